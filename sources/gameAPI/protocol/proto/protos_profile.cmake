@@ -1,0 +1,4 @@
+# Profile and star-base messages.
+list(APPEND KORVESSA_PROTOS
+  common.proto
+)
