@@ -112,7 +112,7 @@ public:
     const char* getText() const {
         if (is<UniParamText>()) return reinterpret_cast<const char*>(mValue);
         if (is<UniParamTextRef>()) {
-            const char* const* p = get<const char* const*>();
+            const char* const* p = storedPointer<const char* const*>();
             return (p && *p) ? *p : "";
         }
         QUV_ASSERT(!"Wrong value type, not string!");
@@ -122,7 +122,7 @@ public:
     const char16_t* getWText() const {
         if (is<UniParamWText>()) return reinterpret_cast<const char16_t*>(mValue);
         if (is<UniParamWTextRef>()) {
-            const char16_t* const* p = get<const char16_t* const*>();
+            const char16_t* const* p = storedPointer<const char16_t* const*>();
             return (p && *p) ? *p : u"";
         }
         QUV_ASSERT(!"Wrong value type, not wide string!");
@@ -169,6 +169,13 @@ private:
         memcpy(mValue, text, len + 1);
         mTypeId = uniParamTypeId<UniParamText>();
         mSize = static_cast<uint32_t>(len + 1);
+    }
+
+    template <typename P>
+    P storedPointer() const {
+        P p;
+        memcpy(&p, mValue, sizeof(P));
+        return p;
     }
 
     static const char* functionName(const char* method) {
