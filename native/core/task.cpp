@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -167,7 +168,9 @@ void sleep(uint32_t ms) {
 void setThreadName(const char* name) {
     if (!name || !*name) return;
     char cut[16];
-    snprintf(cut, sizeof(cut), "%s", name);
+    size_t n = strnlen(name, sizeof(cut) - 1);
+    memcpy(cut, name, n);
+    cut[n] = 0;
     pthread_setname_np(pthread_self(), cut);
 }
 
