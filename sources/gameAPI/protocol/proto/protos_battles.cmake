@@ -4,7 +4,16 @@ list(APPEND KORVESSA_PROTOS
   ratings.proto
   corporation_league.proto
   corporation_war.proto
+  corp_massacre.proto
+  massacre.proto
+  defense_mode.proto
+  debug_mode_attack.proto
+  tournaments.proto
   achievements.proto
+  advisers.proto
+  event_message.proto
   mini_boosts.proto
+  daily_rewards.proto
+  missions.proto
   news.proto
 )
