@@ -9,11 +9,16 @@ list(APPEND KORVESSA_PROTOS
   defense_mode.proto
   debug_mode_attack.proto
   tournaments.proto
+  pvp_duel.proto
+  pvp_duel_tournament.proto
+  strongest_top.proto
   achievements.proto
   advisers.proto
   event_message.proto
   mini_boosts.proto
   daily_rewards.proto
   missions.proto
+  periodic_event.proto
+  how_offers.proto
   news.proto
 )
