@@ -20,4 +20,5 @@ list(APPEND KORVESSA_PROTOS
   shield.proto
   tutorial.proto
   recruiting.proto
+  player_info.proto
 )
