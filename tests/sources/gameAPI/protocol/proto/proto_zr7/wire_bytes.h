@@ -6,7 +6,11 @@
 #include <google/protobuf/message_lite.h>
 #include <google/protobuf/stubs/logging.h>
 
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +51,55 @@ inline std::string serialized(const google::protobuf::MessageLite& m) { return t
 inline std::string reserialized(google::protobuf::MessageLite& m, std::string_view hexText) {
     if (!m.ParseFromString(hex(hexText))) return "parse failed";
     return serialized(m);
+}
+
+using MessageFactory = std::function<std::unique_ptr<google::protobuf::MessageLite>()>;
+
+// A factory of messages of type M filled by `fill`.
+template <class M>
+MessageFactory filled(std::function<void(M&)> fill) {
+    return [fill] {
+        auto m = std::make_unique<M>();
+        fill(*m);
+        return std::unique_ptr<google::protobuf::MessageLite>(std::move(m));
+    };
+}
+
+template <class M>
+MessageFactory blank() {
+    return [] { return std::unique_ptr<google::protobuf::MessageLite>(std::make_unique<M>()); };
+}
+
+// A message and the bytes computed by hand for it.
+struct Golden {
+    const char* what;
+    MessageFactory make;
+    const char* bytes;
+};
+
+// The message serialises to exactly the bytes, and parsing the bytes gives a
+// message that serialises to them again.
+inline void expectGolden(const Golden& g) {
+    SCOPED_TRACE(g.what);
+    std::unique_ptr<google::protobuf::MessageLite> m = g.make();
+    EXPECT_EQ(serialized(*m), g.bytes);
+    std::unique_ptr<google::protobuf::MessageLite> fresh(m->New());
+    EXPECT_EQ(reserialized(*fresh, g.bytes), g.bytes);
+}
+
+// A message that parses `in` (allowing missing required fields) and writes `out`.
+struct Reparse {
+    const char* what;
+    MessageFactory make;
+    const char* in;
+    const char* out;
+};
+
+inline void expectReparse(const Reparse& r) {
+    SCOPED_TRACE(r.what);
+    std::unique_ptr<google::protobuf::MessageLite> m = r.make();
+    ASSERT_TRUE(m->ParsePartialFromString(hex(r.in)));
+    EXPECT_EQ(toHex(m->SerializePartialAsString()), r.out);
 }
 
 // Collects what the protobuf runtime logs while alive.

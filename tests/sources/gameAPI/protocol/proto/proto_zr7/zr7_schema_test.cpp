@@ -16,32 +16,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 
 namespace {
 
-using google::protobuf::MessageLite;
-
-struct Golden {
-    const char* typeName;
-    std::function<std::unique_ptr<MessageLite>()> make;
-    const char* bytes;
-};
-
-template <class M>
-std::function<std::unique_ptr<MessageLite>()> filled(std::function<void(M&)> fill) {
-    return [fill] {
-        auto m = std::make_unique<M>();
-        fill(*m);
-        return std::unique_ptr<MessageLite>(std::move(m));
-    };
-}
+using wire::filled;
 
 namespace z = proto_zr7;
 namespace v = proto_zr7::velloria;
 
-const Golden kGolden[] = {
+const wire::Golden kGolden[] = {
     // downloaded_static, localizations
     {"proto_zr7.PlatformResourceUrl", filled<z::PlatformResourceUrl>([](auto& m) {
          m.set_format(1); m.set_url("u"); m.set_size(3); }),
@@ -212,15 +195,9 @@ const Golden kGolden[] = {
 };
 
 TEST(Zr7Schema, EveryFieldSerialisesToTheHandComputedBytesAndParsesBack) {
-    for (const Golden& g : kGolden) {
-        SCOPED_TRACE(g.typeName);
-        std::unique_ptr<MessageLite> m = g.make();
-        EXPECT_EQ(m->GetTypeName(), g.typeName);
-        EXPECT_EQ(wire::serialized(*m), g.bytes);
-        EXPECT_TRUE(m->IsInitialized());
-
-        std::unique_ptr<MessageLite> fresh(m->New());
-        EXPECT_EQ(wire::reserialized(*fresh, g.bytes), g.bytes);
+    for (const wire::Golden& g : kGolden) {
+        wire::expectGolden(g);
+        EXPECT_EQ(g.make()->GetTypeName(), g.what);
     }
 }
 

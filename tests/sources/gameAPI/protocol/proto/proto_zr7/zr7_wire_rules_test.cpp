@@ -16,47 +16,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <memory>
 
 namespace {
 
-using google::protobuf::MessageLite;
 namespace z = proto_zr7;
 namespace v = proto_zr7::velloria;
 
 const float kNanF = std::numeric_limits<float>::quiet_NaN();
 
-struct Case {
-    const char* what;
-    std::function<std::unique_ptr<MessageLite>()> make;
-    const char* bytes;
-};
+using wire::Golden;
+using wire::blank;
+using wire::filled;
 
-template <class M>
-std::function<std::unique_ptr<MessageLite>()> filled(std::function<void(M&)> fill) {
-    return [fill] {
-        auto m = std::make_unique<M>();
-        fill(*m);
-        return std::unique_ptr<MessageLite>(std::move(m));
-    };
-}
-
-// Serialises each case, compares with the expected bytes, and checks that
-// parsing those bytes gives the same serialisation again.
-void expectWire(const Case* cases, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(cases[i].what);
-        std::unique_ptr<MessageLite> m = cases[i].make();
-        EXPECT_EQ(wire::serialized(*m), cases[i].bytes);
-        std::unique_ptr<MessageLite> fresh(m->New());
-        EXPECT_EQ(wire::reserialized(*fresh, cases[i].bytes), cases[i].bytes);
-    }
+void expectWire(const Golden* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) wire::expectGolden(cases[i]);
 }
 
 TEST(Zr7Wire, ZeroValuesNegativeZeroAndNanFollowTheValueTest) {
-    const Case cases[] = {
+    const Golden cases[] = {
         {"text and localization zero", filled<z::LocalizedText>([](auto& m) { m.set_text(""); m.set_localization(0); }), ""},
         {"summon offer all zero", filled<z::special_offers::SummonOffer>([](auto& m) {
              m.set_value_1(0); m.set_value_2(0); m.set_value_3(0); }), ""},
@@ -79,7 +57,7 @@ TEST(Zr7Wire, ZeroValuesNegativeZeroAndNanFollowTheValueTest) {
 }
 
 TEST(Zr7Wire, NegativeAndWideIntegers) {
-    const Case cases[] = {
+    const Golden cases[] = {
         {"int32 -1", filled<z::ApplyCommanderSummonVolume>([](auto& m) { m.set_value_1(-1); }),
          "08 FF FF FF FF FF FF FF FF FF 01"},
         {"int32 -5", filled<z::Summon>([](auto& m) { m.set_value_1(-5); }), "08 FB FF FF FF FF FF FF FF FF 01"},
@@ -105,34 +83,24 @@ TEST(Zr7Wire, NegativeAndWideIntegers) {
 }
 
 TEST(Zr7Wire, UnknownRecordsAreKeptAndWrittenAfterTheKnownFields) {
-    struct Unknown {
-        const char* what;
-        std::function<std::unique_ptr<MessageLite>()> make;
-        const char* in;
-        const char* out;
-    };
-    const Unknown cases[] = {
-        {"commander info field 1", [] { return std::make_unique<z::CommanderInfo>(); }, "08 07 10 02", "10 02 08 07"},
-        {"unit info field 1", [] { return std::make_unique<z::UnitInfo>(); }, "08 07 20 04 10 02", "10 02 20 04 08 07"},
-        {"content fields 2 to 10", [] { return std::make_unique<z::Content>(); },
+    const wire::Reparse cases[] = {
+        {"commander info field 1", blank<z::CommanderInfo>(), "08 07 10 02", "10 02 08 07"},
+        {"unit info field 1", blank<z::UnitInfo>(), "08 07 20 04 10 02", "10 02 20 04 08 07"},
+        {"content fields 2 to 10", blank<z::Content>(),
          "12 01 41 18 05 55 01 02 03 04 5A 00 0A 00", "0A 00 5A 00 12 01 41 18 05 55 01 02 03 04"},
-        {"option mask field 1", [] { return std::make_unique<v::VideoOptionMask>(); }, "0A 00 12 00", "12 00 0A 00"},
-        {"arena content field 2 and 3", [] { return std::make_unique<v::ArenaEventExtraContent>(); },
+        {"option mask field 1", blank<v::VideoOptionMask>(), "0A 00 12 00", "12 00 0A 00"},
+        {"arena content field 2 and 3", blank<v::ArenaEventExtraContent>(),
          "12 01 00 0A 00 18 09", "0A 00 12 01 00 18 09"},
-        {"player state field 6 and wrong wire types", [] { return std::make_unique<v::VelPlayerState>(); },
+        {"player state field 6 and wrong wire types", blank<v::VelPlayerState>(),
          "30 01 2D 01 02 03 04 0A 01 73 10 01", "0A 01 73 30 01 2D 01 02 03 04 10 01"},
-        {"save response keeps everything", [] { return std::make_unique<v::SavePlayerStateResponse>(); },
+        {"save response keeps everything", blank<v::SavePlayerStateResponse>(),
          "08 01 12 02 61 62 1D 00 00 80 3F", "08 01 12 02 61 62 1D 00 00 80 3F"},
-        {"resource url: order of fields, variants, unknown", [] { return std::make_unique<z::ResourceUrl>(); },
+        {"resource url: order of fields, variants, unknown", blank<z::ResourceUrl>(),
          "A0 01 05 28 05 22 02 08 01 12 01 75 22 03 12 01 76", "12 01 75 22 02 08 01 22 03 12 01 76 28 05 A0 01 05"},
-        {"resource url: later url wins, variants append", [] { return std::make_unique<z::ResourceUrl>(); },
+        {"resource url: later url wins, variants append", blank<z::ResourceUrl>(),
          "12 01 61 22 00 12 01 62 22 02 10 05", "12 01 62 22 00 22 02 10 05"},
     };
-    for (const Unknown& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<MessageLite> m = c.make();
-        EXPECT_EQ(wire::reserialized(*m, c.in), c.out);
-    }
+    for (const wire::Reparse& c : cases) wire::expectReparse(c);
 
     v::VelPlayerState s;
     ASSERT_TRUE(s.ParseFromString(wire::hex("2D 01 02 03 04 10 01")));
@@ -198,23 +166,18 @@ TEST(Zr7Wire, MergeSkipsZeroAndNegativeZeroButCopiesNan) {
 }
 
 TEST(Zr7Wire, InvalidUtf8FailsTheWholeParse) {
-    struct Bad {
-        const char* what;
-        std::function<std::unique_ptr<MessageLite>()> make;
-        const char* bytes;
-    };
-    auto state = [] { return std::make_unique<v::VelPlayerState>(); };
-    const Bad cases[] = {
+    auto state = blank<v::VelPlayerState>();
+    const Golden cases[] = {
         {"girl name", state, "12 03 0A 01 FF"},
         {"state snapshot", state, "0A 01 FF"},
         {"incentive offer id", state, "22 05 0A 03 0A 01 FF"},
         {"scene dialogue url", state, "12 07 12 05 12 03 12 01 FF"},
         {"platform variant url", state, "12 09 12 07 12 05 22 03 12 01 FF"},
-        {"redeem", [] { return std::make_unique<z::incentives::StartIncentiveRequest>(); }, "12 01 FF"},
-        {"template id element", [] { return std::make_unique<v::EventScene>(); }, "22 00 22 01 FF"},
+        {"redeem", blank<z::incentives::StartIncentiveRequest>(), "12 01 FF"},
+        {"template id element", blank<v::EventScene>(), "22 00 22 01 FF"},
     };
     wire::ProtobufLog quiet;
-    for (const Bad& c : cases) {
+    for (const Golden& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.make()->ParseFromString(wire::hex(c.bytes)));
     }
@@ -233,7 +196,7 @@ TEST(Zr7Wire, InvalidUtf8IsWrittenUnchangedWithALoggedError) {
 }
 
 TEST(Zr7Wire, PresentEmptySubMessagesAndEmptyElementsAreWritten) {
-    const Case cases[] = {
+    const Golden cases[] = {
         {"present empty incentive states", filled<z::incentives::StartIncentiveResponse>([](auto& m) {
              m.mutable_incentive_states(); }), "0A 00"},
         {"empty url_3", filled<v::ActivityEventImages>([](auto& m) { m.mutable_url_3(); }), "1A 00"},
