@@ -1,0 +1,102 @@
+#pragma once
+// The real sound stack on OpenAL Soft's wave-file device: update queue 0, events on,
+// the loader pool and the sound manager; the wave file is complete after stopSound().
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Vary.h"
+#include "WaveOutput.h"
+#include "event.h"
+#include "sound/SoundLoaders/SoundLoader.h"
+#include "sound/SoundManager.h"
+#include "task.h"
+
+namespace test::audio {
+
+class SoundFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { wavePath() = useWaveOutput(); }
+    static std::string& wavePath() {
+        static std::string p;
+        return p;
+    }
+
+    void SetUp() override {
+        vary::init();
+        QueueParams q;
+        q.capacity = 64;
+        q.name = "app";
+        vary::createQueue(ENGINE_VARY_APP_QUEUE, &q);
+        EventManager::instance()->setEnabled(true);
+        SoundLoader::initPool();
+        SoundManager::init();
+        ASSERT_NE(SoundManager::instance(), nullptr);
+        ASSERT_TRUE(SoundManager::instance()->isValid());
+    }
+
+    void TearDown() override {
+        stopSound();
+        SoundLoader::shutdownPool();
+        EventManager::instance()->setEnabled(false);
+        vary::shutdown();
+    }
+
+    // Closes the device, which completes the wave file.
+    void stopSound() {
+        if (SoundManager::instance()) SoundManager::shutdown();
+    }
+
+    static void activate() { EventManager::instance()->sendEvent(EVENT_APP_ACTIVATED, nullptr); }
+    static void deactivate() { EventManager::instance()->sendEvent(EVENT_APP_DEACTIVATED, nullptr); }
+
+    // A WAV loader over `bytes` (from memory).
+    static SoundLoader* loaderFor(const std::vector<uint8_t>& bytes) {
+        SoundLoader* l = SoundLoader::createLoader(SoundLoader::tWAV);
+        auto* mem = static_cast<uint8_t*>(malloc(bytes.size()));
+        memcpy(mem, bytes.data(), bytes.size());
+        if (!l->loadFromMemory(mem, static_cast<uint32_t>(bytes.size()))) free(mem);
+        return l;
+    }
+
+    static std::vector<uint8_t> toneWav(double hz, double seconds, int rate = 22050) {
+        auto pcm = sineTone(hz, rate, int(seconds * rate));
+        WavSpec s;
+        s.rate = uint32_t(rate);
+        return makeWav(s, pcm.data(), uint32_t(pcm.size() * 2));
+    }
+
+    // Registers a buffer under `name` as the resource loader would (preloaded).
+    static bool preload(const char* name, const std::vector<uint8_t>& wav, bool preloaded = true) {
+        SoundLoader* l = loaderFor(wav);
+        bool ok = SoundManager::instance()->createBuffer(name, l, preloaded);
+        l->release();
+        return ok;
+    }
+
+    // Runs the frame update (queue 0) until `done` or about `seconds` of real time.
+    static bool pumpUntil(const std::function<bool()>& done, double seconds = 3.0) {
+        for (int i = 0; i < int(seconds * 200); ++i) {
+            gDefaultManager->update(0.005f);
+            if (done()) return true;
+            task::sleep(5);
+        }
+        return done();
+    }
+    static void pumpFor(double seconds) {
+        pumpUntil([] { return false; }, seconds);
+    }
+
+    Wave readOutput() {
+        Wave w;
+        EXPECT_TRUE(readWave(wavePath(), w));
+        return w;
+    }
+};
+
+}  // namespace test::audio

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "SoundFixture.h"
+#include "sound/OpenAL/SoundManagerOpenAL.h"
+
+using namespace test::audio;
+
+namespace {
+
+struct Recorder : event::Listener {
+    std::vector<void*> finished;
+    std::function<void(void*)> onFinished;
+    void onEvent(uint8_t, void* data) override {
+        finished.push_back(data);
+        if (onFinished) onFinished(data);
+    }
+};
+
+class SoundManagerTest : public SoundFixture {};
+
+TEST_F(SoundManagerTest, ToneIsHeardForItsLengthThenSilence) {
+    activate();
+    ASSERT_TRUE(preload("tone", toneWav(441, 0.3)));
+    Recorder rec;
+    EventManager::instance()->registerListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    SoundSource* s = SoundManager::instance()->createSource("tone", true, false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getState(), SoundSource::sPlaying);
+    ASSERT_TRUE(pumpUntil([&] { return s->getState() == SoundSource::sFinished; }));
+    EXPECT_EQ(rec.finished, std::vector<void*>{s});
+    pumpFor(0.1);
+    s->release();
+    EventManager::instance()->unregisterListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    stopSound();
+
+    Wave w = readOutput();
+    ASSERT_EQ(w.rate, kOutputRate);
+    auto [from, to] = w.audibleRange();
+    ASSERT_LT(from, to);
+    double seconds = double(to - from) / w.rate;
+    EXPECT_NEAR(seconds, 0.3, 0.02);
+    EXPECT_NEAR(w.frequency(from, to), 441.0, 3.0);
+    EXPECT_GT(w.peak(from, to), 3000);
+    EXPECT_LT(w.peak(to + 50, w.frames()), 100) << "silence after the tone";
+}
+
+TEST_F(SoundManagerTest, SourcesOfOneSoundShareABufferThatIsFreedWithTheLastSource) {
+    activate();
+    ASSERT_TRUE(preload("shared", toneWav(440, 0.05), false));
+    SoundManager* m = SoundManager::instance();
+    SoundSource* a = m->createSource("shared", false, false);
+    SoundSource* b = m->createSource("shared", false, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getBuffer(), b->getBuffer());
+    EXPECT_EQ(m->getNumBuffers(), 1u);
+    a->release();
+    EXPECT_EQ(m->getNumBuffers(), 1u);
+    b->release();
+    EXPECT_EQ(m->getNumBuffers(), 0u) << "freed the moment its last source went";
+
+    ASSERT_TRUE(preload("kept", toneWav(440, 0.05), true));
+    SoundSource* c = m->createSource("kept", false, false);
+    c->release();
+    EXPECT_NE(m->findBuffer("kept"), nullptr) << "a preloaded buffer survives its sources";
+    EXPECT_TRUE(m->removeBuffer("kept"));
+    EXPECT_EQ(m->findBuffer("kept"), nullptr);
+}
+
+TEST_F(SoundManagerTest, RemovingAnUnknownBufferFails) {
+    test::LogCapture cap;
+    EXPECT_FALSE(SoundManager::instance()->removeBuffer("missing"));
+    EXPECT_TRUE(cap.contains("Fail to unload buffer with name 'missing', it's not found!"));
+}
+
+TEST_F(SoundManagerTest, ThirtyThirdSourceIsRefusedUntilOneGoes) {
+    activate();
+    ASSERT_TRUE(preload("v", toneWav(440, 0.05)));
+    SoundManager* m = SoundManager::instance();
+    std::vector<SoundSource*> sources;
+    for (int i = 0; i < 32; ++i) sources.push_back(m->createSource("v", false, false));
+    for (SoundSource* s : sources) ASSERT_NE(s, nullptr);
+    {
+        test::LogCapture cap;
+        EXPECT_EQ(m->createSource("v", false, false), nullptr);
+        EXPECT_TRUE(cap.contains("Couldn't create SoundSource because limit was reached (32)!"));
+    }
+    sources.back()->release();
+    sources.pop_back();
+    SoundSource* again = m->createSource("v", false, false);
+    EXPECT_NE(again, nullptr);
+    again->release();
+    for (SoundSource* s : sources) s->release();
+    EXPECT_EQ(m->getNumSources(), 0u);
+}
+
+TEST_F(SoundManagerTest, FullBufferListSweepsUnusedBuffersBeforeRefusing) {
+    SoundManager* m = SoundManager::instance();
+    auto wav = toneWav(440, 0.01);
+    char name[16];
+    for (int i = 0; i < 128; ++i) {
+        snprintf(name, sizeof(name), "b%03d", i);
+        ASSERT_TRUE(preload(name, wav, true));
+    }
+    // Unused preloaded buffers give way to a new one under pressure.
+    EXPECT_TRUE(preload("new", wav, true));
+    EXPECT_EQ(m->getNumBuffers(), 1u);
+
+    // Buffers found by name keep the reference the caller never gives back, and a buffer
+    // with a source is in use: nothing to sweep.
+    ASSERT_TRUE(preload("new", wav, true));
+    for (int i = 0; i < 126; ++i) {
+        snprintf(name, sizeof(name), "c%03d", i);
+        ASSERT_TRUE(preload(name, wav, false));
+        ASSERT_TRUE(preload(name, wav, false));
+    }
+    activate();
+    ASSERT_TRUE(preload("held", wav, false));
+    SoundSource* src = m->createSource("held", false, false);
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(m->getNumBuffers(), 128u);
+    test::LogCapture cap;
+    EXPECT_FALSE(preload("one_too_many", wav, true));
+    EXPECT_TRUE(cap.contains("Couldn't create SoundBuffer because limit was reached (128)!"));
+    src->release();
+}
+
+TEST_F(SoundManagerTest, NothingPlaysBeforeActivation) {
+    ASSERT_TRUE(preload("tone", toneWav(440, 0.05)));
+    test::LogCapture cap;
+    EXPECT_EQ(SoundManager::instance()->createSource("tone", true, false), nullptr);
+    EXPECT_EQ(cap.text(), "");
+    activate();
+    deactivate();
+    EXPECT_EQ(SoundManager::instance()->createSource("tone", true, false), nullptr);
+}
+
+TEST_F(SoundManagerTest, DeactivationPausesOnlyPlayingSourcesAndResumesThem) {
+    activate();
+    ASSERT_TRUE(preload("loop", toneWav(660, 0.1)));
+    SoundManager* m = SoundManager::instance();
+    SoundSource* playing = m->createSource("loop", false, false);
+    SoundSource* paused = m->createSource("loop", false, false);
+    playing->setLooping(true);
+    playing->setState(SoundSource::sPlaying);
+    paused->setState(SoundSource::sPaused);
+    pumpFor(0.3);
+    deactivate();
+    EXPECT_EQ(playing->getState(), SoundSource::sPaused);
+    EXPECT_TRUE(playing->hasFlag(SoundSource::fPausedByDeactivation));
+    pumpFor(0.4);
+    activate();
+    EXPECT_EQ(playing->getState(), SoundSource::sPlaying);
+    EXPECT_FALSE(playing->hasFlag(SoundSource::fPausedByDeactivation));
+    EXPECT_EQ(paused->getState(), SoundSource::sPaused);
+    pumpFor(0.3);
+    playing->release();
+    paused->release();
+    stopSound();
+
+    // Heard, then a silent gap while inactive, then heard again.
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange();
+    ASSERT_LT(from, to);
+    size_t longestGap = 0, run = 0;
+    for (size_t i = from; i < to; ++i) {
+        run = std::abs(int(w.samples[i * w.channels])) < 30 ? run + 1 : 0;
+        longestGap = std::max(longestGap, run);
+    }
+    EXPECT_GT(double(longestGap) / w.rate, 0.25);
+    EXPECT_NEAR(w.frequency(from, from + w.rate / 10), 660.0, 5.0);
+}
+
+TEST_F(SoundManagerTest, ListenerMayReleaseAFinishedSourceDuringTheUpdate) {
+    activate();
+    ASSERT_TRUE(preload("short", toneWav(440, 0.02)));
+    SoundSource* a = SoundManager::instance()->createSource("short", true, false);
+    SoundSource* b = SoundManager::instance()->createSource("short", true, false);
+    Recorder rec;
+    rec.onFinished = [](void* s) { static_cast<SoundSource*>(s)->release(); };
+    EventManager::instance()->registerListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    EXPECT_TRUE(pumpUntil([&] { return rec.finished.size() == 2; }));
+    EXPECT_EQ(SoundManager::instance()->getNumSources(), 0u);
+    EventManager::instance()->unregisterListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    (void)a;
+    (void)b;
+}
+
+TEST_F(SoundManagerTest, BufferDurationAndUnsupportedSampleSize) {
+    activate();
+    std::vector<uint8_t> stereo(176400, 0);
+    WavSpec s;
+    s.channels = 2;
+    s.rate = 44100;
+    s.blockAlign = 4;
+    ASSERT_TRUE(preload("second", makeWav(s, stereo.data(), uint32_t(stereo.size()))));
+    SoundSource* src = SoundManager::instance()->createSource("second", false, false);
+    ASSERT_NE(src, nullptr);
+    EXPECT_FLOAT_EQ(src->getBuffer()->getDuration(), 1.0f);
+    src->release();
+
+    WavSpec s24;
+    s24.bits = 24;
+    s24.blockAlign = 3;
+    std::vector<uint8_t> pcm24(300, 1);
+    test::LogCapture cap;
+    EXPECT_TRUE(preload("deep", makeWav(s24, pcm24.data(), uint32_t(pcm24.size()))));
+    EXPECT_TRUE(cap.contains("while filling buffer with name 'deep'"));
+}
+
+TEST_F(SoundManagerTest, SecondInitIsRefused) {
+    test::LogCapture cap;
+    SoundManager::init();
+    EXPECT_TRUE(cap.contains("Fail to initialize SoundManager instance, because there it's already exist!"));
+    stopSound();
+    SoundManager::shutdown();
+    EXPECT_TRUE(cap.contains("Fail to deinitialize SoundManager instance, because there it's not exist!"));
+}
+
+}  // namespace
