@@ -12,6 +12,7 @@ list(APPEND KORVESSA_PROTOS
   pvp_duel.proto
   pvp_duel_tournament.proto
   strongest_top.proto
+  pvp_match.proto
   achievements.proto
   advisers.proto
   event_message.proto
