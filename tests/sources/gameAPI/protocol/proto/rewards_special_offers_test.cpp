@@ -20,6 +20,20 @@ void addLocalised(M* entry, so::Language language) {
     entry->set_language(language);
 }
 
+// Discount and wheel offers share fields 1 to 9.
+template <class M>
+void fillFirstNine(M& m, so::SpecialOfferType type) {
+    m.set_offer_type(type);
+    m.set_offer_key("k");
+    m.set_duration(3);
+    m.mutable_icon();
+    addLocalised(m.add_backgrounds(), so::ENGLISH);
+    addLocalised(m.add_videos(), so::ENGLISH);
+    m.set_expired_timestamp(7);
+    m.set_is_player_see(true);
+    m.set_need_show_video(true);
+}
+
 void setWinner(so::FortuneJeckpotWinner* w, const char* name) {
     w->set_timestamp(1);
     w->set_reward_value(2);
@@ -115,15 +129,7 @@ const Golden kGolden[] = {
      "0A 01 6B 10 02 18 01 20 02 28 01 38 04 42 01 70 48 09 50 0A 58 0B 62 04 0A 00 10 01 6A 04 0A 00 10 02 "
      "72 00 78 0F 82 01 01 73 8A 01 01 78 90 01 01 98 01 01 A0 01 01 AA 01 00 B2 01 03 2B 35 25 A0 06 00"},
     {"game_logic.special_offers.SpecialOfferDiscount", filled<so::SpecialOfferDiscount>([](auto& m) {
-         m.set_offer_type(so::CRYSTALS_DISCOUNT_V2);
-         m.set_offer_key("k");
-         m.set_duration(3);
-         m.mutable_icon();
-         addLocalised(m.add_backgrounds(), so::ENGLISH);
-         addLocalised(m.add_videos(), so::ENGLISH);
-         m.set_expired_timestamp(7);
-         m.set_is_player_see(true);
-         m.set_need_show_video(true);
+         fillFirstNine(m, so::CRYSTALS_DISCOUNT_V2);
          m.add_purchase_product_keys("a");
          m.add_purchase_product_keys("b");
          auto* p = m.add_purchases_to_crystals();
@@ -137,15 +143,7 @@ const Golden kGolden[] = {
      "08 07 12 01 6B 18 03 22 00 2A 04 0A 00 10 01 32 04 0A 00 10 01 38 07 40 01 48 01 52 01 61 52 01 62 "
      "5A 08 0A 01 61 10 64 18 96 01 60 01 68 03 A0 01 01 A0 06 01"},
     {"game_logic.special_offers.SpectiaOfferFortune", filled<so::SpectiaOfferFortune>([](auto& m) {
-         m.set_offer_type(so::WHELL_OF_FORTUNE);
-         m.set_offer_key("k");
-         m.set_duration(3);
-         m.mutable_icon();
-         addLocalised(m.add_backgrounds(), so::ENGLISH);
-         addLocalised(m.add_videos(), so::ENGLISH);
-         m.set_expired_timestamp(7);
-         m.set_is_player_see(true);
-         m.set_need_show_video(true);
+         fillFirstNine(m, so::WHELL_OF_FORTUNE);
          auto* sector = m.add_fortune_items();
          sector->mutable_action()->set_type(so::CRYSTALS_ADD);
          sector->mutable_action()->set_count(100);
