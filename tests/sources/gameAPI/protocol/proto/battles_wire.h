@@ -1,11 +1,14 @@
 // Byte-level helpers for the wire tests of the battle, competition, reward
-// and event messages: build inputs field by field and write expected
-// serialisations as hex text.
+// and event messages: build inputs field by field; expected serialisations
+// are written as hex text.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "proto_zr7/wire_bytes.h"  // wire::hex, wire::toHex
 
 namespace wire {
 
@@ -34,42 +37,13 @@ inline std::string f32(int field, float f) {
   return out + std::string(b, 4);
 }
 
-// "08 96 01" -> bytes; spaces are ignored.
-inline std::string hex(const char* text) {
-  std::string out;
-  int hi = -1;
-  for (const char* p = text; *p; ++p) {
-    int v;
-    if (*p >= '0' && *p <= '9') v = *p - '0';
-    else if (*p >= 'a' && *p <= 'f') v = *p - 'a' + 10;
-    else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-    else continue;
-    if (hi < 0) {
-      hi = v;
-    } else {
-      out.push_back(static_cast<char>(hi << 4 | v));
-      hi = -1;
-    }
-  }
-  return out;
-}
-
-// Bytes -> "08 96 01", so that failures print readably.
-inline std::string toHex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 15]);
-  }
-  return out;
-}
-
 // Serialises without the required-field check, so incomplete messages can be compared too.
+// Lower-case hex, as the expectations here are written.
 template <class M>
 std::string bytesOf(const M& m) {
-  return toHex(m.SerializePartialAsString());
+  std::string out = toHex(m.SerializePartialAsString());
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace wire
