@@ -21,4 +21,5 @@ list(APPEND KORVESSA_PROTOS
   tutorial.proto
   recruiting.proto
   player_info.proto
+  profile_data.proto
 )
