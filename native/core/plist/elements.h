@@ -1,0 +1,236 @@
+#pragma once
+// Property-list element classes and the arena a whole document can live in.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "RefCount.h"
+
+namespace plist {
+
+enum Type : int { tBool = 0, tInt, tFloat, tData, tString, tArray, tDict, tNum };
+
+// Bump allocator over one block. Requests that do not fit go to the heap; memory inside
+// the block is never freed on its own, only with the block when the last user releases.
+class Allocator : public RefCount {
+public:
+    // A new arena holding one reference. A failed block allocation leaves it empty, so
+    // that everything comes from the heap.
+    static Allocator* create(uint32_t capacity);
+
+    void* alloc(uint32_t n);
+    void free(void* p);
+    bool owns(const void* p) const;
+    uint32_t getCapacity() const { return mCapacity; }
+    uint32_t getUsed() const { return mUsed; }
+
+    // While a document loads, element objects come from blocks of their own (the first
+    // about `hintBytes`), so that the arena stays for names and payloads and a load
+    // makes a handful of allocations instead of one per element. Those blocks too are
+    // freed only with the allocator.
+    void beginObjects(uint32_t hintBytes);
+    void endObjects() { mCollecting = false; }
+    void* allocObject(uint32_t n);
+
+private:
+    struct Chunk {
+        Chunk* next;
+        uint8_t* begin;
+        uint8_t* end;
+        uint8_t* top;
+    };
+
+    explicit Allocator(uint32_t capacity);
+    ~Allocator() override;
+
+    uint8_t* mBuffer = nullptr;
+    uint32_t mCapacity = 0;
+    uint32_t mUsed = 0;
+    Chunk* mChunks = nullptr;
+    uint32_t mNextChunk = 0;
+    bool mCollecting = false;
+};
+
+// Memory from `a`, or from the heap when `a` is null; the pair frees it the same way.
+void* allocMem(Allocator* a, uint32_t n);
+void freeMem(Allocator* a, void* p);
+
+// Base of the seven value kinds. Elements are made by the create functions and destroyed
+// with `delete`, which returns arena memory to nothing and heap memory to the heap.
+class Element {
+public:
+    virtual ~Element();
+    // Writes the value part (or only measures it when `buf` is null); returns the bytes.
+    virtual uint32_t write(char* buf, bool binary, uint32_t indent) const = 0;
+    // Reads the value part at `*pos` and advances it.
+    virtual bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) = 0;
+    virtual int getType() const = 0;
+    // Arena bytes the payload and the subtree need.
+    virtual uint32_t getMemSize() const = 0;
+
+    const char* getName() const { return mName; }
+    Allocator* getAllocator() const { return mAllocator; }
+
+    static void* operator new(size_t size, Allocator* a) {
+        return a ? a->allocObject(static_cast<uint32_t>(size)) : allocMem(nullptr, static_cast<uint32_t>(size));
+    }
+    static void operator delete(void* p, Allocator* a) { freeMem(a, p); }
+    static void operator delete(Element* e, std::destroying_delete_t);
+
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+protected:
+    // A name of nameLen characters (0: no name); 256 or more is refused.
+    Element(const char* name, uint32_t nameLen, Allocator* a);
+
+    const char* mName = nullptr;
+    union {
+        uint64_t mWord = 0;
+        void* mPtr;
+        int32_t mInt;
+        float mFloat;
+        bool mBool;
+    };
+    Allocator* mAllocator = nullptr;
+};
+
+class Bool : public Element {
+public:
+    Bool(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tBool; }
+    uint32_t getMemSize() const override { return 0; }
+    bool get() const { return mBool; }
+    void set(bool v) { mBool = v; }
+};
+
+class Int : public Element {
+public:
+    Int(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tInt; }
+    uint32_t getMemSize() const override { return 0; }
+    int32_t get() const { return mInt; }
+    void set(int32_t v) { mInt = v; }
+};
+
+class Float : public Element {
+public:
+    Float(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tFloat; }
+    uint32_t getMemSize() const override { return 0; }
+    float get() const { return mFloat; }
+    void set(float v) { mFloat = v; }
+};
+
+// Payload block: [uint32 length][length bytes].
+class Data : public Element {
+public:
+    Data(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    ~Data() override;
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tData; }
+    uint32_t getMemSize() const override;
+
+    // A zero-filled payload of `len` bytes; a large enough payload is reused.
+    bool allocate(uint32_t len);
+    // Copies `len` bytes (`src` may be null only when `len` is 0).
+    bool setBytes(const void* src, uint32_t len);
+    bool hasPayload() const { return mPtr != nullptr; }
+    uint32_t getLength() const { return mPtr ? *static_cast<const uint32_t*>(mPtr) : 0; }
+    const uint8_t* getBytes() const { return mPtr ? static_cast<const uint8_t*>(mPtr) + 4 : nullptr; }
+    uint8_t* getBytes() { return mPtr ? static_cast<uint8_t*>(mPtr) + 4 : nullptr; }
+
+protected:
+    // Keeps the block but shortens the length it reports (never longer than it was).
+    void setLength(uint32_t len) {
+        if (mPtr && len <= getLength()) *static_cast<uint32_t*>(mPtr) = len;
+    }
+};
+
+// Same payload as Data; the length counts a terminating NUL.
+class String : public Data {
+public:
+    String(const char* name, uint32_t nameLen, Allocator* a) : Data(name, nameLen, a) {}
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tString; }
+
+    // Null without a payload.
+    const char* getText() const { return reinterpret_cast<const char*>(getBytes()); }
+    // Characters before the NUL the length counts.
+    uint32_t getTextLength() const { return getLength() ? getLength() - 1 : 0; }
+    bool setText(const char* str);
+    bool setText(const char* str, uint32_t len);
+};
+
+// Children block: [uint32 capacity][uint32 count][capacity pointers].
+class Array : public Element {
+public:
+    Array(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    ~Array() override;
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
+    int getType() const override { return tArray; }
+    uint32_t getMemSize() const override;
+
+    virtual bool isDict() const { return false; }
+    // Each takes ownership of `e` when it returns true.
+    virtual bool insertValue(Element* e, uint32_t index);
+    virtual bool addValue(Element* e);
+    virtual bool setValue(Element* e, uint32_t index);
+    void removeAt(uint32_t index);
+
+    uint32_t getNumElems() const { return mPtr ? header()[1] : 0; }
+    uint32_t getCapacity() const { return mPtr ? header()[0] : 0; }
+    Element* getAt(uint32_t index) const { return index < getNumElems() ? elems()[index] : nullptr; }
+
+protected:
+    uint32_t* header() const { return static_cast<uint32_t*>(mPtr); }
+    Element** elems() const { return reinterpret_cast<Element**>(static_cast<uint8_t*>(mPtr) + 8); }
+    // Makes room for at least `capacity` children.
+    bool reserve(uint32_t capacity);
+    bool growForOne();
+    void insertAt(Element* e, uint32_t index);
+    uint32_t memSize(bool withNames) const;
+};
+
+// Children sorted by name (strcmp order), every child named, names unique.
+class Dict : public Array {
+public:
+    Dict(const char* name, uint32_t nameLen, Allocator* a) : Array(name, nameLen, a) {}
+    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
+    int getType() const override { return tDict; }
+    uint32_t getMemSize() const override { return memSize(true); }
+
+    bool isDict() const override { return true; }
+    bool insertValue(Element* e, uint32_t index) override;
+    // Inserts by name; a child of the same name is replaced (deleted).
+    bool addValue(Element* e) override;
+    bool setValue(Element* e, uint32_t index) override;
+    int indexOf(const char* name) const;
+    int indexOf(const char* name, uint32_t nameLen) const;
+};
+
+// The create table, in type-id order: each gives a new empty element.
+Element* createBool(const char* name, Allocator* a);
+Element* createInt(const char* name, Allocator* a);
+Element* createFloat(const char* name, Allocator* a);
+Element* createData(const char* name, Allocator* a);
+Element* createString(const char* name, Allocator* a);
+Element* createArray(const char* name, Allocator* a);
+Element* createDict(const char* name, Allocator* a);
+// Any type id with a name of `nameLen` characters (need not be NUL-terminated).
+Element* createElement(int type, const char* name, uint32_t nameLen, Allocator* a);
+
+// Deep copy on the heap under `name`; null for null.
+Element* cloneElement(const Element* e, const char* name);
+
+}  // namespace plist

@@ -1,0 +1,410 @@
+#include "plist.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plist_text.h"
+#include "prerequisites.h"
+#include "task.h"
+
+namespace plist {
+
+bool gTypeValidation = false;
+bool gCheckForConsistancy = false;
+
+namespace {
+
+task::CriticalSection* gLock = nullptr;
+
+constexpr char kMagic[] = "REV3_PBH";
+constexpr char kTextHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+constexpr uint32_t kTextHeaderLen = sizeof(kTextHeader) - 1;
+constexpr char kTextFooter[] = "\n</plist>";
+constexpr uint32_t kTextFooterLen = sizeof(kTextFooter) - 1;
+static_assert(kTextHeaderLen == 61);
+
+struct Tag {
+    const char* open;
+    const char* close;
+};
+// Text form of each type: opening and closing around the value.
+constexpr Tag kTags[tNum] = {
+    {"<", "/>"},
+    {"<integer>", "</integer>"},
+    {"<real>", "</real>"},
+    {"<data>", "</data>"},
+    {"<string>", "</string>"},
+    {"<array>\n", "</array>"},
+    {"<dict>\n", "</dict>"},
+};
+
+using namespace detail;
+
+thread_local int tDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++tDepth; }
+    ~DepthGuard() { --tDepth; }
+};
+
+Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
+    uint32_t p = *pos;
+    const char* name = nullptr;
+    uint32_t nameLen = 0;
+    if (named) {
+        nameLen = static_cast<uint8_t>(buf[p++]);
+        const uint64_t bufPos = p;
+        if (!QUV_CHECK(bufPos + nameLen < bufSize)) return nullptr;
+        name = buf + p;
+        p += nameLen;
+    }
+    const uint8_t elemType = static_cast<uint8_t>(buf[p++]);
+    if (!QUV_CHECK(elemType < tNum)) return nullptr;
+    Element* elem = createElement(elemType, name, nameLen, alloc);
+    if (!QUV_CHECK(elem)) return nullptr;
+    if (!elem->read(buf, &p, bufSize, true)) {
+        delete elem;
+        return nullptr;
+    }
+    *pos = p;
+    return elem;
+}
+
+// Type of the opening tag at `p` and its length; tNum when none matches. `empty` is set
+// for the self-closing container forms.
+int matchTag(const char* buf, uint32_t p, uint32_t size, uint32_t* tagLen, bool* empty) {
+    *empty = false;
+    struct Opening {
+        const char* text;
+        uint32_t len;
+        int type;
+        bool empty;
+    };
+    static constexpr Opening kOpenings[] = {
+        {"<true", 5, tBool, false},      {"<false", 6, tBool, false},  {"<integer>", 9, tInt, false},
+        {"<real>", 6, tFloat, false},    {"<data>", 6, tData, false},  {"<string>", 8, tString, false},
+        {"<ustring>", 9, tString, false}, {"<array>", 7, tArray, false}, {"<dict>", 6, tDict, false},
+        {"<array/>", 8, tArray, true},   {"<dict/>", 7, tDict, true},
+    };
+    if (p + 1 >= size) return tNum;
+    const char first = buf[p + 1];
+    for (const Opening& o : kOpenings) {
+        if (o.text[1] != first || !startsWith(buf, p, size, o.text, o.len)) continue;
+        *tagLen = o.len;
+        *empty = o.empty;
+        return o.type;
+    }
+    return tNum;
+}
+
+Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
+    uint32_t p = *pos;
+    char name[256];
+    uint32_t nameLen = 0;
+    if (named && startsWith(buf, p, bufSize, "<key>")) {
+        uint32_t close = 0;
+        const uint32_t strLen = detail::readText(buf, p + 5, bufSize, "</key>", 6, nullptr, &close);
+        if (!QUV_CHECK(strLen != kNotFound)) return nullptr;
+        if (!QUV_CHECK(strLen < (sizeof(name) / sizeof(name[0])))) return nullptr;
+        detail::readText(buf, p + 5, bufSize, "</key>", 6, name, &close);
+        nameLen = strLen;
+        p = findChar(buf, close + 6, bufSize, '<');
+        if (!QUV_CHECK(p != kNotFound)) return nullptr;
+    }
+    uint32_t tagLen = 0;
+    bool empty = false;
+    const int elemType = matchTag(buf, p, bufSize, &tagLen, &empty);
+    if (!QUV_CHECK(elemType < tNum)) return nullptr;
+    Element* elem = createElement(elemType, name, nameLen, alloc);
+    if (!QUV_CHECK(elem)) return nullptr;
+    p += tagLen;
+    if (empty) {
+        *pos = nextElem(buf, p, bufSize);
+        return elem;
+    }
+    if (!elem->read(buf, &p, bufSize, false)) {
+        delete elem;
+        return nullptr;
+    }
+    *pos = p;
+    return elem;
+}
+
+uint32_t u32At(const char* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+void setLock(task::CriticalSection* cs) { gLock = cs; }
+
+namespace detail {
+
+Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc) {
+    const uint32_t bufSize = size;
+    const uint32_t bufPos = pos ? *pos : bufSize;
+    if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;
+    DepthGuard depth;
+    if (tDepth > kMaxDepth) {
+        QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
+        return nullptr;
+    }
+    return binary ? readBinaryElement(buf, pos, bufSize, named, alloc) : readTextElement(buf, pos, bufSize, named, alloc);
+}
+
+uint32_t writeElement(const Element* elem, char* buf, bool binary, uint32_t indent) {
+    if (!QUV_CHECK(elem)) return 0;
+    Out out{buf};
+    const int type = elem->getType();
+    if (binary) {
+        out.byte(static_cast<uint8_t>(type));
+        out.n += elem->write(out.cursor(), true, 0);
+        return out.n;
+    }
+    const Tag& tag = kTags[type];
+    out.tabs(indent);
+    out.put(tag.open, static_cast<uint32_t>(strlen(tag.open)));
+    out.n += elem->write(out.cursor(), false, indent);
+    if (type == tArray || type == tDict) out.tabs(indent);
+    out.put(tag.close, static_cast<uint32_t>(strlen(tag.close)));
+    return out.n;
+}
+
+}  // namespace detail
+
+Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc) {
+    task::ScopedLock lock(gLock);
+    return detail::readElement(buf, pos, size, binary, named, alloc);
+}
+
+uint32_t writeElement(const Element* e, char* buf, bool binary, uint32_t indent) {
+    task::ScopedLock lock(gLock);
+    return detail::writeElement(e, buf, binary, indent);
+}
+
+Element* load(const char* data, uint32_t size, Allocator* alloc) {
+    if (!data || !size) return nullptr;
+    const bool isBinary = size >= 8 && memcmp(data, kMagic, 8) == 0;
+    uint32_t dataPos = 0;
+    uint32_t arenaSize = size;
+    if (isBinary) {
+        if (size < 13) {
+            QUV_LOG_ERROR("Fail to load property list: %u bytes are too short\n", size);
+            return nullptr;
+        }
+        const uint32_t stored = u32At(data + 8);
+        // The stored size comes from the file: a damaged one must not decide how much
+        // memory is taken. A document never needs more than a few times its own size.
+        const uint64_t limit = 8ull * size + 64;
+        if (stored > limit) QUV_LOG_WARNING("Property list arena size %u is damaged, using %llu\n", stored,
+                                            static_cast<unsigned long long>(limit));
+        if (stored) arenaSize = static_cast<uint32_t>(stored > limit ? limit : stored);
+        dataPos = 12;
+    } else {
+        const uint32_t plistTag = find(data, 0, size, "<plist");
+        const uint32_t tagEnd = plistTag == kNotFound ? kNotFound : findChar(data, plistTag, size, '>');
+        dataPos = tagEnd == kNotFound ? kNotFound : findChar(data, tagEnd, size, '<');
+        if (dataPos == kNotFound) {
+            QUV_LOG_ERROR("Fail to load property list: no root element in %u bytes of text\n", size);
+            return nullptr;
+        }
+    }
+
+    task::ScopedLock lock(gLock);
+    Allocator* own = alloc ? nullptr : Allocator::create(arenaSize);
+    Allocator* arena = alloc ? alloc : own;
+    // About one 32-byte object per 14 bytes of binary or 64 bytes of text.
+    if (arena) arena->beginObjects(isBinary ? (size > UINT32_MAX / 2 ? UINT32_MAX : size * 2) : size / 2);
+    Element* root = detail::readElement(data, &dataPos, size, isBinary, false, arena);
+    if (arena) arena->endObjects();
+    if (root && !isBinary && !startsWith(data, dataPos, size, "</plist>"))
+        QUV_ASSERT_AT(__FILE__, __LINE__, "isBinary || !strncmp((char*)data + dataPos, \"</plist>\", 8)");
+    // The elements hold their own references.
+    if (own) own->release();
+    if (!root) QUV_LOG_ERROR("Fail to load property list of %u bytes\n", size);
+    return root;
+}
+
+char* save(const Element* root, bool binary, uint32_t* outLen) {
+    if (outLen) *outLen = 0;
+    if (!root) return nullptr;
+    task::ScopedLock lock(gLock);
+    const uint64_t total =
+        static_cast<uint64_t>(detail::writeElement(root, nullptr, binary, 0)) +
+        (binary ? 12 : kTextHeaderLen + kTextFooterLen + 1);
+    char* buf = total <= INT32_MAX ? static_cast<char*>(quv_malloc(static_cast<int>(total))) : nullptr;
+    if (!QUV_CHECK(buf)) return nullptr;
+    memset(buf, 0, total);
+    if (binary) {
+        memcpy(buf, kMagic, 8);
+        const uint32_t arena = root->getMemSize();
+        memcpy(buf + 8, &arena, 4);
+        detail::writeElement(root, buf + 12, true, 0);
+    } else {
+        memcpy(buf, kTextHeader, kTextHeaderLen);
+        const uint32_t n = detail::writeElement(root, buf + kTextHeaderLen, false, 0);
+        memcpy(buf + kTextHeaderLen + n, kTextFooter, kTextFooterLen);
+    }
+    if (outLen) *outLen = static_cast<uint32_t>(total);
+    return buf;
+}
+
+// ---- Elem ----
+
+namespace {
+
+void assertNull() { QUV_ASSERT(!gCheckForConsistancy); }
+
+void assertMismatch() {
+    QUV_ASSERT(!gTypeValidation);
+    QUV_ASSERT(!gCheckForConsistancy);
+}
+
+}  // namespace
+
+bool Elem::getBool(bool def) const {
+    if (!mElem) return assertNull(), def;
+    if (mElem->getType() == tBool) return static_cast<const Bool*>(mElem)->get();
+    assertMismatch();
+    return def;
+}
+
+int Elem::getInt(int def) const {
+    if (!mElem) return assertNull(), def;
+    switch (mElem->getType()) {
+        case tInt: return static_cast<const Int*>(mElem)->get();
+        case tFloat: {
+            // Truncation toward zero, kept inside the int range.
+            const float f = static_cast<const Float*>(mElem)->get();
+            if (std::isnan(f)) return def;
+            if (f >= 2147483648.f) return INT32_MAX;
+            if (f <= -2147483648.f) return INT32_MIN;
+            return static_cast<int>(f);
+        }
+        default: assertMismatch(); return def;
+    }
+}
+
+float Elem::getFloat(float def) const {
+    if (!mElem) return assertNull(), def;
+    switch (mElem->getType()) {
+        case tFloat: return static_cast<const Float*>(mElem)->get();
+        case tInt: return static_cast<float>(static_cast<const Int*>(mElem)->get());
+        default: assertMismatch(); return def;
+    }
+}
+
+const char* Elem::getString(const char* def) const {
+    const char* str = mElem && mElem->getType() == tString ? static_cast<const String*>(mElem)->getText() : nullptr;
+    if (str) return str;
+    QUV_ASSERT(str != nullptr || !gTypeValidation);
+    QUV_ASSERT(str != nullptr || !gCheckForConsistancy);
+    return def;
+}
+
+std::string Elem::toString() const {
+    if (!mElem) return std::string();
+    char tmp[64];
+    switch (mElem->getType()) {
+        case tBool: return static_cast<const Bool*>(mElem)->get() ? "true" : "false";
+        case tInt: snprintf(tmp, sizeof(tmp), "%d", static_cast<const Int*>(mElem)->get()); return tmp;
+        case tFloat: {
+            // "%f" of a large float is long; snprintf sizes it first.
+            const double v = static_cast<const Float*>(mElem)->get();
+            std::string s(static_cast<size_t>(snprintf(nullptr, 0, "%f", v)), '\0');
+            snprintf(s.data(), s.size() + 1, "%f", v);
+            return s;
+        }
+        case tData: return "[data]";
+        case tString: {
+            const char* text = static_cast<const String*>(mElem)->getText();
+            return text ? text : "";
+        }
+        case tArray: return "[array]";
+        case tDict: return "[dict]";
+        default: return std::string();
+    }
+}
+
+Elem Elem::get(const char* name) const {
+    Element* elem = nullptr;
+    if (mElem && mElem->getType() == tDict) {
+        const Dict* d = static_cast<const Dict*>(mElem);
+        const int i = d->indexOf(name);
+        if (i >= 0) elem = d->getAt(static_cast<uint32_t>(i));
+    }
+    QUV_ASSERT(elem != nullptr || !gCheckForConsistancy);
+    return Elem(elem);
+}
+
+Elem Elem::getByPath(const char* path) const {
+    if (!path) return Elem();
+    Elem cur = *this;
+    const char* parsePos = path;
+    for (const char* dotPos = strchr(parsePos, '.'); dotPos; dotPos = strchr(parsePos, '.')) {
+        char elemName[64];
+        if (!QUV_CHECK(dotPos-parsePos < ARR_SZ(elemName))) return Elem();
+        memcpy(elemName, parsePos, static_cast<size_t>(dotPos - parsePos));
+        elemName[dotPos - parsePos] = 0;
+        cur = cur.get(elemName);
+        if (cur.isNull()) return cur;
+        parsePos = dotPos + 1;
+    }
+    return cur.get(parsePos);
+}
+
+int Elem::getNumElems() const {
+    if (isContainer()) return static_cast<int>(static_cast<const Array*>(mElem)->getNumElems());
+    QUV_ASSERT(!gCheckForConsistancy);
+    return 0;
+}
+
+Elem Elem::getAt(int index) const {
+    Element* elem = nullptr;
+    if (isContainer() && index >= 0) elem = static_cast<const Array*>(mElem)->getAt(static_cast<uint32_t>(index));
+    QUV_ASSERT(elem != nullptr || !gCheckForConsistancy);
+    return Elem(elem);
+}
+
+Element* Elem::addChild(int type, const char* name) const {
+    if (!isContainer()) {
+        QUV_ASSERT(!gTypeValidation);
+        QUV_ASSERT(!gCheckForConsistancy);
+        return nullptr;
+    }
+    Array* container = static_cast<Array*>(mElem);
+    Element* child = createElement(type, name, name ? static_cast<uint32_t>(strlen(name)) : 0,
+                                   container->getAllocator());
+    if (child && !container->addValue(child)) {
+        delete child;
+        return nullptr;
+    }
+    return child;
+}
+
+Elem Elem::addArray(const char* name) const { return Elem(addChild(tArray, name)); }
+Elem Elem::addDict(const char* name) const { return Elem(addChild(tDict, name)); }
+
+Elem Elem::addInt(const char* name, int value) const {
+    Element* e = addChild(tInt, name);
+    if (e) static_cast<Int*>(e)->set(value);
+    return Elem(e);
+}
+
+Elem Elem::addFloat(const char* name, float value) const {
+    Element* e = addChild(tFloat, name);
+    if (e) static_cast<Float*>(e)->set(value);
+    return Elem(e);
+}
+
+Elem Elem::addString(const char* name, const char* text) const {
+    Element* e = addChild(tString, name);
+    if (e) static_cast<String*>(e)->setText(text);
+    return Elem(e);
+}
+
+}  // namespace plist

@@ -1,0 +1,90 @@
+#pragma once
+// Bounded scanning and writing helpers shared by the element readers and writers.
+
+#include <cstdint>
+#include <cstring>
+
+namespace plist::detail {
+
+constexpr uint32_t kNotFound = UINT32_MAX;
+
+// Deepest nesting a reader accepts; deeper input is treated as damaged.
+constexpr int kMaxDepth = 512;
+
+inline bool startsWith(const char* buf, uint32_t pos, uint32_t size, const char* lit, uint32_t len) {
+    return pos <= size && size - pos >= len && memcmp(buf + pos, lit, len) == 0;
+}
+template <size_t N>
+bool startsWith(const char* buf, uint32_t pos, uint32_t size, const char (&lit)[N]) {
+    return startsWith(buf, pos, size, lit, N - 1);
+}
+
+inline uint32_t findChar(const char* buf, uint32_t from, uint32_t size, char c) {
+    if (from >= size) return kNotFound;
+    const void* p = memchr(buf + from, c, size - from);
+    return p ? static_cast<uint32_t>(static_cast<const char*>(p) - buf) : kNotFound;
+}
+
+inline uint32_t find(const char* buf, uint32_t from, uint32_t size, const char* lit, uint32_t len) {
+    for (uint32_t at = findChar(buf, from, size, lit[0]); at != kNotFound; at = findChar(buf, at + 1, size, lit[0]))
+        if (startsWith(buf, at, size, lit, len)) return at;
+    return kNotFound;
+}
+template <size_t N>
+uint32_t find(const char* buf, uint32_t from, uint32_t size, const char (&lit)[N]) {
+    return find(buf, from, size, lit, N - 1);
+}
+
+// The first "<" at or after `from`; the end of the data when there is none, so that a
+// document cut after its last closing tag still ends cleanly.
+inline uint32_t nextElem(const char* buf, uint32_t from, uint32_t size) {
+    const uint32_t at = findChar(buf, from, size, '<');
+    return at == kNotFound ? size : at;
+}
+
+// Either writes at `buf` or only counts, so that measuring and writing share one path.
+struct Out {
+    char* buf;
+    uint32_t n = 0;
+
+    void put(const void* s, uint32_t len) {
+        if (buf) memcpy(buf + n, s, len);
+        n += len;
+    }
+    template <size_t N>
+    void lit(const char (&s)[N]) {
+        put(s, N - 1);
+    }
+    void byte(uint8_t b) {
+        if (buf) buf[n] = static_cast<char>(b);
+        ++n;
+    }
+    void u32(uint32_t v) { put(&v, 4); }
+    void tabs(uint32_t count) {
+        if (buf) memset(buf + n, '\t', count);
+        n += count;
+    }
+    char* cursor() const { return buf ? buf + n : nullptr; }
+};
+
+// Text content: as it stands, unless it would not read back the same (it holds "</",
+// or starts like the wrapper itself); then as CDATA sections.
+void putText(Out& out, const char* s, uint32_t len);
+// Reads text content at `pos` up to `closing` (raw text ends at the first `closing`;
+// CDATA sections may hold anything). `out` receives up to `outCap` bytes when not null;
+// returns the content length, or kNotFound when the content or `closing` is missing.
+// `*end` receives the position of `closing`.
+uint32_t readText(const char* buf, uint32_t pos, uint32_t size, const char* closing, uint32_t closingLen, char* out,
+                  uint32_t* end);
+
+}  // namespace plist::detail
+
+namespace plist {
+class Element;
+class Allocator;
+namespace detail {
+// The element reader and writer without the lock, for use inside a held lock.
+Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc);
+uint32_t writeElement(const Element* e, char* buf, bool binary, uint32_t indent);
+}  // namespace detail
+}  // namespace plist

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "LogCapture.h"
+#include "plist.h"
+
+namespace {
+
+using namespace plist;
+
+struct Deleter {
+    void operator()(Element* e) const { delete e; }
+};
+using Owned = std::unique_ptr<Element, Deleter>;
+
+Owned newDict(Allocator* a = nullptr) { return Owned(createDict(nullptr, a)); }
+
+TEST(PlistDict, KeepsChildrenSortedAndReplacesSameName) {
+    Owned root = newDict();
+    Elem d(root.get());
+    d.addInt("b", 2);
+    d.addInt("a", 1);
+    d.addInt("c", 3);
+    auto* dict = static_cast<Dict*>(root.get());
+    ASSERT_EQ(d.getNumElems(), 3);
+    EXPECT_STREQ(d.getAt(0).element()->getName(), "a");
+    EXPECT_STREQ(d.getAt(1).element()->getName(), "b");
+    EXPECT_STREQ(d.getAt(2).element()->getName(), "c");
+    EXPECT_EQ(dict->indexOf("b"), 1);
+    EXPECT_EQ(dict->indexOf("d"), -1);
+    EXPECT_EQ(dict->indexOf(nullptr), -1);
+
+    d.addString("a", "again");
+    EXPECT_EQ(d.getNumElems(), 3);
+    EXPECT_STREQ(d.get("a").getString(nullptr), "again");
+
+    test::LogCapture cap;
+    EXPECT_TRUE(d.addInt(nullptr, 5).isNull());  // unnamed children are refused
+    EXPECT_TRUE(cap.asserted("v && v->getName()"));
+    EXPECT_EQ(d.getNumElems(), 3);
+
+    // Index-based inserts fall back to the name.
+    EXPECT_TRUE(dict->insertValue(createInt("0", nullptr), 3));
+    EXPECT_TRUE(cap.contains("!!!Trying to insert elem in DictElem at concrete index!"));
+    EXPECT_EQ(dict->indexOf("0"), 0);
+}
+
+TEST(PlistArray, GrowsAndRefusesBadIndexes) {
+    Owned root(createArray(nullptr, nullptr));
+    auto* arr = static_cast<Array*>(root.get());
+    EXPECT_EQ(arr->getCapacity(), 0u);
+    uint32_t capacities[5];
+    for (int i = 0; i < 5; ++i) {
+        arr->addValue(createInt(nullptr, nullptr));
+        capacities[i] = arr->getCapacity();
+    }
+    EXPECT_EQ(capacities[0], 4u);
+    EXPECT_EQ(capacities[3], 4u);
+    EXPECT_EQ(capacities[4], 8u);
+
+    Element* first = createInt(nullptr, nullptr);
+    static_cast<Int*>(first)->set(42);
+    ASSERT_TRUE(arr->insertValue(first, 0));
+    EXPECT_EQ(Elem(arr).getAt(0).getInt(0), 42);
+
+    test::LogCapture cap;
+    Owned stray(createInt(nullptr, nullptr));
+    EXPECT_FALSE(arr->insertValue(stray.get(), 7));
+    EXPECT_TRUE(cap.asserted("index <= getNumElems()"));
+    EXPECT_FALSE(arr->setValue(stray.get(), 6));
+    EXPECT_TRUE(cap.asserted("index < getNumElems()"));
+    arr->removeAt(6);
+    EXPECT_TRUE(cap.asserted("index < numElems"));
+
+    arr->removeAt(0);
+    EXPECT_EQ(arr->getNumElems(), 5u);
+    EXPECT_EQ(Elem(arr).getAt(0).getInt(-1), 0);
+    EXPECT_TRUE(Elem(arr).getAt(5).isNull());
+    EXPECT_TRUE(Elem(arr).getAt(-1).isNull());
+}
+
+TEST(PlistElem, GettersGiveTheDefaultOnWrongTypes) {
+    Owned root = newDict();
+    Elem d(root.get());
+    d.addFloat("f", 2.9f);
+    d.addFloat("neg", -2.9f);
+    d.addFloat("huge", 1e30f);
+    d.addFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    d.addInt("i", 5);
+    d.addString("s", "text");
+    d.addArray("arr");
+
+    EXPECT_EQ(d.get("f").getInt(7), 2);
+    EXPECT_EQ(d.get("neg").getInt(7), -2);
+    EXPECT_EQ(d.get("huge").getInt(7), std::numeric_limits<int>::max());  // clamped, not undefined
+    EXPECT_EQ(d.get("nan").getInt(7), 7);
+    EXPECT_EQ(d.get("s").getInt(7), 7);
+    EXPECT_EQ(d.get("i").getFloat(0.f), 5.f);
+    EXPECT_EQ(d.get("s").getFloat(1.5f), 1.5f);
+    EXPECT_EQ(d.get("i").getBool(true), true);
+    EXPECT_STREQ(d.get("i").getString("def"), "def");
+    EXPECT_STREQ(d.get("s").getString("def"), "text");
+    EXPECT_EQ(d.get("missing").getInt(3), 3);
+    EXPECT_EQ(Elem().getInt(4), 4);
+    EXPECT_EQ(d.get("i").getNumElems(), 0);
+    EXPECT_TRUE(d.get("i").get("x").isNull());
+    EXPECT_TRUE(d.get("i").addInt("x", 1).isNull());
+
+    const struct {
+        const char* key;
+        const char* text;
+    } texts[] = {{"f", "2.900000"}, {"i", "5"}, {"s", "text"}, {"arr", "[array]"}, {"missing", ""}};
+    for (const auto& t : texts) EXPECT_EQ(d.get(t.key).toString(), t.text) << t.key;
+    EXPECT_EQ(d.toString(), "[dict]");
+}
+
+TEST(PlistElem, DebugSwitchesRaiseOnlyWhenOn) {
+    Owned root = newDict();
+    Elem d(root.get());
+    d.addInt("i", 5);
+    test::LogCapture cap;
+    d.get("i").getBool(false);
+    d.get("nope");
+    EXPECT_TRUE(cap.assertions().empty());
+
+    gTypeValidation = true;
+    gCheckForConsistancy = true;
+    d.get("i").getBool(false);
+    d.get("nope");
+    d.get("i").getString(nullptr);
+    gTypeValidation = false;
+    gCheckForConsistancy = false;
+    EXPECT_TRUE(cap.asserted("!gTypeValidation"));
+    EXPECT_TRUE(cap.asserted("!gCheckForConsistancy"));
+    EXPECT_TRUE(cap.asserted("elem != nullptr || !gCheckForConsistancy"));
+    EXPECT_TRUE(cap.asserted("str != nullptr || !gTypeValidation"));
+}
+
+TEST(PlistElem, DottedPaths) {
+    Owned root = newDict();
+    Elem d(root.get());
+    d.addDict("game").addInt("max_no_action_time", 600);
+    d.addInt("flat", 1);
+    EXPECT_EQ(d.getByPath("game.max_no_action_time").getInt(0), 600);
+    EXPECT_EQ(d.getByPath("flat").getInt(0), 1);
+    EXPECT_TRUE(d.getByPath("game.missing.x").isNull());
+    EXPECT_TRUE(d.getByPath("flat.x").isNull());
+
+    test::LogCapture cap;
+    const std::string longPart(64, 'a');
+    EXPECT_TRUE(d.getByPath((longPart + ".x").c_str()).isNull());
+    EXPECT_TRUE(cap.asserted("dotPos-parsePos < ARR_SZ(elemName)"));
+}
+
+TEST(PlistElement, NamesOf256CharactersAreRefused) {
+    test::LogCapture cap;
+    const std::string name(256, 'n');
+    Owned e(createInt(name.c_str(), nullptr));
+    EXPECT_EQ(e->getName(), nullptr);
+    EXPECT_TRUE(cap.asserted("nameLen < 256"));
+    Owned ok(createInt(std::string(255, 'n').c_str(), nullptr));
+    EXPECT_NE(ok->getName(), nullptr);
+}
+
+TEST(PlistElement, MemSizeCountsPayloadsNamesAndChildren) {
+    Owned root = newDict();
+    Elem d(root.get());
+    d.addInt("ab", 1);
+    d.addString("c", "xyz");
+    EXPECT_EQ(root->getMemSize(), 48u);
+
+    Owned empty(createData(nullptr, nullptr));
+    EXPECT_EQ(empty->getMemSize(), 8u);
+    static_cast<Data*>(empty.get())->allocate(5);
+    EXPECT_EQ(empty->getMemSize(), 16u);
+    Owned arr(createArray(nullptr, nullptr));
+    EXPECT_EQ(arr->getMemSize(), 8u);
+    Elem(arr.get()).addString(nullptr, "abcd");  // 8 + 8 + round8(5 + 4)
+    EXPECT_EQ(arr->getMemSize(), 32u);
+}
+
+TEST(PlistElement, DataAllocateReusesLargerPayloads) {
+    Owned e(createData(nullptr, nullptr));
+    auto* data = static_cast<Data*>(e.get());
+    ASSERT_TRUE(data->setBytes("abcdef", 6));
+    const uint8_t* block = data->getBytes();
+    ASSERT_TRUE(data->allocate(3));
+    EXPECT_EQ(data->getBytes(), block);
+    EXPECT_EQ(data->getLength(), 3u);
+    EXPECT_EQ(0, memcmp(data->getBytes(), "\0\0\0", 3));
+    test::LogCapture cap;
+    Owned s(createString(nullptr, nullptr));
+    EXPECT_FALSE(static_cast<String*>(s.get())->setText(nullptr));
+    EXPECT_TRUE(cap.asserted("str"));
+    EXPECT_EQ(static_cast<String*>(s.get())->getText(), nullptr);
+}
+
+TEST(PlistElement, CloneIsADeepHeapCopy) {
+    Allocator* arena = Allocator::create(4096);
+    Owned root(createDict("root", arena));
+    arena->release();  // the elements keep it alive
+    Elem d(root.get());
+    d.addString("s", "hello");
+    Elem inner = d.addArray("list");
+    inner.addFloat(nullptr, 1.5f);
+    inner.addDict(nullptr).addInt("deep", 9);
+    d.addInt("a", 1);
+    EXPECT_EQ(root->getAllocator(), arena);
+
+    Owned copy(cloneElement(root.get(), "copy"));
+    root.reset();
+    Elem c(copy.get());
+    EXPECT_STREQ(copy->getName(), "copy");
+    EXPECT_EQ(copy->getAllocator(), nullptr);
+    EXPECT_EQ(c.getAt(1).getAt(0).element()->getAllocator(), nullptr);
+    ASSERT_EQ(c.getNumElems(), 3);
+    EXPECT_STREQ(c.getAt(0).element()->getName(), "a");
+    EXPECT_STREQ(c.getAt(2).getString(nullptr), "hello");
+    EXPECT_EQ(c.getByPath("list").getAt(1).get("deep").getInt(0), 9);
+    EXPECT_EQ(cloneElement(nullptr, "x"), nullptr);
+}
+
+TEST(PlistAllocator, ServesFromTheBlockThenFromTheHeap) {
+    Allocator* a = Allocator::create(32);
+    void* first = a->alloc(5);
+    EXPECT_TRUE(a->owns(first));
+    EXPECT_EQ(a->getUsed(), 8u);
+    void* second = a->alloc(24);
+    EXPECT_TRUE(a->owns(second));
+    void* third = a->alloc(1);
+    EXPECT_FALSE(a->owns(third));
+    a->free(third);
+    a->free(first);  // inside the block: nothing to do
+    a->release();
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "LogCapture.h"
+#include "plist.h"
+
+namespace {
+
+using namespace plist;
+
+struct Deleter {
+    void operator()(Element* e) const { delete e; }
+};
+using Owned = std::unique_ptr<Element, Deleter>;
+
+std::string saved(const Element* root, bool binary) {
+    uint32_t len = 0;
+    char* buf = save(root, binary, &len);
+    std::string s(buf ? buf : "", buf ? len : 0);
+    free(buf);
+    return s;
+}
+
+Owned loaded(const std::string& s) { return Owned(load(s.data(), static_cast<uint32_t>(s.size()), nullptr)); }
+
+// Element-by-element equality, floats by their bits (NaN equal to NaN).
+::testing::AssertionResult sameTree(const Element* a, const Element* b, const std::string& at = "root") {
+    if (!a || !b) return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << at << ": null";
+    if (a->getType() != b->getType()) return ::testing::AssertionFailure() << at << ": type";
+    const char* na = a->getName() ? a->getName() : "";
+    const char* nb = b->getName() ? b->getName() : "";
+    if (strcmp(na, nb)) return ::testing::AssertionFailure() << at << ": name '" << na << "' vs '" << nb << "'";
+    switch (a->getType()) {
+        case tBool:
+            if (static_cast<const Bool*>(a)->get() != static_cast<const Bool*>(b)->get())
+                return ::testing::AssertionFailure() << at << ": bool";
+            break;
+        case tInt:
+            if (static_cast<const Int*>(a)->get() != static_cast<const Int*>(b)->get())
+                return ::testing::AssertionFailure() << at << ": int";
+            break;
+        case tFloat: {
+            const float fa = static_cast<const Float*>(a)->get();
+            const float fb = static_cast<const Float*>(b)->get();
+            if (!(std::isnan(fa) && std::isnan(fb)) && memcmp(&fa, &fb, 4))
+                return ::testing::AssertionFailure() << at << ": float " << fa << " vs " << fb;
+            break;
+        }
+        case tData:
+        case tString: {
+            const Data* da = static_cast<const Data*>(a);
+            const Data* db = static_cast<const Data*>(b);
+            if (da->getLength() != db->getLength() ||
+                (da->getLength() && memcmp(da->getBytes(), db->getBytes(), da->getLength())))
+                return ::testing::AssertionFailure() << at << ": payload of " << da->getLength() << " vs "
+                                                     << db->getLength() << " bytes";
+            break;
+        }
+        default: {
+            const Array* ca = static_cast<const Array*>(a);
+            const Array* cb = static_cast<const Array*>(b);
+            if (ca->getNumElems() != cb->getNumElems()) return ::testing::AssertionFailure() << at << ": count";
+            for (uint32_t i = 0; i < ca->getNumElems(); ++i) {
+                auto r = sameTree(ca->getAt(i), cb->getAt(i), at + "/" + std::to_string(i));
+                if (!r) return r;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void addData(Elem container, const char* name, const std::string& bytes) {
+    Element* e = createData(name, container.element()->getAllocator());
+    static_cast<Data*>(e)->setBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    static_cast<Array*>(container.element())->addValue(e);
+}
+
+void addBool(Elem container, const char* name, bool v) {
+    Element* e = createBool(name, nullptr);
+    static_cast<Bool*>(e)->set(v);
+    static_cast<Array*>(container.element())->addValue(e);
+}
+
+// Everything the formats must carry unchanged.
+Owned richTree() {
+    Owned root(createDict(nullptr, nullptr));
+    Elem d(root.get());
+    Elem strings = d.addArray("strings");
+    for (const char* s : {"", "plain", "a < b & c", "&amp; stays", "x</y", "</string>", "]]>", "<![CDATA[z]]>",
+                          "tail<", "multi\nline\ttext", "\xC3\xA9t\xC3\xA9"})
+        strings.addString(nullptr, s);
+    Elem data = d.addArray("data");
+    std::string bytes;
+    for (int n = 0; n <= 10; ++n) {
+        addData(data, nullptr, bytes);
+        bytes.push_back(static_cast<char>(0xF0 + n));
+    }
+    Elem floats = d.addArray("floats");
+    for (float f : {0.f, -0.f, 1.5f, -2.25f, 1e-10f, 3.4028235e38f, -FLT_MAX, FLT_MIN, 1e-45f, 123456.789f,
+                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()})
+        floats.addFloat(nullptr, f);
+    Elem ints = d.addArray("ints");
+    for (int i : {0, -1, 42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) ints.addInt(nullptr, i);
+    addBool(d, "yes", true);
+    addBool(d, "no", false);
+    Elem nested = d.addDict("nested");
+    nested.addDict("empty");
+    nested.addArray("none");
+    nested.addDict("deeper").addDict("deepest").addString("leaf", "v");
+    d.addInt("key with </key> and <![CDATA[", 7);
+    d.addInt("a & b < c", 8);
+    return root;
+}
+
+TEST(PlistFormats, RoundTripKeepsEveryElement) {
+    Owned tree = richTree();
+    for (const bool binary : {true, false}) {
+        const std::string bytes = saved(tree.get(), binary);
+        test::LogCapture cap;
+        Owned back = loaded(bytes);
+        ASSERT_NE(back, nullptr) << (binary ? "binary" : "text");
+        EXPECT_TRUE(sameTree(tree.get(), back.get())) << (binary ? "binary" : "text");
+        EXPECT_TRUE(cap.assertions().empty());
+        // And again through the other form.
+        Owned across = loaded(saved(back.get(), !binary));
+        EXPECT_TRUE(sameTree(tree.get(), across.get()));
+    }
+}
+
+TEST(PlistFormats, TextIsWrittenByteExactly) {
+    Owned root(createDict(nullptr, nullptr));
+    Elem d(root.get());
+    d.addInt("a", 1);
+    Elem b = d.addArray("b");
+    b.addString(nullptr, "x");
+    addBool(b, nullptr, true);
+    d.addFloat("f", 0.5f);
+    addData(d, "g", "a");
+    d.addDict("h");
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>a</key>\n\t<integer>1</integer>\n"
+        "\t<key>b</key>\n\t<array>\n\t\t<string>x</string>\n\t\t<true/>\n\t</array>\n"
+        "\t<key>f</key>\n\t<real>0.500000</real>\n"
+        "\t<key>g</key>\n\t<data>YQ==</data>\n"
+        "\t<key>h</key>\n\t<dict>\n\t</dict>\n"
+        "</dict>\n</plist>";
+    EXPECT_EQ(saved(root.get(), false), expected + std::string(1, '\0'));
+}
+
+TEST(PlistFormats, BinaryIsWrittenByteExactly) {
+    Owned root(createDict(nullptr, nullptr));
+    Elem d(root.get());
+    d.addInt("a", 1);
+    Elem b = d.addArray("b");
+    b.addString(nullptr, "x");
+    addBool(b, nullptr, true);
+    const char expected[] =
+        "REV3_PBH\x48\0\0\0"
+        "\x06\x02\0\0\0"
+        "\x01" "a" "\x01\x01\0\0\0"
+        "\x01" "b" "\x05\x02\0\0\0" "\x04\x01\0\0\0" "x" "\x00\x01";
+    EXPECT_EQ(root->getMemSize(), 0x48u);
+    EXPECT_EQ(saved(root.get(), true), std::string(expected, sizeof(expected) - 1));
+}
+
+TEST(PlistFormats, BinaryLoadsIntoItsRecordedArena) {
+    Owned tree = richTree();
+    const std::string bytes = saved(tree.get(), true);
+    Owned back = loaded(bytes);
+    ASSERT_NE(back, nullptr);
+    Allocator* arena = back->getAllocator();
+    ASSERT_NE(arena, nullptr);
+    // Names and payloads all came from the block.
+    const Element* leaf = Elem(back.get()).getByPath("nested.deeper.deepest.leaf").element();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_TRUE(arena->owns(leaf->getName()));
+    EXPECT_TRUE(arena->owns(static_cast<const String*>(leaf)->getText()));
+
+    // A zero arena field means "use the data size".
+    std::string zeroed = bytes;
+    memset(&zeroed[8], 0, 4);
+    Owned again = loaded(zeroed);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getAllocator()->getCapacity() >= zeroed.size(), true);
+    EXPECT_TRUE(sameTree(tree.get(), again.get()));
+}
+
+TEST(PlistFormats, TextReaderAcceptsWhatOlderFilesHold) {
+    const struct {
+        const char* doc;
+        const char* path;
+        const char* expect;  // toString of the element at path
+    } cases[] = {
+        {"<plist version=\"1.0'><integer> 42 </integer></plist>", "", "42"},
+        {"<plist><dict><key>s</key><string>&amp;</string></dict></plist>", "s", "&amp;"},
+        {"<plist><dict><key>s</key><ustring>abc</ustring></dict></plist>", "s", "abc"},
+        {"<plist><dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict></plist>", "k", "2"},
+        {"<plist><dict><key>b</key><false/><key>a</key><true/></dict></plist>", "a", "true"},
+        {"<plist><dict><key>r</key><real>1e-3</real></dict></plist>", "r", "0.001000"},
+        {"<plist><dict><key>e</key><dict/></dict></plist>", "e", "[dict]"},
+        {"<plist><dict><key>e</key><array/></dict></plist>", "e", "[array]"},
+        {"<plist><dict>\n</dict></plist>", "", "[dict]"},
+        {"<plist><string>a < b</string></plist>", "", "a < b"},
+    };
+    for (const auto& c : cases) {
+        Owned root = loaded(c.doc);
+        ASSERT_NE(root, nullptr) << c.doc;
+        Elem e = *c.path ? Elem(root.get()).getByPath(c.path) : Elem(root.get());
+        EXPECT_EQ(e.toString(), c.expect) << c.doc;
+    }
+    Owned dup = loaded(cases[3].doc);
+    EXPECT_EQ(Elem(dup.get()).getNumElems(), 1);
+    Owned u = loaded(cases[2].doc);
+    EXPECT_NE(saved(u.get(), false).find("<string>abc</string>"), std::string::npos);
+}
+
+TEST(PlistFormats, DataKeepsItsExactLength) {
+    // Older writers padded nothing extra; the reader now gives the bytes the text holds.
+    Owned root = loaded("<plist><data>YQ==</data></plist>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(static_cast<Data*>(root.get())->getLength(), 1u);
+    EXPECT_EQ(static_cast<Data*>(root.get())->getBytes()[0], 'a');
+
+    test::LogCapture cap;
+    Owned odd = loaded("<plist><data>YQ=</data></plist>");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(static_cast<Data*>(odd.get())->getLength(), 0u);
+    EXPECT_TRUE(cap.asserted("!(base64len % 4)"));
+}
+
+TEST(PlistFormats, MissingEndTagStillLoadsWithAnAssertion) {
+    test::LogCapture cap;
+    Owned root = loaded(std::string("<plist><dict><key>a</key><integer>3</integer></dict>\n", 53));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Elem(root.get()).get("a").getInt(0), 3);
+    EXPECT_EQ(cap.assertions().size(), 1u);
+    EXPECT_TRUE(cap.asserted("isBinary || !strncmp((char*)data + dataPos, \"</plist>\", 8)"));
+}
+
+TEST(PlistFormats, SaveEndsTheTextWithOneCountedNul) {
+    Owned root(createInt(nullptr, nullptr));
+    uint32_t len = 99;
+    char* buf = save(root.get(), false, &len);
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(len, 61u + 20u + 10u);
+    EXPECT_EQ(buf[len - 1], '\0');
+    EXPECT_EQ(strlen(buf), len - 1);
+    free(buf);
+    EXPECT_EQ(save(nullptr, true, &len), nullptr);
+    EXPECT_EQ(len, 0u);
+}
+
+// Every cut of a valid document either loads or gives null with a logged error, and
+// never reads outside the given bytes (the sanitizer checks that).
+TEST(PlistFormats, TruncatedDocumentsNeverReadPastTheirEnd) {
+    Owned tree = richTree();
+    for (const bool binary : {true, false}) {
+        std::string bytes = saved(tree.get(), binary);
+        if (!binary) bytes.resize(bytes.size() - 1);  // no terminator to stop on
+        for (size_t cut = 1; cut < bytes.size(); cut += (binary ? 1 : 3)) {
+            const std::unique_ptr<char[]> exact(new char[cut]);  // heap copy of exactly `cut` bytes
+            memcpy(exact.get(), bytes.data(), cut);
+            test::LogCapture cap;
+            Owned root(load(exact.get(), static_cast<uint32_t>(cut), nullptr));
+            if (!root) EXPECT_TRUE(cap.contains("Fail to load property list")) << cut;
+        }
+    }
+}
+
+TEST(PlistFormats, DamagedBinaryGivesNullWithoutHugeAllocations) {
+    const std::string header("REV3_PBH\0\0\0\0", 12);
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"unknown type", std::string("\x07", 1)},
+        {"high type", std::string("\xC8", 1)},
+        {"count beyond the data", std::string("\x05\xFF\xFF\xFF\x7F\x00", 6)},
+        {"data length beyond the data", std::string("\x03\xF0\xFF\xFF\xFF" "abc", 8)},
+        {"name beyond the data", std::string("\x06\x01\0\0\0\x09" "ab", 8)},
+        {"nameless dictionary entry", std::string("\x06\x01\0\0\0\x00\x01\x01\0\0\0", 11)},
+        {"string cut short", std::string("\x04\x05\0\0\0" "ab", 7)},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture cap;
+        EXPECT_EQ(loaded(header + c.body), nullptr) << c.what;
+        EXPECT_TRUE(cap.contains("Fail to load property list")) << c.what;
+    }
+    // A damaged arena size is not trusted for the allocation.
+    test::LogCapture cap;
+    Owned ok = loaded(std::string("REV3_PBH\xFF\xFF\xFF\xFF\x01\x05\0\0\0", 17));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(Elem(ok.get()).getInt(0), 5);
+    EXPECT_LE(ok->getAllocator()->getCapacity(), 8u * 17 + 64);
+}
+
+TEST(PlistFormats, DeepNestingIsRefused) {
+    for (const bool binary : {true, false}) {
+        std::string doc = binary ? std::string("REV3_PBH\0\0\0\0", 12) : std::string("<plist>");
+        for (int i = 0; i < 100000; ++i) doc += binary ? std::string("\x05\x01\0\0\0", 5) : std::string("<array>");
+        test::LogCapture cap;
+        EXPECT_EQ(loaded(doc), nullptr);
+        EXPECT_TRUE(cap.contains("nests deeper than"));
+    }
+}
+
+TEST(PlistFormats, BrokenTextGivesNull) {
+    const char* docs[] = {
+        "no root here",
+        "<plist><dict><key>a</key><integer>1</integer>",
+        "<plist><dict><key>a</key><bogus/></dict></plist>",
+        "<plist><array><integer>1</array></plist>",
+        "<plist><dict><key>unterminated",
+        "<plist><string><![CDATA[never closed</string></plist>",
+    };
+    for (const char* doc : docs) {
+        test::LogCapture cap;
+        EXPECT_EQ(loaded(doc), nullptr) << doc;
+        EXPECT_TRUE(cap.contains("Fail to load property list")) << doc;
+    }
+}
+
+}  // namespace
