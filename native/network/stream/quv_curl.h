@@ -1,0 +1,33 @@
+#pragma once
+// The process-wide pool of libcurl easy handles shared by the request transport and
+// the download streams, and the per-request network timings read from a handle.
+// Every handle handed out is reset to the same defaults: TLS peer and host
+// verification on, the CA file of the network settings, no signals.
+
+#include <cstdint>
+
+#include "tools.h"  // NetworkTimings
+
+typedef void CURL;
+
+// Every phase not measured (-1), valid false.
+void resetNetworkTimings(NetworkTimings& t);
+
+enum NetworkResult { nrOK = 0, nrNetworkError = 1, nrTimeout = 2, nrInternalError = 3 };
+// "OK", "Network Error", "Timeout", "Internal Error"; "Unknown Error" beyond.
+const char* networkResultText(int result);
+// libcurl code -> 0 (success), 2 (time-out) or 1.
+int networkResultFromCurl(int curlCode);
+
+namespace quv_curl {
+
+bool init();
+CURL* obtainHandle();
+void freeHandle(CURL* handle);
+bool getTimings(CURL* handle, NetworkTimings& timings);
+
+// Handles created and handles waiting for reuse (for tests and diagnostics).
+int numActiveHandles();
+int numFreeHandles();
+
+}  // namespace quv_curl

@@ -1,0 +1,65 @@
+#pragma once
+// Brings up the engine pieces the network modules run on (events, update queue 0,
+// tasks), points the client at a local HTTPS test server and records events 80-83.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GSProtocol.h"
+#include "GsTestServer.h"
+
+namespace test {
+
+// A copy of one GSResponseInfo that outlives its dispatch.
+struct FinishedEvent {
+    uint8_t id = 0;
+    GSRequest* request = nullptr;
+    GSQueue* queue = nullptr;
+    std::string url;
+    int status = -1;
+    std::string data;
+    bool hasData = false;
+    bool hasInfo = false;
+    int errorCode = 0;
+    std::string errorTitle;
+    std::string errorMessage;
+    int networkCode = 0;
+    int attempt = 0;
+    bool timingsValid = false;
+};
+
+class NetworkTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the request client; `announceAccount` posts event 116 as the account module does.
+    bool startClient(bool announceAccount = true);
+    // Runs frames until `done` holds; false after a generous real-time cap (hang guard only).
+    bool pump(const std::function<bool()>& done, double capSeconds = 30.0);
+    bool pumpUntilFinished(GSRequest* request);
+    // Waits until every transfer thread has given its handle back.
+    void pumpWorkersIdle();
+    // makeRequestImpl on the given (or the default) queue.
+    GSRequest* make(const char* action, const gs_protocol::KeyValues& params = {}, GSQueue* queue = nullptr);
+    // The recorded events of one id, or all.
+    std::vector<FinishedEvent> events(int id = -1) const;
+    const FinishedEvent* finishedOf(GSRequest* request) const;
+public:
+    static std::vector<FinishedEvent>& recorded();
+
+protected:
+
+    static GsTestServer* server;
+    static std::string accountId;
+    bool mClientStarted = false;
+};
+
+}  // namespace test

@@ -1,0 +1,348 @@
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include "GsTestServer.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "gs_protocol.pb.h"
+
+extern char** environ;
+
+namespace test {
+
+namespace {
+
+bool run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool makeCa(const std::string& dir, const std::string& name) {
+    return run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-keyout", dir + "/" + name + ".key", "-out", dir + "/" + name + ".pem", "-days", "2", "-subj",
+                "/CN=Korvessa test " + name});
+}
+
+bool makeCertificates(const std::string& dir) {
+    {
+        std::ofstream ext(dir + "/ext.cnf");
+        ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+    }
+    return makeCa(dir, "ca") && makeCa(dir, "other_ca") &&
+           run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                dir + "/server.key", "-out", dir + "/server.csr", "-subj", "/CN=127.0.0.1"}) &&
+           run({"openssl", "x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.pem", "-CAkey",
+                dir + "/ca.key", "-CAcreateserial", "-out", dir + "/server.pem", "-days", "2", "-extfile",
+                dir + "/ext.cnf"});
+}
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+    std::string out;
+    char hex[3];
+    for (unsigned i = 0; i < len; ++i) {
+        snprintf(hex, sizeof(hex), "%02x", digest[i]);
+        out += hex;
+    }
+    return out;
+}
+
+std::string envelope(const Answer& a) {
+    gs_protocol::Response r;
+    r.set_text_1("ok");
+    r.set_server_time(a.serverTime ? *a.serverTime : static_cast<int32_t>(time(nullptr)));
+    r.set_success(a.success);
+    if (!a.body.empty()) r.set_body(a.body);
+    if (!a.errorTitle.empty()) {
+        gs_protocol::Error* e = r.mutable_error();
+        e->set_code(a.errorCode);
+        e->set_title(a.errorTitle);
+        e->set_message(a.errorMessage);
+        if (!a.errorTrace.empty()) e->set_trace(a.errorTrace);
+    }
+    if (a.debug) r.set_debug(*a.debug);
+    return r.SerializeAsString();
+}
+
+}  // namespace
+
+struct GsTestServer::Impl {
+    std::unique_ptr<httplib::SSLServer> server;
+    std::string signingKey;
+    mutable std::mutex mutex;
+    std::condition_variable stallCv;
+    bool stopping = false;
+    uint64_t stallGeneration = 0;
+    std::map<std::string, Answer> answers;
+    std::map<std::string, std::deque<Behaviour>> behaviours;
+    std::map<std::string, std::pair<std::string, bool>> files;
+    std::string definitions;
+    std::vector<ReceivedRequest> received;
+    std::vector<Download> downloads;
+    std::vector<std::string> definitionRequests;
+};
+
+GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl>()) {
+    mImpl->signingKey = std::move(signingKey);
+    char dirTemplate[] = "/tmp/korvessa_gs_XXXXXX";
+    if (!mkdtemp(dirTemplate)) return;
+    mDir = dirTemplate;
+    if (!makeCertificates(mDir)) return;
+    mImpl->server = std::make_unique<httplib::SSLServer>((mDir + "/server.pem").c_str(), (mDir + "/server.key").c_str());
+    if (!mImpl->server->is_valid()) return;
+    Impl* impl = mImpl.get();
+    httplib::SSLServer& srv = *mImpl->server;
+    srv.set_keep_alive_max_count(100000);
+
+    srv.Post(R"(/proto_gs_api/.*)", [this, impl](const httplib::Request& req, httplib::Response& res) {
+        ReceivedRequest rec;
+        rec.path = req.path.substr(1);
+        rec.envelope = req.body;
+        gs_protocol::Request env;
+        if (req.get_header_value("Content-Type") != "application/octet-stream") {
+            rec.problem = "content type '" + req.get_header_value("Content-Type") + "'";
+        } else if (req.get_header_value("User-Agent") != "quv") {
+            rec.problem = "user agent";
+        } else if (!env.ParseFromString(req.body)) {
+            rec.problem = "envelope does not parse or lacks a required part";
+        } else {
+            const gs_protocol::ClientInfo& ci = env.client_info();
+            rec.accountId = ci.account().id();
+            rec.accountKind = ci.account().account_kind();
+            rec.language = ci.account().language();
+            rec.deviceId = ci.device().id().id();
+            rec.countryCode = ci.location().country_code();
+            rec.signature = env.signature();
+            for (const gs_protocol::KeyValue& kv : env.params()) rec.params.emplace_back(kv.key(), kv.value());
+            std::string expected =
+                md5Hex(req.path + "win32" + rec.accountId + rec.deviceId + impl->signingKey);
+            if (ci.env().platform() != "win32" || ci.env().env_kind() != 3 || ci.os().os_kind() != 3 ||
+                ci.device().id().id_kind() != 4 || ci.application().version() != "5.0.18") {
+                rec.problem = "client information";
+            } else if (env.signature() != expected) {
+                rec.problem = "signature";
+            }
+        }
+        rec.valid = rec.problem.empty();
+
+        Behaviour behaviour = Behaviour::Normal;
+        Answer answer;
+        {
+            std::lock_guard<std::mutex> lock(impl->mutex);
+            impl->received.push_back(rec);
+            auto b = impl->behaviours.find(rec.path);
+            if (b != impl->behaviours.end() && !b->second.empty()) {
+                behaviour = b->second.front();
+                b->second.pop_front();
+            }
+            auto a = impl->answers.find(rec.path);
+            if (a != impl->answers.end()) answer = a->second;
+        }
+        if (!rec.valid) {
+            res.status = 400;
+            res.set_content("bad request: " + rec.problem, "text/plain");
+            return;
+        }
+        switch (behaviour) {
+            case Behaviour::Status503:
+                res.status = 503;
+                return;
+            case Behaviour::Status404:
+                res.status = 404;
+                res.set_content("<html>not found</html>", "text/html");
+                return;
+            case Behaviour::Truncated: {
+                std::string full = envelope(answer);
+                res.set_content(full.substr(0, full.size() / 2), "application/octet-stream");
+                return;
+            }
+            case Behaviour::Garbage:
+                res.set_content(std::string("\x01\xff garbage \x00\x07", 14), "application/octet-stream");
+                return;
+            case Behaviour::Stall: {
+                std::unique_lock<std::mutex> lock(impl->mutex);
+                uint64_t generation = impl->stallGeneration;
+                impl->stallCv.wait_for(lock, std::chrono::milliseconds(mStallMs), [&] {
+                    return impl->stopping || impl->stallGeneration != generation;
+                });
+                res.status = 503;
+                return;
+            }
+            case Behaviour::Drop:
+                res.set_content_provider(
+                    1000, "application/octet-stream",
+                    [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            case Behaviour::Normal:
+                break;
+        }
+        res.status = answer.httpStatus;
+        res.set_content(envelope(answer), "application/octet-stream");
+    });
+
+    srv.Get(R"(/files/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.matches[1];
+        std::pair<std::string, bool> file;
+        bool found = false;
+        {
+            std::lock_guard<std::mutex> lock(impl->mutex);
+            impl->downloads.push_back({name, req.get_header_value("Range")});
+            auto it = impl->files.find(name);
+            if (it != impl->files.end()) {
+                file = it->second;
+                found = true;
+            }
+        }
+        if (!found) {
+            res.status = 404;
+            res.set_content("<html><body>404 Not Found</body></html>", "text/html");
+            return;
+        }
+        if (file.second) {
+            res.set_content(file.first, "application/octet-stream");  // Range handled by the server library
+            return;
+        }
+        auto bytes = std::make_shared<std::string>(file.first);
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [bytes](size_t offset, httplib::DataSink& sink) {
+                                             if (offset < bytes->size()) {
+                                                 size_t n = std::min<size_t>(4096, bytes->size() - offset);
+                                                 sink.write(bytes->data() + offset, n);
+                                             } else {
+                                                 sink.done();
+                                             }
+                                             return true;
+                                         });
+    });
+
+    srv.Get(R"(/api/get/.*)", [impl](const httplib::Request& req, httplib::Response& res) {
+        std::string full = req.path;
+        std::string query;
+        for (const auto& [k, v] : req.params) query += (query.empty() ? "?" : "&") + k + "=" + v;
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        impl->definitionRequests.push_back(full + query);
+        res.set_content(impl->definitions, "text/xml");
+    });
+
+    mPort = srv.bind_to_any_port("127.0.0.1");
+    if (mPort <= 0) {
+        mPort = 0;
+        return;
+    }
+    mThread = std::thread([impl] { impl->server->listen_after_bind(); });
+    while (!srv.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+GsTestServer::~GsTestServer() {
+    if (mImpl->server) {
+        {
+            std::lock_guard<std::mutex> lock(mImpl->mutex);
+            mImpl->stopping = true;
+        }
+        mImpl->stallCv.notify_all();
+        mImpl->server->stop();
+    }
+    if (mThread.joinable()) mThread.join();
+    if (!mDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+}
+
+std::string GsTestServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(mPort) + "/"; }
+
+void GsTestServer::setAnswer(const std::string& path, const Answer& answer) {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->answers[path] = answer;
+}
+
+void GsTestServer::pushBehaviour(const std::string& path, Behaviour behaviour) {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->behaviours[path].push_back(behaviour);
+}
+
+void GsTestServer::addFile(const std::string& name, const std::string& bytes, bool sized) {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->files[name] = {bytes, sized};
+}
+
+void GsTestServer::setDefinitions(const std::map<std::string, std::string>& entries) {
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [k, v] : entries) body += "  <key>" + k + "</key>\n  <string>" + v + "</string>\n";
+    body += "</dict>\n</plist>\n";
+    setDefinitionsRaw(body);
+}
+
+void GsTestServer::setDefinitionsRaw(const std::string& body) {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->definitions = body;
+}
+
+std::vector<ReceivedRequest> GsTestServer::received() const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    return mImpl->received;
+}
+
+std::vector<Download> GsTestServer::downloads() const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    return mImpl->downloads;
+}
+
+std::vector<std::string> GsTestServer::definitionRequests() const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    return mImpl->definitionRequests;
+}
+
+int GsTestServer::count(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    int n = 0;
+    for (const ReceivedRequest& r : mImpl->received) n += r.path == path;
+    return n;
+}
+
+void GsTestServer::reset() {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->answers.clear();
+    mImpl->behaviours.clear();
+    mImpl->files.clear();
+    mImpl->definitions.clear();
+    mImpl->received.clear();
+    mImpl->downloads.clear();
+    mImpl->definitionRequests.clear();
+}
+
+void GsTestServer::releaseStalls() {
+    {
+        std::lock_guard<std::mutex> lock(mImpl->mutex);
+        ++mImpl->stallGeneration;
+    }
+    mImpl->stallCv.notify_all();
+}
+
+}  // namespace test

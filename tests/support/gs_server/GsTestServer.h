@@ -1,0 +1,121 @@
+#pragma once
+// A local HTTPS game server for tests, on 127.0.0.1 at a free port, with a CA and a
+// server certificate made when it starts (the client verifies it through the CA file).
+//
+//   test::GsTestServer server;                 // starts; server.ok() tells whether it did
+//   settings.serverUrl = server.baseUrl();     // "https://127.0.0.1:<port>/"
+//   settings.caFile = server.caFile();
+//   server.setAnswer("proto_gs_api/x", {.body = "hello"});          // answer of one action
+//   server.pushBehaviour("proto_gs_api/x", test::Behaviour::Status503);  // next request only
+//   server.addFile("pack.bin", bytes);         // GET /files/pack.bin, with Range
+//   server.setDefinitions({{"url", "..."}});   // GET /api/get/<id>?version=... (text plist)
+//   ... drive the client ...
+//   server.received()                          // every game request, checked and decoded
+//
+// Game requests are POSTs under "/proto_gs_api/". Each one is checked: method, content
+// type, user agent, an envelope that parses with every required part, and the signature
+// recomputed from the signing key. A request that fails a check is answered with HTTP
+// 400 and recorded with the reason.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+enum class Behaviour {
+    Normal,
+    Status503,          // HTTP 503, empty body
+    Status404,          // HTTP 404 with an error page
+    Truncated,          // HTTP 200, the envelope cut in half
+    Garbage,            // HTTP 200, bytes that are no envelope
+    Stall,              // no answer until stallMs passed (or the server stops)
+    Drop,               // the connection closes before any answer byte
+};
+
+struct Answer {
+    int httpStatus = 200;  // 200 or 500 carry the envelope
+    bool success = true;
+    std::string body;
+    std::optional<int32_t> serverTime;  // unset: the current time
+    std::optional<bool> debug;
+    // Error record (sent when errorTitle is not empty).
+    int32_t errorCode = 0;
+    std::string errorTitle;
+    std::string errorMessage;
+    std::string errorTrace;
+};
+
+struct ReceivedRequest {
+    std::string path;  // without the leading '/'
+    bool valid = false;
+    std::string problem;  // why it was refused, empty when valid
+    std::vector<std::pair<std::string, std::string>> params;
+    std::string accountId;
+    int accountKind = 0;
+    std::string language;
+    std::string deviceId;
+    std::string countryCode;
+    std::string signature;
+    std::string envelope;  // the raw POST body
+};
+
+struct Download {
+    std::string path;
+    std::string range;  // the Range header, empty when none
+};
+
+class GsTestServer {
+public:
+    explicit GsTestServer(std::string signingKey = "Q7vK2pLx9mRt4ZwB");
+    ~GsTestServer();
+    GsTestServer(const GsTestServer&) = delete;
+    GsTestServer& operator=(const GsTestServer&) = delete;
+
+    bool ok() const { return mPort > 0; }
+    int port() const { return mPort; }
+    std::string baseUrl() const;
+    std::string caFile() const { return mDir + "/ca.pem"; }
+    // A CA that did not sign the server's certificate.
+    std::string otherCaFile() const { return mDir + "/other_ca.pem"; }
+
+    void setAnswer(const std::string& path, const Answer& answer);
+    void pushBehaviour(const std::string& path, Behaviour behaviour);
+    void setStallMs(int ms) { mStallMs = ms; }
+
+    // GET /files/<name>; a missing file is a 404 with an error page. Unsized files
+    // are sent chunked, without a length.
+    void addFile(const std::string& name, const std::string& bytes, bool sized = true);
+    // GET /api/get/...: a text property list with these string entries.
+    void setDefinitions(const std::map<std::string, std::string>& entries);
+    void setDefinitionsRaw(const std::string& body);
+
+    std::vector<ReceivedRequest> received() const;
+    std::vector<Download> downloads() const;
+    std::vector<std::string> definitionRequests() const;  // path with query
+    int count(const std::string& path) const;
+
+    // Forgets answers, behaviours, files, definitions and everything recorded.
+    void reset();
+
+    // Releases every stalled answer at once.
+    void releaseStalls();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+    std::string mDir;
+    int mPort = 0;
+    int mStallMs = 20000;
+    std::thread mThread;
+};
+
+}  // namespace test
