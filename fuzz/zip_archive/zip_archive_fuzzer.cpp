@@ -1,0 +1,71 @@
+// Any bytes as a downloaded archive: open it, fingerprint and validate it, scan it, read
+// and stream its entries through the data storage, and apply it as a patch.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "file.h"
+
+namespace {
+
+void writeBytes(const char* path, const uint8_t* data, size_t size) {
+    if (FILE* f = fopen(path, "wb")) {
+        if (size) fwrite(data, 1, size, f);
+        fclose(f);
+    }
+}
+
+void streamEntry(const char* name) {
+    const int id = file::streamOpen(file::stData, name);
+    if (!id) return;
+    char buf[4096];
+    int size = 0;
+    file::streamGetPosition(id, &size);
+    file::streamRead(id, buf, sizeof(buf));
+    file::streamSetPosition(id, size / 2);
+    file::streamRead(id, buf, sizeof(buf));
+    file::streamSetPosition(id, 1);
+    file::streamRead(id, buf, 16);
+    file::streamClose(id);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = [] {
+        file::Roots roots;
+        roots.data = "no_data";
+        file::init(roots);
+        return true;
+    }();
+    (void)once;
+    if (size > (1u << 20)) return 0;
+    writeBytes("fuzz.zip", data, size);
+    writeBytes("target.zip", nullptr, 0);
+
+    zip* archive = file::zipOpen(file::stNone, "fuzz.zip");
+    if (!archive) return 0;
+    simple_string<36> hex;
+    file::zipGetContentMD5(archive, hex);
+    file::validateZip(archive);
+
+    file::DirScanner* scanner = file::openDir(file::stNone, "fuzz.zip", -1);
+    bool isDir = false;
+    file::Path relative;
+    int visited = 0;
+    while (scanner && file::readDir(scanner, &isDir, &relative) && visited++ < 64) {
+        if (isDir) continue;
+        uint32_t bytes = 0;
+        free(file::readData(file::stData, relative.c_str(), &bytes));
+        file::getSize(file::stData, relative.c_str());
+        streamEntry(relative.c_str());
+    }
+    file::closeDir(scanner);
+
+    if (zip* target = file::zipOpen(file::stNone, "target.zip")) {
+        file::zipApplyContentPatch(target, archive);
+        file::zipClose(target, false);
+    }
+    file::zipClose(archive, false);
+    return 0;
+}
