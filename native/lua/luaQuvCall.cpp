@@ -1,0 +1,229 @@
+#include "luaQuvCall.h"
+
+#include <cstring>
+
+#include "luaQuvInternal.h"
+
+namespace {
+
+bool gLastErrorNotString = false;
+char kTextAnchorKey;
+
+// Deepest valid level of L1: doubling steps, then a bisection.
+int lastLevel(lua_State* L1) {
+    lua_Debug ar;
+    int li = 1, le = 1;
+    while (lua_getstack(L1, le, &ar)) {
+        li = le;
+        le *= 2;
+    }
+    if (li == le) return 0;  // level 1 does not exist
+    while (li < le) {
+        int m = (li + le) / 2;
+        if (lua_getstack(L1, m, &ar)) li = m + 1;
+        else le = m;
+    }
+    return le - 1;
+}
+
+// Name of the function on top of L among the globals (string keys only): a global
+// itself first, then "table.key" inside a global table. Pushes the name, or nothing.
+bool pushGlobalFunctionName(lua_State* L) {
+    int fn = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_rawequal(L, -1, fn)) {
+            lua_pop(L, 1);
+            return true;  // the key is left on the stack
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                if (lua_type(L, -2) == LUA_TSTRING && lua_rawequal(L, -1, fn)) {
+                    // fn, gkey, gtable, key, value -> fn, "gkey.key"
+                    lua_pop(L, 1);
+                    lua_pushvalue(L, -3);
+                    lua_pushliteral(L, ".");
+                    lua_pushvalue(L, -3);
+                    lua_concat(L, 3);
+                    lua_replace(L, fn + 1);
+                    lua_settop(L, fn + 1);
+                    return true;
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    return false;
+}
+
+void pushFunctionText(lua_State* L, lua_State* L1, lua_Debug& ar) {
+    if (ar.namewhat && *ar.namewhat) {
+        lua_pushfstring(L, "function '%s'", ar.name);
+    } else if (*ar.what == 'm') {
+        lua_pushliteral(L, "main chunk");
+    } else if (*ar.what == 'C') {
+        lua_getinfo(L1, "f", &ar);  // pushes the function onto L1
+        if (L1 != L) lua_xmove(L1, L, 1);
+        int fn = lua_gettop(L);
+        if (pushGlobalFunctionName(L)) {
+            lua_pushfstring(L, "function '%s'", lua_tostring(L, -1));
+            lua_replace(L, fn);
+            lua_settop(L, fn);
+        } else {
+            lua_settop(L, fn - 1);
+            lua_pushliteral(L, "?");
+        }
+    } else {
+        lua_pushfstring(L, "function <[ %s ]:%d>", ar.source, ar.linedefined);
+    }
+}
+
+}  // namespace
+
+namespace luaQuv {
+
+void getFieldSafe(lua_State* L, int tableIdx, const char* name) {
+    if (tableIdx < 0 && tableIdx > LUA_REGISTRYINDEX) tableIdx = lua_gettop(L) + tableIdx + 1;
+    int type = lua_type(L, tableIdx);
+    if (type == LUA_TTABLE) {
+        // Without a metatable the lookup runs no script code.
+        if (!lua_getmetatable(L, tableIdx)) {
+            lua_getfield(L, tableIdx, name);
+            return;
+        }
+        lua_pop(L, 1);
+    } else if (type != LUA_TUSERDATA) {
+        // Not indexable: nil, and calling that nil is the reported script error.
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushcfunction(L, [](lua_State* s) -> int {
+        lua_gettable(s, 1);
+        return 1;
+    });
+    lua_pushvalue(L, tableIdx);
+    lua_pushstring(L, name);
+    if (pcallOn(L, 2, 1) != 0) {
+        QUV_LOG_ERROR("lookup of '%s' failed: %s\n", name, lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+}
+
+bool lastErrorWasNotString() { return gLastErrorNotString; }
+
+int messageHandler(lua_State* L) {
+    gLastErrorNotString = lua_type(L, 1) != LUA_TSTRING;
+    if (gLastErrorNotString) lua_pushliteral(L, "no error message");
+    lua_pushliteral(L, "\n");
+    traceback(L, L);
+    lua_concat(L, 3);
+    return 1;
+}
+
+void traceback(lua_State* L, lua_State* L1) {
+    lua_Debug ar;
+    int last = lastLevel(L1);
+    int mark = last > 22 ? 12 : 0;
+    int base = lua_gettop(L);
+    lua_pushliteral(L, "stack traceback:");
+    int level = 1;
+    while (lua_getstack(L1, level++, &ar)) {
+        if (level == mark) {
+            lua_pushliteral(L, "\n\t...");
+            level = last - 10;
+        } else {
+            lua_getinfo(L1, "Slnt", &ar);
+            int pieces = lua_gettop(L);
+            lua_pushfstring(L, "\n\t[ %s ]:", ar.source);
+            if (ar.currentline > 0) lua_pushfstring(L, "%d:", ar.currentline);
+            lua_pushliteral(L, " in ");
+            pushFunctionText(L, L1, ar);
+            lua_concat(L, lua_gettop(L) - pieces);
+        }
+        lua_concat(L, 2);
+    }
+    lua_concat(L, lua_gettop(L) - base);
+}
+
+int pcallOn(lua_State* L, int nargs, int nresults) {
+    int fn = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, messageHandler);
+    lua_insert(L, fn);
+    gLastErrorNotString = false;
+    int status = lua_pcall(L, nargs, nresults, fn);
+    lua_remove(L, fn);
+    if (status == 0) return 0;
+    // The error text sits where the function was; results become nils beneath it.
+    for (int i = 0; i < nresults; ++i) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+    }
+    if (gLuaErrorCallback)
+        gLuaErrorCallback(lua_isstring(L, -1) && !gLastErrorNotString ? lua_tostring(L, -1) : "<no error string>");
+    return status;
+}
+
+int pcallWithErrorCallback(int nargs, int nresults) { return pcallOn(gLuaState, nargs, nresults); }
+
+int callWithTraceback(lua_State* L, int nargs) { return pcallOn(L, nargs, 1); }
+
+namespace call_detail {
+
+void pushMethod(lua_State* L, LuaObjectRef ref, const char* method) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
+    getFieldSafe(L, -1, method);
+    lua_insert(L, -2);
+}
+
+void pushProc(lua_State* L, const char* tableName, const char* name) {
+    if (tableName) {
+        getFieldSafe(L, LUA_GLOBALSINDEX, tableName);
+        if (!lua_isnil(L, -1)) {
+            getFieldSafe(L, -1, name);
+            lua_remove(L, -2);
+            return;
+        }
+        lua_pop(L, 1);
+    }
+    getFieldSafe(L, LUA_GLOBALSINDEX, name);
+}
+
+void anchorText(lua_State* L, int idx) {
+    lua_pushvalue(L, idx);
+    lua_pushlightuserdata(L, &kTextAnchorKey);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace call_detail
+}  // namespace luaQuv
+
+void callLuaProc(const char* name) {
+    lua_State* L = gLuaState;
+    if (!L) return;
+    int top = lua_gettop(L);
+    luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, name);
+    if (luaQuv::pcallWithErrorCallback(0, 0) != 0) {
+        QUV_LOG_ERROR("callLuaProc error: %s %s\n", name, lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+}
+
+void callLuaObjProc(LuaObjectRef ref, const char* method) {
+    lua_State* L = gLuaState;
+    if (!L) return;
+    int top = lua_gettop(L);
+    luaQuv::call_detail::pushMethod(L, ref, method);
+    if (luaQuv::pcallWithErrorCallback(1, 0) != 0) {
+        QUV_LOG_ERROR("callLuaObjProc error: %s %s\n", method, lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+}

@@ -1,0 +1,253 @@
+// Lua -> native converters. A wrong type is a warning with the script call stack and the
+// value Lua's own conversion gives; no converter raises a script error.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "luaQuv.h"
+#include "luaQuvConvert.h"
+#include "luaQuvInternal.h"
+#include "quv_log.h"
+
+namespace {
+
+// One more than the highest reference handed out by fromLua<LuaObjectRef>.
+int gRefCount = 0;
+
+void warnType(lua_State* L, int idx, const char* typeWord) {
+    quv_log(elWarning, __FILE__, "fromLua", __LINE__, "function must return a %s, actual return type is [%s]\n",
+            typeWord, lua_typename(L, lua_type(L, idx)));
+    debugPrintLuaTraceback(L);
+}
+
+lua_Number numberArg(lua_State* L, int idx, const char* typeWord) {
+    if (!lua_isnumber(L, idx)) warnType(L, idx, typeWord);
+    return lua_tonumber(L, idx);
+}
+
+// Truncation toward zero that stays defined for NaN and out-of-range numbers (NaN gives
+// 0, the rest saturates).
+int64_t toInt64(lua_Number d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return INT64_MAX;
+    if (d <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+
+int32_t toInt32(lua_Number d) {
+    int64_t v = toInt64(d);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void debugPrintLuaTraceback(lua_State* L) {
+    if (!L) return;
+    luaQuv::traceback(L, L);
+    if (lua_isstring(L, -1)) quv_log(elWarning, __FILE__, "debugPrintLuaTraceback", __LINE__, "Callstack:\n%s\n", lua_tostring(L, -1));
+    lua_pop(L, 1);
+}
+
+template <>
+int fromLua<int>(lua_State* L, int idx) {
+    return toInt32(numberArg(L, idx, "int"));
+}
+
+template <>
+unsigned fromLua<unsigned>(lua_State* L, int idx) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(toInt64(numberArg(L, idx, "uint"))));
+}
+
+template <>
+short fromLua<short>(lua_State* L, int idx) {
+    return static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(toInt32(numberArg(L, idx, "short")))));
+}
+
+template <>
+unsigned short fromLua<unsigned short>(lua_State* L, int idx) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(toInt32(numberArg(L, idx, "ushort"))));
+}
+
+template <>
+uint64_t fromLua<uint64_t>(lua_State* L, int idx) {
+    lua_Number d = numberArg(L, idx, "uint64_t");
+    constexpr lua_Number kTwo63 = 9223372036854775808.0;
+    if (d >= kTwo63) {
+        if (d >= 2 * kTwo63) return UINT64_MAX;
+        return static_cast<uint64_t>(static_cast<int64_t>(d - kTwo63)) + (uint64_t(1) << 63);
+    }
+    return static_cast<uint64_t>(toInt64(d));
+}
+
+template <>
+float fromLua<float>(lua_State* L, int idx) {
+    return static_cast<float>(numberArg(L, idx, "float"));
+}
+
+template <>
+double fromLua<double>(lua_State* L, int idx) {
+    return numberArg(L, idx, "double");
+}
+
+template <>
+bool fromLua<bool>(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TBOOLEAN) warnType(L, idx, "boolean");
+    return lua_toboolean(L, idx) != 0;
+}
+
+template <>
+const char* fromLua<const char*>(lua_State* L, int idx) {
+    if (!lua_isstring(L, idx)) {
+        warnType(L, idx, "const char*");
+        return nullptr;
+    }
+    return lua_tolstring(L, idx, nullptr);
+}
+
+template <>
+char* fromLua<char*>(lua_State* L, int idx) {
+    if (!lua_isstring(L, idx)) {
+        warnType(L, idx, "char*");
+        return nullptr;
+    }
+    return const_cast<char*>(lua_tolstring(L, idx, nullptr));
+}
+
+template <>
+glm::vec2 fromLua<glm::vec2>(lua_State* L, int idx) {
+    if (!lua_istable(L, idx)) {
+        warnType(L, idx, "vec2");
+        return glm::vec2(0.0f, 0.0f);
+    }
+    int t = idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : lua_gettop(L) + idx + 1;
+    lua_getfield(L, t, "x");
+    float x = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    lua_getfield(L, t, "y");
+    float y = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return glm::vec2(x, y);
+}
+
+template <>
+LuaObjectRef fromLua<LuaObjectRef>(lua_State* L, int idx) {
+    lua_pushvalue(L, idx);
+    for (int r = 0; r < gRefCount; ++r) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, r);
+        if (lua_rawequal(L, -1, -2)) {
+            lua_pop(L, 2);
+            return static_cast<LuaObjectRef>(r);
+        }
+        lua_pop(L, 1);
+    }
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (ref >= gRefCount) gRefCount = ref + 1;
+    return static_cast<LuaObjectRef>(ref);
+}
+
+int toLua(lua_State* L, const glm::vec2& v) {
+    luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, "Vec2");
+    lua_pushnumber(L, v.x);
+    lua_pushnumber(L, v.y);
+    if (luaQuv::pcallOn(L, 2, 1) != 0) {
+        QUV_LOG_ERROR("Something went wrong during execution: %s\n", lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    return 1;
+}
+
+namespace luaQuv {
+
+void releaseRef(lua_State* L, LuaObjectRef ref) {
+    if (L) luaL_unref(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
+}
+
+void pushRef(lua_State* L, LuaObjectRef ref) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
+}
+
+// The state is gone: every reference with it.
+void resetRefs() { gRefCount = 0; }
+
+}  // namespace luaQuv
+
+namespace lua_detail {
+
+long long enumFromLua(lua_State* L, int idx, const char* file, int line) {
+    if (!lua_isnumber(L, idx)) {
+        quv_log(elWarning, file, "fromLua", line, "function must return a number, actual return type is [%s]\n",
+                lua_typename(L, lua_type(L, idx)));
+        debugPrintLuaTraceback(L);
+    }
+    return toInt64(lua_tonumber(L, idx));
+}
+
+void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
+    function += strspn(function, "*&");  // what is left of the return type
+    int type = lua_type(L, idx);
+    if (type == LUA_TNIL) return nullptr;
+    if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA) {
+        quv_log(elWarning, __FILE__, function, __LINE__, "function must return a userdata [%s], index: %d\n",
+                lua_typename(L, type), idx);
+        debugPrintLuaTraceback(L);
+    }
+    if (!lua_touserdata(L, idx)) {
+        debugPrintLuaTraceback(L);
+        QUV_ASSERT(!"LuaPtrContainer is NULL!");
+        return nullptr;
+    }
+    // Only a handle of the expected class or of one derived from it is taken; any other
+    // userdata would be read as the wrong memory.
+    const lua::ClassInfo* actual = lua::classOf(L, idx);
+    auto* c = actual ? static_cast<LuaPtrContainer*>(lua_touserdata(L, idx)) : nullptr;
+    void* p = c ? c->ptr : nullptr;
+    const lua::ClassInfo* k = actual;
+    while (k && k != &expected) {
+        p = k->toBase && p ? k->toBase(p) : p;
+        k = k->base;
+    }
+    if (!k) {
+        quv_log(elWarning, __FILE__, function, __LINE__, "object of class %s expected, got [%s], index: %d\n",
+                expected.name, actual ? actual->name : lua_typename(L, type), idx);
+        debugPrintLuaTraceback(L);
+        return nullptr;
+    }
+    if (actual->tracked) {
+        auto* h = static_cast<LuaHandleContainer*>(c);
+        if (lua::liveGeneration(h->slot) != h->generation) {
+            quv_log(elError, __FILE__, function, __LINE__, "%s object used after it was destroyed, index: %d\n",
+                    actual->name, idx);
+            debugPrintLuaTraceback(L);
+            return nullptr;
+        }
+    }
+    return p;
+}
+
+void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
+    function += strspn(function, "*&");
+    int type = lua_type(L, idx);
+    if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA) {
+        quv_log(elWarning, __FILE__, function, __LINE__, "function must return a userdata [%s], index '%d'\n",
+                lua_typename(L, type), idx);
+        debugPrintLuaTraceback(L);
+    }
+    if (!lua_touserdata(L, idx)) {
+        debugPrintLuaTraceback(L);
+        QUV_ASSERT(!"LuaPtrContainer is NULL");
+        return nullptr;
+    }
+    if (lua::classOf(L, idx) != &expected) {
+        const lua::ClassInfo* actual = lua::classOf(L, idx);
+        quv_log(elWarning, __FILE__, function, __LINE__, "value of class %s expected, got [%s], index '%d'\n",
+                expected.name, actual ? actual->name : lua_typename(L, type), idx);
+        debugPrintLuaTraceback(L);
+        return nullptr;
+    }
+    return static_cast<LuaPtrContainer*>(lua_touserdata(L, idx))->ptr;
+}
+
+}  // namespace lua_detail

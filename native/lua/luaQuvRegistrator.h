@@ -1,0 +1,171 @@
+#pragma once
+// The three registration lists ("funcs", "classes", "enums"), the method table of a
+// bound class, the type registry behind is-a checks and the userdata containers by
+// which native objects and values reach scripts.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "simple_string.h"
+
+// One registration list; each function runs once against every new state.
+class Registrator {
+public:
+    using RegFunc = void (*)();
+
+    explicit Registrator(const char* name);
+
+    // A null function is dropped with an assertion.
+    void add(RegFunc regF);
+    // Calls every function in the order added, with gLuaState set.
+    void registerAll();
+    int count() const { return static_cast<int>(mFuncs.size()); }
+    const char* name() const { return mName.c_str(); }
+
+    static Registrator& getFuncs();
+    static Registrator& getClasses();
+    static Registrator& getEnums();
+
+private:
+    std::vector<RegFunc> mFuncs;
+    simple_string<16> mName;
+};
+
+constexpr int _LUA_MAX_EXPORT_METHODS_COUNT = 320;
+
+// The methods of one class in registration order; entry numRegs is always {null, null}.
+struct LuaMethodTable {
+    luaL_Reg regs[_LUA_MAX_EXPORT_METHODS_COUNT] = {};
+    int numRegs = 0;
+    bool described = false;  // the class's describe function has run
+
+    // False (and an assertion) once 319 methods are held; the table stays terminated.
+    bool add(const char* name, lua_CFunction f);
+};
+
+// Payload of a userdata standing for a native object the script does not own.
+class LuaPtrContainer {
+public:
+    explicit LuaPtrContainer(void* p) : ptr(p) {}
+    virtual void release() {}
+    void* ptr;
+
+protected:
+    ~LuaPtrContainer() = default;
+};
+
+// Handle of an object whose lifetime the script can outlive: the slot and generation
+// are checked against the live-object table on every use.
+class LuaHandleContainer : public LuaPtrContainer {
+public:
+    LuaHandleContainer(void* p, uint32_t s, uint32_t g) : LuaPtrContainer(p), slot(s), generation(g) {}
+    uint32_t slot;
+    uint32_t generation;
+};
+
+// A copy of a value owned by the userdata; release destroys the copy in place.
+template <class T>
+class LuaValueTypeContainer : public LuaPtrContainer {
+public:
+    explicit LuaValueTypeContainer(const T& v) : LuaPtrContainer(nullptr) {
+        ptr = new (&mStorage) T(v);
+    }
+    void release() override {
+        if (ptr) static_cast<T*>(ptr)->~T();
+        ptr = nullptr;
+    }
+
+private:
+    alignas(T) unsigned char mStorage[sizeof(T)];
+};
+
+// Engine objects that scripts may hold after the engine destroyed them derive from this:
+// a handle to a destroyed object is then refused with a logged error.
+class LuaTracked {
+public:
+    LuaTracked();
+    LuaTracked(const LuaTracked&);
+    LuaTracked& operator=(const LuaTracked&) { return *this; }
+    ~LuaTracked();
+    uint32_t luaSlot() const { return mLuaSlot; }
+
+private:
+    uint32_t mLuaSlot;
+};
+
+namespace lua {
+
+// Live-object table behind LuaTracked.
+uint32_t liveGeneration(uint32_t slot);
+
+// What the registry knows of one bound class.
+struct ClassInfo {
+    const char* name;            // script name, the global class table
+    const char* metatableName;   // "luaL_" + name
+    const ClassInfo* base;       // null for a root class
+    void* (*toBase)(void*);      // turns a pointer of this class into one of its base
+    bool tracked;                // handles carry a slot and generation
+    bool valueType;              // pushed as LuaValueTypeContainer copies
+    void (*describe)(LuaMethodTable& table);  // adds the methods, in order
+    LuaMethodTable* methods;
+    size_t containerSize;        // smallest userdata that can hold this class's container
+};
+
+// Defined once per bound class by QUV_LUA_CLASS / QUV_LUA_VALUE_CLASS; declared in
+// other files with QUV_LUA_DECLARE_CLASS. A class pushed without one fails to link.
+template <class T>
+const ClassInfo& classInfo();
+
+template <class T, class Base>
+ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*describe)(LuaMethodTable&),
+                        LuaMethodTable* table) {
+    ClassInfo info{};
+    info.name = name;
+    info.metatableName = metatableName;
+    info.describe = describe;
+    info.methods = table;
+    info.tracked = std::is_base_of_v<LuaTracked, T>;
+    info.valueType = false;
+    info.containerSize = info.tracked ? sizeof(LuaHandleContainer) : sizeof(LuaPtrContainer);
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T>, "the declared base must be a base class");
+        info.base = &classInfo<Base>();
+        info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
+    }
+    return info;
+}
+
+// The class of a userdata at `idx` (by its metatable), or null for anything else.
+const ClassInfo* classOf(lua_State* L, int idx);
+
+}  // namespace lua
+
+#define QUV_LUA_CLASS_IMPL(Type, ScriptName, BaseType, Describe, IsValue)                            \
+    template <>                                                                                       \
+    const lua::ClassInfo& lua::classInfo<Type>() {                                                    \
+        static LuaMethodTable table;                                                                  \
+        static const lua::ClassInfo info = [] {                                                       \
+            lua::ClassInfo i = lua::makeClassInfo<Type, BaseType>(ScriptName, "luaL_" ScriptName, Describe, \
+                                                                   &table);                           \
+            if (IsValue) {                                                                            \
+                i.valueType = true;                                                                   \
+                i.containerSize = sizeof(LuaValueTypeContainer<Type>);                                \
+            }                                                                                         \
+            return i;                                                                                 \
+        }();                                                                                          \
+        return info;                                                                                  \
+    }
+
+// A class handed to scripts by pointer. BaseType is `void` for a root class.
+#define QUV_LUA_CLASS(Type, ScriptName, BaseType, Describe) \
+    QUV_LUA_CLASS_IMPL(Type, ScriptName, BaseType, Describe, false)
+// A class handed to scripts as copies (LuaValueTypeContainer).
+#define QUV_LUA_VALUE_CLASS(Type, ScriptName, Describe) QUV_LUA_CLASS_IMPL(Type, ScriptName, void, Describe, true)
+#define QUV_LUA_DECLARE_CLASS(Type) \
+    template <>                     \
+    const lua::ClassInfo& lua::classInfo<Type>()

@@ -1,0 +1,136 @@
+// Binding file of the test classes: what a real class binding looks like.
+
+#include "TestClasses.h"
+
+#include "luaBind.h"
+
+namespace test_lua {
+
+TestWidget gWidget;
+TestGadget gGadget;
+TestOther gOther;
+TestSprite* gSprite = nullptr;
+TestPoint gPoint;
+int gUnwoundGuards = 0;
+
+namespace {
+
+struct UnwindGuard {
+    ~UnwindGuard() { ++gUnwoundGuards; }
+};
+
+// Free functions standing in for method bodies that hold only what differs.
+float widgetDouble(TestWidget& w) { return w.value * 2; }
+bool widgetIsClassCall(TestWidget* w) { return w == nullptr; }
+int widgetConstant() { return 42; }
+// Reads an object argument: a gadget passes where a widget is expected.
+float widgetValueOf(TestWidget&, TestWidget* other) { return other ? other->value : -1; }
+TestPoint widgetPoint(TestWidget&) { return gPoint; }
+int pointSum(const TestPoint& p) { return p.sum(); }
+
+TestWidget* getWidget() { return &gWidget; }
+TestGadget* getGadget() { return &gGadget; }
+TestOther* getOther() { return &gOther; }
+TestSprite* getSprite() { return gSprite; }
+TestPoint getPoint() { return gPoint; }
+TestWidget* getNoWidget() { return nullptr; }
+void doNothing() {}
+int modeNumber(TestMode m) { return static_cast<int>(m); }
+glm::vec2 makeVec(float x, float y) { return glm::vec2(x, y); }
+float vecLength2(glm::vec2 v) { return v.x * v.x + v.y * v.y; }
+unsigned toUnsigned(unsigned u) { return u; }
+
+// Raises a script error while a C++ object lives in this frame.
+int raiseWithGuard(lua_State* L) {
+    UnwindGuard guard;
+    return luaL_error(L, "raised from native code");
+}
+
+// Calls bit32.band with a bad argument from a C++ frame holding a guard.
+int bit32ErrorWithGuard(lua_State* L) {
+    UnwindGuard guard;
+    lua_getglobal(L, "bit32");
+    lua_getfield(L, -1, "band");
+    lua_pushstring(L, "not a number");
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+int assertFromNative(lua_State*) {
+    QUV_ASSERT(!"asserted from a binding");
+    return 0;
+}
+
+void describeWidget(LuaMethodTable& t) {
+    t.add("getValue", lua::method<TestWidget, &TestWidget::getValue>);
+    t.add("setValue", lua::method<TestWidget, &TestWidget::setValue>);
+    t.add("scaled", lua::method<TestWidget, &TestWidget::scaled>);
+    t.add("getLabel", lua::method<TestWidget, &TestWidget::getLabel>);
+    t.add("setLabel", lua::method<TestWidget, &TestWidget::setLabel>);
+    t.add("double", lua::method<TestWidget, widgetDouble>);
+    t.add("isClassCall", lua::method<TestWidget, widgetIsClassCall>);
+    t.add("constant", lua::method<TestWidget, widgetConstant>);
+    t.add("valueOf", lua::method<TestWidget, widgetValueOf>);
+    t.add("point", lua::method<TestWidget, widgetPoint>);
+}
+
+// A derived class composes the base's methods with its own.
+template <class C>
+void describeWidgetMethodsFor(LuaMethodTable& t) {
+    t.add("getValue", lua::method<C, &TestWidget::getValue>);
+    t.add("setValue", lua::method<C, &TestWidget::setValue>);
+}
+
+void describeGadget(LuaMethodTable& t) {
+    describeWidgetMethodsFor<TestGadget>(t);
+    t.add("getLevel", lua::method<TestGadget, &TestGadget::getLevel>);
+}
+
+void describeOther(LuaMethodTable& t) { t.add("getId", lua::method<TestOther, &TestOther::getId>); }
+
+void describeSprite(LuaMethodTable& t) { t.add("getLayer", lua::method<TestSprite, &TestSprite::getLayer>); }
+
+void describePoint(LuaMethodTable& t) { t.add("sum", lua::method<TestPoint, pointSum>); }
+
+constexpr lua::Constant kTestModes[] = {{"tmIdle", tmIdle}, {"tmAttack", tmAttack}};
+
+}  // namespace
+
+void registerTestExports() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    lua::addFunction<"test_getWidget", getWidget>();
+    lua::addFunction<"test_getGadget", getGadget>();
+    lua::addFunction<"test_getOther", getOther>();
+    lua::addFunction<"test_getSprite", getSprite>();
+    lua::addFunction<"test_getPoint", getPoint>();
+    lua::addFunction<"test_getNoWidget", getNoWidget>();
+    lua::addFunction<"test_doNothing", doNothing>();
+    lua::addFunction<"test_modeNumber", modeNumber>();
+    lua::addFunction<"test_makeVec", makeVec>();
+    lua::addFunction<"test_vecLength2", vecLength2>();
+    lua::addFunction<"test_toUnsigned", toUnsigned>();
+    lua::addFunction<"test_raiseWithGuard", raiseWithGuard>();
+    lua::addFunction<"test_bit32ErrorWithGuard", bit32ErrorWithGuard>();
+    lua::addFunction<"test_assert", assertFromNative>();
+
+    lua::addClass<TestWidget>();
+    lua::addClass<TestGadget>();
+    lua::addClass<TestOther>();
+    lua::addClass<TestSprite>();
+    lua::addClass<TestPoint>();
+
+    lua::addConstants<"TestWidget", kTestModes>();
+    lua::addConstant<"TestGroup", "first", 1>();
+    lua::addConstant<"TestGroup", "second", 2>();
+    lua::addConstant<"_G", "TEST_GLOBAL_CONSTANT", 99>();
+}
+
+}  // namespace test_lua
+
+QUV_LUA_CLASS(TestWidget, "TestWidget", void, test_lua::describeWidget)
+QUV_LUA_CLASS(TestGadget, "TestGadget", TestWidget, test_lua::describeGadget)
+QUV_LUA_CLASS(TestOther, "TestOther", void, test_lua::describeOther)
+QUV_LUA_CLASS(TestSprite, "TestSprite", void, test_lua::describeSprite)
+QUV_LUA_VALUE_CLASS(TestPoint, "TestPoint", test_lua::describePoint)

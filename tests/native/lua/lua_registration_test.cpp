@@ -1,0 +1,200 @@
+#include <string>
+
+#include "LuaFixture.h"
+#include "luaBind.h"
+
+namespace test_lua {
+namespace {
+
+int noop(lua_State*) { return 0; }
+
+TEST(Registrator, RunsInOrderLogsItsSizeAndDropsNull) {
+    test::LogCapture cap;
+    Registrator list("mine");
+    list.registerAll();
+    EXPECT_TRUE(cap.contains("Registering 0 lua mine\n"));
+    list.add(nullptr);
+    EXPECT_TRUE(cap.asserted("regF"));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(LuaMethodTable, Holds319MethodsAndStaysTerminated) {
+    test::LogCapture cap;
+    static LuaMethodTable table;
+    for (int i = 0; i < 319; ++i) EXPECT_TRUE(table.add("m", noop));
+    EXPECT_FALSE(cap.asserted("numRegs < _LUA_MAX_EXPORT_METHODS_COUNT-1"));
+    EXPECT_FALSE(table.add("extra", noop));
+    EXPECT_TRUE(cap.asserted("numRegs < _LUA_MAX_EXPORT_METHODS_COUNT-1"));
+    EXPECT_EQ(table.numRegs, 319);
+    EXPECT_EQ(table.regs[319].name, nullptr);
+    EXPECT_EQ(table.regs[319].func, nullptr);
+}
+
+using LuaClasses = LuaFixture;
+
+TEST_F(LuaClasses, ClassTableIsTheMetatableAndHoldsItsConstants) {
+    EXPECT_EQ(eval("getmetatable(test_getWidget()) == TestWidget"), "true");
+    EXPECT_EQ(eval("test_getWidget().__index == TestWidget"), "true");
+    EXPECT_EQ(eval("debug.getregistry().luaL_TestWidget == TestWidget"), "true");
+    EXPECT_EQ(eval("type(TestWidget.__gc)"), "function");
+    EXPECT_EQ(eval("test_getWidget().tmAttack"), "3");
+    // A group without a class becomes its own table; its second constant reuses it.
+    EXPECT_EQ(eval("TestGroup.first + TestGroup.second"), "3");
+    EXPECT_EQ(eval("TEST_GLOBAL_CONSTANT"), "99");
+}
+
+TEST_F(LuaClasses, MethodsReadArgumentsAndPushResults) {
+    gWidget = TestWidget{};
+    ASSERT_TRUE(run("local w = test_getWidget() w:setValue(2.5) w:setLabel('tag')"));
+    EXPECT_EQ(gWidget.value, 2.5f);
+    EXPECT_EQ(gWidget.label, "tag");
+    EXPECT_EQ(eval("test_getWidget():scaled(4)"), "10");
+    EXPECT_EQ(eval("test_getWidget():double()"), "5");
+    EXPECT_EQ(eval("TestWidget.getValue(test_getWidget())"), "2.5");
+    gWidget.label.clear();
+    EXPECT_EQ(eval("test_getWidget():getLabel()"), "nil");
+    EXPECT_EQ(eval("test_getNoWidget()"), "nil");
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaClasses, PushesMakeDistinctHandlesOfOneObject) {
+    EXPECT_EQ(eval("test_getWidget() == test_getWidget()"), "false");
+    ASSERT_TRUE(run("local a, b = test_getWidget(), test_getWidget() a:setValue(9) assert(b:getValue() == 9)"));
+}
+
+TEST_F(LuaClasses, ValuesArePushedAsCopies) {
+    gPoint = {2, 3};
+    ASSERT_TRUE(run("held = test_getPoint()"));
+    gPoint = {10, 10};
+    EXPECT_EQ(eval("held:sum()"), "5");
+    EXPECT_EQ(eval("test_getWidget():point():sum()"), "20");
+}
+
+TEST_F(LuaClasses, WrongSelfRaisesTheArgumentErrorNamingTheMetatable) {
+    const char* calls[] = {
+        "TestWidget.getValue(test_getOther())",
+        "TestWidget.getValue(5)",
+        "TestWidget.getValue()",
+        "TestGadget.getLevel(test_getWidget())",
+        // Exactly the class: a gadget handle does not serve a widget method as self.
+        "TestWidget.getValue(test_getGadget())",
+    };
+    for (const char* code : calls) {
+        std::string err;
+        EXPECT_FALSE(run(code, &err)) << code;
+        EXPECT_NE(err.find("bad argument #1"), std::string::npos) << err;
+        EXPECT_NE(err.find("luaL_Test"), std::string::npos) << err;
+    }
+}
+
+TEST_F(LuaClasses, ClassTableCallsHaveNoObject) {
+    EXPECT_EQ(eval("TestWidget:isClassCall()"), "true");
+    EXPECT_EQ(eval("TestWidget:constant()"), "42");
+    EXPECT_EQ(eval("select('#', TestWidget:getValue())"), "0");
+    EXPECT_TRUE(cap.contains("a method of TestWidget needs an object and was called on the class table\n"));
+    EXPECT_EQ(eval("select('#', TestWidget.__gc(TestWidget))"), "0");
+}
+
+TEST_F(LuaClasses, ObjectArgumentsFollowTheClassHierarchy) {
+    gWidget.value = 1;
+    gGadget.value = 4;
+    EXPECT_EQ(eval("test_getWidget():valueOf(test_getWidget())"), "1");
+    EXPECT_EQ(eval("test_getWidget():valueOf(test_getGadget())"), "4");  // the pointer is moved to the base
+    EXPECT_EQ(eval("test_getWidget():valueOf(nil)"), "-1");
+    EXPECT_FALSE(cap.contains("expected"));
+    struct Case {
+        const char* arg;
+        const char* log;
+    } refused[] = {
+        {"test_getOther()", "object of class TestWidget expected, got [TestOther], index: 2\n"},
+        {"io.stdout", "object of class TestWidget expected, got [userdata], index: 2\n"},
+        {"5", "function must return a userdata [number], index: 2\n"},
+    };
+    for (const Case& c : refused) {
+        cap.clear();
+        EXPECT_EQ(eval(std::string("test_getWidget():valueOf(") + c.arg + ")"), "-1") << c.arg;
+        EXPECT_TRUE(cap.contains(c.log)) << cap.text();
+        EXPECT_TRUE(cap.contains("Callstack:\nstack traceback:"));
+    }
+    EXPECT_TRUE(cap.asserted("!\"LuaPtrContainer is NULL!\""));
+}
+
+TEST_F(LuaClasses, DestroyedObjectsAreRefusedNotRead) {
+    auto* sprite = new TestSprite;
+    sprite->layer = 5;
+    gSprite = sprite;
+    ASSERT_TRUE(run("held = test_getSprite()"));
+    EXPECT_EQ(eval("held:getLayer()"), "5");
+    delete sprite;
+    gSprite = nullptr;
+    auto* reuse = new TestSprite;  // likely takes the freed slot
+    std::string err;
+    EXPECT_FALSE(run("held:getLayer()", &err));
+    EXPECT_NE(err.find("object was already destroyed"), std::string::npos) << err;
+    EXPECT_TRUE(cap.contains("TestSprite object used after it was destroyed\n"));
+    gSprite = reuse;
+    EXPECT_EQ(eval("test_getSprite():getLayer()"), "0");
+    gSprite = nullptr;
+    delete reuse;
+}
+
+TEST_F(LuaClasses, CollectingHandlesLeavesObjectsAlive) {
+    gWidget.value = 3;
+    ASSERT_TRUE(run("for i = 1, 100 do local w = test_getWidget() end collectgarbage('collect')"));
+    EXPECT_EQ(gWidget.value, 3);
+    ASSERT_TRUE(run("for i = 1, 100 do local p = test_getPoint() end collectgarbage('collect')"));
+}
+
+TEST_F(LuaClasses, GlobalFunctionsConvertArgumentsAndResults) {
+    EXPECT_EQ(eval("test_modeNumber(TestWidget.tmAttack)"), "3");
+    EXPECT_EQ(eval("test_modeNumber('3')"), "3");
+    EXPECT_EQ(eval("test_modeNumber(2.9)"), "2");
+    EXPECT_EQ(eval("test_modeNumber(-0.5)"), "0");
+    EXPECT_EQ(eval("test_modeNumber(999)"), "999");
+    EXPECT_FALSE(cap.contains("function must return a number"));
+    EXPECT_EQ(eval("test_modeNumber(nil)"), "0");
+    EXPECT_TRUE(cap.contains("function must return a number, actual return type is [nil]\n"));
+    EXPECT_EQ(eval("test_toUnsigned(-1)"), "4294967295");
+    // A function without a value gives back its last argument, or itself without any.
+    EXPECT_EQ(eval("test_doNothing(1, 'last')"), "last");
+    EXPECT_EQ(eval("test_doNothing() == test_doNothing"), "true");
+}
+
+// Every method of every test class, called with a wrong self, fails cleanly.
+TEST_F(LuaClasses, EveryMethodRefusesAWrongSelf) {
+    const char* classes[] = {"TestWidget", "TestGadget", "TestOther", "TestSprite", "TestPoint"};
+    const char* wrongSelves[] = {"5", "'text'", "test_getOther()", "test_getPoint()", "function() end"};
+    int checked = 0;
+    for (const char* cls : classes) {
+        for (const char* self : wrongSelves) {
+            std::string code = std::string("local n = 0 for name, f in pairs(") + cls +
+                               ") do if type(f) == 'function' and name ~= '__gc' then "
+                               "local ok, e = pcall(f, " + self + ") "
+                               "if ok and getmetatable(" + self + ") ~= " + cls + " then error(name) end "
+                               "n = n + 1 end end return n";
+            int top = lua_gettop(L);
+            ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0);
+            ASSERT_EQ(luaQuv::pcallOn(L, 0, 1), 0) << cls << " " << self << ": " << lua_tostring(L, -1);
+            checked += static_cast<int>(lua_tonumber(L, -1));
+            lua_settop(L, top);
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(LuaClasses, StackGuardReportsAnUnbalancedScope) {
+    {
+        lua::StackGuard guard(L, 1);
+        lua_pushnil(L);
+    }
+    EXPECT_TRUE(cap.assertions().empty());
+    {
+        lua::StackGuard guard(L);
+        lua_pushnil(L);
+    }
+    EXPECT_TRUE(cap.asserted("lua_gettop(mL) == mTop + mChange"));
+    lua_settop(L, 0);
+}
+
+}  // namespace
+}  // namespace test_lua
