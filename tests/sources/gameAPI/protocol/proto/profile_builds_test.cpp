@@ -2,7 +2,7 @@
 // and of the process record they embed.
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "builds.pb.h"
 #include "processes.pb.h"
 
@@ -12,17 +12,9 @@ namespace processes = game_logic::processes;
 
 namespace {
 
-std::string processData() { return vint(2, 10) + vint(3, 60) + vint(4, 0); }
-
 // Fields 1 to 5 of a building: id 9 at (0, 0), the given type, level 2.
 std::string buildHead(uint64_t type = 1) {
   return vint(1, 9) + len(2, hex("08 00 10 00")) + vint(3, type) + vint(4, 0) + vint(5, 2);
-}
-
-template <class M>
-bool parses(const std::string& bytes) {
-  M m;
-  return m.ParseFromString(bytes);
 }
 
 }  // namespace

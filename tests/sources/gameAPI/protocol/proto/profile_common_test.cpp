@@ -1,7 +1,7 @@
 // Wire tests of the common records and of the garbage and decoration records.
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "common.pb.h"
 #include "decorations.pb.h"
 #include "garbage.pb.h"
@@ -16,8 +16,6 @@ namespace {
 std::string position(int32_t x, int32_t y) {
   return vint(1, static_cast<uint64_t>(static_cast<int64_t>(x))) + vint(2, static_cast<uint64_t>(static_cast<int64_t>(y)));
 }
-
-std::string processData() { return vint(2, 10) + vint(3, 60) + vint(4, 0); }
 
 // A complete garbage record; `skip` leaves out one field number.
 std::string garbageRecord(int skip = 0, uint64_t type = 5) {

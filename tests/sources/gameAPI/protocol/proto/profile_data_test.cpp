@@ -2,7 +2,7 @@
 // records and player information.
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "player_info.pb.h"
 #include "profile_data.pb.h"
 
@@ -11,12 +11,6 @@ namespace pd = game_logic::profile_data;
 namespace pi = game_logic::player_info;
 
 namespace {
-
-template <class M>
-bool parses(const std::string& bytes) {
-  M m;
-  return m.ParseFromString(bytes);
-}
 
 // The five required fields of a player record; `skip` leaves one out.
 std::string playerInfo(int skip = 0) {
@@ -111,7 +105,7 @@ TEST(ProfileData, MarkerFieldUsesTwoByteTag) {
   ASSERT_TRUE(p.ParseFromString(profile()));
   p.set_is_blayer(true);
   const std::string bytes = p.SerializeAsString();
-  EXPECT_EQ(toHex(bytes.substr(bytes.size() - 3)), "c0 3e 01");
+  EXPECT_EQ(toHex(bytes.substr(bytes.size() - 3)), toHex(hex("c0 3e 01")));
   pd::ProfileData back;
   ASSERT_TRUE(back.ParseFromString(bytes));
   EXPECT_TRUE(back.is_blayer());

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "artifact_protection.pb.h"
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "heroes.pb.h"
 #include "modules.pb.h"
 
@@ -10,16 +10,6 @@ using namespace wire;
 namespace modules = game_logic::modules;
 namespace heroes = game_logic::heroes;
 namespace protection = game_logic::artifact_protection;
-
-namespace {
-
-template <class M>
-bool parses(const std::string& bytes) {
-  M m;
-  return m.ParseFromString(bytes);
-}
-
-}  // namespace
 
 TEST(ProfileModules, ModuleTypeOutOfRangeReadsAsDefaultAndIsWrittenBack) {
   modules::Module m;

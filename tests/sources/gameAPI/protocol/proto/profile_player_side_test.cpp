@@ -2,7 +2,7 @@
 // shields, tutorial and recruiting records.
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "phantom_objects.pb.h"
 #include "recruiting.pb.h"
 #include "settings.pb.h"
@@ -15,14 +15,6 @@ using namespace wire;
 namespace actions = game_logic::user_actions;
 
 namespace {
-
-template <class M>
-bool parses(const std::string& bytes) {
-  M m;
-  return m.ParseFromString(bytes);
-}
-
-std::string processData() { return vint(2, 10) + vint(3, 60) + vint(4, 0); }
 
 std::string theme(int skip = 0) {
   std::string out;

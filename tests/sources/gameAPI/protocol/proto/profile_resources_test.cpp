@@ -1,7 +1,7 @@
 // Wire tests of the resource, unlock, unit and technology records.
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
+#include "profile_wire.h"
 #include "research_unlocks.pb.h"
 #include "resources.pb.h"
 #include "technology.pb.h"
@@ -12,16 +12,6 @@ using namespace wire;
 namespace resources = game_logic::resources;
 namespace units = game_logic::units;
 namespace technology = game_logic::technology;
-
-namespace {
-
-template <class M>
-bool parses(const std::string& bytes) {
-  M m;
-  return m.ParseFromString(bytes);
-}
-
-}  // namespace
 
 TEST(ProfileResources, ResourceSerialisesTypeThenCount) {
   resources::Resource r;
