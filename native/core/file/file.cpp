@@ -171,11 +171,9 @@ char* readData(int storage, const char* path, uint32_t* outSize) {
     if (!getFullPath(storage, path, full)) return nullptr;
     if (storage == stData) {
         task::ScopedLock guard(gFileLock);
-        Path relative;
-        processRelativePath(path, relative);
         zip_t* archive = nullptr;
         zip_uint64_t index = 0;
-        if (findInArchives(relative.c_str(), &archive, &index)) {
+        if (findInArchives(path, &archive, &index)) {
             if (char* data = readEntry(archive, index, outSize)) return data;
         }
     }
@@ -309,11 +307,9 @@ bool exists(int storage, const char* path) {
     if (!getFullPath(storage, path, full)) return false;
     if (storage == stData) {
         task::ScopedLock guard(gFileLock);
-        Path relative;
-        processRelativePath(path, relative);
         zip_t* archive = nullptr;
         zip_uint64_t index = 0;
-        if (findInArchives(relative.c_str(), &archive, &index)) return true;
+        if (findInArchives(path, &archive, &index)) return true;
     }
     FILE* f = fopen(full.c_str(), "rb");
     if (!f) return false;
@@ -335,12 +331,10 @@ int32_t getSize(int storage, const char* path) {
     if (!getFullPath(storage, path, full)) return -1;
     if (storage == stData) {
         task::ScopedLock guard(gFileLock);
-        Path relative;
-        processRelativePath(path, relative);
         zip_t* archive = nullptr;
         zip_uint64_t index = 0;
         zip_stat_t st;
-        if (findInArchives(relative.c_str(), &archive, &index) && statEntry(archive, index, &st) &&
+        if (findInArchives(path, &archive, &index) && statEntry(archive, index, &st) &&
             (st.valid & ZIP_STAT_SIZE) && st.size <= INT32_MAX)
             return static_cast<int32_t>(st.size);
     }
@@ -510,7 +504,8 @@ bool findTextureFolder(const char* fileName, Path& outFolder) {
     Path relative;
     while (!found && readDir(scanner, &isDir, &relative)) {
         if (isDir) continue;
-        const int slash = relative.find("/") < 0 ? -1 : static_cast<int>(strrchr(relative.c_str(), '/') - relative.c_str());
+        const char* lastSlash = strrchr(relative.c_str(), '/');
+        const int slash = lastSlash ? static_cast<int>(lastSlash - relative.c_str()) : -1;
         Path name(relative.c_str() + slash + 1);
         if (!withExtension) {
             if (const char* dot = strrchr(name.c_str(), '.')) name.removeLast(static_cast<unsigned>(strlen(dot)));

@@ -46,10 +46,10 @@ void closeStream(StreamInfo& s) {
 
 // Opens a stored or deflated entry of an open archive for streaming; false when the
 // entry cannot be streamed this way.
-bool openEntryStream(const char* relativePath, StreamInfo& s) {
+bool openEntryStream(const char* path, StreamInfo& s) {
     zip_t* archive = nullptr;
     zip_uint64_t index = 0;
-    if (!findInArchives(relativePath, &archive, &index)) return false;
+    if (!findInArchives(path, &archive, &index)) return false;
     Archive* owner = findArchive(archive);
     zip_stat_t st;
     if (!owner || !statEntry(archive, index, &st) || !canReadRaw(st) || st.size > INT_MAX)
@@ -93,9 +93,7 @@ int streamOpen(int storage, const char* path) {
     s.size = -1;
     bool opened = false;
     if (storage == stData) {
-        Path relative;
-        processRelativePath(path, relative);
-        opened = openEntryStream(relative.c_str(), s);
+        opened = openEntryStream(path, s);
     }
     if (!opened) {
         s.file = fopen(full.c_str(), "rb");

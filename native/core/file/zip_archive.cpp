@@ -50,13 +50,14 @@ bool statEntry(zip_t* archive, zip_uint64_t index, zip_stat_t* st) {
     return zip_stat_index(archive, index, 0, st) == 0 && st->name;
 }
 
-bool findInArchives(const char* relativePath, zip_t** outZip, zip_uint64_t* outIndex) {
+bool findInArchives(const char* path, zip_t** outZip, zip_uint64_t* outIndex) {
     const size_t n = gArchives.size();
-    if (!n || !relativePath) return false;
+    Path relative;
+    if (!n || !processRelativePath(path, relative)) return false;
     const size_t start = gLastHit % n;
     for (size_t k = 0; k < n; ++k) {
         const size_t at = (start + k) % n;
-        const zip_int64_t index = zip_name_locate(gArchives[at].zip, relativePath, ZIP_FL_NOCASE);
+        const zip_int64_t index = zip_name_locate(gArchives[at].zip, relative.c_str(), ZIP_FL_NOCASE);
         if (index < 0) continue;
         gLastHit = at;
         *outZip = gArchives[at].zip;

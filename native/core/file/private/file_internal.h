@@ -34,9 +34,9 @@ bool processRelativePath(const char* path, Path& out);
 
 // Caller holds the lock.
 Archive* findArchive(const zip_t* archive);
-// Searches the open archives for a relative path (after processing), round robin from
-// the archive of the last hit.
-bool findInArchives(const char* relativePath, zip_t** outZip, zip_uint64_t* outIndex);
+// Searches the open archives for a data-storage path ("_lng" and "//" processed), round
+// robin from the archive of the last hit.
+bool findInArchives(const char* path, zip_t** outZip, zip_uint64_t* outIndex);
 // Whole entry into a buffer of size + 1 with a NUL; null (size 0) when empty or short.
 char* readEntry(zip_t* archive, zip_uint64_t index, uint32_t* outSize);
 // Drops one open count, closing the archive at 0; `revert` discards pending changes.
