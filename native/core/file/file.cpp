@@ -217,7 +217,7 @@ bool remove(int storage, const char* path) {
     if (!isWritable(storage) || !path || !*path) return false;
     Path full;
     if (!getFullPath(storage, path, full)) return false;
-    const int result = ::remove(full.c_str());
+    const int result = ::unlink(full.c_str());  // files only, as on every platform
     if (result != 0) {
         const int err = errno;
         QUV_LOG_ERROR("Error (%d) was occurred while removing file at path\n%s\nerrno: %d, '%s'\n", result, full.c_str(),

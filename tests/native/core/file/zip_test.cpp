@@ -152,6 +152,18 @@ TEST_F(FileTest, RevertKeepsAnotherHoldersCommittedChanges) {
     EXPECT_EQ(zipContents(path), (Contents{{"committed.txt", "c"}}));
 }
 
+TEST_F(FileTest, ScanningAnArchiveKeepsItsHoldersPendingChanges) {
+    const std::string path = pathIn(file::stCache, "scan.zip");
+    makeZip(path, {{"a.txt", "a"}});
+    zip* z = file::zipOpen(file::stCache, "scan.zip");
+    EXPECT_TRUE(file::zipAddFile(z, "b.txt", copyOf("b"), 1));
+    file::DirScanner* scanner = file::openDir(file::stCache, "scan.zip", -1);
+    ASSERT_TRUE(scanner);
+    file::closeDir(scanner);
+    EXPECT_TRUE(file::zipClose(z, true));
+    EXPECT_EQ(zipContents(path), (Contents{{"a.txt", "a"}, {"b.txt", "b"}}));
+}
+
 TEST_F(FileTest, ContentFingerprintIsMd5OfSortedNamesAndCrcs) {
     makeZip(pathIn(file::stCache, "f.zip"), {{"b.txt", "bee"}, {"a.txt", "ay", true}, {"dir/", "", false, true}});
     zip* z = file::zipOpen(file::stCache, "f.zip");
