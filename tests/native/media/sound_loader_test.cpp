@@ -5,7 +5,11 @@
 
 #include "LogCapture.h"
 #include "WaveOutput.h"
+#include "file.h"
 #include "sound/SoundLoaders/SoundLoader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace test::audio;
 
@@ -13,8 +17,30 @@ namespace {
 
 class SoundLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { SoundLoader::initPool(); }
-    void TearDown() override { SoundLoader::shutdownPool(); }
+    void SetUp() override {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        root = std::string(cwd) + "/loaderdata";
+        mkdir(root.c_str(), 0755);
+        mkdir((root + "/snd").c_str(), 0755);
+        file::Roots roots;
+        roots.data = root.c_str();
+        file::init(roots);
+        SoundLoader::initPool();
+    }
+    void TearDown() override {
+        SoundLoader::shutdownPool();
+        file::shutdown();
+    }
+
+    // Every decoded byte a stream gives, chunk after chunk, until it runs dry.
+    static std::vector<uint8_t> drain(SoundLoader* l) {
+        std::vector<uint8_t> out;
+        while (l->nextChunk()) out.insert(out.end(), l->getCurrentData(), l->getCurrentData() + l->getCurrentSize());
+        return out;
+    }
+
+    std::string root;
 
     // Loads `bytes` from memory into a fresh WAV loader; the loader owns the copy on success.
     SoundLoader* loadWav(const std::vector<uint8_t>& bytes, bool* ok = nullptr) {
@@ -177,6 +203,71 @@ TEST_F(SoundLoaderTest, OnlyExactWavExtensionHasALoader) {
     EXPECT_EQ(SoundLoader::load("sounds/click.WAV", 0, false), nullptr);
     EXPECT_TRUE(cap.contains("Couldn't create loader, unknown type ('2')!"));
     EXPECT_EQ(SoundLoader::load("sounds/click.ogg", 0, false), nullptr);
+}
+
+TEST_F(SoundLoaderTest, OpenJoinsFolderAndNameAndAddsTheDefaultExtension) {
+    auto tone = sineTone(440, 22050, 100);
+    ASSERT_TRUE(writeFile(root + "/snd/click.wav", makeWav(WavSpec{}, tone.data(), 200)));
+    struct Case {
+        const char* name;
+        const char* folder;
+        int32_t error;
+    } cases[] = {
+        {"click", "snd", SoundLoader::eNoError},        {"click", "snd/", SoundLoader::eNoError},
+        {"snd/click", "", SoundLoader::eNoError},       {"snd/click.wav", "", SoundLoader::eNoError},
+        {"click", "", SoundLoader::eFileNotFound},      {"snd/other", "", SoundLoader::eFileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " + " + c.name);
+        SoundLoader* l = SoundLoader::open(c.name, c.folder, 0, false);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getError(), c.error);
+        l->release();
+    }
+}
+
+TEST_F(SoundLoaderTest, StreamsOnlyFilesLargerThanOneRead) {
+    auto small = sineTone(440, 22050, 30000);   // 60,000 bytes of samples plus the header
+    auto large = sineTone(440, 22050, 50000);   // 100,000 bytes
+    ASSERT_TRUE(writeFile(root + "/small.wav", makeWav(WavSpec{}, small.data(), 60000)));
+    ASSERT_TRUE(writeFile(root + "/large.wav", makeWav(WavSpec{}, large.data(), 100000)));
+
+    SoundLoader* whole = SoundLoader::open("small", "", 0, true);
+    ASSERT_EQ(whole->getError(), SoundLoader::eNoError);
+    EXPECT_FALSE(whole->isStreaming());
+    EXPECT_EQ(whole->getCurrentSize(), 60000u);
+    whole->release();
+
+    SoundLoader* stream = SoundLoader::open("large", "", 0, true);
+    ASSERT_EQ(stream->getError(), SoundLoader::eNoError);
+    EXPECT_TRUE(stream->isStreaming());
+    std::vector<uint8_t> got = drain(stream);
+    ASSERT_EQ(got.size(), 100000u);
+    EXPECT_EQ(memcmp(got.data(), large.data(), got.size()), 0);
+    // Rewinding gives the same bytes again.
+    EXPECT_TRUE(stream->rewind());
+    EXPECT_EQ(drain(stream), got);
+    stream->release();
+}
+
+TEST_F(SoundLoaderTest, ImaAdpcmStreamsDecodeLikeTheWholeFile) {
+    auto pcm = sineTone(300, 22050, 505 * 600, 1, 8000);
+    std::vector<int16_t> expected;
+    auto adpcm = encodeImaAdpcm(pcm, 1, 256, &expected);
+    WavSpec s;
+    s.formatTag = 17;
+    s.blockAlign = 256;
+    s.bits = 4;
+    s.fmtSize = 20;
+    s.factChunk = true;
+    ASSERT_TRUE(writeFile(root + "/ima.wav", makeWav(s, adpcm.data(), uint32_t(adpcm.size()))));
+    SoundLoader* l = SoundLoader::open("ima", "", 0, true);
+    ASSERT_EQ(l->getError(), SoundLoader::eNoError);
+    ASSERT_TRUE(l->isStreaming());
+    std::vector<uint8_t> got = drain(l);
+    ASSERT_EQ(got.size(), expected.size() * 2);
+    EXPECT_EQ(memcmp(got.data(), expected.data(), got.size()), 0);
+    l->release();
 }
 
 TEST_F(SoundLoaderTest, ErrorTexts) {

@@ -217,4 +217,100 @@ TEST_F(SoundManagerTest, SecondInitIsRefused) {
     EXPECT_TRUE(cap.contains("Fail to deinitialize SoundManager instance, because there it's not exist!"));
 }
 
+// 0.5 s of 44.1 kHz stereo: 88,200 bytes, more than one streaming read.
+TEST_F(SoundManagerTest, StreamsGetTheirOwnBuffersAndSmallFilesDoNot) {
+    activate();
+    writeSound("music.wav", toneWav(440, 0.5, 44100, 2));
+    writeSound("small.wav", toneWav(440, 0.1));
+    SoundManager* m = SoundManager::instance();
+    SoundSource* a = m->createSource("music", false, true);
+    SoundSource* b = m->createSource("music", false, true);
+    SoundSource* c = m->createSource("small", false, true);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_NE(a->getBuffer(), b->getBuffer());
+    const char* na = a->getBuffer()->getName();
+    const char* nb = b->getBuffer()->getName();
+    EXPECT_EQ(strncmp(na, "_stream_", 8), 0);
+    EXPECT_EQ(atoi(nb + 8), atoi(na + 8) + 1);
+    EXPECT_STREQ(c->getBuffer()->getName(), "small");
+    EXPECT_FLOAT_EQ(a->getBuffer()->getDuration(), 0.0f);
+    a->release();
+    b->release();
+    c->release();
+
+    test::LogCapture cap;
+    EXPECT_EQ(m->createSource("nofile", true, false), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to load sound with name 'nofile'. Error is 'File not found'."));
+    EXPECT_TRUE(cap.contains("Couldn't create SoundSource because couldn't create buffer with name 'nofile'!"));
+}
+
+TEST_F(SoundManagerTest, StreamedSoundPlaysToItsEndAndFinishes) {
+    activate();
+    writeSound("music.wav", toneWav(550, 0.5, 44100, 2));
+    Recorder rec;
+    EventManager::instance()->registerListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    auto* s = static_cast<SoundSourceOpenAL*>(SoundManager::instance()->createSource("music", true, true));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getQueued(), 2);
+    ASSERT_TRUE(pumpUntil([&] { return s->getState() == SoundSource::sFinished; }));
+    EXPECT_EQ(s->getQueued(), 0);
+    EXPECT_EQ(rec.finished, std::vector<void*>{s});
+    EventManager::instance()->unregisterListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
+    pumpFor(0.1);
+    s->release();
+    stopSound();
+
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange();
+    ASSERT_LT(from, to);
+    EXPECT_NEAR(double(to - from) / w.rate, 0.5, 0.02);
+    EXPECT_NEAR(w.frequency(from, to), 550.0, 4.0);
+}
+
+TEST_F(SoundManagerTest, LoopingStreamGoesOnWithoutAGap) {
+    activate();
+    writeSound("loop.wav", toneWav(441, 0.5, 44100, 2));
+    SoundSource* s = SoundManager::instance()->createSource("loop", false, true);
+    ASSERT_NE(s, nullptr);
+    s->setLooping(true);
+    s->setState(SoundSource::sPlaying);
+    pumpFor(1.3);
+    EXPECT_EQ(s->getState(), SoundSource::sPlaying);
+    s->setState(SoundSource::sStopped);
+    s->release();
+    stopSound();
+
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange();
+    ASSERT_GT(double(to - from) / w.rate, 1.0) << "played past the end of the file";
+    size_t longestQuiet = 0, run = 0;
+    for (size_t i = from; i < to; ++i) {
+        run = std::abs(int(w.samples[i * w.channels])) < 30 ? run + 1 : 0;
+        longestQuiet = std::max(longestQuiet, run);
+    }
+    EXPECT_LT(longestQuiet, 20u) << "no silence where the loop wraps";
+}
+
+TEST_F(SoundManagerTest, PausedStreamKeepsItsQueueAndStopRewinds) {
+    activate();
+    writeSound("music.wav", toneWav(440, 0.5, 44100, 2));
+    auto* s = static_cast<SoundSourceOpenAL*>(SoundManager::instance()->createSource("music", true, true));
+    ASSERT_NE(s, nullptr);
+    pumpFor(0.1);
+    s->setState(SoundSource::sPaused);
+    EXPECT_EQ(s->getQueued(), 2);
+    s->setState(SoundSource::sPlaying);
+    EXPECT_EQ(s->getQueued(), 2);
+    s->setState(SoundSource::sStopped);
+    EXPECT_EQ(s->getQueued(), 0);
+    SoundLoader* l = s->getBuffer()->getLoader();
+    ASSERT_NE(l, nullptr);
+    s->setState(SoundSource::sPlaying);
+    EXPECT_EQ(s->getQueued(), 2);
+    EXPECT_GT(l->getNumFilledChunks(), 0u);
+    // From the start again: the whole half second still to play.
+    ASSERT_TRUE(pumpUntil([&] { return s->getState() == SoundSource::sFinished; }));
+    s->release();
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "Vary.h"
 #include "WaveOutput.h"
 #include "event.h"
+#include "file.h"
 #include "sound/SoundLoaders/SoundLoader.h"
 #include "sound/SoundManager.h"
 #include "task.h"
@@ -28,6 +32,14 @@ protected:
     }
 
     void SetUp() override {
+        // Sound files live in "sounddata" of the test's working folder (the data storage).
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        dataRoot() = std::string(cwd) + "/sounddata";
+        mkdir(dataRoot().c_str(), 0755);
+        file::Roots roots;
+        roots.data = dataRoot().c_str();
+        file::init(roots);
         vary::init();
         QueueParams q;
         q.capacity = 64;
@@ -45,6 +57,16 @@ protected:
         SoundLoader::shutdownPool();
         EventManager::instance()->setEnabled(false);
         vary::shutdown();
+        file::shutdown();
+    }
+
+    static std::string& dataRoot() {
+        static std::string r;
+        return r;
+    }
+    // Writes a sound file under the data storage ("name" may hold folders that exist).
+    static void writeSound(const std::string& name, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(writeFile(dataRoot() + "/" + name, bytes));
     }
 
     // Closes the device, which completes the wave file.
@@ -64,10 +86,12 @@ protected:
         return l;
     }
 
-    static std::vector<uint8_t> toneWav(double hz, double seconds, int rate = 22050) {
-        auto pcm = sineTone(hz, rate, int(seconds * rate));
+    static std::vector<uint8_t> toneWav(double hz, double seconds, int rate = 22050, int channels = 1) {
+        auto pcm = sineTone(hz, rate, int(seconds * rate), channels);
         WavSpec s;
         s.rate = uint32_t(rate);
+        s.channels = uint16_t(channels);
+        s.blockAlign = uint16_t(2 * channels);
         return makeWav(s, pcm.data(), uint32_t(pcm.size() * 2));
     }
 
