@@ -21,8 +21,6 @@ namespace {
 size_t gLastHit = 0;
 constexpr size_t kRawInputSize = 8192;
 
-void freeBuffer(char* data) { free(data); }
-
 bool isAddition(zip_t* archive, zip_uint64_t index) {
     zip_stat_t st;
     return zip_stat_index(archive, index, ZIP_FL_UNCHANGED, &st) != 0;
@@ -34,6 +32,26 @@ bool undoChange(zip_t* archive, zip_uint64_t index) {
     if (!isAddition(archive, index)) return zip_unchange(archive, index) == 0;
     zip_stat_t st;
     return !statEntry(archive, index, &st) || zip_delete(archive, index) == 0;
+}
+
+// Reads a whole entry (size + 1 bytes with a NUL) and, when asked, its computed CRC-32;
+// the callers keep their own messages.
+enum class CopyResult { ok, openFailed, allocFailed, readFailed };
+
+CopyResult copyEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, char** out, uint32_t* crc) {
+    *out = nullptr;
+    EntryReader reader;
+    if (!(st.valid & ZIP_STAT_SIZE) || !reader.open(archive, index, canReadRaw(st))) return CopyResult::openFailed;
+    char* data = st.size < INT_MAX ? static_cast<char*>(quv_malloc(static_cast<int>(st.size + 1))) : nullptr;
+    if (!data) return CopyResult::allocFailed;
+    if (reader.read(data, st.size) != static_cast<int64_t>(st.size)) {
+        free(data);
+        return CopyResult::readFailed;
+    }
+    data[st.size] = 0;
+    if (crc) *crc = tools::crc32(data, static_cast<int>(st.size));
+    *out = data;
+    return CopyResult::ok;
 }
 
 }  // namespace
@@ -70,21 +88,11 @@ bool findInArchives(const char* path, zip_t** outZip, zip_uint64_t* outIndex) {
 char* readEntry(zip_t* archive, zip_uint64_t index, uint32_t* outSize) {
     if (outSize) *outSize = 0;
     zip_stat_t st;
-    if (!statEntry(archive, index, &st) || !(st.valid & ZIP_STAT_SIZE) || st.size == 0 || st.size >= INT_MAX)
+    char* data = nullptr;
+    if (!statEntry(archive, index, &st) || st.size == 0 ||
+        copyEntry(archive, index, st, &data, nullptr) != CopyResult::ok)
         return nullptr;
-    zip_file_t* entry = zip_fopen_index(archive, index, 0);
-    if (!entry) return nullptr;
-    char* data = static_cast<char*>(quv_malloc(static_cast<int>(st.size + 1)));
-    if (data) {
-        if (zip_fread(entry, data, st.size) != static_cast<zip_int64_t>(st.size)) {
-            free(data);
-            data = nullptr;
-        } else {
-            data[st.size] = 0;
-            if (outSize) *outSize = static_cast<uint32_t>(st.size);
-        }
-    }
-    zip_fclose(entry);
+    if (outSize) *outSize = static_cast<uint32_t>(st.size);
     return data;
 }
 
@@ -202,13 +210,13 @@ namespace {
 // Empty data is allowed here: patches may carry empty files.
 bool putEntry(Archive& a, const char* name, char* data, zip_uint64_t size) {
     if (!size) {  // libzip does not take ownership of an empty buffer
-        freeBuffer(data);
+        free(data);
         data = nullptr;
     }
     zip_source_t* source = zip_source_buffer(a.zip, data, size, 1);
     if (!source) {
         QUV_LOG_ERROR("Couldn't create data with name '%s' for move to zip archive!\n", name);
-        freeBuffer(data);
+        free(data);
         return false;
     }
     const zip_int64_t existing = zip_name_locate(a.zip, name, ZIP_FL_NOCASE);
@@ -241,26 +249,6 @@ bool putFolder(Archive& a, const char* name) {
 bool isFolderName(const char* name) {
     const size_t len = strlen(name);
     return len && name[len - 1] == '/';
-}
-
-// Reads a whole entry (size + 1 bytes with a NUL) and its computed CRC-32; the callers
-// keep their own messages.
-enum class CopyResult { ok, openFailed, allocFailed, readFailed };
-
-CopyResult copyEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, char** out, uint32_t* crc) {
-    *out = nullptr;
-    EntryReader reader;
-    if (!(st.valid & ZIP_STAT_SIZE) || !reader.open(archive, index, canReadRaw(st))) return CopyResult::openFailed;
-    char* data = st.size < INT_MAX ? static_cast<char*>(quv_malloc(static_cast<int>(st.size + 1))) : nullptr;
-    if (!data) return CopyResult::allocFailed;
-    if (reader.read(data, st.size) != static_cast<int64_t>(st.size)) {
-        free(data);
-        return CopyResult::readFailed;
-    }
-    data[st.size] = 0;
-    *crc = tools::crc32(data, static_cast<int>(st.size));
-    *out = data;
-    return CopyResult::ok;
 }
 
 bool crcMatches(const zip_stat_t& st, uint32_t crc) { return (st.valid & ZIP_STAT_CRC) && st.crc == crc; }
@@ -333,13 +321,13 @@ bool zipAddFile(zip* archive, const char* name, char* data, int size) {
     task::ScopedLock guard(gFileLock);
     if (!archive || !name || !*name || !data || size <= 0) {
         QUV_LOG_ERROR("Couldn't move data to zip archive, param is invalid!\n");
-        freeBuffer(data);
+        free(data);
         return false;
     }
     Archive* a = findArchive(archive);
     if (!a) {
         QUV_LOG_ERROR("Couldn't move data with name '%s' to zip archive, because zip archive does not open!\n", name);
-        freeBuffer(data);
+        free(data);
         return false;
     }
     return putEntry(*a, name, data, static_cast<zip_uint64_t>(size));
