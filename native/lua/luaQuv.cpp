@@ -219,7 +219,8 @@ int custom_load(lua_State* L) {
     simple_string<512> path;
     path.format("scripts/%s.lua", name.c_str());
     uint32_t size = 0;
-    void* data = script_files::readData(path.c_str(), &size);
+    // A module name comes from a script: it must stay inside the scripts folder.
+    void* data = script_files::isConfinedName(name.c_str()) ? script_files::readData(path.c_str(), &size) : nullptr;
     if (data) {
         loadScript_with_data(L, data, size, name.c_str());
         free(data);

@@ -1,17 +1,20 @@
 #include "scriptFiles.h"
 
-#include <cstddef>
+#include "file.h"
 
-// The file layer is not part of the build yet: until it is, no script file is found.
 namespace script_files {
 
-void* readData(const char*, uint32_t* size) {
-    if (size) *size = 0;
-    return nullptr;
+void* readData(const char* path, uint32_t* size) { return file::readData(file::stData, path, size); }
+
+bool exists(const char* path) { return file::exists(file::stData, path); }
+
+bool isConfinedName(const char* name) { return file::isConfinedName(name); }
+
+const char* dataRoot() {
+    static file::Path root;
+    if (!file::getFullPath(file::stData, "", root)) return "";
+    while (root.size() > 1 && root.endsWith("/")) root.removeLast(1);
+    return root.c_str();
 }
-
-bool exists(const char*) { return false; }
-
-const char* dataRoot() { return "../data"; }
 
 }  // namespace script_files

@@ -10,6 +10,8 @@ namespace script_files {
 // The caller frees the buffer with free().
 void* readData(const char* path, uint32_t* size);
 bool exists(const char* path);
+// False (logged) for a name that would leave its folder.
+bool isConfinedName(const char* name);
 // Root folder of the data storage, for package.path.
 const char* dataRoot();
 

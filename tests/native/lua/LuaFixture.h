@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "TestClasses.h"
+#include "file.h"
 #include "luaQuv.h"
 
 namespace test_lua {
@@ -16,6 +17,9 @@ namespace test_lua {
 class LuaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        file::Roots roots;
+        roots.data = dataRoot();
+        file::init(roots);
         registerTestExports();
         errors().clear();
         luaQuv::setGameErrorHandler(&LuaFixture::onScriptError);
@@ -26,7 +30,11 @@ protected:
     void TearDown() override {
         luaQuv::close();
         luaQuv::setGameErrorHandler(nullptr);
+        file::shutdown();
     }
+
+    // The data storage of the tests: tests/native/lua/data.
+    static const char* dataRoot() { return LUA_TEST_DATA_DIR; }
 
     // Runs a chunk under the message handler; false with the error text in `error`.
     bool run(const std::string& code, std::string* error = nullptr) {

@@ -16,9 +16,11 @@ TEST_F(LuaState, CreateOpensLibrariesLoadersAndRunsTheListsInOrder) {
     EXPECT_EQ(eval("bit32.band(6, 3)"), "2");
     EXPECT_EQ(eval("package.loaders[1] == quv_loadfile"), "true");
     EXPECT_EQ(eval("type(quv_loadfileToEnvironment)"), "function");
-    EXPECT_EQ(eval("package.path"), "../data/scripts/?.lua");
+    std::string path = std::string(dataRoot()) + "/scripts/?.lua";
+    EXPECT_EQ(eval("package.path"), path);
     EXPECT_TRUE(cap.contains("luaQuv::create\n"));
-    EXPECT_TRUE(cap.contains("PATH = ../data/scripts/?.lua\n"));
+    EXPECT_TRUE(cap.contains("PATH = " + path + "\n"));
+    EXPECT_EQ(eval("initRan"), "true");  // scripts/init.lua ran last
     std::string log = cap.text();
     size_t funcs = log.find(" lua funcs\n"), classes = log.find(" lua classes\n"), enums = log.find(" lua enums\n");
     ASSERT_NE(funcs, std::string::npos);
