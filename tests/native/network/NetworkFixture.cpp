@@ -7,6 +7,7 @@
 #include "Vary.h"
 #include "event.h"
 #include "network_settings.h"
+#include "network_stream.h"
 #include "platform_callbacks.h"
 #include "quv_curl.h"
 #include "quv_time.h"
@@ -125,6 +126,7 @@ bool NetworkTest::startClient(bool announceAccount) {
 }
 
 void NetworkTest::TearDown() {
+    network_stream::shutdown();
     if (mClientStarted) GSProtocol::shutdown();
     mClientStarted = false;
     for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_GS_QUEUE_EMPTY, EVENT_GS_REQUEST_NOTICE, EVENT_GS_REQUEST_RETRIED})

@@ -101,7 +101,7 @@ struct GsTestServer::Impl {
     uint64_t stallGeneration = 0;
     std::map<std::string, Answer> answers;
     std::map<std::string, std::deque<Behaviour>> behaviours;
-    std::map<std::string, std::pair<std::string, bool>> files;
+    std::map<std::string, std::pair<std::string, FileMode>> files;
     std::string definitions;
     std::vector<ReceivedRequest> received;
     std::vector<Download> downloads;
@@ -206,9 +206,9 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
         res.set_content(envelope(answer), "application/octet-stream");
     });
 
-    srv.Get(R"(/files/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+    srv.Get(R"(/files/(.+))", [this, impl](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
-        std::pair<std::string, bool> file;
+        std::pair<std::string, FileMode> file;
         bool found = false;
         {
             std::lock_guard<std::mutex> lock(impl->mutex);
@@ -224,7 +224,14 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             res.set_content("<html><body>404 Not Found</body></html>", "text/html");
             return;
         }
-        if (file.second) {
+        if (file.second == FileMode::Stalled) {
+            std::unique_lock<std::mutex> lock(impl->mutex);
+            uint64_t generation = impl->stallGeneration;
+            impl->stallCv.wait_for(lock, std::chrono::milliseconds(mStallMs), [&] {
+                return impl->stopping || impl->stallGeneration != generation;
+            });
+        }
+        if (file.second != FileMode::Chunked) {
             res.set_content(file.first, "application/octet-stream");  // Range handled by the server library
             return;
         }
@@ -287,9 +294,9 @@ void GsTestServer::pushBehaviour(const std::string& path, Behaviour behaviour) {
     mImpl->behaviours[path].push_back(behaviour);
 }
 
-void GsTestServer::addFile(const std::string& name, const std::string& bytes, bool sized) {
+void GsTestServer::addFile(const std::string& name, const std::string& bytes, FileMode mode) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
-    mImpl->files[name] = {bytes, sized};
+    mImpl->files[name] = {bytes, mode};
 }
 
 void GsTestServer::setDefinitions(const std::map<std::string, std::string>& entries) {

@@ -38,7 +38,7 @@ enum class Behaviour {
     Truncated,          // HTTP 200, the envelope cut in half
     Garbage,            // HTTP 200, bytes that are no envelope
     Stall,              // no answer until stallMs passed (or the server stops)
-    Drop,               // the connection closes before any answer byte
+    Drop,               // the connection closes after the headers, before any body byte
 };
 
 struct Answer {
@@ -91,9 +91,10 @@ public:
     void pushBehaviour(const std::string& path, Behaviour behaviour);
     void setStallMs(int ms) { mStallMs = ms; }
 
-    // GET /files/<name>; a missing file is a 404 with an error page. Unsized files
-    // are sent chunked, without a length.
-    void addFile(const std::string& name, const std::string& bytes, bool sized = true);
+    // GET /files/<name>; a missing file is a 404 with an error page. Chunked files
+    // are sent without a length; stalled ones answer only after releaseStalls().
+    enum class FileMode { Sized, Chunked, Stalled };
+    void addFile(const std::string& name, const std::string& bytes, FileMode mode = FileMode::Sized);
     // GET /api/get/...: a text property list with these string entries.
     void setDefinitions(const std::map<std::string, std::string>& entries);
     void setDefinitionsRaw(const std::string& body);

@@ -1,0 +1,168 @@
+#include "network_stream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "MemoryBuffer.h"
+#include "NetworkStreamAPICurl.h"
+#include "Vary.h"
+#include "prerequisites.h"
+
+namespace network_stream {
+
+namespace {
+
+constexpr const char* kWhat = "download stream";
+
+struct DownloadInfo {
+    MemoryBuffer body{MemoryBuffer::fSafeMode | MemoryBuffer::fResizable};
+    int32_t count = 0;
+    OnComplete onComplete = nullptr;
+    OnProgress onProgress = nullptr;
+    OnChunk onChunk = nullptr;
+    OnMemoryComplete onMemoryComplete = nullptr;
+    OnSizeKnown onSizeKnown = nullptr;
+};
+
+class Listener : public NetworkStreamAPI::Listener {
+public:
+    void onFinished(NetworkStreamAPI::Request* request, int result, int httpCode, const char* errorText,
+                    int networkCode) override;
+    int onData(NetworkStreamAPI::Request* request, const void* data, uint32_t length) override;
+    void onProgress(NetworkStreamAPI::Request* request, int32_t done, int32_t total) override;
+};
+
+NetworkStreamAPI* gAPI = nullptr;
+Listener gListener;
+// Downloads not yet ended; the ones still running at shutdown are freed there.
+std::vector<DownloadInfo*> gLive;
+
+void freeInfo(DownloadInfo* info) {
+    gLive.erase(std::remove(gLive.begin(), gLive.end(), info), gLive.end());
+    delete info;
+}
+
+void updateHandler(float dt) {
+    if (gAPI) gAPI->update(dt);
+}
+
+// The user asked to stop: no callback of this download runs again.
+void stop(NetworkStreamAPI::Request* request, DownloadInfo* info) {
+    freeInfo(info);
+    request->userData = nullptr;
+    gAPI->cancelRequest(request);
+}
+
+int Listener::onData(NetworkStreamAPI::Request* request, const void* data, uint32_t length) {
+    DownloadInfo* info = static_cast<DownloadInfo*>(request->userData);
+    if (!info || request->type != NetworkStreamAPI::Request::tDownload) return 0;
+    info->count += static_cast<int32_t>(length);
+    bool stopNow = false;
+    if (info->onChunk) {
+        info->onChunk(request->url.c_str(), data, length, &stopNow);
+    } else if (length > 0 && !info->body.write(data, length)) {
+        QUV_LOG_ERROR("Fail to keep %u downloaded bytes from '%s'!\n", length, request->url.c_str());
+    }
+    if (stopNow) stop(request, info);
+    return static_cast<int>(length);
+}
+
+void Listener::onProgress(NetworkStreamAPI::Request* request, int32_t done, int32_t total) {
+    DownloadInfo* info = static_cast<DownloadInfo*>(request->userData);
+    if (!info) return;
+    if (request->type == NetworkStreamAPI::Request::tSizeQuery) {
+        info->count = total;
+        return;
+    }
+    if (request->type == NetworkStreamAPI::Request::tUpload) info->count = done;
+    if (!info->onProgress) return;
+    int percent = total > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total) : 0;
+    bool stopNow = false;
+    info->onProgress(request->url.c_str(), percent, done, &stopNow);
+    if (stopNow) stop(request, info);
+}
+
+void Listener::onFinished(NetworkStreamAPI::Request* request, int result, int httpCode, const char*, int) {
+    DownloadInfo* info = static_cast<DownloadInfo*>(request->userData);
+    if (!info) return;
+    // An error page (404, 500, ...) is not the file that was asked for.
+    bool success = result == nrOK && httpCode >= 200 && httpCode < 300;
+    const char* url = request->url.c_str();
+    switch (request->type) {
+        case NetworkStreamAPI::Request::tDownload:
+            if (info->onMemoryComplete) {
+                unsigned length = info->body.getPosition();
+                void* block = info->body.detach();
+                bool keep = false;
+                info->onMemoryComplete(success, url, block, length, &keep);
+                if (!keep) free(block);
+            } else if (info->onComplete) {
+                info->onComplete(success, url, info->count);
+            }
+            break;
+        case NetworkStreamAPI::Request::tSizeQuery:
+            if (info->onSizeKnown) info->onSizeKnown(success, url, info->count);
+            break;
+        default:
+            if (info->onComplete) info->onComplete(success, url, info->count);
+            break;
+    }
+    request->userData = nullptr;
+    freeInfo(info);
+}
+
+}  // namespace
+
+bool init() {
+    if (gAPI) return true;
+    NetworkStreamAPICurl* api = new NetworkStreamAPICurl(&gListener);
+    quv_curl::init();
+    if (!api->init()) {
+        QUV_ASSERT(!"Fail to create Network Stream API");
+        delete api;
+        return false;
+    }
+    gAPI = api;
+    if (gDefaultManager) gDefaultManager->addHandler(updateHandler, 0);
+    return true;
+}
+
+void shutdown() {
+    vary::removeHandler(updateHandler);
+    delete gAPI;
+    gAPI = nullptr;
+    for (DownloadInfo* info : gLive) delete info;
+    gLive.clear();
+}
+
+NetworkStreamAPI* getAPI() { return gAPI; }
+
+bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
+                      int64_t resumeOffset, OnMemoryComplete onMemoryComplete) {
+    if (!url || !*url) {
+        QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
+        return false;
+    }
+    if (!gAPI) {
+        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, url);
+        return false;
+    }
+    DownloadInfo* info = new DownloadInfo();
+    if (onMemoryComplete) {
+        info->onMemoryComplete = onMemoryComplete;
+    } else {
+        info->onComplete = onComplete;
+        info->onProgress = onProgress;
+        info->onChunk = onChunk;
+    }
+    if (!gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, resumeOffset, nullptr, 0)) {
+        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, url);
+        delete info;
+        return false;
+    }
+    gLive.push_back(info);
+    return true;
+}
+
+}  // namespace network_stream

@@ -1,0 +1,29 @@
+#pragma once
+// The one entry for file downloads: memory mode (the body handed over whole) or
+// streaming mode (chunks and progress), with an optional resume offset.
+// A download succeeds only when the transfer worked and the server answered 2xx.
+
+#include <cstdint>
+
+#include "NetworkStreamAPI.h"
+
+namespace network_stream {
+
+using OnComplete = void (*)(bool success, const char* url, int count);
+using OnProgress = void (*)(const char* url, int percent, int bytes, bool* stop);
+using OnChunk = unsigned (*)(const char* url, const void* data, unsigned length, bool* stop);
+// `data` is a malloc'ed block: set *keep to own it (free it with free()); otherwise
+// it is freed when the callback returns.
+using OnMemoryComplete = void (*)(bool success, const char* url, void* data, unsigned length, bool* keep);
+using OnSizeKnown = void (*)(bool success, const char* url, int size);
+
+// Creates the process-wide stream API and its per-frame handler (queue 0 of the
+// default update manager); false when it cannot start.
+bool init();
+void shutdown();
+NetworkStreamAPI* getAPI();
+
+bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
+                      int64_t resumeOffset, OnMemoryComplete onMemoryComplete);
+
+}  // namespace network_stream

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "NetworkFixture.h"
+#include "Vary.h"
+#include "network_stream.h"
+
+namespace {
+
+using test::GsTestServer;
+using test::NetworkTest;
+
+// What one download reported; callbacks are plain functions, so they write here.
+struct Outcome {
+    bool finished = false;
+    bool success = false;
+    std::string body;
+    int count = -1;
+    std::vector<int> percents;
+    int chunks = 0;
+    bool stopAtFirstChunk = false;
+    int callbacksAfterStop = 0;
+};
+Outcome gOut;
+
+void onMemory(bool success, const char*, void* data, unsigned length, bool* keep) {
+    gOut.finished = true;
+    gOut.success = success;
+    gOut.body.assign(static_cast<const char*>(data), length);
+    // Keeping the block makes it ours.
+    *keep = true;
+    free(data);
+}
+
+void onComplete(bool success, const char*, int count) {
+    if (gOut.stopAtFirstChunk && gOut.chunks > 0) ++gOut.callbacksAfterStop;
+    gOut.finished = true;
+    gOut.success = success;
+    gOut.count = count;
+}
+
+void onProgress(const char*, int percent, int, bool*) {
+    if (gOut.stopAtFirstChunk && gOut.chunks > 0) ++gOut.callbacksAfterStop;
+    gOut.percents.push_back(percent);
+}
+
+unsigned onChunk(const char*, const void* data, unsigned length, bool* stop) {
+    if (gOut.stopAtFirstChunk && gOut.chunks > 0) ++gOut.callbacksAfterStop;
+    ++gOut.chunks;
+    gOut.body.append(static_cast<const char*>(data), length);
+    if (gOut.stopAtFirstChunk) *stop = true;
+    return length;
+}
+
+class StreamTest : public NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        gOut = Outcome();
+        ASSERT_TRUE(network_stream::init());
+    }
+    std::string url(const std::string& name) { return server->baseUrl() + "files/" + name; }
+    static std::string binary(size_t size) {
+        std::string s(size, '\0');
+        for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7) % 251);  // zero bytes included
+        return s;
+    }
+};
+
+TEST_F(StreamTest, MemoryModeHandsOverTheWholeBinaryBody) {
+    std::string file = binary(300000);
+    server->addFile("a.bin", file);
+    ASSERT_TRUE(network_stream::startRequestImpl(url("a.bin").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_TRUE(gOut.success);
+    EXPECT_EQ(gOut.body, file);
+}
+
+TEST_F(StreamTest, NotFoundIsAFailureInBothModes) {
+    ASSERT_TRUE(network_stream::startRequestImpl(url("missing").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_FALSE(gOut.success);
+    EXPECT_NE(gOut.body.find("404"), std::string::npos);  // the error page still arrives
+
+    gOut = Outcome();
+    ASSERT_TRUE(network_stream::startRequestImpl(url("missing").c_str(), onComplete, nullptr, onChunk, 0, nullptr));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_FALSE(gOut.success);
+}
+
+TEST_F(StreamTest, ResumedDownloadSendsRangeAndReceivesTheRest) {
+    std::string file = binary(5000);
+    server->addFile("r.bin", file);
+    ASSERT_TRUE(network_stream::startRequestImpl(url("r.bin").c_str(), onComplete, onProgress, onChunk, 1234, nullptr));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_TRUE(gOut.success);
+    EXPECT_EQ(gOut.body, file.substr(1234));
+    EXPECT_EQ(gOut.count, static_cast<int>(file.size() - 1234));
+    ASSERT_FALSE(gOut.percents.empty());
+    EXPECT_EQ(gOut.percents.back(), 100);
+
+    gOut = Outcome();
+    ASSERT_TRUE(network_stream::startRequestImpl(url("r.bin").c_str(), onComplete, nullptr, onChunk, 0, nullptr));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    auto downloads = server->downloads();
+    ASSERT_EQ(downloads.size(), 2u);
+    EXPECT_EQ(downloads[0].range, "bytes=1234-");
+    EXPECT_EQ(downloads[1].range, "");
+    EXPECT_EQ(gOut.body, file);
+}
+
+TEST_F(StreamTest, StopInChunkCallbackEndsAllCallbacks) {
+    server->addFile("big.bin", binary(4 << 20));
+    gOut.stopAtFirstChunk = true;
+    ASSERT_TRUE(network_stream::startRequestImpl(url("big.bin").c_str(), onComplete, onProgress, onChunk, 0, nullptr));
+    ASSERT_TRUE(pump([] { return gOut.chunks > 0; }));
+    pumpWorkersIdle();
+    for (int i = 0; i < 10; ++i) gDefaultManager->update(0.01f);
+    EXPECT_EQ(gOut.chunks, 1);
+    EXPECT_EQ(gOut.callbacksAfterStop, 0);
+    EXPECT_FALSE(gOut.finished);
+}
+
+TEST_F(StreamTest, DownloadWithoutLengthReportsZeroPercent) {
+    std::string file = binary(20000);
+    server->addFile("u.bin", file, GsTestServer::FileMode::Chunked);
+    ASSERT_TRUE(network_stream::startRequestImpl(url("u.bin").c_str(), onComplete, onProgress, onChunk, 0, nullptr));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_TRUE(gOut.success);
+    EXPECT_EQ(gOut.body, file);
+    ASSERT_FALSE(gOut.percents.empty());
+    for (int p : gOut.percents) EXPECT_EQ(p, 0);
+}
+
+TEST_F(StreamTest, SeventeenthStreamIsRefusedAndDestroyingTheApiAbandonsRunningOnes) {
+    server->addFile("slow", "x", GsTestServer::FileMode::Stalled);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(network_stream::startRequestImpl(url("slow").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    test::LogCapture cap;
+    EXPECT_FALSE(network_stream::startRequestImpl(url("slow").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    EXPECT_TRUE(cap.contains("because max limit reached!"));
+    EXPECT_TRUE(cap.contains("Fail to start 'download stream' from url"));
+    // The workers are still blocked: they free their streams when they end.
+    network_stream::shutdown();
+    server->releaseStalls();
+    pumpWorkersIdle();
+    EXPECT_EQ(quv_curl::numActiveHandles(), 0);
+    EXPECT_FALSE(gOut.finished);
+}
+
+TEST_F(StreamTest, BadStartsAreRefused) {
+    test::LogCapture cap;
+    EXPECT_FALSE(network_stream::startRequestImpl("", onComplete, nullptr, nullptr, 0, nullptr));
+    EXPECT_TRUE(cap.contains("Fail to start 'download stream', because url is invalid!"));
+    network_stream::shutdown();
+    EXPECT_FALSE(network_stream::startRequestImpl(url("a").c_str(), onComplete, nullptr, nullptr, 0, nullptr));
+    EXPECT_TRUE(cap.contains("because API is invalid!"));
+}
+
+}  // namespace
