@@ -9,6 +9,7 @@
 #include "Vary.h"
 #include "event.h"
 #include "network_settings.h"
+#include "plist.h"
 #include "prerequisites.h"
 #include "quv_time.h"
 #include "simple_array.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint8_t kEventAccountChanged = 116;
 constexpr uint8_t kEventDefinitionsAnswered = 118;
-[[maybe_unused]] constexpr uint32_t kAnswerArenaSize = 32768;
 
 class Listener : public NetworkAPI::Listener {
 public:
@@ -34,12 +34,12 @@ bool gDebug = false;
 bool gInited = false;
 Listener gListener;
 
-// Answer bodies that are property lists are parsed into one arena, emptied after
-// every answer.
-void createAnswerArena() {}
-void destroyAnswerArena() {}
-plist::Elem* parseAnswerInfo(const uint8_t*, uint32_t) { return nullptr; }
-void releaseAnswerInfo(plist::Elem*) {}
+// A property-list body is parsed into an arena of its own that goes with the tree
+// once the answer has been announced.
+plist::Element* parseAnswerInfo(const uint8_t* data, uint32_t size) {
+    return plist::load(reinterpret_cast<const char*>(data), size, nullptr);
+}
+void releaseAnswerInfo(plist::Element* info) { delete info; }
 
 int64_t localSeconds() { return quv_time::ticksToMicroseconds(quv_time::getTicks()) / 1000000; }
 
@@ -280,7 +280,6 @@ bool init() {
     }
     gAPI = NetworkAPI::create(&gListener);
     if (!gAPI) return false;
-    createAnswerArena();
     EventManager* events = EventManager::instance();
     events->registerCallback(kEventAccountChanged, onEvent);
     events->registerCallback(kEventDefinitionsAnswered, onEvent);
@@ -309,7 +308,6 @@ void shutdown() {
     NetworkAPI::destroy(gAPI);
     gAPI = nullptr;
     detail::clearEnvelope();
-    destroyAnswerArena();
     detail::shutdownServerTime();
     gDebug = false;
     gInited = false;

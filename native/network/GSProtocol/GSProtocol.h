@@ -12,7 +12,7 @@
 #include "simple_string.h"
 
 namespace plist {
-class Elem;
+class Element;
 }
 
 struct GSQueue;
@@ -66,7 +66,7 @@ struct GSResponseInfo {
     int32_t status = sNotFinished;
     const uint8_t* data = nullptr;
     uint32_t dataSize = 0;
-    plist::Elem* info = nullptr;
+    plist::Element* info = nullptr;  // the body as a property list (read it through plist::Elem)
     int32_t errorCode = 0;
     const char* errorTitle = "";
     const char* errorMessage = "";

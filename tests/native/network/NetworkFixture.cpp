@@ -9,6 +9,7 @@
 #include "network_settings.h"
 #include "network_stream.h"
 #include "platform_callbacks.h"
+#include "plist.h"
 #include "quv_curl.h"
 #include "quv_time.h"
 #include "task.h"
@@ -48,6 +49,7 @@ void record(uint8_t id, void* data) {
         e.hasData = info->data != nullptr;
         if (info->data) e.data.assign(reinterpret_cast<const char*>(info->data), info->dataSize);
         e.hasInfo = info->info != nullptr;
+        e.infoId = plist::Elem(info->info).get("id").getString("");
         e.errorCode = info->errorCode;
         e.errorTitle = info->errorTitle;
         e.errorMessage = info->errorMessage;

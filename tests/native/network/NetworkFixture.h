@@ -23,6 +23,7 @@ struct FinishedEvent {
     std::string data;
     bool hasData = false;
     bool hasInfo = false;
+    std::string infoId;  // the parsed body's "id" entry
     int errorCode = 0;
     std::string errorTitle;
     std::string errorMessage;

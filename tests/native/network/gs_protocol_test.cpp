@@ -4,6 +4,7 @@
 #include "NetworkFixture.h"
 #include "event.h"
 #include "Vary.h"
+#include "plist.h"
 #include "network_settings.h"
 
 namespace {
@@ -155,6 +156,57 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"failedNoRecord", Behaviour::Normal, failedWithoutRecord(), sFailed, -1,
                                  "Unknown error", false}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST(GsAnswerBody, PropertyListDetection) {
+    struct Case {
+        std::string body;
+        bool plist;
+    };
+    const Case cases[] = {
+        {"REV3_PBH", false},                         // exactly 8 bytes
+        {"REV3_PBH\x01", true},
+        {"<?xml?><plist>", true},
+        {"12345678<plist", false},                   // ends with the tag
+        {"12345678<plistX", true},                   // one byte after it
+        {"just some text body", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GSProtocol::isPlistBody(c.body.data(), static_cast<uint32_t>(c.body.size())), c.plist) << c.body;
+    EXPECT_FALSE(GSProtocol::isPlistBody(nullptr, 0));
+}
+
+TEST_F(NetworkTest, PropertyListBodiesArriveParsed) {
+    ASSERT_TRUE(startClient());
+    plist::Element* root = plist::createDict(nullptr, nullptr);
+    plist::Elem(root).addString("id", "from-binary");
+    uint32_t length = 0;
+    char* binary = plist::save(root, true, &length);
+    delete root;
+    ASSERT_NE(binary, nullptr);
+
+    struct Case {
+        std::string body;
+        std::string id;  // empty: no tree
+    };
+    const Case cases[] = {
+        {std::string(binary, length), "from-binary"},
+        {"<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>id</key><string>from-text</string></dict></plist>\n",
+         "from-text"},
+        {"<plist><dict><key>broken", ""},
+    };
+    free(binary);
+    for (const Case& c : cases) {
+        Answer answer;
+        answer.body = c.body;
+        server->setAnswer(kPing, answer);
+        GSRequest* request = make(kPing);
+        ASSERT_TRUE(pumpUntilFinished(request));
+        const test::FinishedEvent* e = finishedOf(request);
+        EXPECT_EQ(e->status, sCompleted);
+        EXPECT_EQ(e->hasInfo, !c.id.empty());
+        EXPECT_EQ(e->infoId, c.id);
+    }
+}
 
 TEST_F(NetworkTest, DroppedConnectionIsRetriedThenAnswered) {
     ASSERT_TRUE(startClient());
