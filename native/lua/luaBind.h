@@ -305,6 +305,10 @@ struct Constant {
     lua_Number value;
 };
 
+// One row of a constant table named like its enumerator, so that an X-macro list of an
+// enumeration can make the C++ enumeration and its script table from one place.
+#define QUV_LUA_CONSTANT(e) ::lua::Constant{#e, static_cast<lua_Number>(e)}
+
 namespace detail {
 void registerClass(const ClassInfo& info, lua_CFunction gcFunction);
 void setGlobalFunction(const char* name, lua_CFunction f);

@@ -185,68 +185,63 @@ long long enumFromLua(lua_State* L, int idx, const char* file, int line) {
     return toInt64(lua_tonumber(L, idx));
 }
 
-void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
-    function += strspn(function, "*&");  // what is left of the return type
+namespace {
+
+// The steps object and value arguments share: the warning for a value that is not a
+// userdata, then the assertion when there is no userdata at all (false then).
+bool userdataArg(lua_State* L, int idx, const char* function, bool pointerArg) {
     int type = lua_type(L, idx);
-    if (type == LUA_TNIL) return nullptr;
     if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA) {
-        quv_log(elWarning, __FILE__, function, __LINE__, "function must return a userdata [%s], index: %d\n",
+        quv_log(elWarning, __FILE__, function, __LINE__,
+                pointerArg ? "function must return a userdata [%s], index: %d\n"
+                           : "function must return a userdata [%s], index '%d'\n",
                 lua_typename(L, type), idx);
         debugPrintLuaTraceback(L);
     }
-    if (!lua_touserdata(L, idx)) {
-        debugPrintLuaTraceback(L);
-        QUV_ASSERT(!"LuaPtrContainer is NULL!");
-        return nullptr;
-    }
+    if (lua_touserdata(L, idx)) return true;
+    debugPrintLuaTraceback(L);
+    if (pointerArg) QUV_ASSERT(!"LuaPtrContainer is NULL!");
+    else QUV_ASSERT(!"LuaPtrContainer is NULL");
+    return false;
+}
+
+void* refuseClass(lua_State* L, int idx, const char* function, const lua::ClassInfo& expected,
+                  const lua::ClassInfo* actual) {
+    quv_log(elWarning, __FILE__, function, __LINE__, "object of class %s expected, got [%s], index: %d\n",
+            expected.name, actual ? actual->name : luaL_typename(L, idx), idx);
+    debugPrintLuaTraceback(L);
+    return nullptr;
+}
+
+}  // namespace
+
+void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
+    function += strspn(function, "*&");  // what is left of the return type
+    if (lua_isnil(L, idx) || !userdataArg(L, idx, function, true)) return nullptr;
     // Only a handle of the expected class or of one derived from it is taken; any other
     // userdata would be read as the wrong memory.
     const lua::ClassInfo* actual = lua::classOf(L, idx);
-    auto* c = actual ? static_cast<LuaPtrContainer*>(lua_touserdata(L, idx)) : nullptr;
-    void* p = c ? c->ptr : nullptr;
+    if (!actual) return refuseClass(L, idx, function, expected, nullptr);
+    auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, idx));
+    void* p = c->ptr;
     const lua::ClassInfo* k = actual;
-    while (k && k != &expected) {
-        p = k->toBase && p ? k->toBase(p) : p;
-        k = k->base;
-    }
-    if (!k) {
-        quv_log(elWarning, __FILE__, function, __LINE__, "object of class %s expected, got [%s], index: %d\n",
-                expected.name, actual ? actual->name : lua_typename(L, type), idx);
+    for (; k && k != &expected; k = k->base) p = k->toBase && p ? k->toBase(p) : p;
+    if (!k) return refuseClass(L, idx, function, expected, actual);
+    if (actual->tracked && lua::liveGeneration(static_cast<LuaHandleContainer*>(c)->slot) !=
+                               static_cast<LuaHandleContainer*>(c)->generation) {
+        quv_log(elError, __FILE__, function, __LINE__, "%s object used after it was destroyed, index: %d\n",
+                actual->name, idx);
         debugPrintLuaTraceback(L);
         return nullptr;
-    }
-    if (actual->tracked) {
-        auto* h = static_cast<LuaHandleContainer*>(c);
-        if (lua::liveGeneration(h->slot) != h->generation) {
-            quv_log(elError, __FILE__, function, __LINE__, "%s object used after it was destroyed, index: %d\n",
-                    actual->name, idx);
-            debugPrintLuaTraceback(L);
-            return nullptr;
-        }
     }
     return p;
 }
 
 void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
     function += strspn(function, "*&");
-    int type = lua_type(L, idx);
-    if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA) {
-        quv_log(elWarning, __FILE__, function, __LINE__, "function must return a userdata [%s], index '%d'\n",
-                lua_typename(L, type), idx);
-        debugPrintLuaTraceback(L);
-    }
-    if (!lua_touserdata(L, idx)) {
-        debugPrintLuaTraceback(L);
-        QUV_ASSERT(!"LuaPtrContainer is NULL");
-        return nullptr;
-    }
-    if (lua::classOf(L, idx) != &expected) {
-        const lua::ClassInfo* actual = lua::classOf(L, idx);
-        quv_log(elWarning, __FILE__, function, __LINE__, "value of class %s expected, got [%s], index '%d'\n",
-                expected.name, actual ? actual->name : lua_typename(L, type), idx);
-        debugPrintLuaTraceback(L);
-        return nullptr;
-    }
+    if (!userdataArg(L, idx, function, false)) return nullptr;
+    const lua::ClassInfo* actual = lua::classOf(L, idx);
+    if (actual != &expected) return refuseClass(L, idx, function, expected, actual);
     return static_cast<LuaPtrContainer*>(lua_touserdata(L, idx))->ptr;
 }
 

@@ -92,7 +92,7 @@ void describeSprite(LuaMethodTable& t) { t.add("getLayer", lua::method<TestSprit
 
 void describePoint(LuaMethodTable& t) { t.add("sum", lua::method<TestPoint, pointSum>); }
 
-constexpr lua::Constant kTestModes[] = {{"tmIdle", tmIdle}, {"tmAttack", tmAttack}};
+constexpr lua::Constant kTestModes[] = {QUV_LUA_CONSTANT(tmIdle), QUV_LUA_CONSTANT(tmAttack)};
 
 }  // namespace
 

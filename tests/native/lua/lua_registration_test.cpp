@@ -160,26 +160,33 @@ TEST_F(LuaClasses, GlobalFunctionsConvertArgumentsAndResults) {
     EXPECT_EQ(eval("test_doNothing() == test_doNothing"), "true");
 }
 
-// Every method of every test class, called with a wrong self, fails cleanly.
+// Every method of every registered class, called with a wrong self, fails cleanly: the
+// walk covers whatever classes are linked in, not a list kept by hand.
 TEST_F(LuaClasses, EveryMethodRefusesAWrongSelf) {
-    const char* classes[] = {"TestWidget", "TestGadget", "TestOther", "TestSprite", "TestPoint"};
-    const char* wrongSelves[] = {"5", "'text'", "test_getOther()", "test_getPoint()", "function() end"};
-    int checked = 0;
-    for (const char* cls : classes) {
-        for (const char* self : wrongSelves) {
-            std::string code = std::string("local n = 0 for name, f in pairs(") + cls +
-                               ") do if type(f) == 'function' and name ~= '__gc' then "
-                               "local ok, e = pcall(f, " + self + ") "
-                               "if ok and getmetatable(" + self + ") ~= " + cls + " then error(name) end "
-                               "n = n + 1 end end return n";
-            int top = lua_gettop(L);
-            ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0);
-            ASSERT_EQ(luaQuv::pcallOn(L, 0, 1), 0) << cls << " " << self << ": " << lua_tostring(L, -1);
-            checked += static_cast<int>(lua_tonumber(L, -1));
-            lua_settop(L, top);
-        }
-    }
-    EXPECT_GT(checked, 0);
+    const char* walk = R"(
+        local wrongSelves = { 5, 'text', function() end, test_getOther(), test_getPoint() }
+        local classes, calls = 0, 0
+        for key, class in pairs(debug.getregistry()) do
+            if type(key) == 'string' and key:find('^luaL_') then
+                classes = classes + 1
+                for name, f in pairs(class) do
+                    if type(f) == 'function' and name ~= '__gc' then
+                        for _, self in ipairs(wrongSelves) do
+                            local ok, err = pcall(f, self)
+                            if ok and getmetatable(self) ~= class then error(key .. '.' .. name .. ' took a wrong self') end
+                            if not ok and not err:find(key, 1, true) then error(key .. '.' .. name .. ': ' .. err) end
+                            calls = calls + 1
+                        end
+                    end
+                end
+            end
+        end
+        return classes, calls)";
+    ASSERT_EQ(luaL_loadstring(L, walk), 0);
+    ASSERT_EQ(luaQuv::pcallOn(L, 0, 2), 0) << lua_tostring(L, -1);
+    EXPECT_GE(lua_tonumber(L, -2), 5);  // at least the test classes
+    EXPECT_GT(lua_tonumber(L, -1), 0);
+    lua_settop(L, 0);
 }
 
 TEST_F(LuaClasses, StackGuardReportsAnUnbalancedScope) {
