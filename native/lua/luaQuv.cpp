@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -24,7 +25,7 @@ namespace {
 
 LuaErrorCallback gGameErrorHandler = nullptr;
 // The thread that owns the state; assertions on other threads get no script stack.
-std::thread::id gLuaThread;
+std::atomic<std::thread::id> gLuaThread;
 
 struct StackText {
     char* out;

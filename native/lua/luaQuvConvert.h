@@ -55,10 +55,29 @@ void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const
 void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function);
 }  // namespace lua_detail
 
+namespace lua {
+// Where an enumeration's converter is declared: its warnings name that place.
+// QUV_LUA_ENUM(E) in the enumeration's binding header sets it.
+template <class E>
+struct EnumSource {
+    static constexpr const char* file = __FILE__;
+    static constexpr int line = __LINE__;
+};
+}  // namespace lua
+
+#define QUV_LUA_ENUM(E)                                \
+    template <>                                        \
+    struct lua::EnumSource<E> {                        \
+        static constexpr const char* file = __FILE__;  \
+        static constexpr int line = __LINE__;          \
+    }
+
+// Enumeration argument: any number is taken as the value, with no range test. Bound
+// enumerations have a fixed underlying type, so that every such value is valid.
 template <class E>
     requires std::is_enum_v<E>
 E fromLuaEnum(lua_State* L, int idx) {
-    return static_cast<E>(lua_detail::enumFromLua(L, idx, __FILE__, __LINE__));
+    return static_cast<E>(lua_detail::enumFromLua(L, idx, lua::EnumSource<E>::file, lua::EnumSource<E>::line));
 }
 
 // Object and value arguments. <1, T*>: pointers to bound objects; <0, T>: copies of values.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "luaQuvConvert.h"
 #include "luaQuvRegistrator.h"
 
 struct TestWidget {
@@ -48,6 +49,7 @@ struct TestPoint {
 
 // Script enumerations have a fixed underlying type: any number a script passes is a value.
 enum TestMode : int { tmIdle = 0, tmAttack = 3 };
+QUV_LUA_ENUM(TestMode);
 
 QUV_LUA_DECLARE_CLASS(TestWidget);
 QUV_LUA_DECLARE_CLASS(TestGadget);

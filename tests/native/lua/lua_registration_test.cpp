@@ -154,6 +154,7 @@ TEST_F(LuaClasses, GlobalFunctionsConvertArgumentsAndResults) {
     EXPECT_FALSE(cap.contains("function must return a number"));
     EXPECT_EQ(eval("test_modeNumber(nil)"), "0");
     EXPECT_TRUE(cap.contains("function must return a number, actual return type is [nil]\n"));
+    EXPECT_TRUE(cap.contains("TestClasses.h > fromLua() ["));  // named where the enumeration is declared
     EXPECT_EQ(eval("test_toUnsigned(-1)"), "4294967295");
     // A function without a value gives back its last argument, or itself without any.
     EXPECT_EQ(eval("test_doNothing(1, 'last')"), "last");
