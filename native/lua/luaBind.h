@@ -129,6 +129,11 @@ void pushObject(lua_State* L, T* p) {
 template <class T>
 void pushValue(lua_State* L, const T& v) {
     static_assert(alignof(T) <= alignof(double) || alignof(T) <= alignof(void*), "value too strictly aligned");
+    // A copy of a class that scripts hold by handle would be a second, unowned object.
+    if (!QUV_CHECK(classInfo<T>().valueType)) {
+        lua_pushnil(L);
+        return;
+    }
     new (lua_newuserdata(L, sizeof(LuaValueTypeContainer<T>))) LuaValueTypeContainer<T>(v);
     detail::pushContainerMetatable(L, classInfo<T>());
 }
@@ -212,6 +217,12 @@ int invoke(lua_State* L, int first, Call&& call, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
         call(std::get<I>(args)...);
         return voidResults;
+    } else if constexpr (std::is_lvalue_reference_v<R> && isValueClass<Plain<R>>) {
+        // A reference to an engine object becomes a handle; to a value class, a copy.
+        R r = call(std::get<I>(args)...);
+        if (classInfo<Plain<R>>().valueType) pushValue(L, r);
+        else pushObject(L, &r);
+        return 1;
     } else {
         push(L, call(std::get<I>(args)...));
         return 1;

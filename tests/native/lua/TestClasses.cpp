@@ -25,12 +25,13 @@ bool widgetIsClassCall(TestWidget* w) { return w == nullptr; }
 int widgetConstant() { return 42; }
 // Reads an object argument: a gadget passes where a widget is expected.
 float widgetValueOf(TestWidget&, TestWidget* other) { return other ? other->value : -1; }
-TestPoint widgetPoint(TestWidget&) { return gPoint; }
+const TestPoint& widgetPoint(TestWidget&) { return gPoint; }
 int pointSum(const TestPoint& p) { return p.sum(); }
 
 TestWidget* getWidget() { return &gWidget; }
 TestGadget* getGadget() { return &gGadget; }
 TestOther* getOther() { return &gOther; }
+TestOther copyOfOther() { return gOther; }
 TestSprite* getSprite() { return gSprite; }
 TestPoint getPoint() { return gPoint; }
 TestWidget* getNoWidget() { return nullptr; }
@@ -72,6 +73,7 @@ void describeWidget(LuaMethodTable& t) {
     t.add("constant", lua::method<TestWidget, widgetConstant>);
     t.add("valueOf", lua::method<TestWidget, widgetValueOf>);
     t.add("point", lua::method<TestWidget, widgetPoint>);
+    t.add("self", lua::method<TestWidget, &TestWidget::self>);
 }
 
 // A derived class composes the base's methods with its own.
@@ -105,6 +107,7 @@ void registerTestExports() {
     lua::addFunction<"test_getOther", getOther>();
     lua::addFunction<"test_getSprite", getSprite>();
     lua::addFunction<"test_getPoint", getPoint>();
+    lua::addFunction<"test_copyOfOther", copyOfOther>();
     lua::addFunction<"test_getNoWidget", getNoWidget>();
     lua::addFunction<"test_doNothing", doNothing>();
     lua::addFunction<"test_modeNumber", modeNumber>();

@@ -15,6 +15,7 @@ struct TestWidget {
     void setValue(float v) { value = v; }
     float scaled(float k) const { return value * k; }
     const char* getLabel() const { return label.empty() ? nullptr : label.c_str(); }
+    TestWidget& self() { return *this; }
     void setLabel(const char* s) { label = s ? s : ""; }
 };
 

@@ -67,7 +67,15 @@ TEST_F(LuaClasses, ValuesArePushedAsCopies) {
     ASSERT_TRUE(run("held = test_getPoint()"));
     gPoint = {10, 10};
     EXPECT_EQ(eval("held:sum()"), "5");
-    EXPECT_EQ(eval("test_getWidget():point():sum()"), "20");
+    EXPECT_EQ(eval("test_getWidget():point():sum()"), "20");  // a reference to a value: a copy
+}
+
+TEST_F(LuaClasses, ReferencesToObjectsBecomeHandlesAndObjectsAreNeverCopied) {
+    gWidget.value = 8;
+    ASSERT_TRUE(run("local s = test_getWidget():self() s:setValue(11)"));
+    EXPECT_EQ(gWidget.value, 11);
+    EXPECT_EQ(eval("test_copyOfOther()"), "nil");
+    EXPECT_TRUE(cap.asserted("classInfo<T>().valueType"));
 }
 
 TEST_F(LuaClasses, WrongSelfRaisesTheArgumentErrorNamingTheMetatable) {
