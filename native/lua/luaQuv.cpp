@@ -57,6 +57,12 @@ void scriptStackProvider(char* out, unsigned outSize) {
     lua_settop(gLuaState, top);
 }
 
+// An error outside every protected call ends the process; at least say why.
+int onPanic(lua_State* L) {
+    QUV_LOG_ERROR("Lua error outside a protected call: %s\n", lua_isstring(L, -1) ? lua_tostring(L, -1) : "?");
+    return 0;
+}
+
 void closeState() {
     quv_assert_detail::setScriptStackProvider(nullptr);
     lua_close(gLuaState);
@@ -96,6 +102,7 @@ void create() {
     }
     lua_State* L = gLuaState;
     gLuaThread = std::this_thread::get_id();
+    lua_atpanic(L, onPanic);
     lua_checkstack(L, 128);
     luaL_openlibs(L);
 

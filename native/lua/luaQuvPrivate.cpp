@@ -123,12 +123,21 @@ glm::vec2 fromLua<glm::vec2>(lua_State* L, int idx) {
         return glm::vec2(0.0f, 0.0f);
     }
     int t = idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : lua_gettop(L) + idx + 1;
-    lua_getfield(L, t, "x");
-    float x = static_cast<float>(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-    lua_getfield(L, t, "y");
-    float y = static_cast<float>(lua_tonumber(L, -1));
-    lua_pop(L, 1);
+    // Plain fields first; an __index is asked only for a missing one, and protected, as
+    // this may run outside any script call.
+    auto field = [L, t](const char* name) {
+        lua_pushstring(L, name);
+        lua_rawget(L, t);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            luaQuv::getFieldSafe(L, t, name);
+        }
+        float v = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        return v;
+    };
+    float x = field("x");
+    float y = field("y");
     return glm::vec2(x, y);
 }
 

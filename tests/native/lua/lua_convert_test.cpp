@@ -102,6 +102,14 @@ TEST_F(LuaConvert, Vec2ReadsFieldsAndBuildsThroughTheScriptConstructor) {
     ASSERT_TRUE(run("function Vec2(x, y) return {x = x, y = y} end"));
     EXPECT_EQ(eval("test_makeVec(3, 4).y"), "4");
     EXPECT_EQ(eval("test_vecLength2(test_makeVec(3, 4))"), "25");
+    // Fields an __index supplies are read too; one that raises reads 0, outside a call as well.
+    pushExpr(L, "setmetatable({x = 2}, {__index = function(t, k) if k == 'y' then return 5 end end})");
+    EXPECT_EQ(fromLua<glm::vec2>(L, -1), glm::vec2(2, 5));
+    lua_settop(L, 0);
+    pushExpr(L, "setmetatable({x = 2}, {__index = function() error('no y here') end})");
+    EXPECT_EQ(fromLua<glm::vec2>(L, -1), glm::vec2(2, 0));
+    EXPECT_TRUE(cap.contains("no y here"));
+    lua_settop(L, 0);
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
