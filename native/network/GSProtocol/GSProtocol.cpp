@@ -206,50 +206,15 @@ bool finishRequest(GSRequest* request, int result, int httpCode, const char* err
             info.status = sConnectionError;
             info.errorMessage = "Connection error";
         }
-    } else if ((httpCode == 200 || httpCode == 500) && raw && answer.ParseFromArray(raw, static_cast<int>(rawSize))) {
-        if (answer.success()) {
-            info.status = sCompleted;
-            if (answer.has_body() && !answer.body().empty()) {
-                info.data = reinterpret_cast<const uint8_t*>(answer.body().data());
-                info.dataSize = static_cast<uint32_t>(answer.body().size());
-                if (isPlistBody(info.data, info.dataSize)) info.info = parseAnswerInfo(info.data, info.dataSize);
-            }
-        } else {
-            info.status = sFailed;
-            if (answer.has_error()) {
-                const gs_protocol::Error& e = answer.error();
-                info.errorCode = e.code();
-                info.errorTitle = e.title().c_str();
-                info.errorMessage = e.message().c_str();
-                QUV_LOG_WARNING("Request to url '%s' returned error with code: %s (code: %d) - %s\n",
-                                request->url.c_str(), info.errorTitle, info.errorCode, info.errorMessage);
-                if (e.has_trace()) QUV_LOG_WARNING("trace for error:\n%s\n", e.trace().c_str());
-            } else {
-                info.errorCode = -1;
-                info.errorTitle = "Error";
-                info.errorMessage = "Unknown error";
-            }
-        }
-        if (answer.has_server_time() && gAPI) adoptServerTime(answer.server_time(), gAPI->getRequestTime(request));
-        if (answer.has_debug()) gDebug = answer.debug();
     } else {
-        info.status = sFailed;
-        info.errorTitle = "Error";
-        if (httpCode == 503) {
-            info.errorCode = 503;
-            info.errorMessage = "Service unavailable";
-        } else {
-            info.errorCode = -100;
-            info.errorMessage = "Invalid response";
-        }
-        info.data = raw;
-        info.dataSize = rawSize;
-        QUV_LOG_WARNING("Request to url '%s' returned server error code '%d', couldn't parse response!\n",
-                        request->url.c_str(), httpCode);
+        detail::AnswerFacts facts;
+        detail::readAnswer(httpCode, raw, rawSize, info, facts);
+        if (facts.hasServerTime && gAPI) adoptServerTime(facts.serverTime, gAPI->getRequestTime(request));
+        if (facts.hasDebug) gDebug = facts.debug;
     }
 
     postFinished(info);
-    releaseAnswerInfo(info.info);
+    detail::releaseAnswer(info);
     return true;
 }
 
@@ -268,6 +233,74 @@ void Listener::onRequestFinished(GSRequest* request, int result, int httpCode, c
 }
 
 }  // namespace
+
+namespace detail {
+
+void readAnswer(int httpCode, const uint8_t* raw, uint32_t rawSize, GSResponseInfo& info, AnswerFacts& facts) {
+    gs_protocol::Response& answer = getSharedResponse();
+    answer.Clear();
+    facts = AnswerFacts();
+    bool parsed = false;
+    if ((httpCode == 200 || httpCode == 500) && raw) {
+        // Whole-buffer parse: malformed bytes, trailing bytes or a missing required part fail.
+        try {
+            parsed = answer.ParseFromArray(raw, static_cast<int>(rawSize));
+        } catch (const std::exception& e) {
+            QUV_LOG_ERROR("Fail to parse answer from url '%s': %s\n", info.url, e.what());
+            parsed = false;
+        }
+    }
+    if (!parsed) {
+        info.status = sFailed;
+        info.errorTitle = "Error";
+        if (httpCode == 503) {
+            info.errorCode = 503;
+            info.errorMessage = "Service unavailable";
+        } else {
+            info.errorCode = -100;
+            info.errorMessage = "Invalid response";
+        }
+        info.data = raw;
+        info.dataSize = raw ? rawSize : 0;
+        QUV_LOG_WARNING("Request to url '%s' returned server error code '%d', couldn't parse response!\n", info.url,
+                        httpCode);
+        return;
+    }
+    if (answer.success()) {
+        info.status = sCompleted;
+        if (answer.has_body() && !answer.body().empty()) {
+            info.data = reinterpret_cast<const uint8_t*>(answer.body().data());
+            info.dataSize = static_cast<uint32_t>(answer.body().size());
+            if (isPlistBody(info.data, info.dataSize)) info.info = parseAnswerInfo(info.data, info.dataSize);
+        }
+    } else {
+        info.status = sFailed;
+        if (answer.has_error()) {
+            const gs_protocol::Error& e = answer.error();
+            info.errorCode = e.code();
+            info.errorTitle = e.title().c_str();
+            info.errorMessage = e.message().c_str();
+            QUV_LOG_WARNING("Request to url '%s' returned error with code: %s (code: %d) - %s\n", info.url,
+                            info.errorTitle, info.errorCode, info.errorMessage);
+            if (e.has_trace()) QUV_LOG_WARNING("trace for error:\n%s\n", e.trace().c_str());
+        } else {
+            info.errorCode = -1;
+            info.errorTitle = "Error";
+            info.errorMessage = "Unknown error";
+        }
+    }
+    facts.hasServerTime = answer.has_server_time();
+    facts.serverTime = answer.server_time();
+    facts.hasDebug = answer.has_debug();
+    facts.debug = answer.debug();
+}
+
+void releaseAnswer(GSResponseInfo& info) {
+    releaseAnswerInfo(info.info);
+    info.info = nullptr;
+}
+
+}  // namespace detail
 
 bool init() {
     if (gInited) return true;

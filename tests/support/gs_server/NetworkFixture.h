@@ -1,5 +1,5 @@
 #pragma once
-// Brings up the engine pieces the network modules run on (events, update queue 0,
+// Test fixture: brings up the engine pieces the network modules run on (events, update queue 0,
 // tasks), points the client at a local HTTPS test server and records events 80-83.
 
 #include <gtest/gtest.h>
