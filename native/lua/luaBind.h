@@ -85,6 +85,7 @@ template <class T>
 bool is(lua_State* L, int idx) {
     using V = Plain<T>;
     if constexpr (std::is_same_v<V, bool>) return lua_type(L, idx) == LUA_TBOOLEAN;
+    else if constexpr (std::is_same_v<V, LuaObjectRef>) return !lua_isnone(L, idx);
     else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) return lua_isnumber(L, idx) != 0;
     else if constexpr (isText<V>) return lua_isstring(L, idx) != 0;
     else if constexpr (std::is_same_v<V, glm::vec2>) return lua_istable(L, idx);
@@ -142,6 +143,7 @@ template <class T>
 void push(lua_State* L, const T& v) {
     using V = Plain<T>;
     if constexpr (std::is_array_v<V>) push(L, static_cast<const char*>(v));  // a string literal
+    else if constexpr (std::is_same_v<V, LuaObjectRef>) luaQuv::pushRef(L, v);  // the value, not the key
     else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v ? 1 : 0);
     else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) lua_pushnumber(L, static_cast<lua_Number>(v));
     else if constexpr (isText<V>) {
@@ -149,7 +151,6 @@ void push(lua_State* L, const T& v) {
         else lua_pushnil(L);
     } else if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
     else if constexpr (std::is_same_v<V, glm::vec2>) toLua(L, v);
-    else if constexpr (std::is_same_v<V, LuaObjectRef>) luaQuv::pushRef(L, v);
     else if constexpr (isObjectPointer<V>) pushObject(L, v);
     else if constexpr (isValueClass<V>) pushValue(L, v);
     else static_assert(sizeof(V) == 0, "no script converter for this type");

@@ -110,8 +110,9 @@ TEST_F(LuaCalls, ArgumentsArePushedByType) {
     EXPECT_EQ(eval("got.n .. tostring(got[1])"), "1nil");
     callLuaObjProc(ref, "take", 1, 2u, 2.5f, true, "s");
     EXPECT_EQ(eval("table.concat({tostring(got[1]), got[2], got[3], tostring(got[4]), got[5]}, ',')"), "1,2,2.5,true,s");
-    callLuaObjProc(ref, "take", &gWidget, gPoint);
-    EXPECT_EQ(eval("getmetatable(got[1]) == TestWidget and getmetatable(got[2]) == TestPoint"), "true");
+    callLuaObjProc(ref, "take", &gWidget, gPoint, ref);
+    EXPECT_EQ(eval("getmetatable(got[1]) == TestWidget and getmetatable(got[2]) == TestPoint and got[3] == obj"),
+              "true");
     EXPECT_EQ((callLuaObjFunc<int>(ref, "missing")), 0);
     EXPECT_TRUE(cap.contains("callLuaObjFunc error: "));
     EXPECT_TRUE(cap.contains("function must return a int, actual return type is [nil]\n"));
