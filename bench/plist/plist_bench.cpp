@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "plist.h"
@@ -76,7 +77,10 @@ void loadBench(benchmark::State& state, const std::string& bytes) {
         Element* root = load(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
         if (!root) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(root);
+        // Only the load is timed; freeing the tree is not part of it.
+        state.PauseTiming();
         delete root;
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -84,10 +88,13 @@ void loadBench(benchmark::State& state, const std::string& bytes) {
 void BM_PugixmlParseText(benchmark::State& state) {
     const std::string& bytes = docs().text;
     for (auto _ : state) {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size() - 1);
+        auto doc = std::make_unique<pugi::xml_document>();
+        const pugi::xml_parse_result r = doc->load_buffer(bytes.data(), bytes.size() - 1);
         if (!r) state.SkipWithError("pugixml failed");
-        benchmark::DoNotOptimize(doc.first_child());
+        benchmark::DoNotOptimize(doc->first_child());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     printf("document: text %zu bytes, binary %zu bytes\n", docs().text.size(), docs().binary.size());
     struct Ratios : benchmark::ConsoleReporter {
+        Ratios() : ConsoleReporter(OO_Tabular) {}
         std::map<std::string, double> ns;
         void ReportRuns(const std::vector<Run>& runs) override {
             std::vector<Run> out = runs;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "RefCount.h"
@@ -19,9 +20,20 @@ public:
     // that everything comes from the heap.
     static Allocator* create(uint32_t capacity);
 
-    void* alloc(uint32_t n);
+    void* alloc(uint32_t n) {
+        if (n > mCapacity - mUsed) return heapAlloc(n);
+        void* p = mBuffer + mUsed;
+        const uint32_t step = round8(n);
+        mUsed = step <= mCapacity - mUsed ? mUsed + step : mCapacity;
+        return p;
+    }
     void free(void* p);
     bool owns(const void* p) const;
+    bool isCollecting() const { return mCollecting; }
+    // True for memory of the object block in use (the newest).
+    bool inObjectBlock(const void* p) const {
+        return mChunks && p >= mChunks->begin && static_cast<const uint8_t*>(p) < mChunks->end;
+    }
     uint32_t getCapacity() const { return mCapacity; }
     uint32_t getUsed() const { return mUsed; }
 
@@ -31,9 +43,22 @@ public:
     // freed only with the allocator.
     void beginObjects(uint32_t hintBytes);
     void endObjects() { mCollecting = false; }
-    void* allocObject(uint32_t n);
+    void* allocObject(uint32_t n) {
+        const uint32_t step = round8(n);
+        if (mCollecting && mChunks && static_cast<uint32_t>(mChunks->end - mChunks->top) >= step) {
+            void* p = mChunks->top;
+            mChunks->top += step;
+            return p;
+        }
+        return allocObjectSlow(n);
+    }
+
+    static constexpr uint32_t round8(uint32_t v) { return (v + 7u) & ~7u; }
 
 private:
+    static void* heapAlloc(uint32_t n);
+    void* allocObjectSlow(uint32_t n);
+
     struct Chunk {
         Chunk* next;
         uint8_t* begin;
@@ -77,13 +102,20 @@ public:
     }
     static void operator delete(void* p, Allocator* a) { freeMem(a, p); }
     static void operator delete(Element* e, std::destroying_delete_t);
+    // New element of class T (defined for the readers and the create table).
+    template <typename T>
+    static T* make(const char* name, uint32_t nameLen, Allocator* a);
 
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
 protected:
     // A name of nameLen characters (0: no name); 256 or more is refused.
-    Element(const char* name, uint32_t nameLen, Allocator* a);
+    Element(const char* name, uint32_t nameLen, Allocator* a) : mAllocator(a) {
+        if (a) a->addRef();
+        if (name && nameLen) setName(name, nameLen);
+    }
+    void setName(const char* name, uint32_t nameLen);
 
     const char* mName = nullptr;
     union {
@@ -96,7 +128,7 @@ protected:
     Allocator* mAllocator = nullptr;
 };
 
-class Bool : public Element {
+class Bool final : public Element {
 public:
     Bool(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;
@@ -107,7 +139,7 @@ public:
     void set(bool v) { mBool = v; }
 };
 
-class Int : public Element {
+class Int final : public Element {
 public:
     Int(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;
@@ -118,7 +150,7 @@ public:
     void set(int32_t v) { mInt = v; }
 };
 
-class Float : public Element {
+class Float final : public Element {
 public:
     Float(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;
@@ -156,7 +188,7 @@ protected:
 };
 
 // Same payload as Data; the length counts a terminating NUL.
-class String : public Data {
+class String final : public Data {
 public:
     String(const char* name, uint32_t nameLen, Allocator* a) : Data(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;
@@ -198,12 +230,18 @@ protected:
     // Makes room for at least `capacity` children.
     bool reserve(uint32_t capacity);
     bool growForOne();
-    void insertAt(Element* e, uint32_t index);
+    void insertAt(Element* e, uint32_t index) {
+        Element** children = elems();
+        const uint32_t count = getNumElems();
+        if (index < count) memmove(children + index + 1, children + index, (count - index) * sizeof(Element*));
+        children[index] = e;
+        header()[1] = count + 1;
+    }
     uint32_t memSize(bool withNames) const;
 };
 
 // Children sorted by name (strcmp order), every child named, names unique.
-class Dict : public Array {
+class Dict final : public Array {
 public:
     Dict(const char* name, uint32_t nameLen, Allocator* a) : Array(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;

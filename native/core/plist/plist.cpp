@@ -11,6 +11,8 @@
 
 namespace plist {
 
+using namespace detail;
+
 bool gTypeValidation = false;
 bool gCheckForConsistancy = false;
 
@@ -25,113 +27,6 @@ constexpr char kTextFooter[] = "\n</plist>";
 constexpr uint32_t kTextFooterLen = sizeof(kTextFooter) - 1;
 static_assert(kTextHeaderLen == 61);
 
-struct Tag {
-    const char* open;
-    const char* close;
-};
-// Text form of each type: opening and closing around the value.
-constexpr Tag kTags[tNum] = {
-    {"<", "/>"},
-    {"<integer>", "</integer>"},
-    {"<real>", "</real>"},
-    {"<data>", "</data>"},
-    {"<string>", "</string>"},
-    {"<array>\n", "</array>"},
-    {"<dict>\n", "</dict>"},
-};
-
-using namespace detail;
-
-thread_local int tDepth = 0;
-
-struct DepthGuard {
-    DepthGuard() { ++tDepth; }
-    ~DepthGuard() { --tDepth; }
-};
-
-Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
-    uint32_t p = *pos;
-    const char* name = nullptr;
-    uint32_t nameLen = 0;
-    if (named) {
-        nameLen = static_cast<uint8_t>(buf[p++]);
-        const uint64_t bufPos = p;
-        if (!QUV_CHECK(bufPos + nameLen < bufSize)) return nullptr;
-        name = buf + p;
-        p += nameLen;
-    }
-    const uint8_t elemType = static_cast<uint8_t>(buf[p++]);
-    if (!QUV_CHECK(elemType < tNum)) return nullptr;
-    Element* elem = createElement(elemType, name, nameLen, alloc);
-    if (!QUV_CHECK(elem)) return nullptr;
-    if (!elem->read(buf, &p, bufSize, true)) {
-        delete elem;
-        return nullptr;
-    }
-    *pos = p;
-    return elem;
-}
-
-// Type of the opening tag at `p` and its length; tNum when none matches. `empty` is set
-// for the self-closing container forms.
-int matchTag(const char* buf, uint32_t p, uint32_t size, uint32_t* tagLen, bool* empty) {
-    *empty = false;
-    struct Opening {
-        const char* text;
-        uint32_t len;
-        int type;
-        bool empty;
-    };
-    static constexpr Opening kOpenings[] = {
-        {"<true", 5, tBool, false},      {"<false", 6, tBool, false},  {"<integer>", 9, tInt, false},
-        {"<real>", 6, tFloat, false},    {"<data>", 6, tData, false},  {"<string>", 8, tString, false},
-        {"<ustring>", 9, tString, false}, {"<array>", 7, tArray, false}, {"<dict>", 6, tDict, false},
-        {"<array/>", 8, tArray, true},   {"<dict/>", 7, tDict, true},
-    };
-    if (p + 1 >= size) return tNum;
-    const char first = buf[p + 1];
-    for (const Opening& o : kOpenings) {
-        if (o.text[1] != first || !startsWith(buf, p, size, o.text, o.len)) continue;
-        *tagLen = o.len;
-        *empty = o.empty;
-        return o.type;
-    }
-    return tNum;
-}
-
-Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
-    uint32_t p = *pos;
-    char name[256];
-    uint32_t nameLen = 0;
-    if (named && startsWith(buf, p, bufSize, "<key>")) {
-        uint32_t close = 0;
-        const uint32_t strLen = detail::readText(buf, p + 5, bufSize, "</key>", 6, nullptr, &close);
-        if (!QUV_CHECK(strLen != kNotFound)) return nullptr;
-        if (!QUV_CHECK(strLen < (sizeof(name) / sizeof(name[0])))) return nullptr;
-        detail::readText(buf, p + 5, bufSize, "</key>", 6, name, &close);
-        nameLen = strLen;
-        p = findChar(buf, close + 6, bufSize, '<');
-        if (!QUV_CHECK(p != kNotFound)) return nullptr;
-    }
-    uint32_t tagLen = 0;
-    bool empty = false;
-    const int elemType = matchTag(buf, p, bufSize, &tagLen, &empty);
-    if (!QUV_CHECK(elemType < tNum)) return nullptr;
-    Element* elem = createElement(elemType, name, nameLen, alloc);
-    if (!QUV_CHECK(elem)) return nullptr;
-    p += tagLen;
-    if (empty) {
-        *pos = nextElem(buf, p, bufSize);
-        return elem;
-    }
-    if (!elem->read(buf, &p, bufSize, false)) {
-        delete elem;
-        return nullptr;
-    }
-    *pos = p;
-    return elem;
-}
-
 uint32_t u32At(const char* p) {
     uint32_t v;
     memcpy(&v, p, 4);
@@ -141,40 +36,6 @@ uint32_t u32At(const char* p) {
 }  // namespace
 
 void setLock(task::CriticalSection* cs) { gLock = cs; }
-
-namespace detail {
-
-Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc) {
-    const uint32_t bufSize = size;
-    const uint32_t bufPos = pos ? *pos : bufSize;
-    if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;
-    DepthGuard depth;
-    if (tDepth > kMaxDepth) {
-        QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
-        return nullptr;
-    }
-    return binary ? readBinaryElement(buf, pos, bufSize, named, alloc) : readTextElement(buf, pos, bufSize, named, alloc);
-}
-
-uint32_t writeElement(const Element* elem, char* buf, bool binary, uint32_t indent) {
-    if (!QUV_CHECK(elem)) return 0;
-    Out out{buf};
-    const int type = elem->getType();
-    if (binary) {
-        out.byte(static_cast<uint8_t>(type));
-        out.n += elem->write(out.cursor(), true, 0);
-        return out.n;
-    }
-    const Tag& tag = kTags[type];
-    out.tabs(indent);
-    out.put(tag.open, static_cast<uint32_t>(strlen(tag.open)));
-    out.n += elem->write(out.cursor(), false, indent);
-    if (type == tArray || type == tDict) out.tabs(indent);
-    out.put(tag.close, static_cast<uint32_t>(strlen(tag.close)));
-    return out.n;
-}
-
-}  // namespace detail
 
 Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc) {
     task::ScopedLock lock(gLock);

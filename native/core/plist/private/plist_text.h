@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include "elements.h"
 
 namespace plist::detail {
 
@@ -80,9 +83,36 @@ uint32_t readText(const char* buf, uint32_t pos, uint32_t size, const char* clos
 }  // namespace plist::detail
 
 namespace plist {
-class Element;
-class Allocator;
 namespace detail {
+using plist::Element;
+template <typename T>
+[[gnu::always_inline]] inline T* make(const char* name, uint32_t nameLen, Allocator* a) {
+    return Element::make<T>(name, nameLen, a);
+}
+}  // namespace detail
+
+// While a document loads, the name goes right behind the object in the same block.
+template <typename T>
+[[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a) {
+    const bool named = name && nameLen;
+    const bool together = named && a && a->isCollecting() && nameLen < 256;
+    void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + (together ? nameLen + 1 : 0))
+                  : allocMem(nullptr, static_cast<uint32_t>(sizeof(T)));
+    if (!mem) return nullptr;
+    T* e = ::new (mem) T(nullptr, 0, a);
+    if (together && a->inObjectBlock(mem)) {
+        char* copy = static_cast<char*>(mem) + sizeof(T);
+        memcpy(copy, name, nameLen);
+        copy[nameLen] = 0;
+        e->mName = copy;
+    } else if (named) {
+        e->setName(name, nameLen);
+    }
+    return e;
+}
+
+namespace detail {
+
 // The element reader and writer without the lock, for use inside a held lock.
 Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc);
 uint32_t writeElement(const Element* e, char* buf, bool binary, uint32_t indent);
