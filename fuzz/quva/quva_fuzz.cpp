@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         free(out);
         return 0;
     }
+    // Precompiled chunks come only from shipped or digest-checked content; Lua's own
+    // bytecode reader is not what this target tests.
+    if (bytes.size() >= 4 && memcmp(bytes.data(), LUA_SIGNATURE, 4) == 0) return 0;
     lua_State* L = state();
     // Only loaded, never run: the loader's job ends with a chunk or an error.
     if (luaQuv::loadScript_with_data(L, bytes.data(), bytes.size(), "fuzz")) lua_pop(L, 1);
