@@ -17,6 +17,7 @@
 #include "WaveOutput.h"
 #include "event.h"
 #include "file.h"
+#include "sound/AppActive.h"
 #include "sound/SoundLoaders/SoundLoader.h"
 #include "sound/SoundManager.h"
 #include "task.h"
@@ -46,6 +47,7 @@ protected:
         q.name = "app";
         vary::createQueue(ENGINE_VARY_APP_QUEUE, &q);
         EventManager::instance()->setEnabled(true);
+        media::_setAppActive(true);
         SoundLoader::initPool();
         SoundManager::init();
         ASSERT_NE(SoundManager::instance(), nullptr);

@@ -7,9 +7,7 @@
 #include "prerequisites.h"
 #include "simple_string.h"
 #include "task.h"
-#ifdef KORVESSA_MEDIA_HAVE_FILE
 #include "file.h"
-#endif
 
 namespace {
 
@@ -27,78 +25,21 @@ uint32_t readU32(const uint8_t* p) {
 uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // The file layer behind the loaders: whole reads and numbered streams.
-bool fileExists(int storage, const char* path) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
-    return file::exists(storage, path);
-#else
-    (void)storage;
-    (void)path;
-    return false;
-#endif
-}
-int64_t fileSize(int storage, const char* path) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
-    return static_cast<int64_t>(file::getSize(storage, path));
-#else
-    (void)storage;
-    (void)path;
-    return 0;
-#endif
-}
+bool fileExists(int storage, const char* path) { return file::exists(storage, path); }
+int64_t fileSize(int storage, const char* path) { return file::getSize(storage, path); }
 uint8_t* fileReadAll(int storage, const char* path, uint32_t* size) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
     return reinterpret_cast<uint8_t*>(file::readData(storage, path, size));
-#else
-    (void)storage;
-    (void)path;
-    *size = 0;
-    return nullptr;
-#endif
 }
-int32_t streamOpen(int storage, const char* path) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
-    return file::streamOpen(storage, path);
-#else
-    (void)storage;
-    (void)path;
-    return 0;
-#endif
-}
+int32_t streamOpen(int storage, const char* path) { return file::streamOpen(storage, path); }
 int32_t streamRead(int32_t id, uint8_t* buf, uint32_t size) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
     return file::streamRead(id, reinterpret_cast<char*>(buf), size);
-#else
-    (void)id;
-    (void)buf;
-    (void)size;
-    return 0;
-#endif
 }
 int64_t streamPosition(int32_t id) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
     int size = 0;
     return file::streamGetPosition(id, &size);
-#else
-    (void)id;
-    return -1;
-#endif
 }
-bool streamSetPosition(int32_t id, uint32_t pos) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
-    return file::streamSetPosition(id, static_cast<int>(pos));
-#else
-    (void)id;
-    (void)pos;
-    return false;
-#endif
-}
-void streamClose(int32_t id) {
-#ifdef KORVESSA_MEDIA_HAVE_FILE
-    file::streamClose(id);
-#else
-    (void)id;
-#endif
-}
+bool streamSetPosition(int32_t id, uint32_t pos) { return file::streamSetPosition(id, static_cast<int>(pos)); }
+void streamClose(int32_t id) { file::streamClose(id); }
 
 // Byte count of one sample frame as the audio buffer will see it.
 uint32_t frameBytes(uint32_t audioFormat) {

@@ -1,0 +1,43 @@
+#pragma once
+// The sound of videos on OpenAL streaming: one source with four buffers per video, kept
+// filled by the "video_audio" thread from the video's audio feed. What OpenAL consumes is
+// the video's clock. Uses the sound manager's device and context.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace video_audio {
+
+struct Stream;
+// Fills exactly `length` bytes of signed 16-bit interleaved samples.
+using Feed = std::function<void(uint8_t* buffer, uint32_t length)>;
+
+void init();
+void shutdown();
+
+Stream* createStream(int32_t channels, int32_t frequency, Feed feed);
+void destroyStream(Stream* stream);
+bool playStream(Stream* stream);
+bool stopStream(Stream* stream);
+void setStreamVolume(Stream* stream, float volume);
+void changeFrequency(Stream* stream, int32_t frequency);
+
+// The main thread's sign of life, in milliseconds since init (stored by the video update).
+void setHeartbeat(double ms);
+double millisecondsSinceInit();
+
+// Read access for tests.
+struct StreamInfo {
+    int32_t bytesPerSecond;
+    int32_t chunkSize;
+    float volume;
+    float gain;
+    float pitch;
+    bool playing;
+    bool silent;
+};
+bool _getInfo(Stream* stream, StreamInfo* out);
+bool _isStalled();
+
+}  // namespace video_audio

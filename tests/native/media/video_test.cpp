@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+
+#include "LogCapture.h"
+#include "SoundFixture.h"
+#include "VideoClip.h"
+#include "video/ffmpeg_impl/audio_stream_openal.h"
+#include "video/video_ffmpeg.h"
+
+using namespace test::audio;
+using test::video::ClipSpec;
+
+namespace {
+
+struct Surface {
+    int width, height, texWidth, texHeight;
+    float u1, v1;
+};
+std::vector<std::vector<uint8_t>> gUploads;
+
+void* createSurface(int w, int h, int tw, int th, float u1, float v1) { return new Surface{w, h, tw, th, u1, v1}; }
+void uploadFrame(void*, const uint8_t* rgb, int w, int h) { gUploads.emplace_back(rgb, rgb + size_t(w) * h * 3); }
+Material* surfaceMaterial(void* s) { return static_cast<Material*>(s); }
+void releaseSurface(void* s) { delete static_cast<Surface*>(s); }
+
+struct VideoEvents : event::Listener {
+    std::vector<std::pair<uint8_t, int32_t>> seen;  // event id, status at that moment
+    void onEvent(uint8_t id, void* data) override {
+        seen.emplace_back(id, video::getStatus(static_cast<video::Instance*>(data)));
+    }
+    int count(uint8_t id) const {
+        int n = 0;
+        for (auto& e : seen) n += e.first == id;
+        return n;
+    }
+};
+
+class VideoTest : public SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        task::init();
+        gUploads.clear();
+        video::SurfaceHooks hooks;
+        hooks.create = createSurface;
+        hooks.upload = uploadFrame;
+        hooks.getMaterial = surfaceMaterial;
+        hooks.release = releaseSurface;
+        video::setSurfaceHooks(&hooks);
+        video::init();
+        EventManager::instance()->registerListener(video::EVENT_VIDEO_STATUS_CHANGED, &events);
+        EventManager::instance()->registerListener(video::EVENT_VIDEO_FIRST_FRAME, &events);
+    }
+    void TearDown() override {
+        EventManager::instance()->unregisterListener(video::EVENT_VIDEO_STATUS_CHANGED, &events);
+        EventManager::instance()->unregisterListener(video::EVENT_VIDEO_FIRST_FRAME, &events);
+        video::shutdown();
+        video::setSurfaceHooks(nullptr);
+        task::shutdown();
+        SoundFixture::TearDown();
+    }
+
+    // Writes a clip into the data storage; skips the test when this FFmpeg cannot encode it.
+    bool clip(const std::string& name, const ClipSpec& spec) {
+        std::string why;
+        if (!test::video::makeClip(dataRoot() + "/" + name, spec, &why)) {
+            ADD_FAILURE() << "cannot make " << name << ": " << why;
+            return false;
+        }
+        return true;
+    }
+
+    static bool waitForStatus(video::Instance* v, video::Status s, double seconds = 10.0) {
+        return pumpUntil([&] { return video::getStatus(v) == int32_t(s); }, seconds);
+    }
+
+    VideoEvents events;
+};
+
+TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
+    test::LogCapture cap;
+    EXPECT_EQ(video::open("x.nut", 7, false), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to open video. Some params are invalid!"));
+    EXPECT_EQ(video::open("", 0, false), nullptr);
+    EXPECT_EQ(video::open("missing.nut", 0, false), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to open video with name 'missing.nut'. Couldn't open file"));
+    writeSound("garbage.nut", std::vector<uint8_t>(5000, 0x5a));
+    EXPECT_EQ(video::open("garbage.nut", 0, false), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to open video with name 'garbage.nut'. Couldn't open input context"));
+    writeSound("tone.wav", toneWav(440, 0.2));
+    EXPECT_EQ(video::open("tone.wav", 0, false), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to open video with name 'tone.wav'. Couldn't find video stream!"));
+}
+
+TEST_F(VideoTest, TextureIsThePowerOfTwoAroundTheFrame) {
+    ClipSpec spec;
+    spec.width = 1280;
+    spec.height = 720;
+    spec.frames = 1;
+    ASSERT_TRUE(clip("hd.nut", spec));
+    video::Instance* v = video::open("hd.nut", 0, true);
+    ASSERT_NE(v, nullptr);
+    video::Info info;
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_EQ(info.texWidth, 2048);
+    EXPECT_EQ(info.texHeight, 1024);
+    EXPECT_FLOAT_EQ(info.u1, 1279.5f / 2048);
+    EXPECT_FLOAT_EQ(info.v1, 719.5f / 1024);
+    int32_t w = 0, h = 0;
+    video::getFrameSize(v, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_NE(video::getMaterial(v), nullptr);
+    video::close(v);
+}
+
+TEST_F(VideoTest, PacketByteLimitFollowsTheBitRate) {
+    EXPECT_EQ(video::_packetByteLimitFor(20000000), 15000000);
+    EXPECT_EQ(video::_packetByteLimitFor(100000000), 33554432);
+    EXPECT_EQ(video::_packetByteLimitFor(0), 4194304);
+    EXPECT_EQ(video::_packetByteLimitFor(1000000), 4194304);
+}
+
+TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
+    ClipSpec spec;
+    ASSERT_TRUE(clip("plain.nut", spec));
+    test::LogCapture cap;
+    video::Instance* v = video::open("plain.nut", 0, false);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(cap.contains("Video with name 'plain.nut' has no audio streams!"));
+    EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Opened));
+    EXPECT_FLOAT_EQ(video::getFrameRate(v), -1.0f);
+    video::play(v);
+    EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Opened)) << "remembered until the next update";
+    video::update(0.0f);
+    ASSERT_GE(events.seen.size(), 2u);
+    EXPECT_EQ(events.seen[0], std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Ready)));
+    EXPECT_EQ(events.seen[1], std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Playing)));
+    EXPECT_FLOAT_EQ(video::getFrameRate(v), 10.0f);
+    EXPECT_NEAR(video::getDuration(v), 0.5f, 0.01f) << "the container's duration: up to the last frame's time";
+
+    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
+    EXPECT_EQ(events.count(video::EVENT_VIDEO_FIRST_FRAME), 1);
+    EXPECT_EQ(events.seen.back(), std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Stopped)));
+    ASSERT_EQ(gUploads.size(), size_t(spec.frames));
+    for (int i = 0; i < spec.frames; ++i) EXPECT_EQ(gUploads[size_t(i)], test::video::framePicture(spec, i)) << i;
+    video::close(v);
+    EXPECT_EQ(video::getStatus(v), 0);
+}
+
+TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
+    ClipSpec spec;
+    spec.frames = 4;
+    ASSERT_TRUE(clip("loop.nut", spec));
+    video::Instance* v = video::open("loop.nut", 0, true);
+    ASSERT_NE(v, nullptr);
+    video::setLooped(v, true);
+    video::play(v);
+    ASSERT_TRUE(pumpUntil([] { return gUploads.size() >= 10; }));
+    EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Playing));
+    EXPECT_EQ(events.count(video::EVENT_VIDEO_STATUS_CHANGED), 2);
+    // After the last frame the first one comes again.
+    EXPECT_EQ(gUploads[4], test::video::framePicture(spec, 0));
+    EXPECT_EQ(gUploads[9], test::video::framePicture(spec, 1));
+    video::close(v);
+}
+
+TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
+    ClipSpec spec;
+    spec.audio = true;
+    spec.frames = 8;  // 0.8 s of 440 Hz
+    ASSERT_TRUE(clip("talk.nut", spec));
+    activate();
+    video::Instance* v = video::open("talk.nut", 0, false);
+    ASSERT_NE(v, nullptr);
+    video::Info info;
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_TRUE(info.hasAudioStream);
+    EXPECT_EQ(info.audioChannels, 1);
+    video::play(v);
+    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
+    EXPECT_EQ(gUploads.size(), size_t(spec.frames));
+    video::close(v);
+    pumpFor(0.05);
+    video::shutdown();
+    video::init();
+    stopSound();
+
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange(2000);
+    ASSERT_LT(from, to);
+    // The stream stops once the feed runs dry, cutting what is still queued in OpenAL
+    // (up to four chunks of 1,024 samples).
+    const double heard = double(to - from) / w.rate;
+    EXPECT_GT(heard, 0.8 - 4 * 1024.0 / 22050 - 0.02);
+    EXPECT_LT(heard, 0.82);
+    EXPECT_NEAR(w.frequency(from, to), 440.0, 5.0);
+}
+
+TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
+    ClipSpec spec;
+    spec.container = "matroska";
+    spec.rawRgb = false;
+    spec.audio = true;
+    spec.aac = true;
+    spec.channels = 2;
+    spec.sampleRate = 44100;
+    spec.frames = 8;
+    ASSERT_TRUE(clip("film.mkv", spec));
+    activate();
+    video::Instance* v = video::open("film.mkv", 0, false);
+    ASSERT_NE(v, nullptr);
+    video::Info info;
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_TRUE(info.hasAudioStream);
+    EXPECT_EQ(info.audioChannels, 2);
+    video::play(v);
+    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
+    ASSERT_GE(gUploads.size(), size_t(spec.frames) - 1);
+    // Lossy pictures: each pixel near the source.
+    const std::vector<uint8_t> first = test::video::framePicture(spec, 0);
+    int worst = 0;
+    for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(int(gUploads[0][i]) - int(first[i])));
+    EXPECT_LT(worst, 40);
+    video::close(v);
+    video::shutdown();
+    video::init();
+    stopSound();
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange(2000);
+    ASSERT_LT(from, to);
+    EXPECT_NEAR(w.frequency(from + w.rate / 10, to - w.rate / 10), 440.0, 5.0);
+}
+
+TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
+    ClipSpec spec;
+    ASSERT_TRUE(clip("seek.nut", spec));
+    video::Instance* v = video::open("seek.nut", 0, true);
+    ASSERT_NE(v, nullptr);
+    video::setPaused(v, true);
+    video::update(0.0f);
+    ASSERT_EQ(video::getStatus(v), int32_t(video::Status::Paused));
+    EXPECT_TRUE(video::isPaused(v));
+    video::setPlaybackPos(v, -5.0f);
+    EXPECT_FLOAT_EQ(video::getPlaybackPos(v), 0.0f);
+    video::setPlaybackPos(v, 100.0f);
+    EXPECT_FLOAT_EQ(video::getPlaybackPos(v), video::getDuration(v));
+    video::setPlaybackPos(v, 0.3f);
+    video::setPaused(v, false);
+    ASSERT_TRUE(pumpUntil([] { return !gUploads.empty(); }));
+    EXPECT_EQ(gUploads[0], test::video::framePicture(spec, 3));
+    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
+    EXPECT_EQ(gUploads.back(), test::video::framePicture(spec, spec.frames - 1));
+    video::close(v);
+}
+
+TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
+    ClipSpec spec;
+    spec.audio = true;
+    spec.frames = 10;
+    ASSERT_TRUE(clip("again.nut", spec));
+    activate();
+    video::Instance* v = video::open("again.nut", 0, false);
+    ASSERT_NE(v, nullptr);
+    // Stopping while the sound is being fed, over and over: the locks never cross.
+    for (int i = 0; i < 8; ++i) {
+        gUploads.clear();
+        video::play(v);
+        ASSERT_TRUE(pumpUntil([] { return gUploads.size() >= 2; }));
+        video::stop(v);
+        EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Stopped));
+    }
+    gUploads.clear();
+    video::play(v);
+    ASSERT_TRUE(pumpUntil([] { return !gUploads.empty(); }));
+    EXPECT_EQ(gUploads[0], test::video::framePicture(spec, 0));
+    video::close(v);
+}
+
+TEST_F(VideoTest, RateVolumeAndUnknownInstances) {
+    ClipSpec spec;
+    spec.audio = true;
+    ASSERT_TRUE(clip("rate.nut", spec));
+    video::Instance* v = video::open("rate.nut", 0, false);
+    ASSERT_NE(v, nullptr);
+    video::Info info;
+    video::setPlaybackRate(v, 10.0f);
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_FLOAT_EQ(info.playbackRate, 4.0f);
+    video::setPlaybackRate(v, 0.0f);
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_FLOAT_EQ(info.playbackRate, 0.1f);
+    video::close(v);
+
+    test::LogCapture cap;
+    auto* bogus = reinterpret_cast<video::Instance*>(&info);
+    video::close(bogus);
+    EXPECT_TRUE(cap.contains("Fail to close video instance!! Instance not found!"));
+    EXPECT_FLOAT_EQ(video::getDuration(bogus), -1.0f);
+    EXPECT_TRUE(cap.contains("Fail to get duration of video instance!! Instance not found!"));
+    EXPECT_EQ(video::getStatus(bogus), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Sound streams of videos
+
+class VideoAudioTest : public VideoTest {};
+
+TEST_F(VideoAudioTest, StreamParametersAndRefusals) {
+    auto silence = [](uint8_t* b, uint32_t n) { memset(b, 0, n); };
+    test::LogCapture cap;
+    EXPECT_EQ(video_audio::createStream(6, 48000, silence), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to create stream, 6 channels are not supported by OpenAL here!"));
+    EXPECT_EQ(video_audio::createStream(2, 0, silence), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to create stream, invalid params: frequency 0!"));
+
+    video_audio::Stream* s = video_audio::createStream(2, 48000, silence);
+    ASSERT_NE(s, nullptr);
+    video_audio::StreamInfo info;
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_EQ(info.bytesPerSecond, 192000);
+    EXPECT_EQ(info.chunkSize, 4096);
+    video_audio::changeFrequency(s, 0);
+    EXPECT_TRUE(cap.contains("Fail to change frequency, value 0 is out of range!"));
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_FLOAT_EQ(info.pitch, 1.0f);
+    video_audio::changeFrequency(s, 24000);
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_FLOAT_EQ(info.pitch, 0.5f);
+    video_audio::destroyStream(s);
+}
+
+TEST_F(VideoAudioTest, InactiveApplicationMutesStreams) {
+    auto silence = [](uint8_t* b, uint32_t n) { memset(b, 0, n); };
+    video_audio::Stream* s = video_audio::createStream(1, 22050, silence);
+    ASSERT_NE(s, nullptr);
+    video_audio::StreamInfo info;
+    deactivate();
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_FLOAT_EQ(info.gain, 0.0f);
+    video_audio::setStreamVolume(s, 0.6f);
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_FLOAT_EQ(info.volume, 0.6f);
+    EXPECT_FLOAT_EQ(info.gain, 0.0f);
+    activate();
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_FLOAT_EQ(info.gain, 0.6f);
+    video_audio::destroyStream(s);
+}
+
+TEST_F(VideoAudioTest, StalledMainThreadPausesPlayingStreams) {
+    std::atomic<int> feeds{0};
+    video_audio::Stream* s = video_audio::createStream(1, 22050, [&](uint8_t* b, uint32_t n) {
+        memset(b, 0, n);
+        ++feeds;
+    });
+    ASSERT_NE(s, nullptr);
+    video_audio::setHeartbeat(video_audio::millisecondsSinceInit());
+    ASSERT_TRUE(video_audio::playStream(s));
+    EXPECT_FALSE(video_audio::playStream(s)) << "already playing";
+    // The heartbeat stands still as if the main thread stopped for two seconds.
+    video_audio::setHeartbeat(video_audio::millisecondsSinceInit() - 2000.0);
+    bool stalled = false;
+    for (int i = 0; i < 500 && !stalled; ++i) {
+        task::sleep(2);
+        stalled = video_audio::_isStalled();
+    }
+    EXPECT_TRUE(stalled);
+    video_audio::setHeartbeat(video_audio::millisecondsSinceInit());
+    bool recovered = false;
+    for (int i = 0; i < 500 && !recovered; ++i) {
+        task::sleep(2);
+        recovered = !video_audio::_isStalled();
+    }
+    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(video_audio::stopStream(s));
+    EXPECT_FALSE(video_audio::stopStream(s));
+    video_audio::destroyStream(s);
+    EXPECT_GE(feeds.load(), 4);
+}
+
+}  // namespace
