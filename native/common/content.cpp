@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GSProtocol.h"
+#include "account.h"
 #include "config.h"
 #include "event.h"
 #include "file.h"
@@ -43,7 +44,6 @@ int64_t gBatchStart = 0;
 uint32_t gBatchTotal = 0;
 task::CriticalSection* gLock = nullptr;
 void (*gTextureCacheReset)() = nullptr;
-bool (*gControlParam)(const char*, char*, unsigned) = nullptr;
 
 const uint8_t kEvents[] = {EVENT_CONFIGS_UPDATED, kEventAppStartAnswer, EVENT_GS_REQUEST_FINISHED,
                            kEventDefinitionsAnswered};
@@ -326,8 +326,6 @@ void setPremiumUser(bool premium) {
 const char* getCheckUpdatesPath() { return gCheckPath.c_str(); }
 
 void setTextureCacheReset(void (*reset)()) { gTextureCacheReset = reset; }
-
-void setControlParamSource(bool (*controlParam)(const char*, char*, unsigned)) { gControlParam = controlParam; }
 
 int getNumDownloads() {
     task::ScopedLock lock(gLock);
@@ -782,10 +780,10 @@ void onEvent(uint8_t id, void* param) {
             break;
         }
         case kEventDefinitionsAnswered: {
-            char url[512] = {};
-            if (gControlParam && gControlParam("url_static_content", url, sizeof(url)) && url[0]) {
+            const char* url = account::getControlParams().get("url_static_content").getString("");
+            if (url && *url) {
                 gCheckPath = url;
-                QUV_LOG_INFO("Static Content URL changed by define service to '%s'\n", url);
+                QUV_LOG_INFO("Static Content URL changed by define service to '%s'\n", gCheckPath.c_str());
             } else {
                 gCheckPath = kDefaultCheckPath;
             }

@@ -91,10 +91,8 @@ const char* getCheckUpdatesPath();
 int getNumDownloads();
 const Download* getDownload(int index);
 
-// Hooks installed by the application: the texture cache's history reload (after the
-// "texcache" folder is removed), and the definitions service's text entries (read on
-// event 118 for "url_static_content").
+// Installed by the application: the texture cache's history reload, run after the
+// "texcache" folder was removed.
 void setTextureCacheReset(void (*reset)());
-void setControlParamSource(bool (*controlParam)(const char* key, char* out, unsigned outSize));
 
 }  // namespace content
