@@ -711,6 +711,23 @@ void onActivated(uint8_t, void*) {
 
 void updateHandler(float dt) { update(dt); }
 
+// Before the first update a command is only remembered; true when it was.
+bool deferUntilReady(Instance* inst, Status command) {
+    if (inst->status > static_cast<int32_t>(Status::Opened)) return false;
+    inst->pending = static_cast<int32_t>(command);
+    return true;
+}
+
+// Empties the decoded sound and sets the sound clock to `pos` seconds.
+void resetSound(Instance* inst, double pos) {
+    if (!inst->audioLock) return;
+    task::ScopedLock lock(inst->audioLock);
+    inst->pcm->setPosition(0);
+    inst->audioClockBase = pos;
+    inst->audioClockWall = 0;
+    inst->loopMarker = -1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -936,11 +953,7 @@ void close(Instance* inst) {
 }
 
 void play(Instance* inst) {
-    if (!_getInstance(inst, "Fail to play video instance!")) return;
-    if (inst->status <= static_cast<int32_t>(Status::Opened)) {
-        inst->pending = static_cast<int32_t>(Status::Playing);
-        return;
-    }
+    if (!_getInstance(inst, "Fail to play video instance!") || deferUntilReady(inst, Status::Playing)) return;
     if (inst->status == static_cast<int32_t>(Status::Playing)) return;
     inst->lastTick = quv_time::getTicks();
     QUV_ASSERT(inst->status != static_cast<int32_t>(Status::NotExist));
@@ -952,10 +965,7 @@ void play(Instance* inst) {
 void setPaused(Instance* inst, bool paused) {
     if (!_getInstance(inst, "Fail to pause video instance!")) return;
     const Status target = paused ? Status::Paused : Status::Playing;
-    if (inst->status <= static_cast<int32_t>(Status::Opened)) {
-        inst->pending = static_cast<int32_t>(target);
-        return;
-    }
+    if (deferUntilReady(inst, target)) return;
     setStatus(inst, target);
     if (target == Status::Playing) {
         inst->lastTick = quv_time::getTicks();
@@ -967,11 +977,7 @@ void setPaused(Instance* inst, bool paused) {
 }
 
 void stop(Instance* inst) {
-    if (!_getInstance(inst, "Fail to stop video instance!")) return;
-    if (inst->status <= static_cast<int32_t>(Status::Opened)) {
-        inst->pending = static_cast<int32_t>(Status::Stopped);
-        return;
-    }
+    if (!_getInstance(inst, "Fail to stop video instance!") || deferUntilReady(inst, Status::Stopped)) return;
     if (inst->status == static_cast<int32_t>(Status::Stopped)) return;
     inst->decoding = false;
     resetPlayback(inst);
@@ -993,13 +999,7 @@ void stop(Instance* inst) {
     // The stream's lock comes before the instance's audio lock (the feeder takes them in that
     // order), so the stream is stopped first and the buffer emptied afterwards.
     if (inst->stream) video_audio::stopStream(inst->stream);
-    if (inst->audioLock) {
-        task::ScopedLock lock(inst->audioLock);
-        inst->pcm->setPosition(0);
-        inst->audioClockBase = 0.0;
-        inst->audioClockWall = 0;
-        inst->loopMarker = -1;
-    }
+    resetSound(inst, 0.0);
     inst->resetting = false;
     setStatus(inst, Status::Stopped);
 }
@@ -1014,13 +1014,7 @@ void setPlaybackPos(Instance* inst, float seconds) {
     avcodec_flush_buffers(inst->vctx);
     if (inst->actx) avcodec_flush_buffers(inst->actx);
     const double pos = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(inst->duration));
-    if (inst->audioLock) {
-        task::ScopedLock lock(inst->audioLock);
-        inst->pcm->setPosition(0);
-        inst->audioClockBase = pos;
-        inst->audioClockWall = 0;
-        inst->loopMarker = -1;
-    }
+    resetSound(inst, pos);
     inst->decodeEstimate = pos;
     inst->prevShown = pos;
     inst->videoClock = pos;

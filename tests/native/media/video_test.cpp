@@ -71,6 +71,26 @@ protected:
         return true;
     }
 
+    // Plays a clip with sound to its end; returns what the device heard.
+    Wave playToEndWithSound(const char* name, int channels, size_t minFrames) {
+        activate();
+        video::Instance* v = video::open(name, 0, false);
+        EXPECT_NE(v, nullptr);
+        if (!v) return Wave();
+        video::Info info;
+        EXPECT_TRUE(video::_getInfo(v, &info));
+        EXPECT_TRUE(info.hasAudioStream);
+        EXPECT_EQ(info.audioChannels, channels);
+        video::play(v);
+        EXPECT_TRUE(waitForStatus(v, video::Status::Stopped));
+        EXPECT_GE(gUploads.size(), minFrames);
+        video::close(v);
+        video::shutdown();
+        video::init();
+        stopSound();
+        return readOutput();
+    }
+
     static bool waitForStatus(video::Instance* v, video::Status s, double seconds = 10.0) {
         return pumpUntil([&] { return video::getStatus(v) == int32_t(s); }, seconds);
     }
@@ -171,23 +191,8 @@ TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
     spec.audio = true;
     spec.frames = 8;  // 0.8 s of 440 Hz
     ASSERT_TRUE(clip("talk.nut", spec));
-    activate();
-    video::Instance* v = video::open("talk.nut", 0, false);
-    ASSERT_NE(v, nullptr);
-    video::Info info;
-    ASSERT_TRUE(video::_getInfo(v, &info));
-    EXPECT_TRUE(info.hasAudioStream);
-    EXPECT_EQ(info.audioChannels, 1);
-    video::play(v);
-    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
+    Wave w = playToEndWithSound("talk.nut", 1, size_t(spec.frames));
     EXPECT_EQ(gUploads.size(), size_t(spec.frames));
-    video::close(v);
-    pumpFor(0.05);
-    video::shutdown();
-    video::init();
-    stopSound();
-
-    Wave w = readOutput();
     auto [from, to] = w.audibleRange(2000);
     ASSERT_LT(from, to);
     // The stream stops once the feed runs dry, cutting what is still queued in OpenAL
@@ -208,26 +213,13 @@ TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
     spec.sampleRate = 44100;
     spec.frames = 8;
     ASSERT_TRUE(clip("film.mkv", spec));
-    activate();
-    video::Instance* v = video::open("film.mkv", 0, false);
-    ASSERT_NE(v, nullptr);
-    video::Info info;
-    ASSERT_TRUE(video::_getInfo(v, &info));
-    EXPECT_TRUE(info.hasAudioStream);
-    EXPECT_EQ(info.audioChannels, 2);
-    video::play(v);
-    ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
-    ASSERT_GE(gUploads.size(), size_t(spec.frames) - 1);
+    Wave w = playToEndWithSound("film.mkv", 2, size_t(spec.frames) - 1);
+    ASSERT_FALSE(gUploads.empty());
     // Lossy pictures: each pixel near the source.
     const std::vector<uint8_t> first = test::video::framePicture(spec, 0);
     int worst = 0;
     for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(int(gUploads[0][i]) - int(first[i])));
     EXPECT_LT(worst, 40);
-    video::close(v);
-    video::shutdown();
-    video::init();
-    stopSound();
-    Wave w = readOutput();
     auto [from, to] = w.audibleRange(2000);
     ASSERT_LT(from, to);
     EXPECT_NEAR(w.frequency(from + w.rate / 10, to - w.rate / 10), 440.0, 5.0);

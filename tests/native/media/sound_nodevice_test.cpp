@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "VideoClip.h"
+#include "Vary.h"
+#include "event.h"
+#include "file.h"
+#include "sound/OpenAL/SoundManagerOpenAL.h"
+#include "sound/SoundLoaders/SoundLoader.h"
+#include "task.h"
+#include "video/ffmpeg_impl/audio_stream_openal.h"
+#include "video/video_ffmpeg.h"
+
+namespace {
+
+class NoDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        root = std::string(cwd) + "/data";
+        mkdir(root.c_str(), 0755);
+        file::Roots roots;
+        roots.data = root.c_str();
+        file::init(roots);
+        vary::init();
+        QueueParams q;
+        q.capacity = 32;
+        vary::createQueue(ENGINE_VARY_APP_QUEUE, &q);
+        task::init();
+        EventManager::instance()->setEnabled(true);
+        SoundLoader::initPool();
+    }
+    void TearDown() override {
+        SoundManager::shutdown();
+        SoundLoader::shutdownPool();
+        EventManager::instance()->setEnabled(false);
+        task::shutdown();
+        vary::shutdown();
+        file::shutdown();
+    }
+    std::string root;
+};
+
+TEST_F(NoDeviceTest, FirstActivationRetriesTheDeviceOnce) {
+    test::LogCapture cap;
+    SoundManager::init();
+    auto* m = static_cast<SoundManagerOpenAL*>(SoundManager::instance());
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(cap.contains("Couldn't open OpenAL device!"));
+    EXPECT_FALSE(m->isValid());
+    EXPECT_TRUE(m->isDeviceFailed());
+
+    cap.clear();
+    EventManager::instance()->sendEvent(EVENT_APP_ACTIVATED, nullptr);
+    EXPECT_TRUE(cap.contains("Couldn't open OpenAL device!")) << "the retry";
+    EXPECT_FALSE(m->isActive());
+    EXPECT_FALSE(m->isDeviceFailed());
+    EXPECT_EQ(m->createSource("anything", true, false), nullptr);
+
+    cap.clear();
+    EventManager::instance()->sendEvent(EVENT_APP_ACTIVATED, nullptr);
+    EXPECT_TRUE(cap.contains("Fail to activate Sound Manager, OpenAL Device not exists!"));
+    EXPECT_FALSE(cap.contains("Couldn't open OpenAL device!"));
+}
+
+TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
+    SoundManager::init();
+    test::video::ClipSpec spec;
+    spec.audio = true;
+    spec.frames = 4;
+    std::string why;
+    ASSERT_TRUE(test::video::makeClip(root + "/clip.nut", spec, &why)) << why;
+    video::init();
+    test::LogCapture cap;
+    EXPECT_EQ(video_audio::createStream(1, 22050, [](uint8_t* b, uint32_t n) { memset(b, 0, n); }), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to create stream, there is no OpenAL device/context!"));
+    video::Instance* v = video::open("clip.nut", 0, false);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(cap.contains("Fail to create audio stream for video with name 'clip.nut'. Sound will be skipped!"));
+    video::Info info;
+    ASSERT_TRUE(video::_getInfo(v, &info));
+    EXPECT_FALSE(info.hasAudioStream);
+    video::play(v);
+    bool stopped = false;
+    for (int i = 0; i < 2000 && !stopped; ++i) {
+        gDefaultManager->update(0.005f);
+        stopped = video::getStatus(v) == int32_t(video::Status::Stopped);
+        task::sleep(5);
+    }
+    EXPECT_TRUE(stopped);
+    video::close(v);
+    video::shutdown();
+}
+
+}  // namespace
