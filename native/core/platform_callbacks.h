@@ -23,6 +23,10 @@ struct PlatformCallbacks {
     // Web publisher code (17 = none) and the per-web-user account file suffix.
     int (*getWebPublisher)() = nullptr;
     void (*getWebAccountSuffix)(char* out, unsigned outSize) = nullptr;
+    // The platform's user-interface language (a localization index, 18 when unknown).
+    int32_t (*getLanguage)() = nullptr;
+    // Free bytes of the volume holding `path`; 0 when unknown.
+    uint64_t (*getFreeDiskSpace)(const char* path) = nullptr;
 };
 
 extern PlatformCallbacks gPlatformCallbacks;
