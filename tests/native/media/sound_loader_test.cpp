@@ -198,6 +198,14 @@ TEST_F(SoundLoaderTest, PoolKeepsEightAndReusesByType) {
     again->release();
 }
 
+TEST_F(SoundLoaderTest, LoaderReleasedAfterPoolShutdownIsDeleted) {
+    SoundLoader* held = SoundLoader::createLoader(SoundLoader::tWAV);
+    SoundLoader::shutdownPool();
+    held->release();  // the leak checker sees it freed
+    EXPECT_EQ(SoundLoader::_pooledCount(), 0u);
+    SoundLoader::initPool();
+}
+
 TEST_F(SoundLoaderTest, OnlyExactWavExtensionHasALoader) {
     test::LogCapture cap;
     EXPECT_EQ(SoundLoader::load("sounds/click.WAV", 0, false), nullptr);

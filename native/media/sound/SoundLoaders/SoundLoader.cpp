@@ -13,6 +13,9 @@ namespace {
 
 task::CriticalSection* gLoaderLock = nullptr;
 simple_array<SoundLoader*, SoundLoader::kPoolSize> gFreeLoaders;
+// Loaders released after the pool's shutdown (streamed buffers go with the sound manager,
+// which shuts down later) are deleted instead of pooled.
+bool gPoolOpen = false;
 
 const char* const kErrorTexts[] = {"OK",          "File not found",    "Error while opening file",
                                    "File has invalid format", "Invalid file data", "Not enough memory",
@@ -59,6 +62,7 @@ uint32_t frameBytes(uint32_t audioFormat) {
 
 void SoundLoader::initPool() {
     if (!gLoaderLock) gLoaderLock = task::createCriticalSection();
+    gPoolOpen = true;
     ImaAdpcmDecoder::buildIndexTable();
 }
 
@@ -67,6 +71,7 @@ void SoundLoader::shutdownPool() {
         task::ScopedLock lock(gLoaderLock);
         for (SoundLoader* l : gFreeLoaders) destroy(l);
         gFreeLoaders.clear();
+        gPoolOpen = false;
     }
     task::deleteCriticalSection(gLoaderLock);
     gLoaderLock = nullptr;
@@ -108,6 +113,10 @@ void SoundLoader::release() {
     if (!QUV_CHECK(left >= 0)) return;
     if (left > 0) return;
     task::ScopedLock lock(gLoaderLock);
+    if (!gPoolOpen) {
+        destroy(this);
+        return;
+    }
     reset();
     if (!QUV_CHECK(gFreeLoaders.indexOf(this) < 0)) return;
     if (!gFreeLoaders.canAdd()) {
