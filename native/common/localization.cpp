@@ -208,6 +208,9 @@ bool reloadStrings() {
     clearTable();
     for (int order = 0; order < kNumFiles; ++order) {
         if (order > 0 && !file::exists(file::stData, kFiles[order])) continue;
+        // In English the language files are the English ones: read twice, a duplicate id
+        // of the English file would end with its last text instead of its first.
+        if ((order == 1 || order == 3) && gLanguage == lEnglish) continue;
         uint32_t size = 0;
         char* data = file::readData(file::stData, kFiles[order], &size);
         if (!data) {
