@@ -1,0 +1,165 @@
+#include "debug_draw.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Mesh.h"
+#include "Render.h"
+#include "Shader.h"
+#include "event.h"
+
+namespace debugDraw {
+namespace {
+
+struct Vertex {
+    float x, y, z, w, r, g, b, a;
+};
+
+Shader* gShader = nullptr;
+int32_t gShaderVPHandle = -1;
+int32_t gPointSizeHandle = -1;
+Vertex* gVertices = nullptr;
+uint32_t gCount = 0;
+int32_t gMode = 4;
+float gScale = 1.f;
+float gColor[4] = {1.f, 1.f, 1.f, 1.f};
+float gPointSize = 1.f;
+bool gInPass = false;
+
+void flush() {
+    if (!gCount || !gShader) return;
+    gShader->bind(gVertices);
+    Mesh::drawVertices(gVertices, gCount, gMode == 1 ? pkLines : pkPoints);
+    gCount = 0;
+}
+
+void append(const float* p) {
+    gVertices[gCount++] = Vertex{p[0] * gScale, p[1] * gScale, p[2] * gScale, 1.f,
+                                 gColor[0],     gColor[1],     gColor[2],     gColor[3]};
+}
+
+}  // namespace
+
+void init() {
+    if (!Render::get()) {
+        QUV_LOG_ERROR("Couldn't initialize debugDraw subsytem because Render system not initialized!!!\n");
+        return;
+    }
+    if (Render::get()->getRenderAPI() != 0) return;
+    VertexLayout layout;
+    layout.stride = 32;
+    layout.add(vsPosition, 4, ctFloat, 0);
+    layout.add(vsColor, 4, ctFloat, 16);
+    static const char* const kAttrs[] = {"position", "color"};
+    gShader = Shader::createFromFiles("debugDraw", "shaders/glsl/debugDraw.vs", "shaders/glsl/debugDraw.ps", layout,
+                                      kAttrs, 2);
+    if (!gShader || gShader->getError() != Shader::seOK) return;
+    gShaderVPHandle = gShader->getUniformLocation("vp");
+    QUV_ASSERT(gShaderVPHandle >= 0);
+    gPointSizeHandle = gShader->getUniformLocation("pointSize");
+    gVertices = static_cast<Vertex*>(quv_malloc(static_cast<int>(kMaxVertices * sizeof(Vertex))));
+}
+
+void shutdown() {
+    std::free(gVertices);
+    gVertices = nullptr;
+    gCount = 0;
+    gMode = 4;
+    gScale = 1.f;
+    gColor[0] = gColor[1] = gColor[2] = gColor[3] = 1.f;
+    gInPass = false;
+    if (gShader) gShader->release();
+    gShader = nullptr;
+    gShaderVPHandle = -1;
+    gPointSizeHandle = -1;
+}
+
+bool isActive() { return gShader && gVertices; }
+
+void render() {
+    if (!gVertices || !gShader || gInPass || !Render::get()) return;
+    gColor[0] = gColor[1] = gColor[2] = gColor[3] = 1.f;
+    gScale = 1.f;
+    gInPass = true;
+    gMode = 4;
+    gShader->bind(gVertices);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    gPointSize = 0.f;
+    setPointSize(1.f);
+    Render* r = Render::get();
+    const glm::mat4 vp3 = r->getCamera().getPerspective() * r->getCamera().getViewMatrix();
+    gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp3), ukMat4, 1);
+    EventManager::instance()->sendEvent(ev3D, nullptr);
+    flush();
+    const glm::mat4 vp2 = r->getViewProjection();
+    gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp2), ukMat4, 1);
+    EventManager::instance()->sendEvent(ev2D, nullptr);
+    flush();
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    gShader->unbind();
+    gInPass = false;
+}
+
+void setColor(float r, float g, float b, float a) {
+    gColor[0] = r;
+    gColor[1] = g;
+    gColor[2] = b;
+    gColor[3] = a;
+}
+
+void setScale(float scale) { gScale = scale; }
+
+void setPointSize(float size) {
+    if (!gInPass || size == gPointSize) return;
+    flush();
+    gPointSize = size;
+    if (gShader) gShader->setUniformParam(gPointSizeHandle, &gPointSize, ukFloat, 1);
+}
+
+void drawPrimitives(int32_t kind, const float* points, uint32_t count) {
+    if (!gInPass || !points || count == 0 || (kind != dkPoints && kind != dkOutline)) return;
+    // An outline needs two vertices per point; a larger call is split into pieces that fit.
+    const uint32_t perPoint = kind == dkOutline ? 2 : 1;
+    if (count * perPoint >= kMaxVertices) {
+        QUV_LOG_WARNING("debugDraw: %u points in one call is more than fits, ignored\n", count);
+        return;
+    }
+    if (gCount && gCount + 2 * count >= kMaxVertices) flush();
+    const int32_t mode = kind == dkPoints ? 0 : 1;
+    if (gCount && gMode != mode) flush();
+    gMode = mode;
+    if (kind == dkPoints) {
+        for (uint32_t i = 0; i < count; ++i) append(points + i * 3);
+        return;
+    }
+    for (uint32_t k = 1; k < count; ++k) {
+        append(points + (k - 1) * 3);
+        append(points + k * 3);
+    }
+    append(points + (count - 1) * 3);
+    append(points);
+}
+
+void drawPoint2D(float x, float y) {
+    const float p[3] = {x, y, 0.f};
+    drawPrimitives(dkPoints, p, 1);
+}
+
+void drawEllipse2D(float cx, float cy, float rx, float ry) {
+    float pts[16 * 3];
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * 2.f * 3.14159f * 0.0625f;
+        pts[i * 3] = cx + std::sin(a) * rx;
+        pts[i * 3 + 1] = cy + std::cos(a) * ry;
+        pts[i * 3 + 2] = 0.f;
+    }
+    drawPrimitives(dkOutline, pts, 16);
+}
+
+void drawCircle2D(float cx, float cy, float r) { drawEllipse2D(cx, cy, r, r); }
+
+}  // namespace debugDraw

@@ -1,0 +1,27 @@
+#pragma once
+// OpenGL implementation of Mesh: a static vertex buffer and an optional index buffer.
+
+#include "Mesh.h"
+
+class MeshES : public Mesh {
+public:
+    ~MeshES() override;
+    void bind() override;
+    void draw() override;
+    void unbind() override;
+    void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
+                    const void* indices, uint32_t indexCount, int32_t indexType) override;
+    void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout) override;
+
+    uint32_t getVertexBuffer() const { return mVertexBuffer.handle; }
+    uint32_t getIndexBuffer() const { return mIndexBuffer.handle; }
+
+    // The subsystem operations the renderer installs.
+    static Mesh::Subsystem subsystem();
+
+private:
+    void fail(int32_t error) {
+        mError = error;
+        QUV_ASSERT(0);
+    }
+};

@@ -1,0 +1,109 @@
+#include "Shader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "file.h"
+#include "simple_array.h"
+
+namespace {
+
+simple_array<Shader*, Shader::kMaxShaders> gShaders;
+Shader::Factory gFactory = nullptr;
+Shader::Destroyer gDestroyer = nullptr;
+
+Shader** lowerBound(const char* name) {
+    return std::lower_bound(gShaders.begin(), gShaders.end(), name,
+                            [](const Shader* s, const char* n) { return std::strcmp(s->getName(), n) < 0; });
+}
+
+}  // namespace
+
+Shader::~Shader() {
+    // A shader released to zero leaves the table; removeShader took it out already.
+    Shader** it = lowerBound(getName());
+    if (it != gShaders.end() && *it == this) gShaders.removeAt(static_cast<unsigned>(it - gShaders.begin()));
+}
+
+void Shader::initSubsystem(Factory factory, Destroyer destroyer) {
+    gFactory = factory;
+    gDestroyer = destroyer;
+}
+
+bool Shader::isInitialized() { return gFactory != nullptr; }
+int Shader::getNumShaders() { return static_cast<int>(gShaders.size()); }
+
+void Shader::shutdown() {
+    if (!gShaders.empty()) {
+        QUV_LOG_ERROR("Not all shaders released while shutdown: %d\n", static_cast<int>(gShaders.size()));
+        while (!gShaders.empty()) removeShader(gShaders[0]);
+    }
+    gFactory = nullptr;
+    gDestroyer = nullptr;
+}
+
+Shader* Shader::findShader(const char* name) {
+    if (!name || !*name) return nullptr;
+    Shader** it = lowerBound(name);
+    return it != gShaders.end() && std::strcmp((*it)->getName(), name) == 0 ? *it : nullptr;
+}
+
+Shader* Shader::createShader(const char* name) {
+    if (!gFactory) {
+        QUV_LOG_ERROR("Fail to create shader! Shader subsystem not initialized!\n");
+        return nullptr;
+    }
+    if (!name || !*name || std::strlen(name) > 31) {
+        QUV_LOG_ERROR("Fail to create shader! Shader name is invalid!\n");
+        return nullptr;
+    }
+    if (gShaders.size() >= static_cast<unsigned>(kMaxShaders)) {
+        QUV_LOG_ERROR("Fail to create shader! Max number of  shaders reached!\n");
+        return nullptr;
+    }
+    if (findShader(name)) {
+        QUV_LOG_ERROR("Fail to create shader! Shader with name '%s' already exist!\n", name);
+        return nullptr;
+    }
+    Shader* s = gFactory(name);
+    if (!s) return nullptr;
+    Shader** where = lowerBound(name);
+    if (!gShaders.insert(where, s)) {
+        gDestroyer(s);
+        return nullptr;
+    }
+    return s;
+}
+
+Shader* Shader::createFromFiles(const char* name, const char* vertexFile, const char* fragmentFile,
+                                const VertexLayout& layout, const char* const* attributeNames, int attributeCount) {
+    Shader* s = createShader(name);
+    if (!s) return nullptr;
+    if (!vertexFile || !fragmentFile || !file::exists(file::stData, vertexFile) ||
+        !file::exists(file::stData, fragmentFile)) {
+        s->mError = seFileNotFound;
+        return s;
+    }
+    uint32_t vsLen = 0, psLen = 0;
+    char* vs = file::readData(file::stData, vertexFile, &vsLen);
+    char* ps = file::readData(file::stData, fragmentFile, &psLen);
+    s->createImpl(vs, vs ? vsLen : 0, ps, ps ? psLen : 0, layout, attributeNames, attributeCount);
+    std::free(vs);
+    std::free(ps);
+    return s;
+}
+
+void Shader::removeShader(Shader* shader) {
+    if (!shader) return;
+    if (!gDestroyer) {
+        QUV_LOG_ERROR("Fail to remove shader '%s'! Shader subsystem not initialized!\n", shader->getName());
+        return;
+    }
+    Shader** it = lowerBound(shader->getName());
+    if (it == gShaders.end() || *it != shader)
+        QUV_LOG_ERROR("Fail to remove shader from list! Shader with name '%s' not found!\n", shader->getName());
+    else
+        gShaders.removeAt(static_cast<unsigned>(it - gShaders.begin()));
+    gDestroyer(shader);
+}

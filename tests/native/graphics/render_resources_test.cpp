@@ -1,0 +1,2 @@
+#include "GraphicsFixture.h"
+TEST(Placeholder, Nothing) {}
