@@ -14,6 +14,7 @@ extern "C" {
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "MemoryBuffer.h"
@@ -711,6 +712,21 @@ void onActivated(uint8_t, void*) {
 
 void updateHandler(float dt) { update(dt); }
 
+// FFmpeg's own messages (the format dump, decoder complaints) go to the engine log, one
+// line per entry; pieces are gathered per thread until their line ends.
+void forwardAvLog(void* avcl, int level, const char* fmt, va_list vl) {
+    if (level > AV_LOG_INFO) return;
+    thread_local std::string pending;
+    thread_local int printPrefix = 1;
+    char piece[1024];
+    av_log_format_line2(avcl, level, fmt, vl, piece, sizeof(piece), &printPrefix);
+    pending += piece;
+    if (pending.empty() || pending.back() != '\n') return;
+    quv_log(level <= AV_LOG_ERROR ? elError : (level <= AV_LOG_WARNING ? elWarning : elInfo), __FILE__, "ffmpeg",
+            __LINE__, "%s", pending.c_str());
+    pending.clear();
+}
+
 // Before the first update a command is only remembered; true when it was.
 bool deferUntilReady(Instance* inst, Status command) {
     if (inst->status > static_cast<int32_t>(Status::Opened)) return false;
@@ -749,6 +765,7 @@ void init() {
         return;
     }
     G.lock = task::createCriticalSection();
+    av_log_set_callback(forwardAvLog);
     G.list.clear();
     G.releaseList.clear();
     video_audio::init();
@@ -779,6 +796,7 @@ void shutdown() {
     if (gDefaultManager) gDefaultManager->removeHandler(updateHandler);
     task::deleteCriticalSection(G.lock);
     G.lock = nullptr;
+    av_log_set_callback(av_log_default_callback);
     video_audio::shutdown();
     G.decodeThread = nullptr;
     G.videoThread = nullptr;
