@@ -46,8 +46,15 @@ void GraphicsTest::SetUp() {
     mStorage = cwd() + "/storage";
     freshDir(mDocs);
     freshDir(mStorage);
+    mData = KORVESSA_DATA_DIR;
+    if (ownDataRoot()) {
+        mData = cwd() + "/data";
+        freshDir(mData + "/shaders");
+        const std::string cmd = "cp -r '" KORVESSA_DATA_DIR "/shaders/glsl' '" + mData + "/shaders/'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
     file::Roots roots;
-    roots.data = KORVESSA_DATA_DIR;
+    roots.data = mData.c_str();
     roots.documents = mDocs.c_str();
     roots.persistentStorage = mStorage.c_str();
     file::init(roots);

@@ -24,6 +24,9 @@ protected:
     // Writes a file into the documents storage (kind 1) under `name`.
     void put(const std::string& name, const images::Bytes& data);
     std::string docsRoot() const { return mDocs; }
+    // A data storage of the test's own (shaders copied in) instead of the repository's.
+    virtual bool ownDataRoot() const { return false; }
+    std::string dataRoot() const { return mData; }
     std::string storageRoot() const { return mStorage; }
     // One whole frame: begin, draw, debug pass, end.
     void frame();
@@ -36,6 +39,7 @@ protected:
 
 private:
     std::string mDocs;
+    std::string mData;
     std::string mStorage;
 };
 

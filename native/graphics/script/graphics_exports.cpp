@@ -1,0 +1,119 @@
+// Binding file of Texture and Material.
+
+#include "graphics_exports.h"
+
+#include "Material.h"
+#include "Texture.h"
+#include "file.h"
+#include "luaBind.h"
+
+namespace {
+
+// ---- Texture ----
+
+void textureDebugPrintAll() { Texture::_debugPrintAllTextures(); }
+Texture* textureGet(const char* name) { return Texture::findTexture(name); }
+
+void describeTexture(LuaMethodTable& t) {
+    t.add("_debugPrintAllTextures", lua::method<Texture, textureDebugPrintAll>);
+    t.add("get", lua::method<Texture, textureGet>);
+}
+
+// ---- Material ----
+
+Material* materialGet(const char* name) { return Material::find(name); }
+float getX1(Material& m) { return m.getTexCoordX1(); }
+float getY1(Material& m) { return m.getTexCoordY1(); }
+float getX2(Material& m) { return m.getTexCoordX2(); }
+float getY2(Material& m) { return m.getTexCoordY2(); }
+void setX1(Material& m, float v) { m.setTexCoordX1(v); }
+void setX2(Material& m, float v) { m.setTexCoordX2(v); }
+void setY1(Material& m, float v) { m.setTexCoordY1(v); }
+void setY2(Material& m, float v) { m.setTexCoordY2(v); }
+float getOffsetX(Material& m) { return m.getTexOffsetX(); }
+float getOffsetY(Material& m) { return m.getTexOffsetY(); }
+void setOffsetX(Material& m, short v) { m.setTexOffsetX(static_cast<float>(v)); }
+void setOffsetY(Material& m, short v) { m.setTexOffsetY(static_cast<float>(v)); }
+Material* materialClone(Material& m, const char* name) { return Material::clone(&m, name); }
+bool unloadAtlas(const char* name) { return Material::unloadAtlas(name); }
+bool loadAtlas(const char* name, const char* folder) { return Material::loadAtlas(name, folder, file::stData); }
+
+void describeMaterial(LuaMethodTable& t) {
+    t.add("get", lua::method<Material, materialGet>);
+    t.add("getName", lua::method<Material, &Material::getName>);
+    t.add("getWidth", lua::method<Material, &Material::getWidth>);
+    t.add("getHeight", lua::method<Material, &Material::getHeight>);
+    t.add("getTexCoordX1", lua::method<Material, getX1>);
+    t.add("getTexCoordY1", lua::method<Material, getY1>);
+    t.add("getTexCoordX2", lua::method<Material, getX2>);
+    t.add("getTexCoordY2", lua::method<Material, getY2>);
+    t.add("setTexCoordX1", lua::method<Material, setX1>);
+    t.add("setTexCoordX2", lua::method<Material, setX2>);
+    t.add("setTexCoordY1", lua::method<Material, setY1>);
+    t.add("setTexCoordY2", lua::method<Material, setY2>);
+    t.add("getTexOffsetX", lua::method<Material, getOffsetX>);
+    t.add("getTexOffsetY", lua::method<Material, getOffsetY>);
+    t.add("setTexOffsetX", lua::method<Material, setOffsetX>);
+    t.add("setTexOffsetY", lua::method<Material, setOffsetY>);
+    t.add("clone", lua::method<Material, materialClone>);
+    t.add("unloadAtlas", lua::method<Material, unloadAtlas>);
+    t.add("loadAtlas", lua::method<Material, loadAtlas>);
+}
+
+// ---- globals ----
+
+// One more reference for the script on the material of that name, found or loaded.
+bool materialCreate(const char* name, const char* directory) {
+    if (Material* m = Material::find(name)) {
+        m->addRef();
+        return true;
+    }
+    // The creation reference is the script's.
+    return Material::createFromFile(name, directory, file::stData) != nullptr;
+}
+
+bool materialCreateWithSizeAndColor(const char* name, glm::vec2 size, unsigned color) {
+    if (Material* m = Material::find(name)) {
+        m->addRef();
+        return true;
+    }
+    Texture* tex = Texture::create(tfRGBA8888, static_cast<uint32_t>(static_cast<int>(size.x)),
+                                   static_cast<uint32_t>(static_cast<int>(size.y)), color, nullptr);
+    if (!QUV_CHECK(tex)) return false;
+    Material* mat = Material::create(tex, name);
+    tex->release();
+    return QUV_CHECK(mat);
+}
+
+bool materialCreateWithColor(const char* name, unsigned color) {
+    return materialCreateWithSizeAndColor(name, glm::vec2(16.f, 16.f), color);
+}
+
+// Text materials come with the text renderer; until then no material is made.
+const char* materialCreateWithText(const char*, unsigned, const char*, unsigned, unsigned, bool) {
+    Material* mat = nullptr;
+    if (!QUV_CHECK(mat)) return "";
+    return mat->getName();
+}
+
+void materialRelease(const char* name) {
+    if (Material* m = Material::find(name)) m->release();
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(Texture, "Texture", void, describeTexture)
+QUV_LUA_CLASS(Material, "Material", void, describeMaterial)
+
+void registerGraphicsExports() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    lua::addClass<Texture>();
+    lua::addClass<Material>();
+    lua::addFunction<"Material_create", materialCreate>();
+    lua::addFunction<"Material_createWithSizeAndColor", materialCreateWithSizeAndColor>();
+    lua::addFunction<"Material_createWithColor", materialCreateWithColor>();
+    lua::addFunction<"Material_createMaterialWithText", materialCreateWithText>();
+    lua::addFunction<"Material_release", materialRelease>();
+}

@@ -1,0 +1,116 @@
+// Scripts find textures and create, clone and release materials through the exports.
+
+#include <lua.hpp>
+
+#include "GraphicsFixture.h"
+#include "Material.h"
+#include "Texture.h"
+#include "graphics_exports.h"
+#include "luaQuv.h"
+
+using namespace test;
+using namespace test::images;
+
+namespace {
+
+class ScriptExportsTest : public GraphicsTest {
+protected:
+    bool ownDataRoot() const override { return true; }
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        registerGraphicsExports();
+        luaQuv::create();
+        ASSERT_NE(gLuaState, nullptr);
+        L = gLuaState;
+    }
+    void TearDown() override {
+        luaQuv::close();
+        GraphicsTest::TearDown();
+    }
+    std::string eval(const std::string& expr) {
+        const int top = lua_gettop(L);
+        const std::string code = "return tostring(" + expr + ")";
+        std::string r;
+        if (luaL_loadbuffer(L, code.data(), code.size(), "eval") != 0 || luaQuv::pcallOn(L, 0, 1) != 0)
+            r = std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        else
+            r = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_settop(L, top);
+        return r;
+    }
+    bool run(const std::string& code) {
+        const int top = lua_gettop(L);
+        const bool ok = luaL_loadbuffer(L, code.data(), code.size(), "run") == 0 && luaQuv::pcallOn(L, 0, 0) == 0;
+        lua_settop(L, top);
+        return ok;
+    }
+    lua_State* L = nullptr;
+};
+
+TEST_F(ScriptExportsTest, ColourMaterialsAreSharedByNameAndReleasedByName) {
+    EXPECT_EQ(eval("Material_createWithColor('plain', 0xff00ff00)"), "true");
+    EXPECT_EQ(eval("Material_createWithColor('plain', 0xff0000ff)"), "true");
+    Material* m = Material::find("plain");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getRefCount(), 2);
+    EXPECT_EQ(eval("Material:get('plain'):getWidth()"), "16");
+    const int textures = Texture::getNumTextures();
+    run("Material_release('plain')");
+    EXPECT_EQ(Material::find("plain"), m);
+    run("Material_release('plain')");
+    EXPECT_EQ(Material::find("plain"), nullptr);
+    EXPECT_EQ(Texture::getNumTextures(), textures - 1);
+    // An unknown name does nothing; the script receives its own argument back.
+    EXPECT_EQ(eval("Material_release('nothing')"), "nothing");
+}
+
+TEST_F(ScriptExportsTest, SizedColourMaterialTruncatesTheSize) {
+    // 8.9 x 2.5 truncates to 8 x 2, already powers of two; rounding would give 16 x 4.
+    EXPECT_EQ(eval("Material_createWithSizeAndColor('sized', {x = 8.9, y = 2.5}, 0xffffffff)"), "true");
+    Material* m = Material::find("sized");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(eval("Material:get('sized'):getWidth()"), "8");
+    EXPECT_EQ(eval("Material:get('sized'):getHeight()"), "2");
+    run("Material_release('sized')");
+}
+
+TEST_F(ScriptExportsTest, MaterialFromFileFoundWithAndWithoutExtension) {
+    ASSERT_EQ(std::system(("mkdir -p '" + dataRoot() + "/pics'").c_str()), 0);
+    ASSERT_TRUE(writeFile(dataRoot() + "/pics/icon.png", encodePNG(Picture::solid(8, 8, 1, 2, 3), 2)));
+    EXPECT_EQ(eval("Material_create('icon.png', 'pics')"), "true");
+    EXPECT_EQ(eval("Material:get('icon'):getName()"), "icon.png");
+    EXPECT_EQ(eval("Texture:get('icon.png') ~= nil"), "true");
+    EXPECT_EQ(eval("Texture:get('missing')"), "nil");
+    EXPECT_EQ(eval("Material_create('missing.png', 'pics')"), "false");
+    run("Material_release('icon.png')");
+    EXPECT_EQ(Material::find("icon.png"), nullptr);
+}
+
+TEST_F(ScriptExportsTest, CloneAndFieldAccess) {
+    run("Material_createWithSizeAndColor('base', {x = 100, y = 4}, 0xffffffff)");
+    run("local m = Material:get('base'); m:setTexCoordX1(0.25); m:setTexCoordX2(0.5);"
+        "m:setTexOffsetX(2.9); m:setTexOffsetY(40000)");
+    Material* base = Material::find("base");
+    ASSERT_NE(base, nullptr);
+    // A texture 128 wide (100 rounded up): a quarter of it.
+    EXPECT_EQ(eval("Material:get('base'):getWidth()"), "32");
+    EXPECT_FLOAT_EQ(base->getTexOffsetX(), 2.f);
+    EXPECT_FLOAT_EQ(base->getTexOffsetY(), -25536.f);
+    EXPECT_EQ(eval("Material:get('base'):clone('copy'):getTexCoordX1()"), "0.25");
+    EXPECT_EQ(eval("Material:get('base'):clone('copy')"), "nil");  // the name is taken
+    const std::string autoName = eval("Material:get('base'):clone(''):getName()");
+    EXPECT_EQ(autoName.rfind("_mat_", 0), 0u) << autoName;
+    run("Material_release('copy'); Material_release('" + autoName + "'); Material_release('base')");
+    EXPECT_EQ(Material::getNumMaterials(), 0);
+}
+
+TEST_F(ScriptExportsTest, TextureReportAndWrongSelf) {
+    LogCapture cap;
+    run("Texture:_debugPrintAllTextures()");
+    EXPECT_TRUE(cap.contains("total texture mem size: "));
+    EXPECT_NE(eval("Material.getName(5)").find("luaL_Material expected"), std::string::npos);
+    EXPECT_EQ(eval("Material:unloadAtlas('none')"), "false");
+    EXPECT_EQ(eval("Material_createMaterialWithText('hi', 0, 'font', 12, 0xffffffff, true)"), "");
+}
+
+}  // namespace

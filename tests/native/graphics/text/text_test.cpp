@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "LogCapture.h"
+#include "file.h"
+#include "localization.h"
+#include "quv_freetype.h"
+
+namespace qf = quv_freetype;
+
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file::Roots roots;
+        roots.data = KORVESSA_DATA_DIR;
+        file::init(roots);
+        ASSERT_TRUE(qf::init());
+        ASSERT_TRUE(qf::loadFont("default_add", "fonts/default.ttf"));
+        ASSERT_TRUE(qf::loadFont("Bender", "fonts/Bender.otf"));
+    }
+    void TearDown() override {
+        qf::shutdown();
+        localization::_setLanguageImpl(localization::lEnglish, false);
+        file::shutdown();
+    }
+
+    struct Rendered {
+        bool ok = false;
+        qf::RenderResult r;
+        std::vector<uint8_t> pixels;
+        uint8_t at(int x, int y, int c) const { return pixels[(size_t(y) * size_t(r.bufferWidth) + size_t(x)) * 4 + size_t(c)]; }
+    };
+
+    static Rendered render(const char* text, qf::TextParams p = qf::TextParams()) {
+        if (!p.fontName) p.fontName = "default_add";
+        if (p.fontSize == 0) p.fontSize = 20;
+        p.text = text;
+        Rendered out;
+        std::vector<uint8_t> buffer(16);
+        out.ok = qf::renderText(p, buffer.data(), uint32_t(buffer.size()), &out.r);
+        if (out.ok) {
+            out.pixels.assign(out.r.pixels, out.r.pixels + out.r.byteSize);
+            if (out.r.pixels != buffer.data()) free(out.r.pixels);
+        }
+        return out;
+    }
+
+    static int faceAscender(int size) {
+        qf::FontInfo* f = qf::FontInfo::find("default_add");
+        f->setCharSize(size);
+        return int(f->face->size->metrics.ascender >> 6);
+    }
+};
+
+TEST_F(TextTest, FontLoadingRefusesDuplicatesAndBadInput) {
+    test::LogCapture cap;
+    EXPECT_FALSE(qf::loadFont("default_add", "fonts/Arial-Bold.ttf"));
+    EXPECT_TRUE(cap.contains("loadFont: font 'default_add' already loaded"));
+    EXPECT_STREQ(qf::FontInfo::find("default_add")->path.c_str(), "fonts/default.ttf");
+    EXPECT_FALSE(qf::loadFont("nope", "fonts/missing.ttf"));
+    EXPECT_TRUE(cap.contains("loadFont: couldn't load data for font 'nope'"));
+    EXPECT_FALSE(qf::loadFont(nullptr, "x"));
+    EXPECT_TRUE(cap.contains("loadFont: font name is empty"));
+    // Text that is not a font.
+    EXPECT_FALSE(qf::loadFont("broken", "fonts/README.md"));
+    EXPECT_TRUE(cap.contains("loadFont: couldn't load font 'broken' with error"));
+    EXPECT_EQ(qf::FontInfo::find("broken"), nullptr);
+    EXPECT_EQ(qf::FontInfo::find("Bender")->index, 1);
+}
+
+TEST_F(TextTest, GlyphCacheKeepsEverySizeApart) {
+    qf::FontInfo* font = qf::FontInfo::find("default_add");
+    auto glyph = [&](int size) {
+        qf::GlyphInfo g;
+        g.create('A', font, size, 0);
+        return g.getBitmap();
+    };
+    const uint32_t before = qf::getRasterisedGlyphCount();
+    qf::GlyphBitmap* a20 = glyph(20);
+    qf::GlyphBitmap* a21 = glyph(21);
+    EXPECT_NE(a20, a21);
+    EXPECT_EQ(qf::getRasterisedGlyphCount(), before + 2);
+    EXPECT_EQ(glyph(20), a20);
+    EXPECT_EQ(qf::getRasterisedGlyphCount(), before + 2);
+    // Sizes that only differ above seven bits must not share an entry.
+    qf::GlyphBitmap* a10 = glyph(10);
+    qf::GlyphBitmap* a138 = glyph(138);
+    EXPECT_NE(a10, a138);
+    EXPECT_GT(a138->rows, a10->rows * 5);
+}
+
+TEST_F(TextTest, SpaceHasAdvanceButNoPixels) {
+    qf::GlyphInfo g;
+    g.create(' ', qf::FontInfo::find("default_add"), 20, 0);
+    qf::GlyphBitmap* bm = g.getBitmap();
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bm->pixels, nullptr);
+    EXPECT_GT(bm->advance, 0);
+}
+
+TEST_F(TextTest, MissingCharactersFallBackInLoadOrderThenToWhiteQuestionMark) {
+    qf::FontInfo* regular = qf::FontInfo::find("default_add");
+    qf::FontInfo* condensed = qf::FontInfo::find("Bender");
+    // A character the condensed face lacks but the regular one has.
+    int32_t code = 0;
+    for (int32_t c = 0x100; c < 0x3000 && code == 0; ++c)
+        if (FT_Get_Char_Index(condensed->face, FT_ULong(c)) == 0 && FT_Get_Char_Index(regular->face, FT_ULong(c)) != 0)
+            code = c;
+    ASSERT_NE(code, 0);
+    qf::GlyphInfo g;
+    g.create(code, condensed, 20, 0x112233);
+    EXPECT_EQ(g.font, regular);
+    EXPECT_EQ(g.color, 0x112233u);
+
+    qf::GlyphInfo none;
+    none.create(0x4E00, condensed, 20, 0x112233);  // no loaded font has CJK
+    EXPECT_EQ(none.font, condensed);
+    EXPECT_EQ(none.color, 0xFFFFFFFFu);
+    EXPECT_EQ(none.glyphIndex, int32_t(FT_Get_Char_Index(condensed->face, '?')));
+}
+
+TEST_F(TextTest, ColourMarkupPaintsOnlyTheTaggedWord) {
+    qf::TextParams p;
+    p.color = 0xFF00FF00;  // green
+    Rendered r = render("aaa <clr:#FF0000>mmm</clr> aaa", p);
+    ASSERT_TRUE(r.ok);
+    int red = 0, green = 0;
+    bool mixed = false;
+    for (int y = 0; y < r.r.fitHeight; ++y) {
+        for (int x = 0; x < r.r.fitWidth; ++x) {
+            if (r.at(x, y, 3) == 0) continue;
+            const bool isRed = r.at(x, y, 0) == 255 && r.at(x, y, 1) == 0;
+            const bool isGreen = r.at(x, y, 1) == 255 && r.at(x, y, 0) == 0;
+            mixed |= !isRed && !isGreen;
+            if (isRed) {
+                ++red;
+                EXPECT_GT(x, r.r.fitWidth / 4);
+                EXPECT_LT(x, r.r.fitWidth * 3 / 4);
+            }
+            green += isGreen;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 20);
+    EXPECT_FALSE(mixed);
+    // The decimal form gives the same picture.
+    Rendered d = render("aaa <clr:(255,0,0)>mmm</clr> aaa", p);
+    EXPECT_EQ(d.pixels, r.pixels);
+}
+
+TEST_F(TextTest, MalformedMarkupAssertsAndDropsTheAttribute) {
+    struct Case {
+        const char* text;
+        const char* assertion;
+    } cases[] = {
+        {"a<clr:(1,2,3>b", "!\"Fail to find closing brace for Color attribute\""},
+        {"a<clr:#FF0000b", "!\"Fail to find closing corner for Color attribute\""},
+        {"a<fnt:nosuchfont>b", "!\"Fail to find Font from attribute! Ignore it...\""},
+        {"a<fnt:Bender", "!\"Fail to find closing corner for Font attribute\""},
+        {"a<sz:12", "!\"Fail to find closing corner for Size attribute\""},
+        {"a<rct:(1,2,3>", "!\"Fail to find closing brace for Rect attribute\""},
+        {"a<rct:(1,2,3)", "!\"Fail to find closing corner for Rect attribute\""},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture cap;
+        EXPECT_TRUE(render(c.text).ok) << c.text;
+        EXPECT_TRUE(cap.asserted(c.assertion)) << c.text;
+    }
+}
+
+TEST_F(TextTest, PictureTagReservesARectangleAroundTheBaseline) {
+    Rendered r = render("Ab<rct:(20,20,4)>c");
+    ASSERT_TRUE(r.ok);
+    const auto& rects = qf::getEmbeddedRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].width, 20);
+    EXPECT_EQ(rects[0].height, 20);
+    EXPECT_GT(rects[0].x, 0);
+    const int baseline = faceAscender(20);
+    EXPECT_EQ(rects[0].y + rects[0].height, baseline + 4);
+}
+
+TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {
+    qf::TextParams p;
+    const Rendered one = render("mmmm", p);
+    p.width = 100;
+    Rendered words = render("mmmm mmmm mmmm", p);
+    ASSERT_TRUE(words.ok);
+    EXPECT_LE(words.r.fitWidth, 100);
+    EXPECT_EQ(words.r.fitHeight, 3 * one.r.fitHeight);
+    p.width = one.r.fitWidth / 2;
+    Rendered broken = render("mmmm", p);
+    ASSERT_TRUE(broken.ok);
+    EXPECT_LE(broken.r.fitWidth, p.width);
+    EXPECT_GE(broken.r.fitHeight, 2 * one.r.fitHeight);
+}
+
+TEST_F(TextTest, EllipsisKeepsSevenCharactersWhenTheEleventhOverflows) {
+    qf::TextParams p;
+    const int eleven = render("0123456789a").r.fitWidth;
+    const int ten = render("0123456789").r.fitWidth;
+    ASSERT_LT(ten, eleven);
+    p.width = eleven - 1;
+    p.ellipsis = true;
+    Rendered cut = render("0123456789abc", p);
+    Rendered expected = render("0123456...");
+    ASSERT_TRUE(cut.ok);
+    EXPECT_EQ(cut.r.fitWidth, expected.r.fitWidth);
+    EXPECT_EQ(cut.pixels, expected.pixels);
+}
+
+TEST_F(TextTest, ShrinksOnePixelAtATimeUntilTheHeightFits) {
+    qf::TextParams p;
+    const int h20 = render("Hg", p).r.fitHeight;
+    p.fontSize = 19;
+    const int h19 = render("Hg", p).r.fitHeight;
+    ASSERT_LT(h19, h20);
+    p.fontSize = 20;
+    p.height = h19;
+    Rendered shrunk = render("Hg", p);
+    ASSERT_TRUE(shrunk.ok);
+    p.fontSize = 19;
+    p.height = 0;
+    EXPECT_EQ(shrunk.pixels, render("Hg", p).pixels);
+
+    test::LogCapture cap;
+    p.height = 1;
+    EXPECT_FALSE(render("Hg", p).ok);
+    EXPECT_TRUE(cap.contains("textRenderer: Couldn't fit text in specified rect (2048,1), font size is '19'"));
+}
+
+TEST_F(TextTest, MaxLinesStopsAtTheLimit) {
+    qf::TextParams p;
+    p.maxLines = 2;
+    Rendered limited = render("one\ntwo\nthree", p);
+    Rendered two = render("one\ntwo");
+    ASSERT_TRUE(limited.ok);
+    EXPECT_EQ(limited.pixels, two.pixels);
+}
+
+TEST_F(TextTest, RightToLeftFollowsTheTextOrTheIranianInterface) {
+    const char* mixed = "abc \xD8\xA7 def";  // one Arabic alef among Latin words
+    ASSERT_TRUE(render(mixed).ok);
+    EXPECT_FALSE(qf::isLastTextRTL());
+    localization::setLanguageSupported(localization::lIran, true);
+    ASSERT_TRUE(localization::_setLanguageImpl(localization::lIran, false));
+    ASSERT_TRUE(render(mixed).ok);
+    EXPECT_TRUE(qf::isLastTextRTL());
+    ASSERT_TRUE(render("abc def").ok);
+    EXPECT_FALSE(qf::isLastTextRTL());
+    // An Arabic-only text is right-to-left whatever the language.
+    localization::_setLanguageImpl(localization::lEnglish, false);
+    ASSERT_TRUE(render("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85").ok);
+    EXPECT_TRUE(qf::isLastTextRTL());
+}
+
+TEST_F(TextTest, BufferSidesArePowersOfTwoAndLargeTextsGetANewBuffer) {
+    qf::TextParams p;
+    p.powerOfTwo = true;
+    Rendered r = render("Hello, world", p);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.r.bufferWidth & (r.r.bufferWidth - 1), 0);
+    EXPECT_EQ(r.r.bufferHeight & (r.r.bufferHeight - 1), 0);
+    EXPECT_GE(r.r.bufferWidth, r.r.fitWidth);
+    EXPECT_LT(r.r.bufferWidth, 2 * r.r.fitWidth);
+    EXPECT_EQ(r.r.byteSize, uint32_t(r.r.bufferWidth * r.r.bufferHeight * 4));
+}
+
+TEST_F(TextTest, RenderingFailuresAreLogged) {
+    test::LogCapture cap;
+    qf::TextParams p;
+    p.fontName = "unknown";
+    EXPECT_FALSE(render("abc", p).ok);
+    EXPECT_TRUE(cap.contains("textRenderer: Couldn't find font 'unknown', must be loaded at first!"));
+    EXPECT_FALSE(render("").ok);
+    EXPECT_TRUE(cap.contains("textRenderer: no utf32 characters in string"));
+    EXPECT_FALSE(render("<clr:#FF0000></clr>").ok);
+    EXPECT_FALSE(render("   ").ok);
+    EXPECT_TRUE(cap.contains("textRenderer: nothing to render"));
+    // Broken UTF-8 is skipped, not read past.
+    EXPECT_TRUE(render("a\xC3").ok);
+}
+
+}  // namespace
