@@ -228,18 +228,20 @@ Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool 
 
 // ---- Bool ----
 
+template <>
 uint32_t Bool::write(char* buf, bool binary, uint32_t) const {
     Out out{buf};
-    if (binary) out.byte(mBool ? 1 : 0);
-    else if (mBool) out.lit("true");
+    if (binary) out.byte(get() ? 1 : 0);
+    else if (get()) out.lit("true");
     else out.lit("false");
     return out.n;
 }
 
+template <>
 bool Bool::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryBool(*this, buf, pos, bufSize);
     const uint32_t p = *pos;
-    mBool = p >= 4 && memcmp(buf + p - 4, "true", 4) == 0;
+    set(p >= 4 && memcmp(buf + p - 4, "true", 4) == 0);
     const uint32_t close = find(buf, p, bufSize, "/>");
     if (!QUV_CHECK(close != kNotFound)) return false;
     *pos = nextElem(buf, close + 2, bufSize);
@@ -295,22 +297,25 @@ bool readNumber(const char* buf, uint32_t* pos, uint32_t size, const char* closi
 
 }  // namespace
 
+template <>
 uint32_t Int::write(char* buf, bool binary, uint32_t) const {
     Out out{buf};
     if (binary) {
-        out.put(&mInt, 4);
+        const int32_t v = get();
+        out.put(&v, 4);
     } else {
         char tmp[16];
-        const auto res = std::to_chars(tmp, tmp + sizeof(tmp), mInt);
+        const auto res = std::to_chars(tmp, tmp + sizeof(tmp), get());
         out.put(tmp, static_cast<uint32_t>(res.ptr - tmp));
     }
     return out.n;
 }
 
+template <>
 bool Int::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryNumber<Int, int32_t>(*this, buf, pos, bufSize);
     return readNumber(buf, pos, bufSize, "</integer>", 10, [this](const char* b, const char* e) {
-        mInt = parseInt(b, e);
+        set(parseInt(b, e));
     });
 }
 
@@ -330,21 +335,24 @@ uint32_t formatFloat(float v, char* out, uint32_t cap) {
 
 }  // namespace
 
+template <>
 uint32_t Float::write(char* buf, bool binary, uint32_t) const {
     Out out{buf};
     if (binary) {
-        out.put(&mFloat, 4);
+        const float v = get();
+        out.put(&v, 4);
     } else {
         char tmp[64];  // FLT_MAX takes 46 characters in "%f"
-        out.put(tmp, formatFloat(mFloat, tmp, sizeof(tmp)));
+        out.put(tmp, formatFloat(get(), tmp, sizeof(tmp)));
     }
     return out.n;
 }
 
+template <>
 bool Float::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryNumber<Float, float>(*this, buf, pos, bufSize);
     return readNumber(buf, pos, bufSize, "</real>", 7, [this](const char* b, const char* e) {
-        mFloat = parseFloat(b, e);
+        set(parseFloat(b, e));
     });
 }
 

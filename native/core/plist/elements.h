@@ -119,47 +119,41 @@ protected:
 
     const char* mName = nullptr;
     union {
-        uint64_t mWord = 0;
+        uint64_t mWord = 0;  // Bool, Int and Float keep their value here
         void* mPtr;
-        int32_t mInt;
-        float mFloat;
-        bool mBool;
     };
     Allocator* mAllocator = nullptr;
 };
 
-class Bool final : public Element {
+// Bool, Int and Float: the value sits in the payload word.
+template <typename V, int kType>
+class Value final : public Element {
 public:
-    Bool(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
+    Value(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
     uint32_t write(char* buf, bool binary, uint32_t indent) const override;
     bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
-    int getType() const override { return tBool; }
+    int getType() const override { return kType; }
     uint32_t getMemSize() const override { return 0; }
-    bool get() const { return mBool; }
-    void set(bool v) { mBool = v; }
+    V get() const {
+        V v;
+        memcpy(&v, &mWord, sizeof(v));
+        return v;
+    }
+    void set(V v) {
+        mWord = 0;
+        memcpy(&mWord, &v, sizeof(v));
+    }
 };
-
-class Int final : public Element {
-public:
-    Int(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
-    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
-    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
-    int getType() const override { return tInt; }
-    uint32_t getMemSize() const override { return 0; }
-    int32_t get() const { return mInt; }
-    void set(int32_t v) { mInt = v; }
-};
-
-class Float final : public Element {
-public:
-    Float(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
-    uint32_t write(char* buf, bool binary, uint32_t indent) const override;
-    bool read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) override;
-    int getType() const override { return tFloat; }
-    uint32_t getMemSize() const override { return 0; }
-    float get() const { return mFloat; }
-    void set(float v) { mFloat = v; }
-};
+using Bool = Value<bool, tBool>;
+using Int = Value<int32_t, tInt>;
+using Float = Value<float, tFloat>;
+// Each form's text differs by type (defined with the readers and writers).
+template <> uint32_t Bool::write(char*, bool, uint32_t) const;
+template <> bool Bool::read(const char*, uint32_t*, uint32_t, bool);
+template <> uint32_t Int::write(char*, bool, uint32_t) const;
+template <> bool Int::read(const char*, uint32_t*, uint32_t, bool);
+template <> uint32_t Float::write(char*, bool, uint32_t) const;
+template <> bool Float::read(const char*, uint32_t*, uint32_t, bool);
 
 // Payload block: [uint32 length][length bytes].
 class Data : public Element {

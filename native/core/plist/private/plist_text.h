@@ -94,6 +94,8 @@ template <typename T>
 // While a document loads, the name goes right behind the object in the same block.
 template <typename T>
 [[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a) {
+    // A name is text: it ends at a NUL byte that damaged input may hold.
+    if (name && nameLen) nameLen = static_cast<uint32_t>(strnlen(name, nameLen));
     const bool named = name && nameLen;
     const bool together = named && a && a->isCollecting() && nameLen < 256;
     void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + (together ? nameLen + 1 : 0))

@@ -223,6 +223,17 @@ TEST(PlistFormats, TextReaderAcceptsWhatOlderFilesHold) {
     EXPECT_NE(saved(u.get(), false).find("<string>abc</string>"), std::string::npos);
 }
 
+// Names are text: a key holding a NUL byte ends there, and an empty key is no key.
+TEST(PlistFormats, KeysWithNulBytesStayLoadable) {
+    const std::string doc("<plist><dict><key>\0x</key><integer>1</integer><key>b\0c</key><integer>2</integer>"
+                          "</dict></plist>", 95);
+    Owned root = loaded(doc);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(Elem(root.get()).getNumElems(), 1);
+    EXPECT_EQ(Elem(root.get()).get("b").getInt(0), 2);
+    for (const bool binary : {true, false}) EXPECT_TRUE(sameTree(root.get(), loaded(saved(root.get(), binary)).get()));
+}
+
 TEST(PlistFormats, DataKeepsItsExactLength) {
     // Older writers padded nothing extra; the reader now gives the bytes the text holds.
     Owned root = loaded("<plist><data>YQ==</data></plist>");
@@ -288,6 +299,7 @@ TEST(PlistFormats, DamagedBinaryGivesNullWithoutHugeAllocations) {
         {"data length beyond the data", std::string("\x03\xF0\xFF\xFF\xFF" "abc", 8)},
         {"name beyond the data", std::string("\x06\x01\0\0\0\x09" "ab", 8)},
         {"nameless dictionary entry", std::string("\x06\x01\0\0\0\x00\x01\x01\0\0\0", 11)},
+        {"name starting with a NUL", std::string("\x06\x01\0\0\0\x02\0a\x01\x01\0\0\0", 13)},
         {"string cut short", std::string("\x04\x05\0\0\0" "ab", 7)},
     };
     for (const auto& c : cases) {
