@@ -1,2 +1,183 @@
+// The decoded-picture cache: records, fall-back on damaged records, history and removal.
+
+#include <cstdlib>
+#include <cstring>
+
 #include "GraphicsFixture.h"
-TEST(Placeholder, Nothing) {}
+#include "TextureLoader.h"
+#include "file.h"
+#include "plist.h"
+#include "quv_time.h"
+#include "texture_cache.h"
+
+using namespace test;
+using namespace test::images;
+
+namespace {
+
+plist::Element* gSection = nullptr;
+plist::Element* section() { return gSection; }
+
+class CacheTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        texture_cache::setSectionProvider(section);
+    }
+    void TearDown() override {
+        configure("");
+        texture_cache::setSectionProvider(nullptr);
+        texture_cache::setFreeSpaceQuery(nullptr);
+        texture_cache::deleteHistory();
+        GraphicsTest::TearDown();
+    }
+    void configure(const std::string& keys) {
+        delete gSection;
+        const std::string text = "<plist><dict>" + keys + "</dict></plist>";
+        gSection = keys.empty() ? nullptr : plist::load(text.c_str(), static_cast<uint32_t>(text.size()), nullptr);
+        texture_cache::loadSettings();
+    }
+    Bytes readStorage(const std::string& rel) {
+        uint32_t size = 0;
+        char* d = file::readData(file::stPersistentStorage, rel.c_str(), &size);
+        Bytes b(d, d + (d ? size : 0));
+        std::free(d);
+        return b;
+    }
+};
+
+const char kEnabled[] =
+    "<key>enabled</key><true/><key>min_storage_space_mb</key><integer>0</integer>";
+
+TEST_F(CacheTest, WebpIsCachedAndTheRecordIsReadBack) {
+    configure(kEnabled);
+    put("ui/a.webp", encodeWEBPLossless(Picture::solid(3, 2, 10, 20, 30), false));
+    TextureLoader* l = TextureLoader::load("ui/a.webp", file::stDocuments);
+    ASSERT_EQ(l->status, TextureLoader::lsOK);
+    l->release();
+    const std::string rec = "texcache/5.0.18/Documents.ui.a.webp";
+    Bytes b = readStorage(rec);
+    ASSERT_EQ(b.size(), 12u + 3 * 2 * 3);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 12), (Bytes{2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 15), (Bytes{10, 20, 30}));
+    // The next load reads the record, not the picture: prove it by changing the record.
+    b[12] = 99;
+    ASSERT_TRUE(file::writeData(file::stPersistentStorage, rec.c_str(), b.data(), static_cast<uint32_t>(b.size()),
+                                true, false));
+    l = TextureLoader::load("ui/a.webp", file::stDocuments);
+    ASSERT_EQ(l->status, TextureLoader::lsOK);
+    EXPECT_EQ(l->pixels[0], 99);
+    l->release();
+    // One byte short: damaged, so the picture is decoded again.
+    b.pop_back();
+    file::writeData(file::stPersistentStorage, rec.c_str(), b.data(), static_cast<uint32_t>(b.size()), true, false);
+    l = TextureLoader::load("ui/a.webp", file::stDocuments);
+    ASSERT_EQ(l->status, TextureLoader::lsOK);
+    EXPECT_EQ(l->pixels[0], 10);
+    l->release();
+    // PNG is not cacheable.
+    put("ui/b.png", encodePNG(Picture::solid(2, 2, 1, 1, 1), 2));
+    TextureLoader::load("ui/b.png", file::stDocuments)->release();
+    EXPECT_FALSE(file::exists(file::stPersistentStorage, "texcache/5.0.18/Documents.ui.b.png"));
+}
+
+TEST_F(CacheTest, DamagedRecordsAndDisabledCache) {
+    configure(kEnabled);
+    TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltWEBP);
+    l->setSource(file::stDocuments, "x.webp");
+    file::createDirectotyAtPath(file::stPersistentStorage, texture_cache::kFolder);
+    struct Case {
+        Bytes record;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {Bytes{}, TextureLoader::lsOpenError},
+        {Bytes(12, 0), TextureLoader::lsInvalidData},
+        {Bytes{99, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, TextureLoader::lsInvalidData},
+        {Bytes{0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 1}, TextureLoader::lsInvalidData},
+    };
+    for (const Case& c : cases) {
+        if (!c.record.empty())
+            file::writeData(file::stPersistentStorage, "texcache/5.0.18/Documents.x.webp", c.record.data(),
+                            static_cast<uint32_t>(c.record.size()), true, false);
+        l->status = 0;
+        texture_cache::loadCached(l);
+        EXPECT_EQ(l->status, c.status);
+    }
+    configure("<key>enabled</key><false/>");
+    l->status = 0;
+    texture_cache::loadCached(l);
+    EXPECT_EQ(l->status, TextureLoader::lsOpenError);
+    l->release();
+}
+
+int64_t gFree = 0;
+int64_t freeSpace() { return gFree; }
+
+TEST_F(CacheTest, RecordWrittenOnlyWithEnoughFreeSpace) {
+    configure("<key>enabled</key><true/>");  // 250 MiB minimum by default
+    put("c.webp", encodeWEBPLossless(Picture::solid(2, 2, 1, 1, 1), false));
+    const char* rec = "texcache/5.0.18/Documents.c.webp";
+    struct Case {
+        bool haveQuery;
+        int64_t free;
+        bool written;
+    };
+    const Case cases[] = {{false, 0, false},
+                          {true, 100ll * 1048576, false},
+                          {true, -1, true},
+                          {true, 300ll * 1048576, true}};
+    for (const Case& c : cases) {
+        file::remove(file::stPersistentStorage, rec);
+        gFree = c.free;
+        texture_cache::setFreeSpaceQuery(c.haveQuery ? freeSpace : nullptr);
+        TextureLoader::load("c.webp", file::stDocuments)->release();
+        EXPECT_EQ(file::exists(file::stPersistentStorage, rec), c.written) << c.free;
+    }
+}
+
+TEST_F(CacheTest, HistoryRemovesFilesOlderThanTheLimit) {
+    configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/><key>auto_remove_hours</key><integer>24</integer>");
+    ASSERT_TRUE(texture_cache::hasHistory());
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/5.0.18/_history.plist"));
+    const char* oldRec = "texcache/5.0.18/Data.old.webp";
+    const char* newRec = "texcache/5.0.18/Data.new.webp";
+    const uint8_t one = 1;
+    file::writeData(file::stPersistentStorage, oldRec, &one, 1, true, false);
+    file::writeData(file::stPersistentStorage, newRec, &one, 1, true, false);
+    const int64_t now = quv_time::getSecondsSince1970();
+    texture_cache::setHistoryTime(oldRec, now - 25 * 3600);
+    texture_cache::setHistoryTime(newRec, now - (24 * 3600 + 59 * 60));
+    texture_cache::validate();
+    EXPECT_FALSE(file::exists(file::stPersistentStorage, oldRec));
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, newRec));
+    EXPECT_EQ(texture_cache::getHistoryTime(oldRec), -1);
+    EXPECT_TRUE(texture_cache::isHistoryDirty());
+    // Saved and read back.
+    texture_cache::saveHistory(false);
+    EXPECT_FALSE(texture_cache::isHistoryDirty());
+    texture_cache::loadHistory();
+    EXPECT_EQ(texture_cache::getHistoryTime(newRec), now - (24 * 3600 + 59 * 60));
+    // Turning removal off forgets the history in memory only.
+    configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><false/>");
+    EXPECT_FALSE(texture_cache::hasHistory());
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/5.0.18/_history.plist"));
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, newRec));
+}
+
+TEST_F(CacheTest, DamagedHistoryIsReplacedAndPathsAreNamedByStorage) {
+    file::createDirectotyAtPath(file::stPersistentStorage, texture_cache::kFolder);
+    const char junk[] = "not a property list";
+    file::writeData(file::stPersistentStorage, "texcache/5.0.18/_history.plist", junk, sizeof(junk), true, false);
+    configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/>");
+    EXPECT_TRUE(texture_cache::hasHistory());
+    simple_string<512> p;
+    texture_cache::getCachePath(0, "textures/ui/icon.png", p);
+    EXPECT_STREQ(p.c_str(), "texcache/5.0.18/Data.textures.ui.icon.png");
+    LogCapture cap;
+    texture_cache::getCachePath(9, "a", p);
+    EXPECT_STREQ(p.c_str(), "texcache/5.0.18/Unknown.a");
+    EXPECT_TRUE(cap.asserted("storage >= 0 && storage < ARR_SZ(kStorageNames)"));
+}
+
+}  // namespace
