@@ -153,15 +153,16 @@ int numFreeHandles() {
 
 bool getTimings(CURL* handle, NetworkTimings& t) {
     t.valid = 0;
-    double lookup, connect, appConnect, preTransfer, startTransfer, total, down, up;
+    double lookup, connect, appConnect, preTransfer, startTransfer, total;
+    curl_off_t down, up;
     if (curl_easy_getinfo(handle, CURLINFO_NAMELOOKUP_TIME, &lookup) != CURLE_OK ||
         curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME, &connect) != CURLE_OK ||
         curl_easy_getinfo(handle, CURLINFO_APPCONNECT_TIME, &appConnect) != CURLE_OK ||
         curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME, &preTransfer) != CURLE_OK ||
         curl_easy_getinfo(handle, CURLINFO_STARTTRANSFER_TIME, &startTransfer) != CURLE_OK ||
         curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &total) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_SPEED_DOWNLOAD, &down) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_SPEED_UPLOAD, &up) != CURLE_OK) {
+        curl_easy_getinfo(handle, CURLINFO_SPEED_DOWNLOAD_T, &down) != CURLE_OK ||
+        curl_easy_getinfo(handle, CURLINFO_SPEED_UPLOAD_T, &up) != CURLE_OK) {
         return false;
     }
     t.valid = 1;

@@ -278,6 +278,23 @@ TEST_F(NetworkTest, CancellingWaitingAndRunningRequests) {
     EXPECT_EQ(cap.count("Couldn't cancel GS request because it not exists!"), 2);
 }
 
+TEST_F(NetworkTest, CancelRacingTheTransfersEndLeaksNothing) {
+    ASSERT_TRUE(startClient());
+    // The server answers at once, so each cancel lands around the worker's end: before,
+    // during or after it. Every request is announced exactly once and nothing is left.
+    for (int i = 0; i < 100; ++i) {
+        GSRequest* request = make(kPing);
+        ASSERT_TRUE(pump([&] { return server->count(kPing) == i + 1; }));
+        if (!finishedOf(request)) EXPECT_TRUE(GSProtocol::cancelRequest(request));
+        int announced = 0;
+        for (const test::FinishedEvent& e : recorded()) announced += e.id == EVENT_GS_REQUEST_FINISHED && e.request == request;
+        EXPECT_EQ(announced, 1);
+        recorded().clear();
+    }
+    pumpWorkersIdle();
+    EXPECT_EQ(quv_curl::numActiveHandles(), 0);
+}
+
 TEST_F(NetworkTest, QueueLimitsAreEnforced) {
     ASSERT_TRUE(startClient());
     test::LogCapture cap;
