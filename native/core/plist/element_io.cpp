@@ -64,8 +64,9 @@ inline bool readBinaryBlock(Data& d, const char* buf, uint32_t* pos, uint32_t bu
     uint32_t len = 0;
     if (!QUV_CHECK(readFixed(&len, buf, pos, bufSize, 4))) return false;
     if (!QUV_CHECK(len <= bufSize - *pos)) return false;
-    if (!d.allocate(len + extra)) return false;
+    if (!d.allocateUnfilled(len + extra)) return false;
     if (len) memcpy(d.getBytes(), buf + *pos, len);
+    if (extra) d.getBytes()[len] = 0;
     *pos += len;
     return true;
 }
@@ -409,8 +410,9 @@ bool String::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary)
     uint32_t close = 0;
     const uint32_t len = readText(buf, *pos, bufSize, "</", 2, nullptr, &close);
     if (!QUV_CHECK(len != kNotFound)) return false;
-    if (!allocate(len + 1)) return false;
+    if (!allocateUnfilled(len + 1)) return false;
     readText(buf, *pos, bufSize, "</", 2, reinterpret_cast<char*>(getBytes()), &close);
+    getBytes()[len] = 0;
     *pos = nextElem(buf, close + 2, bufSize);
     return true;
 }

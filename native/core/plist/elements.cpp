@@ -142,24 +142,31 @@ Element* createDict(const char* name, Allocator* a) { return make<Dict>(name, na
 Data::~Data() { freeMem(mAllocator, mPtr); }
 
 bool Data::allocate(uint32_t len) {
+    if (!allocateUnfilled(len)) return false;
+    memset(getBytes(), 0, len);
+    return true;
+}
+
+bool Data::allocateUnfilled(uint32_t len) {
     if (mPtr && getLength() >= len) {
         *static_cast<uint32_t*>(mPtr) = len;
-        memset(getBytes(), 0, len);
         return true;
     }
     if (len > UINT32_MAX - 4) return false;
     void* block = allocMem(mAllocator, len + 4);
-    if (!QUV_CHECK(block != nullptr)) return false;
+    if (!block) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mPtr != nullptr");
+        return false;
+    }
     freeMem(mAllocator, mPtr);
     mPtr = block;
     *static_cast<uint32_t*>(mPtr) = len;
-    memset(getBytes(), 0, len);
     return true;
 }
 
 bool Data::setBytes(const void* src, uint32_t len) {
     if (len && !QUV_CHECK(src)) return false;
-    if (!allocate(len)) return false;
+    if (!allocateUnfilled(len)) return false;
     if (len) memcpy(getBytes(), src, len);
     return true;
 }
@@ -173,8 +180,9 @@ bool String::setText(const char* str) {
 
 bool String::setText(const char* str, uint32_t len) {
     if (!QUV_CHECK(str) || len == UINT32_MAX) return false;
-    if (!allocate(len + 1)) return false;
+    if (!allocateUnfilled(len + 1)) return false;
     memcpy(getBytes(), str, len);
+    getBytes()[len] = 0;
     return true;
 }
 

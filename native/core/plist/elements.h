@@ -167,6 +167,8 @@ public:
 
     // A zero-filled payload of `len` bytes; a large enough payload is reused.
     bool allocate(uint32_t len);
+    // The same without the filling, for callers that write every byte.
+    bool allocateUnfilled(uint32_t len);
     // Copies `len` bytes (`src` may be null only when `len` is 0).
     bool setBytes(const void* src, uint32_t len);
     bool hasPayload() const { return mPtr != nullptr; }

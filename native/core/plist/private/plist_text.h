@@ -94,8 +94,6 @@ template <typename T>
 // While a document loads, the name goes right behind the object in the same block.
 template <typename T>
 [[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a) {
-    // A name is text: it ends at a NUL byte that damaged input may hold.
-    if (name && nameLen) nameLen = static_cast<uint32_t>(strnlen(name, nameLen));
     const bool named = name && nameLen;
     const bool together = named && a && a->isCollecting() && nameLen < 256;
     void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + (together ? nameLen + 1 : 0))
@@ -103,10 +101,12 @@ template <typename T>
     if (!mem) return nullptr;
     T* e = ::new (mem) T(nullptr, 0, a);
     if (together && a->inObjectBlock(mem)) {
+        // A name is text: it ends at a NUL byte that damaged input may hold.
         char* copy = static_cast<char*>(mem) + sizeof(T);
-        memcpy(copy, name, nameLen);
-        copy[nameLen] = 0;
-        e->mName = copy;
+        uint32_t i = 0;
+        for (; i < nameLen && name[i]; ++i) copy[i] = name[i];
+        copy[i] = 0;
+        if (i) e->mName = copy;
     } else if (named) {
         e->setName(name, nameLen);
     }
