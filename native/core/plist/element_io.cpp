@@ -54,7 +54,7 @@ inline bool readBinaryBool(Bool& e, const char* buf, uint32_t* pos, uint32_t buf
 template <typename T, typename V>
 inline bool readBinaryNumber(T& e, const char* buf, uint32_t* pos, uint32_t bufSize) {
     V v;
-    if (!QUV_CHECK(readFixed(&v, buf, pos, bufSize, 4))) return false;
+    if (!PLIST_REQUIRE(readFixed(&v, buf, pos, bufSize, 4), "buf && bufPos+4 <= bufSize")) return false;
     e.set(v);
     return true;
 }
@@ -62,8 +62,8 @@ inline bool readBinaryNumber(T& e, const char* buf, uint32_t* pos, uint32_t bufS
 // Data and String share the layout; a String adds its NUL (`extra` 1).
 inline bool readBinaryBlock(Data& d, const char* buf, uint32_t* pos, uint32_t bufSize, uint32_t extra) {
     uint32_t len = 0;
-    if (!QUV_CHECK(readFixed(&len, buf, pos, bufSize, 4))) return false;
-    if (!QUV_CHECK(len <= bufSize - *pos)) return false;
+    if (!PLIST_REQUIRE(readFixed(&len, buf, pos, bufSize, 4), "buf && bufPos + 4 <= bufSize")) return false;
+    if (!PLIST_REQUIRE(len <= bufSize - *pos, "bufPos + dataSize <= bufSize")) return false;
     if (!d.allocateUnfilled(len + extra)) return false;
     if (len) memcpy(d.getBytes(), buf + *pos, len);
     if (extra) d.getBytes()[len] = 0;
@@ -203,12 +203,14 @@ Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool 
     if (named && startsWith(buf, p, bufSize, "<key>")) {
         uint32_t close = 0;
         const uint32_t strLen = detail::readText(buf, p + 5, bufSize, "</key>", 6, nullptr, &close);
-        if (!QUV_CHECK(strLen != kNotFound)) return nullptr;
-        if (!QUV_CHECK(strLen < (sizeof(name) / sizeof(name[0])))) return nullptr;
+        if (!PLIST_REQUIRE(strLen != kNotFound, "nextElem")) return nullptr;
+        // clang-format off
+        if (!QUV_CHECK(strLen < (sizeof(name)/sizeof(name[0])))) return nullptr;
+        // clang-format on
         detail::readText(buf, p + 5, bufSize, "</key>", 6, name, &close);
         nameLen = strLen;
         p = findChar(buf, close + 6, bufSize, '<');
-        if (!QUV_CHECK(p != kNotFound)) return nullptr;
+        if (!PLIST_REQUIRE(p != kNotFound, "nextElem")) return nullptr;
     }
     uint32_t tagLen = 0;
     bool empty = false;
@@ -244,7 +246,7 @@ bool Bool::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     const uint32_t p = *pos;
     set(p >= 4 && memcmp(buf + p - 4, "true", 4) == 0);
     const uint32_t close = find(buf, p, bufSize, "/>");
-    if (!QUV_CHECK(close != kNotFound)) return false;
+    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
     *pos = nextElem(buf, close + 2, bufSize);
     return true;
 }
@@ -290,7 +292,7 @@ template <typename Parse>
 bool readNumber(const char* buf, uint32_t* pos, uint32_t size, const char* closing, uint32_t closingLen,
                 Parse parse) {
     const uint32_t close = find(buf, *pos, size, closing, closingLen);
-    if (!QUV_CHECK(close != kNotFound)) return false;
+    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
     parse(buf + *pos, buf + close);
     *pos = nextElem(buf, close + closingLen, size);
     return true;
@@ -376,7 +378,7 @@ uint32_t Data::write(char* buf, bool binary, uint32_t) const {
 bool Data::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryBlock(*this, buf, pos, bufSize, 0);
     const uint32_t close = find(buf, *pos, bufSize, "</");
-    if (!QUV_CHECK(close != kNotFound)) return false;
+    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
     const uint32_t textLen = close - *pos;
     if (textLen % 4) {
         (void)base64_decoded_len(textLen);  // reports the broken length
@@ -409,7 +411,7 @@ bool String::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary)
     if (binary) return readBinaryBlock(*this, buf, pos, bufSize, 1);
     uint32_t close = 0;
     const uint32_t len = readText(buf, *pos, bufSize, "</", 2, nullptr, &close);
-    if (!QUV_CHECK(len != kNotFound)) return false;
+    if (!PLIST_REQUIRE(len != kNotFound, "nextElem")) return false;
     if (!allocateUnfilled(len + 1)) return false;
     readText(buf, *pos, bufSize, "</", 2, reinterpret_cast<char*>(getBytes()), &close);
     getBytes()[len] = 0;
@@ -463,14 +465,14 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
     const bool named = isDict();
     if (binary) {
         uint32_t count = 0;
-        if (!QUV_CHECK(readFixed(&count, buf, pos, bufSize, 4))) return false;
+        if (!PLIST_REQUIRE(readFixed(&count, buf, pos, bufSize, 4), "buf && bufPos + 4 <= bufSize")) return false;
         // Every child takes at least two bytes: a larger count is damage, not a reason
         // to allocate.
         if (!QUV_CHECK(count <= (bufSize - *pos) / 2)) return false;
         if (count && !reserve(count)) return false;
         for (uint32_t i = 0; i < count; ++i) {
             Element* child = readBinaryElement(buf, pos, bufSize, named, mAllocator);
-            if (!QUV_CHECK(child)) return false;
+            if (!PLIST_REQUIRE(child, "elems[i]")) return false;
             // Stored order is kept; a nameless dictionary entry cannot be looked up or
             // written back, so it counts as damage.
             if (named && !child->getName()) {
@@ -485,7 +487,7 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
     const char* closing = named ? "</dict>" : "</array>";
     const uint32_t closingLen = named ? 7 : 8;
     uint32_t p = findChar(buf, *pos, bufSize, '<');
-    if (!QUV_CHECK(p != kNotFound)) return false;
+    if (!PLIST_REQUIRE(p != kNotFound, "nextElem")) return false;
     while (!startsWith(buf, p, bufSize, closing, closingLen)) {
         Element* elem = detail::readElement(buf, &p, bufSize, false, named, mAllocator);
         if (!QUV_CHECK(elem)) return false;

@@ -87,7 +87,7 @@ void* Allocator::heapAlloc(uint32_t n) { return quv_malloc(static_cast<int>(n));
 
 void Element::setName(const char* name, uint32_t nameLen) {
     nameLen = static_cast<uint32_t>(strnlen(name, nameLen));
-    if (!nameLen || !QUV_CHECK(nameLen < 256)) return;
+    if (!nameLen || !QUV_CHECK((nameLen < 256))) return;
     char* copy = static_cast<char*>(allocMem(mAllocator, nameLen + 1));
     if (!copy) return;
     memcpy(copy, name, nameLen);

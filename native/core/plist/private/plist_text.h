@@ -6,6 +6,10 @@
 #include <new>
 
 #include "elements.h"
+#include "prerequisites.h"
+
+// A check whose assertion names what the document lacked rather than our locals.
+#define PLIST_REQUIRE(cond, text) ((cond) ? true : (QUV_ASSERT_AT(__FILE__, __LINE__, text), false))
 
 namespace plist::detail {
 

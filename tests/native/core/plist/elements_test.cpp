@@ -161,7 +161,7 @@ TEST(PlistElement, NamesOf256CharactersAreRefused) {
     const std::string name(256, 'n');
     Owned e(createInt(name.c_str(), nullptr));
     EXPECT_EQ(e->getName(), nullptr);
-    EXPECT_TRUE(cap.asserted("nameLen < 256"));
+    EXPECT_TRUE(cap.asserted("(nameLen < 256)"));
     Owned ok(createInt(std::string(255, 'n').c_str(), nullptr));
     EXPECT_NE(ok->getName(), nullptr);
 }
