@@ -85,6 +85,7 @@ public:
 
     static bool setRTSize(Texture* texture, uint32_t width, uint32_t height);
     static bool setRTSizePercent(Texture* texture, uint32_t widthPercent, uint32_t heightPercent);
+    // Defined with the materials (korvessa_graphics).
     static bool updateRTSize(Texture* texture, uint32_t refWidth, uint32_t refHeight, Material* material);
 
     static void _debugPrintAllTextures();
