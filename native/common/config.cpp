@@ -338,6 +338,8 @@ void checkForUpdates() {
 
 void applyUpdateResponseInfo(plist::Elem answer) {
     if (answer.getType() != plist::tDict) return;
+    // Only pending copies change, but the hash texts are read by other threads.
+    task::ScopedLock lock(gLock);
     for (uint32_t i = 0; i < gNumConfigs; ++i) {
         ConfigInfo& slot = gConfigs[i];
         plist::Elem child = answer.get(slot.desc->name);
