@@ -44,6 +44,12 @@ bool getParam(int number, simple_string<256>& out) {
     return true;
 }
 
+bool requireParam(int number, const char* name, simple_string<256>& out) {
+    if (getParam(number, out)) return true;
+    QUV_LOG_ERROR("Couldn't fill client info: fail to get platform '%s' param!\n", name);
+    return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -112,15 +118,9 @@ bool initClientInfo() {
     device->mutable_id()->set_id_kind(gs_protocol::ClientInfo::KIND_4);
     device->set_advertising_id(identity.advertisingId.c_str());
     device->set_device_text(identity.deviceText.c_str());
-    if (!getParam(0, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'DeviceModel' param!\n");
-        return false;
-    }
+    if (!requireParam(0, "DeviceModel", param)) return false;
     device->set_model(param.c_str());
-    if (!getParam(7, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'DeviceVendor' param!\n");
-        return false;
-    }
+    if (!requireParam(7, "DeviceVendor", param)) return false;
     device->set_vendor(param.c_str());
     if (gPlatformCallbacks.getDeviceText) {
         char text[256] = {};
@@ -132,27 +132,15 @@ bool initClientInfo() {
     gs_protocol::ClientInfo::OS* os = info->mutable_os();
     os->set_os_kind(gs_protocol::ClientInfo::KIND_3);
     os->set_vendor("MS");
-    if (!getParam(1, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'SystemName' param!\n");
-        return false;
-    }
+    if (!requireParam(1, "SystemName", param)) return false;
     os->set_name(param.c_str());
-    if (!getParam(2, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'SystemVersion' param!\n");
-        return false;
-    }
+    if (!requireParam(2, "SystemVersion", param)) return false;
     os->set_version(param.c_str());
 
     gs_protocol::ClientInfo::Location* location = info->mutable_location();
-    if (!getParam(3, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'TimeZone' param!\n");
-        return false;
-    }
+    if (!requireParam(3, "TimeZone", param)) return false;
     location->set_time_zone(param.c_str());
-    if (!getParam(5, param)) {
-        QUV_LOG_ERROR("Couldn't fill client info: fail to get platform 'Locale' param!\n");
-        return false;
-    }
+    if (!requireParam(5, "Locale", param)) return false;
     location->set_locale(param.c_str());
     return true;
 }

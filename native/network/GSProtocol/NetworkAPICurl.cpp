@@ -41,8 +41,7 @@ void NetworkAPICurl::dropShare(AsyncRequest* ar) {
     do {                                                                                                             \
         CURLcode res_ = curl_easy_setopt((h), (opt), (value));                                                       \
         if (res_ != CURLE_OK) {                                                                                      \
-            QUV_LOG_ERROR("curl_easy_setopt '%u' failed with code '%d' and msg: '%s'!\n\n", (unsigned)(opt), (int)res_, \
-                          curl_easy_strerror(res_));                                                                 \
+            QUV_CURL_LOG_SETOPT_FAILURE((unsigned)(opt), (int)res_);                                   \
             ok = false;                                                                                              \
         }                                                                                                            \
     } while (0)

@@ -74,8 +74,7 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
     do {                                                                                                          \
         CURLcode res_ = curl_easy_setopt((h), (opt), (value));                                                    \
         if (res_ != CURLE_OK) {                                                                                   \
-            QUV_LOG_ERROR("curl_easy_setopt '%u' failed with code '%d' and msg: '%s'!\n\n", (unsigned)(opt),      \
-                          (int)res_, curl_easy_strerror(res_));                                                   \
+            QUV_CURL_LOG_SETOPT_FAILURE((unsigned)(opt), (int)res_);                                   \
             return false;                                                                                         \
         }                                                                                                         \
     } while (0)

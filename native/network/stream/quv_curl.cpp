@@ -74,8 +74,7 @@ bool resetHandle(CURL* h) {
     const char* caFile = network_settings::get().caFile.c_str();
     if (res == CURLE_OK && *caFile && (res = curl_easy_setopt(h, CURLOPT_CAINFO, caFile)) != CURLE_OK) failed = CURLOPT_CAINFO;
     if (res != CURLE_OK) {
-        QUV_LOG_ERROR("curl_easy_setopt '%u' failed with code '%d' and msg: '%s'!\n\n", failed, (int)res,
-                      curl_easy_strerror(res));
+        QUV_CURL_LOG_SETOPT_FAILURE(failed, res);
         QUV_ASSERT(!"res");
         return false;
     }
@@ -83,6 +82,11 @@ bool resetHandle(CURL* h) {
 }
 
 }  // namespace
+
+void logSetoptFailure(const char* file, const char* function, int line, unsigned option, int code) {
+    quv_log(elError, file, function, line, "curl_easy_setopt '%u' failed with code '%d' and msg: '%s'!\n\n", option,
+            code, curl_easy_strerror(static_cast<CURLcode>(code)));
+}
 
 bool init() {
     if (gInited) return true;

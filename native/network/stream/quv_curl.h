@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "quv_log.h"
 #include "tools.h"  // NetworkTimings
 
 typedef void CURL;
@@ -25,6 +26,12 @@ bool init();
 CURL* obtainHandle();
 void freeHandle(CURL* handle);
 bool getTimings(CURL* handle, NetworkTimings& timings);
+
+// Logs a refused curl_easy_setopt (option number, libcurl code and text) in the name
+// of the caller's file, function and line.
+void logSetoptFailure(const char* file, const char* function, int line, unsigned option, int code);
+#define QUV_CURL_LOG_SETOPT_FAILURE(option, code) \
+    ::quv_curl::logSetoptFailure(__FILE__, ::quv_log_detail_fn(__PRETTY_FUNCTION__), __LINE__, (option), (code))
 
 // Handles created and handles waiting for reuse (for tests and diagnostics).
 int numActiveHandles();
