@@ -78,9 +78,12 @@ std::string answerBody(const std::vector<Item>& items) {
     return test::binaryPlist(root);
 }
 
-// An item that offers `bytes` from the server's file folder.
-Item offer(const std::string& name, const std::string& bytes, const std::string& type = "new") {
-    return {name, type, "files/" + name + ".zip", static_cast<int>(bytes.size()), ""};
+// An item for `bytes` at the server's file folder, announcing the fingerprint of the
+// archive it makes (`result`, or `bytes` themselves).
+Item offer(const std::string& name, const std::string& bytes, const std::string& type = "new",
+           const std::string& result = "") {
+    return {name, type, "files/" + name + ".zip", static_cast<int>(bytes.size()),
+            fingerprint(result.empty() ? bytes : result)};
 }
 
 // The content document's package list.
@@ -183,7 +186,6 @@ TEST_F(ContentTest, FullDownloadIsInstalledAndOpensOverTheDataStorage) {
     server->addFile("pack.zip", pack);
     setupPackages({{"pack", true}});
     Item item = offer("pack", pack);
-    item.state = fingerprint(pack);
 
     ASSERT_TRUE(checkAndDownload({item}));
     EXPECT_EQ(posted(35).back().value, 1);
@@ -214,7 +216,6 @@ TEST_F(ContentTest, InterruptedDownloadResumesFromItsTemporaryFile) {
     server->addFile("pack.zip", pack);
     setupPackages({{"pack", true}});
     Item item = offer("pack", pack);
-    item.state = fingerprint(pack);
 
     struct Case {
         std::string partial;
@@ -237,11 +238,10 @@ TEST_F(ContentTest, InterruptedDownloadResumesFromItsTemporaryFile) {
 TEST_F(ContentTest, PatchIsAppliedToACopyAndReplacesTheArchive) {
     test::writeFile(kStore + "pack.zip", zipBytes({{"a.txt", "old"}, {"b.txt", "gone"}, {"c.txt", "kept"}}));
     const std::string patch = zipBytes({{"a.txt", "new"}, {"delete.txt", "b.txt\r\n"}});
-    const std::string expected = fingerprint(zipBytes({{"a.txt", "new"}, {"c.txt", "kept"}}));
     server->addFile("pack.zip", patch);
     setupPackages({{"pack", false}});
-    Item item = offer("pack", patch, "update");
-    item.state = expected;
+    const Item item = offer("pack", patch, "update", zipBytes({{"a.txt", "new"}, {"c.txt", "kept"}}));
+    const std::string expected = item.state;
 
     ASSERT_TRUE(checkAndDownload({item}));
     EXPECT_EQ(posted(36).size(), 1u);
@@ -265,15 +265,15 @@ TEST_F(ContentTest, BadDownloadNeverReplacesTheWorkingPackage) {
         const char* what;
         std::string served;
         std::string type;
-        std::string announced;  // fingerprint
+        std::string result;  // the archive the server announces
         int sizeDelta;
         const char* message;
     };
     const Case cases[] = {
-        {"damaged bytes", std::string(fresh.size(), 'x'), "new", fingerprint(fresh), 0, "Fail to validate file"},
-        {"another archive", zipBytes({{"a.txt", "evil"}}), "new", fingerprint(fresh), 0, "Fail to validate file"},
-        {"patch with another result", patch, "update", fingerprint(fresh), 0, "Fail to validate file"},
-        {"short transfer", fresh, "new", fingerprint(fresh), 5, "does not match with actual"},
+        {"damaged bytes", std::string(fresh.size(), 'x'), "new", fresh, 0, "Fail to validate file"},
+        {"another archive", zipBytes({{"a.txt", "evil"}}), "new", fresh, 0, "Fail to validate file"},
+        {"patch with another result", patch, "update", fresh, 0, "Fail to validate file"},
+        {"short transfer", fresh, "new", fresh, 5, "does not match with actual"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,9 +283,8 @@ TEST_F(ContentTest, BadDownloadNeverReplacesTheWorkingPackage) {
         server->reset();
         server->addFile("pack.zip", c.served);
         setupPackages({{"pack", false}});
-        Item item = offer("pack", c.served, c.type);
+        Item item = offer("pack", c.served, c.type, c.result);
         item.size += c.sizeDelta;
-        item.state = c.announced;
         test::LogCapture cap;
         ASSERT_TRUE(checkAndDownload({item}));
         EXPECT_TRUE(cap.contains(c.message));
@@ -305,9 +304,7 @@ TEST_F(ContentTest, FailedPackageDoesNotStopTheNextAndCanBeRetried) {
     server->addFile("second.zip", second);
     setupPackages({{"first", true}, {"second", true}});
     Item a = offer("first", first);  // not on the server: 404
-    a.state = fingerprint(first);
     Item b = offer("second", second);
-    b.state = fingerprint(second);
 
     ASSERT_TRUE(checkAndDownload({a, b}));
     EXPECT_EQ(posted(37).back().name, "first");
@@ -415,7 +412,6 @@ TEST_F(ContentTest, TooLittleFreeSpaceShowsTheAlertAndItsRetryChecksAgain) {
     server->addFile("pack.zip", pack);
     setupPackages({{"pack", true}});
     Item item = offer("pack", pack);
-    item.state = fingerprint(pack);
     server->setAnswer(kCheck, {.body = answerBody({item})});
     content::checkForUpdates();
     ASSERT_TRUE(pump([] { return !posted(33).empty(); }));
@@ -454,7 +450,6 @@ TEST_F(ContentTest, NewerDocumentAndPackageSurviveARestart) {
     const std::string pack = zipBytes({{"scripts/hello.lua", "print('hi')"}});
     server->addFile("starter.zip", pack);
     Item item = offer("starter", pack);
-    item.state = fingerprint(pack);
     server->setAnswer(kCheck, {.body = answerBody({item})});
 
     config::checkForUpdates();
