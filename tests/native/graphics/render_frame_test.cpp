@@ -82,6 +82,20 @@ TEST_F(FrameTest, LaterLayersDrawOverEarlierOnesWhateverTheCreationOrder) {
     green->release();
 }
 
+TEST_F(FrameTest, EverySpriteIsItsOwnDrawAndAnEmptyPassDrawsNothing) {
+    Render* r = Render::get();
+    frame();
+    EXPECT_EQ(r->getStatistics().maxDrawSpriteCommands, 0u);
+    EXPECT_EQ(mainPixel(5, 5), kBlack);
+    Material* red = solid("red", 255, 0, 0);
+    Sprite* s[3];
+    for (int i = 0; i < 3; ++i) s[i] = sprite(red, 0, static_cast<float>(i * 10), 0, 8, 8);
+    frame();
+    EXPECT_EQ(r->getStatistics().maxDrawSpriteCommands, 3u);
+    for (Sprite* x : s) x->release();
+    red->release();
+}
+
 TEST_F(FrameTest, SkippedSpritesRecordNothing) {
     Material* red = solid("red", 255, 0, 0);
     struct Case {
