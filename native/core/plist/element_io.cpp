@@ -85,35 +85,9 @@ struct DepthGuard {
 Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc);
 
 // Creation and reading with the class known, so that both inline.
-template <typename T>
-[[gnu::always_inline]] inline Element* readAs(const char* name, uint32_t nameLen, Allocator* a, const char* buf, uint32_t* pos, uint32_t size,
-                bool binary) {
-    T* elem = make<T>(name, nameLen, a);
-    if (!QUV_CHECK(elem)) return nullptr;
-    if (!elem->T::read(buf, pos, size, binary)) {
-        delete elem;
-        return nullptr;
-    }
-    return elem;
-}
-
-Element* createAndRead(int elemType, const char* name, uint32_t nameLen, Allocator* a, const char* buf,
-                       uint32_t* pos, uint32_t size, bool binary) {
-    switch (elemType) {
-        case tBool: return readAs<Bool>(name, nameLen, a, buf, pos, size, binary);
-        case tInt: return readAs<Int>(name, nameLen, a, buf, pos, size, binary);
-        case tFloat: return readAs<Float>(name, nameLen, a, buf, pos, size, binary);
-        case tData: return readAs<Data>(name, nameLen, a, buf, pos, size, binary);
-        case tString: return readAs<String>(name, nameLen, a, buf, pos, size, binary);
-        case tArray: return readAs<Array>(name, nameLen, a, buf, pos, size, binary);
-        case tDict: return readAs<Dict>(name, nameLen, a, buf, pos, size, binary);
-        default: return nullptr;
-    }
-}
-
 template <typename T, typename Read>
-[[gnu::always_inline]] inline bool readBinaryAs(Element** out, const char* name, uint32_t nameLen, Allocator* a,
-                                                Read read) {
+[[gnu::always_inline]] inline bool makeAndRead(Element** out, const char* name, uint32_t nameLen, Allocator* a,
+                                               Read read) {
     T* elem = make<T>(name, nameLen, a);
     if (!QUV_CHECK(elem)) return false;
     if (!read(*elem)) {
@@ -124,6 +98,23 @@ template <typename T, typename Read>
     return true;
 }
 
+Element* readTextValue(int elemType, const char* name, uint32_t nameLen, Allocator* a, const char* buf,
+                       uint32_t* pos, uint32_t size) {
+    const auto read = [&]<typename T>(T& e) { return e.T::read(buf, pos, size, false); };
+    Element* elem = nullptr;
+    switch (elemType) {
+        case tBool: makeAndRead<Bool>(&elem, name, nameLen, a, read); break;
+        case tInt: makeAndRead<Int>(&elem, name, nameLen, a, read); break;
+        case tFloat: makeAndRead<Float>(&elem, name, nameLen, a, read); break;
+        case tData: makeAndRead<Data>(&elem, name, nameLen, a, read); break;
+        case tString: makeAndRead<String>(&elem, name, nameLen, a, read); break;
+        case tArray: makeAndRead<Array>(&elem, name, nameLen, a, read); break;
+        case tDict: makeAndRead<Dict>(&elem, name, nameLen, a, read); break;
+        default: break;
+    }
+    return elem;
+}
+
 Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
     const uint32_t bufPos = pos ? *pos : bufSize;
     if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;
@@ -132,8 +123,7 @@ Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, boo
     uint32_t nameLen = 0;
     if (named) {
         nameLen = static_cast<uint8_t>(buf[p++]);
-        const uint64_t bufPos = p;
-        if (!QUV_CHECK(bufPos + nameLen < bufSize)) return nullptr;
+        if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < bufSize, "bufPos + nameLen < bufSize")) return nullptr;
         name = buf + p;
         p += nameLen;
     }
@@ -141,25 +131,25 @@ Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, boo
     Element* elem = nullptr;
     bool ok = false;
     switch (elemType) {
-        case tBool: ok = readBinaryAs<Bool>(&elem, name, nameLen, alloc, [&](Bool& e) {
+        case tBool: ok = makeAndRead<Bool>(&elem, name, nameLen, alloc, [&](Bool& e) {
             return readBinaryBool(e, buf, &p, bufSize);
         }); break;
-        case tInt: ok = readBinaryAs<Int>(&elem, name, nameLen, alloc, [&](Int& e) {
+        case tInt: ok = makeAndRead<Int>(&elem, name, nameLen, alloc, [&](Int& e) {
             return readBinaryNumber<Int, int32_t>(e, buf, &p, bufSize);
         }); break;
-        case tFloat: ok = readBinaryAs<Float>(&elem, name, nameLen, alloc, [&](Float& e) {
+        case tFloat: ok = makeAndRead<Float>(&elem, name, nameLen, alloc, [&](Float& e) {
             return readBinaryNumber<Float, float>(e, buf, &p, bufSize);
         }); break;
-        case tData: ok = readBinaryAs<Data>(&elem, name, nameLen, alloc, [&](Data& e) {
+        case tData: ok = makeAndRead<Data>(&elem, name, nameLen, alloc, [&](Data& e) {
             return readBinaryBlock(e, buf, &p, bufSize, 0);
         }); break;
-        case tString: ok = readBinaryAs<String>(&elem, name, nameLen, alloc, [&](String& e) {
+        case tString: ok = makeAndRead<String>(&elem, name, nameLen, alloc, [&](String& e) {
             return readBinaryBlock(e, buf, &p, bufSize, 1);
         }); break;
-        case tArray: ok = readBinaryAs<Array>(&elem, name, nameLen, alloc, [&](Array& e) {
+        case tArray: ok = makeAndRead<Array>(&elem, name, nameLen, alloc, [&](Array& e) {
             return e.Array::read(buf, &p, bufSize, true);
         }); break;
-        case tDict: ok = readBinaryAs<Dict>(&elem, name, nameLen, alloc, [&](Dict& e) {
+        case tDict: ok = makeAndRead<Dict>(&elem, name, nameLen, alloc, [&](Dict& e) {
             return e.Array::read(buf, &p, bufSize, true);
         }); break;
         default: QUV_ASSERT(elemType < tNum); return nullptr;
@@ -222,7 +212,7 @@ Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool 
         if (elem) *pos = nextElem(buf, p, bufSize);
         return elem;
     }
-    Element* elem = createAndRead(elemType, name, nameLen, alloc, buf, &p, bufSize, false);
+    Element* elem = readTextValue(elemType, name, nameLen, alloc, buf, &p, bufSize);
     if (elem) *pos = p;
     return elem;
 }
