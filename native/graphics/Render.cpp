@@ -570,7 +570,8 @@ void Render::popStencilState() {
 
 // ---- sprite recording ----
 
-float Render::layerScaleAt(int32_t layer) const {
+float Render::getLayerScale(int32_t layer) const {
+    task::ScopedLock lock(mLock);
     float product = 1.f;
     for (const LayerScale& ls : mLayerScales)
         if (layer >= ls.minLayer && layer <= ls.maxLayer) product *= ls.scale;
@@ -771,7 +772,7 @@ void Render::executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& proj
     if (!QUV_CHECK(ds.mask && ds.mask->hasFlag(SPRITE_FLAG_IS_MASK))) return;
     Sprite* mask = ds.mask;
     float mxy[8], mbox[4];
-    if (!buildSpriteQuad(mask, layerScaleAt(mask->getLayer()), mxy, mbox)) return;
+    if (!buildSpriteQuad(mask, getLayerScale(mask->getLayer()), mxy, mbox)) return;
     const float sx0 = ds.bounds[0], sy0 = ds.bounds[1], sx1 = sx0 + ds.bounds[2], sy1 = sy0 + ds.bounds[3];
     if (mbox[2] < sx0 || mbox[0] > sx1 || mbox[3] < sy0 || mbox[1] > sy1) return;
     Material* mmat = mask->getMaterial();

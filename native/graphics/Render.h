@@ -182,6 +182,8 @@ public:
     int32_t addLayerScale(int32_t minLayer, int32_t maxLayer, float scale);
     bool setLayerScale(int32_t key, float scale);
     void removeLayerScale(int32_t key);
+    // Product of the scales of every layer-scale record whose range holds the layer.
+    float getLayerScale(int32_t layer) const;
     int32_t addSkipLayerRange(int32_t minLayer, int32_t maxLayer);
     void removeSkipLayerRange(int32_t key);
     // Draws only layers min..max (replacing the previous thresholds).
@@ -214,7 +216,6 @@ protected:
     void updateClipRects(int32_t layer);
     void executeClipRect(const RenderCommand& cmd);
     void executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& projection);
-    float layerScaleAt(int32_t layer) const;
     void drawStencilQuad(const float* xy8, const glm::mat4& projection);
 
     static Render* msInstance;

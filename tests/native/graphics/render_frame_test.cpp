@@ -160,6 +160,45 @@ TEST_F(FrameTest, LayerThresholdsAndMergedSkipRanges) {
     red->release();
 }
 
+TEST_F(FrameTest, LayerScaleZoomsItsLayersOnly) {
+    Render* r = Render::get();
+    Material* red = solid("red", 255, 0, 0);
+    Material* green = solid("green", 0, 255, 0);
+    Sprite* scaled = sprite(red, 5, 10, 10, 10, 10);
+    Sprite* plain = sprite(green, 50, 100, 100, 10, 10);
+    const int32_t key = r->addLayerScale(0, 10, 1.f);
+    EXPECT_TRUE(r->setLayerScale(key, 2.f));
+    EXPECT_FALSE(r->setLayerScale(key + 100, 3.f));
+    frame();
+    EXPECT_EQ(mainPixel(15, 15), kBlack);  // moved away from where it was
+    EXPECT_EQ(mainPixel(25, 25), kRed);    // now covering 20..40
+    EXPECT_EQ(mainPixel(38, 38), kRed);
+    EXPECT_EQ(mainPixel(105, 105), kGreen);  // outside the scaled range: unchanged
+    r->removeLayerScale(key);
+    frame();
+    EXPECT_EQ(mainPixel(15, 15), kRed);
+    scaled->release();
+    plain->release();
+    red->release();
+    green->release();
+}
+
+TEST_F(FrameTest, ScreenFixedSpritesFollowTheViewOrigin) {
+    Render* r = Render::get();
+    Material* red = solid("red", 255, 0, 0);
+    Sprite* world = sprite(red, 0, 0, 0, 16, 16);
+    Sprite* fixed = sprite(red, 0, 100, 100, 16, 16);
+    fixed->addFlags(SPRITE_FLAG_SCREEN_FIXED);
+    r->getView().setOffset(50, 50);
+    frame();
+    EXPECT_EQ(mainPixel(8, 8), kBlack);       // the world sprite moved out of the view
+    EXPECT_EQ(mainPixel(108, 108), kRed);     // the fixed one stays on screen
+    r->getView().setOffset(0, 0);
+    world->release();
+    fixed->release();
+    red->release();
+}
+
 TEST_F(FrameTest, NestedClipRectanglesDrawOnlyTheirIntersection) {
     Render* r = Render::get();
     Material* red = solid("red", 255, 0, 0);
