@@ -9,6 +9,11 @@
 
 namespace {
 
+// Names and folders that come from scripts stay inside the data storage.
+bool confined(const char* name, const char* folder) {
+    return file::isConfinedName(name) && (!folder || !*folder || file::isConfinedName(folder));
+}
+
 // ---- Texture ----
 
 void textureDebugPrintAll() { Texture::_debugPrintAllTextures(); }
@@ -36,7 +41,9 @@ void setOffsetX(Material& m, short v) { m.setTexOffsetX(static_cast<float>(v)); 
 void setOffsetY(Material& m, short v) { m.setTexOffsetY(static_cast<float>(v)); }
 Material* materialClone(Material& m, const char* name) { return Material::clone(&m, name); }
 bool unloadAtlas(const char* name) { return Material::unloadAtlas(name); }
-bool loadAtlas(const char* name, const char* folder) { return Material::loadAtlas(name, folder, file::stData); }
+bool loadAtlas(const char* name, const char* folder) {
+    return confined(name, folder) && Material::loadAtlas(name, folder, file::stData);
+}
 
 void describeMaterial(LuaMethodTable& t) {
     t.add("get", lua::method<Material, materialGet>);
@@ -68,6 +75,7 @@ bool materialCreate(const char* name, const char* directory) {
         m->addRef();
         return true;
     }
+    if (!confined(name, directory)) return false;
     // The creation reference is the script's.
     return Material::createFromFile(name, directory, file::stData) != nullptr;
 }

@@ -82,6 +82,11 @@ TEST_F(ScriptExportsTest, MaterialFromFileFoundWithAndWithoutExtension) {
     EXPECT_EQ(eval("Texture:get('icon.png') ~= nil"), "true");
     EXPECT_EQ(eval("Texture:get('missing')"), "nil");
     EXPECT_EQ(eval("Material_create('missing.png', 'pics')"), "false");
+    // Names from scripts stay inside the data storage.
+    LogCapture cap;
+    EXPECT_EQ(eval("Material_create('other.png', '../data/pics')"), "false");
+    EXPECT_EQ(eval("Material:loadAtlas('/etc/passwd', '')"), "false");
+    EXPECT_EQ(cap.count("Refused path"), 2);
     run("Material_release('icon.png')");
     EXPECT_EQ(Material::find("icon.png"), nullptr);
 }
