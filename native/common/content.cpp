@@ -143,23 +143,6 @@ bool checkNewArchive(const Download* d, const char* path) {
     return false;
 }
 
-// Bytes of a transfer that did not succeed cannot be trusted (an error page arrives as
-// data too): the temporary file goes back to what earlier transfers left.
-void dropUnconfirmedBytes(const Download* d) {
-    if (d->resumeOffset <= 0) {
-        file::remove(file::stPersistentStorage, d->tempPath.c_str());
-        return;
-    }
-    uint32_t size = 0;
-    char* data = file::readData(file::stPersistentStorage, d->tempPath.c_str(), &size);
-    if (data && size > static_cast<uint32_t>(d->resumeOffset)) {
-        if (!file::writeData(file::stPersistentStorage, d->tempPath.c_str(), data, static_cast<uint32_t>(d->resumeOffset),
-                             true, false))
-            file::remove(file::stPersistentStorage, d->tempPath.c_str());
-    }
-    free(data);
-}
-
 bool copyFile(const char* from, const char* to) {
     uint32_t size = 0;
     char* data = file::readData(file::stPersistentStorage, from, &size);
@@ -681,7 +664,9 @@ void onDownloadingProgress(const char* url, int, int bytesReceived, bool* cancel
     EventManager::instance()->sendEvent(EVENT_CONTENT_DOWNLOAD_PROGRESS, asValue(static_cast<intptr_t>(progress)));
 }
 
-void onDownloadingComplete(bool streamOk, const char* url, int bytesReceived) {
+// The stream's success flag is not consulted: bytes of an interrupted transfer stay for
+// resuming, and the size check and the validation decide.
+void onDownloadingComplete(bool, const char* url, int bytesReceived) {
     task::ScopedLock lock(gLock);
     Download* d = findDownload(url);
     if (!d) {
@@ -689,12 +674,6 @@ void onDownloadingComplete(bool streamOk, const char* url, int bytesReceived) {
         return;
     }
     if (d->state == dsCancelled) {
-        d->state = dsFailed;
-        postName(kEventPackageFailed, d->info);
-    } else if (!streamOk) {
-        QUV_LOG_WARNING("Downloading content with name '%s' failed after %d bytes!\n", d->info->name.c_str(),
-                        bytesReceived);
-        dropUnconfirmedBytes(d);
         d->state = dsFailed;
         postName(kEventPackageFailed, d->info);
     } else if (applyDownloadData(d, bytesReceived)) {

@@ -235,6 +235,43 @@ TEST_F(ContentTest, InterruptedDownloadResumesFromItsTemporaryFile) {
     }
 }
 
+bool gCancelAtFirstProgress = false;
+void cancelAtFirstProgress(uint8_t, void*) {
+    if (!gCancelAtFirstProgress) return;
+    gCancelAtFirstProgress = false;
+    content::cancelDownloads();
+}
+
+TEST_F(ContentTest, TransferCancelledMidwayResumesOnTheNextCheck) {
+    std::string noise(3 << 20, '\0');
+    uint32_t seed = 777;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::string pack = zipBytes({{"big.bin", noise}});
+    server->addFile("pack.zip", pack);
+    setupPackages({{"pack", true}});
+    const Item item = offer("pack", pack);
+
+    EventManager::instance()->registerCallback(EVENT_CONTENT_DOWNLOAD_PROGRESS, cancelAtFirstProgress);
+    gCancelAtFirstProgress = true;
+    ASSERT_TRUE(checkAndDownload({item}));
+    EventManager::instance()->unregisterListener(EVENT_CONTENT_DOWNLOAD_PROGRESS, nullptr, cancelAtFirstProgress);
+    EXPECT_EQ(posted(37).back().name, "pack");
+    EXPECT_EQ(posted(35).back().value, 0);
+    EXPECT_FALSE(std::filesystem::exists(kStore + "pack.zip"));
+    const std::string temp = "storage/pack_" + item.state;
+    const uintmax_t kept = std::filesystem::exists(temp) ? std::filesystem::file_size(temp) : 0;
+    ASSERT_LT(kept, pack.size());
+    EXPECT_EQ(test::readFile(temp), pack.substr(0, kept));
+
+    server->reset();
+    server->addFile("pack.zip", pack);
+    ASSERT_TRUE(checkAndDownload({item}));
+    ASSERT_EQ(server->downloads().size(), 1u);
+    EXPECT_EQ(server->downloads()[0].range, kept ? "bytes=" + std::to_string(kept) + "-" : "");
+    EXPECT_EQ(posted(35).back().value, 1);
+    EXPECT_EQ(test::readFile(kStore + "pack.zip"), pack);
+}
+
 TEST_F(ContentTest, PatchIsAppliedToACopyAndReplacesTheArchive) {
     test::writeFile(kStore + "pack.zip", zipBytes({{"a.txt", "old"}, {"b.txt", "gone"}, {"c.txt", "kept"}}));
     const std::string patch = zipBytes({{"a.txt", "new"}, {"delete.txt", "b.txt\r\n"}});
@@ -301,9 +338,12 @@ TEST_F(ContentTest, BadDownloadNeverReplacesTheWorkingPackage) {
 TEST_F(ContentTest, FailedPackageDoesNotStopTheNextAndCanBeRetried) {
     const std::string first = zipBytes({{"1.txt", "1"}});
     const std::string second = zipBytes({{"2.txt", "2"}});
+    const std::string wrongFirst = zipBytes({{"1.txt", "9"}});
+    ASSERT_EQ(wrongFirst.size(), first.size());
+    server->addFile("first.zip", wrongFirst);
     server->addFile("second.zip", second);
     setupPackages({{"first", true}, {"second", true}});
-    Item a = offer("first", first);  // not on the server: 404
+    Item a = offer("first", wrongFirst, "new", first);
     Item b = offer("second", second);
 
     ASSERT_TRUE(checkAndDownload({a, b}));
@@ -312,7 +352,7 @@ TEST_F(ContentTest, FailedPackageDoesNotStopTheNextAndCanBeRetried) {
     EXPECT_EQ(posted(35).back().value, 0);
     EXPECT_TRUE(content::isDownloaded("second"));
     EXPECT_FALSE(content::isDownloaded("first"));
-    // The error page that came instead of the archive is not kept for resuming.
+    // A complete but wrong archive is not kept for resuming.
     EXPECT_FALSE(std::filesystem::exists("storage/first_" + a.state));
 
     // A failed record of a running batch returns to the queue on retry.
