@@ -126,7 +126,8 @@ BENCHMARK(BM_SaveBinary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Adds to each load run its speed against its anchor, as a counter ("x" > 1: faster).
+// Adds to each load run its speed against its anchor in CPU time, as a counter ("x" > 1:
+// faster), so that other load on the machine moves it less.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     printf("document: text %zu bytes, binary %zu bytes\n", docs().text.size(), docs().binary.size());
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
             std::vector<Run> out = runs;
             for (Run& r : out) {
                 const std::string name = r.benchmark_name();
-                ns[name] = r.GetAdjustedRealTime();
+                ns[name] = r.GetAdjustedCPUTime();
                 auto anchor = [&](const char* other, const char* counter) {
                     if (ns.count(other) && ns[name] > 0) r.counters[counter] = ns[other] / ns[name];
                 };
