@@ -1,0 +1,57 @@
+// Update answers of the server, as the configuration and content modules take them: any
+// property list must be applied without a fault, and no download may name a file
+// outside the persistent storage.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "config.h"
+#include "content.h"
+#include "file.h"
+#include "plist.h"
+
+namespace {
+
+bool setUp() {
+    std::filesystem::create_directories("fuzzdata/configs/logic");
+    std::filesystem::create_directories("storage");
+    std::filesystem::create_directories("cache");
+    file::Roots roots;
+    roots.data = "fuzzdata";
+    file::init(roots);
+    config::init();
+    content::init();
+    for (const char* name : {"pack", "sounds", "update_5.0.18"}) content::addContentInfo(name, plist::Elem());
+    // The modules' lists go before the static objects holding them.
+    std::atexit([] {
+        content::shutdown();
+        config::shutdown();
+        file::shutdown();
+    });
+    return true;
+}
+
+bool confined(const char* path) {
+    const std::string normal = (std::filesystem::path("storage") / path).lexically_normal().string();
+    return normal.rfind("storage/", 0) == 0 && !strchr(path, '\\');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    if (!ready || size > (1u << 20)) return 0;
+    plist::Element* answer = plist::load(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), nullptr);
+    if (!answer) return 0;
+    config::applyUpdateResponseInfo(plist::Elem(answer));
+    content::applyUpdateResponseInfo(plist::Elem(answer));
+    for (int i = 0; i < content::getNumDownloads(); ++i) {
+        if (!confined(content::getDownload(i)->tempPath.c_str())) __builtin_trap();
+    }
+    content::cancelDownloads();
+    for (const char* name : {"pack", "sounds", "update_5.0.18"}) content::_getContentInfo(name);
+    delete answer;
+    return 0;
+}
