@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class TextFieldListener;
+}
+
 struct PlatformCallbacks {
     // Assertions (the game root installs onAssertion).
     void (*onAssertion)(const char* file, int line, const char* expression, const char* extra) = nullptr;
@@ -23,10 +27,33 @@ struct PlatformCallbacks {
     // Web publisher code (17 = none) and the per-web-user account file suffix.
     int (*getWebPublisher)() = nullptr;
     void (*getWebAccountSuffix)(char* out, unsigned outSize) = nullptr;
-    // The platform's user-interface language (a localization index, 18 when unknown).
+    // Window, loading screen and platform services of the platform layer.
+    void (*onInitialLoadingComplete)() = nullptr;
+    void (*hideSplash)() = nullptr;
+    void (*onContentProgress)(int32_t value) = nullptr;  // 0 to 10,000
+    bool (*showTextField)(int32_t x, int32_t y, int32_t width, int32_t height, const char* fontName,
+                          int32_t fontSize, int32_t maxLength, const char* text, const char* placeholder,
+                          uint32_t textColour, platform::TextFieldListener* listener, int32_t inputType,
+                          int32_t centred, bool unused, int32_t letterCase, int32_t platformFlag) = nullptr;
+    bool (*hideTextField)() = nullptr;
+    bool (*sendMail)(const char* to, const char* subject, const char* body) = nullptr;
+    int32_t (*getNetworkType)() = nullptr;  // 0 no connection
+    void (*exitApplication)() = nullptr;
+    void (*showWaitIndicator)(bool show) = nullptr;
     int32_t (*getLanguage)() = nullptr;
-    // Free bytes of the volume holding `path`; 0 when unknown.
+    bool (*acquireRenderContext)() = nullptr;
+    bool (*releaseRenderContext)() = nullptr;
+    uint32_t (*getTotalMemoryKB)() = nullptr;
+    bool (*getCpuFrequency)(int32_t* mhz) = nullptr;
     uint64_t (*getFreeDiskSpace)(const char* path) = nullptr;
+    bool (*isFullScreen)() = nullptr;
+    void (*setFullScreen)(bool on) = nullptr;
+    void (*generateUUID)(char* out37) = nullptr;  // 36 characters and a NUL; empty on failure
+    bool (*getLaunchParam)(const char* name, char* out, unsigned outSize) = nullptr;
+    void (*loadAd)(int32_t service, const char* placement,
+                   void (*onAdLoaded)(int32_t service, const char* placement, bool success)) = nullptr;
+    bool (*isAdLoaded)(int32_t service, const char* placement) = nullptr;
+    void (*showAd)(int32_t service, const char* placement, void (*onAdCompleted)(int32_t service, bool success)) = nullptr;
 };
 
 extern PlatformCallbacks gPlatformCallbacks;

@@ -1,0 +1,277 @@
+#include "app.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "GSProtocol.h"
+#include "sound/SoundManager.h"
+#include "Vary.h"
+#include "event.h"
+#include "file.h"
+#include "network_settings.h"
+#include "platform_callbacks.h"
+#include "plist.h"
+#include "prerequisites.h"
+#include "quv_curl.h"
+#include "quv_log.h"
+#include "quv_time.h"
+#include "task.h"
+
+namespace app {
+namespace {
+
+InitInfo gInfo;
+bool gIsInited = false;
+std::atomic<uint32_t> gGenerationCounter{0};
+std::atomic<uint32_t> gCurrentGeneration{0};
+bool gActive = true;
+bool gBackground = false;
+bool gInitialLoadingComplete = false;
+int64_t gStartTimeMs = 0;
+task::CriticalSection* gTimeLock = nullptr;
+task::CriticalSection* gPlistLock = nullptr;
+simple_string<512> gServerBaseUrl;
+
+constexpr uint8_t kChainEvents[] = {EVENT_ACCOUNT_AUTHENTICATED, EVENT_CONFIG_CHECK_FINISHED,
+                                    EVENT_CONTENT_REQUEST_COMPLETE, EVENT_CONTENT_DOWNLOAD_COMPLETE,
+                                    EVENT_CONTENT_DOWNLOAD_PROGRESS};
+
+int64_t wallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A service whose module is not part of this build yet: its place in the order is kept
+// and reported once per start.
+void serviceGap(const char* service) { QUV_LOG_WARNING("%s: not available in this build, skipped\n", service); }
+
+void trackAttribute(const char* name, const char* value) {
+    if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, name, value);
+}
+
+void trackEvent(const char* name, const char* params) {
+    if (gPlatformCallbacks.analyticsEvent) gPlatformCallbacks.analyticsEvent(0, name, params);
+}
+
+EventManager* events() { return EventManager::instance(); }
+
+class LoadingComplete : public Vary {
+public:
+    bool update(float) override {
+        gInitialLoadingComplete = true;
+        int64_t start;
+        {
+            task::ScopedLock lock(gTimeLock);
+            start = gStartTimeMs;
+        }
+        char text[128];
+        formatLoadingTimeRank(wallClockMs() - start, text, sizeof(text));
+        trackEvent("initial_loading_complete", text);
+        quv_sendEvent(EVENT_INITIAL_LOADING_COMPLETE);
+        if (gPlatformCallbacks.onInitialLoadingComplete) gPlatformCallbacks.onInitialLoadingComplete();
+        if (gPlatformCallbacks.hideSplash) gPlatformCallbacks.hideSplash();
+        return false;
+    }
+};
+
+LoadingComplete gLoadingComplete;
+
+
+}  // namespace
+
+void formatLoadingTimeRank(int64_t elapsedMs, char* out, unsigned outSize) {
+    snprintf(out, outSize, "time_rank|%d", int32_t(elapsedMs) / 100);
+}
+
+bool init(const InitInfo& info) {
+    QUV_ASSERT(gIsInited == false);
+    gCurrentGeneration.exchange(gGenerationCounter.fetch_add(1) + 1);
+    QUV_LOG_INFO("Hello world!\n");
+
+    gInfo = info;
+    gIsInited = false;
+    gInitialLoadingComplete = false;
+    gActive = true;
+    gBackground = false;
+
+    trackAttribute("quv_env", "win32");
+    trackAttribute("quv_app_version", "5.0.18");
+    trackEvent("game_start_native", "");
+
+    srand(unsigned(time(nullptr)));
+
+    network_settings::load();
+    gServerBaseUrl = network_settings::get().serverUrl;
+
+    quv_time::init();
+    gTimeLock = task::createCriticalSection();
+    {
+        task::ScopedLock lock(gTimeLock);
+        gStartTimeMs = wallClockMs();
+    }
+
+    file::Roots roots;
+    roots.data = gInfo.basePath;
+    roots.documents = gInfo.documentsPath;
+    roots.persistentStorage = gInfo.storagePath;
+    roots.cache = gInfo.cachePath;
+    roots.local = gInfo.extraPath;
+    roots.publicDocuments = gInfo.publicDocumentsPath;
+    file::init(roots);
+
+    vary::init();
+    QueueParams appQueue;
+    appQueue.capacity = 24;
+    appQueue.minTime = 0.01f;
+    appQueue.maxStep = 0.05f;
+    appQueue.name = "ENGINE_VARY_APP_QUEUE";
+    vary::createQueue(ENGINE_VARY_APP_QUEUE, &appQueue);
+
+    events()->setEnabled(true);
+
+    task::init();
+
+    if (!gPlistLock) {
+        gPlistLock = task::createCriticalSection();
+        plist::setLock(gPlistLock);
+    }
+
+    serviceGap("FreeType");
+    serviceGap("Renderer and debug drawing");
+    serviceGap("Localization");
+
+    SoundManager::init();
+    serviceGap("Music and video");
+
+    if (!quv_curl::init()) QUV_ASSERT(!"Fail to create Network Stream API");
+
+    network_settings::ClientIdentity identity = network_settings::identity();
+    identity.deviceId = gInfo.deviceId;
+    network_settings::setIdentity(identity);
+    GSProtocol::init();
+    serviceGap("Account");
+    serviceGap("Downloadable content");
+    serviceGap("Notifications");
+    serviceGap("Resource loader");
+    serviceGap("UI pages and elements");
+    serviceGap("Purchases");
+    serviceGap("Configurations");
+    serviceGap("Texture cache");
+
+    quv_log(elInfo, __FILE__, "luaQuv::init", __LINE__, "LUA init\n");
+
+    events()->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, &onEvent);
+    // Without the account service the device counts as signed in at once.
+    quv_sendEvent(EVENT_ACCOUNT_AUTHENTICATED);
+    gIsInited = true;
+    return true;
+}
+
+void onEvent(uint8_t eventId, void* data) {
+    switch (eventId) {
+        case EVENT_ACCOUNT_AUTHENTICATED:
+            events()->unregisterListener(eventId, nullptr, &onEvent);
+            events()->registerCallback(EVENT_CONFIG_CHECK_FINISHED, &onEvent);
+            // The configuration check is not in this build: it finishes at once.
+            quv_sendEvent(EVENT_CONFIG_CHECK_FINISHED);
+            break;
+        case EVENT_CONFIG_CHECK_FINISHED: {
+            events()->unregisterListener(eventId, nullptr, &onEvent);
+            events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent);
+            // The content check is not in this build: nothing to download.
+            int result = 0;
+            quv_sendEvent(EVENT_CONTENT_REQUEST_COMPLETE, &result);
+            break;
+        }
+        case EVENT_CONTENT_REQUEST_COMPLETE: {
+            events()->unregisterListener(eventId, nullptr, &onEvent);
+            events()->registerCallback(EVENT_CONTENT_DOWNLOAD_COMPLETE, &onEvent);
+            events()->registerCallback(EVENT_CONTENT_DOWNLOAD_PROGRESS, &onEvent);
+            bool success = true;
+            quv_sendEvent(EVENT_CONTENT_DOWNLOAD_COMPLETE, &success);
+            break;
+        }
+        case EVENT_CONTENT_DOWNLOAD_PROGRESS:
+            if (gPlatformCallbacks.onContentProgress)
+                gPlatformCallbacks.onContentProgress(int32_t(reinterpret_cast<intptr_t>(data)));
+            break;
+        case EVENT_CONTENT_DOWNLOAD_COMPLETE:
+            events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onEvent);
+            events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_PROGRESS, nullptr, &onEvent);
+            if (gDefaultManager) gDefaultManager->addToQueue(&gLoadingComplete, ENGINE_VARY_APP_QUEUE);
+            break;
+        default:
+            break;
+    }
+}
+
+void shutdown() {
+    QUV_ASSERT(gIsInited == true);
+    gIsInited = false;
+    gInitialLoadingComplete = false;
+    trackEvent("game_exit", "");
+    QUV_LOG_INFO("Shutdowning...\n");
+    quv_sendEvent(EVENT_APP_SHUTDOWN);
+
+    for (uint8_t id : kChainEvents) events()->unregisterListener(id, nullptr, &onEvent);
+    if (gDefaultManager) gDefaultManager->removeVary(&gLoadingComplete);
+    quv_log(elInfo, __FILE__, "luaQuv::shutdown", __LINE__, "LUA shutdown\n");
+
+    GSProtocol::shutdown();
+
+    SoundManager::shutdown();
+
+    // The task reaper leaves its update queue before the queues go.
+    task::shutdown();
+    vary::shutdown();
+    file::shutdown();
+
+    events()->setEnabled(false);
+    clearPlatformCallbacks();
+
+    task::CriticalSection* timeLock = gTimeLock;
+    gTimeLock = nullptr;
+    task::deleteCriticalSection(timeLock);
+    quv_time::shutdown();
+    QUV_LOG_INFO("Good bye...\n");
+    gCurrentGeneration.exchange(0);
+}
+
+void postInputEvent(const InputEvent& e) {
+    InputEvent copy = e;
+    const float s = gInfo.inputScale;
+    for (int32_t i = 0; i < copy.numPoints && i < kMaxInputPoints; ++i) {
+        copy.points[i].x *= s;
+        copy.points[i].y *= s;
+        copy.previousPoints[i].x *= s;
+        copy.previousPoints[i].y *= s;
+    }
+    for (int32_t i = 0; i < copy.numAllPoints && i < kMaxInputPoints; ++i) {
+        copy.allPoints[i].x *= s;
+        copy.allPoints[i].y *= s;
+        copy.allPreviousPoints[i].x *= s;
+        copy.allPreviousPoints[i].y *= s;
+    }
+    quv_sendEvent(EVENT_INPUT, &copy);
+}
+
+bool isInited() { return gIsInited; }
+const InitInfo& getInitInfo() { return gInfo; }
+uint32_t getGeneration() { return gCurrentGeneration.load(); }
+bool isActive() { return gActive; }
+void setActive(bool active) { gActive = active; }
+bool isBackground() { return gBackground; }
+void setBackground(bool background) { gBackground = background; }
+bool isInitialLoadingComplete() { return gInitialLoadingComplete; }
+const char* getServerBaseUrl() { return gServerBaseUrl.c_str(); }
+int64_t getStartTimeMs() {
+    task::ScopedLock lock(gTimeLock);
+    return gStartTimeMs;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#include "frame_loop.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace frame_loop {
+namespace {
+
+class SystemClock : public Clock {
+public:
+    int64_t nowNs() override {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+}  // namespace
+
+Clock& systemClock() {
+    static SystemClock clock;
+    return clock;
+}
+
+uint32_t sleepMsForGap(double gapUnits) {
+    if (gapUnits <= 0.0) return 0;
+    if (gapUnits > kDayUnits) return kDayMs;
+    return uint32_t(std::ceil(gapUnits / 3000000.0));
+}
+
+void Pacer::start() { mIndex = double(mClock.nowNs()) * 3.0 / kFrameUnits; }
+
+void Pacer::waitForNextFrame() {
+    mIndex += 1.0;
+    double deadline = mIndex * kFrameUnits;
+    double now = double(mClock.nowNs()) * 3.0;
+    if (now - deadline > kFrameUnits) {
+        mIndex = now / kFrameUnits;
+        return;
+    }
+    while (deadline > now) {
+        mClock.sleepMs(sleepMsForGap(deadline - now));
+        now = double(mClock.nowNs()) * 3.0;
+    }
+}
+
+void run(Host& host, Pacer& pacer) {
+    pacer.start();
+    for (;;) {
+        if (!host.pumpEvents()) return;
+        if (host.isMinimised()) {
+            if (!host.waitEvents()) return;
+            continue;
+        }
+        pacer.waitForNextFrame();
+        host.runFrame();
+    }
+}
+
+}  // namespace frame_loop

@@ -1,0 +1,57 @@
+#pragma once
+// The paced frame loop: 120 frames per second on a schedule counted in thirds of a
+// nanosecond, with the clock, the sleep and the window behind interfaces so that the
+// pacing runs without real time in tests.
+
+#include <cstdint>
+
+namespace frame_loop {
+
+constexpr double kFrameUnits = 25000000.0;          // one frame, in thirds of a nanosecond
+constexpr double kDayUnits = 259200000000000.0;     // 24 hours
+constexpr uint32_t kDayMs = 86400000;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int64_t nowNs() = 0;  // monotonic
+    virtual void sleepMs(uint32_t ms) = 0;
+};
+
+// The steady clock and a real sleep.
+Clock& systemClock();
+
+// Whole milliseconds to sleep for a gap (rounded up; a day at most).
+uint32_t sleepMsForGap(double gapUnits);
+
+class Pacer {
+public:
+    explicit Pacer(Clock& clock) : mClock(clock) {}
+    void start();
+    // Advances the schedule by one frame and sleeps until its deadline. A schedule more
+    // than one frame behind (a long pause, a restore from minimised) starts again from
+    // now instead of running the missed frames back to back.
+    void waitForNextFrame();
+    double frameIndex() const { return mIndex; }
+
+private:
+    Clock& mClock;
+    double mIndex = 0.0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Dispatches every pending window event; false once the quit arrived.
+    virtual bool pumpEvents() = 0;
+    // Blocks until a window event arrives and dispatches it; false on quit.
+    virtual bool waitEvents() = 0;
+    virtual bool isMinimised() = 0;
+    virtual void runFrame() = 0;
+};
+
+// Runs until the host reports the quit. While minimised it waits for window events
+// instead of spinning.
+void run(Host& host, Pacer& pacer);
+
+}  // namespace frame_loop

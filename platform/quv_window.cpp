@@ -1,0 +1,584 @@
+#include "quv_window.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Vary.h"
+#include "ad_simulator.h"
+#include "app.h"
+#include "bitmap_font.h"
+#include "event.h"
+#include "frame_loop.h"
+#include "input_keys.h"
+#include "loading_label.h"
+#include "platform_callbacks.h"
+#include "prerequisites.h"
+#include "quv_log.h"
+#include "quv_time.h"
+#include "task.h"
+#include "text_field.h"
+
+namespace quv_window {
+namespace {
+
+constexpr const char* kSplashPath = "../data/splash.bmp";
+constexpr int kLabelHeight = 30;
+constexpr int kPixel = 2;  // screen pixels per font pixel
+constexpr int32_t kVkEscape = 0x1B;
+
+struct Binding {
+    int32_t useCount;
+    std::thread::id thread;
+    SDL_GLContext context;
+};
+
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gMainContext = nullptr;
+std::vector<SDL_GLContext> gFreeContexts;
+std::vector<Binding> gBindings;
+task::CriticalSection* gPoolLock = nullptr;
+
+bool gFullScreen = false;
+bool gWindowReady = false;
+bool gMinimised = false;
+bool gWaitOverlay = false;
+bool gSplashVisible = false;
+GLuint gSplashTexture = 0;
+int gSplashWidth = 0;
+int gSplashHeight = 0;
+LoadingLabel gLabel;
+app::Point gLastPointer;
+int64_t gPreviousFrameTicks = 0;
+int gFrameCount = 0;
+struct Screenshot {
+    std::string path;
+    int frame;
+};
+std::vector<Screenshot> gScreenshots;
+
+void clientSize(int& w, int& h) {
+    w = kClientWidth;
+    h = kClientHeight;
+    if (gWindow) SDL_GL_GetDrawableSize(gWindow, &w, &h);
+}
+
+bool inputBlocked() { return gWaitOverlay || adSimulator::isShowing(); }
+
+int32_t currentModifiers() { return input_keys::modifiersFromSdl(SDL_GetModState()); }
+
+void postPointer(int32_t kind, float x, float y) {
+    app::InputEvent e;
+    e.kind = kind;
+    e.points[0] = {x, y};
+    e.previousPoints[0] = kind == app::ikPressBegan ? app::Point{x, y} : gLastPointer;
+    e.numPoints = 1;
+    e.allPoints[0] = e.points[0];
+    e.allPreviousPoints[0] = e.previousPoints[0];
+    e.numAllPoints = 1;
+    e.modifiers = currentModifiers();
+    gLastPointer = {x, y};
+    app::postInputEvent(e);
+}
+
+void postKey(int32_t kind, int32_t vk) {
+    app::InputEvent e;
+    e.kind = kind;
+    e.keyCode = vk;
+    e.modifiers = currentModifiers();
+    app::postInputEvent(e);
+}
+
+void onActivate(bool active) {
+    if (gMinimised) return;
+    app::setActive(active);
+    quv_sendEvent(active ? EVENT_APP_ACTIVATED : EVENT_APP_DEACTIVATED);
+}
+
+void onMinimise() {
+    if (gMinimised) return;
+    gMinimised = true;
+    app::setActive(false);
+    quv_sendEvent(EVENT_APP_DEACTIVATED);
+    app::setBackground(true);
+    quv_sendEvent(EVENT_APP_BACKGROUND);
+}
+
+void onRestore() {
+    if (!gMinimised) return;
+    app::setBackground(false);
+    quv_sendEvent(EVENT_APP_FOREGROUND);
+    app::setActive(true);
+    quv_sendEvent(EVENT_APP_ACTIVATED);
+    gMinimised = false;
+}
+
+// False on the quit.
+bool handleEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_QUIT) return false;
+    if (!gWindowReady) return true;
+    switch (ev.type) {
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (ev.window.data1 && ev.window.data2) {
+                        int w, h;
+                        clientSize(w, h);
+                        glViewport(0, 0, w, h);
+                    }
+                    textField::hide();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: onActivate(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: onActivate(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: onMinimise(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED: onRestore(); break;
+                case SDL_WINDOWEVENT_CLOSE: {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_TEXTINPUT: textField::onTextInput(ev.text.text); break;
+        case SDL_KEYDOWN: {
+            const int32_t vk = input_keys::virtualKeyFromScancode(ev.key.keysym.scancode);
+            if (textField::isOpen()) {
+                textField::onKeyDown(vk);
+                break;
+            }
+            if (!inputBlocked()) postKey(app::ikKeyDown, vk);
+            break;
+        }
+        case SDL_KEYUP: {
+            const int32_t vk = input_keys::virtualKeyFromScancode(ev.key.keysym.scancode);
+            if (vk == 0x0D && (ev.key.keysym.mod & KMOD_ALT)) {
+                setFullScreen(!gFullScreen);
+                break;
+            }
+            if (textField::isOpen()) {
+                textField::onKeyUp(vk);
+                break;
+            }
+            if (inputBlocked()) break;
+            postKey(app::ikKeyUp, vk);
+            if (vk == kVkEscape) quv_sendEvent(EVENT_BACK_KEY);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (inputBlocked()) break;
+            if (ev.motion.state & SDL_BUTTON_LMASK) {
+                postPointer(app::ikMoved, float(ev.motion.x), float(ev.motion.y));
+            } else {
+                postPointer(app::ikHoverBegin, float(ev.motion.x), float(ev.motion.y));
+                postPointer(app::ikHover, float(ev.motion.x), float(ev.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button != SDL_BUTTON_LEFT) break;
+            textField::hide();
+            if (!inputBlocked()) postPointer(app::ikPressBegan, float(ev.button.x), float(ev.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT || inputBlocked()) break;
+            postPointer(app::ikPressEnded, float(ev.button.x), float(ev.button.y));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (inputBlocked()) break;
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetMouseState(&x, &y);
+            SDL_GetWindowSize(gWindow, &w, &h);
+            if (x < 0 || y < 0 || x >= w || y >= h) break;
+            // One notch is 120 wheel units, as the game's scroll speeds expect.
+            const float delta = float((ev.wheel.y * 120) / -10);
+            app::InputEvent e;
+            e.kind = app::ikScroll;
+            e.scrollPosition = {float(x), float(y)};
+            e.scrollDelta[0] = e.scrollDelta[1] = delta;
+            e.modifiers = currentModifiers();
+            app::postInputEvent(e);
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+void presentPendingAd() {
+    const int32_t service = adSimulator::takePendingPresentation();
+    if (service < 0) return;
+    char text[128];
+    snprintf(text, sizeof(text), "Playing '%s' ads...", adSimulator::serviceName(service));
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 8888, "SUCCESS"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 9999, "FAIL"},
+    };
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, gWindow, "Ad", text, 2, buttons, nullptr};
+    int choice = 9999;
+    if (SDL_ShowMessageBox(&box, &choice) != 0) choice = 9999;
+    adSimulator::finish(choice == 8888);
+}
+
+void drawText(const char* text, int x, int y) {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    for (const char* p = text; *p; ++p, x += (bitmap_font::kGlyphWidth + 1) * kPixel) {
+        const uint8_t* rows = bitmap_font::glyph(*p);
+        if (!rows) continue;
+        for (int r = 0; r < bitmap_font::kGlyphHeight; ++r) {
+            for (int c = 0; c < bitmap_font::kGlyphWidth; ++c) {
+                if (!(rows[r] & (0x10 >> c))) continue;
+                const float px = float(x + c * kPixel), py = float(y + r * kPixel);
+                glVertex2f(px, py);
+                glVertex2f(px + kPixel, py);
+                glVertex2f(px + kPixel, py + kPixel);
+                glVertex2f(px, py + kPixel);
+            }
+        }
+    }
+    glEnd();
+}
+
+// The loading screen in plain OpenGL: it is up before any renderer exists.
+void drawLoadingScreen() {
+    int w, h;
+    clientSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!gSplashVisible && !gWaitOverlay) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    if (gSplashVisible) {
+        if (gSplashTexture) {
+            const float x = float((w - gSplashWidth) / 2), y = float((h - gSplashHeight) / 2);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, gSplashTexture);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0), glVertex2f(x, y);
+            glTexCoord2f(1, 0), glVertex2f(x + gSplashWidth, y);
+            glTexCoord2f(1, 1), glVertex2f(x + gSplashWidth, y + gSplashHeight);
+            glTexCoord2f(0, 1), glVertex2f(x, y + gSplashHeight);
+            glEnd();
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_TEXTURE_2D);
+        }
+        drawText(gLabel.text(), w - 130, h - 50 + (kLabelHeight - bitmap_font::kGlyphHeight * kPixel) / 2);
+    }
+    if (gWaitOverlay) {
+        const float x = float((w - 200) / 2), y = float((h - 50) / 2);
+        glColor4f(0.2f, 0.2f, 0.2f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(x, y), glVertex2f(x + 200, y), glVertex2f(x + 200, y + 50), glVertex2f(x, y + 50);
+        glEnd();
+        drawText("Please wait...", int(x) + 16, int(y) + 18);
+    }
+}
+
+void writeScreenshot(const char* path) {
+    int w, h;
+    clientSize(w, h);
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    FILE* f = fopen(path, "wb");
+    if (!f) {
+        QUV_LOG_ERROR("Cannot write the screenshot '%s'\n", path);
+        return;
+    }
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (int row = h - 1; row >= 0; --row) fwrite(&pixels[size_t(row) * size_t(w) * 3], 1, size_t(w) * 3, f);
+    fclose(f);
+    QUV_LOG_INFO("Screenshot written to '%s'\n", path);
+}
+
+void present() {
+    for (const Screenshot& shot : gScreenshots)
+        if (shot.frame == gFrameCount) writeScreenshot(shot.path.c_str());
+    SDL_GL_SwapWindow(gWindow);
+}
+
+void runFrame() {
+    const int64_t now = quv_time::getTicks();
+    const int64_t us = quv_time::ticksToMicroseconds(now - gPreviousFrameTicks);
+    gPreviousFrameTicks = now;
+    const float dt = float(double(us) / 1000.0 * 0.001);
+
+    adSimulator::update(dt);
+    if (gDefaultManager) gDefaultManager->update(dt);
+    drawLoadingScreen();
+    ++gFrameCount;
+    present();
+    if (gSplashVisible && gLabel.progress() < 0) gLabel.update(dt);
+}
+
+class WindowHost : public frame_loop::Host {
+public:
+    bool pumpEvents() override {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            if (!handleEvent(ev)) return false;
+        presentPendingAd();
+        return true;
+    }
+    bool waitEvents() override {
+        SDL_Event ev;
+        if (!SDL_WaitEvent(&ev)) return true;
+        return handleEvent(ev) && pumpEvents();
+    }
+    bool isMinimised() override { return gMinimised; }
+    void runFrame() override { quv_window::runFrame(); }
+};
+
+void loadSplash() {
+    SDL_Surface* bmp = SDL_LoadBMP(kSplashPath);
+    if (!bmp) {
+        QUV_LOG_WARNING("No splash picture at '%s': %s\n", kSplashPath, SDL_GetError());
+        return;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(bmp);
+    if (!rgba) return;
+    glGenTextures(1, &gSplashTexture);
+    glBindTexture(GL_TEXTURE_2D, gSplashTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gSplashWidth = rgba->w;
+    gSplashHeight = rgba->h;
+    SDL_FreeSurface(rgba);
+}
+
+void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", text ? text : "", gWindow);
+    if (onClose) onClose();
+}
+
+void hookExit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void tearDown() {
+    if (gWindow) SDL_GL_MakeCurrent(gWindow, nullptr);
+    for (SDL_GLContext c : gFreeContexts) SDL_GL_DeleteContext(c);
+    gFreeContexts.clear();
+    for (Binding& b : gBindings) SDL_GL_DeleteContext(b.context);
+    gBindings.clear();
+    if (gMainContext) SDL_GL_DeleteContext(gMainContext);
+    gMainContext = nullptr;
+    if (gWindow) SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+    task::deleteCriticalSection(gPoolLock);
+    gPoolLock = nullptr;
+    SDL_Quit();
+}
+
+bool fail(const char* text) {
+    QUV_LOG_ERROR("%s %s\n", text, SDL_GetError());
+    tearDown();
+    return false;
+}
+
+}  // namespace
+
+bool create() {
+    QUV_LOG_INFO("Use OpenGL GAPI!\n");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        QUV_LOG_ERROR("Can't create window!\n");
+        QUV_LOG_ERROR("%s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+
+    gWindow = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!gWindow) {
+        QUV_LOG_ERROR("Can't create window!\n");
+        return fail("Window Creation Error.");
+    }
+    SDL_SetWindowMinimumSize(gWindow, kClientWidth, kClientHeight);
+    gMainContext = SDL_GL_CreateContext(gWindow);
+    if (!gMainContext) return fail("Can't Create A GL Rendering Context.");
+    for (int i = 0; i < kNumSharedContexts; ++i) {
+        // Created while the main context is current, so each shares its objects.
+        if (SDL_GL_MakeCurrent(gWindow, gMainContext) != 0) return fail("Can't Activate The GL Rendering Context.");
+        SDL_GLContext c = SDL_GL_CreateContext(gWindow);
+        if (!c) return fail("Can't Create A second GL Rendering Context.");
+        gFreeContexts.push_back(c);
+    }
+    gPoolLock = task::createCriticalSection();
+    if (SDL_GL_MakeCurrent(gWindow, gMainContext) != 0) return fail("Can't Activate The GL Rendering Context.");
+    SDL_GL_SetSwapInterval(0);
+
+    glewExperimental = GL_TRUE;
+    const GLenum glew = glewInit();
+    if (glew != GLEW_OK) {
+        QUV_LOG_ERROR("GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glew)));
+        tearDown();
+        return false;
+    }
+    SDL_ShowWindow(gWindow);
+    SDL_RaiseWindow(gWindow);
+    gWindowReady = true;
+    gMinimised = false;
+    gFullScreen = false;
+
+    loadSplash();
+    gSplashVisible = true;
+    gLabel.reset();
+    // The splash shows at once, through the whole start-up.
+    gFrameCount = 0;
+    drawLoadingScreen();
+    present();
+
+    adSimulator::reset();
+    textField::installHooks();
+    PlatformCallbacks& h = gPlatformCallbacks;
+    h.hideSplash = &hideSplash;
+    h.onContentProgress = &setLoadingProgress;
+    h.showAlert = &hookShowAlert;
+    h.exitApplication = &hookExit;
+    h.showWaitIndicator = &showWaitIndicator;
+    h.acquireRenderContext = &acquireRenderContext;
+    h.releaseRenderContext = &releaseRenderContext;
+    h.isFullScreen = &isFullScreen;
+    h.setFullScreen = &setFullScreen;
+    return true;
+}
+
+void markFrameTime() { gPreviousFrameTicks = quv_time::getTicks(); }
+
+int run() {
+    WindowHost host;
+    frame_loop::Pacer pacer(frame_loop::systemClock());
+    frame_loop::run(host, pacer);
+    return 0;
+}
+
+void destroy() {
+    gWaitOverlay = false;
+    textField::hide();
+    if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
+    gSplashTexture = 0;
+    gSplashVisible = false;
+    gWindowReady = false;
+    tearDown();
+}
+
+void hideSplash() {
+    gSplashVisible = false;
+    if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
+    gSplashTexture = 0;
+}
+
+bool isSplashVisible() { return gSplashVisible; }
+bool isMinimised() { return gMinimised; }
+void updateLoadingLabel() {}
+const char* getLoadingLabelText() { return gLabel.text(); }
+void setLoadingProgress(int32_t value) { gLabel.setProgressValue(value); }
+
+void setFullScreen(bool on) {
+    if (on == gFullScreen || !gWindow) return;
+    if (SDL_SetWindowFullscreen(gWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        QUV_ASSERT(!"result == DISP_CHANGE_SUCCESSFUL");
+        return;
+    }
+    gFullScreen = on;
+}
+
+bool isFullScreen() { return gFullScreen; }
+
+void setClientSize(int width, int height) {
+    if (!gWindow) return;
+    int x, y, w, h;
+    SDL_GetWindowPosition(gWindow, &x, &y);
+    SDL_GetWindowSize(gWindow, &w, &h);
+    SDL_SetWindowSize(gWindow, width, height);
+    SDL_SetWindowPosition(gWindow, x + w / 2 - width / 2, y);
+}
+
+bool acquireRenderContext() {
+    SDL_GLContext context = nullptr;
+    {
+        task::ScopedLock lock(gPoolLock);
+        const std::thread::id self = std::this_thread::get_id();
+        for (Binding& b : gBindings) {
+            if (b.thread == self) {
+                ++b.useCount;
+                return true;
+            }
+        }
+        if (gFreeContexts.empty()) {
+            QUV_ASSERT(!"No more free render contexts!");
+            return false;
+        }
+        context = gFreeContexts.back();
+        gFreeContexts.pop_back();
+    }
+    if (SDL_GL_MakeCurrent(gWindow, context) != 0) {
+        task::ScopedLock lock(gPoolLock);
+        gFreeContexts.push_back(context);
+        return false;
+    }
+    task::ScopedLock lock(gPoolLock);
+    gBindings.push_back({1, std::this_thread::get_id(), context});
+    return true;
+}
+
+bool releaseRenderContext() {
+    SDL_GLContext context = nullptr;
+    {
+        task::ScopedLock lock(gPoolLock);
+        const std::thread::id self = std::this_thread::get_id();
+        auto it = std::find_if(gBindings.begin(), gBindings.end(), [&](const Binding& b) { return b.thread == self; });
+        if (it == gBindings.end()) return false;
+        if (--it->useCount > 0) return true;
+        context = it->context;
+        gBindings.erase(it);
+    }
+    if (SDL_GL_MakeCurrent(gWindow, nullptr) != 0) return false;
+    task::ScopedLock lock(gPoolLock);
+    gFreeContexts.push_back(context);
+    return true;
+}
+
+void showWaitIndicator(bool show) {
+    if (show && !gWaitOverlay) textField::hide();
+    gWaitOverlay = show;
+}
+
+void addScreenshot(const char* path, int frame) {
+    if (path && *path) gScreenshots.push_back({path, frame});
+}
+
+}  // namespace quv_window

@@ -1,0 +1,44 @@
+#pragma once
+// The one window: 960 x 640 client area, its OpenGL context and the pool of shared
+// contexts for worker threads, the splash with its "Loading" label, window events
+// turned into input events, full screen, and the paced frame loop.
+
+#include <cstdint>
+
+namespace quv_window {
+
+constexpr int kClientWidth = 960;
+constexpr int kClientHeight = 640;
+constexpr const char* kTitle = "KRVS v5.0.18";
+constexpr int kNumSharedContexts = 3;
+
+// Window, contexts, GLEW, splash and label; installs the window's hooks and resets the
+// ad simulator. False (logged) when the window or OpenGL cannot be set up.
+bool create();
+// Frame loop until the quit; returns the exit code.
+int run();
+// Closes the text field and the overlay, then the contexts and the window.
+void destroy();
+
+// The previous frame's time is now (the first frame measures dt from here).
+void markFrameTime();
+
+bool isMinimised();
+void hideSplash();
+bool isSplashVisible();
+void updateLoadingLabel();
+const char* getLoadingLabelText();
+void setLoadingProgress(int32_t value);
+
+void setFullScreen(bool on);
+bool isFullScreen();
+void setClientSize(int width, int height);
+bool acquireRenderContext();
+bool releaseRenderContext();
+void showWaitIndicator(bool show);
+
+// Developer builds: the back buffer of frame `frame` (0: the splash presented at window
+// creation) is written to `path` as a PPM picture.
+void addScreenshot(const char* path, int frame);
+
+}  // namespace quv_window

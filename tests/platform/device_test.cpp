@@ -1,0 +1,197 @@
+// Device id file, language and time-zone answers, device parameters, URLs and mail.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "file.h"
+#include "platform_callbacks.h"
+#include "quv_platform.h"
+
+namespace {
+
+class DeviceIdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file::init();
+        file::createDirectory(file::stNone, "documents");
+        file::remove(file::stNone, "documents/x");
+    }
+    void TearDown() override {
+        file::remove(file::stNone, "documents/x");
+        file::shutdown();
+    }
+};
+
+TEST_F(DeviceIdTest, NewIdIsStoredScrambledAndReadBack) {
+    test::LogCapture cap;
+    const simple_string<64> first = quv_platform::obtainDeviceId();
+    ASSERT_EQ(first.length(), 36u);
+    EXPECT_TRUE(cap.contains("No device ID found, generate new..."));
+    // The log shows the first 4 characters only.
+    EXPECT_FALSE(cap.contains(first.c_str()));
+    EXPECT_TRUE(cap.contains(std::string("DeviceID is '") + std::string(first.c_str(), 4) + "\xE2\x80\xA6'"));
+
+    uint32_t size = 0;
+    char* raw = file::readData(file::stNone, "documents/x", &size);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(size, 32u + 1u + 36u);
+    EXPECT_EQ(std::string(raw, size).find(first.c_str()), std::string::npos) << "stored in the clear";
+    free(raw);
+
+    cap.clear();
+    EXPECT_STREQ(quv_platform::obtainDeviceId().c_str(), first.c_str());
+    EXPECT_FALSE(cap.contains("generate new"));
+}
+
+TEST_F(DeviceIdTest, DamagedOrShortFileIsReplaced) {
+    const simple_string<64> first = quv_platform::obtainDeviceId();
+    uint32_t size = 0;
+    char* raw = file::readData(file::stNone, "documents/x", &size);
+    ASSERT_NE(raw, nullptr);
+    raw[40] ^= 0x01;
+    ASSERT_TRUE(file::writeData(file::stNone, "documents/x", raw, size, true, false));
+    free(raw);
+
+    test::LogCapture cap;
+    const simple_string<64> second = quv_platform::obtainDeviceId();
+    EXPECT_TRUE(cap.contains("Fail to decrypt buffer! Data is not valid!"));
+    EXPECT_TRUE(cap.contains("Fail to read device ID from file... Wrong data!"));
+    EXPECT_EQ(second.length(), 36u);
+    EXPECT_STRNE(second.c_str(), first.c_str());
+    EXPECT_STREQ(quv_platform::obtainDeviceId().c_str(), second.c_str());
+
+    ASSERT_TRUE(file::writeData(file::stNone, "documents/x", "short", 5, true, false));
+    cap.clear();
+    EXPECT_EQ(quv_platform::obtainDeviceId().length(), 36u);
+    EXPECT_TRUE(cap.contains("Wrong data!"));
+    EXPECT_FALSE(cap.contains("Fail to decrypt"));
+}
+
+TEST_F(DeviceIdTest, KeySettingChangesTheScrambling) {
+    const simple_string<64> first = quv_platform::obtainDeviceId();
+    const uint32_t key = quv_platform::getDeviceIdKey();
+    quv_platform::setDeviceIdKey(key ^ 0x01020304u);
+    EXPECT_STRNE(quv_platform::obtainDeviceId().c_str(), first.c_str());
+    quv_platform::setDeviceIdKey(key);
+}
+
+TEST(PlatformLanguage, LocaleNamesMapToLanguages) {
+    const struct {
+        const char* locale;
+        int32_t language;
+    } cases[] = {{"en-US", 0}, {"ru-RU", 1}, {"zh-Hant-TW", 9}, {"ar-SA", 13}, {"fa-IR", 13},
+                 {"tr-TR", 17}, {"sv-SE", 18}, {"e", 18}, {"", 18}};
+    for (const auto& c : cases) EXPECT_EQ(quv_platform::languageFromLocale(c.locale), c.language) << c.locale;
+    test::LogCapture cap;
+    quv_platform::languageFromLocale("xx-YY");
+    EXPECT_TRUE(cap.contains("Unknown language: xx-YY"));
+}
+
+TEST(PlatformLanguage, PosixLocaleBecomesDashedName) {
+    const char* saved = getenv("LC_ALL");
+    std::string keep = saved ? saved : "";
+    setenv("LC_ALL", "pt_BR.UTF-8", 1);
+    simple_string<171> name;
+    ASSERT_TRUE(quv_platform::getLocaleName(name));
+    EXPECT_STREQ(name.c_str(), "pt-BR");
+    EXPECT_EQ(quv_platform::getLanguage(), 6);
+    char country[16];
+    quv_platform::getDeviceParam(8, country, sizeof(country));
+    EXPECT_STREQ(country, "BR");
+    setenv("LC_ALL", "C", 1);
+    test::LogCapture cap;
+    EXPECT_EQ(quv_platform::getLanguage(), 18);
+    EXPECT_TRUE(cap.contains("Fail to get system default language locale name!"));
+    char locale[16] = "x";
+    EXPECT_TRUE(quv_platform::getDeviceParam(5, locale, sizeof(locale)));
+    EXPECT_STREQ(locale, "");
+    if (saved) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+TEST(PlatformTimeZone, OffsetAndName) {
+    EXPECT_STREQ(quv_platform::formatTimeZoneOffset(-180).c_str(), "-3");
+    EXPECT_STREQ(quv_platform::formatTimeZoneOffset(300).c_str(), "+5");
+    EXPECT_STREQ(quv_platform::formatTimeZoneOffset(0).c_str(), "+0");
+    EXPECT_STREQ(quv_platform::shortenTimeZoneName("Pacific Standard Time (Mexico)").c_str(), "Pacific Standard Time");
+    EXPECT_STREQ(quv_platform::shortenTimeZoneName("Europe/Berlin").c_str(), "Europe/Berlin");
+}
+
+TEST(PlatformParams, HookAnswersAndUnknownKinds) {
+    simple_string<256> out;
+    gPlatformCallbacks.getParam = nullptr;
+    EXPECT_FALSE(platform::getParam(0, out));
+    quv_platform::installHooks();
+    EXPECT_TRUE(platform::getParam(0, out));
+    EXPECT_STREQ(out.c_str(), "PC");
+    EXPECT_TRUE(platform::getParam(6, out));
+    EXPECT_STREQ(out.c_str(), "no_bundle");
+    out = "stale";
+    EXPECT_TRUE(platform::getParam(99, out));
+    EXPECT_STREQ(out.c_str(), "");
+    EXPECT_FALSE(platform::getLaunchParam("user_id", out));
+    EXPECT_GT(quv_platform::getTotalMemoryKB(), 0u);
+    EXPECT_GT(quv_platform::getFreeDiskSpace("."), 0u);
+    EXPECT_EQ(quv_platform::getFreeDiskSpace("/no/such/folder"), 0u);
+    clearPlatformCallbacks();
+}
+
+std::vector<std::string> gSpawned;
+bool gSpawnResult = true;
+bool fakeSpawn(const char* const* argv) {
+    gSpawned.clear();
+    for (const char* const* a = argv; *a; ++a) gSpawned.push_back(*a);
+    return gSpawnResult;
+}
+
+class UrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gSpawned.clear();
+        gSpawnResult = true;
+        quv_platform::setSpawner(&fakeSpawn);
+    }
+    void TearDown() override { quv_platform::setSpawner(nullptr); }
+};
+
+TEST_F(UrlTest, OnlyHttpHttpsAndMailtoAreOpened) {
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {{"https://example.com/a?b=c", true}, {"HTTP://example.com", true}, {"mailto:a@b.c", true},
+                 {"file:///etc/passwd", false},      {"javascript:alert(1)", false}, {"-oProxy=x", false},
+                 {"https:/x", false},                {"https://a\nb", false},        {"mailto:", false}};
+    for (const auto& c : cases) {
+        gSpawned.clear();
+        test::LogCapture cap;
+        EXPECT_EQ(quv_platform::openURL(c.url), c.opened) << c.url;
+        if (c.opened) {
+            ASSERT_EQ(gSpawned.size(), 2u);
+            EXPECT_EQ(gSpawned[0], "xdg-open");
+            EXPECT_EQ(gSpawned[1], c.url);
+        } else {
+            EXPECT_TRUE(gSpawned.empty()) << c.url;
+            EXPECT_TRUE(cap.contains("Refused to open")) << c.url;
+        }
+    }
+    EXPECT_FALSE(quv_platform::openURL(""));
+    EXPECT_TRUE(gSpawned.empty());
+}
+
+TEST_F(UrlTest, MailFieldsArePercentEncoded) {
+    ASSERT_TRUE(quv_platform::sendMail("support@example.com", "Hi & bye?", "line1\nline2 100%&to=evil@x"));
+    ASSERT_EQ(gSpawned.size(), 2u);
+    EXPECT_EQ(gSpawned[1],
+              "mailto:support@example.com?Subject=Hi%20%26%20bye%3F&body=line1%0Aline2%20100%25%26to%3Devil%40x");
+    EXPECT_EQ(quv_platform::buildMailURL("a?cc=b@c", "", ""), "mailto:a%3Fcc%3Db@c?Subject=&body=");
+
+    gSpawnResult = false;
+    test::LogCapture cap;
+    EXPECT_FALSE(quv_platform::sendMail("a@b", "s", "b"));
+    EXPECT_TRUE(cap.contains("Fail to send email, error code is"));
+}
+
+}  // namespace

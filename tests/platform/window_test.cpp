@@ -1,0 +1,170 @@
+// The real window under Xvfb: shared render contexts for worker threads and window
+// events turned into input events.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "LogCapture.h"
+#include "ad_simulator.h"
+#include "app.h"
+#include "event.h"
+#include "platform_callbacks.h"
+#include "quv_window.h"
+
+namespace {
+
+struct Posted {
+    uint8_t id;
+    int32_t kind;
+    int32_t key;
+};
+std::vector<Posted> gPosted;
+
+void onInput(uint8_t id, void* data) {
+    const app::InputEvent* e = static_cast<const app::InputEvent*>(data);
+    gPosted.push_back({id, e ? e->kind : -1, e ? e->keyCode : 0});
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(quv_window::create()); }
+    static void TearDownTestSuite() {
+        quv_window::destroy();
+        clearPlatformCallbacks();
+    }
+    void SetUp() override {
+        gPosted.clear();
+        EventManager::instance()->setEnabled(true);
+        EventManager::instance()->registerCallback(EVENT_INPUT, &onInput);
+        EventManager::instance()->registerCallback(EVENT_BACK_KEY, &onInput);
+    }
+    void TearDown() override {
+        EventManager::instance()->unregisterListener(EVENT_INPUT, nullptr, &onInput);
+        EventManager::instance()->unregisterListener(EVENT_BACK_KEY, nullptr, &onInput);
+        EventManager::instance()->setEnabled(false);
+    }
+
+    // Queues the events and a quit, then lets the frame loop dispatch them.
+    static void dispatch(std::vector<SDL_Event> events) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        events.push_back(quit);
+        for (SDL_Event& e : events) SDL_PushEvent(&e);
+        quv_window::run();
+    }
+    static SDL_Event key(uint32_t type, SDL_Scancode sc) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = sc;
+        return e;
+    }
+    static SDL_Event hover(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    std::vector<Posted> inputOnly() const {
+        std::vector<Posted> r;
+        for (const Posted& p : gPosted)
+            if (p.id == EVENT_INPUT || p.id == EVENT_BACK_KEY) r.push_back(p);
+        return r;
+    }
+};
+
+TEST_F(WindowTest, HooksAndSplash) {
+    EXPECT_NE(gPlatformCallbacks.acquireRenderContext, nullptr);
+    EXPECT_NE(gPlatformCallbacks.hideSplash, nullptr);
+    EXPECT_NE(gPlatformCallbacks.showTextField, nullptr);
+    EXPECT_NE(gPlatformCallbacks.loadAd, nullptr);
+    EXPECT_TRUE(quv_window::isSplashVisible());
+    gPlatformCallbacks.onContentProgress(4500);
+    EXPECT_STREQ(quv_window::getLoadingLabelText(), "Loading 45%");
+    EXPECT_FALSE(quv_window::isFullScreen());
+}
+
+TEST_F(WindowTest, HoverPostsKindSevenThenSixAndEscapePostsBack) {
+    dispatch({hover(10, 20), key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), key(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
+    const std::vector<Posted> got = inputOnly();
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].kind, app::ikHoverBegin);
+    EXPECT_EQ(got[1].kind, app::ikHover);
+    EXPECT_EQ(got[2].kind, app::ikKeyDown);
+    EXPECT_EQ(got[2].key, 0x1B);
+    EXPECT_EQ(got[3].kind, app::ikKeyUp);
+    EXPECT_EQ(got[4].id, EVENT_BACK_KEY);
+}
+
+void adDone(int32_t, bool) {}
+void adLoaded(int32_t, const char*, bool) {}
+
+TEST_F(WindowTest, NoInputReachesTheGameWhileAnAdShows) {
+    adSimulator::loadAd(0, "p", &adLoaded);
+    adSimulator::update(2.0f);
+    adSimulator::showAd(0, "p", &adDone);
+    ASSERT_TRUE(adSimulator::isShowing());
+    adSimulator::takePendingPresentation();  // no modal box in the test
+    dispatch({hover(5, 5), key(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
+    EXPECT_TRUE(inputOnly().empty());
+    adSimulator::finish(true);
+    dispatch({key(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
+    EXPECT_EQ(inputOnly().size(), 2u);
+}
+
+TEST_F(WindowTest, WaitOverlayBlocksInput) {
+    quv_window::showWaitIndicator(true);
+    dispatch({hover(5, 5)});
+    EXPECT_TRUE(inputOnly().empty());
+    quv_window::showWaitIndicator(false);
+    dispatch({hover(5, 5)});
+    EXPECT_EQ(inputOnly().size(), 2u);
+}
+
+TEST_F(WindowTest, WorkerThreadsShareThreeContexts) {
+    std::vector<int> results(4, -1);
+    std::vector<std::thread> threads;
+    // Three workers each hold a context (acquired twice, counted), a fourth finds none.
+    bool go = false;
+    std::atomic<int> holding{0};
+    std::atomic<bool> release{false};
+    (void)go;
+    for (int i = 0; i < 3; ++i) {
+        threads.emplace_back([&, i] {
+            bool ok = quv_window::acquireRenderContext() && quv_window::acquireRenderContext();
+            // A current context answers GL calls on this thread.
+            ok = ok && glGetString(GL_VERSION) != nullptr;
+            results[i] = ok ? 1 : 0;
+            ++holding;
+            while (!release) std::this_thread::yield();
+            ok = quv_window::releaseRenderContext() && quv_window::releaseRenderContext() &&
+                 !quv_window::releaseRenderContext();
+            results[i] = ok ? 2 : 0;
+        });
+    }
+    while (holding < 3) std::this_thread::yield();
+    {
+        test::LogCapture cap;
+        std::thread fourth([&] { results[3] = quv_window::acquireRenderContext() ? 1 : 0; });
+        fourth.join();
+        EXPECT_EQ(results[3], 0);
+        EXPECT_TRUE(cap.asserted("!\"No more free render contexts!\""));
+    }
+    release = true;
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(results[0], 2);
+    EXPECT_EQ(results[1], 2);
+    EXPECT_EQ(results[2], 2);
+    // All three are free again.
+    std::thread again([&] {
+        results[3] = quv_window::acquireRenderContext() && quv_window::releaseRenderContext() ? 1 : 0;
+    });
+    again.join();
+    EXPECT_EQ(results[3], 1);
+}
+
+}  // namespace
