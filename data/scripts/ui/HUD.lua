@@ -1,0 +1,57 @@
+-- The heads-up display: a title, a button that counts its clicks and an icon that the
+-- button shows and hides.
+
+-- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
+Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
+
+HUD = {}
+
+local clicks = 0
+
+local function place(parent, name, x, y, w, h)
+    local e = UIElement:create(name, true)
+    parent:addChild(e)
+    e:setSize(Vec2(w, h))
+    e:setPosition(Vec2(x, y), true)
+    return e
+end
+
+function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomArmy)
+    local size = screenSize or Vec2(960, 640)
+    local root = UIElement_create("HUD", true)
+    root:setSize(size)
+    HUD.root = root
+
+    local title = place(root, "title", 16, 16, 200, 24)
+    title:text():setup("Korvessa", "Bender", 20, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+
+    local button = place(root, "button", 16, 56, 64, 32)
+    local b = button:button()
+    b:setStateInfo(0, "hud_button", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
+    b:setStateInfo(1, "hud_button", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
+
+    local icon = place(root, "icon", 96, 56, 32, 32)
+    icon:image():setMaterial("hud_icon", false)
+    return root
+end
+
+function HUD.onButtonClicked(path)
+    if path ~= "button" then return false end
+    clicks = clicks + 1
+    local root = HUD.root
+    root:getChild("title"):text():change("Clicks: " .. clicks)
+    local icon = root:getChild("icon")
+    icon:setVisible(not icon:isVisible())
+    return true
+end
+
+function HUD.onCustomPropEvent(path, typeId, eventId, param)
+    return false
+end
+
+function HUD.onUpdate(dt)
+end
+
+function HUD.onDestroy()
+    HUD.root = nil
+end

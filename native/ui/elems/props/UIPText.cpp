@@ -1,0 +1,230 @@
+#include "UIPText.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Material.h"
+#include "Sprite.h"
+#include "UIPImage.h"
+#include "quv_log.h"
+
+namespace {
+UIPText::Renderer gRenderer = nullptr;
+UIPText::TemplateFactory gTemplateFactory;
+
+// Reads the optional ";sz:(W,H)" and ";off:O" parts of a tag.
+void readSizeAndOffset(const std::string& tag, int& w, int& h, int& o, bool& hasSize) {
+    size_t p = tag.find(";sz:(");
+    if (p != std::string::npos && sscanf(tag.c_str() + p, ";sz:(%d,%d)", &w, &h) == 2) hasSize = true;
+    p = tag.find(";off:");
+    if (p != std::string::npos) sscanf(tag.c_str() + p, ";off:%d", &o);
+}
+
+// The name of "[img:NAME]" / "[img:NAME;...]" (the same for "templ:"); false when too long.
+bool readName(const std::string& tag, size_t prefixLen, std::string& name) {
+    const bool hasParts = tag.find(";sz:(") != std::string::npos || tag.find(";off:") != std::string::npos;
+    const size_t start = prefixLen;
+    size_t end = hasParts ? tag.find(';', start) : tag.size() - 1;
+    if (end == std::string::npos) end = tag.size() - 1;
+    name = tag.substr(start, end - start);
+    return name.size() < 256;
+}
+
+std::string rectTag(int w, int h, int o) {
+    char buf[64];
+    if (o != 0) snprintf(buf, sizeof(buf), "<rct:(%d,%d,%d)>", w, h, o);
+    else snprintf(buf, sizeof(buf), "<rct:(%d,%d)>", w, h);
+    return buf;
+}
+}  // namespace
+
+void UIPText::setRenderer(Renderer renderer) { gRenderer = renderer; }
+void UIPText::setTemplateFactory(TemplateFactory factory) { gTemplateFactory = std::move(factory); }
+
+UIPText::~UIPText() { ui::destroySprite(mSprite); }
+void UIPText::release() { ui::destroySprite(mSprite); }
+
+void UIPText::onScale(const glm::vec2& ratio) {
+    if (mSprite) mSprite->setSize(mSprite->getSize()[0] * ratio.x, mSprite->getSize()[1] * ratio.y);
+    updateSpritePosition();
+}
+void UIPText::onVisibilityChanged(bool visible) { ui::setSpriteVisible(mSprite, visible); }
+void UIPText::onLayerChanged(int layer) {
+    if (mSprite) mSprite->setLayer(layer);
+}
+void UIPText::onAlphaChanged(float alpha) {
+    if (mSprite) mSprite->setAlpha(alpha);
+}
+void UIPText::onAdjustColor(float hue, float saturation, float brightness) {
+    ui::adjustSpriteColor(mSprite, hue, saturation, brightness);
+}
+void UIPText::setMask(Sprite* mask) {
+    if (mSprite) mSprite->setMask(mask);
+}
+void UIPText::setSpriteVisible(bool visible) { ui::setSpriteVisible(mSprite, visible); }
+
+void UIPText::setAngle(float angle) {
+    mAngle = angle;
+    updateSpritePosition();
+}
+
+bool UIPText::setup(const char* text, const char* fontName, int fontSize, uint32_t color, const glm::vec2& size,
+                    int contentMode, int textAlign, bool ellipsis, int lineSpacing) {
+    mFontName.clear();
+    if (fontName) mFontName = fontName;
+    mFontSize = fontSize;
+    mFontColor = color;
+    mTextAlign = textAlign;
+    mEllipsis = ellipsis;
+    mLineSpacing = lineSpacing;
+    if (contentMode < 0 || contentMode >= numContentModes) QUV_ASSERT_AT(__FILE__, __LINE__, "contentMode < numContentModes");
+    mContentMode = contentMode;
+    const glm::vec2 own = mOwner ? mOwner->getSize() : glm::vec2(0.f);
+    mMaxWidth = size.x > 0.f ? size.x : own.x;
+    mMaxHeight = size.y > 0.f ? size.y : (size.y == 0.f ? own.y : 0.f);
+    mMaxLines = size.y < 0.f ? static_cast<int>(-size.y) : 0;
+    return createText(text);
+}
+
+void UIPText::processMarkup(std::string& text, std::vector<Embed>& embeds) {
+    size_t pos = 0;
+    while ((pos = text.find('[', pos)) != std::string::npos) {
+        const bool img = text.compare(pos, 5, "[img:") == 0;
+        const bool ui = text.compare(pos, 5, "[ui:(") == 0;
+        const bool templ = text.compare(pos, 7, "[templ:") == 0;
+        if (!img && !ui && !templ) {
+            ++pos;
+            continue;
+        }
+        const size_t close = text.find(']', pos);
+        if (close == std::string::npos) {
+            QUV_ASSERT(!"Fail to find closing tag!");
+            return;
+        }
+        std::string tag = text.substr(pos, close - pos + 1);
+        int w = 0, h = 0, o = 0;
+        bool hasSize = false;
+        std::string replacement;
+        if (img) {
+            readSizeAndOffset(tag, w, h, o, hasSize);
+            std::string name;
+            Material* m = nullptr;
+            if (!readName(tag, 5, name)) QUV_ASSERT_AT(__FILE__, __LINE__, "strlen(imageName) < ARR_SZ(imageName)");
+            else m = Material::find(name.c_str());
+            if (m) {
+                if (!hasSize) {
+                    w = static_cast<int>(m->getWidth());
+                    h = static_cast<int>(m->getHeight());
+                }
+                replacement = rectTag(w, h, o);
+                embeds.push_back({0, m, nullptr});
+            } else {
+                QUV_ASSERT_AT(__FILE__, __LINE__, "image");
+            }
+        } else if (ui) {
+            sscanf(tag.c_str(), "[ui:(%d,%d)", &w, &h);
+            bool dummy = false;
+            int w2 = 0, h2 = 0;
+            readSizeAndOffset(tag, w2, h2, o, dummy);
+            replacement = rectTag(w, h, o);
+            embeds.push_back({1, nullptr, nullptr});
+        } else {
+            for (size_t p; (p = tag.find(": ")) != std::string::npos;) tag.erase(p + 1, 1);
+            for (size_t p; (p = tag.find("; ")) != std::string::npos;) tag.erase(p + 1, 1);
+            readSizeAndOffset(tag, w, h, o, hasSize);
+            std::string name;
+            UIElement* e = nullptr;
+            if (!readName(tag, 7, name)) QUV_ASSERT_AT(__FILE__, __LINE__, "strlen(templName) < ARR_SZ(templName)");
+            else if (gTemplateFactory) e = gTemplateFactory(name.c_str(), this, glm::vec2(w, h));
+            if (e) {
+                if (!hasSize) {
+                    w = static_cast<int>(e->getSize().x);
+                    h = static_cast<int>(e->getSize().y);
+                }
+                replacement = rectTag(w, h, o);
+                embeds.push_back({2, nullptr, e});
+            } else {
+                QUV_ASSERT_AT(__FILE__, __LINE__, "templElem");
+            }
+        }
+        text.replace(pos, close - pos + 1, replacement);
+        pos += replacement.size();
+    }
+}
+
+bool UIPText::createText(const char* text) {
+    if (!text || mFontName.empty() || mFontSize == 0 || !mOwner) return false;
+    if (!*text) {
+        ui::destroySprite(mSprite);
+        return true;
+    }
+    for (int i = 1;; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "emb_%d", i);
+        UIElement* old = mOwner->getChild(name);
+        if (!old) break;
+        old->remove();
+    }
+    std::string processed;
+    std::vector<Embed> embeds;
+    if (strchr(text, '[')) {
+        processed = text;
+        processMarkup(processed, embeds);
+    }
+    const char* toRender = embeds.empty() ? text : processed.c_str();
+    RenderResult result;
+    Material* m = nullptr;
+    if (gRenderer) {
+        RenderRequest req{toRender,       static_cast<int>(mMaxWidth), static_cast<int>(mMaxHeight),
+                          mFontName.c_str(), mFontSize, mFontColor, mTextAlign, mEllipsis, mMaxLines, mLineSpacing};
+        m = gRenderer(req, result);
+    }
+    if (!m) {
+        quv_log(elError, __FILE__, "UIPText::createText", __LINE__, "Could not render text '%s' with fontName '%s'\n",
+                toRender, mFontName.c_str());
+        return false;
+    }
+    mIsRTL = result.rtl;
+    if (!embeds.empty()) {
+        if (embeds.size() != result.rects.size()) {
+            QUV_ASSERT(!"Invalid text rects count!");
+        } else {
+            for (size_t i = 0; i < embeds.size(); ++i) {
+                char name[32];
+                snprintf(name, sizeof(name), "emb_%d", static_cast<int>(i + 1));
+                UIElement* e = UIElement::create(name, true);
+                e->setLayer(1);
+                mOwner->addChild(e);
+                if (embeds[i].kind == 2) e->addChild(embeds[i].element);
+                else if (embeds[i].kind == 0) e->obtainImageProp()->setMaterial(embeds[i].material, true);
+                const glm::vec4& r = result.rects[i];
+                e->setPosition({r.x, r.y}, true);
+                e->setSize({r.z, r.w});
+            }
+        }
+    }
+    if (mSprite) {
+        mSprite->setMaterial(m, true);
+    } else {
+        mSprite = new Sprite(m, mOwner->getGlobalLayer());
+        setupSprite(mSprite);
+    }
+    m->release();
+    if (mContentMode == cmParentFit) mOwner->setSize({mSprite->getSize()[0], mSprite->getSize()[1]});
+    updateSpritePosition();
+    return mSprite != nullptr;
+}
+
+void UIPText::updateSpritePosition() {
+    if (!mSprite || !mOwner) return;
+    const glm::vec2 P = mOwner->getGlobalPositionLT();
+    const glm::vec2 S = mOwner->getSize();
+    const float h = mSprite->getSize()[1];
+    switch (mContentMode) {
+        case cmDockLeftCenter: ui::placeSprite(mSprite, {P.x, P.y + S.y / 2 - h / 2}); break;
+        case cmDockCenter: ui::setSpritePosFromCenter(mSprite, P + S * 0.5f); break;
+        default: ui::placeSprite(mSprite, P); break;
+    }
+    mSprite->setRotation(mAngle);
+}

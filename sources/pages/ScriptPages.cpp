@@ -1,0 +1,309 @@
+#include "ScriptPages.h"
+
+#include <cstring>
+
+#include "UIPButton.h"
+#include "luaBind.h"
+#include "luaQuv.h"
+#include "luaQuvCall.h"
+#include "platform_callbacks.h"
+#include "quv_log.h"
+#include "ui_bindings.h"
+
+namespace {
+
+int gOpenPopupCount = 0;
+int gScriptErrors = 0;
+bool gErrorAlertShowing = false;
+
+// The forced element: watched so that its removal clears it.
+UIElement* gForceElement = nullptr;
+struct ForceWatcher : UIElement::Listener {
+    bool onButtonClicked(UIElement*, const char*) override { return false; }
+    bool onCustomPropEvent(UIElement*, const char*, int, int, int) override { return false; }
+    void onElementRemoved(UIElement* e) override {
+        if (e == gForceElement) gForceElement = nullptr;
+    }
+} gForceWatcher;
+
+enum CallForm { cfPlain, cfTraced };
+
+// Calls table.fn (the global fn when no such table exists) with one result left on the
+// stack (nil after an error). Gives the stack top to restore.
+template <class... A>
+int pageCall(CallForm form, const char* table, const char* fn, const A&... args) {
+    lua_State* L = gLuaState;
+    const int top = lua_gettop(L);
+    luaQuv::call_detail::pushProc(L, table, fn);
+    const int n = luaQuv::call_detail::pushAll(L, args...);
+    if (luaQuv::pcallOn(L, n, 1) != 0) {
+        if (form == cfPlain) QUV_LOG_WARNING("callLuaProc error: %s %s\n", fn, lua_tostring(L, -1));
+        else QUV_LOG_WARNING("%s %s\n", fn, lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    return top;
+}
+
+template <class... A>
+void callProc(CallForm form, const char* table, const char* fn, const A&... args) {
+    if (!gLuaState) return;
+    lua_settop(gLuaState, pageCall(form, table, fn, args...));
+}
+
+template <class... A>
+bool callBool(const char* table, const char* fn, const A&... args) {
+    if (!gLuaState) return false;
+    const int top = pageCall(cfTraced, table, fn, args...);
+    const bool result = lua::opt<bool>(gLuaState, -1);
+    lua_settop(gLuaState, top);
+    return result;
+}
+
+void callInt(const char* table, const char* fn, int value) { callProc(cfTraced, table, fn, value); }
+
+// True when the global table `table` exists and has the field `fn`.
+bool tableHas(const char* table, const char* fn) {
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const int top = lua_gettop(L);
+    luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, table);
+    bool has = false;
+    if (lua_istable(L, -1)) {
+        luaQuv::getFieldSafe(L, -1, fn);
+        has = !lua_isnil(L, -1);
+    }
+    lua_settop(L, top);
+    return has;
+}
+
+}  // namespace
+
+// ---- BasePage ----------------------------------------------------------------------------
+
+BasePage::~BasePage() {
+    mPendingParams.clear();
+    QUV_ASSERT(_numRegs == 0);
+}
+
+bool BasePage::init(const Params& params) {
+    mRoot = nullptr;
+    mBlocked = false;
+    PageInitParams p;
+    if (params.is<PageInitParams>()) p = params.get<PageInitParams>();
+    mName = p.scriptFile.c_str();
+    for (const char* slash; !mName.empty() && (slash = strchr(mName.c_str(), '/'));) {
+        simple_string<128> rest(slash + 1);
+        mName = rest;
+    }
+    if (const char* dot = strchr(mName.c_str(), '.')) {
+        simple_string<128> stem;
+        stem.append(mName.c_str(), static_cast<unsigned>(dot - mName.c_str()));
+        mName = stem;
+    }
+    Page::init(params);
+    luaQuv::loadScript(p.scriptFile.c_str());
+    if (gLuaState) {
+        const int top = pageCall(cfTraced, mName.c_str(), "onCreate", ui::getScreenSize(), p.initType,
+                                 p.textParam1.c_str(), p.intParam, p.textParam2.c_str(), p.withPhantomArmy);
+        mRoot = lua::to<UIElement*>(gLuaState, -1);
+        lua_settop(gLuaState, top);
+    }
+    if (mRoot) {
+        mRoot->addListener(this);
+        mRoot->setLayer(p.layer);
+        if (gScreenElement) gScreenElement->addChild(mRoot);
+    }
+    EventManager::instance()->registerListener(EVENT_RENDER_SIZE_CHANGED, this);
+    return true;
+}
+
+void BasePage::detachRoot() {
+    // The page goes away before its elements: they must not call it back later.
+    if (mRoot && !mRoot->isRemoved()) mRoot->removeListener(this);
+    if (gForceElement && !gForceElement->isRemoved()) gForceElement->removeListener(this);
+    mRoot = nullptr;
+}
+
+void BasePage::close() {
+    EventManager::instance()->unregisterListener(EVENT_RENDER_SIZE_CHANGED, this);
+    if (mRoot) callProc(cfTraced, "IconsManager", "unload", mRoot->getName());
+    callProc(cfPlain, mName.c_str(), "onDestroy");
+    detachRoot();
+    Page::close();
+}
+
+void BasePage::update(float dt) {
+    if (mRoot) mRoot->update(dt);
+    callProc(cfTraced, mName.c_str(), "onUpdate", dt);
+    callProc(cfPlain, "PopupManager", "checkNeededPopup");
+}
+
+void BasePage::onInput(const InputEvent& event) { callInt("PopupManager", "onInputEvent", event.kind); }
+
+bool BasePage::onButtonClicked(UIElement*, const char* path) { return callBool(mName.c_str(), "onButtonClicked", path); }
+
+bool BasePage::onCustomPropEvent(UIElement*, const char* path, int typeId, int eventId, int param) {
+    return callBool(mName.c_str(), "onCustomPropEvent", path, typeId, eventId, param);
+}
+
+void BasePage::onElementRemoved(UIElement* element) {
+    if (element == mRoot) mRoot = nullptr;  // the script removed the page's root
+}
+
+void BasePage::onEvent(uint8_t id, void*) {
+    if (id != EVENT_RENDER_SIZE_CHANGED) return;
+    if (!mRoot) return;
+    mRoot->setSize(ui::getScreenSize());
+    callProc(cfPlain, mName.c_str(), "onChangeRootSize");
+}
+
+void BasePage::onPopupClosed(const char*, const Params&) { callProc(cfPlain, mName.c_str(), "onCloseTopPopup"); }
+
+void BasePage::onFadeEvent(int status) {
+    if (status != 1) return;
+    if (!mPendingPageName.empty()) {
+        Params copy = mPendingParams;
+        page_manager::gotoPage(mPendingPageName.c_str(), copy);
+        mPendingPageName.clear();
+    }
+    callProc(cfPlain, mName.c_str(), "onFadeInDone");
+}
+
+void BasePage::setPending(const char* name, const Params& params) {
+    mPendingPageName = name;
+    mPendingParams = params;
+}
+
+bool BasePage::inputGateOpen() {
+    Page* base = page_manager::getBasePage();
+    const BasePage* bp = dynamic_cast<BasePage*>(base);
+    if (bp && bp->hasFader()) return false;
+    return !*page_manager::getPageNameToGo() && !page_manager::getPageToGo();
+}
+
+bool BasePage::offerToForcedElement(const InputEvent& event) {
+    UIElement* e = gForceElement;
+    if (!e || e->isRemoved()) return false;
+    UIPButton* b = e->findProp<UIPButton>();
+    return b && b->handleInput(event);
+}
+
+// ---- GUIPage --------------------------------------------------------------------------
+
+bool GUIPage::init(const Params& params) {
+    if (!gLuaState) luaQuv::create();
+    return BasePage::init(params);
+}
+
+void GUIPage::close() {
+    BasePage::close();
+    luaQuv::close();
+}
+
+void GUIPage::onInput(const InputEvent& event) {
+    callInt("PopupManager", "onInputEvent", event.kind);
+    if (!inputGateOpen()) return;
+    bool handled = offerToForcedElement(event);
+    if (!handled && mRoot) handled = UIElement::dispatchInput(mRoot, event);
+    if (handled || getCapturedInputElem()) return;
+    // Map input (touches no element took) belongs to the game session, not part of this build.
+}
+
+void GUIPage::onBack() { callProc(cfPlain, "UITools", "exit"); }
+
+// ---- PopupPage ------------------------------------------------------------------------
+
+bool PopupPage::init(const Params& params) {
+    BasePage::init(params);
+    ++gOpenPopupCount;
+    mBlocked = true;
+    if (mRoot) {
+        mRoot->setLayer(mRoot->getLayer() + 2000 * (gOpenPopupCount - 1));
+        callProc(cfTraced, "PopupManager", "onCreate", mRoot);
+    }
+    return true;
+}
+
+void PopupPage::close() {
+    if (mRoot) {
+        callProc(cfTraced, "AssistPanel", "removePanel", mRoot->getName());
+        callProc(cfTraced, "PopupManager", "onDestroy", mRoot);
+    }
+    mRootResizePending = false;
+    BasePage::close();
+    --gOpenPopupCount;
+}
+
+void PopupPage::update(float dt) {
+    BasePage::update(dt);
+    if (mRoot) callProc(cfTraced, "AssistPanel", "updatePanel", mRoot->getName(), dt);
+    if (mRootResizePending && !callBool("PopupManager", "isInProccesing")) {
+        mRootResizePending = false;
+        passResize();
+    }
+    callProc(cfTraced, "PopupManager", "onUpdate", dt);
+}
+
+void PopupPage::onInput(const InputEvent& event) {
+    callInt("PopupManager", "onInputEvent", event.kind);
+    if (!inputGateOpen() || mBlocked) return;
+    if (event.kind == app::ikKeyDown && tableHas(mName.c_str(), "onKeyDown"))
+        callInt(mName.c_str(), "onKeyDown", event.keyCode);
+    if (!offerToForcedElement(event) && mRoot) UIElement::dispatchInput(mRoot, event);
+}
+
+void PopupPage::onBack() {
+    if (callBool("UITools", "canClosePopup")) callBool(mName.c_str(), "onButtonClicked", "CloseButton");
+}
+
+void PopupPage::onEvent(uint8_t id, void*) {
+    if (id != EVENT_RENDER_SIZE_CHANGED) return;
+    if (callBool("PopupManager", "isInProccesing")) {
+        mRootResizePending = true;
+        return;
+    }
+    passResize();
+}
+
+void PopupPage::passResize() {
+    if (page_manager::getTopPage() != this || !tableHas(mName.c_str(), "onChangeRootSize")) return;
+    callProc(cfTraced, mName.c_str(), "onChangeRootSize", ui::getScreenSize());
+}
+
+// ---- module ---------------------------------------------------------------------------
+
+namespace pages {
+
+void gotoGUIPageWithFade(const Page::Params& params, float) {
+    BasePage* base = dynamic_cast<BasePage*>(page_manager::getBasePage());
+    // Without a fader the change happens at once; with one it waits for the screen to be black.
+    if (!base || !base->hasFader()) {
+        Page::Params copy = params;
+        page_manager::gotoPage("GUIPage", copy);
+        return;
+    }
+    base->setPending("GUIPage", params);
+}
+
+int getNumScriptErrors() { return gScriptErrors; }
+
+void onScriptError(const char* message) {
+    ++gScriptErrors;
+    if (gErrorAlertShowing || !gPlatformCallbacks.showAlert) return;
+    gErrorAlertShowing = true;
+    gPlatformCallbacks.showAlert("Lua error", message ? message : "", [] { gErrorAlertShowing = false; });
+}
+
+UIElement* getForceElement() { return gForceElement; }
+
+void setForceElement(UIElement* element) {
+    if (gForceElement && !gForceElement->isRemoved()) gForceElement->removeListener(&gForceWatcher);
+    gForceElement = element;
+    if (!element) return;
+    element->addListener(&gForceWatcher);
+    if (BasePage* base = dynamic_cast<BasePage*>(page_manager::getBasePage())) element->addListener(base);
+}
+
+int getOpenPopupCount() { return gOpenPopupCount; }
+
+}  // namespace pages
