@@ -16,6 +16,8 @@
 #include "SSI/SpriteShaderInfo.h"
 #include "Shader.h"
 #include "Sprite.h"
+#include "AnimSprite.h"
+#include "MeshSprite.h"
 #include "Texture.h"
 #include "TextureLoader.h"
 #include "event.h"
@@ -142,9 +144,13 @@ bool Render::init(bool noRenderer) {
     }
     if (msInstance) {
         SSISpriteDefault::init();
+        SSISpriteColorMatrix::init();
+        SSISpriteMesh::init();
+        SSISpriteBatching::init();
         SSISpriteStencil::init();
     }
     Sprite::init();
+    AnimSprite::init();
     Material::init();
     TextureLoader::init();
     return msInstance ? msInstance->initAPI() : true;
@@ -167,7 +173,11 @@ void Render::shutdown() {
     if (!msInstance) return;
     msInstance->shutdownAPI();
     Sprite::shutdown();
+    AnimSprite::shutdown();
     SSISpriteDefault::shutdown();
+    SSISpriteColorMatrix::shutdown();
+    SSISpriteMesh::shutdown();
+    SSISpriteBatching::shutdown();
     SSISpriteStencil::shutdown();
     TextureLoader::shutdown();
     Material::shutdown();
@@ -688,6 +698,22 @@ void Render::drawSprites(int32_t firstLayer, int32_t lastLayer) {
                 mRS.activeLayerScales.insert(where, idx);
             }
         }
+        const uint32_t spriteFlags = s->getFlags();
+        const bool nearestMin = spriteFlags & SPRITE_FLAG_NEAREST;
+        const uint8_t minFilter = nearestMin ? 1 : 0;
+        const uint8_t magFilter = nearestMin || ((spriteFlags & SPRITE_FLAG_NEAREST_MAG) && !mShaking) ? 1 : 0;
+        const uint8_t blendMode = (spriteFlags & SPRITE_FLAG_ADDITIVE) ? 1 : 0;
+        const uint8_t wrapS = (spriteFlags & SPRITE_FLAG_REPEAT_X) ? 1 : (spriteFlags & SPRITE_FLAG_MIRROR_X) ? 2 : 0;
+        const uint8_t wrapT = (spriteFlags & SPRITE_FLAG_REPEAT_Y) ? 1 : (spriteFlags & SPRITE_FLAG_MIRROR_Y) ? 2 : 0;
+        if (s->getType() == Sprite::stMeshSprite) {
+            if (!mClipRects.empty()) updateClipRects(layer);
+            RenderCommand* cmd = mCommands->addCommand();
+            cmd->type = RenderCommand::tDrawMeshSprite;
+            cmd->drawMeshSprite = RenderCommand::DrawMeshSprite{s, minFilter, magFilter, blendMode, wrapS, wrapT};
+            ++mStats.frameRecordedSprites;
+            ++mStats.recordedSprites;
+            continue;
+        }
         float xy[8], box[4];
         if (!buildSpriteQuad(s, mRS.layerScaleProduct, xy, box)) continue;
         const float bounds[4] = {box[0], box[1], box[2] - box[0], box[3] - box[1]};
@@ -719,12 +745,11 @@ void Render::drawSprites(int32_t firstLayer, int32_t lastLayer) {
         ds.vertsCapacity = 6;
         ds.texture = mat->getTexture();
         ds.shaderInfo = s->getShaderInfo();
-        const bool nearest = flags & SPRITE_FLAG_NEAREST;
-        ds.minFilter = nearest ? 1 : 0;
-        ds.magFilter = nearest || ((flags & SPRITE_FLAG_NEAREST_MAG) && !mShaking) ? 1 : 0;
-        ds.blendMode = (flags & SPRITE_FLAG_ADDITIVE) ? 1 : 0;
-        ds.wrapS = (flags & SPRITE_FLAG_REPEAT_X) ? 1 : (flags & SPRITE_FLAG_MIRROR_X) ? 2 : 0;
-        ds.wrapT = (flags & SPRITE_FLAG_REPEAT_Y) ? 1 : (flags & SPRITE_FLAG_MIRROR_Y) ? 2 : 0;
+        ds.minFilter = minFilter;
+        ds.magFilter = magFilter;
+        ds.blendMode = blendMode;
+        ds.wrapS = wrapS;
+        ds.wrapT = wrapT;
         Sprite* mask = s->getMask();
         ds.mask = mask && mask->hasFlag(SPRITE_FLAG_IS_MASK) ? mask : nullptr;
         ++mStats.frameRecordedSprites;
@@ -873,6 +898,23 @@ void Render::executeRenderCommands() {
                 mRS.boundMesh = nullptr;
                 if (ds.shaderInfo) ds.shaderInfo->apply(nullptr, glm::value_ptr(projection), nullptr);
                 Mesh::drawVertexRange(ds.firstVertex, ds.vertsCount, pkTriangles);
+                break;
+            }
+            case RenderCommand::tDrawMeshSprite: {
+                const RenderCommand::DrawMeshSprite& dm = cmd->drawMeshSprite;
+                MeshSprite* ms = static_cast<MeshSprite*>(dm.sprite);
+                Mesh* mesh = ms->getMesh();
+                if (!mesh) break;
+                bindTexture(ms->getTexture());
+                applyFilter(dm.minFilter, dm.magFilter);
+                applyWrap(dm.wrapS, dm.wrapT);
+                applyBlend(dm.blendMode);
+                mesh->bind();
+                mRS.boundMesh = mesh;
+                mRS.vertexBufferBound = false;
+                if (ms->getShaderInfo()) ms->getShaderInfo()->apply(ms, glm::value_ptr(projection), nullptr);
+                mesh->draw();
+                ++mStats.drawSpriteCommands;
                 break;
             }
             case RenderCommand::tClipRect:

@@ -27,6 +27,11 @@ struct RenderCommand {
         uint8_t minFilter, magFilter, blendMode, wrapS, wrapT;
         Sprite* mask;
     };
+    // A mesh sprite: its mesh, texture and shader info are read from the sprite at execution.
+    struct DrawMeshSprite {
+        Sprite* sprite;
+        uint8_t minFilter, magFilter, blendMode, wrapS, wrapT;
+    };
     struct ClipRect {
         bool push;
         float x, y, width, height;
@@ -36,6 +41,7 @@ struct RenderCommand {
     uint32_t index;
     union {
         DrawSprite drawSprite;
+        DrawMeshSprite drawMeshSprite;
         ClipRect clipRect;
     };
 };

@@ -1,7 +1,12 @@
 #include "Sprite.h"
 
+#include <cmath>
+
 #include "Material.h"
+#include "MeshSprite.h"
 #include "SSI/SpriteShaderInfo.h"
+#include "internal/static_batching.h"
+#include "quv_log.h"
 #include "task.h"
 
 namespace {
@@ -9,13 +14,50 @@ Sprite* msRoot = nullptr;
 Sprite* msTail = nullptr;
 int32_t msNumObtained = 0;
 task::CriticalSection* gListLock = nullptr;
+
+bool changed(float oldV, float newV) { return std::fabs(double(oldV - newV)) >= 0.001; }
 }  // namespace
+
+struct SpriteListAccess {
+    static void unlink(Sprite* s) {
+        if (s->mPrev) s->mPrev->mNext = s->mNext;
+        else msRoot = s->mNext;
+        if (s->mNext) s->mNext->mPrev = s->mPrev;
+        else msTail = s->mPrev;
+        s->mPrev = s->mNext = nullptr;
+    }
+    static void insertAfter(Sprite* s, Sprite* after) {
+        s->mPrev = after;
+        s->mNext = after ? after->mNext : msRoot;
+        if (s->mNext) s->mNext->mPrev = s;
+        else msTail = s;
+        if (after) after->mNext = s;
+        else msRoot = s;
+    }
+};
 
 void Sprite::init() {
     if (!gListLock) gListLock = task::createCriticalSection();
+    static_batching::init();
 }
 
 void Sprite::shutdown() {
+    if (msNumObtained != 0) {
+        _quv_log_assert(__FILE__, __LINE__, "Forgotten sprites found!", "count: %d", msNumObtained);
+        // Batch sprites go with their records below; every other sprite is destroyed from the root on.
+        auto isBatchSprite = [](const Sprite* s) {
+            for (SpriteBatch* b : static_batching::getBatches())
+                if (static_cast<const Sprite*>(b->sprite) == s) return true;
+            return false;
+        };
+        for (;;) {
+            Sprite* s = msRoot;
+            while (s && isBatchSprite(s)) s = s->mNext;
+            if (!s) break;
+            s->release();
+        }
+    }
+    static_batching::shutdown();
     task::deleteCriticalSection(gListLock);
     gListLock = nullptr;
 }
@@ -27,91 +69,266 @@ Sprite* Sprite::getRoot() {
 
 int Sprite::getNumSprites() { return msNumObtained; }
 
-Sprite::Sprite(Material* material, int32_t layer) : mLayer(layer) {
-    QUV_ASSERT(material != nullptr);
-    setMaterial(material, true);
-    mShaderInfo = SSISpriteDefault::obtain();
-    task::ScopedLock lock(gListLock);
-    mPrev = msTail;
-    if (msTail) msTail->mNext = this;
-    else msRoot = this;
-    msTail = this;
-    ++msNumObtained;
+Sprite* Sprite::create(Material* material, int32_t layer) {
+    if (!material) {
+        QUV_ASSERT(material);
+        return nullptr;
+    }
+    return new Sprite(material, layer);
 }
+
+void Sprite::construct(int32_t layer) {
+    ++msNumObtained;
+    mShaderInfo = SSISpriteDefault::obtain();
+    mLayer = layer - 1;
+    setLayer(layer);
+    task::ScopedLock lock(gListLock);
+    SpriteListAccess::insertAfter(this, msTail);
+}
+
+Sprite::Sprite(Material* material, int32_t layer) {
+    construct(layer);
+    QUV_ASSERT(material);
+    if (material) {
+        material->addRef();
+        mMaterial = material;
+        setSizeFromMaterial();
+    }
+}
+
+Sprite::Sprite(NoMaterial, int32_t layer) { construct(layer); }
 
 Sprite::~Sprite() {
     QUV_ASSERT(mValid);
+    mMask = nullptr;
+    if (mRenderNode) {
+        markBatchDirty();
+        static_batching::removeNode(mRenderNode);
+        delete mRenderNode;
+        mRenderNode = nullptr;
+        static_batching::setDirty();
+    }
+    if (mShaderInfo) mShaderInfo->release();
+    if (mMaterial) mMaterial->release();
     {
         task::ScopedLock lock(gListLock);
-        if (mPrev) mPrev->mNext = mNext;
-        else msRoot = mNext;
-        if (mNext) mNext->mPrev = mPrev;
-        else msTail = mPrev;
-        --msNumObtained;
+        QUV_ASSERT(mPrev || this == msRoot);
+        SpriteListAccess::unlink(this);
     }
-    if (mMaterial) mMaterial->release();
-    if (mShaderInfo) mShaderInfo->release();
+    --msNumObtained;
+    QUV_ASSERT(msNumObtained >= 0);
     mValid = false;
+}
+
+void Sprite::setSizeFromMaterial() {
+    if (!mMaterial) return;
+    mSize[0] = float(mMaterial->getWidth());
+    mSize[1] = float(mMaterial->getHeight());
+}
+
+void Sprite::markBatchDirty() {
+    if (mRenderNode && mRenderNode->batch) mRenderNode->batch->dirty = 1;
+    static_batching::setDirty();
+}
+
+void Sprite::setSBatchingEnabled(bool on) {
+    QUV_ASSERT(mValid);
+    if (on == (mRenderNode != nullptr)) return;
+    if (on) {
+        if (!mShaderInfo || mShaderInfo->getKind() != SpriteShaderInfo::kDefault) return;
+        mRenderNode = new BatchNode();
+        mRenderNode->sprite = this;
+        static_batching::insertNode(mRenderNode);
+    } else {
+        markBatchDirty();
+        static_batching::removeNode(mRenderNode);
+        delete mRenderNode;
+        mRenderNode = nullptr;
+    }
+    static_batching::setDirty();
 }
 
 void Sprite::setMaterial(Material* material, bool resize) {
     QUV_ASSERT(mValid);
-    if (material) material->addRef();
+    if (!material) {
+        (void)QUV_CHECK(material != NULL);
+        return;
+    }
+    material->addRef();
     if (mMaterial) mMaterial->release();
     mMaterial = material;
-    if (material && resize) setSize(static_cast<float>(material->getWidth()), static_cast<float>(material->getHeight()));
+    if (resize) {
+        const float w = float(material->getWidth()), h = float(material->getHeight());
+        if (mSize[0] > 0.f && mSize[1] > 0.f) {
+            mPos[0] += (mSize[0] - w) / 2;
+            mPos[1] += (mSize[1] - h) / 2;
+        }
+        mSize[0] = w;
+        mSize[1] = h;
+    }
+    if (mRenderNode) markBatchDirty();
+}
+
+bool Sprite::setMaterialByName(const char* name, bool resize) {
+    Material* m = Material::find(name);
+    setMaterial(m, resize);
+    return m != nullptr;
+}
+
+glm::vec2 Sprite::getMaterialOffset() const {
+    return mMaterial ? glm::vec2(mMaterial->getTexOffsetX(), mMaterial->getTexOffsetY()) : glm::vec2(0.f);
 }
 
 void Sprite::setLayer(int32_t layer) {
+    QUV_ASSERT(mValid);
     if (layer == mLayer) return;
-    mLayer = layer;
     mResort = true;
+    mLayer = layer;
+    if (mRenderNode) {
+        markBatchDirty();
+        static_batching::removeNode(mRenderNode);
+        static_batching::insertNode(mRenderNode);
+    }
+}
+
+void Sprite::setVisible(bool visible) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && visible != isVisible()) markBatchDirty();
+    if (visible) mFlags &= ~uint32_t(SPRITE_FLAG_HIDDEN);
+    else mFlags |= SPRITE_FLAG_HIDDEN;
+}
+
+void Sprite::setPosition(float x, float y) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && isVisible() && (changed(mPos[0], x) || changed(mPos[1], y))) markBatchDirty();
+    mPos[0] = x;
+    mPos[1] = y;
+}
+
+void Sprite::setPosFromCenter(const glm::vec2& c) { setPosition(c.x - mSize[0] / 2, c.y - mSize[1] / 2); }
+
+void Sprite::setSize(float w, float h) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && isVisible() && (changed(mSize[0], w) || changed(mSize[1], h))) markBatchDirty();
+    mSize[0] = w;
+    mSize[1] = h;
+}
+
+void Sprite::setScale(float x, float y) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && isVisible() && (changed(mScale[0], x) || changed(mScale[1], y))) markBatchDirty();
+    mScale[0] = x;
+    mScale[1] = y;
+}
+
+void Sprite::setRotation(float degrees) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && isVisible() && changed(mRotation, degrees)) markBatchDirty();
+    mRotation = degrees;
 }
 
 void Sprite::setColor(float r, float g, float b, float a) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode) markBatchDirty();
     mColor[0] = r;
     mColor[1] = g;
     mColor[2] = b;
-    mColor[3] = a;
+    if (a >= 0.f) mColor[3] = a;
+}
+
+#define SPRITE_CHANNEL_SETTER(fn, index)                                              \
+    void Sprite::fn(float v) {                                                        \
+        QUV_ASSERT(mValid);                                                           \
+        if (mRenderNode && isVisible() && changed(mColor[index], v)) markBatchDirty(); \
+        mColor[index] = v;                                                            \
+    }
+SPRITE_CHANNEL_SETTER(setColorR, 0)
+SPRITE_CHANNEL_SETTER(setColorG, 1)
+SPRITE_CHANNEL_SETTER(setColorB, 2)
+SPRITE_CHANNEL_SETTER(setAlpha, 3)
+#undef SPRITE_CHANNEL_SETTER
+
+uint32_t Sprite::getColorARGB() const {
+    auto ch = [](float v) { return uint32_t(int32_t(v * 255.f)) & 0xFF; };
+    return ch(mColor[3]) << 24 | ch(mColor[0]) << 16 | ch(mColor[1]) << 8 | ch(mColor[2]);
+}
+
+void Sprite::setColorARGB(uint32_t c) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode) markBatchDirty();
+    mColor[0] = float((c >> 16) & 0xFF) / 255.f;
+    mColor[1] = float((c >> 8) & 0xFF) / 255.f;
+    mColor[2] = float(c & 0xFF) / 255.f;
+    mColor[3] = float(c >> 24) / 255.f;
+}
+
+void Sprite::setFlags(uint32_t bits, bool on) {
+    QUV_ASSERT(mValid);
+    if (on) {
+        if (mRenderNode && (mFlags & bits) == 0 && isVisible()) markBatchDirty();
+        mFlags |= bits;
+    } else {
+        if (mRenderNode && (mFlags & bits) != 0 && isVisible()) markBatchDirty();
+        mFlags &= ~bits;
+    }
+}
+
+void Sprite::assignFlags(uint32_t value) {
+    QUV_ASSERT(mValid);
+    if (mRenderNode && value != mFlags && isVisible()) markBatchDirty();
+    mFlags = value;
 }
 
 void Sprite::setShaderInfo(SpriteShaderInfo* info) {
+    QUV_ASSERT(mValid);
+    if (info == mShaderInfo) return;
     if (info) info->addRef();
     if (mShaderInfo) mShaderInfo->release();
     mShaderInfo = info;
+    if (mRenderNode && (!info || info->getKind() != SpriteShaderInfo::kDefault)) setSBatchingEnabled(false);
+    if (mRenderNode) markBatchDirty();
+}
+
+void Sprite::setMask(Sprite* mask) {
+    QUV_ASSERT(mValid);
+    if (mask == mMask) return;
+    QUV_ASSERT(!hasFlag(SPRITE_FLAG_IS_MASK));
+    if (mask) {
+        QUV_ASSERT_MSG(mask->hasFlag(SPRITE_FLAG_IS_MASK), "Invalid mask sprite! Do you forgot to add SPRITE_FLAG_IS_MASK?");
+        QUV_ASSERT_MSG(!mask->mRenderNode, "Invalid mask sprite! Are you really want to use batching for mask!?");
+    }
+    QUV_ASSERT_MSG(!mRenderNode, "Invalid sprite for masking! Are you really want to use batching with masking!?");
+    mMask = mask;
 }
 
 void Sprite::sortZLayers() {
     task::ScopedLock lock(gListLock);
-    // Unlink every marked sprite, then insert each after the last sprite of a layer not above its own.
-    Sprite* marked = nullptr;
-    Sprite* markedTail = nullptr;
-    for (Sprite* s = msRoot; s;) {
-        Sprite* next = s->mNext;
-        if (s->mResort) {
-            if (s->mPrev) s->mPrev->mNext = s->mNext;
-            else msRoot = s->mNext;
-            if (s->mNext) s->mNext->mPrev = s->mPrev;
-            else msTail = s->mPrev;
-            s->mPrev = markedTail;
-            s->mNext = nullptr;
-            if (markedTail) markedTail->mNext = s;
-            else marked = s;
-            markedTail = s;
+    Sprite* resume = msRoot;
+    for (;;) {
+        Sprite* s = resume;
+        while (s && !s->mResort) s = s->mNext;
+        if (!s) return;
+        // Everything before s is settled, and moving s changes no mark.
+        resume = s->mNext;
+        Sprite* p = s->mPrev;
+        while (p && p->mResort) p = p->mPrev;
+        Sprite* n = s->mNext;
+        while (n && n->mResort) n = n->mNext;
+        if (p && s->mLayer < p->mLayer) {
+            Sprite* at = p;
+            while (at && (at->mResort || s->mLayer < at->mLayer)) at = at->mPrev;
+            SpriteListAccess::unlink(s);
+            SpriteListAccess::insertAfter(s, at);
+        } else if (n && n->mLayer <= s->mLayer) {
+            Sprite* last = n;
+            for (Sprite* k = n->mNext; k; k = k->mNext) {
+                if (k->mResort) continue;
+                if (k->mLayer > s->mLayer) break;
+                last = k;
+            }
+            SpriteListAccess::unlink(s);
+            SpriteListAccess::insertAfter(s, last);
         }
-        s = next;
-    }
-    for (Sprite* s = marked; s;) {
-        Sprite* next = s->mNext;
         s->mResort = false;
-        Sprite* after = msTail;
-        while (after && after->mLayer > s->mLayer) after = after->mPrev;
-        s->mPrev = after;
-        s->mNext = after ? after->mNext : msRoot;
-        if (s->mNext) s->mNext->mPrev = s;
-        else msTail = s;
-        if (after) after->mNext = s;
-        else msRoot = s;
-        s = next;
     }
 }

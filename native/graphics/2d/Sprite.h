@@ -1,14 +1,19 @@
 #pragma once
-// The drawable picture and the global sprite list in layer order. This holds what the
-// renderer walks each frame; sprite behaviour beyond that grows here.
+// The drawable picture: a material quad on a layer, in one global list kept in layer order
+// (list order is drawing order). Sprites that enable static batching carry a render node
+// through which their changes reach their batch.
 
 #include <cstdint>
 
+#include <glm/vec2.hpp>
+
 #include "FlagSet.h"
 
+class Entity;
 class Material;
 class SpriteShaderInfo;
 class Texture;
+struct BatchNode;
 
 enum SpriteFlag : uint32_t {
     SPRITE_FLAG_HIDDEN = 0x1,
@@ -32,51 +37,90 @@ class Sprite : public FlagSet<uint32_t, uint32_t> {
 public:
     enum Type : int32_t { stSprite = 0, stMeshSprite = 1 };
 
-    // A sprite of the material's size on the layer, appended to the global list.
+    // A sprite of the material's whole-pixel size on the layer, appended to the global
+    // list. A null material is refused with an assertion (use create to get null back).
     Sprite(Material* material, int32_t layer);
-    virtual ~Sprite();
+    static Sprite* create(Material* material, int32_t layer);
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
+    // Destroys the sprite (nothing for null).
+    static void destroy(Sprite* sprite) {
+        if (sprite) sprite->release();
+    }
+    void release() { delete this; }
+    virtual void setSBatchingEnabled(bool on);
     virtual int32_t getType() const { return stSprite; }
-    virtual void release() { delete this; }
 
     static void init();
     static void shutdown();
     static Sprite* getRoot();
     static int getNumSprites();
-    // Moves every sprite whose layer changed to its place (stable within a layer).
+    // Moves every sprite whose layer changed after the settled sprites of its layer.
     static void sortZLayers();
 
     Sprite* getNext() const { return mNext; }
+    Sprite* getPrev() const { return mPrev; }
     Material* getMaterial() const { return mMaterial; }
     void setMaterial(Material* material, bool resize);
+    bool setMaterialByName(const char* name, bool resize);
+    glm::vec2 getMaterialOffset() const;
     int32_t getLayer() const { return mLayer; }
     void setLayer(int32_t layer);
+    bool isVisible() const { return !hasFlag(SPRITE_FLAG_HIDDEN); }
+    void setVisible(bool visible);
+
     const float* getPosition() const { return mPos; }
-    void setPosition(float x, float y) { mPos[0] = x; mPos[1] = y; }
+    void setPosition(float x, float y);
+    void setPosition(const glm::vec2& p) { setPosition(p.x, p.y); }
+    glm::vec2 getCenter() const { return {mPos[0] + mSize[0] * 0.5f, mPos[1] + mSize[1] * 0.5f}; }
+    void setPosFromCenter(const glm::vec2& centre);
     const float* getSize() const { return mSize; }
-    void setSize(float w, float h) { mSize[0] = w; mSize[1] = h; }
+    void setSize(float w, float h);
+    void setSize(const glm::vec2& s) { setSize(s.x, s.y); }
     float getRotation() const { return mRotation; }
-    void setRotation(float degrees) { mRotation = degrees; }
+    void setRotation(float degrees);
     const float* getScale() const { return mScale; }
-    void setScale(float x, float y) { mScale[0] = x; mScale[1] = y; }
+    void setScale(float x, float y);
+    void setScale(const glm::vec2& s) { setScale(s.x, s.y); }
+
     const float* getColor() const { return mColor; }
+    // Alpha changes only when a >= 0.
     void setColor(float r, float g, float b, float a);
-    void setAlpha(float a) { mColor[3] = a; }
-    void addFlags(uint32_t bits) { mFlags |= bits; }
-    void removeFlags(uint32_t bits) { mFlags &= ~bits; }
+    void setColorR(float v);
+    void setColorG(float v);
+    void setColorB(float v);
+    void setAlpha(float a);
+    uint32_t getColorARGB() const;
+    void setColorARGB(uint32_t argb);
+
+    void setFlags(uint32_t bits, bool on);
+    void addFlags(uint32_t bits) { setFlags(bits, true); }
+    void removeFlags(uint32_t bits) { setFlags(bits, false); }
+    void assignFlags(uint32_t value);
+
     SpriteShaderInfo* getShaderInfo() const { return mShaderInfo; }
     void setShaderInfo(SpriteShaderInfo* info);
     Sprite* getMask() const { return mMask; }
     // The mask is not owned; its holder keeps it alive while it is set.
-    void setMask(Sprite* mask) { mMask = mask; }
-    void* getEntities() const { return mEntities; }
-    bool isInStaticBatch() const { return false; }
+    void setMask(Sprite* mask);
+    Entity* getEntities() const { return mEntities; }
+    void setEntities(Entity* entities) { mEntities = entities; }
+    BatchNode* getRenderNode() const { return mRenderNode; }
+    bool isInStaticBatch() const { return mRenderNode != nullptr; }
     bool isValid() const { return mValid; }
 
+    // Marks the sprite's batch (when it has one) and the batching as changed.
+    void markBatchDirty();
+
 protected:
-    void* mEntities = nullptr;
+    // For kinds without a material (mesh sprites).
+    struct NoMaterial {};
+    Sprite(NoMaterial, int32_t layer);
+    virtual ~Sprite();
+    void setSizeFromMaterial();
+
+    Entity* mEntities = nullptr;
     Material* mMaterial = nullptr;
     int32_t mLayer = 0;
     float mPos[2] = {0.f, 0.f};
@@ -86,8 +130,13 @@ protected:
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     SpriteShaderInfo* mShaderInfo = nullptr;
     Sprite* mMask = nullptr;
+    BatchNode* mRenderNode = nullptr;
     Sprite* mPrev = nullptr;
     Sprite* mNext = nullptr;
     bool mResort = true;
     bool mValid = true;
+
+private:
+    void construct(int32_t layer);
+    friend struct SpriteListAccess;
 };

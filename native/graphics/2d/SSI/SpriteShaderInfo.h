@@ -1,6 +1,7 @@
 #pragma once
-// How a sprite is shaded: the program, its vertex layout and its uniforms. The default
-// textured sprite and the stencil used for clip rectangles and masks.
+// How a sprite is shaded: the program, its vertex layout and its uniforms. Five kinds: the
+// default textured sprite, the colour-matrix sprite (one instance per sprite), the mesh
+// sprite, the static batch and the stencil of clip rectangles and masks.
 
 #include <cstdint>
 
@@ -14,13 +15,17 @@ class SpriteShaderInfo : public RefCount {
 public:
     enum Kind : int32_t { kDefault = 1, kColorMatrix = 2, kMesh = 3, kBatching = 4, kStencil = 6 };
     // Binds the kind's shader and sets its uniforms for one draw; `vertices` is the base of
-    // the vertex data (null when it lies in the bound buffer).
+    // the vertex data (null when it lies in the bound buffer or mesh).
     virtual void apply(Sprite* sprite, const float* projection, const void* vertices) = 0;
     virtual bool isCompatible(const SpriteShaderInfo* other) const = 0;
     virtual int32_t getKind() const = 0;
 
     static const VertexLayout& spriteLayout();
+    static const VertexLayout& meshSpriteLayout();
     static const VertexLayout& stencilLayout();
+    // The 4 x 4 transform of a mesh or batch sprite: projection, layer scale, position
+    // (plus the view's left-top when screen-fixed), rotation and scale.
+    static void spriteTransform(const Sprite* sprite, const float* projection, float* out16);
 };
 
 class SSISpriteDefault : public SpriteShaderInfo {
@@ -33,6 +38,47 @@ public:
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo* other) const override { return other && other->getKind() == kDefault; }
     int32_t getKind() const override { return kDefault; }
+};
+
+class SSISpriteColorMatrix : public SpriteShaderInfo {
+public:
+    static bool init();
+    static void shutdown();
+    // The sprite's colour-matrix shader info, made and set on it when it has another kind.
+    static SSISpriteColorMatrix* obtain(Sprite* sprite);
+
+    void setHueSaturationBrightness(float hue, float saturation, float brightness);
+    const float* getMatrix() const { return mMatrix; }
+
+    void apply(Sprite* sprite, const float* projection, const void* vertices) override;
+    bool isCompatible(const SpriteShaderInfo* other) const override;
+    int32_t getKind() const override { return kColorMatrix; }
+
+private:
+    SSISpriteColorMatrix();
+    float mMatrix[16];  // column order
+};
+
+class SSISpriteMesh : public SpriteShaderInfo {
+public:
+    static bool init();
+    static void shutdown();
+    static SSISpriteMesh* obtain();
+
+    void apply(Sprite* sprite, const float* projection, const void* vertices) override;
+    bool isCompatible(const SpriteShaderInfo*) const override { return false; }
+    int32_t getKind() const override { return kMesh; }
+};
+
+class SSISpriteBatching : public SpriteShaderInfo {
+public:
+    static bool init();
+    static void shutdown();
+    static SSISpriteBatching* obtain();
+
+    void apply(Sprite* sprite, const float* projection, const void* vertices) override;
+    bool isCompatible(const SpriteShaderInfo* other) const override { return other && other->getKind() == kBatching; }
+    int32_t getKind() const override { return kBatching; }
 };
 
 class SSISpriteStencil : public SpriteShaderInfo {

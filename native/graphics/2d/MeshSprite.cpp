@@ -1,0 +1,27 @@
+#include "MeshSprite.h"
+
+#include "Mesh.h"
+#include "Texture.h"
+#include "quv_log.h"
+
+MeshSprite* MeshSprite::create(Mesh* mesh, Texture* texture, int32_t layer) {
+    return new MeshSprite(mesh, texture, layer);
+}
+
+MeshSprite::MeshSprite(Mesh* mesh, Texture* texture, int32_t layer) : Sprite(NoMaterial(), layer) {
+    mMesh = mesh;
+    mTexture = texture;
+    if (mesh) {
+        mesh->addRef();
+        mSize[0] = mesh->getBounds()[0];
+        mSize[1] = mesh->getBounds()[1];
+    }
+    if (texture) texture->addRef();
+}
+
+MeshSprite::~MeshSprite() {
+    if (mMesh) mMesh->release();
+    if (mTexture) mTexture->release();
+}
+
+void MeshSprite::setSBatchingEnabled(bool) { QUV_ASSERT(!"Not available!"); }

@@ -1,0 +1,46 @@
+#pragma once
+// Static batching: runs of batching-enabled sprites of one texture, layer, kind and state
+// are baked into one mesh drawn by a batch sprite. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+class Sprite;
+class MeshSprite;
+
+struct SpriteBatch;
+
+struct BatchNode {
+    Sprite* sprite = nullptr;
+    SpriteBatch* batch = nullptr;
+    bool batchable = false;
+    BatchNode* prev = nullptr;
+    BatchNode* next = nullptr;
+};
+
+struct SpriteBatch {
+    uint8_t dirty = 0;
+    MeshSprite* sprite = nullptr;
+    int32_t numSprites = 0;
+};
+
+namespace static_batching {
+
+// Sprite module start and stop: the node list, the batches and the frame-begin rebuild.
+void init();
+void shutdown();
+
+void insertNode(BatchNode* node);
+void removeNode(BatchNode* node);
+// Rebuilds the dirty batches (frame begin); nothing while nothing changed.
+void update();
+bool canBatch(const Sprite* a, const Sprite* b);
+void buildBatch(BatchNode* first, BatchNode* last, int32_t count);
+
+void setDirty();
+bool isDirty();
+BatchNode* getHead();
+int32_t getNodeCount();
+const std::vector<SpriteBatch*>& getBatches();
+
+}  // namespace static_batching

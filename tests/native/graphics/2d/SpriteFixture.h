@@ -1,0 +1,53 @@
+#pragma once
+
+#include "GraphicsFixture.h"
+#include "Material.h"
+#include "Sprite.h"
+#include "Render.h"
+#include "Texture.h"
+#include "debug_draw.h"
+#include "event.h"
+
+namespace test {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+
+// The real renderer with events on, so that the frame begin rebuilds static batches.
+class SpriteTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        EventManager::instance()->setEnabled(true);
+    }
+    void TearDown() override {
+        for (Material* m : mMaterials) m->release();
+        mMaterials.clear();
+        GraphicsTest::TearDown();
+        EventManager::instance()->setEnabled(false);
+    }
+    // A solid material of w x h pixels, released by the fixture.
+    Material* solid(const char* name, uint8_t r, uint8_t g, uint8_t b, uint32_t w = 16, uint32_t h = 16) {
+        Texture* t = Texture::create(tfRGBA8888, w, h, 0xff000000u | (uint32_t(b) << 16) | (uint32_t(g) << 8) | r, nullptr);
+        Material* m = Material::create(t, name);
+        t->release();
+        mMaterials.push_back(m);
+        return m;
+    }
+    // The renderer's shutdown in the fixture's order, for tests that look at its reports.
+    void shutdownRenderer() {
+        debugDraw::shutdown();
+        Render::shutdown();
+        mHaveRenderer = false;
+    }
+    Sprite* sprite(Material* m, int32_t layer, float x, float y, float w, float h) {
+        Sprite* s = new Sprite(m, layer);
+        s->setPosition(x, y);
+        s->setSize(w, h);
+        return s;
+    }
+    std::vector<Material*> mMaterials;
+};
+
+}  // namespace test
