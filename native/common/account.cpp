@@ -7,6 +7,7 @@
 #include "Vary.h"
 #include "event.h"
 #include "file.h"
+#include "localization.h"
 #include "network_settings.h"
 #include "network_stream.h"
 #include "platform_callbacks.h"
@@ -106,7 +107,9 @@ void onAuthAnswer(const GSResponseInfo& info) {
         _setAuthenticatedID(id, true);
     } else if (info.status == sFailed && info.errorCode == kErrorUpdateRequired && info.errorMessage && *info.errorMessage) {
         gUpdateUrl = info.errorMessage;
-        showAlert("New version is available", "Please update the game to continue playing!", onUpdateAlertClosed);
+        showAlert(localization::getString("IDS_UPDATE_AVAILABLE_TITLE", "New version is available"),
+                  localization::getString("IDS_UPDATE_AVAILABLE_TEXT", "Please update the game to continue playing!"),
+                  onUpdateAlertClosed);
     } else if (info.status == sFailed && info.errorCode == kErrorAuthenticate) {
         showAlert("Network error", "Authenticate error!", onNetworkAlertClosed);
     } else if (info.status == sFailed) {
@@ -219,6 +222,7 @@ void init() {
     GSProtocol::Sources sources;
     sources.accountId = getId;
     sources.controlParam = controlParam;
+    sources.languageName = [] { return localization::getLanguageName(localization::getCurrentLanguage()); };
     GSProtocol::setSources(sources);
     gGSQueue = GSProtocol::createQueue(5, 15, 2);
     if (!gGSQueue) {

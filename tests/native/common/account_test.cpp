@@ -11,6 +11,7 @@
 #include "account.h"
 #include "event.h"
 #include "file.h"
+#include "localization.h"
 #include "network_settings.h"
 #include "network_stream.h"
 #include "platform_callbacks.h"
@@ -232,7 +233,7 @@ TEST_F(AccountTest, ErrorAnswersShowAlertsAndClosingRetries) {
     server->setAnswer(kGenerate, update);
     account::init();
     ASSERT_TRUE(pump([] { return !gAlerts.empty(); }));
-    EXPECT_EQ(gAlerts[0].title, "New version is available");
+    EXPECT_EQ(gAlerts[0].title, localization::getString("IDS_UPDATE_AVAILABLE_TITLE", "New version is available"));
     gAlerts[0].onClose();
     EXPECT_EQ(gOpenedUrl, "https://update.example/get");
 
