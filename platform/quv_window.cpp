@@ -476,6 +476,8 @@ bool create() {
     return true;
 }
 
+void runOneFrame() { runFrame(); }
+
 void markFrameTime() { gPreviousFrameTicks = quv_time::getTicks(); }
 
 int run() {

@@ -17,6 +17,8 @@ constexpr int kNumSharedContexts = 3;
 bool create();
 // Frame loop until the quit; returns the exit code.
 int run();
+// One frame of the loop outside it (benchmarks).
+void runOneFrame();
 // Closes the text field and the overlay, then the contexts and the window.
 void destroy();
 

@@ -1,0 +1,79 @@
+#include "startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app.h"
+#include "event.h"
+#include "platform_callbacks.h"
+#include "quv_log.h"
+#include "quv_platform.h"
+#include "quv_window.h"
+#include "root.h"
+
+namespace startup {
+namespace {
+
+void copy(char* dst, size_t size, const char* src) { snprintf(dst, size, "%s", src); }
+
+#ifdef KORVESSA_DEVELOPER_TOOLS
+// Test switch, repeatable: "--screenshot PATH FRAME" writes the back buffer of that frame.
+void applyDeveloperSwitches(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
+            quv_window::addScreenshot(argv[i + 1], atoi(argv[i + 2]));
+            i += 2;
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+void prepareToStart() {
+    QUV_LOG_INFO("Device specific texture extension is '.dds'\n");
+    // The texture loader's device extension is set here once the renderer's loader exists.
+    quv_platform::installHooks();
+    quv_platform::createWritableFolders();
+
+    app::InitInfo info;
+    copy(info.basePath, sizeof(info.basePath), "../data");
+    copy(info.documentsPath, sizeof(info.documentsPath), "documents");
+    copy(info.publicDocumentsPath, sizeof(info.publicDocumentsPath), "public_documents");
+    copy(info.storagePath, sizeof(info.storagePath), "storage");
+    copy(info.cachePath, sizeof(info.cachePath), "cache");
+    const simple_string<64> deviceId = quv_platform::obtainDeviceId();
+    copy(info.deviceId, sizeof(info.deviceId), deviceId.c_str());
+    info.renderApi = 0;
+    info.resolutionScale = 1.0f;
+    info.inputScale = 1.0f;
+    app::init(info);
+
+    QUV_LOG_WARNING("Renderer: not available in this build, the window is not resized through it\n");
+    QUV_LOG_WARNING("Purchase center: not available in this build, skipped\n");
+
+    if (!quv_window::isMinimised()) {
+        app::setActive(true);
+        quv_sendEvent(EVENT_APP_ACTIVATED);
+    }
+    root::init();
+    quv_window::markFrameTime();
+}
+
+int runProgram(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+#ifdef KORVESSA_DEVELOPER_TOOLS
+    applyDeveloperSwitches(argc, argv);
+#endif
+    if (!quv_window::create()) return 0;
+    prepareToStart();
+    const int code = quv_window::run();
+    root::shutdown();
+    app::shutdown();
+    quv_window::destroy();
+    return code;
+}
+
+}  // namespace startup

@@ -1,0 +1,2 @@
+-- First script of the game: runs once the script state exists.
+print("init.lua: script state ready")

@@ -1,0 +1,251 @@
+#include "root.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Vary.h"
+#include "event.h"
+#include "file.h"
+#include "luaQuv.h"
+#ifdef KORVESSA_ROOT_HAVE_UI
+#include "page_manager.h"
+#endif
+#include "platform_callbacks.h"
+#include "plist.h"
+#include "prerequisites.h"
+#include "quv_log.h"
+
+namespace root {
+namespace {
+
+struct QueueSpec {
+    int index;
+    const char* name;
+    int32_t capacity;
+};
+
+constexpr QueueSpec kQueues[] = {
+    {VARY_ROOT_QUEUE, "VARY_ROOT_QUEUE", 16},
+    {VARY_GAME_EFFECTS_QUEUE, "VARY_GAME_EFFECTS_QUEUE", 6144},
+    {VARY_PARTICLES_QUEUE, "VARY_PARTICLES_QUEUE", 256},
+    {GAME_ATTACK_LOG_QUEUE, "GAME_ATTACK_LOG_QUEUE", 1},
+    {VARY_GAME_TOOLS_QUEUE, "VARY_GAME_TOOLS_QUEUE", 8},
+};
+
+constexpr uint8_t kInitEvents[] = {5, 1, 13, 6, 7, 8, 129, 117, 142, 20, 112, 83};
+// Every event root::onEvent may be registered for, for the shutdown.
+constexpr uint8_t kAllEvents[] = {5, 1, 13, 6, 7, 8, 129, 117, 142, 20, 112, 83, 33, 31, 116, 3};
+
+struct FontSpec {
+    const char* name;
+    const char* path;
+};
+constexpr FontSpec kFonts[] = {
+    {"japan", "fonts/japan.ttf"},       {"chinese", "fonts/chinese.ttf"},   {"korean", "fonts/korean.otf"},
+    {"default_add", "fonts/default.ttf"}, {"Bender", "fonts/Bender.otf"}, {"Arial-BoldMT", "fonts/Arial-Bold.ttf"},
+    {"farsi", "fonts/farsi-bold.ttf"},
+};
+
+bool gGameStarted = false;
+bool gDialogOpen = false;
+void (*gDialogContinuation)() = nullptr;
+bool gChatReconnectOnActivation = false;
+plist::Element* gProfileDoc = nullptr;
+plist::Element* gSessionDoc = nullptr;
+
+void serviceGap(const char* service) { QUV_LOG_WARNING("%s: not available in this build, skipped\n", service); }
+
+void trackAttribute(const char* name, int32_t value) {
+    if (!gPlatformCallbacks.analyticsAttribute) return;
+    char text[32];
+    snprintf(text, sizeof(text), "%d", value);
+    gPlatformCallbacks.analyticsAttribute(0, name, text);
+}
+
+void freeSessionDocuments() {
+    delete gProfileDoc;
+    gProfileDoc = nullptr;
+    delete gSessionDoc;
+    gSessionDoc = nullptr;
+}
+
+void onDialogClosed() {
+    gDialogOpen = false;
+    void (*continuation)() = gDialogContinuation;
+    gDialogContinuation = nullptr;
+    if (continuation) continuation();
+}
+
+EventManager* events() { return EventManager::instance(); }
+
+}  // namespace
+
+bool init() {
+    serviceGap("Texture loader (@2x UI textures)");
+    gPlatformCallbacks.onAssertion = &onAssertion;
+
+    // No font loader in this build yet: the fonts are named so the gap is plain.
+    for (const FontSpec& f : kFonts) QUV_LOG_WARNING("Font '%s' (%s) not loaded: no font loader\n", f.name, f.path);
+
+    if (!file::exists(file::stDocuments, kVersionMarker)) {
+        // A new version: textures cached by an older one are stale.
+        if (file::isDirectory(file::stPersistentStorage, "texcache"))
+            file::removeDirTree(file::stPersistentStorage, "texcache");
+        serviceGap("Texture cache history");
+        const bool res = file::writeData(file::stDocuments, kVersionMarker, "yay!", 4, true, false);
+        QUV_ASSERT(res);
+    }
+
+    gGameStarted = false;
+    gChatReconnectOnActivation = false;
+    gDialogOpen = false;
+    gDialogContinuation = nullptr;
+
+    serviceGap("Configurations (63 documents, background lifetime)");
+
+    for (const QueueSpec& q : kQueues) {
+        QueueParams p;
+        p.capacity = q.capacity;
+        p.minTime = 0.01f;
+        p.maxStep = 0.25f;
+        p.name = q.name;
+        vary::createQueue(q.index, &p);
+    }
+
+    for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
+
+    serviceGap("Video ads");
+    serviceGap("Profiler overlay");
+    serviceGap("Script-driven requests");
+    serviceGap("Attack log");
+    serviceGap("Offline mode and restart checker");
+    serviceGap("Game account");
+    serviceGap("Privacy agreements, developer center and performance manager");
+
+    trackAttribute("memory_count",
+                   gPlatformCallbacks.getTotalMemoryKB ? int32_t(gPlatformCallbacks.getTotalMemoryKB() / 1024) : 0);
+    trackAttribute("network_type", gPlatformCallbacks.getNetworkType ? gPlatformCallbacks.getNetworkType() : 0);
+    trackAttribute("max_texture_size", 4096);
+    if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, "texture_format", ".dds");
+
+    serviceGap("Analytics and crash reporter");
+    events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
+    serviceGap("Affector pools");
+    serviceGap("Server-error checker and debug hot-keys");
+    return true;
+}
+
+void startGame() {
+    gGameStarted = true;
+    reloadSounds(~0ull);
+    events()->registerCallback(EVENT_CONFIGS_UPDATED, &onEvent, false);
+    events()->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, &onEvent, false);
+    serviceGap("Content package update_5.0.18");
+
+    freeSessionDocuments();
+    uint32_t size = 0;
+    char* data = file::readData(file::stDocuments, "profile.plist", &size);
+    if (data) {
+        gProfileDoc = plist::load(data, size, nullptr);
+        free(data);
+    }
+    if (!gProfileDoc) gProfileDoc = plist::createDict("", nullptr);
+    gSessionDoc = plist::createDict("", nullptr);
+    serviceGap("Profile settings and performance manager");
+
+    luaQuv::create();
+
+    serviceGap("Large requests, news, video packs, dates and remote images");
+    restartGame();
+    updateHomeBuildInfo();
+}
+
+void restartGame() {
+    gDialogOpen = false;
+#ifdef KORVESSA_ROOT_HAVE_UI
+    page_manager::shutdown();
+    page_manager::init();
+#endif
+    serviceGap("Profile module");
+#ifdef KORVESSA_ROOT_HAVE_UI
+    page_manager::PageParams params;
+    params.script = "scripts/ui/HUD.lua";
+    params.number1 = 10000;
+    params.number2 = -1;
+    page_manager::gotoPage("GUIPage", params);
+#else
+    serviceGap("Page manager (HUD page \"GUIPage\" with \"scripts/ui/HUD.lua\")");
+#endif
+}
+
+void updateHomeBuildInfo() {}
+
+void reloadSounds(uint64_t configMask) {
+    if (!(configMask & 4)) return;
+    // The sounds configuration document is not in this build: nothing to reload.
+}
+
+void showDialog(const char* title, const char* text, void (*continuation)()) {
+    if (gDialogOpen) return;
+    gDialogOpen = true;
+    gDialogContinuation = continuation;
+    if (gPlatformCallbacks.showAlert)
+        gPlatformCallbacks.showAlert(title, text, &onDialogClosed);
+    else
+        onDialogClosed();
+}
+
+void onAssertion(const char* file, int line, const char* expression, const char* scriptStack) {
+    char text[2048];
+    snprintf(text, sizeof(text), "file %s at line %d with expresion '%s'...\n Lua: '%s'.\n", file ? file : "", line,
+             expression ? expression : "", scriptStack ? scriptStack : "");
+    if (gPlatformCallbacks.showAlert) gPlatformCallbacks.showAlert("Assertion fault", text, nullptr);
+}
+
+void onEvent(uint8_t eventId, void* data) {
+    switch (eventId) {
+        case EVENT_INITIAL_LOADING_COMPLETE:
+            events()->unregisterListener(eventId, nullptr, &onEvent);
+            startGame();
+            break;
+        case EVENT_APP_ACTIVATED:
+            if (gChatReconnectOnActivation) gChatReconnectOnActivation = false;
+            break;
+        case 6: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
+        case EVENT_MEMORY_ALLOCATION_FAILURE: {
+            QUV_LOG_ERROR("!!!MEMORY ALLOC FAILED!!!\n");
+            const int64_t size = data ? int64_t(reinterpret_cast<intptr_t>(data)) : 0;
+            if (size < 0) QUV_ASSERT(!"Fail to alloc a memory in API!");
+            else if (size < 1024) QUV_ASSERT(!"Fail to alloc a small memory!");
+            else if (size < 1048576) QUV_ASSERT(!"Fail to alloc a medium memory!");
+            else QUV_ASSERT(!"Fail to alloc a big memory!");
+            break;
+        }
+        case EVENT_RENDER_SIZE_CHANGED: updateHomeBuildInfo(); break;
+        case EVENT_CONFIGS_UPDATED: reloadSounds(data ? *static_cast<uint64_t*>(data) : ~0ull); break;
+        case EVENT_ACCOUNT_AUTHENTICATED:
+            if (gGameStarted) updateHomeBuildInfo();
+            break;
+        default: break;
+    }
+}
+
+void shutdown() {
+    serviceGap("Restart checker, analytics, news and content package");
+#ifdef KORVESSA_ROOT_HAVE_UI
+    page_manager::shutdown();
+#endif
+    luaQuv::close();
+    freeSessionDocuments();
+    for (uint8_t id : kAllEvents) events()->unregisterListener(id, nullptr, &onEvent);
+    if (gDefaultManager) {
+        gDefaultManager->clearQueue(VARY_GAME_EFFECTS_QUEUE);
+        gDefaultManager->clearQueue(VARY_PARTICLES_QUEUE);
+    }
+    gGameStarted = false;
+}
+
+bool isGameStarted() { return gGameStarted; }
+bool isDialogOpen() { return gDialogOpen; }
+
+}  // namespace root

@@ -1,0 +1,177 @@
+// The game root on a real engine start: version marker, queues, the game start with its
+// script state and HUD page, dialogs and the assertion alert.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LogCapture.h"
+#include "Vary.h"
+#include "app.h"
+#include "event.h"
+#include "file.h"
+#include "luaQuv.h"
+#ifdef KORVESSA_ROOT_HAVE_UI
+#include "page_manager.h"
+#endif
+#include "platform_callbacks.h"
+#include "root.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gAlertTitle, gAlertText;
+void (*gAlertOnClose)() = nullptr;
+int gAlerts = 0;
+void fakeAlert(const char* title, const char* text, void (*onClose)()) {
+    gAlertTitle = title;
+    gAlertText = text;
+    gAlertOnClose = onClose;
+    ++gAlerts;
+}
+
+// A data root with our own init.lua beside a fresh working folder.
+class RootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/korvessa_root_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mBase = pattern;
+        fs::create_directories(mBase / "data/scripts");
+        std::ofstream(mBase / "data/scripts/init.lua") << "print('init.lua of the root test')\n";
+        fs::create_directories(mBase / "work/documents");
+        fs::create_directories(mBase / "work/storage/texcache/old");
+        mOldCwd = fs::current_path();
+        fs::current_path(mBase / "work");
+        gAlerts = 0;
+        gAlertOnClose = nullptr;
+    }
+    void TearDown() override {
+        fs::current_path(mOldCwd);
+        fs::remove_all(mBase);
+    }
+    void start() {
+        app::InitInfo info;
+        strcpy(info.basePath, "../data");
+        strcpy(info.documentsPath, "documents");
+        strcpy(info.publicDocumentsPath, "public_documents");
+        strcpy(info.storagePath, "storage");
+        strcpy(info.cachePath, "cache");
+        ASSERT_TRUE(app::init(info));
+        gPlatformCallbacks.showAlert = &fakeAlert;
+        ASSERT_TRUE(root::init());
+    }
+    void stop() {
+        root::shutdown();
+        app::shutdown();
+    }
+    fs::path mBase, mOldCwd;
+};
+
+TEST_F(RootTest, NewVersionRemovesTextureCacheOnce) {
+    start();
+    EXPECT_FALSE(fs::exists("storage/texcache"));
+    std::ifstream marker("documents/5.0.18_v20746.installed", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(marker)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "yay!");
+    stop();
+
+    fs::create_directories("storage/texcache/new");
+    start();
+    EXPECT_TRUE(fs::exists("storage/texcache/new")) << "same version: the cache stays";
+    stop();
+}
+
+TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
+    test::LogCapture cap;
+    start();
+    const struct {
+        int index;
+        const char* name;
+        int capacity;
+    } queues[] = {{9, "VARY_ROOT_QUEUE", 16},
+                  {12, "VARY_GAME_EFFECTS_QUEUE", 6144},
+                  {15, "VARY_PARTICLES_QUEUE", 256},
+                  {14, "GAME_ATTACK_LOG_QUEUE", 1},
+                  {16, "VARY_GAME_TOOLS_QUEUE", 8}};
+    for (const auto& q : queues) {
+        const VaryManager::Queue* queue = gDefaultManager->getQueue(q.index);
+        ASSERT_NE(queue, nullptr) << q.name;
+        EXPECT_STREQ(queue->params.name.c_str(), q.name);
+        EXPECT_EQ(queue->params.capacity, q.capacity);
+        EXPECT_FLOAT_EQ(queue->params.maxStep, 0.25f);
+    }
+    EXPECT_FALSE(root::isGameStarted());
+    EXPECT_EQ(gLuaState, nullptr);
+
+    gDefaultManager->update(0.02f);  // the loading-complete object posts event 5
+    EXPECT_TRUE(root::isGameStarted());
+    EXPECT_NE(gLuaState, nullptr);
+    EXPECT_TRUE(cap.contains("init.lua of the root test"));
+#ifdef KORVESSA_ROOT_HAVE_UI
+    EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
+#else
+    EXPECT_TRUE(cap.contains("HUD page"));
+#endif
+
+    // Event 5 is handled once: a restart keeps the script state.
+    lua_State* state = gLuaState;
+    root::restartGame();
+    EXPECT_EQ(gLuaState, state);
+    stop();
+    EXPECT_EQ(gLuaState, nullptr);
+    EXPECT_FALSE(root::isGameStarted());
+    EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+}
+
+int gContinuations = 0;
+void continuation() { ++gContinuations; }
+
+TEST_F(RootTest, OneDialogAtATime) {
+    start();
+    gContinuations = 0;
+    root::showDialog("A", "first", &continuation);
+    root::showDialog("B", "second", &continuation);
+    EXPECT_EQ(gAlerts, 1);
+    EXPECT_EQ(gAlertTitle, "A");
+    EXPECT_TRUE(root::isDialogOpen());
+    ASSERT_NE(gAlertOnClose, nullptr);
+    gAlertOnClose();
+    EXPECT_EQ(gContinuations, 1) << "the dropped dialog's continuation is not kept";
+    EXPECT_FALSE(root::isDialogOpen());
+    root::showDialog("C", "third", nullptr);
+    EXPECT_EQ(gAlerts, 2);
+    gAlertOnClose();
+    stop();
+}
+
+TEST_F(RootTest, AssertionsAndAllocationFailuresAreShown) {
+    start();
+    EXPECT_EQ(gPlatformCallbacks.onAssertion, &root::onAssertion);
+    root::onAssertion("a.cpp", 12, "x != 0", "stack");
+    EXPECT_EQ(gAlertTitle, "Assertion fault");
+    EXPECT_EQ(gAlertText, "file a.cpp at line 12 with expresion 'x != 0'...\n Lua: 'stack'.\n");
+
+    const struct {
+        intptr_t size;
+        const char* expression;
+    } cases[] = {{-1, "!\"Fail to alloc a memory in API!\""},
+                 {100, "!\"Fail to alloc a small memory!\""},
+                 {4096, "!\"Fail to alloc a medium memory!\""},
+                 {2000000, "!\"Fail to alloc a big memory!\""}};
+    for (const auto& c : cases) {
+        test::LogCapture cap;
+        quv_sendEvent(EVENT_MEMORY_ALLOCATION_FAILURE, reinterpret_cast<void*>(c.size));
+        EXPECT_TRUE(cap.contains("!!!MEMORY ALLOC FAILED!!!"));
+        EXPECT_TRUE(cap.asserted(c.expression)) << c.size;
+    }
+    stop();
+}
+
+}  // namespace
