@@ -11,7 +11,11 @@
 namespace profiler {
 namespace {
 
-simple_array<Node*, 256> gNodes;
+// Nodes register during static initialisation of other files: the list must exist first.
+simple_array<Node*, 256>& nodes() {
+    static simple_array<Node*, 256> list;
+    return list;
+}
 Node* gRoot = nullptr;
 simple_string<64> gPendingRoot;
 Node* gCurrent = nullptr;
@@ -32,7 +36,10 @@ void* gStatSprite = nullptr;
 bool gDisplay = false;
 float gOverlay[2] = {0.f, 0.f};
 bool gFrameOpen = false;
-simple_array<simple_string<64>, 64> gStatGroups;
+simple_array<simple_string<64>, 64>& statGroups() {
+    static simple_array<simple_string<64>, 64> list;
+    return list;
+}
 OverlayHooks gHooks;
 int64_t gPrevTick = 0;
 int64_t (*gTicks)() = nullptr;
@@ -50,7 +57,7 @@ void appendv(char* text, int* length, const char* format, va_list args) {
     const int bufLen = *length;
     const int res = bufLen < cap ? vsnprintf(text + bufLen, size_t(cap - bufLen), format, args) : -1;
     if (!QUV_CHECK(res >= 0 && bufLen + res < ARR_SZ(gProfilerStr) - 2)) {
-        *length = int(strlen(text));
+        text[bufLen < cap ? bufLen : cap - 1] = 0;  // the text stays as it was
         return;
     }
     *length = bufLen + res;
@@ -71,7 +78,7 @@ void makeReport(double frameMs) {
         r.calls = gRoot->calls;
         r.msecPerCall = float(gRoot->total / gRoot->calls);
         r.percent = frameMs > 0 ? float(gRoot->total / frameMs * 100.0) : 0.f;
-        for (Node* n : gNodes) {
+        for (Node* n : nodes()) {
             if (n->parent != gRoot || n == gRoot || n->calls == 0 || !gRows.canAdd()) continue;
             Row& c = gRows.add();
             c.name = n->name;
@@ -112,8 +119,8 @@ void makeReport(double frameMs) {
 }  // namespace
 
 Node::Node(const char* n) : name(n) {
-    QUV_ASSERT_MSG(getNode(n) == nullptr, "node with this name already exists!");
-    if (QUV_CHECK(gNodes.canAdd())) gNodes.add() = this;
+    if (!QUV_CHECK(getNode(n) == nullptr)) return;  // node with this name already exists!
+    if (QUV_CHECK(nodes().canAdd())) nodes().add() = this;
 }
 
 ScopeTimer::ScopeTimer(Node& node) : mNode(node) {
@@ -136,7 +143,7 @@ void setOverlayHooks(const OverlayHooks& hooks) { gHooks = hooks; }
 
 Node* getNode(const char* name) {
     if (!name) return nullptr;
-    for (Node* n : gNodes)
+    for (Node* n : nodes())
         if (strcmp(n->name, name) == 0) return n;
     return nullptr;
 }
@@ -153,7 +160,7 @@ void frameStart() {
     if (gPendingRoot.length() > 0) setRoot(gPendingRoot.c_str());
     gFrameOpen = true;
     if (gRoot) {
-        for (Node* n : gNodes) {
+        for (Node* n : nodes()) {
             n->total = 0.0;
             n->calls = 0;
         }
@@ -162,7 +169,7 @@ void frameStart() {
 
 void update() {
     if (gRoot) {
-        for (Node* n : gNodes) {
+        for (Node* n : nodes()) {
             n->history[n->historyIndex] = float(n->total);
             n->historyIndex = uint8_t((n->historyIndex + 1) % 8);
         }
@@ -233,7 +240,7 @@ void shutdown() {
     gFrameRateIndex = 0;
     gReportCountdown = 0.5f;
     gPrevTick = 0;
-    for (Node* n : gNodes) {
+    for (Node* n : nodes()) {
         n->total = 0.0;
         n->calls = 0;
     }
@@ -246,17 +253,17 @@ void setClock(int64_t (*t)(), int64_t (*f)()) {
 
 int getStatId(const char* group) {
     if (!group) return -1;
-    for (unsigned i = 0; i < gStatGroups.size(); ++i)
-        if (strcmp(gStatGroups[i].c_str(), group) == 0) return int(i);
+    for (unsigned i = 0; i < statGroups().size(); ++i)
+        if (strcmp(statGroups()[i].c_str(), group) == 0) return int(i);
     return -1;
 }
-int getNumStatGroups() { return int(gStatGroups.size()); }
+int getNumStatGroups() { return int(statGroups().size()); }
 
 StatId::StatId(const char* group) : mId(-1) {
     if (!QUV_CHECK(group && *group && getStatId(group) == -1)) return;
-    if (!QUV_CHECK(gStatGroups.canAdd())) return;
-    gStatGroups.add() = group;
-    mId = int(gStatGroups.size()) - 1;
+    if (!QUV_CHECK(statGroups().canAdd())) return;
+    statGroups().add() = group;
+    mId = int(statGroups().size()) - 1;
 }
 
 }  // namespace profiler

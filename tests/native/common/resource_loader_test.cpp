@@ -1,0 +1,214 @@
+// The resource loader without a renderer: animations from a data folder made by the
+// test, sounds through the loader's hooks, materials that fail for want of textures.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Anim.h"
+#include "LogCapture.h"
+#include "event.h"
+#include "file.h"
+#include "platform_callbacks.h"
+#include "resource_loader.h"
+#include "task.h"
+
+namespace rl = resource_loader;
+
+namespace {
+
+std::vector<std::string> gSoundLog;
+std::atomic<bool> gBlockSounds{false};
+std::atomic<bool> gInSound{false};
+std::mutex gGateMutex;
+std::condition_variable gGate;
+bool gGateOpen = false;
+std::vector<std::pair<int, int>> gEvents;  // id, value
+
+bool loadSound(const char* name, const char*, int) {
+    if (gBlockSounds) {
+        gInSound = true;
+        std::unique_lock<std::mutex> l(gGateMutex);
+        gGate.wait(l, [] { return gGateOpen; });
+    }
+    gSoundLog.push_back(std::string("load ") + name);
+    return std::string(name) != "bad";
+}
+bool unloadSound(const char* name) {
+    gSoundLog.push_back(std::string("unload ") + name);
+    return true;
+}
+void onEvent(uint8_t id, void* data) { gEvents.emplace_back(id, *static_cast<int*>(data)); }
+
+const char* kAnim =
+    "MD5Version 10\nnumFrames 2\nnumJoints 1\nframeRate 24\nnumAnimatedComponents 1\nhierarchy {\n\"root\" -1 1 0\n}\n"
+    "baseframe {\n( 0 0 0 ) ( 0 0 0 )\n}\nframe 0 {\n 1\n}\nframe 1 {\n 2\n}\n";
+
+class ResourceLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mRoot = std::filesystem::current_path() / "rl_data";
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot / "anims");
+        std::ofstream(mRoot / "anims" / "walk.md5anim") << kAnim;
+        mRootText = mRoot.string();
+        file::Roots roots;
+        roots.data = mRootText.c_str();
+        file::init(roots);
+        task::init();
+        EventManager::instance()->setEnabled(true);
+        EventManager::instance()->registerCallback(rl::kEventProgress, onEvent);
+        EventManager::instance()->registerCallback(rl::kEventFinished, onEvent);
+        gSoundLog.clear();
+        gEvents.clear();
+        gBlockSounds = false;
+        gInSound = false;
+        gGateOpen = false;
+        rl::Hooks hooks;
+        hooks.loadSound = loadSound;
+        hooks.unloadSound = unloadSound;
+        hooks.rendererExists = [] { return mRendererExists; };
+        rl::init(hooks);
+    }
+    void TearDown() override {
+        rl::shutdown();
+        EventManager::instance()->unregisterListener(rl::kEventProgress, nullptr, onEvent);
+        EventManager::instance()->unregisterListener(rl::kEventFinished, nullptr, onEvent);
+        EventManager::instance()->setEnabled(false);
+        task::shutdown();
+        file::shutdown();
+        gPlatformCallbacks.acquireRenderContext = nullptr;
+        mRendererExists = false;
+    }
+    // Hands finished tasks back until the asynchronous pass is over.
+    static void finishAsync() {
+        for (int i = 0; i < 1000000 && rl::isProcessingAsync(); ++i) {
+            task::update();
+            std::this_thread::yield();
+        }
+    }
+    static inline bool mRendererExists = false;
+    std::filesystem::path mRoot;
+    std::string mRootText;
+};
+
+TEST_F(ResourceLoaderTest, RegistryStatesAndWeights) {
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "never", "", 0), rl::rsNumStates);
+    rl::wantLoaded(rl::rtSound, "a", "", 0);
+    rl::wantLoaded(rl::rtSound, "a", "", 0);
+    EXPECT_EQ(rl::getPassTotal(), 1);
+    for (const char* atlas : {"x", "y", "z"}) rl::wantLoaded(rl::rtAtlas, atlas, "", 0);
+    EXPECT_EQ(rl::getPassTotal(), 7);
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "a", "", 0), rl::rsUnloaded);
+    // A resource differs by any of its four identifiers.
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "a", "", 1), rl::rsNumStates);
+    test::LogCapture cap;
+    rl::wantLoaded(rl::rtSound, "a", "", 99);
+    EXPECT_TRUE(cap.asserted("storage >= 0 && storage < file::numStorageTypes"));
+    rl::wantLoaded(9, "a", "", 0);
+    EXPECT_TRUE(cap.asserted("resType >= 0 && resType < numResourceTypes") || cap.asserted("type >= 0 && type < numResourceTypes"));
+}
+
+TEST_F(ResourceLoaderTest, BlockingPassUnloadsBeforeLoadingAndTellsCallbacks) {
+    ASSERT_TRUE(rl::loadInstantly(rl::rtSound, "old", "", 0));
+    std::vector<int> told;
+    rl::setCallback(rl::rtSound, "new", "", 0, [&](int state) { told.push_back(state); });
+    rl::wantAllUnloaded();
+    rl::wantLoaded(rl::rtSound, "new", "", 0);
+    gSoundLog.clear();
+    rl::processResourcesBlocking();
+    EXPECT_EQ(gSoundLog, (std::vector<std::string>{"unload old", "load new"}));
+    EXPECT_EQ(told, (std::vector<int>{rl::rsLoaded}));
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "new", "", 0), rl::rsLoaded);
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "old", "", 0), rl::rsUnloaded);
+    rl::setCallback(rl::rtSound, "new", "", 0, nullptr);
+}
+
+TEST_F(ResourceLoaderTest, AnimationsFollowTheFileRules) {
+    ASSERT_TRUE(rl::loadInstantly(rl::rtAnimation, "walk", "anims", 0));
+    auto* anim = static_cast<Anim*>(rl::getObject(rl::rtAnimation, "walk", "anims", 0));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_STREQ(anim->getName(), "walk");
+    EXPECT_TRUE(rl::loadInstantly(rl::rtAnimation, "walk.md5anim", "anims", 0));
+    test::LogCapture cap;
+    EXPECT_FALSE(rl::loadInstantly(rl::rtAnimation, "walk.anim", "anims", 0));
+    EXPECT_TRUE(cap.contains("file extension '.anim' not much extension for 3d animations(.md5anim only)."));
+    EXPECT_TRUE(cap.contains("resource 'walk.anim' on dir 'anims' has processing error!"));
+    // Animations and models cannot be unloaded.
+    EXPECT_FALSE(rl::unloadInstantly(rl::rtAnimation, "walk", "anims", 0));
+    EXPECT_EQ(rl::getResourceState(rl::rtAnimation, "walk", "anims", 0), rl::rsLoaded);
+}
+
+TEST_F(ResourceLoaderTest, FailedResourcesAreSkippedThenRetriedOnceAfterTheAsyncPass) {
+    test::LogCapture cap;
+    rl::wantLoaded(rl::rtSound, "bad", "", 0);
+    rl::wantLoaded(rl::rtSound, "good", "", 0);
+    rl::wantLoaded(rl::rtMaterial, "nothing.png", "", 0);  // no texture system: fails
+    rl::processResourcesBlocking();
+    EXPECT_TRUE(cap.contains("resource 'bad' on dir '' has processing error!"));
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "bad", "", 0), rl::rsUnloaded);
+    gSoundLog.clear();
+    rl::processResourcesBlocking();
+    EXPECT_TRUE(gSoundLog.empty());
+
+    rl::wantLoaded(rl::rtSound, "later", "", 0);
+    rl::processResourcesAsync();
+    finishAsync();
+    // The worker loads "later"; the finishing handler retries "bad" once on the main thread.
+    EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load later", "load bad"}));
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 0}));
+}
+
+TEST_F(ResourceLoaderTest, CancelEndsThePassWithEventSeventySixCarryingOne) {
+    EXPECT_FALSE(rl::cancelAsyncProcess());
+    gBlockSounds = true;
+    rl::wantLoaded(rl::rtSound, "one", "", 0);
+    rl::wantLoaded(rl::rtSound, "two", "", 0);
+    rl::processResourcesAsync();
+    test::LogCapture cap;
+    rl::processResourcesAsync();
+    EXPECT_TRUE(cap.contains("already processing resources asynchronously"));
+    while (!gInSound) std::this_thread::yield();  // the worker is inside "one"
+    EXPECT_TRUE(rl::cancelAsyncProcess());
+    {
+        std::lock_guard<std::mutex> l(gGateMutex);
+        gGateOpen = true;
+    }
+    gGate.notify_all();
+    finishAsync();
+    EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load one"}));
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 1}));
+}
+
+TEST_F(ResourceLoaderTest, AWorkerWithoutARenderContextDoesNotRestartForever) {
+    mRendererExists = true;
+    gPlatformCallbacks.acquireRenderContext = [] { return false; };
+    rl::wantLoaded(rl::rtSound, "a", "", 0);
+    rl::processResourcesAsync();
+    finishAsync();
+    EXPECT_FALSE(rl::isProcessingAsync());
+    EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load a"}));  // done on the main thread instead
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 0}));
+}
+
+TEST_F(ResourceLoaderTest, ProgressCountsWeights) {
+    for (const char* s : {"a", "b", "c", "d"}) rl::wantLoaded(rl::rtSound, s, "", 0);
+    rl::processResourcesAsync();
+    finishAsync();
+    // Progress is posted by the per-frame handler; this test has no frames, so only the
+    // finishing event arrives.
+    EXPECT_EQ(rl::getLoadedWeight(), 4);
+    EXPECT_EQ(rl::getPassTotal(), 4);
+}
+
+}  // namespace
