@@ -154,8 +154,6 @@ protected:
         content::startDownload();
         return pump([&] { return posted(35).size() > batches; });
     }
-
-    static std::string files(const std::string& name) { return server->baseUrl() + "files/" + name; }
 };
 
 TEST_F(ContentTest, CheckRequestNamesRequiredStoredAndStrayPackages) {
