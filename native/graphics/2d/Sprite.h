@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "FlagSet.h"
+#include "luaQuvRegistrator.h"
 
 class Entity;
 class Material;
@@ -33,7 +34,8 @@ enum SpriteFlag : uint32_t {
     SPRITE_FLAG_MIRROR_Y = 0x4000,
 };
 
-class Sprite : public FlagSet<uint32_t, uint32_t> {
+// Scripts hold sprites by checked handles (LuaTracked): a destroyed sprite is refused.
+class Sprite : public FlagSet<uint32_t, uint32_t>, public LuaTracked {
 public:
     enum Type : int32_t { stSprite = 0, stMeshSprite = 1 };
 
