@@ -10,6 +10,7 @@
 #include "file.h"
 #include "freetype_private.h"
 #include "quv_log.h"
+#include "text_material.h"
 
 namespace quv_freetype {
 namespace {
@@ -60,6 +61,7 @@ bool init() {
 bool isInitialized() { return gLibrary != nullptr; }
 
 void shutdown() {
+    releaseTextBuffer();
     if (!gLibrary) return;
     for (auto& entry : gCache) {
         free(entry.second->pixels);
