@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Render.h"
+#include "TextureLoader.h"
 #include "app.h"
 #include "event.h"
 #include "platform_callbacks.h"
@@ -33,7 +35,7 @@ void applyDeveloperSwitches(int argc, char** argv) {
 
 void prepareToStart() {
     QUV_LOG_INFO("Device specific texture extension is '.dds'\n");
-    // The texture loader's device extension is set here once the renderer's loader exists.
+    TextureLoader::setDeviceTextureExtension(".dds");
     quv_platform::installHooks();
     quv_platform::createWritableFolders();
 
@@ -50,7 +52,7 @@ void prepareToStart() {
     info.inputScale = 1.0f;
     app::init(info);
 
-    QUV_LOG_WARNING("Renderer: not available in this build, the window is not resized through it\n");
+    if (Render* render = Render::get()) render->resize(quv_window::kClientWidth, quv_window::kClientHeight);
     QUV_LOG_WARNING("Purchase center: not available in this build, skipped\n");
 
     if (!quv_window::isMinimised()) {

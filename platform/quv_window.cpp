@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "Render.h"
 #include "Vary.h"
+#include "debug_draw.h"
 #include "ad_simulator.h"
 #include "app.h"
 #include "bitmap_font.h"
@@ -248,13 +250,27 @@ void drawText(const char* text, int x, int y) {
 }
 
 // The loading screen in plain OpenGL: it is up before any renderer exists.
-void drawLoadingScreen() {
+void drawLoadingScreen(bool clear) {
     int w, h;
     clientSize(w, h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glViewport(0, 0, w, h);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!gSplashVisible && !gWaitOverlay) return;
+    // Plain fixed-function drawing over whatever the renderer left bound.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, w, h, 0, -1, 1);
@@ -320,7 +336,14 @@ void runFrame() {
 
     adSimulator::update(dt);
     if (gDefaultManager) gDefaultManager->update(dt);
-    drawLoadingScreen();
+    Render* render = Render::get();
+    if (render) {
+        render->beginFrame();
+        render->draw();
+        debugDraw::render();
+        render->endFrame();
+    }
+    drawLoadingScreen(render == nullptr);
     ++gFrameCount;
     present();
     if (gSplashVisible && gLabel.progress() < 0) gLabel.update(dt);
@@ -458,7 +481,7 @@ bool create() {
     gLabel.reset();
     // The splash shows at once, through the whole start-up.
     gFrameCount = 0;
-    drawLoadingScreen();
+    drawLoadingScreen(true);
     present();
 
     adSimulator::reset();

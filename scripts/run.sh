@@ -12,7 +12,7 @@ cmake -S "$root" -B "$root/build" -G Ninja \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=OFF \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=OFF -DKORVESSA_BENCH=OFF
-cmake --build "$root/build" --target korvessa
+cmake --build "$root/build" --target korvessa -j "${KORVESSA_BUILD_JOBS:-4}"
 
 cd "$root/build"
 exec ./app/korvessa "$@"

@@ -8,6 +8,13 @@
 #include <ctime>
 
 #include "GSProtocol.h"
+#include "Render.h"
+#include "account.h"
+#include "config.h"
+#include "content.h"
+#include "debug_draw.h"
+#include "localization.h"
+#include "quv_freetype.h"
 #include "sound/SoundManager.h"
 #include "Vary.h"
 #include "event.h"
@@ -89,7 +96,8 @@ void formatLoadingTimeRank(int64_t elapsedMs, char* out, unsigned outSize) {
 }
 
 bool init(const InitInfo& info) {
-    QUV_ASSERT(gIsInited == false);
+    // Starting twice would start every service twice; the first start stays.
+    if (!QUV_CHECK(gIsInited == false)) return false;
     gCurrentGeneration.exchange(gGenerationCounter.fetch_add(1) + 1);
     QUV_LOG_INFO("Hello world!\n");
 
@@ -141,9 +149,20 @@ bool init(const InitInfo& info) {
         plist::setLock(gPlistLock);
     }
 
-    serviceGap("FreeType");
-    serviceGap("Renderer and debug drawing");
-    serviceGap("Localization");
+    if (quv_freetype::isInitialized())
+        QUV_LOG_INFO("Freetype library is already initialized!\n");
+    else if (!quv_freetype::init())
+        QUV_LOG_ERROR("Couldn't initialize Freetype library\n");
+
+    const bool renderInit = Render::init(gInfo.renderApi != 0);
+    QUV_ASSERT(renderInit);
+    if (Render* render = Render::get()) render->setScreenSizeCoef(1.0f / gInfo.resolutionScale);
+    if (Render::get())
+        debugDraw::init();
+    else
+        QUV_LOG_ERROR("Couldn't initialize debugDraw subsytem because Render system not initialized!!!\n");
+
+    localization::init();
 
     SoundManager::init();
     serviceGap("Music and video");
@@ -154,13 +173,13 @@ bool init(const InitInfo& info) {
     identity.deviceId = gInfo.deviceId;
     network_settings::setIdentity(identity);
     GSProtocol::init();
-    serviceGap("Account");
-    serviceGap("Downloadable content");
+    account::init();
+    content::init();
     serviceGap("Notifications");
     serviceGap("Resource loader");
     serviceGap("UI pages and elements");
     serviceGap("Purchases");
-    serviceGap("Configurations");
+    config::init();
     serviceGap("Texture cache");
 
     quv_log(elInfo, __FILE__, "luaQuv::init", __LINE__, "LUA init\n");
@@ -211,7 +230,7 @@ void onEvent(uint8_t eventId, void* data) {
 }
 
 void shutdown() {
-    QUV_ASSERT(gIsInited == true);
+    if (!QUV_CHECK(gIsInited == true)) return;
     gIsInited = false;
     gInitialLoadingComplete = false;
     trackEvent("game_exit", "");
@@ -222,14 +241,22 @@ void shutdown() {
     if (gDefaultManager) gDefaultManager->removeVary(&gLoadingComplete);
     quv_log(elInfo, __FILE__, "luaQuv::shutdown", __LINE__, "LUA shutdown\n");
 
+    config::shutdown();
+    account::shutdown();
     GSProtocol::shutdown();
+    content::shutdown();
 
     SoundManager::shutdown();
+
+    debugDraw::shutdown();
+    Render::shutdown();
+    quv_freetype::shutdown();
 
     // The task reaper leaves its update queue before the queues go.
     task::shutdown();
     vary::shutdown();
     file::shutdown();
+    localization::shutdown();
 
     events()->setEnabled(false);
     clearPlatformCallbacks();

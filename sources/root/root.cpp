@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "TextureLoader.h"
 #include "Vary.h"
+#include "config.h"
 #include "event.h"
 #include "file.h"
 #include "luaQuv.h"
@@ -13,7 +15,9 @@
 #include "platform_callbacks.h"
 #include "plist.h"
 #include "prerequisites.h"
+#include "quv_freetype.h"
 #include "quv_log.h"
+#include "texture_cache.h"
 
 namespace root {
 namespace {
@@ -81,17 +85,16 @@ EventManager* events() { return EventManager::instance(); }
 }  // namespace
 
 bool init() {
-    serviceGap("Texture loader (@2x UI textures)");
+    TextureLoader::setNeed2x(true);
     gPlatformCallbacks.onAssertion = &onAssertion;
 
-    // No font loader in this build yet: the fonts are named so the gap is plain.
-    for (const FontSpec& f : kFonts) QUV_LOG_WARNING("Font '%s' (%s) not loaded: no font loader\n", f.name, f.path);
+    for (const FontSpec& f : kFonts) quv_freetype::loadFont(f.name, f.path);
 
     if (!file::exists(file::stDocuments, kVersionMarker)) {
         // A new version: textures cached by an older one are stale.
         if (file::isDirectory(file::stPersistentStorage, "texcache"))
             file::removeDirTree(file::stPersistentStorage, "texcache");
-        serviceGap("Texture cache history");
+        texture_cache::loadHistory();
         const bool res = file::writeData(file::stDocuments, kVersionMarker, "yay!", 4, true, false);
         QUV_ASSERT(res);
     }
@@ -101,7 +104,8 @@ bool init() {
     gDialogOpen = false;
     gDialogContinuation = nullptr;
 
-    serviceGap("Configurations (63 documents, background lifetime)");
+    if (config::getNum() != config::kNumConfigs) QUV_ASSERT_AT(__FILE__, __LINE__, "config::getNum() == numConfigs");
+    serviceGap("Restart checker (background lifetime)");
 
     for (const QueueSpec& q : kQueues) {
         QueueParams p;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
+#include "GLContext.h"
 #include "LogCapture.h"
 #include "Vary.h"
 #include "app.h"
@@ -14,14 +16,29 @@
 
 namespace {
 
+// The renderer starts inside app::init and needs a current GL context.
+class GLEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        mContext = new test::GLContext();
+        ASSERT_TRUE(mContext->ok());
+    }
+    void TearDown() override { delete mContext; }
+
+private:
+    test::GLContext* mContext = nullptr;
+};
+const auto* const gGL = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+
 std::vector<uint8_t> gEvents;
 void record(uint8_t id, void*) { gEvents.push_back(id); }
 int gHideSplash = 0;
 void hideSplash() { ++gHideSplash; }
 
 app::InitInfo testInfo() {
+    for (const char* folder : {"documents", "cache", "public_documents", "storage"}) mkdir(folder, 0755);
     app::InitInfo info;
-    strcpy(info.basePath, "../data");
+    strcpy(info.basePath, KORVESSA_DATA_DIR);
     strcpy(info.documentsPath, "documents");
     strcpy(info.publicDocumentsPath, "public_documents");
     strcpy(info.storagePath, "storage");
@@ -44,6 +61,8 @@ TEST(AppLifecycle, LoadingChainPostsEventFiveOnceOneUpdateLater) {
     EXPECT_TRUE(app::isInited());
     EXPECT_TRUE(cap.contains("Hello world!"));
     EXPECT_TRUE(cap.contains("LUA init"));
+    // The account may announce itself more than once; the chain steps once per event.
+    gEvents.erase(std::unique(gEvents.begin(), gEvents.end()), gEvents.end());
     EXPECT_EQ(gEvents, (std::vector<uint8_t>{116, 30, 33, 35})) << "chain registered before authenticating";
     EXPECT_FALSE(app::isInitialLoadingComplete());
     ASSERT_NE(gDefaultManager, nullptr);
@@ -80,14 +99,19 @@ TEST(AppLifecycle, GenerationsAreNeverReused) {
     ASSERT_TRUE(app::init(testInfo()));
     EXPECT_EQ(app::getGeneration(), first + 1);
     {
+        // A second start is reported and refused: nothing starts twice.
         test::LogCapture cap;
-        app::init(testInfo());  // a second init only reports it
+        EXPECT_FALSE(app::init(testInfo()));
+        EXPECT_EQ(cap.assertions().size(), 1u);
         EXPECT_TRUE(cap.asserted("gIsInited == false"));
+        EXPECT_EQ(app::getGeneration(), first + 1);
     }
     app::shutdown();
     test::LogCapture cap;
-    app::shutdown();
+    app::shutdown();  // reported, nothing stopped twice
+    EXPECT_EQ(cap.assertions().size(), 1u);
     EXPECT_TRUE(cap.asserted("gIsInited == true"));
+    EXPECT_FALSE(cap.contains("Good bye..."));
 }
 
 struct Seen {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "GLContext.h"
 #include "LogCapture.h"
 #include "Vary.h"
 #include "app.h"
@@ -25,6 +26,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The renderer starts inside app::init and needs a current GL context.
+class GLEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        mContext = new test::GLContext();
+        ASSERT_TRUE(mContext->ok());
+    }
+    void TearDown() override { delete mContext; }
+
+private:
+    test::GLContext* mContext = nullptr;
+};
+const auto* const gGL = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
 
 std::string gAlertTitle, gAlertText;
 void (*gAlertOnClose)() = nullptr;
@@ -44,6 +59,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         mBase = pattern;
         fs::create_directories(mBase / "data/scripts");
+        fs::create_directory_symlink(fs::path(KORVESSA_DATA_DIR) / "shaders", mBase / "data/shaders");
         std::ofstream(mBase / "data/scripts/init.lua") << "print('init.lua of the root test')\n";
         fs::create_directories(mBase / "work/documents");
         fs::create_directories(mBase / "work/storage/texcache/old");
@@ -114,16 +130,17 @@ TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
     EXPECT_TRUE(root::isGameStarted());
     EXPECT_NE(gLuaState, nullptr);
     EXPECT_TRUE(cap.contains("init.lua of the root test"));
+
+    // A restart keeps the script state and asks for the HUD page again (the page
+    // manager opens it on its next update).
+    lua_State* state = gLuaState;
+    root::restartGame();
+    EXPECT_EQ(gLuaState, state);
 #ifdef KORVESSA_ROOT_HAVE_UI
     EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
 #else
     EXPECT_TRUE(cap.contains("HUD page"));
 #endif
-
-    // Event 5 is handled once: a restart keeps the script state.
-    lua_State* state = gLuaState;
-    root::restartGame();
-    EXPECT_EQ(gLuaState, state);
     stop();
     EXPECT_EQ(gLuaState, nullptr);
     EXPECT_FALSE(root::isGameStarted());
