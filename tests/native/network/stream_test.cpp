@@ -113,6 +113,24 @@ TEST_F(StreamTest, ResumedDownloadSendsRangeAndReceivesTheRest) {
     EXPECT_EQ(gOut.body, file);
 }
 
+TEST_F(StreamTest, PooledHandleCarriesNothingOfItsPreviousUser) {
+    // A game request leaves its user agent, headers and time-out on the handle; the
+    // download that takes the same handle from the pool must not send them.
+    ASSERT_TRUE(startClient());
+    GSRequest* request = make("proto_gs_api/test/ping");
+    ASSERT_TRUE(pumpUntilFinished(request));
+    ASSERT_EQ(quv_curl::numActiveHandles(), 0);
+    ASSERT_GE(quv_curl::numFreeHandles(), 1);
+    server->addFile("p.bin", "payload");
+    ASSERT_TRUE(network_stream::startRequestImpl(url("p.bin").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_TRUE(gOut.success);
+    auto downloads = server->downloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_NE(downloads[0].userAgent, "quv");
+    EXPECT_EQ(downloads[0].contentType, "");
+}
+
 TEST_F(StreamTest, StopInChunkCallbackEndsAllCallbacks) {
     server->addFile("big.bin", binary(4 << 20));
     gOut.stopAtFirstChunk = true;

@@ -215,7 +215,8 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
         bool found = false;
         {
             std::lock_guard<std::mutex> lock(impl->mutex);
-            impl->downloads.push_back({name, req.get_header_value("Range")});
+            impl->downloads.push_back({name, req.get_header_value("Range"), req.get_header_value("User-Agent"),
+                                       req.get_header_value("Content-Type")});
             auto it = impl->files.find(name);
             if (it != impl->files.end()) {
                 file = it->second;

@@ -71,6 +71,8 @@ struct ReceivedRequest {
 struct Download {
     std::string path;
     std::string range;  // the Range header, empty when none
+    std::string userAgent;
+    std::string contentType;
 };
 
 class GsTestServer {
