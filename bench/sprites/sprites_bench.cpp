@@ -102,6 +102,25 @@ void BM_FrameRebakingEveryBatch(benchmark::State& state) {
     scene.stop();
 }
 
+// CPU work alone: every sprite moves a little, then the batching re-bakes all 8 runs
+// (vertex writing and the upload of each run's mesh).
+void BM_RebakeEveryBatch(benchmark::State& state) {
+    Scene scene;
+    if (!scene.start(true)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    scene.frame();
+    int k = 0;
+    for (auto _ : state) {
+        const float d = (++k & 1) ? 0.01f : -0.01f;
+        for (Sprite* s : scene.sprites) s->setPosition(s->getPosition()[0] + d, s->getPosition()[1]);
+        static_batching::update();
+    }
+    state.counters["batches"] = double(static_batching::getBatches().size());
+    scene.stop();
+}
+
 void BM_FrameUnbatched(benchmark::State& state) {
     Scene scene;
     if (!scene.start(false)) {
@@ -145,6 +164,7 @@ void BM_FloorCopyVertices(benchmark::State& state) {
 
 BENCHMARK(BM_FloorCopyVertices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithStaticBatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebakeEveryBatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRebakingEveryBatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameUnbatched)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

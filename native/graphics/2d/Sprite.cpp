@@ -42,8 +42,10 @@ void Sprite::init() {
 }
 
 void Sprite::shutdown() {
-    if (msNumObtained != 0) {
-        _quv_log_assert(__FILE__, __LINE__, "Forgotten sprites found!", "count: %d", msNumObtained);
+    // Batch sprites belong to the batching, not to any owner that could forget them.
+    const int32_t forgotten = msNumObtained - int32_t(static_batching::getBatches().size());
+    if (forgotten != 0) {
+        _quv_log_assert(__FILE__, __LINE__, "Forgotten sprites found!", "count: %d", forgotten);
         // Batch sprites go with their records below; every other sprite is destroyed from the root on.
         auto isBatchSprite = [](const Sprite* s) {
             for (SpriteBatch* b : static_batching::getBatches())

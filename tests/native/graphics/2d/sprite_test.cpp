@@ -93,8 +93,7 @@ TEST_F(SpriteTest, DestroyingEverySpriteLeavesNothingToReport) {
     Sprite* s = new Sprite(m, 0);
     s->setSBatchingEnabled(true);
     frame();
-    s->release();
-    frame();
+    s->release();  // its batch sprite lives until the next frame begins
     LogCapture cap;
     for (Material* mat : mMaterials) mat->release();
     mMaterials.clear();
