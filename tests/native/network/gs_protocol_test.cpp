@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "LogCapture.h"
 #include "NetworkFixture.h"
 #include "event.h"
@@ -100,6 +102,8 @@ struct AnswerCase {
     const char* errorMessage;
     bool rawBytesKept;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class AnswerTest : public NetworkTest, public ::testing::WithParamInterface<AnswerCase> {};
 
