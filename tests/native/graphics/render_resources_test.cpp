@@ -138,6 +138,30 @@ TEST_F(ResourcesTest, StorageFailuresLeaveAStatus) {
     wrong->release();
 }
 
+TEST_F(ResourcesTest, CompressedBlocksUploadWhereTheDriverHasThem) {
+    // One DXT1 block: colour 0 pure red, every texel index 0.
+    uint8_t block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    TextureImage img;
+    img.format = tfDXT1A;
+    img.width = 4;
+    img.height = 4;
+    img.pixels = block;
+    img.byteSize = sizeof(block);
+    LogCapture cap;
+    Texture* t = Texture::createFromImage(&img, "dxt");
+    ASSERT_NE(t, nullptr);
+    if (GLEW_EXT_texture_compression_s3tc) {
+        ASSERT_EQ(t->getStatus(), 0);
+        auto texels = GLContext::readTexture(t->getHandle(), 4, 4);
+        EXPECT_EQ(texels[0], (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(texels[15], (Rgba{255, 0, 0, 255}));
+    } else {
+        // Without the formats the texture keeps a status and no storage.
+        EXPECT_EQ(t->getStatus(), Texture::tsAPIError);
+    }
+    t->release();
+}
+
 TEST_F(ResourcesTest, RegistryNamesAndLookups) {
     LogCapture cap;
     Texture* a = Texture::create(tfRGBA8888, 4, 4, 0u, "same");

@@ -25,6 +25,8 @@ protected:
         texture_cache::setSectionProvider(section);
     }
     void TearDown() override {
+        // Auto removal keeps its current value when the key is absent: switch it off first.
+        configure("<key>auto_remove_enabled</key><false/>");
         configure("");
         texture_cache::setSectionProvider(nullptr);
         texture_cache::setFreeSpaceQuery(nullptr);
@@ -163,6 +165,30 @@ TEST_F(CacheTest, HistoryRemovesFilesOlderThanTheLimit) {
     EXPECT_FALSE(texture_cache::hasHistory());
     EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/5.0.18/_history.plist"));
     EXPECT_TRUE(file::exists(file::stPersistentStorage, newRec));
+}
+
+TEST_F(CacheTest, RemovingADownloadedPictureDropsItsRecordAndEntry) {
+    configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/>");
+    put("dl/pic.webp", encodeWEBPLossless(Picture::solid(2, 2, 5, 5, 5), false));
+    TextureLoader::load("dl/pic.webp", file::stDocuments)->release();
+    const char* rec = "texcache/5.0.18/Documents.dl.pic.webp";
+    ASSERT_TRUE(file::exists(file::stPersistentStorage, rec));
+    EXPECT_GT(texture_cache::getHistoryTime(rec), 0);
+    texture_cache::remove("dl/pic.webp");
+    EXPECT_FALSE(file::exists(file::stPersistentStorage, rec));
+    EXPECT_EQ(texture_cache::getHistoryTime(rec), -1);
+    // Going inactive saves the changed history.
+    texture_cache::onEvent(2, nullptr);
+    EXPECT_FALSE(texture_cache::isHistoryDirty());
+    // Configurations of another document leave the settings alone; document 0 reloads them.
+    const uint32_t otherDoc = 2;
+    delete gSection;
+    gSection = nullptr;
+    texture_cache::onEvent(31, const_cast<uint32_t*>(&otherDoc));
+    EXPECT_TRUE(texture_cache::getSettings().enabled);
+    const uint32_t doc0 = 1;
+    texture_cache::onEvent(31, const_cast<uint32_t*>(&doc0));
+    EXPECT_FALSE(texture_cache::getSettings().enabled);
 }
 
 TEST_F(CacheTest, DamagedHistoryIsReplacedAndPathsAreNamedByStorage) {
