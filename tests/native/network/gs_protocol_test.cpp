@@ -229,6 +229,21 @@ TEST_F(NetworkTest, DroppedConnectionIsRetriedThenAnswered) {
     ASSERT_EQ(events(EVENT_GS_QUEUE_EMPTY).size(), 1u);
 }
 
+TEST_F(NetworkTest, AlwaysFailingRequestIsSentMaxAttemptsTimes) {
+    ASSERT_TRUE(startClient());
+    for (int i = 0; i < 4; ++i) server->pushBehaviour(kPing, Behaviour::Drop);
+    GSQueue* queue = GSProtocol::createQueue(4, 15, 4);
+    GSRequest* request = make(kPing, {}, queue);
+    ASSERT_TRUE(pumpUntilFinished(request));
+    EXPECT_EQ(server->count(kPing), 4);
+    EXPECT_EQ(finishedOf(request)->status, sConnectionError);
+    EXPECT_EQ(events(EVENT_GS_REQUEST_FINISHED).size(), 1u);
+    auto retries = events(EVENT_GS_REQUEST_RETRIED);
+    ASSERT_EQ(retries.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(retries[i].attempt, i + 1);
+    EXPECT_EQ(events(EVENT_GS_REQUEST_NOTICE).size(), 3u);
+}
+
 TEST_F(NetworkTest, NetworkFailureWithoutAttemptsLeftEndsAtOnce) {
     ASSERT_TRUE(startClient());
     server->pushBehaviour(kPing, Behaviour::Drop);
