@@ -6,6 +6,7 @@
 #include "Texture.h"
 #include "file.h"
 #include "luaBind.h"
+#include "text_material.h"
 
 namespace {
 
@@ -97,9 +98,12 @@ bool materialCreateWithColor(const char* name, unsigned color) {
     return materialCreateWithSizeAndColor(name, glm::vec2(16.f, 16.f), color);
 }
 
-// Text materials come with the text renderer; until then no material is made.
-const char* materialCreateWithText(const char*, unsigned, const char*, unsigned, unsigned, bool) {
-    Material* mat = nullptr;
+// A new text material under an automatic name; its reference belongs to the script.
+const char* materialCreateWithText(const char* text, unsigned width, const char* fontName, unsigned fontSize,
+                                   unsigned color, bool centred) {
+    Material* mat = quv_freetype::createTextMaterial(text, false, static_cast<int32_t>(width), fontName,
+                                                     static_cast<int32_t>(fontSize), color, 0, centred ? 0 : 1,
+                                                     false, 0, 0);
     if (!QUV_CHECK(mat)) return "";
     return mat->getName();
 }

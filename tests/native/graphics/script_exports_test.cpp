@@ -7,6 +7,8 @@
 #include "Texture.h"
 #include "graphics_exports.h"
 #include "luaQuv.h"
+#include "quv_freetype.h"
+#include "text_material.h"
 
 using namespace test;
 using namespace test::images;
@@ -25,6 +27,8 @@ protected:
     }
     void TearDown() override {
         luaQuv::close();
+        quv_freetype::shutdown();
+        quv_freetype::releaseTextBuffer();
         GraphicsTest::TearDown();
     }
     std::string eval(const std::string& expr) {
@@ -115,7 +119,25 @@ TEST_F(ScriptExportsTest, TextureReportAndWrongSelf) {
     EXPECT_TRUE(cap.contains("total texture mem size: "));
     EXPECT_NE(eval("Material.getName(5)").find("luaL_Material expected"), std::string::npos);
     EXPECT_EQ(eval("Material:unloadAtlas('none')"), "false");
-    EXPECT_EQ(eval("Material_createMaterialWithText('hi', 0, 'font', 12, 0xffffffff, true)"), "");
+}
+
+TEST_F(ScriptExportsTest, TextMaterialGetsAnAutomaticName) {
+    ASSERT_EQ(std::system(("mkdir -p '" + dataRoot() + "/fonts' && cp '" KORVESSA_SOURCE_DATA_DIR
+                           "/fonts/default.ttf' '" + dataRoot() + "/fonts/'")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(quv_freetype::init());
+    ASSERT_TRUE(quv_freetype::loadFont("default", "fonts/default.ttf"));
+    const std::string name = eval("Material_createMaterialWithText('Hello', 0, 'default', 16, 0xffffffff, true)");
+    ASSERT_EQ(name.rfind("_mat_", 0), 0u) << name;
+    Material* m = Material::find(name.c_str());
+    ASSERT_NE(m, nullptr);
+    EXPECT_GT(m->getWidth(), 0u);
+    run("Material_release('" + name + "')");
+    EXPECT_EQ(Material::find(name.c_str()), nullptr);
+    LogCapture cap;
+    EXPECT_EQ(eval("Material_createMaterialWithText('hi', 0, 'no_such_font', 12, 0xffffffff, false)"), "");
+    EXPECT_TRUE(cap.asserted("mat"));
 }
 
 }  // namespace
