@@ -1,8 +1,8 @@
 #include "tools.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
+#include "MD5.h"
 #include "prerequisites.h"
 
 namespace tools {
@@ -14,16 +14,12 @@ uint32_t crc32(const void* data, int len) {
 
 void md5Hex(const void* data, int size, simple_string<33>& out) {
     out.clear();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLen = 0;
-    static const unsigned char kNothing = 0;
-    const void* bytes = data && size > 0 ? data : &kNothing;
-    const size_t count = data && size > 0 ? static_cast<size_t>(size) : 0;
-    if (!EVP_Digest(bytes, count, digest, &digestLen, EVP_md5(), nullptr) || digestLen != 16) {
-        QUV_LOG_ERROR("MD5 digest failed\n");
-        return;
-    }
-    for (unsigned i = 0; i < digestLen; ++i) out.appendFormat("%02x", digest[i]);
+    MD5Context ctx;
+    md5Init(&ctx);
+    if (data && size > 0) md5Update(&ctx, data, static_cast<uint32_t>(size));
+    uint8_t digest[16];
+    md5Final(&ctx, digest);
+    for (uint8_t b : digest) out.appendFormat("%02x", b);
 }
 
 namespace {
