@@ -304,6 +304,8 @@ TEST_F(ResourcesTest, ShaderBuildsAndReportsItsErrors) {
         {"count differs from the layout", kPS, "position", 2, Shader::seInvalidParams},
         {"fragment does not compile", "void main() { gl_FragColor = nope; }", "position", 1, Shader::seCompile},
         {"attribute not in the program", kPS, "missing", 1, Shader::seAttributeNotFound},
+        // Compiles (a prototype only), but cannot link: only the link status tells.
+        {"program does not link", "vec4 f(); void main() { gl_FragColor = f(); }", "position", 1, Shader::seLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -159,6 +159,9 @@ void ShaderES::createImpl(const char* vertexSource, uint32_t vertexLength, const
         char info[1024] = {};
         glGetProgramInfoLog(mProgram, sizeof(info), nullptr, info);
         QUV_LOG_ERROR("Shader '%s' failed to link:\n'%s'\n", getName(), info);
+        // A program that did not link cannot be used; without it binds and uploads are refused.
+        glDeleteProgram(mProgram);
+        mProgram = 0;
         mError = seLink;
         return;
     }
