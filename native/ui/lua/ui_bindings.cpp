@@ -26,21 +26,32 @@ int E(lua_State* L) {
 }
 
 UIElement* create(const char* name, bool inScreenSpace) { return UIElement::create(name, inScreenSpace); }
-void removeElement(UIElement* e) {
-    if (e) e->remove();
+// Methods that ignore their self read the element from argument 2.
+int removeElement(lua_State* L) {
+    lua::checkSelf<UIElement>(L);
+    if (UIElement* e = lua::opt<UIElement*>(L, 2)) e->remove();
+    return 0;
+}
+int captureInput(lua_State* L) {
+    lua::checkSelf<UIElement>(L);
+    captureInputForElem(lua::opt<UIElement*>(L, 2));
+    return 0;
+}
+int resetCaptured(lua_State* L) {
+    lua::checkSelf<UIElement>(L);
+    resetCapturedInputFromElem(lua::opt<UIElement*>(L, 2));
+    return 0;
 }
 void setVisible(UIElement& e, bool v) { e.setVisible(v); }
 const char* getCharName(UIElement& e) { return e.getName(); }
-void captureInput(UIElement* e) { captureInputForElem(e); }
 UIElement* capturedInput() { return getCapturedInputElem(); }
-void resetCaptured(UIElement* e) { resetCapturedInputFromElem(e); }
 glm::vec2 getPosition(UIElement& e) { return e.getPosition(); }
 glm::vec2 getGlobalPositionLT(UIElement& e) { return e.getGlobalPositionLT(); }
 glm::vec2 getSize(UIElement& e) { return e.getSize(); }
 
 void describeElement(LuaMethodTable& t) {
-    t.add("create", E<&create>);
-    t.add("remove", E<&removeElement>);
+    t.add("create", lua::method<UIElement, &create>);
+    t.add("remove", &removeElement);
     t.add("getCharName", E<&getCharName>);
     t.add("getParent", E<&UIElement::getParent>);
     t.add("addChild", E<&UIElement::addChild>);
@@ -88,9 +99,9 @@ void describeElement(LuaMethodTable& t) {
     t.add("setTag", E<&UIElement::setTag>);
     t.add("getTag", E<&UIElement::getTag>);
     t.add("setForceHandleInput", E<&UIElement::setForceHandleInput>);
-    t.add("captureInputForElem", E<&captureInput>);
-    t.add("getCapturedInputElem", E<&capturedInput>);
-    t.add("resetCapturedInputFromElem", E<&resetCaptured>);
+    t.add("captureInputForElem", &captureInput);
+    t.add("getCapturedInputElem", lua::method<UIElement, &capturedInput>);
+    t.add("resetCapturedInputFromElem", &resetCaptured);
     t.add("setIgnoreCaptureInputElement", E<&UIElement::setIgnoreCaptureInputElement>);
     t.add("adjustColor", E<&UIElement::adjustColor>);
     t.add("getHue", E<&UIElement::getHue>);

@@ -71,7 +71,9 @@ void UIPBar::setup(Material* main, Material* start, Material* end, int direction
 
 void UIPBar::layout() {
     if (!mOwner || mDirection < 0 || mDirection >= numDirections) return;
-    applyProgress(100.f);
+    // Whole pictures first, so that the lengths below are the full ones.
+    for (Segment& s : mSegments)
+        if (s.sprite) fill(s, 1.f);
     const glm::vec2 P = mOwner->getGlobalPositionLT();
     const float W = mOwner->getSize().x, H = mOwner->getSize().y;
     Segment& st = mSegments[sStart];
@@ -153,29 +155,33 @@ void UIPBar::applyProgress(float p) {
         if (!s.sprite) continue;
         const float f = s.share > 0.f ? std::clamp((t - sum) / s.share, 0.f, 1.f) : 0.f;
         sum += s.share;
-        Material* m = s.sprite->getMaterial();
-        const float* pos = s.sprite->getPosition();
-        switch (mDirection) {
-            case dLeftToRight:
-                s.sprite->setSize(f * s.lengthX, s.sprite->getSize()[1]);
-                if (m) m->setTexCoordX2(m->getTexCoordX1() + f * s.texWidth);
-                break;
-            case dRightToLeft:
-                s.sprite->setPosition(s.startX + s.lengthX * (1.f - f), pos[1]);
-                s.sprite->setSize(f * s.lengthX, s.sprite->getSize()[1]);
-                if (m) m->setTexCoordX1(m->getTexCoordX2() - f * s.texWidth);
-                break;
-            case dTopToBottom:
-                s.sprite->setSize(s.sprite->getSize()[0], f * s.lengthY);
-                if (m) m->setTexCoordY2(m->getTexCoordY1() + f * s.texHeight);
-                break;
-            case dBottomToTop:
-                s.sprite->setPosition(pos[0], s.startY + s.lengthY * (1.f - f));
-                s.sprite->setSize(s.sprite->getSize()[0], f * s.lengthY);
-                if (m) m->setTexCoordY1(m->getTexCoordY2() - f * s.texHeight);
-                break;
-            default: break;
-        }
+        fill(s, f);
+    }
+}
+
+void UIPBar::fill(Segment& s, float f) {
+    Material* m = s.sprite->getMaterial();
+    const float* pos = s.sprite->getPosition();
+    switch (mDirection) {
+        case dLeftToRight:
+            s.sprite->setSize(f * s.lengthX, s.sprite->getSize()[1]);
+            if (m) m->setTexCoordX2(m->getTexCoordX1() + f * s.texWidth);
+            break;
+        case dRightToLeft:
+            s.sprite->setPosition(s.startX + s.lengthX * (1.f - f), pos[1]);
+            s.sprite->setSize(f * s.lengthX, s.sprite->getSize()[1]);
+            if (m) m->setTexCoordX1(m->getTexCoordX2() - f * s.texWidth);
+            break;
+        case dTopToBottom:
+            s.sprite->setSize(s.sprite->getSize()[0], f * s.lengthY);
+            if (m) m->setTexCoordY2(m->getTexCoordY1() + f * s.texHeight);
+            break;
+        case dBottomToTop:
+            s.sprite->setPosition(pos[0], s.startY + s.lengthY * (1.f - f));
+            s.sprite->setSize(s.sprite->getSize()[0], f * s.lengthY);
+            if (m) m->setTexCoordY1(m->getTexCoordY2() - f * s.texHeight);
+            break;
+        default: break;
     }
 }
 

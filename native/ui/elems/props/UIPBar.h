@@ -48,6 +48,8 @@ private:
     enum { sStart = 0, sMain = 1, sEnd = 2 };
     void layout();
     void applyProgress(float progress);
+    // Shows the fraction f of a segment's length and texture.
+    void fill(Segment& s, float f);
     void releaseAll();
 
     Segment mSegments[3];  // start cap, main, end cap

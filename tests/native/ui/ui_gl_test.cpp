@@ -1,0 +1,166 @@
+// Properties with real pictures: images, sliders whose thumb fills the bar, nine-slice
+// name patterns, screen-resizable elements, and the screen shaker on the 2D view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GraphicsFixture.h"
+#include "Material.h"
+#include "Render.h"
+#include "Sprite.h"
+#include "Texture.h"
+#include "UIPBar.h"
+#include "UIPImage.h"
+#include "UIPScreenResizable.h"
+#include "UIPSlider.h"
+#include "shaker.h"
+
+namespace {
+
+class UIPictures : public test::GraphicsTest {
+protected:
+    void SetUp() override {
+        test::GraphicsTest::SetUp();
+        UIElement::init();
+    }
+    void TearDown() override {
+        UIElement::shutdown();
+        for (Material* m : mMaterials) m->release();
+        test::GraphicsTest::TearDown();
+    }
+    Material* solid(const char* name, uint32_t w, uint32_t h, uint32_t abgr = 0xff00ff00u) {
+        Texture* t = Texture::create(tfRGBA8888, w, h, abgr, nullptr);
+        Material* m = Material::create(t, name);
+        t->release();
+        mMaterials.push_back(m);
+        return m;
+    }
+    UIElement* element(const char* name, glm::vec2 pos, glm::vec2 size) {
+        UIElement* e = UIElement::create(name, true);
+        gScreenElement->addChild(e);
+        e->setSize(size);
+        e->setPosition(pos, true);
+        return e;
+    }
+    std::vector<Material*> mMaterials;
+};
+
+}  // namespace
+
+TEST_F(UIPictures, ImageIsDrawnAtItsElementAndAMissingMaterialKeepsIt) {
+    solid("green", 16, 16);
+    UIElement* panel = element("panel", {0, 0}, {128, 128});
+    UIElement* e = UIElement::create("pic", true);
+    panel->addChild(e);
+    e->setPosition({8, 8}, true);
+    UIPImage* image = e->obtainImageProp();
+    image->setMaterial("green", true);
+    EXPECT_EQ(e->getSize(), glm::vec2(16, 16));
+    frame();
+    EXPECT_TRUE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
+    EXPECT_FALSE(test::near(mainPixel(30, 30), {0, 255, 0, 255}));
+    test::LogCapture cap;
+    image->setMaterial("absent", false);
+    EXPECT_TRUE(cap.contains("Fail to set image of UI element with path 'screen.panel.pic', material with name 'absent' not found! \n"));
+    EXPECT_EQ(image->getMaterial(), mMaterials[0]);
+    e->setVisible(false);
+    frame();
+    EXPECT_FALSE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
+}
+
+TEST_F(UIPictures, SliderWhoseThumbFillsTheBarStaysAtZero) {
+    // Textures are power-of-two sized, so pictures are chosen that way.
+    solid("thumb", 32, 8);
+    solid("bar", 8, 8);
+    UIElement* e = element("slider", {0, 0}, {32, 8});
+    UIPSlider* s = e->obtainSliderProp();
+    s->setup(UIPSlider::stHorizontal, "thumb", "", "bar", "bar", false);
+    EXPECT_FALSE(s->setSliderPosition(25));
+    EXPECT_EQ(s->getSliderPercent(), 0);
+
+    UIElement* wide = element("wide", {0, 20}, {200, 10});
+    UIPSlider* w = wide->obtainSliderProp();
+    w->setup(UIPSlider::stHorizontal, "thumb", "", "", "", false);
+    struct Case {
+        int position, value;
+    } cases[] = {{16, 0}, {100, 50}, {110, 55}, {184, 100}, {500, 100}, {0, 0}};
+    for (const Case& c : cases) {
+        w->setSliderPosition(c.position);
+        EXPECT_EQ(w->getSliderPercent(), c.value) << c.position;
+    }
+    w->setSliderPercent(50);
+    EXPECT_EQ(w->getSliderPosition(), 100);
+}
+
+TEST_F(UIPictures, NineSliceNamePatternIsNeverAFormat) {
+    test::LogCapture cap;
+    for (const char* part : {"lt", "ct", "rt", "c"}) solid((std::string("w%n%d_") + part).c_str(), 8, 8);
+    UIElement* e = element("bg", {10, 10}, {100, 60});
+    UIPScaledBg* bg = e->obtainScaledBgProp();
+    bg->setup("w%n%d_%s", false);
+    EXPECT_FALSE(cap.asserted("lt && ct && rt"));
+    Sprite* ct = bg->getPartSprite(UIPScaledBg::ct);
+    ASSERT_NE(ct, nullptr);
+    EXPECT_EQ(ct->getPosition()[0], 18.f);
+    EXPECT_EQ(ct->getSize()[0], 84.f);
+    EXPECT_NE(bg->getPartSprite(UIPScaledBg::rt), nullptr);
+    bg->setup("missing_%s", false);
+    EXPECT_TRUE(cap.asserted("lt && ct && rt"));
+}
+
+TEST_F(UIPictures, BarFillsItsSegmentsByShare) {
+    solid("cap", 8, 8);
+    solid("main", 16, 8);
+    UIElement* e = element("bar", {0, 0}, {160, 8});
+    UIPBar* bar = e->obtainBarProp();
+    bar->setup("main", "cap", "cap", UIPBar::dLeftToRight, 0.f);
+    bar->setProgressClamped(50.f);  // shares 0.05, 0.9, 0.05
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(0)->getSize()[0], 8.f);
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 72.f);
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(2)->getSize()[0], 0.f);
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getMaterial()->getTexCoordX2(), 0.5f);
+    bar->setup("main", "", "", UIPBar::dLeftToRight, 0.25f);
+    bar->setProgressClamped(74.8f);
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 80.f);
+    bar->setProgressClamped(74.95f);
+    EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 120.f);
+}
+
+TEST_F(UIPictures, ScreenResizableFollowsTheScreen) {
+    UIElement* e = element("band", {0, 0}, {64, 10});
+    UIPScreenResizable* r = e->obtainScreenResizableProp();
+    r->setFillMethod(3, true);
+    EXPECT_EQ(e->getSize(), glm::vec2(kSize, 20));
+    r->setFillMethod(1, false);
+    e->setSize({64, 10});
+    r->onEvent(EVENT_RENDER_SIZE_CHANGED, nullptr);
+    EXPECT_EQ(e->getSize(), glm::vec2(kSize, 10));
+}
+
+TEST_F(UIPictures, ShakerMovesTheViewAndPutsItBack) {
+    RenderView& view = Render::get()->getView();
+    shaker::update(0.1f);  // never started: nothing moves
+    EXPECT_EQ(view.getOffset(), glm::vec2(0, 0));
+    shaker::start(1.0f, 0.05f, 10.f, 0.5f);
+    shaker::start(0.5f, 0.05f, 5.f, 0.f);  // weaker: ignored
+    int moves = 0;
+    glm::vec2 last = view.getOffset();
+    float maxLate = 0.f;
+    for (int i = 0; i < 60; ++i) {
+        shaker::update(1.f / 60.f);
+        const glm::vec2 o = view.getOffset();
+        EXPECT_LE(std::fabs(o.x), 10.f);
+        if (o != last) ++moves;
+        if (i >= 50) maxLate = std::max(maxLate, std::fabs(o.x));
+        last = o;
+    }
+    EXPECT_GE(moves, 15);
+    EXPECT_LE(maxLate, 10.f * (10.f / 60.f) / 0.5f + 0.01f);
+    shaker::update(1.f / 60.f);
+    EXPECT_EQ(view.getOffset(), glm::vec2(0, 0));
+    EXPECT_FALSE(Render::get()->isShaking());
+    shaker::start(1.f, 0.05f, 10.f, 0.f);
+    shaker::update(0.1f);
+    shaker::stop();
+    EXPECT_EQ(view.getOffset(), glm::vec2(0, 0));
+}

@@ -1,0 +1,133 @@
+// The HUD page on a real renderer: drawn from its script, a synthesized click on its
+// button changes the picture, a popup opens over it, swallows touches and closes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "GraphicsFixture.h"
+#include "Material.h"
+#include "Render.h"
+#include "ScriptPages.h"
+#include "Sprite.h"
+#include "Texture.h"
+#include "app.h"
+#include "luaQuv.h"
+#include "Vary.h"
+#include "page_manager.h"
+
+using test::Rgba;
+
+namespace {
+
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+
+const char* kPopupScript = R"(
+TestPopup = {}
+function TestPopup.onCreate(size)
+    local root = UIElement_create("popupRoot", true)
+    root:setSize(size)
+    root:touchWall()
+    local panel = UIElement_create("panel", true)
+    root:addChild(panel)
+    panel:setSize(Vec2(24, 24))
+    panel:setPosition(Vec2(100, 4), true)
+    panel:image():setMaterial("popup_panel", false)
+    TestPopup.root = root
+    return root
+end
+function TestPopup.onUpdate(dt)
+    BasePage_getPopupByRoot(TestPopup.root):setBlocked(false)
+end
+function TestPopup.onDestroy()
+    UIElement:remove(TestPopup.root)
+end
+)";
+
+class HudPage : public test::GraphicsTest {
+protected:
+    bool ownDataRoot() const override { return true; }
+
+    void SetUp() override {
+        test::GraphicsTest::SetUp();
+        const std::string scripts = dataRoot() + "/scripts/ui";
+        ASSERT_EQ(std::system(("mkdir -p '" + scripts + "' && cp '" KORVESSA_SOURCE_DATA "/scripts/ui/HUD.lua' '" +
+                               scripts + "/'").c_str()),
+                  0);
+        std::ofstream(scripts + "/TestPopup.lua") << kPopupScript;
+        solid("hud_button", 0, 255, 0);
+        solid("hud_icon", 255, 0, 0);
+        solid("popup_panel", 0, 0, 255);
+        if (!gDefaultManager) vary::init();
+        pages::registerAll();
+        UIElement::init();
+        page_manager::init();
+        app::setActive(true);
+        page_manager::PageParams params;
+        params.script = "scripts/ui/HUD.lua";
+        params.number1 = 10000;
+        page_manager::gotoPage("GUIPage", params);
+        page_manager::update(0.f);
+    }
+    void TearDown() override {
+        page_manager::shutdown();
+        UIElement::shutdown();
+        for (Material* m : mMaterials) m->release();
+        test::GraphicsTest::TearDown();
+    }
+    void solid(const char* name, uint8_t r, uint8_t g, uint8_t b) {
+        Texture* t = Texture::create(tfRGBA8888, 16, 16, 0xff000000u | (b << 16) | (g << 8) | r, nullptr);
+        mMaterials.push_back(Material::create(t, name));
+        t->release();
+    }
+    void tap(float x, float y) {
+        for (int kind : {app::ikPressBegan, app::ikPressEnded}) {
+            InputEvent e;
+            e.kind = kind;
+            e.numPoints = 1;
+            e.points[0] = e.previousPoints[0] = {x, y};
+            page_manager::onEvent(EVENT_INPUT, &e);
+        }
+    }
+    void run(const char* code) {
+        ASSERT_NE(gLuaState, nullptr);
+        ASSERT_EQ(luaL_dostring(gLuaState, code), 0) << lua_tostring(gLuaState, -1);
+    }
+    Rgba drawnAt(int x, int y) {
+        UIElement::freeRemoved();
+        Sprite::sortZLayers();
+        frame();
+        return mainPixel(x, y);
+    }
+    std::vector<Material*> mMaterials;
+};
+
+}  // namespace
+
+TEST_F(HudPage, ClickOnTheButtonChangesWhatIsDrawn) {
+    ASSERT_NE(page_manager::getCurrentPage(), nullptr);
+    ASSERT_NE(page_manager::getCurrentPage()->getRoot(), nullptr);
+    EXPECT_STREQ(page_manager::getCurrentPage()->getRoot()->getName(), "HUD");
+    EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    tap(40, 70);
+    EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));  // the icon was hidden by the script
+    tap(40, 70);
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+}
+
+TEST_F(HudPage, PopupOpensOverThePageSwallowsTouchesAndCloses) {
+    run("showPopupFromLUA('scripts/ui/TestPopup.lua', 20000, true)");
+    ASSERT_EQ(page_manager::getNumPopups(), 1u);
+    page_manager::update(0.f);  // the popup's script unblocks it
+    EXPECT_TRUE(test::near(drawnAt(112, 16), kBlue));
+    tap(40, 70);  // under the popup's touch wall: the HUD's button never sees it
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    run("closePopupFromLUA(false)");
+    EXPECT_EQ(page_manager::getNumPopups(), 0u);
+    EXPECT_FALSE(test::near(drawnAt(112, 16), kBlue));
+    tap(40, 70);
+    EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));
+}

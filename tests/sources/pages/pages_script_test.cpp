@@ -1,0 +1,228 @@
+// Script-driven pages without a renderer: names and tables, callbacks, popups, input
+// gates, the page globals and the forced element.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "LogCapture.h"
+#include "ScriptPages.h"
+#include "UIPButton.h"
+#include "app.h"
+#include "file.h"
+#include "luaQuv.h"
+#include "Vary.h"
+#include "page_manager.h"
+
+namespace {
+
+std::string cwd() {
+    char buf[4096];
+    return getcwd(buf, sizeof(buf)) ? buf : ".";
+}
+
+InputEvent touch(int kind, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.numPoints = 1;
+    e.points[0] = e.previousPoints[0] = {x, y};
+    return e;
+}
+
+}  // namespace
+
+class ScriptPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mData = cwd() + "/data";
+        ASSERT_EQ(std::system(("rm -rf '" + mData + "' && mkdir -p '" + mData + "/scripts/ui/shop'").c_str()), 0);
+        file::Roots roots;
+        roots.data = mData.c_str();
+        file::init(roots);
+        if (!gDefaultManager) vary::init();
+        pages::registerAll();
+        UIElement::init();
+        page_manager::init();
+        app::setActive(true);
+        write("scripts/init.lua", "function Vec2(x, y) return {x = x, y = y} end\nlog = {}");
+    }
+    void TearDown() override {
+        page_manager::shutdown();
+        pages::setForceElement(nullptr);
+        UIElement::shutdown();
+        file::shutdown();
+    }
+    void write(const std::string& path, const std::string& text) { std::ofstream(mData + "/" + path) << text; }
+    void open(const char* script, int layer = 10000, int initType = -1) {
+        page_manager::PageParams p;
+        p.script = script;
+        p.number1 = layer;
+        p.number2 = initType;
+        page_manager::gotoPage("GUIPage", p);
+        page_manager::update(0.f);
+    }
+    std::string eval(const char* expr) {
+        const std::string code = std::string("return tostring(") + expr + ")";
+        if (luaL_dostring(gLuaState, code.c_str()) != 0) return std::string("error: ") + lua_tostring(gLuaState, -1);
+        std::string r = lua_tostring(gLuaState, -1);
+        lua_pop(gLuaState, 1);
+        return r;
+    }
+    void run(const char* code) { ASSERT_EQ(luaL_dostring(gLuaState, code), 0) << lua_tostring(gLuaState, -1); }
+    std::string mData;
+};
+
+// A page that records its callbacks into the global table `log`.
+const char* kShopScript = R"(
+Shop = {}
+function Shop.onCreate(size, initType, t1, i, t2, phantom)
+    table.insert(log, "create " .. size.x .. " " .. initType .. " [" .. t1 .. "] " .. i .. " [" .. t2 .. "] " .. tostring(phantom))
+    local root = UIElement_create("shopRoot", true)
+    local b = UIElement_create("buy", true)
+    root:addChild(b)
+    b:setSize(Vec2(20, 20))
+    b:button()
+    return root
+end
+function Shop.onButtonClicked(path) table.insert(log, "click " .. path) return true end
+function Shop.onUpdate(dt) table.insert(log, "update") end
+function Shop.onDestroy() table.insert(log, "destroy") end
+)";
+
+TEST_F(ScriptPage, ScriptFileNamesThePageAndItsTable) {
+    write("scripts/ui/shop/Shop.main.lua", kShopScript);
+    open("scripts/ui/shop/Shop.main.lua", 5, 7);
+    BasePage* page = dynamic_cast<BasePage*>(page_manager::getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->getPageName(), "Shop");
+    ASSERT_NE(page->getRoot(), nullptr);
+    EXPECT_EQ(page->getRoot()->getLayer(), 5);
+    EXPECT_EQ(page->getRoot()->getParent(), gScreenElement);
+    EXPECT_EQ(eval("log[1]"), "create 0 7 [] 0 [] false");
+    page_manager::onEvent(EVENT_INPUT, nullptr);
+    InputEvent press = touch(0, 5, 5), release = touch(2, 5, 5);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("log[#log]"), "click buy");
+    EXPECT_EQ(eval("getTopPageName()"), "shopRoot");
+}
+
+TEST_F(ScriptPage, CallbacksFallBackToGlobalsAndScriptErrorsAreCounted) {
+    write("scripts/ui/Plain.lua", R"(
+function onCreate() return UIElement_create("plainRoot", true) end
+function onUpdate() error("boom") end
+)");
+    test::LogCapture cap;
+    const int before = pages::getNumScriptErrors();
+    open("scripts/ui/Plain.lua");
+    ASSERT_NE(page_manager::getCurrentPage()->getRoot(), nullptr);
+    page_manager::update(0.f);
+    EXPECT_GT(pages::getNumScriptErrors(), before);
+    EXPECT_TRUE(cap.contains("onUpdate "));
+    EXPECT_TRUE(cap.contains("boom"));
+}
+
+TEST_F(ScriptPage, PopupsStackLayersAndIgnoreInputUntilUnblocked) {
+    write("scripts/ui/Base.lua", "Base = {} function Base.onCreate() return UIElement_create('baseRoot', true) end\n"
+                                 "function Base.onCloseTopPopup() table.insert(log, 'popup closed') end");
+    write("scripts/ui/Pop.lua", R"(
+Pop = {}
+function Pop.onCreate()
+    local root = UIElement_create("popRoot", true)
+    local b = UIElement_create("ok", true)
+    root:addChild(b)
+    b:setSize(Vec2(20, 20))
+    b:button()
+    return root
+end
+function Pop.onButtonClicked(path) table.insert(log, "pop " .. path) return true end
+)");
+    open("scripts/ui/Base.lua");
+    run("showPopupFromLUA('scripts/ui/Pop.lua', 100, false) showPopupFromLUA('scripts/ui/Pop.lua', 100, false)");
+    ASSERT_EQ(page_manager::getNumPopups(), 2u);
+    EXPECT_EQ(page_manager::getPopup(0).page->getRoot()->getLayer(), 100);
+    EXPECT_EQ(page_manager::getPopup(1).page->getRoot()->getLayer(), 2100);
+    EXPECT_EQ(page_manager::getPopup(1).listener, nullptr);  // opened from a popup
+    InputEvent press = touch(0, 5, 5), release = touch(2, 5, 5);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("#log"), "0");
+    EXPECT_EQ(eval("BasePage_getPopupByRoot(nil)"), "nil");
+    BasePage* top = dynamic_cast<BasePage*>(page_manager::getTopPage());
+    top->setBlocked(false);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("log[1]"), "pop ok");
+    run("closePopupFromLUA(true)");
+    EXPECT_EQ(eval("log[2]"), "popup closed");
+    EXPECT_EQ(pages::getOpenPopupCount(), 0);
+}
+
+TEST_F(ScriptPage, GotoPageChangesTheBasePageWithAFreshScriptState) {
+    write("scripts/ui/Shop.lua", kShopScript);
+    write("scripts/ui/First.lua", "First = {} kept = 1 function First.onCreate() return nil end");
+    open("scripts/ui/First.lua");
+    run("gotoPageFromLUAWithParam('scripts/ui/Shop.lua', InitPageType.tStarBaseForMassacreAttack, nil, 3, 'b')");
+    page_manager::update(0.f);
+    EXPECT_EQ(eval("kept"), "nil");
+    EXPECT_EQ(eval("log[1]"), "create 0 34 [] 3 [b] false");
+    EXPECT_EQ(eval("InitPageType.tDevStarBaseForAttackSpaceBase .. InitPageType.tDevStarBaseForAttackSpaceCompany"),
+              "1516");
+    run("gotoPageFromLUA('scripts/ui/Shop.lua', 5)");
+    page_manager::update(0.f);
+    EXPECT_EQ(eval("log[1]"), "create 0 -1 [] -1 [] false");
+    EXPECT_EQ(page_manager::getCurrentPage()->getRoot()->getLayer(), 5);
+}
+
+TEST_F(ScriptPage, ButtonCallbacksAndTheForcedElement) {
+    write("scripts/ui/Cb.lua", R"(
+Cb = {}
+Handlers = {}
+function Handlers.onClick(n) table.insert(log, "click " .. n) end
+function Handlers.onAny(id, n) table.insert(log, "any " .. id .. " " .. n) return id == 1 end
+function Cb.onCreate()
+    local root = UIElement_create("cbRoot", true)
+    local b = UIElement_create("b", true)
+    root:addChild(b)
+    b:setSize(Vec2(20, 20))
+    b:button()
+    setButtonLuaCallback(b, "Handlers", "onClick", 7)
+    Cb.b = b
+    return root
+end
+)");
+    open("scripts/ui/Cb.lua");
+    UIElement* b = page_manager::getCurrentPage()->getRoot()->getChild("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->sendEvent(b, 2, 2, 0));  // not a click: not handled, nothing called
+    EXPECT_TRUE(b->sendEvent(b, 2, 1, 0));
+    EXPECT_EQ(eval("#log .. log[1]"), "1click 7");
+    run("setButtonFullLuaCallback(Cb.b, 'Handlers', 'onAny', 9)");
+    EXPECT_FALSE(b->sendEvent(b, 2, 2, 0));
+    EXPECT_EQ(eval("log[2]"), "any 2 9");
+
+    run("pageSetForceElement(Cb.b)");
+    EXPECT_EQ(pages::getForceElement(), b);
+    run("UIElement:remove(Cb.b)");
+    EXPECT_EQ(pages::getForceElement(), nullptr);  // removal clears it
+    UIElement::freeRemoved();
+    InputEvent press = touch(0, 5, 5);
+    page_manager::onEvent(EVENT_INPUT, &press);  // nothing left to reach
+}
+
+TEST_F(ScriptPage, ElementMethodsOnRemovedAndFreedElements) {
+    write("scripts/ui/E.lua", "E = {} function E.onCreate() return UIElement_create('eRoot', true) end");
+    open("scripts/ui/E.lua");
+    test::LogCapture cap;
+    run("x = UIElement_create('x', true) y = UIElement:create('y', true) x:addChild(y) UIElement:remove(x)");
+    EXPECT_EQ(eval("x:getCharName()"), "x__deleted");
+    EXPECT_EQ(cap.count("!mAlreadyRemoved"), 1);
+    EXPECT_EQ(eval("x:getAlpha()"), "1");
+    EXPECT_EQ(cap.count("!mAlreadyRemoved"), 1);
+    UIElement::freeRemoved();
+    EXPECT_EQ(eval("pcall(function() return x:getCharName() end)"), "false");
+    run("local e = UIElement_create('s', true) local s = e:slider() s:setSliderPosition(5) UIElement:remove(e)");
+    run("local e = UIElement_create('t', true) e:scaledBg():setup('no%n%s', false) UIElement:remove(e)");
+    EXPECT_TRUE(cap.asserted("lt && ct && rt"));
+}
