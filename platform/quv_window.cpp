@@ -528,7 +528,6 @@ void hideSplash() {
 
 bool isSplashVisible() { return gSplashVisible; }
 bool isMinimised() { return gMinimised; }
-void updateLoadingLabel() {}
 const char* getLoadingLabelText() { return gLabel.text(); }
 void setLoadingProgress(int32_t value) { gLabel.setProgressValue(value); }
 

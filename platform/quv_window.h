@@ -28,7 +28,6 @@ void markFrameTime();
 bool isMinimised();
 void hideSplash();
 bool isSplashVisible();
-void updateLoadingLabel();
 const char* getLoadingLabelText();
 void setLoadingProgress(int32_t value);
 

@@ -182,7 +182,12 @@ void restartGame() {
 #endif
 }
 
-void updateHomeBuildInfo() {}
+void updateHomeBuildInfo() {
+    // The build-info label needs the text-sprite helper of the game tools.
+    static bool reported = false;
+    if (!reported) serviceGap("Home build-info label");
+    reported = true;
+}
 
 void reloadSounds(uint64_t configMask) {
     if (!(configMask & 4)) return;
