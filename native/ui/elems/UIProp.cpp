@@ -47,7 +47,7 @@ bool adjustSpriteColor(Sprite* sprite, float, float, float) {
 }
 
 void destroySprite(Sprite*& sprite) {
-    if (sprite) sprite->release();
+    Sprite::destroy(sprite);
     sprite = nullptr;
 }
 

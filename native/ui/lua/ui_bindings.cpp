@@ -9,7 +9,12 @@
 #include "UIPText.h"
 #include "UIPTextEdit.h"
 #include "UIPTouchWall.h"
+#include "Material.h"
+#include "Sprite.h"
 #include "luaBind.h"
+
+QUV_LUA_DECLARE_CLASS(Sprite);
+QUV_LUA_DECLARE_CLASS(Material);
 
 namespace {
 
@@ -126,7 +131,6 @@ void describeElement(LuaMethodTable& t) {
 void describeListener(LuaMethodTable&) {}
 
 // ---- properties ----------------------------------------------------------------------
-// The sprite and material getters join the tables once Sprite and Material are exported.
 
 void buttonSetFlag(UIPButton& b, unsigned short flags, bool on) { b.setFlag(flags, on); }
 void scrollerSetup(UIPScroller& s, int type, unsigned layers) { s.setup(type, static_cast<int>(layers)); }
@@ -136,6 +140,7 @@ void clipRectSetup(UIPClipRect& c, unsigned layers) { c.setup(static_cast<int>(l
 void describeImage(LuaMethodTable& t) {
     using P = UIPImage;
     t.add("setMaterial", lua::method<P, static_cast<void (P::*)(const char*, bool)>(&P::setMaterial)>);
+    t.add("getMaterial", lua::method<P, &P::getMaterial>);
     t.add("setAddEffect", lua::method<P, &P::setAddEffect>);
     t.add("setNearestFiltering", lua::method<P, &P::setNearestFiltering>);
     t.add("setFlipX", lua::method<P, &P::setFlipX>);
@@ -144,6 +149,7 @@ void describeImage(LuaMethodTable& t) {
     t.add("setAngle", lua::method<P, &P::setAngle>);
     t.add("getAngle", lua::method<P, &P::getAngle>);
     t.add("adjustColor", lua::method<P, &P::adjustColor>);
+    t.add("getImageSprite", lua::method<P, &P::getImageSprite>);
 }
 
 void describeButton(LuaMethodTable& t) {
@@ -157,6 +163,7 @@ void describeButton(LuaMethodTable& t) {
     t.add("getChecked", lua::method<P, &P::getChecked>);
     t.add("setDragEnabled", lua::method<P, &P::setDragEnabled>);
     t.add("setSizeFromNormalState", lua::method<P, &P::setSizeFromNormalState>);
+    t.add("getImageSprite", lua::method<P, &P::getImageSprite>);
     t.add("withAddImage", lua::method<P, &P::withAddImage>);
     t.add("startBlink", lua::method<P, &P::startBlink>);
     t.add("stopBlink", lua::method<P, &P::stopBlink>);
@@ -173,6 +180,7 @@ void describeText(LuaMethodTable& t) {
     t.add("getFontName", lua::method<P, &P::getFontName>);
     t.add("getFontSize", lua::method<P, &P::getFontSize>);
     t.add("getFontColor", lua::method<P, &P::getFontColor>);
+    t.add("getTextSprite", lua::method<P, &P::getTextSprite>);
     t.add("setFontColor", lua::method<P, &P::setFontColor>);
     t.add("setAngle", lua::method<P, &P::setAngle>);
     t.add("getAngle", lua::method<P, &P::getAngle>);

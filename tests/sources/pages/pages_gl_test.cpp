@@ -15,6 +15,8 @@
 #include "luaQuv.h"
 #include "Vary.h"
 #include "page_manager.h"
+#include "quv_freetype.h"
+#include "UIPText.h"
 
 using test::Rgba;
 
@@ -57,6 +59,9 @@ protected:
                                scripts + "/'").c_str()),
                   0);
         std::ofstream(scripts + "/TestPopup.lua") << kPopupScript;
+        ASSERT_EQ(std::system(("cp -r '" KORVESSA_SOURCE_DATA "/fonts' '" + dataRoot() + "/'").c_str()), 0);
+        ASSERT_TRUE(quv_freetype::init());
+        ASSERT_TRUE(quv_freetype::loadFont("Bender", "fonts/Bender.otf"));
         solid("hud_button", 0, 255, 0);
         solid("hud_icon", 255, 0, 0);
         solid("popup_panel", 0, 0, 255);
@@ -75,6 +80,7 @@ protected:
         page_manager::shutdown();
         UIElement::shutdown();
         for (Material* m : mMaterials) m->release();
+        quv_freetype::shutdown();
         test::GraphicsTest::TearDown();
     }
     void solid(const char* name, uint8_t r, uint8_t g, uint8_t b) {
@@ -112,8 +118,13 @@ TEST_F(HudPage, ClickOnTheButtonChangesWhatIsDrawn) {
     EXPECT_STREQ(page_manager::getCurrentPage()->getRoot()->getName(), "HUD");
     EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));
     EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    UIPText* title = page_manager::getCurrentPage()->getRoot()->getChild("title")->findProp<UIPText>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->getTextSprite(), nullptr);
+    const float before = title->getTextSprite()->getSize()[0];
     tap(40, 70);
     EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));  // the icon was hidden by the script
+    EXPECT_NE(title->getTextSprite()->getSize()[0], before);  // "Korvessa" became "Clicks: 1"
     tap(40, 70);
     EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
 }

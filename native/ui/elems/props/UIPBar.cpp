@@ -50,7 +50,7 @@ void UIPBar::setup(Material* main, Material* start, Material* end, int direction
             Material* clone = Material::clone(materials[i], nullptr);
             if (!clone) continue;
             Segment& s = mSegments[i];
-            s.sprite = new Sprite(clone, mOwner->getGlobalLayer());
+            s.sprite = Sprite::create(clone, mOwner->getGlobalLayer());
             setupSprite(s.sprite);
             s.lengthX = s.sprite->getSize()[0];
             s.lengthY = s.sprite->getSize()[1];
@@ -267,7 +267,7 @@ void UIPScaledBg::setup(const char* pattern, bool nearest) {
     if (!mOwner) return;
     for (int i = 0; i < numParts; ++i) {
         if (!found[i]) continue;
-        mParts[i] = new Sprite(found[i], mOwner->getGlobalLayer());
+        mParts[i] = Sprite::create(found[i], mOwner->getGlobalLayer());
         setupSprite(mParts[i]);
         if (nearest) mParts[i]->addFlags(SPRITE_FLAG_NEAREST);
     }

@@ -141,7 +141,7 @@ void UIPButton::setStateInfo(int state, const char* materialName, const glm::vec
 }
 
 Sprite* UIPButton::createStateSprite(Material* material) const {
-    Sprite* s = new Sprite(material, mOwner->getGlobalLayer());
+    Sprite* s = Sprite::create(material, mOwner->getGlobalLayer());
     setupSprite(s);
     return s;
 }

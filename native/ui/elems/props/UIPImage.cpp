@@ -58,7 +58,7 @@ void UIPImage::setMaterial(const char* name, bool useMaterialSize) {
 void UIPImage::setMaterial(Material* material, bool useMaterialSize) {
     if (!material || !mOwner) return;
     if (!mSprite) {
-        mSprite = new Sprite(material, mOwner->getGlobalLayer());
+        mSprite = Sprite::create(material, mOwner->getGlobalLayer());
         setupSprite(mSprite);
         if (mAddEffect) mSprite->addFlags(SPRITE_FLAG_ADDITIVE);
         if (mNearestFiltering) mSprite->addFlags(SPRITE_FLAG_NEAREST);

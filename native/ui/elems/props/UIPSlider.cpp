@@ -80,7 +80,7 @@ void UIPSlider::setup(int type, Material* thumb, Material* pressedThumb, Materia
     const int32_t layer = mOwner->getGlobalLayer();
     ui::destroySprite(mThumb);
     if (thumb) {
-        mThumb = new Sprite(thumb, layer + 1);
+        mThumb = Sprite::create(thumb, layer + 1);
         setupSprite(mThumb);
     }
     for (auto [bar, material] : {std::pair<Bar*, Material*>{&mLeft, left}, {&mRight, right}}) {
@@ -92,7 +92,7 @@ void UIPSlider::setup(int type, Material* thumb, Material* pressedThumb, Materia
             QUV_ASSERT_AT(__FILE__, __LINE__, "material");
             continue;
         }
-        bar->sprite = new Sprite(clone, layer + 2);
+        bar->sprite = Sprite::create(clone, layer + 2);
         setupSprite(bar->sprite);
         if (nearest) bar->sprite->addFlags(SPRITE_FLAG_NEAREST);
         bar->baseWidth = bar->sprite->getSize()[0];

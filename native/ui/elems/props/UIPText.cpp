@@ -7,10 +7,25 @@
 #include "Material.h"
 #include "Sprite.h"
 #include "UIPImage.h"
+#include "quv_freetype.h"
 #include "quv_log.h"
+#include "text_material.h"
 
 namespace {
-UIPText::Renderer gRenderer = nullptr;
+
+// The text renderer of the engine: a text material, the direction and the reserved rectangles.
+Material* renderWithFreeType(const UIPText::RenderRequest& r, UIPText::RenderResult& result) {
+    Material* m = quv_freetype::createTextMaterial(r.text, false, r.maxWidth, r.fontName, r.fontSize, r.color,
+                                                   r.maxHeight, r.align, r.ellipsis, r.maxLines, r.lineSpacing);
+    if (!m) return nullptr;
+    result.rtl = quv_freetype::isLastTextRTL();
+    for (const quv_freetype::EmbeddedRect& e : quv_freetype::getEmbeddedRects())
+        result.rects.emplace_back(static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.width),
+                                  static_cast<float>(e.height));
+    return m;
+}
+
+UIPText::Renderer gRenderer = &renderWithFreeType;
 UIPText::TemplateFactory gTemplateFactory;
 
 // Reads the optional ";sz:(W,H)" and ";off:O" parts of a tag.
@@ -39,7 +54,7 @@ std::string rectTag(int w, int h, int o) {
 }
 }  // namespace
 
-void UIPText::setRenderer(Renderer renderer) { gRenderer = renderer; }
+void UIPText::setRenderer(Renderer renderer) { gRenderer = renderer ? renderer : &renderWithFreeType; }
 void UIPText::setTemplateFactory(TemplateFactory factory) { gTemplateFactory = std::move(factory); }
 
 UIPText::~UIPText() { ui::destroySprite(mSprite); }
@@ -207,7 +222,7 @@ bool UIPText::createText(const char* text) {
     if (mSprite) {
         mSprite->setMaterial(m, true);
     } else {
-        mSprite = new Sprite(m, mOwner->getGlobalLayer());
+        mSprite = Sprite::create(m, mOwner->getGlobalLayer());
         setupSprite(mSprite);
     }
     m->release();

@@ -36,6 +36,7 @@ public:
         std::vector<glm::vec4> rects;  // reserved rectangles in text order
     };
     // Renders a text into a new material (one reference for the caller), null on failure.
+    // The engine's text renderer by default; none given puts it back.
     using Renderer = Material* (*)(const RenderRequest& request, RenderResult& result);
     static void setRenderer(Renderer renderer);
     // Makes the element of a "[templ:name]" tag: (name, the text property, requested size).
