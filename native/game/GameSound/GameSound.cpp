@@ -83,6 +83,8 @@ void GameSound::unregister(GameSound* sound) {
     sound->clearFlag(fInActiveList);
 }
 
+void GameSound::destroy(GameSound* sound) { delete sound; }
+
 void GameSound::removeAll() {
     // Take the whole list first: releasing a sound may touch it.
     simple_array<GameSound*, kMaxActive> sounds = gActive;

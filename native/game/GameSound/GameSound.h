@@ -8,6 +8,7 @@
 
 #include "FlagSet.h"
 #include "RefCount.h"
+#include "luaQuvRegistrator.h"
 #include "simple_array.h"
 
 class GameSoundGroup;
@@ -16,13 +17,16 @@ class SoundSource;
 // Sent when a sound leaves the active list; data is the sound.
 constexpr uint8_t EVENT_GAME_SOUND_FINISHED = 90;
 
-class GameSound : public RefCount, public FlagSet<unsigned char, unsigned char> {
+// Scripts may hold a sound or an affector past its end; their handles then refuse it.
+class GameSound : public RefCount, public FlagSet<unsigned char, unsigned char>, public LuaTracked {
 public:
     // Effects that change a sound over time; owned through one reference each.
-    class Affector : public RefCount {
+    class Affector : public RefCount, public LuaTracked {
     public:
         // False ends the affector.
         virtual bool update(GameSound* sound, float dt) = 0;
+        // A new affector with the same settings and a reference count of 1; null when none.
+        virtual Affector* clone() const = 0;
     };
 
     enum Flags : unsigned char {
@@ -48,6 +52,9 @@ public:
     static bool start(GameSound* sound);
     static bool stop(GameSound* sound);
     static void unregister(GameSound* sound);
+    // Destroys the sound whatever its reference count: it leaves its group and the active
+    // list and releases its affectors.
+    static void destroy(GameSound* sound);
     // Empties the active list. Sounds nobody else holds are destroyed; held ones are stopped
     // and stay valid for their holders.
     static void removeAll();

@@ -17,7 +17,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "Material.h"
 #include "MemoryBuffer.h"
+#include "Texture.h"
 #include "Vary.h"
 #include "event.h"
 #include "ffmpeg_impl/audio_stream_openal.h"
@@ -32,7 +34,8 @@ namespace video {
 struct Instance {
     std::atomic<int32_t> status{static_cast<int32_t>(Status::Opened)};
     int32_t pending = 6;
-    void* surface = nullptr;
+    Texture* texture = nullptr;
+    Material* material = nullptr;
     int32_t width = 0, height = 0;
     int32_t texWidth = 0, texHeight = 0;
     float u1 = 0.0f, v1 = 0.0f;
@@ -77,6 +80,7 @@ struct Instance {
     int64_t lastTick = 0;
     double countdown = 0.0;
     bool clockStarted = false;
+    int32_t framesShown = 0;
     std::atomic<bool> audioStartPending{false};
     int32_t audioChannels = 0;
     double firstFrameTime = -1.0;
@@ -132,8 +136,6 @@ struct Global {
     bool videoInPass = false;
 };
 Global G;
-SurfaceHooks gHooks;
-bool gHaveHooks = false;
 
 int64_t nowMicros() { return quv_time::ticksToMicroseconds(quv_time::getTicks()); }
 double msSince(int64_t tick) {
@@ -215,7 +217,8 @@ void release(Instance* inst) {
         av_free(inst->ioBuffer);
     }
     free(inst->fileData);
-    if (inst->surface && gHaveHooks && gHooks.release) gHooks.release(inst->surface);
+    RefCount::safeRelease(inst->material);
+    RefCount::safeRelease(inst->texture);
     if (inst->audioLock) {
         {
             task::ScopedLock lock(inst->audioLock);
@@ -235,6 +238,29 @@ int nextPowerOfTwo(int v) {
     int p = 1;
     while (p < v) p <<= 1;
     return p;
+}
+
+// The black texture the frames go into and the material showing the frame's corner of it.
+bool createSurface(Instance* inst) {
+    simple_string<32> texName, matName;
+    texName.format("%s%d", "_vtex_", nextAutoNameCounter());
+    inst->texture = Texture::create(tfRGB888, static_cast<uint32_t>(inst->texWidth),
+                                    static_cast<uint32_t>(inst->texHeight), 0u, texName.c_str());
+    if (!inst->texture || inst->texture->getStatus() != Texture::tsOK) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't create 2D texture!\n", inst->name.c_str());
+        return false;
+    }
+    matName.format("%s%d", "_video_mat_", nextAutoNameCounter());
+    inst->material = Material::create(inst->texture, matName.c_str());
+    if (!inst->material) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't create material!\n", inst->name.c_str());
+        return false;
+    }
+    inst->material->setTexCoordX1(0.0f);
+    inst->material->setTexCoordY1(0.0f);
+    inst->material->setTexCoordX2(inst->u1);
+    inst->material->setTexCoordY2(inst->v1);
+    return true;
 }
 
 void configureThreads(AVCodecContext* ctx, const AVCodec* codec) {
@@ -663,7 +689,10 @@ void presentFrame(Instance* inst) {
     if (inst->useVideoClock && inst->looped && inst->prevShown - t > 1.0)
         inst->videoClock = inst->firstFrameTime >= 0.0 ? inst->firstFrameTime : t;
     inst->prevShown = t;
-    if (inst->surface && gHaveHooks && gHooks.upload) gHooks.upload(inst->surface, inst->front.load(), inst->width, inst->height);
+    if (inst->texture)
+        inst->texture->updateSubImage(0, 0, static_cast<uint32_t>(inst->width), static_cast<uint32_t>(inst->height),
+                                      inst->front.load());
+    ++inst->framesShown;
     inst->countdown = 1.0;
     inst->frameReady = false;
     if (!inst->clockStarted) {
@@ -689,16 +718,6 @@ void resetPlayback(Instance* inst) {
     inst->back = inst->buffers[0];
     inst->front = inst->buffers[0];
     emptyPacketQueue(inst);
-}
-
-Instance* _getInstance(Instance* inst, const char* message) {
-    task::ScopedLock lock(G.lock);
-    if (std::find(G.list.begin(), G.list.end(), inst) == G.list.end()) {
-        if (message) QUV_LOG_ERROR("%s! Instance not found!\n", message);
-        return nullptr;
-    }
-    if (inst->status == static_cast<int32_t>(Status::NotExist)) return nullptr;
-    return inst;
 }
 
 void onActivated(uint8_t, void*) {
@@ -748,9 +767,14 @@ void resetSound(Instance* inst, double pos) {
 
 // ---------------------------------------------------------------------------------------
 
-void setSurfaceHooks(const SurfaceHooks* hooks) {
-    gHaveHooks = hooks != nullptr;
-    gHooks = hooks ? *hooks : SurfaceHooks();
+Instance* _getInstance(Instance* inst, const char* message) {
+    task::ScopedLock lock(G.lock);
+    if (std::find(G.list.begin(), G.list.end(), inst) == G.list.end()) {
+        if (message) QUV_LOG_ERROR("%s! Instance not found!\n", message);
+        return nullptr;
+    }
+    if (inst->status == static_cast<int32_t>(Status::NotExist)) return nullptr;
+    return inst;
 }
 
 int32_t _packetByteLimitFor(int64_t bitRate) {
@@ -931,13 +955,7 @@ Instance* open(const char* name, int32_t storage, bool noSound) {
     inst->texHeight = nextPowerOfTwo(inst->height);
     inst->u1 = (static_cast<float>(inst->width) - 0.5f) / static_cast<float>(inst->texWidth);
     inst->v1 = (static_cast<float>(inst->height) - 0.5f) / static_cast<float>(inst->texHeight);
-    if (gHaveHooks && gHooks.create) {
-        inst->surface = gHooks.create(inst->width, inst->height, inst->texWidth, inst->texHeight, inst->u1, inst->v1);
-        if (!inst->surface) {
-            QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't create 2D texture!\n", name);
-            return fail();
-        }
-    }
+    if (!createSurface(inst)) return fail();
 
     inst->queueLock = task::createCriticalSection();
     inst->useVideoClock = inst->stream == nullptr;
@@ -1104,8 +1122,7 @@ bool isPaused(Instance* inst) {
 
 Material* getMaterial(Instance* inst) {
     Instance* i = _getInstance(inst, "Fail to get video material!");
-    if (!i || !i->surface || !gHaveHooks || !gHooks.getMaterial) return nullptr;
-    return gHooks.getMaterial(i->surface);
+    return i ? i->material : nullptr;
 }
 
 void getFrameSize(Instance* inst, int32_t* width, int32_t* height) {
@@ -1164,6 +1181,9 @@ bool _getInfo(Instance* inst, Info* out) {
     out->texHeight = i->texHeight;
     out->u1 = i->u1;
     out->v1 = i->v1;
+    out->framesShown = i->framesShown;
+    video_audio::StreamInfo sound;
+    out->soundVolume = i->stream && video_audio::_getInfo(i->stream, &sound) ? sound.volume : 0.0f;
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Video playback into a surface any sprite can show: the file is read whole and decoded
-// with FFmpeg by two worker threads ("video_decode" reads packets and decodes sound,
-// "video_video" decodes pictures into RGB frames); the main thread's update paces the
-// frames against the video's clock (its sound when it has one) and hands each due frame
-// to the surface. Instances are handles; operations on unknown handles log and do nothing.
+// Video playback into a texture and material any sprite can show: the file is read whole
+// and decoded with FFmpeg by two worker threads ("video_decode" reads packets and decodes
+// sound, "video_video" decodes pictures into RGB frames); the main thread's update paces
+// the frames against the video's clock (its sound when it has one) and uploads each due
+// frame into the texture. Instances are handles; operations on unknown handles log and do
+// nothing. Textures and materials are made and released on the main thread, so the
+// renderer must be up between open and the release of a closed video.
 
 #include <cstdint>
 
@@ -18,25 +20,15 @@ constexpr uint8_t EVENT_VIDEO_FIRST_FRAME = 73;
 
 struct Instance;
 
-// Where frames go: the renderer installs a texture and material maker. Without hooks the
-// frames are decoded and paced but shown nowhere.
-struct SurfaceHooks {
-    // A black texture of texWidth x texHeight (powers of two) and a material showing the
-    // video's width x height corner (u0 = v0 = 0, u1, v1). Null on failure.
-    void* (*create)(int width, int height, int texWidth, int texHeight, float u1, float v1) = nullptr;
-    // One frame, RGB24 rows of width x 3 bytes, into the texture's top-left corner.
-    void (*upload)(void* surface, const uint8_t* rgb, int width, int height) = nullptr;
-    Material* (*getMaterial)(void* surface) = nullptr;
-    void (*release)(void* surface) = nullptr;
-};
-void setSurfaceHooks(const SurfaceHooks* hooks);
-
 void init();
 void shutdown();
 void update(float dt);
 
 Instance* open(const char* name, int32_t storage, bool noSound);
 void close(Instance* inst);
+// The instance when it is open; otherwise null, logging "<message>! Instance not found!"
+// when a message is given and the handle is unknown.
+Instance* _getInstance(Instance* inst, const char* message);
 void play(Instance* inst);
 void stop(Instance* inst);
 void setPaused(Instance* inst, bool paused);
@@ -64,6 +56,8 @@ struct Info {
     int32_t texHeight;
     float u1;
     float v1;
+    int32_t framesShown;  // frames uploaded into the texture so far
+    float soundVolume;    // the sound stream's volume, 0 without one
 };
 bool _getInfo(Instance* inst, Info* out);
 // The packet byte limit for a container bit rate (bits per second, 0 when unknown).

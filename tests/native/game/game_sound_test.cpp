@@ -211,6 +211,7 @@ struct FadeOut : GameSound::Affector {
         sound->setVolume(left > 0 ? left : 0.0f);
         return left > 0;
     }
+    Affector* clone() const override { return new FadeOut(left); }
 };
 
 TEST_F(GameSoundTest, SoundEndsWithItsAffectors) {

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "VideoClip.h"
+#include "VideoScreen.h"
 #include "Vary.h"
 #include "event.h"
 #include "file.h"
@@ -74,6 +75,7 @@ TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     spec.frames = 4;
     std::string why;
     ASSERT_TRUE(test::video::makeClip(root + "/clip.nut", spec, &why)) << why;
+    ASSERT_TRUE(test::video::Screen::start(root));
     video::init();
     test::LogCapture cap;
     EXPECT_EQ(video_audio::createStream(1, 22050, [](uint8_t* b, uint32_t n) { memset(b, 0, n); }), nullptr);
@@ -94,6 +96,7 @@ TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     EXPECT_TRUE(stopped);
     video::close(v);
     video::shutdown();
+    test::video::Screen::stop();
 }
 
 }  // namespace

@@ -1,102 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <AL/al.h>
-
 #include "LogCapture.h"
-#include "SoundFixture.h"
-#include "VideoClip.h"
+#include "Material.h"
+#include "Texture.h"
+#include "VideoFixture.h"
 #include "video/ffmpeg_impl/audio_stream_openal.h"
-#include "video/video_ffmpeg.h"
 
 using namespace test::audio;
-using test::video::ClipSpec;
+using namespace test::video;
 
 namespace {
 
-struct Surface {
-    int width, height, texWidth, texHeight;
-    float u1, v1;
-};
-std::vector<std::vector<uint8_t>> gUploads;
-
-void* createSurface(int w, int h, int tw, int th, float u1, float v1) { return new Surface{w, h, tw, th, u1, v1}; }
-void uploadFrame(void*, const uint8_t* rgb, int w, int h) { gUploads.emplace_back(rgb, rgb + size_t(w) * h * 3); }
-Material* surfaceMaterial(void* s) { return static_cast<Material*>(s); }
-void releaseSurface(void* s) { delete static_cast<Surface*>(s); }
-
-struct VideoEvents : event::Listener {
-    std::vector<std::pair<uint8_t, int32_t>> seen;  // event id, status at that moment
-    void onEvent(uint8_t id, void* data) override {
-        seen.emplace_back(id, video::getStatus(static_cast<video::Instance*>(data)));
-    }
-    int count(uint8_t id) const {
-        int n = 0;
-        for (auto& e : seen) n += e.first == id;
-        return n;
-    }
-};
-
-class VideoTest : public SoundFixture {
-protected:
-    void SetUp() override {
-        SoundFixture::SetUp();
-        task::init();
-        gUploads.clear();
-        video::SurfaceHooks hooks;
-        hooks.create = createSurface;
-        hooks.upload = uploadFrame;
-        hooks.getMaterial = surfaceMaterial;
-        hooks.release = releaseSurface;
-        video::setSurfaceHooks(&hooks);
-        video::init();
-        EventManager::instance()->registerListener(video::EVENT_VIDEO_STATUS_CHANGED, &events);
-        EventManager::instance()->registerListener(video::EVENT_VIDEO_FIRST_FRAME, &events);
-    }
-    void TearDown() override {
-        EventManager::instance()->unregisterListener(video::EVENT_VIDEO_STATUS_CHANGED, &events);
-        EventManager::instance()->unregisterListener(video::EVENT_VIDEO_FIRST_FRAME, &events);
-        video::shutdown();
-        video::setSurfaceHooks(nullptr);
-        task::shutdown();
-        SoundFixture::TearDown();
-    }
-
-    // Writes a clip into the data storage; skips the test when this FFmpeg cannot encode it.
-    bool clip(const std::string& name, const ClipSpec& spec) {
-        std::string why;
-        if (!test::video::makeClip(dataRoot() + "/" + name, spec, &why)) {
-            ADD_FAILURE() << "cannot make " << name << ": " << why;
-            return false;
-        }
-        return true;
-    }
-
-    // Plays a clip with sound to its end; returns what the device heard.
-    Wave playToEndWithSound(const char* name, int channels, size_t minFrames) {
-        activate();
-        video::Instance* v = video::open(name, 0, false);
-        EXPECT_NE(v, nullptr);
-        if (!v) return Wave();
-        video::Info info;
-        EXPECT_TRUE(video::_getInfo(v, &info));
-        EXPECT_TRUE(info.hasAudioStream);
-        EXPECT_EQ(info.audioChannels, channels);
-        video::play(v);
-        EXPECT_TRUE(waitForStatus(v, video::Status::Stopped));
-        EXPECT_GE(gUploads.size(), minFrames);
-        video::close(v);
-        video::shutdown();
-        video::init();
-        stopSound();
-        return readOutput();
-    }
-
-    static bool waitForStatus(video::Instance* v, video::Status s, double seconds = 10.0) {
-        return pumpUntil([&] { return video::getStatus(v) == int32_t(s); }, seconds);
-    }
-
-    VideoEvents events;
-};
+using VideoTest = VideoFixture;
 
 TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
     test::LogCapture cap;
@@ -111,6 +26,12 @@ TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
     writeSound("tone.wav", toneWav(440, 0.2));
     EXPECT_EQ(video::open("tone.wav", 0, false), nullptr);
     EXPECT_TRUE(cap.contains("Fail to open video with name 'tone.wav'. Couldn't find video stream!"));
+    // Without the renderer there is no texture to show it in.
+    ASSERT_TRUE(clip("fine.nut", ClipSpec()));
+    Screen::stop();
+    EXPECT_EQ(video::open("fine.nut", 0, true), nullptr);
+    EXPECT_TRUE(cap.contains("Fail to open video with name 'fine.nut'. Couldn't create 2D texture!"));
+    ASSERT_TRUE(Screen::start(dataRoot()));
 }
 
 TEST_F(VideoTest, TextureIsThePowerOfTwoAroundTheFrame) {
@@ -131,8 +52,26 @@ TEST_F(VideoTest, TextureIsThePowerOfTwoAroundTheFrame) {
     video::getFrameSize(v, &w, &h);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
-    EXPECT_NE(video::getMaterial(v), nullptr);
+    // A black texture of that size in RGB and a material showing the frame's corner.
+    Material* m = video::getMaterial(v);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(std::string(m->getName()).starts_with("_video_mat_"));
+    EXPECT_FLOAT_EQ(m->getTexCoordX1(), 0.0f);
+    EXPECT_FLOAT_EQ(m->getTexCoordY1(), 0.0f);
+    EXPECT_FLOAT_EQ(m->getTexCoordX2(), info.u1);
+    EXPECT_FLOAT_EQ(m->getTexCoordY2(), info.v1);
+    Texture* t = m->getTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(std::string(t->getName()).starts_with("_vtex_"));
+    EXPECT_EQ(t->getFormat(), tfRGB888);
+    EXPECT_EQ(t->getWidth(), 2048u);
+    EXPECT_EQ(t->getHeight(), 1024u);
+    EXPECT_EQ(test::video::largestDifference(Screen::textureRgb(m, 64, 64), std::vector<uint8_t>(64 * 64 * 3, 0)), 0);
+    const int materials = Material::getNumMaterials(), textures = Texture::getNumTextures();
     video::close(v);
+    // Both go with the instance, once the worker threads have let go of it.
+    EXPECT_TRUE(pumpUntil([&] { return Texture::getNumTextures() == textures - 1; }));
+    EXPECT_EQ(Material::getNumMaterials(), materials - 1);
 }
 
 TEST_F(VideoTest, PacketByteLimitFollowsTheBitRate) {
@@ -147,6 +86,7 @@ TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
     ASSERT_TRUE(clip("plain.nut", spec));
     test::LogCapture cap;
     video::Instance* v = video::open("plain.nut", 0, false);
+    watch(v);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(cap.contains("Video with name 'plain.nut' has no audio streams!"));
     EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Opened));
@@ -174,6 +114,7 @@ TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
     spec.frames = 4;
     ASSERT_TRUE(clip("loop.nut", spec));
     video::Instance* v = video::open("loop.nut", 0, true);
+    watch(v);
     ASSERT_NE(v, nullptr);
     video::setLooped(v, true);
     video::play(v);
@@ -229,6 +170,7 @@ TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
     ClipSpec spec;
     ASSERT_TRUE(clip("seek.nut", spec));
     video::Instance* v = video::open("seek.nut", 0, true);
+    watch(v);
     ASSERT_NE(v, nullptr);
     video::setPaused(v, true);
     video::update(0.0f);
@@ -254,6 +196,7 @@ TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
     ASSERT_TRUE(clip("again.nut", spec));
     activate();
     video::Instance* v = video::open("again.nut", 0, false);
+    watch(v);
     ASSERT_NE(v, nullptr);
     // Stopping while the sound is being fed, over and over: the locks never cross.
     for (int i = 0; i < 8; ++i) {
