@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "SSI/SpriteShaderInfo.h"
 #include "Sprite.h"
 #include "luaQuv.h"
 
@@ -12,8 +13,7 @@ void UIProp::setupSprite(Sprite* sprite) const {
         ui::adjustSpriteColor(sprite, mOwner->getHue(), mOwner->getSaturation(), mOwner->getBrightness());
     ui::placeSprite(sprite, mOwner->getGlobalPositionLT());
     sprite->setAlpha(mOwner->getAlpha());
-    if (mOwner->isVisible()) sprite->removeFlags(SPRITE_FLAG_HIDDEN);
-    else sprite->addFlags(SPRITE_FLAG_HIDDEN);
+    sprite->setVisible(mOwner->isVisible());
     if (mOwner->inScreenSpace()) sprite->addFlags(SPRITE_FLAG_SCREEN_FIXED);
 }
 
@@ -25,9 +25,8 @@ bool UIProp::raise(int eventId, int param) {
 namespace ui {
 
 void placeSprite(Sprite* sprite, const glm::vec2& pos) {
-    if (!sprite) return;
-    // Static batches are not built yet, so there is no batch to mark when it moves.
-    sprite->setPosition(pos.x, pos.y);
+    // The sprite marks its batch itself when it moves by 0.001 or more.
+    if (sprite) sprite->setPosition(pos.x, pos.y);
 }
 
 void setSpriteColor(Sprite* sprite, uint32_t argb, float alpha) {
@@ -36,14 +35,13 @@ void setSpriteColor(Sprite* sprite, uint32_t argb, float alpha) {
 }
 
 void setSpritePosFromCenter(Sprite* sprite, const glm::vec2& centre) {
-    if (!sprite) return;
-    const float* s = sprite->getSize();
-    placeSprite(sprite, {centre.x - s[0] * 0.5f, centre.y - s[1] * 0.5f});
+    if (sprite) sprite->setPosFromCenter(centre);
 }
 
-bool adjustSpriteColor(Sprite* sprite, float, float, float) {
-    // The colour-matrix shader state is not part of the renderer yet: nothing to set.
-    return sprite && sprite->getType() != Sprite::stMeshSprite;
+bool adjustSpriteColor(Sprite* sprite, float hue, float saturation, float brightness) {
+    if (!sprite || sprite->getType() == Sprite::stMeshSprite) return false;
+    if (SSISpriteColorMatrix* m = SSISpriteColorMatrix::obtain(sprite)) m->setHueSaturationBrightness(hue, saturation, brightness);
+    return true;
 }
 
 void destroySprite(Sprite*& sprite) {
@@ -52,9 +50,7 @@ void destroySprite(Sprite*& sprite) {
 }
 
 void setSpriteVisible(Sprite* sprite, bool visible) {
-    if (!sprite) return;
-    if (visible) sprite->removeFlags(SPRITE_FLAG_HIDDEN);
-    else sprite->addFlags(SPRITE_FLAG_HIDDEN);
+    if (sprite) sprite->setVisible(visible);
 }
 
 void scriptStack(simple_string<2048>& out) {

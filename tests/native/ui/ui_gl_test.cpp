@@ -14,6 +14,9 @@
 #include "UIPScreenResizable.h"
 #include "UIPSlider.h"
 #include "shaker.h"
+#include "SSI/SpriteShaderInfo.h"
+#include "UIPText.h"
+#include "quv_freetype.h"
 
 namespace {
 
@@ -63,9 +66,35 @@ TEST_F(UIPictures, ImageIsDrawnAtItsElementAndAMissingMaterialKeepsIt) {
     image->setMaterial("absent", false);
     EXPECT_TRUE(cap.contains("Fail to set image of UI element with path 'screen.panel.pic', material with name 'absent' not found! \n"));
     EXPECT_EQ(image->getMaterial(), mMaterials[0]);
+    panel->adjustColor(0.f, 0.f, 0.f, true);  // saturation 0: grey
+    ASSERT_NE(image->getImageSprite()->getShaderInfo(), nullptr);
+    EXPECT_EQ(image->getImageSprite()->getShaderInfo()->getKind(), SpriteShaderInfo::kColorMatrix);
     e->setVisible(false);
     frame();
     EXPECT_FALSE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
+}
+
+TEST_F(UIPictures, TextMarkupPutsPicturesIntoEmbeddedChildren) {
+    ASSERT_TRUE(quv_freetype::init());
+    ASSERT_TRUE(quv_freetype::loadFont("Bender", "fonts/Bender.otf"));
+    solid("coin", 16, 16);
+    UIElement* e = element("label", {0, 0}, {120, 40});
+    UIPText* text = e->obtainTextProp();
+    ASSERT_TRUE(text->setup("Gold [img:coin] and [ui:(8,8)]", "Bender", 14, 0xFFFFFFFF, {0, 0}, UIPText::cmParentFit,
+                            1, false, 0));
+    UIElement* first = e->getChild("emb_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getSize(), glm::vec2(16, 16));
+    ASSERT_NE(first->findProp<UIPImage>(), nullptr);
+    ASSERT_NE(e->getChild("emb_2"), nullptr);
+    EXPECT_GT(e->getSize().x, 16.f);  // content mode 0: the element takes the text's size
+    text->change("Only [img:coin]");
+    EXPECT_NE(e->getChild("emb_1"), nullptr);
+    EXPECT_EQ(e->getChild("emb_2"), nullptr);
+    test::LogCapture cap;
+    text->change("Broken [img:coin");
+    EXPECT_TRUE(cap.asserted("!\"Fail to find closing tag!\""));
+    quv_freetype::shutdown();
 }
 
 TEST_F(UIPictures, SliderWhoseThumbFillsTheBarStaysAtZero) {

@@ -46,10 +46,11 @@ bool readName(const std::string& tag, size_t prefixLen, std::string& name) {
     return name.size() < 256;
 }
 
+// Always the three-value form: the text renderer reads "<rct:(W,H,O)>" only, and an
+// offset of 0 reserves the same rectangle as the two-value form.
 std::string rectTag(int w, int h, int o) {
     char buf[64];
-    if (o != 0) snprintf(buf, sizeof(buf), "<rct:(%d,%d,%d)>", w, h, o);
-    else snprintf(buf, sizeof(buf), "<rct:(%d,%d)>", w, h);
+    snprintf(buf, sizeof(buf), "<rct:(%d,%d,%d)>", w, h, o);
     return buf;
 }
 }  // namespace
