@@ -6,6 +6,7 @@
 #include "Texture.h"
 #include "file.h"
 #include "luaBind.h"
+#include "resource_loader.h"
 #include "text_material.h"
 
 namespace {
@@ -77,8 +78,13 @@ bool materialCreate(const char* name, const char* directory) {
         return true;
     }
     if (!confined(name, directory)) return false;
-    // The creation reference is the script's.
-    return Material::createFromFile(name, directory, file::stData) != nullptr;
+    resource_loader::loadInstantly(resource_loader::rtMaterial, name, directory, file::stData);
+    Material* m = Material::find(name);
+    if (!m) return false;
+    // The script's reference keeps it; the loader's own hold is given back at once.
+    m->addRef();
+    resource_loader::unloadInstantly(resource_loader::rtMaterial, name, directory, file::stData);
+    return true;
 }
 
 bool materialCreateWithSizeAndColor(const char* name, glm::vec2 size, unsigned color) {

@@ -7,6 +7,7 @@
 #include "Texture.h"
 #include "graphics_exports.h"
 #include "luaQuv.h"
+#include "resource_loader.h"
 #include "quv_freetype.h"
 #include "text_material.h"
 
@@ -21,12 +22,14 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         registerGraphicsExports();
+        resource_loader::init();
         luaQuv::create();
         ASSERT_NE(gLuaState, nullptr);
         L = gLuaState;
     }
     void TearDown() override {
         luaQuv::close();
+        resource_loader::shutdown();
         quv_freetype::shutdown();
         quv_freetype::releaseTextBuffer();
         GraphicsTest::TearDown();
@@ -91,6 +94,7 @@ TEST_F(ScriptExportsTest, MaterialFromFileFoundWithAndWithoutExtension) {
     EXPECT_EQ(eval("Material_create('other.png', '../data/pics')"), "false");
     EXPECT_EQ(eval("Material:loadAtlas('/etc/passwd', '')"), "false");
     EXPECT_EQ(cap.count("Refused path"), 2);
+    EXPECT_EQ(Material::find("icon.png")->getRefCount(), 1);  // the script's reference only
     run("Material_release('icon.png')");
     EXPECT_EQ(Material::find("icon.png"), nullptr);
 }
