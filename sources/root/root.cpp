@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "TextureLoader.h"
+#include "GSProtocol.h"
 #include "Vary.h"
 #include "config.h"
 #include "event.h"
 #include "file.h"
+#include "localization.h"
 #include "luaQuv.h"
 #ifdef KORVESSA_ROOT_HAVE_UI
 #include "page_manager.h"
@@ -50,7 +54,10 @@ constexpr FontSpec kFonts[] = {
     {"farsi", "fonts/farsi-bold.ttf"},
 };
 
+constexpr uint8_t kEventServerError = 129;
+
 bool gGameStarted = false;
+simple_string<256> gStoreUrl;
 bool gDialogOpen = false;
 void (*gDialogContinuation)() = nullptr;
 bool gChatReconnectOnActivation = false;
@@ -81,6 +88,103 @@ void onDialogClosed() {
 }
 
 EventManager* events() { return EventManager::instance(); }
+
+const char* text(const char* id) { return localization::getString(id, id); }
+
+bool hasConnection() { return gPlatformCallbacks.getNetworkType && gPlatformCallbacks.getNetworkType() != 0; }
+
+void openStoreOrRestart() {
+    if (!gStoreUrl.empty() && gPlatformCallbacks.openURL)
+        gPlatformCallbacks.openURL(gStoreUrl.c_str());
+    else if (gStoreUrl.empty())
+        restartGame();
+}
+
+// GUICallbackCenter.<name>() or, without that table, the global function <name>().
+void callScriptProcedure(const char* name) {
+    lua_State* L = gLuaState;
+    if (!L) return;
+    const int top = lua_gettop(L);
+    luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, "GUICallbackCenter");
+    if (lua_istable(L, -1)) {
+        luaQuv::getFieldSafe(L, -1, name);
+        lua_remove(L, -2);
+    } else {
+        lua_pop(L, 1);
+        luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, name);
+    }
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return;
+    }
+    if (luaQuv::pcallWithErrorCallback(0, 0) != 0)
+        QUV_LOG_WARNING("callLuaProc error: %s %s\n", name, lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+    lua_settop(L, top);
+}
+
+void onServerError(const GSResponseInfo* r) {
+    if (!r) return;
+    const int32_t code = r->errorCode;
+    const char* message = r->errorMessage ? r->errorMessage : "";
+    char buf[2048];
+    switch (code) {
+        case 666: callScriptProcedure("onStarBasePlayerIsCheater"); return;
+        case 505:
+            gStoreUrl = message;
+            // Pages are restarted here only with a star base, which this build has not yet.
+            if (!gDialogOpen) serviceGap("Profile module");
+            showDialog(text("IDS_UPDATE_AVAILABLE_TITLE"), text("IDS_UPDATE_AVAILABLE_TEXT"), &openStoreOrRestart);
+            return;
+        case 4300:
+            reportNetworkError("STAR_BASE_REQUEST_LOCK_ERROR_SESSION_EXPIRED", r->errorTitle, message, code);
+            showDialog(text("IDS_SESSION_EXPIRED_TITLE"), text("IDS_SESSION_EXPIRED_TEXT"), &restartGame);
+            return;
+        default: break;
+    }
+    switch (code) {
+        case 667: {
+            reportNetworkError("STAR_BASE_REQUEST_LOCK_ERROR_SESSION_EXPIRED", r->errorTitle, message, code);
+            std::string title = std::string(text("IDS_SESSION_EXPIRED_TITLE")) + "!";
+            std::string body = std::string(text("IDS_SESSION_EXPIRED_TEXT")) + "!";
+            showDialog(title.c_str(), body.c_str(), &restartGame);
+            return;
+        }
+        case 404:
+            reportNetworkError("STAR_BASE_REQUEST_ATTACK_ERROR_OPPONENT_NOT_FOUND", r->errorTitle, message, code);
+            showDialog(text("IDS_ERROR_OPPONENT_NOT_FOUND_TITLE"), text("IDS_ERROR_OPPONENT_NOT_FOUND_TEXT"),
+                       &restartGame);
+            return;
+        case 4200:
+            reportNetworkError("STAR_BASE_REQUEST_ATTACK_ERROR_OPPONENT_NOT_FOUND", r->errorTitle, message, code);
+            showDialog(text("IDS_ERROR_ANOTHER_DEVICE_ONLINE_TITLE"), text("IDS_ERROR_ANOTHER_DEVICE_ONLINE_TEXT"),
+                       &restartGame);
+            return;
+        case 503:
+        case 4100:
+        case 4110: return;
+        default: break;
+    }
+    if (!hasConnection()) {
+        snprintf(buf, sizeof(buf), "%s", text("IDS_NO_INTERNET_TEXT"));
+        if (r->networkCode > 0)
+            snprintf(buf + strlen(buf), sizeof(buf) - strlen(buf), " (code: %d)", r->networkCode);
+        showDialog(text("IDS_NO_INTERNET_TITLE"), buf, &restartGame);
+        return;
+    }
+    if (code == -101) {
+        snprintf(buf, sizeof(buf), "%s", text("IDS_NETWORK_ERROR_TITLE"));
+        if (r->networkCode > 0)
+            snprintf(buf + strlen(buf), sizeof(buf) - strlen(buf), " (code: %d)", r->networkCode);
+        showDialog(text("IDS_NETWORK_ERROR_TITLE"), buf, &restartGame);
+        return;
+    }
+    snprintf(buf, sizeof(buf), "Request to url '%s' returned error with code: %s (error: %d) - %s", r->url ? r->url : "",
+             r->errorTitle ? r->errorTitle : "", code, message);
+    if (r->networkCode > 0) snprintf(buf + strlen(buf), sizeof(buf) - strlen(buf), " (opcode: %d)", r->networkCode);
+    snprintf(buf + strlen(buf), sizeof(buf) - strlen(buf), "\n%s", text("IDS_TRY_AGAIN_LATER"));
+    reportNetworkError("NON_SPECIALISED_NETWORK_ERROR", r->errorTitle, message, code);
+    showDialog(text("IDS_NETWORK_ERROR_TITLE"), buf, &restartGame);
+}
 
 }  // namespace
 
@@ -204,6 +308,10 @@ void showDialog(const char* title, const char* text, void (*continuation)()) {
         onDialogClosed();
 }
 
+void reportNetworkError(const char*, const char*, const char*, int32_t) {
+    // The star base's script object receives these once the star base exists.
+}
+
 void onAssertion(const char* file, int line, const char* expression, const char* scriptStack) {
     char text[2048];
     snprintf(text, sizeof(text), "file %s at line %d with expresion '%s'...\n Lua: '%s'.\n", file ? file : "", line,
@@ -231,6 +339,7 @@ void onEvent(uint8_t eventId, void* data) {
             break;
         }
         case EVENT_RENDER_SIZE_CHANGED: updateHomeBuildInfo(); break;
+        case kEventServerError: onServerError(static_cast<const GSResponseInfo*>(data)); break;
         case EVENT_CONFIGS_UPDATED: reloadSounds(data ? *static_cast<uint64_t*>(data) : ~0ull); break;
         case EVENT_ACCOUNT_AUTHENTICATED:
             if (gGameStarted) updateHomeBuildInfo();

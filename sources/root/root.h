@@ -17,6 +17,7 @@ void updateHomeBuildInfo();
 void onEvent(uint8_t eventId, void* data);
 void reloadSounds(uint64_t configMask);
 void showDialog(const char* title, const char* text, void (*continuation)());
+void reportNetworkError(const char* errorName, const char* codeText, const char* message, int32_t code);
 void onAssertion(const char* file, int line, const char* expression, const char* scriptStack);
 
 bool isGameStarted();

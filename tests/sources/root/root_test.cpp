@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GLContext.h"
 #include "LogCapture.h"
+#include "GSProtocol.h"
 #include "Vary.h"
 #include "app.h"
 #include "event.h"
@@ -145,6 +147,101 @@ TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
     EXPECT_EQ(gLuaState, nullptr);
     EXPECT_FALSE(root::isGameStarted());
     EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+}
+
+std::vector<std::string> gOpened;
+void fakeOpenURL(const char* url) { gOpened.push_back(url); }
+int32_t gNetworkType = 4;
+int32_t fakeNetworkType() { return gNetworkType; }
+
+TEST_F(RootTest, ServerErrorsBecomeDialogs) {
+    start();
+    gPlatformCallbacks.openURL = &fakeOpenURL;
+    gPlatformCallbacks.getNetworkType = &fakeNetworkType;
+    auto post = [](int32_t code, const char* message, int32_t networkCode = 0) {
+        GSResponseInfo r;
+        r.url = "https://gs/x";
+        r.errorCode = code;
+        r.errorTitle = "E_CODE";
+        r.errorMessage = message;
+        r.networkCode = networkCode;
+        quv_sendEvent(129, &r);
+    };
+    const struct {
+        int32_t code;
+        int32_t network;
+        int32_t networkCode;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {4300, 4, 0, "IDS_SESSION_EXPIRED_TITLE", "IDS_SESSION_EXPIRED_TEXT"},
+        {667, 4, 0, "IDS_SESSION_EXPIRED_TITLE!", "IDS_SESSION_EXPIRED_TEXT!"},
+        {4200, 4, 0, "IDS_ERROR_ANOTHER_DEVICE_ONLINE_TITLE", "IDS_ERROR_ANOTHER_DEVICE_ONLINE_TEXT"},
+        {-101, 4, 7, "IDS_NETWORK_ERROR_TITLE", "IDS_NETWORK_ERROR_TITLE (code: 7)"},
+        {12, 4, 3, "IDS_NETWORK_ERROR_TITLE",
+         "Request to url 'https://gs/x' returned error with code: E_CODE (error: 12) - bad (opcode: 3)\nIDS_TRY_AGAIN_LATER"},
+        {12, 0, 5, "IDS_NO_INTERNET_TITLE", "IDS_NO_INTERNET_TEXT (code: 5)"},
+    };
+    for (const auto& c : cases) {
+        gNetworkType = c.network;
+        gAlerts = 0;
+        test::LogCapture cap;
+        post(c.code, "bad", c.networkCode);
+        ASSERT_EQ(gAlerts, 1) << c.code;
+        EXPECT_EQ(gAlertTitle, c.title);
+        EXPECT_EQ(gAlertText, c.text);
+        gAlertOnClose();
+        EXPECT_TRUE(cap.contains("Profile module")) << "closing restarts the game: " << c.code;
+    }
+    gNetworkType = 4;
+    gAlerts = 0;
+    for (int32_t ignored : {503, 4100, 4110}) post(ignored, "");
+    EXPECT_EQ(gAlerts, 0);
+
+    // An update with a store address opens it and does not restart; without one it restarts.
+    post(505, "https://store.example/korvessa");
+    EXPECT_EQ(gAlertTitle, "IDS_UPDATE_AVAILABLE_TITLE");
+    {
+        test::LogCapture cap;
+        gAlertOnClose();
+        ASSERT_EQ(gOpened.size(), 1u);
+        EXPECT_EQ(gOpened[0], "https://store.example/korvessa");
+        EXPECT_FALSE(cap.contains("Profile module"));
+    }
+    post(505, "");
+    {
+        test::LogCapture cap;
+        gAlertOnClose();
+        EXPECT_EQ(gOpened.size(), 1u);
+        EXPECT_TRUE(cap.contains("Profile module"));
+    }
+    stop();
+}
+
+TEST_F(RootTest, CheaterAnswerCallsTheScripts) {
+    start();
+    gDefaultManager->update(0.02f);  // the game starts with its script state
+    ASSERT_NE(gLuaState, nullptr);
+    GSResponseInfo r;
+    r.errorCode = 666;
+    // The global function serves while the callback table is missing.
+    ASSERT_EQ(luaL_dostring(gLuaState, "calls = 0 function onStarBasePlayerIsCheater() calls = calls + 10 end"), 0);
+    quv_sendEvent(129, &r);
+    ASSERT_EQ(luaL_dostring(gLuaState, "GUICallbackCenter = { onStarBasePlayerIsCheater = function() calls = calls + 1 end }"), 0);
+    quv_sendEvent(129, &r);
+    lua_getglobal(gLuaState, "calls");
+    EXPECT_EQ(lua_tointeger(gLuaState, -1), 11);
+    lua_pop(gLuaState, 1);
+
+    const int top = lua_gettop(gLuaState);
+    ASSERT_EQ(luaL_dostring(gLuaState, "GUICallbackCenter.onStarBasePlayerIsCheater = function() error('boom') end"), 0);
+    test::LogCapture cap;
+    quv_sendEvent(129, &r);
+    EXPECT_TRUE(cap.contains("callLuaProc error: onStarBasePlayerIsCheater"));
+    EXPECT_TRUE(cap.contains("boom"));
+    EXPECT_EQ(lua_gettop(gLuaState), top);
+    EXPECT_EQ(gAlerts, 0);
+    stop();
 }
 
 int gContinuations = 0;
