@@ -8,7 +8,6 @@
 #include "GameSoundGroup.h"
 #include "Vary.h"
 #include "prerequisites.h"
-#include "sound/SoundLoaders/SoundLoader.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -166,14 +165,7 @@ bool GameSoundTemplate::preloadByName(const char* name, bool async) {
 bool GameSoundTemplate::preloadSound(const char* fileName, bool async) {
     if (!fileName || !*fileName) return false;
     if (async) return false;  // the resource loader's sound kind takes these; not available here
-    SoundLoader* loader = SoundLoader::open(fileName, "", 0, false);
-    if (!loader) return false;
-    bool ok = false;
-    SoundManager* m = SoundManager::instance();
-    if (loader->getError() == SoundLoader::eNoError && m && m->isValid())
-        ok = m->createBuffer(fileName, loader, true);
-    loader->release();
-    return ok;
+    return SoundManager::loadPreloaded(fileName, "", 0);
 }
 
 // ---------------------------------------------------------------------------------------

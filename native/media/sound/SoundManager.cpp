@@ -234,6 +234,23 @@ bool SoundManager::createBuffer(const char* name, SoundLoader* loader, bool prel
     return createBufferImpl(name, loader, preloaded) != nullptr;
 }
 
+bool SoundManager::loadPreloaded(const char* name, const char* directory, int storage) {
+    SoundManager* m = gInstance;
+    if (!m || !m->isValid() || !name || !*name) return false;
+    SoundLoader* loader = SoundLoader::open(name, directory ? directory : "", storage, false);
+    if (!loader) return false;
+    const bool ok = loader->getError() == SoundLoader::eNoError && m->createBuffer(name, loader, true);
+    loader->release();
+    return ok;
+}
+
+bool SoundManager::unloadPreloaded(const char* name) {
+    SoundManager* m = gInstance;
+    if (!m || !m->isValid()) return false;
+    m->removeBuffer(name);
+    return true;
+}
+
 bool SoundManager::removeBuffer(const char* name) {
     task::ScopedLock lock(mMutex);
     SoundBuffer* b = findBuffer(name);

@@ -83,6 +83,12 @@ public:
     static void init();
     static void shutdown();
     static SoundManager* instance() { return gInstance; }
+    // A preloaded buffer named like the sound file, made from it at once (the resource
+    // loader's sound step and synchronous template preloads). False without a usable
+    // manager or when the file does not load.
+    static bool loadPreloaded(const char* name, const char* directory, int storage);
+    // Lets that buffer go once unused; an unknown name is only logged. False without a manager.
+    static bool unloadPreloaded(const char* name);
 
     ~SoundManager() override;
 

@@ -73,6 +73,26 @@ TEST_F(SoundManagerTest, RemovingAnUnknownBufferFails) {
     EXPECT_TRUE(cap.contains("Fail to unload buffer with name 'missing', it's not found!"));
 }
 
+TEST_F(SoundManagerTest, PreloadedBufferFromAFileAndItsRelease) {
+    mkdir((dataRoot() + "/sfx").c_str(), 0755);
+    writeSound("sfx/click.wav", toneWav(440, 0.1));
+    SoundManager* m = SoundManager::instance();
+    ASSERT_TRUE(SoundManager::loadPreloaded("click.wav", "sfx", file::stData));
+    ASSERT_NE(m->findBuffer("click.wav"), nullptr);
+    EXPECT_TRUE(m->findBuffer("click.wav")->isPreloaded());
+    test::LogCapture cap;
+    EXPECT_FALSE(SoundManager::loadPreloaded("nothing.wav", "sfx", file::stData));
+    EXPECT_EQ(m->findBuffer("nothing.wav"), nullptr);
+    EXPECT_TRUE(SoundManager::unloadPreloaded("click.wav"));
+    EXPECT_EQ(m->findBuffer("click.wav"), nullptr);
+    // An unknown buffer is only logged: the release counts as done.
+    EXPECT_TRUE(SoundManager::unloadPreloaded("click.wav"));
+    EXPECT_TRUE(cap.contains("Fail to unload buffer with name 'click.wav', it's not found!"));
+    stopSound();
+    EXPECT_FALSE(SoundManager::loadPreloaded("click.wav", "sfx", file::stData)) << "no manager";
+    EXPECT_FALSE(SoundManager::unloadPreloaded("click.wav"));
+}
+
 TEST_F(SoundManagerTest, ThirtyThirdSourceIsRefusedUntilOneGoes) {
     activate();
     ASSERT_TRUE(preload("v", toneWav(440, 0.05)));
