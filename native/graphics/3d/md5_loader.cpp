@@ -8,6 +8,7 @@
 #include "Mesh.h"
 #include "MeshMender.h"
 #include "file.h"
+#include "asset_file.h"
 #include "line_reader.h"
 #include "quv_log.h"
 
@@ -281,39 +282,18 @@ bool parseAnim(const char* data, size_t size, AnimData* out) {
 
 Mesh* loadMesh(const char* path, ModelBone* bones, int capacity, int* declaredBones) {
     uint32_t size = 0;
-    char* data = file::readData(file::stData, path, &size);
-    if (!data || size == 0) {
-        free(data);
-        QUV_LOG_ERROR("Error: couldn't open '%s'!\n", path);
-        return nullptr;
-    }
+    asset_file::Buffer data = asset_file::read(path, "Error: couldn't open '%s'!\n", &size);
     MeshData md;
-    const bool ok = parseMesh(data, size, bones, capacity, declaredBones, &md);
-    free(data);
-    if (!ok) return nullptr;
-    Mesh* mesh = Mesh::createMesh();
-    if (!mesh) return nullptr;
-    mesh->createImpl(md.vertices.data(), uint32_t(md.vertices.size() / kFloatsPerVertex), pkTriangles, meshLayout(),
-                     md.indices.data(), uint32_t(md.indices.size()), Mesh::itUnsignedShort);
-    if (mesh->getError() != Mesh::meOK) {
-        mesh->release();
-        return nullptr;
-    }
-    return mesh;
+    if (!data || !parseMesh(data.get(), size, bones, capacity, declaredBones, &md)) return nullptr;
+    return asset_file::upload(md.vertices.data(), uint32_t(md.vertices.size() / kFloatsPerVertex), meshLayout(),
+                              md.indices.data(), uint32_t(md.indices.size()));
 }
 
 Anim* loadAnim(const char* path, const char* name) {
     uint32_t size = 0;
-    char* data = file::readData(file::stData, path, &size);
-    if (!data || size == 0) {
-        free(data);
-        QUV_LOG_ERROR("error: couldn't open '%s'!\n", path);
-        return nullptr;
-    }
+    asset_file::Buffer data = asset_file::read(path, "error: couldn't open '%s'!\n", &size);
     AnimData ad;
-    const bool ok = parseAnim(data, size, &ad);
-    free(data);
-    if (!ok) return nullptr;
+    if (!data || !parseAnim(data.get(), size, &ad)) return nullptr;
     return Anim::create(name, ad.numFrames, ad.numJoints, std::move(ad.frames), uint32_t(ad.frameRate));
 }
 

@@ -6,6 +6,7 @@
 
 #include "Mesh.h"
 #include "file.h"
+#include "asset_file.h"
 #include "line_reader.h"
 #include "math3d.h"
 #include "quv_log.h"
@@ -112,24 +113,10 @@ bool parse(const char* data, size_t size, std::vector<float>* vertices) {
 
 Mesh* loadMesh(const char* path) {
     uint32_t size = 0;
-    char* data = file::readData(file::stData, path, &size);
-    if (!data || size == 0) {
-        free(data);
-        QUV_LOG_ERROR("Error: couldn't open '%s'!\n", path);
-        return nullptr;
-    }
+    asset_file::Buffer data = asset_file::read(path, "Error: couldn't open '%s'!\n", &size);
     std::vector<float> vertices;
-    const bool ok = parse(data, size, &vertices);
-    free(data);
-    if (!ok) return nullptr;
-    Mesh* mesh = Mesh::createMesh();
-    if (!mesh) return nullptr;
-    mesh->createImpl(vertices.data(), uint32_t(vertices.size() / kFloatsPerVertex), pkTriangles, meshLayout());
-    if (mesh->getError() != Mesh::meOK) {
-        mesh->release();
-        return nullptr;
-    }
-    return mesh;
+    if (!data || !parse(data.get(), size, &vertices)) return nullptr;
+    return asset_file::upload(vertices.data(), uint32_t(vertices.size() / kFloatsPerVertex), meshLayout(), nullptr, 0);
 }
 
 }  // namespace obj_loader
