@@ -6,13 +6,15 @@
 #include <cstdint>
 
 #include "Anim.h"
+#include "luaQuvRegistrator.h"
 #include "math3d.h"
 #include "simple_string.h"
 
 class Material;
 class Model;
 
-class Entity {
+// Scripts hold entities by checked handles: a released entity (its pool slot reused) is refused.
+class Entity : public LuaTracked {
 public:
     static constexpr int kPoolSize = 256;
     static constexpr int kNumChannels = 2;

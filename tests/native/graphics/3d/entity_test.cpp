@@ -116,3 +116,62 @@ TEST_F(EntityTest, PoolHoldsTwoHundredFiftySixEntities) {
 }
 
 }  // namespace
+
+// ---- script class "Entity" ----
+
+#include <lua.hpp>
+
+#include "entity_exports.h"
+#include "luaBind.h"
+#include "luaQuv.h"
+
+namespace {
+
+class EntityScriptTest : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        registerEntityExports();
+        luaQuv::create();
+        ASSERT_NE(gLuaState, nullptr);
+        L = gLuaState;
+    }
+    void TearDown() override {
+        luaQuv::close();
+        EntityTest::TearDown();
+    }
+    bool run(const std::string& code) {
+        const int top = lua_gettop(L);
+        const bool ok = luaL_loadbuffer(L, code.data(), code.size(), "run") == 0 && luaQuv::pcallOn(L, 0, 0) == 0;
+        lua_settop(L, top);
+        return ok;
+    }
+    lua_State* L = nullptr;
+};
+
+TEST_F(EntityScriptTest, ScriptsPlayHideAndFindEntities) {
+    Entity* e = Entity::create(model, "hero");
+    Entity* gun = Entity::create(model, "gun");
+    lua::push(L, e);
+    lua_setglobal(L, "e");
+    lua::push(L, gun);
+    lua_setglobal(L, "gun");
+    ASSERT_TRUE(run("e:play(1, 0, 0); e:setAnimLoop(1, true); e:setColor(1, 0, 0, 0.5); e:setHidden(true)"));
+    EXPECT_EQ(e->getChannel(0).current.anim, model->getAnimation(1));
+    EXPECT_TRUE(e->getChannel(0).current.loop);
+    EXPECT_TRUE(e->isHidden());
+    EXPECT_FLOAT_EQ(e->getColor()[3], 0.5f);
+    ASSERT_TRUE(run("gun:setParent(e, -1); found = e:GetEntityByName('gun') ~= nil; missing = e:GetEntityByName('x')"));
+    EXPECT_EQ(gun->getParent(), e);
+    lua_getglobal(L, "found");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    ASSERT_TRUE(run("e:stop(1, 0)"));
+    EXPECT_EQ(e->getChannel(0).current.anim, nullptr);
+    Entity::release(gun);
+    // A released entity's handle is refused, not followed.
+    EXPECT_FALSE(run("gun:isHidden()"));
+    Entity::release(e);
+}
+
+}  // namespace
