@@ -22,6 +22,22 @@ bool UIProp::raise(int eventId, int param) {
     return mOwner->sendEvent(mOwner, getType(), eventId, param);
 }
 
+UISpriteProp::~UISpriteProp() { ui::destroySprite(mSprite); }
+void UISpriteProp::release() { ui::destroySprite(mSprite); }
+void UISpriteProp::onVisibilityChanged(bool visible) { ui::setSpriteVisible(mSprite, visible); }
+void UISpriteProp::onLayerChanged(int layer) {
+    if (mSprite) mSprite->setLayer(layer);
+}
+void UISpriteProp::onAlphaChanged(float alpha) {
+    if (mSprite) mSprite->setAlpha(alpha);
+}
+void UISpriteProp::onAdjustColor(float hue, float saturation, float brightness) {
+    ui::adjustSpriteColor(mSprite, hue, saturation, brightness);
+}
+void UISpriteProp::setMask(Sprite* mask) {
+    if (mSprite) mSprite->setMask(mask);
+}
+
 namespace ui {
 
 void placeSprite(Sprite* sprite, const glm::vec2& pos) {

@@ -62,6 +62,22 @@ protected:
     bool mCanHandleInput;
 };
 
+// A property that shows one sprite following its element (image, text).
+class UISpriteProp : public UIProp {
+public:
+    using UIProp::UIProp;
+    ~UISpriteProp() override;
+    void onVisibilityChanged(bool visible) override;
+    void onLayerChanged(int layer) override;
+    void onAlphaChanged(float alpha) override;
+    void onAdjustColor(float hue, float saturation, float brightness) override;
+    void setMask(Sprite* mask) override;
+    void release() override;
+
+protected:
+    Sprite* mSprite = nullptr;
+};
+
 namespace ui {
 // True when (x, y) lies in the rectangle (left and top edges included).
 inline bool inside(const glm::vec4& r, const glm::vec2& p) {

@@ -4,8 +4,6 @@
 #include "Sprite.h"
 #include "quv_log.h"
 
-UIPImage::~UIPImage() { ui::destroySprite(mSprite); }
-
 void UIPImage::onPositionChanged(const glm::vec2& pos) { ui::placeSprite(mSprite, pos); }
 void UIPImage::onSizeChanged(const glm::vec2& size) {
     if (mSprite) mSprite->setSize(size.x, size.y);
@@ -13,21 +11,6 @@ void UIPImage::onSizeChanged(const glm::vec2& size) {
 void UIPImage::onScale(const glm::vec2&) {
     if (mSprite && mOwner) mSprite->setSize(mOwner->getSize().x, mOwner->getSize().y);
 }
-void UIPImage::onVisibilityChanged(bool visible) { ui::setSpriteVisible(mSprite, visible); }
-void UIPImage::onLayerChanged(int layer) {
-    if (mSprite) mSprite->setLayer(layer);
-}
-void UIPImage::onAlphaChanged(float alpha) {
-    if (mSprite) mSprite->setAlpha(alpha);
-}
-void UIPImage::onAdjustColor(float hue, float saturation, float brightness) {
-    ui::adjustSpriteColor(mSprite, hue, saturation, brightness);
-}
-void UIPImage::setMask(Sprite* mask) {
-    if (mSprite) mSprite->setMask(mask);
-}
-void UIPImage::release() { ui::destroySprite(mSprite); }
-
 void UIPImage::setSprite(Sprite* sprite) {
     ui::destroySprite(mSprite);
     if (!sprite || !mOwner) return;

@@ -6,22 +6,15 @@
 
 class Material;
 
-class UIPImage : public UIProp {
+class UIPImage : public UISpriteProp {
 public:
     static constexpr int kType = tImage;
-    explicit UIPImage(UIElement* owner) : UIProp(owner, false) {}
-    ~UIPImage() override;
+    explicit UIPImage(UIElement* owner) : UISpriteProp(owner, false) {}
 
     int getType() const override { return kType; }
     void onPositionChanged(const glm::vec2& pos) override;
     void onSizeChanged(const glm::vec2& size) override;
     void onScale(const glm::vec2& ratio) override;
-    void onVisibilityChanged(bool visible) override;
-    void onLayerChanged(int layer) override;
-    void onAlphaChanged(float alpha) override;
-    void onAdjustColor(float hue, float saturation, float brightness) override;
-    void setMask(Sprite* mask) override;
-    void release() override;
 
     virtual void setSprite(Sprite* sprite);
     virtual void setMaterial(const char* name, bool useMaterialSize);
@@ -41,7 +34,6 @@ public:
 private:
     void setFlag(bool& field, uint32_t bit, bool on);
 
-    Sprite* mSprite = nullptr;
     bool mAddEffect = false;
     bool mNearestFiltering = false;
     bool mFlipX = false;

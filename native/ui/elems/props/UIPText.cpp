@@ -58,25 +58,10 @@ std::string rectTag(int w, int h, int o) {
 void UIPText::setRenderer(Renderer renderer) { gRenderer = renderer ? renderer : &renderWithFreeType; }
 void UIPText::setTemplateFactory(TemplateFactory factory) { gTemplateFactory = std::move(factory); }
 
-UIPText::~UIPText() { ui::destroySprite(mSprite); }
-void UIPText::release() { ui::destroySprite(mSprite); }
 
 void UIPText::onScale(const glm::vec2& ratio) {
     if (mSprite) mSprite->setSize(mSprite->getSize()[0] * ratio.x, mSprite->getSize()[1] * ratio.y);
     updateSpritePosition();
-}
-void UIPText::onVisibilityChanged(bool visible) { ui::setSpriteVisible(mSprite, visible); }
-void UIPText::onLayerChanged(int layer) {
-    if (mSprite) mSprite->setLayer(layer);
-}
-void UIPText::onAlphaChanged(float alpha) {
-    if (mSprite) mSprite->setAlpha(alpha);
-}
-void UIPText::onAdjustColor(float hue, float saturation, float brightness) {
-    ui::adjustSpriteColor(mSprite, hue, saturation, brightness);
-}
-void UIPText::setMask(Sprite* mask) {
-    if (mSprite) mSprite->setMask(mask);
 }
 void UIPText::setSpriteVisible(bool visible) { ui::setSpriteVisible(mSprite, visible); }
 

@@ -13,7 +13,7 @@
 
 class Material;
 
-class UIPText : public UIProp {
+class UIPText : public UISpriteProp {
 public:
     static constexpr int kType = tText;
     enum ContentMode { cmParentFit = 0, cmDockLeftTop = 1, cmDockLeftCenter = 2, cmDockCenter = 3, numContentModes = 4 };
@@ -43,19 +43,12 @@ public:
     using TemplateFactory = std::function<UIElement*(const char* name, UIPText* text, const glm::vec2& size)>;
     static void setTemplateFactory(TemplateFactory factory);
 
-    explicit UIPText(UIElement* owner) : UIProp(owner, false) {}
-    ~UIPText() override;
+    explicit UIPText(UIElement* owner) : UISpriteProp(owner, false) {}
 
     int getType() const override { return kType; }
     void onPositionChanged(const glm::vec2&) override { updateSpritePosition(); }
     void onSizeChanged(const glm::vec2&) override { updateSpritePosition(); }
     void onScale(const glm::vec2& ratio) override;
-    void onVisibilityChanged(bool visible) override;
-    void onLayerChanged(int layer) override;
-    void onAlphaChanged(float alpha) override;
-    void onAdjustColor(float hue, float saturation, float brightness) override;
-    void setMask(Sprite* mask) override;
-    void release() override;
 
     bool setup(const char* text, const char* fontName, int fontSize, uint32_t color, const glm::vec2& size,
                int contentMode, int textAlign, bool ellipsis, int lineSpacing);
@@ -83,7 +76,6 @@ private:
     // Replaces the markup tags of `text` by reserved rectangles; the entries in order.
     void processMarkup(std::string& text, std::vector<Embed>& embeds);
 
-    Sprite* mSprite = nullptr;
     int mContentMode = cmParentFit;
     simple_string<32> mFontName = "Bender";
     int mFontSize = 14;
