@@ -159,6 +159,35 @@ function Pop.onButtonClicked(path) table.insert(log, "pop " .. path) return true
     EXPECT_EQ(pages::getOpenPopupCount(), 0);
 }
 
+TEST_F(ScriptPage, APopupMayCloseItselfFromItsOwnButton) {
+    write("scripts/ui/Base.lua", "Base = {} function Base.onCreate() return UIElement_create('baseRoot', true) end\n"
+                                 "function Base.onCloseTopPopup() table.insert(log, 'popup closed') end");
+    write("scripts/ui/Closer.lua", R"(
+Closer = {}
+function Closer.onCreate()
+    local root = UIElement_create("closerRoot", true)
+    local b = UIElement_create("close", true)
+    root:addChild(b)
+    b:setSize(Vec2(20, 20))
+    b:button()
+    Closer.root = root
+    return root
+end
+function Closer.onUpdate() BasePage_getPopupByRoot(Closer.root):setBlocked(false) end
+function Closer.onButtonClicked(path) closePopupFromLUA(false) return true end
+function Closer.onDestroy() UIElement:remove(Closer.root) end
+)");
+    open("scripts/ui/Base.lua");
+    run("showPopupFromLUA('scripts/ui/Closer.lua', 100, false)");
+    page_manager::update(0.f);
+    InputEvent press = touch(0, 5, 5), release = touch(2, 5, 5);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(page_manager::getNumPopups(), 0u);
+    EXPECT_EQ(eval("log[1]"), "popup closed");
+    UIElement::freeRemoved();
+}
+
 TEST_F(ScriptPage, GotoPageChangesTheBasePageWithAFreshScriptState) {
     write("scripts/ui/Shop.lua", kShopScript);
     write("scripts/ui/First.lua", "First = {} kept = 1 function First.onCreate() return nil end");
