@@ -5,6 +5,11 @@
 #include "UITestSupport.h"
 #include "event.h"
 #include "page_manager.h"
+#include "file.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -168,4 +173,76 @@ TEST_F(PageManager, LimitsAndUnknownKinds) {
     EXPECT_EQ(page_manager::getNumPopups(), 8u);
     Page plain;
     EXPECT_STREQ(plain.getName(), "");
+}
+
+// ---- the atlas-use registry ------------------------------------------------------------
+
+namespace {
+struct AtlasPage : Page {
+    explicit AtlasPage(std::vector<std::string> names) : names(std::move(names)) {}
+    std::vector<std::string> getAtlases() const override { return names; }
+    std::vector<std::string> names;
+};
+
+const Page::AtlasInfo* atlasRecord(const char* name) {
+    for (const Page::AtlasInfo& ai : Page::atlasRegistry())
+        if (ai.name == name) return &ai;
+    return nullptr;
+}
+}  // namespace
+
+class PageAtlases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char buf[4096];
+        mData = std::string(getcwd(buf, sizeof(buf)) ? buf : ".") + "/atlas_data";
+        ASSERT_EQ(std::system(("rm -rf '" + mData + "' && mkdir -p '" + mData + "/textures/ui'").c_str()), 0);
+        std::ofstream(mData + "/textures/ui/hud.plist") << "";
+        file::Roots roots;
+        roots.data = mData.c_str();
+        file::init(roots);
+        Page::atlasRegistry().clear();
+    }
+    void TearDown() override {
+        Page::atlasRegistry().clear();
+        file::shutdown();
+    }
+    std::string mData;
+};
+
+TEST_F(PageAtlases, AnAtlasSharedByTwoPagesIsNeverReloadedBetweenThem) {
+    test::LogCapture cap;
+    AtlasPage first({"hud"}), second({"hud"});
+    first.init({});
+    const Page::AtlasInfo* hud = atlasRecord("hud");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->path, "textures/ui/hud.plist");
+    EXPECT_EQ(hud->appliedUseCount, 1);
+    first.close();
+    EXPECT_EQ(hud->wantedUseCount, 0);
+    EXPECT_EQ(hud->appliedUseCount, 1);  // nothing is unloaded until the next page opens
+    second.init({});
+    EXPECT_EQ(hud->wantedUseCount, 1);
+    EXPECT_EQ(hud->appliedUseCount, 1);
+    second.close();
+    AtlasPage none({});
+    none.init({});
+    EXPECT_EQ(hud->appliedUseCount, 0);
+}
+
+TEST_F(PageAtlases, AtlasNamesMatchFilesWithOrWithoutTheirExtension) {
+    AtlasPage page({});
+    simple_string<512> path;
+    EXPECT_TRUE(page.findAtlasPath("hud", path));
+    EXPECT_STREQ(path.c_str(), "textures/ui/hud.plist");
+    EXPECT_TRUE(page.findAtlasPath("hud.plist", path));
+    EXPECT_FALSE(page.findAtlasPath("hud.png", path));
+    EXPECT_FALSE(page.findAtlasPath("", path));
+
+    test::LogCapture cap;
+    AtlasPage missing({"nowhere"});
+    EXPECT_TRUE(missing.init({}));
+    EXPECT_TRUE(cap.contains("Fail to find atlas with name 'nowhere' for page ''!\n"));
+    EXPECT_TRUE(cap.asserted("!\"Fail to find atlas!\""));
+    EXPECT_EQ(atlasRecord("nowhere"), nullptr);
 }
