@@ -12,6 +12,7 @@
 #include "UIPBar.h"
 #include "UIPImage.h"
 #include "UIPScreenResizable.h"
+#include "UIPScroller.h"
 #include "UIPSlider.h"
 #include "shaker.h"
 #include "SSI/SpriteShaderInfo.h"
@@ -153,6 +154,25 @@ TEST_F(UIPictures, BarFillsItsSegmentsByShare) {
     EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 80.f);
     bar->setProgressClamped(74.95f);
     EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 120.f);
+}
+
+TEST_F(UIPictures, ScrollerClipsItsContentToItsElement) {
+    solid("green", 16, 16);
+    UIElement* view = element("view", {0, 0}, {64, 64});
+    UIPScroller* scroller = view->obtainScrollerProp();
+    scroller->setup(UIPScroller::stVert, 5);
+    UIElement* item = UIElement::create("item", true);
+    item->setSize({128, 128});
+    item->obtainImageProp()->setMaterial("green", false);
+    scroller->add(item);
+    scroller->flush();
+    Sprite::sortZLayers();
+    frame();
+    EXPECT_TRUE(test::near(mainPixel(32, 32), {0, 255, 0, 255}));
+    EXPECT_FALSE(test::near(mainPixel(100, 100), {0, 255, 0, 255}));
+    scroller->setNeedClipRect(false);
+    frame();
+    EXPECT_TRUE(test::near(mainPixel(100, 100), {0, 255, 0, 255}));
 }
 
 TEST_F(UIPictures, ScreenResizableFollowsTheScreen) {
