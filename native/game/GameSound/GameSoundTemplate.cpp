@@ -8,6 +8,7 @@
 #include "GameSoundGroup.h"
 #include "Vary.h"
 #include "prerequisites.h"
+#include "resource_loader.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -164,7 +165,11 @@ bool GameSoundTemplate::preloadByName(const char* name, bool async) {
 
 bool GameSoundTemplate::preloadSound(const char* fileName, bool async) {
     if (!fileName || !*fileName) return false;
-    if (async) return false;  // the resource loader's sound kind takes these; not available here
+    if (async) {
+        // The resource loader's next pass makes the buffer (SoundManager::loadPreloaded).
+        resource_loader::wantLoaded(resource_loader::rtSound, fileName, "", 0);
+        return true;
+    }
     return SoundManager::loadPreloaded(fileName, "", 0);
 }
 

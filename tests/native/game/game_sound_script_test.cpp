@@ -9,6 +9,7 @@
 #include "SoundFixture.h"
 #include "game_sound_exports.h"
 #include "luaBind.h"
+#include "resource_loader.h"
 
 using namespace test::audio;
 
@@ -98,6 +99,27 @@ TEST_F(GameSoundScriptTest, ScriptPlaysAToneThenAQuieterCreatedSound) {
     EXPECT_NEAR(w.frequency(from, from + tone), 440.0, 5.0);
     EXPECT_NEAR(w.frequency(to - tone, to), 440.0, 5.0);
     EXPECT_NEAR(double(w.peak(to - tone, to)) / w.peak(from, from + tone), 0.5, 0.05);
+}
+
+TEST_F(GameSoundScriptTest, BackgroundPreloadLeavesTheSoundToTheResourceLoader) {
+    using namespace resource_loader;
+    writeSound("tone.wav", toneWav(440, 0.1));
+    auto* beep = static_cast<GameSoundSingleTemplate*>(GameSoundTemplate::create("single", "beep"));
+    beep->setFileName("tone.wav");
+    Hooks hooks;
+    hooks.loadSound = SoundManager::loadPreloaded;
+    hooks.unloadSound = SoundManager::unloadPreloaded;
+    init(hooks);
+    EXPECT_EQ(script.eval("GameSoundTemplate_preloadByName('beep', true)"), "true");
+    EXPECT_EQ(script.eval("GameSoundTemplate_preloadByName('nothing', true)"), "false");
+    EXPECT_EQ(getResourceState(rtSound, "tone.wav", "", 0), rsUnloaded);
+    EXPECT_EQ(SoundManager::instance()->findBuffer("tone.wav"), nullptr) << "only marked wanted";
+    processResourcesBlocking();
+    EXPECT_EQ(getResourceState(rtSound, "tone.wav", "", 0), rsLoaded);
+    ASSERT_NE(SoundManager::instance()->findBuffer("tone.wav"), nullptr);
+    EXPECT_TRUE(SoundManager::instance()->findBuffer("tone.wav")->isPreloaded());
+    shutdown();
+    EXPECT_EQ(SoundManager::instance()->findBuffer("tone.wav"), nullptr) << "released with the loader";
 }
 
 TEST_F(GameSoundScriptTest, MethodsOfANewSound) {
