@@ -75,6 +75,7 @@ function(korvessa_add_benchmark name)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
 endfunction()
 

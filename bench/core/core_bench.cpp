@@ -2,13 +2,11 @@
 // the same virtual calls / std::function calls made from a plain loop.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
-#include <map>
-#include <string>
 #include <memory>
 #include <vector>
 
+#include "AnchoredReporter.h"
 #include "Vary.h"
 #include "event.h"
 
@@ -90,23 +88,13 @@ BENCHMARK(BM_EventFloor);
 
 }  // namespace
 
-// Prints each subject's time over its floor after the normal report.
+// Each subject's speed against its floor ("x_floor" below 1: slower than the floor).
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    struct Ratios : benchmark::ConsoleReporter {
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
+    bench::AnchoredReporter reporter({{"BM_VaryManagerFrame", "BM_VaryFloor", "x_floor"},
+                                      {"BM_EventDispatch", "BM_EventFloor", "x_floor"}},
+                                     true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        if (reporter.ns.count(a) && reporter.ns.count(b) && reporter.ns[b] > 0)
-            printf("ratio %s / %s = %.2f\n", a, b, reporter.ns[a] / reporter.ns[b]);
-    };
-    ratio("BM_VaryManagerFrame", "BM_VaryFloor");
-    ratio("BM_EventDispatch", "BM_EventFloor");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AnchoredReporter.h"
 #include "TextureLoader.h"
 #include "TextureLoaders.h"
 #include "file.h"
@@ -129,23 +130,9 @@ int main(int argc, char** argv) {
     texture_cache::setSectionProvider(section);
     texture_cache::loadSettings();
     printf("picture: %u x %u RGBA, PNG %zu bytes\n", kSide, kSide, pngBytes().size());
-    struct Ratios : benchmark::ConsoleReporter {
-        Ratios() : ConsoleReporter(OO_Tabular) {}
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            std::vector<Run> out = runs;
-            for (Run& r : out) {
-                const std::string name = r.benchmark_name();
-                ns[name] = r.GetAdjustedRealTime();
-                auto anchor = [&](const char* other, const char* counter) {
-                    if (ns.count(other) && ns[name] > 0) r.counters[counter] = ns[other] / ns[name];
-                };
-                if (name == "BM_LoaderDecodePNG") anchor("BM_LibpngDecode", "x_libpng");
-                if (name == "BM_CacheRead") anchor("BM_LoaderDecodePNG", "x_png_decode");
-            }
-            ConsoleReporter::ReportRuns(out);
-        }
-    } reporter;
+    bench::AnchoredReporter reporter({{"BM_LoaderDecodePNG", "BM_LibpngDecode", "x_libpng"},
+                                      {"BM_CacheRead", "BM_LoaderDecodePNG", "x_png_decode"}},
+                                     false);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete gSection;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "AnchoredReporter.h"
 #include "plist.h"
 
 namespace {
@@ -131,23 +132,9 @@ BENCHMARK(BM_SaveBinary)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     printf("document: text %zu bytes, binary %zu bytes\n", docs().text.size(), docs().binary.size());
-    struct Ratios : benchmark::ConsoleReporter {
-        Ratios() : ConsoleReporter(OO_Tabular) {}
-        std::map<std::string, double> ns;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            std::vector<Run> out = runs;
-            for (Run& r : out) {
-                const std::string name = r.benchmark_name();
-                ns[name] = r.GetAdjustedCPUTime();
-                auto anchor = [&](const char* other, const char* counter) {
-                    if (ns.count(other) && ns[name] > 0) r.counters[counter] = ns[other] / ns[name];
-                };
-                if (name == "BM_LoadText") anchor("BM_PugixmlParseText", "x_pugixml");
-                if (name == "BM_LoadBinary") anchor("BM_LoadText", "x_text");
-            }
-            ConsoleReporter::ReportRuns(out);
-        }
-    } reporter;
+    bench::AnchoredReporter reporter({{"BM_LoadText", "BM_PugixmlParseText", "x_pugixml"},
+                                      {"BM_LoadBinary", "BM_LoadText", "x_text"}},
+                                     true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
