@@ -43,7 +43,6 @@ void BM_VaryManagerFrame(benchmark::State& state) {
     vary::shutdown();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_VaryManagerFrame);
 
 void BM_VaryFloor(benchmark::State& state) {
     std::vector<std::unique_ptr<Counter>> objs;
@@ -56,6 +55,7 @@ void BM_VaryFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_VaryFloor);
+BENCHMARK(BM_VaryManagerFrame);  // after its floor: the reporter needs the floor first
 
 struct Sink : event::Listener {
     uintptr_t total = 0;
@@ -72,7 +72,6 @@ void BM_EventDispatch(benchmark::State& state) {
     em->setEnabled(false);
     state.SetItemsProcessed(state.iterations() * kListeners);
 }
-BENCHMARK(BM_EventDispatch);
 
 void BM_EventFloor(benchmark::State& state) {
     std::vector<Sink> sinks(kListeners);
@@ -85,6 +84,7 @@ void BM_EventFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kListeners);
 }
 BENCHMARK(BM_EventFloor);
+BENCHMARK(BM_EventDispatch);
 
 }  // namespace
 
