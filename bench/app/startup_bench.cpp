@@ -11,7 +11,7 @@
 static void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (!quv_window::create()) {
-            state.SkipWithError("no window (is DISPLAY set?)");
+            state.SkipWithError("no window: see the log (is DISPLAY set?)");
             return;
         }
         startup::prepareToStart();
