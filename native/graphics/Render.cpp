@@ -5,14 +5,18 @@
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "ES/MeshES.h"
 #include "ES/ShaderES.h"
 #include "ES/TextureES.h"
+#include "Entity.h"
 #include "Material.h"
 #include "Mesh.h"
+#include "Model.h"
 #include "RenderES.h"
+#include "SSI/SSIEntityDefault.h"
 #include "SSI/SpriteShaderInfo.h"
 #include "Shader.h"
 #include "Sprite.h"
@@ -148,6 +152,8 @@ bool Render::init(bool noRenderer) {
         SSISpriteMesh::init();
         SSISpriteBatching::init();
         SSISpriteStencil::init();
+        SSIEntityDefault::init();
+        Entity::setCameraFlippedQuery([] { return msInstance && msInstance->getCamera().isFlipped(); });
     }
     Sprite::init();
     AnimSprite::init();
@@ -179,6 +185,9 @@ void Render::shutdown() {
     SSISpriteMesh::shutdown();
     SSISpriteBatching::shutdown();
     SSISpriteStencil::shutdown();
+    SSIEntityDefault::shutdown();
+    Entity::checkPoolEmpty();
+    Entity::setCameraFlippedQuery(nullptr);
     TextureLoader::shutdown();
     Material::shutdown();
     Mesh::shutdown();
@@ -190,6 +199,17 @@ void Render::shutdown() {
 
 void Render::shutdownAPI() {
     QUV_LOG_INFO("num forgotten sprites on render::shutdown is %d", Sprite::getNumSprites());
+    QUV_LOG_INFO("num forgotten entities on render::shutdown is %d",
+                 static_cast<int>(mNumEntities[0] + mNumEntities[1]));
+    for (int32_t list = 0; list < 2; ++list) {
+        while (mNumEntities[list] > 0) {
+            Entity* e = mEntities[list][mNumEntities[list] - 1];
+            const uint32_t before = mNumEntities[list];
+            Entity::release(e);
+            // A pointer the pool refused stays listed: drop it so the loop ends.
+            if (mNumEntities[list] == before) mEntities[list][--mNumEntities[list]] = nullptr;
+        }
+    }
     RefCount::safeRelease(mMainRT);
     RefCount::safeRelease(mOffscreenRT1);
     RefCount::safeRelease(mOffscreenRT2);
@@ -234,6 +254,32 @@ int32_t Render::getScreenHeight() const {
 void Render::setSplitLayer(int32_t layer) {
     task::ScopedLock lock(mLock);
     mSplitLayer = layer;
+}
+
+void Render::addEntity(Entity* entity, int32_t list) {
+    if (!entity || list < 0 || list >= 2) return;
+    task::ScopedLock lock(mLock);
+    if (entity->getRenderListIndex() == list) return;
+    if (entity->getRenderListIndex() < 2) removeEntity(entity);
+    if (mNumEntities[list] < kMaxEntities) {
+        mEntities[list][mNumEntities[list]++] = entity;
+        entity->setRenderListIndex(list);
+    }
+}
+
+void Render::removeEntity(Entity* entity) {
+    if (!entity) return;
+    task::ScopedLock lock(mLock);
+    const int32_t list = entity->getRenderListIndex();
+    if (list < 0 || list >= 2) return;
+    Entity** entries = mEntities[list];
+    for (uint32_t i = 0; i < mNumEntities[list]; ++i)
+        if (entries[i] == entity) {
+            entries[i] = entries[--mNumEntities[list]];
+            entries[mNumEntities[list]] = nullptr;
+            break;
+        }
+    entity->setRenderListIndex(kNoEntityList);
 }
 
 void Render::setShaking(bool shaking) {
@@ -727,6 +773,14 @@ void Render::drawSprites(int32_t firstLayer, int32_t lastLayer) {
                 }
             if (missed) continue;
         }
+        if (Entity* chain = s->getEntities()) {
+            RenderCommand* cmd = mCommands->addCommand();
+            cmd->type = RenderCommand::tDrawEntities;
+            cmd->entities = chain;
+            ++mStats.frameRecordedSprites;
+            ++mStats.recordedSprites;
+            continue;
+        }
         Material* mat = s->getMaterial();
         if (!mat || !mat->getTexture()) continue;
         const uint32_t flags = s->getFlags();
@@ -878,6 +932,8 @@ void Render::executeRenderCommands() {
     }
     applyBlend(0);
     const glm::mat4 projection = getViewProjection();
+    const glm::mat4 cameraProjection = mCamera.getOrtho();
+    const glm::mat4 cameraView = mCamera.getViewMatrix();
     for (RenderCommand* cmd = mCommands->begin(); cmd != mCommands->end(); ++cmd) {
         switch (cmd->type) {
             case RenderCommand::tDrawSprite: {
@@ -920,12 +976,51 @@ void Render::executeRenderCommands() {
             case RenderCommand::tClipRect:
                 executeClipRect(*cmd);
                 break;
+            case RenderCommand::tDrawEntities:
+                for (Entity* e = cmd->entities; e; e = e->getNext()) drawEntitiy(e, cameraProjection, cameraView);
+                unbindAll();
+                checkError(__FILE__, __LINE__);
+                if (mRS.depthTest) {
+                    setDepthTest(false, false);
+                    mRS.depthTest = false;
+                }
+                setCullFace(false);
+                break;
             default:
                 break;
         }
     }
     mStats.drawSpriteCommands += mCommands->getCount(RenderCommand::tDrawSprite);
     mCommands->endExecution();
+}
+
+void Render::drawEntitiy(Entity* entity, const glm::mat4& projection, const glm::mat4& view) {
+    if (entity->isHidden()) return;
+    Model* model = entity->getModel();
+    const float ls = getLayerScale(mSplitLayer);
+    glm::vec3 pos(entity->position.x, entity->position.y, entity->position.z);
+    pos *= ls;
+    if (mCamera.isFlipped()) pos.y = -pos.y;
+    const math3d::Quat& r = entity->rotation;
+    const glm::mat4 modelMatrix =
+        glm::translate(glm::mat4(1.f), pos) * glm::mat4_cast(glm::quat(r.w, r.x, r.y, r.z)) *
+        glm::scale(glm::mat4(1.f), glm::vec3(entity->scale.x, entity->scale.y, entity->scale.z) * ls);
+    if (!model || !model->getMesh()) {
+        QUV_LOG_ERROR("Entity( '%s' ) isn't draw!\n", entity->getName());
+        return;
+    }
+    const glm::mat4 viewModel = view * modelMatrix;
+    SSIEntityDefault::ShaderMaterial& sm = SSIEntityDefault::get(entity->getShaderMaterialIndex());
+    if (!sm.apply(entity, glm::value_ptr(projection), glm::value_ptr(viewModel))) return;
+    if (!mRS.depthTest) {
+        // Each entity command starts from a cleared depth buffer, so sprite layers keep their order.
+        setDepthTest(true, true);
+        mRS.depthTest = true;
+    }
+    setDepthWrite(entity->depthWrite != 0);
+    mRS.depthWrite = entity->depthWrite != 0;
+    setCullFace(entity->cullFace != 0);
+    model->getMesh()->draw();
 }
 
 void Render::drawFinalQuad() {

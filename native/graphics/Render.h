@@ -10,6 +10,7 @@
 
 #include "RenderCommandBuffer.h"
 
+class Entity;
 class Texture;
 class Material;
 class Sprite;
@@ -71,6 +72,8 @@ public:
     enum StencilOp : uint32_t { soKeep = 0, soIncr = 1, soDecr = 2 };
     static constexpr int32_t kMaxLayer = 2147483647;
     static constexpr int32_t kMinLayer = -2147483647 - 1;
+    static constexpr uint32_t kMaxEntities = 256;
+    static constexpr int32_t kNoEntityList = 2;
 
     struct StencilState {
         uint32_t function;
@@ -167,6 +170,10 @@ public:
     RenderCamera& getCamera() { return mCamera; }
     RenderView& getView() { return mView; }
     void setSplitLayer(int32_t layer);
+    // The two lists of live entities (an entity is in at most one; a full list refuses it).
+    void addEntity(Entity* entity, int32_t list);
+    void removeEntity(Entity* entity);
+    uint32_t getNumEntities(int32_t list) const { return list >= 0 && list < 2 ? mNumEntities[list] : 0; }
     void setShaking(bool shaking);
     bool isShaking() const { return mShaking; }
     void setClearColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -217,6 +224,7 @@ protected:
     void executeClipRect(const RenderCommand& cmd);
     void executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& projection);
     void drawStencilQuad(const float* xy8, const glm::mat4& projection);
+    void drawEntitiy(Entity* entity, const glm::mat4& projection, const glm::mat4& view);
 
     static Render* msInstance;
 
@@ -233,6 +241,8 @@ protected:
     RenderView mView;
     bool mShaking = false;
     int32_t mSplitLayer = kMaxLayer;
+    Entity* mEntities[2][kMaxEntities] = {};
+    uint32_t mNumEntities[2] = {0, 0};
     std::vector<ClipRect> mClipRects;
     std::vector<LayerScale> mLayerScales;
     std::vector<LayerRange> mSkipRanges;

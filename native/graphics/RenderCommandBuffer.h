@@ -7,6 +7,7 @@
 class Texture;
 class SpriteShaderInfo;
 class Sprite;
+class Entity;
 
 struct SpriteVertex {
     float x, y, u, v, r, g, b, a;
@@ -43,6 +44,7 @@ struct RenderCommand {
         DrawSprite drawSprite;
         DrawMeshSprite drawMeshSprite;
         ClipRect clipRect;
+        Entity* entities;  // head of a chain
     };
 };
 

@@ -80,7 +80,11 @@ void RenderES::setDepthTest(bool enable, bool clear) {
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
-    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void RenderES::setDepthWrite(bool enable) { glDepthMask(enable ? GL_TRUE : GL_FALSE); }
@@ -135,10 +139,11 @@ void RenderES::setRenderTargetImpl(Texture* texture, bool clear, const uint8_t* 
             } else if (!mMainStencil || mStencilWidth != texture->getWidth() || mStencilHeight != texture->getHeight()) {
                 if (!mMainStencil) glGenRenderbuffers(1, &mMainStencil);
                 glBindRenderbuffer(GL_RENDERBUFFER, mMainStencil);
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, static_cast<GLsizei>(texture->getWidth()),
+                // Depth and stencil in one buffer: entities need depth testing, clip rectangles the stencil.
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(texture->getWidth()),
                                       static_cast<GLsizei>(texture->getHeight()));
                 glBindRenderbuffer(GL_RENDERBUFFER, 0);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mMainStencil);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mMainStencil);
                 mStencilWidth = texture->getWidth();
                 mStencilHeight = texture->getHeight();
             }

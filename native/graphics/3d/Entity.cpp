@@ -6,6 +6,7 @@
 
 #include "Material.h"
 #include "Model.h"
+#include "Render.h"
 #include "quv_log.h"
 
 namespace {
@@ -32,6 +33,12 @@ void advance(Entity::Slot& s, float dt) {
 void Entity::setCameraFlippedQuery(bool (*query)()) { gCameraFlipped = query; }
 int Entity::getNumLive() { return gNumLive; }
 
+void Entity::checkPoolEmpty() {
+    if (gNumLive == 0) return;
+    QUV_LOG_ERROR("MemoryPool '%s' failed with '%s'\n", "entity_3d", "empty()");
+    QUV_ASSERT(!"MemoryPool failure");
+}
+
 Entity* Entity::create(Model* model, const char* name) {
     if (!model) return nullptr;
     int slot = -1;
@@ -51,6 +58,7 @@ Entity* Entity::create(Model* model, const char* name) {
     snprintf(cut, sizeof cut, "%s", name ? name : "");
     e->mName = cut;
     ++gNumLive;
+    if (Render* r = Render::get()) r->addEntity(e, 0);
     return e;
 }
 
@@ -75,6 +83,10 @@ Entity::~Entity() {
     if (mModel) mModel->release();
     if (mMaterial) mMaterial->release();
     delete[] mJoints;
+    mJoints = nullptr;
+    if (mRenderList < 2) {
+        if (Render* r = Render::get()) r->removeEntity(this);
+    }
     // Entities attached to this one lose their parent.
     for (Entity* e = mNext; e; e = e->mNext)
         if (e->mParent == this) {

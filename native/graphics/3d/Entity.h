@@ -36,6 +36,8 @@ public:
     static Entity* create(Model* model, const char* name);
     static void release(Entity* entity);
     static int getNumLive();
+    // Called when the renderer goes: every slot must have been returned by then.
+    static void checkPoolEmpty();
     // Where the renderer's camera is flipped (parent-bone offsets then point down).
     static void setCameraFlippedQuery(bool (*query)());
 
@@ -60,6 +62,9 @@ public:
     const char* getName() const { return mName.c_str(); }
     const float* getColor() const { return mColor; }
     int32_t getShaderMaterialIndex() const { return mShaderMaterial; }
+    // Which renderer entity list holds the entity (0 or 1; 2 for none); kept by the renderer.
+    int32_t getRenderListIndex() const { return mRenderList; }
+    void setRenderListIndex(int32_t list) { mRenderList = list; }
 
     math3d::Vec3 position;
     math3d::Quat rotation;
@@ -82,6 +87,7 @@ private:
     Channel mChannels[kNumChannels];
     Entity* mParent = nullptr;
     int32_t mParentBone = -1;
+    int32_t mRenderList = 2;
     simple_string<32> mName;
     int32_t mShaderMaterial = 1;
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
