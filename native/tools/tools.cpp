@@ -131,4 +131,33 @@ const char* toUpperCase(const char* s) {
     return changeCase(result, s, 'a', 'A');
 }
 
+int getLastSlashPos(const char* path) {
+    if (!path) return -1;
+    int pos = -1;
+    for (int i = 0; path[i]; ++i)
+        if (path[i] == '/') pos = i;
+    return pos;
+}
+
+void splitPath(const simple_string<512>& path, simple_string<256>* folder, simple_string<128>* fileName,
+               simple_string<16>* ext, bool keepExtension) {
+    if (folder) folder->clear();
+    if (fileName) fileName->clear();
+    if (ext) ext->clear();
+    const int slash = getLastSlashPos(path.c_str());
+    if (folder && slash > 0) folder->append(path.c_str(), static_cast<unsigned>(slash));
+    simple_string<128> name(path.c_str() + slash + 1);
+    int dotPos = -1;
+    for (int i = static_cast<int>(name.length()) - 1; i >= 1; --i)
+        if (name[static_cast<unsigned>(i)] == '.') {
+            dotPos = i;
+            break;
+        }
+    if (dotPos >= 1) {
+        if (ext) ext->assign(name.c_str() + dotPos);
+        if (!keepExtension) name.removeLast(name.length() - static_cast<unsigned>(dotPos));
+    }
+    if (fileName) *fileName = name;
+}
+
 }  // namespace tools

@@ -20,6 +20,10 @@ struct NetworkTimings {
     int32_t upload;
 };
 
+namespace plist {
+class Element;
+}
+
 namespace tools {
 
 // Standard CRC-32 (as zlib computes it).
@@ -36,6 +40,18 @@ const char16_t* utf8ToWide(const char* text, std::u16string* out);
 // ASCII case changes into a per-thread string that the next call overwrites.
 const char* toLowerCase(const char* s);
 const char* toUpperCase(const char* s);
+
+// Writes the document (binary or text form, the text form with its final NUL) to `path`
+// in the storage kind, replacing the file atomically; false when it cannot be made or written.
+bool savePlistToFile(const char* path, int storage, const plist::Element* root, bool binary);
+
+// Splits at the last '/': folder (without the slash), file name and extension (from the
+// last dot on, when the dot is not the name's first character). Null outputs are skipped;
+// without `keepExtension` the file name loses the extension.
+void splitPath(const simple_string<512>& path, simple_string<256>* folder, simple_string<128>* fileName,
+               simple_string<16>* ext, bool keepExtension);
+// Index of the last '/' of the path, or -1.
+int getLastSlashPos(const char* path);
 
 // Appends "result|r|network_code|c|ns_lookup|t|..." without the final "|".
 template <unsigned N>

@@ -1,0 +1,25 @@
+// Kept apart from tools.cpp so that only callers of savePlistToFile pull in the plist and
+// file modules.
+#include <cstdlib>
+
+#include "file.h"
+#include "plist.h"
+#include "quv_log.h"
+#include "tools.h"
+
+namespace tools {
+
+bool savePlistToFile(const char* path, int storage, const plist::Element* root, bool binary) {
+    uint32_t size = 0;
+    char* data = root ? plist::save(root, binary, &size) : nullptr;
+    if (!data) {
+        quv_log(elInfo, __FILE__, "tools::savePlistToFile", 390, "Couldn't prepare plist for save to %s\n",
+                path ? path : "");
+        return false;
+    }
+    const bool ok = file::writeData(storage, path, data, size, binary, false);
+    std::free(data);
+    return ok;
+}
+
+}  // namespace tools
