@@ -39,9 +39,9 @@ void RenderES::shutdownAPI() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
     if (mCustomFbo) glDeleteFramebuffers(1, &mCustomFbo);
     if (mMainFbo) glDeleteFramebuffers(1, &mMainFbo);
-    if (mMainStencil) glDeleteRenderbuffers(1, &mMainStencil);
+    if (mMainDepthStencil) glDeleteRenderbuffers(1, &mMainDepthStencil);
     checkError(__FILE__, __LINE__);
-    mStreamBuffer = mCustomFbo = mMainFbo = mMainStencil = 0;
+    mStreamBuffer = mCustomFbo = mMainFbo = mMainDepthStencil = 0;
     mOffscreenFbo[0] = mOffscreenFbo[1] = 0;
 }
 
@@ -136,14 +136,14 @@ void RenderES::setRenderTargetImpl(Texture* texture, bool clear, const uint8_t* 
         if (texture == mMainRT) {
             if (texture->getWidth() == 0 || texture->getHeight() == 0) {
                 QUV_ASSERT(!"Invalid FBO texture size!");
-            } else if (!mMainStencil || mStencilWidth != texture->getWidth() || mStencilHeight != texture->getHeight()) {
-                if (!mMainStencil) glGenRenderbuffers(1, &mMainStencil);
-                glBindRenderbuffer(GL_RENDERBUFFER, mMainStencil);
+            } else if (!mMainDepthStencil || mStencilWidth != texture->getWidth() || mStencilHeight != texture->getHeight()) {
+                if (!mMainDepthStencil) glGenRenderbuffers(1, &mMainDepthStencil);
+                glBindRenderbuffer(GL_RENDERBUFFER, mMainDepthStencil);
                 // Depth and stencil in one buffer: entities need depth testing, clip rectangles the stencil.
                 glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(texture->getWidth()),
                                       static_cast<GLsizei>(texture->getHeight()));
                 glBindRenderbuffer(GL_RENDERBUFFER, 0);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mMainStencil);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mMainDepthStencil);
                 mStencilWidth = texture->getWidth();
                 mStencilHeight = texture->getHeight();
             }

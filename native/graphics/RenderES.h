@@ -33,8 +33,8 @@ public:
 
 private:
     uint32_t mMainFbo = 0;
-    uint32_t mMainStencil = 0;
-    uint32_t mStencilWidth = 0, mStencilHeight = 0;
+    uint32_t mMainDepthStencil = 0;
+    uint32_t mStencilWidth = 0, mStencilHeight = 0;  // size the depth-stencil buffer was made for
     uint32_t mOffscreenFbo[2] = {0, 0};
     uint32_t mCustomFbo = 0;
     int32_t mBlendEnabled = -1;
