@@ -29,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     localization::reloadStrings();
-    // The first id of the input, when the input has one, must be found.
+    // The first id of the input, when the input has one, must be found (files under four
+    // bytes are not read at all).
     size_t end = 0;
     while (end < size && end <= localization::kMaxIdLength && data[end] != ';' && data[end] != '\n' && data[end] != '\r' &&
            data[end] != 0)
         ++end;
-    if (end > 0 && end < size && end <= localization::kMaxIdLength && data[end] == ';') {
+    if (size >= 4 && end > 0 && end < size && end <= localization::kMaxIdLength && data[end] == ';') {
         std::string id(reinterpret_cast<const char*>(data), end);
         if (!localization::hasString(id.c_str())) __builtin_trap();
     }
