@@ -20,10 +20,6 @@ struct NetworkTimings {
     int32_t upload;
 };
 
-namespace plist {
-class Element;
-}
-
 namespace tools {
 
 // Standard CRC-32 (as zlib computes it).
@@ -40,10 +36,6 @@ const char16_t* utf8ToWide(const char* text, std::u16string* out);
 // ASCII case changes into a per-thread string that the next call overwrites.
 const char* toLowerCase(const char* s);
 const char* toUpperCase(const char* s);
-
-// Writes the document (binary or text form, the text form with its final NUL) to `path`
-// in the storage kind, replacing the file atomically; false when it cannot be made or written.
-bool savePlistToFile(const char* path, int storage, const plist::Element* root, bool binary);
 
 // Splits at the last '/': folder (without the slash), file name and extension (from the
 // last dot on, when the dot is not the name's first character). Null outputs are skipped;

@@ -8,6 +8,7 @@
 #include "Rect.h"
 #include "file.h"
 #include "plist.h"
+#include "plist_file.h"
 #include "tools.h"
 
 namespace {

@@ -1,11 +1,11 @@
-// Kept apart from tools.cpp so that only callers of savePlistToFile pull in the plist and
-// file modules.
+// Saving a property list sits with the file module: it needs both the plist forms and the
+// atomic file write.
 #include <cstdlib>
 
 #include "file.h"
 #include "plist.h"
 #include "quv_log.h"
-#include "tools.h"
+#include "plist_file.h"
 
 namespace tools {
 
