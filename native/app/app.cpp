@@ -16,6 +16,13 @@
 #include "localization.h"
 #include "quv_freetype.h"
 #include "sound/SoundManager.h"
+#include "music/music.h"
+#include "video/video_ffmpeg.h"
+#include "resource_loader.h"
+#include "texture_cache.h"
+#include "TextureLoader.h"
+#include "UIElement.h"
+#include "page_manager.h"
 #include "Vary.h"
 #include "event.h"
 #include "file.h"
@@ -67,10 +74,29 @@ void trackEvent(const char* name, const char* params) {
 
 EventManager* events() { return EventManager::instance(); }
 
+// The texture cache follows activation, deactivation, the end of loading and configuration updates.
+constexpr uint8_t kTextureCacheEvents[] = {EVENT_CONFIGS_UPDATED, EVENT_INITIAL_LOADING_COMPLETE, EVENT_APP_ACTIVATED,
+                                           EVENT_APP_DEACTIVATED};
+
+plist::Element* textureCacheSection() {
+    if (config::getNum() == 0) return nullptr;
+    return config::get(0).get("texture_cache").element();
+}
+
+int64_t persistentStorageFreeSpace() {
+    if (!gPlatformCallbacks.getFreeDiskSpace) return -1;
+    return int64_t(gPlatformCallbacks.getFreeDiskSpace(gInfo.storagePath));
+}
+
+uint32_t currentGeneration() { return gCurrentGeneration.load(); }
+bool rendererExists() { return Render::get() != nullptr; }
+
 class LoadingComplete : public Vary {
 public:
     bool update(float) override {
         gInitialLoadingComplete = true;
+        TextureLoader::setInitialLoadingComplete(true);
+        texture_cache::setInitialLoadingComplete(true);
         int64_t start;
         {
             task::ScopedLock lock(gTimeLock);
@@ -165,7 +191,8 @@ bool init(const InitInfo& info) {
     localization::init();
 
     SoundManager::init();
-    serviceGap("Music and video");
+    music::init();
+    video::init();
 
     if (!quv_curl::init()) QUV_ASSERT(!"Fail to create Network Stream API");
 
@@ -176,11 +203,24 @@ bool init(const InitInfo& info) {
     account::init();
     content::init();
     serviceGap("Notifications");
-    serviceGap("Resource loader");
-    serviceGap("UI pages and elements");
+    resource_loader::Hooks loaderHooks;
+    loaderHooks.generation = &currentGeneration;
+    loaderHooks.isMinimized = &isBackground;
+    loaderHooks.rendererExists = &rendererExists;
+    loaderHooks.loadSound = &SoundManager::loadPreloaded;
+    loaderHooks.unloadSound = &SoundManager::unloadPreloaded;
+    resource_loader::init(loaderHooks);
+    UIElement::init();
+    page_manager::init();
     serviceGap("Purchases");
     config::init();
-    serviceGap("Texture cache");
+    TextureLoader::setInitialLoadingComplete(false);
+    texture_cache::setInitialLoadingComplete(false);
+    texture_cache::setSectionProvider(&textureCacheSection);
+    texture_cache::setFreeSpaceQuery(&persistentStorageFreeSpace);
+    texture_cache::loadSettings();
+    content::setTextureCacheReset(&texture_cache::loadHistory);
+    for (uint8_t id : kTextureCacheEvents) events()->registerCallback(id, &texture_cache::onEvent);
 
     quv_log(elInfo, __FILE__, "luaQuv::init", __LINE__, "LUA init\n");
 
@@ -239,13 +279,18 @@ void shutdown() {
 
     for (uint8_t id : kChainEvents) events()->unregisterListener(id, nullptr, &onEvent);
     if (gDefaultManager) gDefaultManager->removeVary(&gLoadingComplete);
+    page_manager::shutdown();
     quv_log(elInfo, __FILE__, "luaQuv::shutdown", __LINE__, "LUA shutdown\n");
+    UIElement::shutdown();
 
     config::shutdown();
     account::shutdown();
     GSProtocol::shutdown();
     content::shutdown();
+    resource_loader::shutdown();
 
+    video::shutdown();
+    music::shutdown();
     SoundManager::shutdown();
 
     debugDraw::shutdown();
@@ -257,6 +302,10 @@ void shutdown() {
     vary::shutdown();
     file::shutdown();
     localization::shutdown();
+    for (uint8_t id : kTextureCacheEvents) events()->unregisterListener(id, nullptr, &texture_cache::onEvent);
+    content::setTextureCacheReset(nullptr);
+    texture_cache::setSectionProvider(nullptr);
+    texture_cache::setFreeSpaceQuery(nullptr);
 
     events()->setEnabled(false);
     clearPlatformCallbacks();

@@ -13,9 +13,15 @@
 #include "file.h"
 #include "localization.h"
 #include "luaQuv.h"
-#ifdef KORVESSA_ROOT_HAVE_UI
+#include "Page.h"
+#include "ScriptPages.h"
+#include "entity_exports.h"
+#include "game_sound_exports.h"
+#include "graphics_exports.h"
 #include "page_manager.h"
-#endif
+#include "script/sprite_exports.h"
+#include "shaker.h"
+#include "video_exports.h"
 #include "platform_callbacks.h"
 #include "plist.h"
 #include "prerequisites.h"
@@ -186,6 +192,20 @@ void onServerError(const GSResponseInfo* r) {
     showDialog(text("IDS_NETWORK_ERROR_TITLE"), buf, &restartGame);
 }
 
+// The script classes and functions the script state gets when the game creates it.
+void registerScriptExports() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    registerGraphicsExports();
+    registerSpriteExports();
+    registerEntityExports();
+    registerGameSoundExports();
+    registerVideoExports();
+    pages::registerAll();
+    shaker::registerScriptFunctions();
+}
+
 }  // namespace
 
 bool init() {
@@ -240,6 +260,7 @@ bool init() {
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
     serviceGap("Affector pools");
     serviceGap("Server-error checker and debug hot-keys");
+    registerScriptExports();
     return true;
 }
 
@@ -270,20 +291,16 @@ void startGame() {
 
 void restartGame() {
     gDialogOpen = false;
-#ifdef KORVESSA_ROOT_HAVE_UI
     page_manager::shutdown();
     page_manager::init();
-#endif
     serviceGap("Profile module");
-#ifdef KORVESSA_ROOT_HAVE_UI
-    page_manager::PageParams params;
-    params.script = "scripts/ui/HUD.lua";
-    params.number1 = 10000;
-    params.number2 = -1;
+    PageInitParams hud;
+    hud.scriptFile = "scripts/ui/HUD.lua";
+    hud.layer = 10000;
+    hud.initType = -1;
+    Page::Params params;
+    params.set(hud);
     page_manager::gotoPage("GUIPage", params);
-#else
-    serviceGap("Page manager (HUD page \"GUIPage\" with \"scripts/ui/HUD.lua\")");
-#endif
 }
 
 void updateHomeBuildInfo() {
@@ -350,9 +367,7 @@ void onEvent(uint8_t eventId, void* data) {
 
 void shutdown() {
     serviceGap("Restart checker, analytics, news and content package");
-#ifdef KORVESSA_ROOT_HAVE_UI
     page_manager::shutdown();
-#endif
     luaQuv::close();
     freeSessionDocuments();
     for (uint8_t id : kAllEvents) events()->unregisterListener(id, nullptr, &onEvent);

@@ -38,6 +38,13 @@ std::string runCommand(const char* command) {
 struct Picture {
     int width = 0, height = 0;
     std::string rgb;
+    // Any lit pixel in [x0, x1) x [y0, y1).
+    bool litIn(int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!dark(x, y)) return true;
+        return false;
+    }
     bool dark(int x, int y) const {
         const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
         return rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
@@ -98,8 +105,8 @@ TEST_F(ProgramTest, WindowFramesAndCleanShutdown) {
     EXPECT_NE(windows.find("\"KRVS v5.0.18\""), std::string::npos) << windows;
     EXPECT_NE(windows.find("960x640"), std::string::npos) << windows;
 
-    // Frame 0 is the splash centred in the window; by frame 30 loading has completed and
-    // the splash is gone.
+    // Frame 0 is the splash centred in the window; by frame 30 loading has completed, the
+    // splash is gone and the HUD shows its white title in the top-left corner.
     const Picture splash = readPpm(s0);
     ASSERT_EQ(splash.width, 960);
     ASSERT_EQ(splash.height, 640);
@@ -108,6 +115,8 @@ TEST_F(ProgramTest, WindowFramesAndCleanShutdown) {
     const Picture later = readPpm(s30);
     ASSERT_EQ(later.width, 960);
     EXPECT_TRUE(later.dark(480, 320));
+    EXPECT_TRUE(later.litIn(16, 16, 216, 40)) << "HUD title";
+    EXPECT_FALSE(later.litIn(600, 400, 700, 500));
 
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     int status = 0;
@@ -121,6 +130,7 @@ TEST_F(ProgramTest, WindowFramesAndCleanShutdown) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("Shutdowning..."), log.find("Good bye..."));
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
+    EXPECT_NE(log.find("init.lua: script state ready"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/x"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/5.0.18_v20746.installed"));

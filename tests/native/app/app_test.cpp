@@ -12,6 +12,7 @@
 #include "Vary.h"
 #include "app.h"
 #include "event.h"
+#include "page_manager.h"
 #include "platform_callbacks.h"
 
 namespace {
@@ -61,6 +62,7 @@ TEST(AppLifecycle, LoadingChainPostsEventFiveOnceOneUpdateLater) {
     EXPECT_TRUE(app::isInited());
     EXPECT_TRUE(cap.contains("Hello world!"));
     EXPECT_TRUE(cap.contains("LUA init"));
+    EXPECT_TRUE(page_manager::isInited());
     // The account may announce itself more than once; the chain steps once per event.
     gEvents.erase(std::unique(gEvents.begin(), gEvents.end()), gEvents.end());
     EXPECT_EQ(gEvents, (std::vector<uint8_t>{116, 30, 33, 35})) << "chain registered before authenticating";
@@ -83,6 +85,8 @@ TEST(AppLifecycle, LoadingChainPostsEventFiveOnceOneUpdateLater) {
     EXPECT_EQ(gEvents.back(), EVENT_APP_SHUTDOWN);
     EXPECT_TRUE(cap.contains("Shutdowning..."));
     EXPECT_TRUE(cap.contains("Good bye..."));
+    EXPECT_FALSE(page_manager::isInited());
+    EXPECT_FALSE(cap.contains("Video subsystem is already shutdowned!")) << "video was started";
     EXPECT_EQ(gPlatformCallbacks.hideSplash, nullptr) << "hooks cleared";
     EXPECT_EQ(gDefaultManager, nullptr);
     EXPECT_FALSE(EventManager::instance()->isEnabled());

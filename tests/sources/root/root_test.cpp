@@ -19,9 +19,7 @@
 #include "event.h"
 #include "file.h"
 #include "luaQuv.h"
-#ifdef KORVESSA_ROOT_HAVE_UI
 #include "page_manager.h"
-#endif
 #include "platform_callbacks.h"
 #include "root.h"
 
@@ -62,7 +60,15 @@ protected:
         mBase = pattern;
         fs::create_directories(mBase / "data/scripts");
         fs::create_directory_symlink(fs::path(KORVESSA_DATA_DIR) / "shaders", mBase / "data/shaders");
-        std::ofstream(mBase / "data/scripts/init.lua") << "print('init.lua of the root test')\n";
+        std::ofstream(mBase / "data/scripts/init.lua")
+            << "print('init.lua of the root test')\n"
+               "local function nothing() end\n"
+               "PopupManager = {onCreate = nothing, onDestroy = nothing, onUpdate = nothing, checkNeededPopup = nothing}\n"
+               "AssistPanel = {removePanel = nothing, updatePanel = nothing}\n";
+        fs::create_directories(mBase / "data/scripts/ui");
+        std::ofstream(mBase / "data/scripts/ui/HUD.lua")
+            << "HUD = {onUpdate = function() end}\n"
+               "function HUD.onCreate() print('HUD of the root test') return UIElement_create('HUD', true) end\n";
         fs::create_directories(mBase / "work/documents");
         fs::create_directories(mBase / "work/storage/texcache/old");
         mOldCwd = fs::current_path();
@@ -133,16 +139,21 @@ TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
     EXPECT_NE(gLuaState, nullptr);
     EXPECT_TRUE(cap.contains("init.lua of the root test"));
 
-    // A restart keeps the script state and asks for the HUD page again (the page
-    // manager opens it on its next update).
-    lua_State* state = gLuaState;
+    // The game start asked for the HUD page; the page manager has opened it by the next update.
+    gDefaultManager->update(0.02f);
+    ASSERT_NE(page_manager::getCurrentPage(), nullptr);
+    EXPECT_STREQ(page_manager::getCurrentPage()->getName(), "GUIPage");
+    EXPECT_EQ(cap.count("HUD of the root test"), 1);
+
+    // A restart closes the HUD page and with it the script state; the next update opens
+    // the page again on a fresh state that ran init.lua again.
     root::restartGame();
-    EXPECT_EQ(gLuaState, state);
-#ifdef KORVESSA_ROOT_HAVE_UI
+    EXPECT_EQ(gLuaState, nullptr);
     EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
-#else
-    EXPECT_TRUE(cap.contains("HUD page"));
-#endif
+    gDefaultManager->update(0.02f);
+    EXPECT_NE(gLuaState, nullptr);
+    EXPECT_EQ(cap.count("init.lua of the root test"), 2);
+    EXPECT_EQ(cap.count("HUD of the root test"), 2);
     stop();
     EXPECT_EQ(gLuaState, nullptr);
     EXPECT_FALSE(root::isGameStarted());
