@@ -22,9 +22,12 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     root:setSize(size)
     HUD.root = root
 
-    -- Plain colour pictures: the HUD ships no artwork of its own.
-    Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFF3070C0)
-    Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFFE0A030)
+    -- Plain colour pictures: the HUD ships no artwork of its own. A host without the
+    -- material functions (a UI test) shows the HUD without them.
+    if Material_createWithSizeAndColor then
+        Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFF3070C0)
+        Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFFE0A030)
+    end
 
     local title = place(root, "title", 16, 16, 200, 24)
     title:text():setup("Korvessa", "Bender", 20, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
@@ -58,6 +61,8 @@ end
 
 function HUD.onDestroy()
     HUD.root = nil
-    Material_release("hud_button")
-    Material_release("hud_icon")
+    if Material_release then
+        Material_release("hud_button")
+        Material_release("hud_icon")
+    end
 end
