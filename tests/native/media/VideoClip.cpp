@@ -11,13 +11,13 @@ extern "C" {
 
 namespace test::video {
 
-std::vector<uint8_t> framePicture(const ClipSpec& spec, int index) {
-    std::vector<uint8_t> rgb(size_t(spec.width) * spec.height * 3);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            uint8_t* p = &rgb[(size_t(y) * spec.width + x) * 3];
-            p[0] = uint8_t(x * 255 / std::max(1, spec.width - 1));
-            p[1] = uint8_t(y * 255 / std::max(1, spec.height - 1));
+std::vector<uint8_t> framePicture(const ClipSpec& shape, int index) {
+    std::vector<uint8_t> rgb(size_t(shape.width) * shape.height * 3);
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * shape.width + x) * 3];
+            p[0] = uint8_t(x * 255 / std::max(1, shape.width - 1));
+            p[1] = uint8_t(y * 255 / std::max(1, shape.height - 1));
             p[2] = uint8_t(20 + index * 37);
         }
     }
@@ -46,27 +46,27 @@ bool drain(AVFormatContext* oc, Out& o, AVFrame* f) {
 
 }  // namespace
 
-bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error) {
+bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error) {
     auto failWith = [&](const char* why) {
         if (error) *error = why;
         return false;
     };
     AVFormatContext* oc = nullptr;
-    if (avformat_alloc_output_context2(&oc, nullptr, spec.container.c_str(), path.c_str()) < 0 || !oc)
+    if (avformat_alloc_output_context2(&oc, nullptr, shape.container.c_str(), path.c_str()) < 0 || !oc)
         return failWith("no muxer");
     Out v, a;
     bool ok = true;
 
-    const AVCodec* vcodec = avcodec_find_encoder(spec.rawRgb ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MPEG4);
+    const AVCodec* vcodec = avcodec_find_encoder(shape.rawRgb ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MPEG4);
     if (!vcodec) ok = failWith("no video encoder");
     if (ok) {
         v.st = avformat_new_stream(oc, nullptr);
         v.c = avcodec_alloc_context3(vcodec);
-        v.c->width = spec.width;
-        v.c->height = spec.height;
-        v.c->time_base = AVRational{1, spec.fps};
-        v.c->framerate = AVRational{spec.fps, 1};
-        v.c->pix_fmt = spec.rawRgb ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+        v.c->width = shape.width;
+        v.c->height = shape.height;
+        v.c->time_base = AVRational{1, shape.fps};
+        v.c->framerate = AVRational{shape.fps, 1};
+        v.c->pix_fmt = shape.rawRgb ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
         v.c->gop_size = 1;
         v.c->bit_rate = 400000;
         if (oc->oformat->flags & AVFMT_GLOBALHEADER) v.c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -74,19 +74,19 @@ bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error)
         if (ok) {
             avcodec_parameters_from_context(v.st->codecpar, v.c);
             v.st->time_base = v.c->time_base;
-            v.st->avg_frame_rate = AVRational{spec.fps, 1};
+            v.st->avg_frame_rate = AVRational{shape.fps, 1};
         }
     }
-    if (ok && spec.audio) {
-        const AVCodec* acodec = avcodec_find_encoder(spec.aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+    if (ok && shape.audio) {
+        const AVCodec* acodec = avcodec_find_encoder(shape.aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
         if (!acodec) ok = failWith("no audio encoder");
         if (ok) {
             a.st = avformat_new_stream(oc, nullptr);
             a.c = avcodec_alloc_context3(acodec);
-            a.c->sample_fmt = spec.aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
-            a.c->sample_rate = spec.sampleRate;
-            av_channel_layout_default(&a.c->ch_layout, spec.channels);
-            a.c->time_base = AVRational{1, spec.sampleRate};
+            a.c->sample_fmt = shape.aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+            a.c->sample_rate = shape.sampleRate;
+            av_channel_layout_default(&a.c->ch_layout, shape.channels);
+            a.c->time_base = AVRational{1, shape.sampleRate};
             a.c->bit_rate = 96000;
             if (oc->oformat->flags & AVFMT_GLOBALHEADER) a.c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
             if (avcodec_open2(a.c, acodec, nullptr) < 0) ok = failWith("audio encoder refused");
@@ -102,12 +102,12 @@ bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error)
     if (ok) {
         AVFrame* vf = av_frame_alloc();
         vf->format = v.c->pix_fmt;
-        vf->width = spec.width;
-        vf->height = spec.height;
+        vf->width = shape.width;
+        vf->height = shape.height;
         av_frame_get_buffer(vf, 0);
-        SwsContext* sws = spec.rawRgb ? nullptr
-                                      : sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width,
-                                                       spec.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+        SwsContext* sws = shape.rawRgb ? nullptr
+                                      : sws_getContext(shape.width, shape.height, AV_PIX_FMT_RGB24, shape.width,
+                                                       shape.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                                        nullptr, nullptr);
         AVFrame* af = nullptr;
         int frameSize = 0;
@@ -116,25 +116,25 @@ bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error)
             af = av_frame_alloc();
             af->format = a.c->sample_fmt;
             af->nb_samples = frameSize;
-            af->sample_rate = spec.sampleRate;
+            af->sample_rate = shape.sampleRate;
             av_channel_layout_copy(&af->ch_layout, &a.c->ch_layout);
             av_frame_get_buffer(af, 0);
         }
-        const int64_t totalSamples = int64_t(spec.frames) * spec.sampleRate / spec.fps;
+        const int64_t totalSamples = int64_t(shape.frames) * shape.sampleRate / shape.fps;
         int64_t samplesDone = 0;
-        for (int i = 0; i < spec.frames; ++i) {
+        for (int i = 0; i < shape.frames; ++i) {
             // Sound up to the end of this picture first, so the two stay interleaved.
-            const int64_t upTo = int64_t(i + 1) * spec.sampleRate / spec.fps;
+            const int64_t upTo = int64_t(i + 1) * shape.sampleRate / shape.fps;
             while (af && samplesDone < std::min(upTo, totalSamples)) {
                 av_frame_make_writable(af);
                 for (int s = 0; s < frameSize; ++s) {
-                    double t = double(samplesDone + s) / spec.sampleRate;
-                    double val = samplesDone + s < totalSamples ? 0.4 * std::sin(2 * M_PI * spec.toneHz * t) : 0.0;
-                    for (int ch = 0; ch < spec.channels; ++ch) {
-                        if (spec.aac)
+                    double t = double(samplesDone + s) / shape.sampleRate;
+                    double val = samplesDone + s < totalSamples ? 0.4 * std::sin(2 * M_PI * shape.toneHz * t) : 0.0;
+                    for (int ch = 0; ch < shape.channels; ++ch) {
+                        if (shape.aac)
                             reinterpret_cast<float*>(af->data[ch])[s] = float(val);
                         else
-                            reinterpret_cast<int16_t*>(af->data[0])[s * spec.channels + ch] = int16_t(val * 32767);
+                            reinterpret_cast<int16_t*>(af->data[0])[s * shape.channels + ch] = int16_t(val * 32767);
                     }
                 }
                 af->pts = samplesDone;
@@ -142,14 +142,14 @@ bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error)
                 samplesDone += frameSize;
             }
             av_frame_make_writable(vf);
-            std::vector<uint8_t> rgb = framePicture(spec, i);
-            if (spec.rawRgb) {
-                for (int y = 0; y < spec.height; ++y)
-                    memcpy(vf->data[0] + y * vf->linesize[0], &rgb[size_t(y) * spec.width * 3], size_t(spec.width) * 3);
+            std::vector<uint8_t> rgb = framePicture(shape, i);
+            if (shape.rawRgb) {
+                for (int y = 0; y < shape.height; ++y)
+                    memcpy(vf->data[0] + y * vf->linesize[0], &rgb[size_t(y) * shape.width * 3], size_t(shape.width) * 3);
             } else {
                 const uint8_t* src[1] = {rgb.data()};
-                int srcLines[1] = {spec.width * 3};
-                sws_scale(sws, src, srcLines, 0, spec.height, vf->data, vf->linesize);
+                int srcLines[1] = {shape.width * 3};
+                sws_scale(sws, src, srcLines, 0, shape.height, vf->data, vf->linesize);
             }
             vf->pts = i;
             drain(oc, v, vf);

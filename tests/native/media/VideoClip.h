@@ -23,8 +23,8 @@ struct ClipSpec {
 };
 
 // RGB24 bytes of frame `index` (a gradient that differs per frame).
-std::vector<uint8_t> framePicture(const ClipSpec& spec, int index);
+std::vector<uint8_t> framePicture(const ClipSpec& shape, int index);
 // Writes the clip; false (with a reason in `error`) when an encoder is missing or writing fails.
-bool makeClip(const std::string& path, const ClipSpec& spec, std::string* error);
+bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error);
 
 }  // namespace test::video

@@ -72,9 +72,9 @@ protected:
     }
 
     // Writes a clip into the data storage; skips the test when this FFmpeg cannot encode it.
-    bool clip(const std::string& name, const ClipSpec& spec) {
+    bool clip(const std::string& name, const ClipSpec& shape) {
         std::string why;
-        if (!makeClip(dataRoot() + "/" + name, spec, &why)) {
+        if (!makeClip(dataRoot() + "/" + name, shape, &why)) {
             ADD_FAILURE() << "cannot make " << name << ": " << why;
             return false;
         }

@@ -59,7 +59,7 @@ TEST_F(SoundLoaderTest, ParsesStandardHeaders) {
     auto tone8 = sineTone8(440, 22050, 1000, 2);
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavSpec shape;
         const void* data;
         uint32_t size;
         uint32_t format;
@@ -74,7 +74,7 @@ TEST_F(SoundLoaderTest, ParsesStandardHeaders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool ok = false;
-        SoundLoader* l = loadWav(makeWav(c.spec, c.data, c.size), &ok);
+        SoundLoader* l = loadWav(makeWav(c.shape, c.data, c.size), &ok);
         EXPECT_TRUE(ok);
         EXPECT_EQ(l->getError(), SoundLoader::eNoError);
         EXPECT_EQ(l->getAudioFormat(), c.format);

@@ -70,11 +70,11 @@ TEST_F(NoDeviceTest, FirstActivationRetriesTheDeviceOnce) {
 
 TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     SoundManager::init();
-    test::video::ClipSpec spec;
-    spec.audio = true;
-    spec.frames = 4;
+    test::video::ClipSpec shape;
+    shape.audio = true;
+    shape.frames = 4;
     std::string why;
-    ASSERT_TRUE(test::video::makeClip(root + "/clip.nut", spec, &why)) << why;
+    ASSERT_TRUE(test::video::makeClip(root + "/clip.nut", shape, &why)) << why;
     ASSERT_TRUE(test::video::Screen::start(root));
     video::init();
     test::LogCapture cap;

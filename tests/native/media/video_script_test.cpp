@@ -48,10 +48,10 @@ protected:
 };
 
 TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
-    ClipSpec spec;
-    spec.audio = true;
-    spec.frames = 8;  // 0.8 s of 440 Hz
-    ASSERT_TRUE(clip("film.nut", spec));
+    ClipSpec shape;
+    shape.audio = true;
+    shape.frames = 8;  // 0.8 s of 440 Hz
+    ASSERT_TRUE(clip("film.nut", shape));
     activate();
     ASSERT_TRUE(script.run(R"(
         h = video_open('film.nut', 0, false)
@@ -62,7 +62,7 @@ TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
     watch(handle());
     Material* m = Material::find(script.eval("materialName").c_str());
     ASSERT_NE(m, nullptr);
-    Sprite* picture = Screen::show(m, spec.width, spec.height);
+    Sprite* picture = Screen::show(m, shape.width, shape.height);
 
     // Each frame the video shows is drawn and read back from the screen.
     size_t drawn = 0;
@@ -71,14 +71,14 @@ TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
         [&] {
             if (gUploads.size() > drawn) {
                 drawn = gUploads.size();
-                const auto want = framePicture(spec, int(drawn) - 1);
+                const auto want = framePicture(shape, int(drawn) - 1);
                 EXPECT_EQ(gUploads.back(), want) << "texture of frame " << drawn - 1;
-                worst = std::max(worst, largestDifference(Screen::drawAndRead(spec.width, spec.height), want));
+                worst = std::max(worst, largestDifference(Screen::drawAndRead(shape.width, shape.height), want));
             }
             return script.eval("video_getStatus(h) == video.sStopped") == "true";
         },
         10.0));
-    EXPECT_EQ(drawn, size_t(spec.frames));
+    EXPECT_EQ(drawn, size_t(shape.frames));
     EXPECT_LE(worst, 2) << "the screen shows the frames' pictures";
     picture->release();
 
@@ -95,9 +95,9 @@ TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
 }
 
 TEST_F(VideoScriptTest, HandlesAreQueriedAndControlled) {
-    ClipSpec spec;
-    spec.audio = true;
-    ASSERT_TRUE(clip("clip.nut", spec));
+    ClipSpec shape;
+    shape.audio = true;
+    ASSERT_TRUE(clip("clip.nut", shape));
     ASSERT_TRUE(script.run("h = video_open('clip.nut', 0, false)"));
     ASSERT_NE(handle(), nullptr);
     for (auto [name, value] : {std::pair{"sNotExist", "0"}, {"sInitial", "1"}, {"sOpened", "2"}, {"sPlaying", "3"},

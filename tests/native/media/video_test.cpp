@@ -35,11 +35,11 @@ TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
 }
 
 TEST_F(VideoTest, TextureIsThePowerOfTwoAroundTheFrame) {
-    ClipSpec spec;
-    spec.width = 1280;
-    spec.height = 720;
-    spec.frames = 1;
-    ASSERT_TRUE(clip("hd.nut", spec));
+    ClipSpec shape;
+    shape.width = 1280;
+    shape.height = 720;
+    shape.frames = 1;
+    ASSERT_TRUE(clip("hd.nut", shape));
     video::Instance* v = video::open("hd.nut", 0, true);
     ASSERT_NE(v, nullptr);
     video::Info info;
@@ -82,8 +82,8 @@ TEST_F(VideoTest, PacketByteLimitFollowsTheBitRate) {
 }
 
 TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
-    ClipSpec spec;
-    ASSERT_TRUE(clip("plain.nut", spec));
+    ClipSpec shape;
+    ASSERT_TRUE(clip("plain.nut", shape));
     test::LogCapture cap;
     video::Instance* v = video::open("plain.nut", 0, false);
     watch(v);
@@ -103,16 +103,16 @@ TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
     ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
     EXPECT_EQ(events.count(video::EVENT_VIDEO_FIRST_FRAME), 1);
     EXPECT_EQ(events.seen.back(), std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Stopped)));
-    ASSERT_EQ(gUploads.size(), size_t(spec.frames));
-    for (int i = 0; i < spec.frames; ++i) EXPECT_EQ(gUploads[size_t(i)], test::video::framePicture(spec, i)) << i;
+    ASSERT_EQ(gUploads.size(), size_t(shape.frames));
+    for (int i = 0; i < shape.frames; ++i) EXPECT_EQ(gUploads[size_t(i)], test::video::framePicture(shape, i)) << i;
     video::close(v);
     EXPECT_EQ(video::getStatus(v), 0);
 }
 
 TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
-    ClipSpec spec;
-    spec.frames = 4;
-    ASSERT_TRUE(clip("loop.nut", spec));
+    ClipSpec shape;
+    shape.frames = 4;
+    ASSERT_TRUE(clip("loop.nut", shape));
     video::Instance* v = video::open("loop.nut", 0, true);
     watch(v);
     ASSERT_NE(v, nullptr);
@@ -122,18 +122,18 @@ TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
     EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Playing));
     EXPECT_EQ(events.count(video::EVENT_VIDEO_STATUS_CHANGED), 2);
     // After the last frame the first one comes again.
-    EXPECT_EQ(gUploads[4], test::video::framePicture(spec, 0));
-    EXPECT_EQ(gUploads[9], test::video::framePicture(spec, 1));
+    EXPECT_EQ(gUploads[4], test::video::framePicture(shape, 0));
+    EXPECT_EQ(gUploads[9], test::video::framePicture(shape, 1));
     video::close(v);
 }
 
 TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
-    ClipSpec spec;
-    spec.audio = true;
-    spec.frames = 8;  // 0.8 s of 440 Hz
-    ASSERT_TRUE(clip("talk.nut", spec));
-    Wave w = playToEndWithSound("talk.nut", 1, size_t(spec.frames));
-    EXPECT_EQ(gUploads.size(), size_t(spec.frames));
+    ClipSpec shape;
+    shape.audio = true;
+    shape.frames = 8;  // 0.8 s of 440 Hz
+    ASSERT_TRUE(clip("talk.nut", shape));
+    Wave w = playToEndWithSound("talk.nut", 1, size_t(shape.frames));
+    EXPECT_EQ(gUploads.size(), size_t(shape.frames));
     auto [from, to] = w.audibleRange(2000);
     ASSERT_LT(from, to);
     // The stream stops once the feed runs dry, cutting what is still queued in OpenAL
@@ -145,19 +145,19 @@ TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
 }
 
 TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
-    ClipSpec spec;
-    spec.container = "matroska";
-    spec.rawRgb = false;
-    spec.audio = true;
-    spec.aac = true;
-    spec.channels = 2;
-    spec.sampleRate = 44100;
-    spec.frames = 8;
-    ASSERT_TRUE(clip("film.mkv", spec));
-    Wave w = playToEndWithSound("film.mkv", 2, size_t(spec.frames) - 1);
+    ClipSpec shape;
+    shape.container = "matroska";
+    shape.rawRgb = false;
+    shape.audio = true;
+    shape.aac = true;
+    shape.channels = 2;
+    shape.sampleRate = 44100;
+    shape.frames = 8;
+    ASSERT_TRUE(clip("film.mkv", shape));
+    Wave w = playToEndWithSound("film.mkv", 2, size_t(shape.frames) - 1);
     ASSERT_FALSE(gUploads.empty());
     // Lossy pictures: each pixel near the source.
-    const std::vector<uint8_t> first = test::video::framePicture(spec, 0);
+    const std::vector<uint8_t> first = test::video::framePicture(shape, 0);
     int worst = 0;
     for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(int(gUploads[0][i]) - int(first[i])));
     EXPECT_LT(worst, 40);
@@ -167,8 +167,8 @@ TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
 }
 
 TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
-    ClipSpec spec;
-    ASSERT_TRUE(clip("seek.nut", spec));
+    ClipSpec shape;
+    ASSERT_TRUE(clip("seek.nut", shape));
     video::Instance* v = video::open("seek.nut", 0, true);
     watch(v);
     ASSERT_NE(v, nullptr);
@@ -183,17 +183,17 @@ TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
     video::setPlaybackPos(v, 0.3f);
     video::setPaused(v, false);
     ASSERT_TRUE(pumpUntil([] { return !gUploads.empty(); }));
-    EXPECT_EQ(gUploads[0], test::video::framePicture(spec, 3));
+    EXPECT_EQ(gUploads[0], test::video::framePicture(shape, 3));
     ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
-    EXPECT_EQ(gUploads.back(), test::video::framePicture(spec, spec.frames - 1));
+    EXPECT_EQ(gUploads.back(), test::video::framePicture(shape, shape.frames - 1));
     video::close(v);
 }
 
 TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
-    ClipSpec spec;
-    spec.audio = true;
-    spec.frames = 10;
-    ASSERT_TRUE(clip("again.nut", spec));
+    ClipSpec shape;
+    shape.audio = true;
+    shape.frames = 10;
+    ASSERT_TRUE(clip("again.nut", shape));
     activate();
     video::Instance* v = video::open("again.nut", 0, false);
     watch(v);
@@ -209,14 +209,14 @@ TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
     gUploads.clear();
     video::play(v);
     ASSERT_TRUE(pumpUntil([] { return !gUploads.empty(); }));
-    EXPECT_EQ(gUploads[0], test::video::framePicture(spec, 0));
+    EXPECT_EQ(gUploads[0], test::video::framePicture(shape, 0));
     video::close(v);
 }
 
 TEST_F(VideoTest, RateVolumeAndUnknownInstances) {
-    ClipSpec spec;
-    spec.audio = true;
-    ASSERT_TRUE(clip("rate.nut", spec));
+    ClipSpec shape;
+    shape.audio = true;
+    ASSERT_TRUE(clip("rate.nut", shape));
     video::Instance* v = video::open("rate.nut", 0, false);
     ASSERT_NE(v, nullptr);
     video::Info info;

@@ -123,28 +123,28 @@ std::vector<uint8_t> sineTone8(double hz, int rate, int frames, int channels) {
     return v;
 }
 
-std::vector<uint8_t> makeWav(const WavSpec& spec, const void* data, uint32_t size) {
+std::vector<uint8_t> makeWav(const WavSpec& shape, const void* data, uint32_t size) {
     std::vector<uint8_t> v;
     putId(v, "RIFF");
     put32(v, 0);
     putId(v, "WAVE");
     putId(v, "fmt ");
-    put32(v, spec.fmtSize);
-    put16(v, spec.formatTag);
-    put16(v, spec.channels);
-    put32(v, spec.rate);
-    put32(v, spec.rate * spec.blockAlign);
-    put16(v, spec.blockAlign);
-    put16(v, spec.bits);
-    for (uint32_t i = 16; i < spec.fmtSize; ++i) v.push_back(0);
-    if (spec.fmtSize & 1) v.push_back(0);
-    if (spec.factChunk) {
+    put32(v, shape.fmtSize);
+    put16(v, shape.formatTag);
+    put16(v, shape.channels);
+    put32(v, shape.rate);
+    put32(v, shape.rate * shape.blockAlign);
+    put16(v, shape.blockAlign);
+    put16(v, shape.bits);
+    for (uint32_t i = 16; i < shape.fmtSize; ++i) v.push_back(0);
+    if (shape.fmtSize & 1) v.push_back(0);
+    if (shape.factChunk) {
         putId(v, "fact");
         put32(v, 4);
         put32(v, 0);
     }
     putId(v, "data");
-    put32(v, spec.dataSizeOverride >= 0 ? uint32_t(spec.dataSizeOverride) : size);
+    put32(v, shape.dataSizeOverride >= 0 ? uint32_t(shape.dataSizeOverride) : size);
     const auto* d = static_cast<const uint8_t*>(data);
     v.insert(v.end(), d, d + size);
     if (size & 1) v.push_back(0);

@@ -51,7 +51,7 @@ struct WavSpec {
     int64_t dataSizeOverride = -1;  // declared size of "data" when not -1
 };
 // A RIFF/WAVE file around `data`.
-std::vector<uint8_t> makeWav(const WavSpec& spec, const void* data, uint32_t size);
+std::vector<uint8_t> makeWav(const WavSpec& shape, const void* data, uint32_t size);
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // IMA ADPCM encoder (reference form) producing WAVE-layout blocks of `blockAlign` bytes.
