@@ -25,6 +25,7 @@
 #include "Texture.h"
 #include "TextureLoader.h"
 #include "event.h"
+#include "profiler.h"
 #include "quv_time.h"
 #include "task.h"
 
@@ -500,19 +501,35 @@ void Render::draw() {
     Texture::updateRTSize(mOffscreenRT1, 0, 0, nullptr);
     Texture::updateRTSize(mOffscreenRT2, 0, 0, nullptr);
     setRenderTarget(mMainRT, true, nullptr);
-    Sprite::sortZLayers();
+    static profiler::Node sortNode("sortZLayers"), drawNode("drawSprites"), execNode("executeRenderCommands"),
+        draw2Node("drawSprites2"), exec2Node("executeRenderCommands2"), finalNode("drawFinalQuad");
+    {
+        profiler::ScopeTimer t(sortNode);
+        Sprite::sortZLayers();
+    }
     setCullFace(false);
     if (mRS.depthTest) {
         setDepthTest(false, false);
         mRS.depthTest = false;
     }
-    drawSprites(kMinLayer, mSplitLayer);
-    executeRenderCommands();
+    {
+        profiler::ScopeTimer t(drawNode);
+        drawSprites(kMinLayer, mSplitLayer);
+    }
+    {
+        profiler::ScopeTimer t(execNode);
+        executeRenderCommands();
+    }
     if (mSplitLayer != kMaxLayer) {
-        drawSprites(mSplitLayer + 1, kMaxLayer);
+        {
+            profiler::ScopeTimer t(draw2Node);
+            drawSprites(mSplitLayer + 1, kMaxLayer);
+        }
+        profiler::ScopeTimer t(exec2Node);
         executeRenderCommands();
     }
     if (!mRS.stencilStateStack.empty()) setStencilTest(false);
+    profiler::ScopeTimer t(finalNode);
     drawFinalQuad();
 }
 

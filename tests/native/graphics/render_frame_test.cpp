@@ -7,6 +7,7 @@
 #include "GraphicsFixture.h"
 #include "Material.h"
 #include "Render.h"
+#include "profiler.h"
 #include "RenderES.h"
 #include "Sprite.h"
 #include "ES/TextureES.h"
@@ -94,6 +95,12 @@ TEST_F(FrameTest, EverySpriteIsItsOwnDrawAndAnEmptyPassDrawsNothing) {
     EXPECT_EQ(r->getStatistics().maxDrawSpriteCommands, 3u);
     for (Sprite* x : s) x->release();
     red->release();
+}
+
+TEST_F(FrameTest, DrawStepsAreProfiledScopes) {
+    frame();
+    for (const char* name : {"sortZLayers", "drawSprites", "executeRenderCommands", "drawFinalQuad"})
+        EXPECT_NE(profiler::getNode(name), nullptr) << name;
 }
 
 TEST_F(FrameTest, SkippedSpritesRecordNothing) {
