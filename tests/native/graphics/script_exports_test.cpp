@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "ScriptRunner.h"
 #include "GraphicsFixture.h"
 #include "Material.h"
 #include "Texture.h"
@@ -34,23 +35,9 @@ protected:
         quv_freetype::releaseTextBuffer();
         GraphicsTest::TearDown();
     }
-    std::string eval(const std::string& expr) {
-        const int top = lua_gettop(L);
-        const std::string code = "return tostring(" + expr + ")";
-        std::string r;
-        if (luaL_loadbuffer(L, code.data(), code.size(), "eval") != 0 || luaQuv::pcallOn(L, 0, 1) != 0)
-            r = std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-        else
-            r = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-        lua_settop(L, top);
-        return r;
-    }
-    bool run(const std::string& code) {
-        const int top = lua_gettop(L);
-        const bool ok = luaL_loadbuffer(L, code.data(), code.size(), "run") == 0 && luaQuv::pcallOn(L, 0, 0) == 0;
-        lua_settop(L, top);
-        return ok;
-    }
+    std::string eval(const std::string& expr) { return mScript.eval(expr); }
+    bool run(const std::string& code) { return mScript.run(code); }
+    test::ScriptRunner mScript;
     lua_State* L = nullptr;
 };
 
