@@ -288,3 +288,23 @@ TEST_F(TextTest, RenderingFailuresAreLogged) {
 }
 
 }  // namespace
+
+// East Asian text must find its glyphs in the shipped files (in the client's load
+// order) rather than fall back to "?".
+TEST_F(TextTest, ShippedEastAsianFontsCoverTheirScripts) {
+    const char* const fonts[][2] = {
+        {"japan", "fonts/japan.ttf"}, {"chinese", "fonts/chinese.ttf"}, {"korean", "fonts/korean.otf"}};
+    for (const auto& f : fonts) {
+        ASSERT_TRUE(qf::loadFont(f[0], f[1])) << f[1];
+        EXPECT_NE(FT_Get_Char_Index(qf::FontInfo::find(f[0])->face, FT_ULong(0x4E2D)), 0u) << f[1];
+    }
+    const int32_t codes[] = {0x3042 /* hiragana */, 0x4E2D /* han */, 0xD55C /* hangul */};
+    for (int32_t code : codes) {
+        SCOPED_TRACE(code);
+        qf::GlyphInfo g;
+        g.create(code, qf::FontInfo::find("default_add"), 20, 0x112233);
+        ASSERT_NE(g.font, nullptr);
+        EXPECT_NE(FT_Get_Char_Index(g.font->face, FT_ULong(code)), 0u);
+        EXPECT_EQ(g.color, 0x112233u);
+    }
+}
