@@ -89,6 +89,8 @@ void PagePrerequisites::add(PageCreator* creator) {
     instance().mCreators.add(creator);
 }
 
+unsigned PagePrerequisites::getNum() { return instance().mCreators.size(); }
+
 PageCreator* PagePrerequisites::get(const char* name) {
     if (!name) return nullptr;
     const auto& list = instance().mCreators;

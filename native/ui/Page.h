@@ -80,6 +80,7 @@ public:
     static PagePrerequisites& instance();
     static void add(PageCreator* creator);
     static PageCreator* get(const char* name);
+    static unsigned getNum();
 
 private:
     simple_array<PageCreator*, 256> mCreators;

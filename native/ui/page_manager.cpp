@@ -97,16 +97,6 @@ void gotoPage(const char* name, Page::Params& params) {
     params.clear();
 }
 
-void gotoPage(const char* name, const PageParams& p) {
-    PageInitParams init;
-    init.scriptFile = p.script.c_str();
-    init.layer = p.number1;
-    init.initType = p.number2;
-    Page::Params params;
-    params.set(init);
-    gotoPage(name, params);
-}
-
 void update(float dt) {
     if (!gPageNameToGo.empty()) {
         if (gPageToGo) QUV_ASSERT(!gPageToGo);

@@ -47,12 +47,4 @@ const Page::Params& getCurrentPageParam();
 unsigned getNumPopups();
 const PopupInfo& getPopup(unsigned index);  // 0 is the bottom
 
-// Opening a script page from the start-up code: script, root layer and page type.
-struct PageParams {
-    simple_string<128> script;
-    int32_t number1 = 0;  // root layer
-    int32_t number2 = -1;  // page type
-};
-void gotoPage(const char* name, const PageParams& params);
-
 }  // namespace page_manager

@@ -14,7 +14,7 @@ namespace {
 
 int gOpenPopupCount = 0;
 int gScriptErrors = 0;
-bool gErrorAlertShowing = false;
+bool gErrorAlertShown = false;
 
 // The forced element: watched so that its removal clears it.
 UIElement* gForceElement = nullptr;
@@ -81,12 +81,15 @@ bool tableHas(const char* table, const char* fn) {
 // ---- BasePage ----------------------------------------------------------------------------
 
 BasePage::~BasePage() {
+    delete mFader;
     mPendingParams.clear();
     QUV_ASSERT(_numRegs == 0);
 }
 
 bool BasePage::init(const Params& params) {
     mRoot = nullptr;
+    delete mFader;
+    mFader = nullptr;
     mBlocked = false;
     PageInitParams p;
     if (params.is<PageInitParams>()) p = params.get<PageInitParams>();
@@ -114,6 +117,10 @@ bool BasePage::init(const Params& params) {
         if (gScreenElement) gScreenElement->addChild(mRoot);
     }
     EventManager::instance()->registerListener(EVENT_RENDER_SIZE_CHANGED, this);
+    if (!isPopup()) {
+        mFader = new PageFader(this);
+        mFader->start(PageFader::sFadeOut, 0.3f);
+    }
     return true;
 }
 
@@ -129,6 +136,8 @@ void BasePage::close() {
     if (mRoot) callProc(cfTraced, "IconsManager", "unload", mRoot->getName());
     callProc(cfPlain, mName.c_str(), "onDestroy");
     detachRoot();
+    delete mFader;
+    mFader = nullptr;
     Page::close();
 }
 
@@ -152,6 +161,7 @@ void BasePage::onElementRemoved(UIElement* element) {
 
 void BasePage::onEvent(uint8_t id, void*) {
     if (id != EVENT_RENDER_SIZE_CHANGED) return;
+    if (mFader) mFader->fitToScreen();
     if (!mRoot) return;
     mRoot->setSize(ui::getScreenSize());
     callProc(cfPlain, mName.c_str(), "onChangeRootSize");
@@ -177,7 +187,7 @@ void BasePage::setPending(const char* name, const Params& params) {
 bool BasePage::inputGateOpen() {
     Page* base = page_manager::getBasePage();
     const BasePage* bp = dynamic_cast<BasePage*>(base);
-    if (bp && bp->hasFader()) return false;
+    if (bp && bp->mFader && bp->mFader->isFading()) return false;
     return !*page_manager::getPageNameToGo() && !page_manager::getPageToGo();
 }
 
@@ -274,24 +284,27 @@ void PopupPage::passResize() {
 
 namespace pages {
 
-void gotoGUIPageWithFade(const Page::Params& params, float) {
+void gotoGUIPageWithFade(const Page::Params& params, float duration) {
     BasePage* base = dynamic_cast<BasePage*>(page_manager::getBasePage());
     // Without a fader the change happens at once; with one it waits for the screen to be black.
-    if (!base || !base->hasFader()) {
+    if (!base || !base->getFader()) {
         Page::Params copy = params;
         page_manager::gotoPage("GUIPage", copy);
         return;
     }
     base->setPending("GUIPage", params);
+    base->getFader()->start(PageFader::sFadeIn, duration);
 }
 
 int getNumScriptErrors() { return gScriptErrors; }
 
 void onScriptError(const char* message) {
     ++gScriptErrors;
-    if (gErrorAlertShowing || !gPlatformCallbacks.showAlert) return;
-    gErrorAlertShowing = true;
-    gPlatformCallbacks.showAlert("Lua error", message ? message : "", [] { gErrorAlertShowing = false; });
+    // The alert box is modal: one per run, so an error repeated every frame cannot keep
+    // the client waiting on a button; later errors are logged and counted only.
+    if (gErrorAlertShown || !gPlatformCallbacks.showAlert) return;
+    gErrorAlertShown = true;
+    gPlatformCallbacks.showAlert("Lua error", message ? message : "", nullptr);
 }
 
 UIElement* getForceElement() { return gForceElement; }

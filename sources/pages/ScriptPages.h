@@ -5,6 +5,7 @@
 // PopupPage runs in the state of the base page below it.
 
 #include "Page.h"
+#include "PageFade.h"
 #include "UIElement.h"
 #include "event.h"
 #include "luaQuvRegistrator.h"
@@ -14,6 +15,7 @@ class BasePage : public Page,
                  public UIElement::Listener,
                  public event::Listener,
                  public page_manager::PopupListener,
+                 public PageFader::Listener,
                  public LuaTracked {
 public:
     BasePage() = default;
@@ -34,14 +36,14 @@ public:
     // page_manager::PopupListener
     void onPopupClosed(const char* name, const Params& params) override;
 
-    // Status 1: the screen is black (a fade to black ended).
-    void onFadeEvent(int status);
+    // PageFader::Listener; status 1: the screen is black (a fade to black ended).
+    void onFadeEvent(int status) override;
 
     const char* getPageName() const { return mName.c_str(); }
     void setBlocked(bool blocked) { mBlocked = blocked; }
     bool isBlocked() const { return mBlocked; }
-    // Pages have no fader in this build: fades are skipped and page changes happen at once.
-    bool hasFader() const { return false; }
+    // Base pages own a fader from their init to their close; popups have none.
+    PageFader* getFader() const { return mFader; }
 
     void setPending(const char* name, const Params& params);
 
@@ -54,6 +56,7 @@ protected:
 
     UIElement* mRoot = nullptr;
     simple_string<128> mName;
+    PageFader* mFader = nullptr;
     simple_string<32> mPendingPageName;
     Params mPendingParams;
     bool mBlocked = false;

@@ -70,11 +70,13 @@ int getTopPageName(lua_State* L) {
 
 void fade(float duration, int mode) {
     if (duration == 0.f) duration = 0.3f;
-    (void)mode;
     BasePage* base = dynamic_cast<BasePage*>(page_manager::getBasePage());
     if (!base) return;
-    // No page owns a fader in this build: the fade is reported and skipped.
-    if (!base->hasFader()) QUV_ASSERT_AT(__FILE__, __LINE__, "mFader");
+    if (!base->getFader()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mFader");
+        return;
+    }
+    base->getFader()->start(mode, duration);
 }
 
 void pageFadeIn(float duration) { fade(duration, 1); }

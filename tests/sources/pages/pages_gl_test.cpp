@@ -25,6 +25,7 @@ namespace {
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
 
 const char* kPopupScript = R"(
 TestPopup = {}
@@ -66,15 +67,29 @@ protected:
         solid("hud_icon", 255, 0, 0);
         solid("popup_panel", 0, 0, 255);
         if (!gDefaultManager) vary::init();
+        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {  // where page fades run
+            QueueParams q;
+            q.capacity = 16;
+            q.minTime = 0.01f;
+            q.maxStep = 0.25f;
+            q.name = "VARY_ROOT_QUEUE";
+            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
+        }
         pages::registerAll();
         UIElement::init();
         page_manager::init();
         app::setActive(true);
-        page_manager::PageParams params;
-        params.script = "scripts/ui/HUD.lua";
-        params.number1 = 10000;
+        PageInitParams hud;
+        hud.scriptFile = "scripts/ui/HUD.lua";
+        hud.layer = 10000;
+        Page::Params params;
+        params.set(hud);
         page_manager::gotoPage("GUIPage", params);
         page_manager::update(0.f);
+        advance(0.3f);  // the page's fade from black
+    }
+    static void advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
     }
     void TearDown() override {
         page_manager::shutdown();
@@ -141,4 +156,23 @@ TEST_F(HudPage, PopupOpensOverThePageSwallowsTouchesAndCloses) {
     EXPECT_FALSE(test::near(drawnAt(112, 16), kBlue));
     tap(40, 70);
     EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));
+}
+
+TEST_F(HudPage, NextPageAndItsPopupAppearFromBlackAfterTheFades) {
+    run("gotoPageFromLUA('scripts/ui/HUD.lua', 10000)");
+    EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));  // the fade to black starts clear
+    advance(0.3f);
+    EXPECT_TRUE(test::near(drawnAt(40, 70), kBlack));
+    page_manager::update(0.f);  // the new HUD opens under a black cover
+    run("showPopupFromLUA('scripts/ui/TestPopup.lua', 20000, true)");
+    page_manager::update(0.f);
+    EXPECT_TRUE(test::near(drawnAt(40, 70), kBlack));
+    EXPECT_TRUE(test::near(drawnAt(112, 16), kBlack));
+    advance(0.15f);
+    const Rgba half = drawnAt(112, 16);
+    EXPECT_GT(half.b, 90);
+    EXPECT_LT(half.b, 165);
+    advance(0.15f);
+    EXPECT_TRUE(test::near(drawnAt(112, 16), kBlue));
+    EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));
 }

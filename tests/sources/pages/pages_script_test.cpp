@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "LogCapture.h"
@@ -12,6 +13,7 @@
 #include "app.h"
 #include "file.h"
 #include "luaQuv.h"
+#include "platform_callbacks.h"
 #include "Vary.h"
 #include "page_manager.h"
 
@@ -41,6 +43,14 @@ protected:
         roots.data = mData.c_str();
         file::init(roots);
         if (!gDefaultManager) vary::init();
+        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {  // where page fades run
+            QueueParams q;
+            q.capacity = 16;
+            q.minTime = 0.01f;
+            q.maxStep = 0.25f;
+            q.name = "VARY_ROOT_QUEUE";
+            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
+        }
         pages::registerAll();
         UIElement::init();
         page_manager::init();
@@ -55,12 +65,25 @@ protected:
     }
     void write(const std::string& path, const std::string& text) { std::ofstream(mData + "/" + path) << text; }
     void open(const char* script, int layer = 10000, int initType = -1) {
-        page_manager::PageParams p;
-        p.script = script;
-        p.number1 = layer;
-        p.number2 = initType;
+        PageInitParams init;
+        init.scriptFile = script;
+        init.layer = layer;
+        init.initType = initType;
+        Page::Params p;
+        p.set(init);
         page_manager::gotoPage("GUIPage", p);
         page_manager::update(0.f);
+        advance(0.3f);  // the new page's fade from black
+    }
+    // Time of the update manager, in frames of 1/60 s.
+    static void advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
+    }
+    // A scripted page change: fade to black, the change at the next update, fade from black.
+    static void changePage() {
+        advance(0.3f);
+        page_manager::update(0.f);
+        advance(0.3f);
     }
     std::string eval(const char* expr) {
         const std::string code = std::string("return tostring(") + expr + ")";
@@ -193,13 +216,13 @@ TEST_F(ScriptPage, GotoPageChangesTheBasePageWithAFreshScriptState) {
     write("scripts/ui/First.lua", "First = {} kept = 1 function First.onCreate() return nil end");
     open("scripts/ui/First.lua");
     run("gotoPageFromLUAWithParam('scripts/ui/Shop.lua', InitPageType.tStarBaseForMassacreAttack, nil, 3, 'b')");
-    page_manager::update(0.f);
+    changePage();
     EXPECT_EQ(eval("kept"), "nil");
     EXPECT_EQ(eval("log[1]"), "create 0 34 [] 3 [b] false");
     EXPECT_EQ(eval("InitPageType.tDevStarBaseForAttackSpaceBase .. InitPageType.tDevStarBaseForAttackSpaceCompany"),
               "1516");
     run("gotoPageFromLUA('scripts/ui/Shop.lua', 5)");
-    page_manager::update(0.f);
+    changePage();
     EXPECT_EQ(eval("log[1]"), "create 0 -1 [] -1 [] false");
     EXPECT_EQ(page_manager::getCurrentPage()->getRoot()->getLayer(), 5);
 }
@@ -254,4 +277,152 @@ TEST_F(ScriptPage, ElementMethodsOnRemovedAndFreedElements) {
     run("local e = UIElement_create('s', true) local s = e:slider() s:setSliderPosition(5) UIElement:remove(e)");
     run("local e = UIElement_create('t', true) e:scaledBg():setup('no%n%s', false) UIElement:remove(e)");
     EXPECT_TRUE(cap.asserted("lt && ct && rt"));
+}
+
+TEST_F(ScriptPage, BaseChangeFadesToBlackFirstAndInputWaitsForTheFades) {
+    write("scripts/ui/Shop.lua", kShopScript);
+    write("scripts/ui/First.lua", R"(
+First = {}
+PopupManager = {}
+function PopupManager.onInputEvent(kind) table.insert(log, "kind " .. kind) end
+function First.onCreate()
+    local root = UIElement_create("firstRoot", true)
+    local b = UIElement_create("b", true)
+    root:addChild(b)
+    b:setSize(Vec2(20, 20))
+    b:button()
+    return root
+end
+function First.onButtonClicked(path) table.insert(log, "click " .. path) return true end
+function First.onFadeInDone() table.insert(log, "black") end
+)");
+    PageInitParams init;
+    init.scriptFile = "scripts/ui/First.lua";
+    Page::Params p;
+    p.set(init);
+    page_manager::gotoPage("GUIPage", p);
+    page_manager::update(0.f);
+    BasePage* first = dynamic_cast<BasePage*>(page_manager::getCurrentPage());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getFader(), nullptr);
+    EXPECT_EQ(first->getFader()->getStatus(), PageFader::sFadeOut);  // a new page opens from black
+    EXPECT_EQ(first->getFader()->getAlpha(), 1.f);
+    InputEvent press = touch(0, 5, 5), release = touch(2, 5, 5);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("table.concat(log, ',')"), "kind 0,kind 2");  // seen by the popup manager only
+    advance(0.3f);
+    EXPECT_EQ(first->getFader()->getStatus(), PageFader::sIdle);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("log[#log]"), "click b");
+
+    run("log = {} gotoPageFromLUA('scripts/ui/Shop.lua', 5)");
+    EXPECT_EQ(first->getFader()->getStatus(), PageFader::sFadeIn);
+    advance(0.15f);
+    EXPECT_NEAR(first->getFader()->getAlpha(), 0.5f, 0.02f);
+    page_manager::onEvent(EVENT_INPUT, &press);
+    page_manager::onEvent(EVENT_INPUT, &release);
+    EXPECT_EQ(eval("table.concat(log, ',')"), "kind 0,kind 2");
+    page_manager::update(0.f);
+    EXPECT_EQ(page_manager::getCurrentPage(), first);  // nothing changes before the screen is black
+    advance(0.15f);
+    EXPECT_EQ(eval("log[#log]"), "black");
+    EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
+    page_manager::update(0.f);
+    BasePage* shop = dynamic_cast<BasePage*>(page_manager::getCurrentPage());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_STREQ(shop->getPageName(), "Shop");
+    EXPECT_EQ(shop->getFader()->getStatus(), PageFader::sFadeOut);
+    advance(0.3f);
+    EXPECT_EQ(shop->getFader()->getAlpha(), 0.f);
+}
+
+TEST_F(ScriptPage, ScriptFadesWithoutAPageChangeEndInOnFadeInDoneOnly) {
+    write("scripts/ui/F.lua", "F = {} function F.onCreate() return UIElement_create('fRoot', true) end\n"
+                              "function F.onFadeInDone() table.insert(log, 'black') end");
+    open("scripts/ui/F.lua");
+    BasePage* page = dynamic_cast<BasePage*>(page_manager::getCurrentPage());
+    run("pageFadeIn(0)");  // 0 means the usual 0.3 s
+    advance(0.25f);
+    EXPECT_EQ(eval("#log"), "0");
+    advance(0.05f);
+    EXPECT_EQ(eval("table.concat(log, ',')"), "black");
+    EXPECT_STREQ(page_manager::getPageNameToGo(), "");
+    EXPECT_EQ(page->getFader()->getAlpha(), 1.f);
+    run("pageFadeOut(0.1)");
+    advance(0.1f);
+    EXPECT_EQ(page->getFader()->getAlpha(), 0.f);
+    EXPECT_EQ(eval("table.concat(log, ',')"), "black");
+    // Popups have no fader of their own: the base page's fades cover them.
+    run("showPopupFromLUA('scripts/ui/F.lua', 100, false)");
+    EXPECT_EQ(dynamic_cast<BasePage*>(page_manager::getTopPage())->getFader(), nullptr);
+}
+
+TEST_F(ScriptPage, ScriptErrorsAreCountedAndOnlyTheFirstOfTheRunIsShown) {
+    static int alerts = 0;
+    static std::string title;
+    gPlatformCallbacks.showAlert = [](const char* t, const char*, void (*onClose)()) {
+        ++alerts;
+        title = t;
+        if (onClose) onClose();  // a modal box: closed before the call returns
+    };
+    write("scripts/ui/Bad.lua", R"(
+Bad = {}
+function Bad.onCreate() return 42 end
+function Bad.onUpdate() error("boom") end
+function Bad.onButtonClicked() error("click") end
+)");
+    write("scripts/ui/Broken.lua", "Broken = {} function Broken.onCreate( return nil end");
+    test::LogCapture cap;
+    const int before = pages::getNumScriptErrors();
+    open("scripts/ui/Bad.lua");
+    EXPECT_EQ(page_manager::getCurrentPage()->getRoot(), nullptr);  // a number is no element
+    for (int i = 0; i < 3; ++i) page_manager::update(1.f / 60.f);
+    run("gotoPageFromLUA('scripts/ui/Broken.lua', 1)");
+    changePage();
+    run("showPopupFromLUA('scripts/ui/Missing.lua', 1, false)");
+    EXPECT_GE(pages::getNumScriptErrors() - before, 5);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(title, "Lua error");
+    for (const auto& a : cap.assertions()) ADD_FAILURE() << "assertion: " << a.expression;
+    gPlatformCallbacks.showAlert = nullptr;
+}
+
+namespace {
+struct NamedCreator : PageCreator {
+    explicit NamedCreator(const std::string& name) : PageCreator(name.c_str()) {}
+    Page* create() override { return nullptr; }
+};
+}  // namespace
+
+TEST(PagePrerequisitesTest, DuplicatesAreReportedNullsAreNeverAddedAndTheListHolds256) {
+    pages::registerAll();
+    test::LogCapture cap;
+    PageCreator* original = PagePrerequisites::get("GUIPage");
+    ASSERT_NE(original, nullptr);
+    const unsigned before = PagePrerequisites::getNum();
+    static NamedCreator duplicate("GUIPage");
+    PagePrerequisites::add(&duplicate);
+    EXPECT_TRUE(cap.asserted("creator && !get(creator->getName())"));
+    EXPECT_EQ(PagePrerequisites::getNum(), before + 1);  // added, never found
+    EXPECT_EQ(PagePrerequisites::get("GUIPage"), original);
+    EXPECT_EQ(PagePrerequisites::get("guipage"), nullptr);
+    PagePrerequisites::add(nullptr);
+    EXPECT_EQ(cap.count("creator && !get(creator->getName())"), 2);
+    EXPECT_EQ(PagePrerequisites::getNum(), before + 1);
+
+    // Creators live for the whole run.
+    static std::vector<std::unique_ptr<NamedCreator>> fillers;
+    while (PagePrerequisites::getNum() < 256) {
+        fillers.push_back(std::make_unique<NamedCreator>("Filler" + std::to_string(fillers.size())));
+        PagePrerequisites::add(fillers.back().get());
+    }
+    EXPECT_FALSE(cap.asserted("canAdd()"));
+    static NamedCreator extra("OneTooMany");
+    PagePrerequisites::add(&extra);
+    EXPECT_TRUE(cap.asserted("canAdd()"));
+    EXPECT_EQ(PagePrerequisites::getNum(), 256u);
+    EXPECT_EQ(PagePrerequisites::get("OneTooMany"), nullptr);
+    EXPECT_EQ(PagePrerequisites::get(fillers.back()->getName().c_str()), fillers.back().get());
 }

@@ -1,0 +1,88 @@
+// The page fader's cover on a real renderer: one shared black material, drawn over a
+// page's picture, fading with the update manager's time and hidden once uncovered.
+#include <gtest/gtest.h>
+
+#include "GraphicsFixture.h"
+#include "Material.h"
+#include "PageFade.h"
+#include "Sprite.h"
+#include "Texture.h"
+#include "Vary.h"
+
+using test::Rgba;
+
+namespace {
+
+class FadeCover : public test::GraphicsTest {
+protected:
+    void SetUp() override {
+        test::GraphicsTest::SetUp();
+        if (!gDefaultManager) vary::init();
+        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {
+            QueueParams q;
+            q.capacity = 16;
+            q.minTime = 0.01f;
+            q.maxStep = 0.25f;
+            q.name = "VARY_ROOT_QUEUE";
+            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
+        }
+        Texture* t = Texture::create(tfRGBA8888, 16, 16, 0xff00ff00u, nullptr);  // green
+        mPageMaterial = Material::create(t, "page_green");
+        t->release();
+        mPage = Sprite::create(mPageMaterial, 100);
+        mPage->setSize(static_cast<float>(kSize), static_cast<float>(kSize));
+    }
+    void TearDown() override {
+        Sprite::destroy(mPage);
+        mPageMaterial->release();
+        test::GraphicsTest::TearDown();
+    }
+    Rgba drawn() {
+        Sprite::sortZLayers();
+        frame();
+        return mainPixel(kSize / 2, kSize / 2);
+    }
+    static void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
+    }
+    Material* mPageMaterial = nullptr;
+    Sprite* mPage = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FadeCover, TwoFadersShareOneBlackMaterialMadeOnce) {
+    const int texturesBefore = Texture::getNumTextures();
+    PageFader a, b;
+    a.start(PageFader::sFadeIn, 1.f);
+    b.start(PageFader::sFadeIn, 1.f);
+    ASSERT_NE(a.getSprite(), nullptr);
+    ASSERT_NE(b.getSprite(), nullptr);
+    Material* shared = Material::find(PageFader::kMaterialName);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(a.getSprite()->getMaterial(), shared);
+    EXPECT_EQ(b.getSprite()->getMaterial(), shared);
+    EXPECT_EQ(Texture::getNumTextures(), texturesBefore + 1);
+    EXPECT_EQ(shared->getTexture()->getFormat(), tfRGB565);
+    EXPECT_EQ(shared->getTexture()->getWidth(), 32u);
+    EXPECT_EQ(a.getSprite()->getLayer(), 2147483637);
+    EXPECT_EQ(a.getSprite()->getFlags(), 6u);
+    EXPECT_FLOAT_EQ(a.getSprite()->getSize()[0], static_cast<float>(kSize));
+    EXPECT_FLOAT_EQ(a.getSprite()->getSize()[1], static_cast<float>(kSize));
+}
+
+TEST_F(FadeCover, FadeOutUncoversThePageAndHidesTheCover) {
+    ASSERT_TRUE(test::near(drawn(), Rgba{0, 255, 0, 255}));
+    PageFader fader;
+    fader.start(PageFader::sFadeOut, 0.5f);
+    EXPECT_TRUE(test::near(drawn(), Rgba{0, 0, 0, 255}));
+    seconds(0.25f);
+    const Rgba half = drawn();
+    EXPECT_GT(half.g, 90);
+    EXPECT_LT(half.g, 165);
+    seconds(0.3f);
+    EXPECT_TRUE(test::near(drawn(), Rgba{0, 255, 0, 255}));
+    EXPECT_FALSE(fader.getSprite()->isVisible());
+    fader.start(PageFader::sFadeIn, 0.f);  // and back to black at once
+    EXPECT_TRUE(test::near(drawn(), Rgba{0, 0, 0, 255}));
+}
