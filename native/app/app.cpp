@@ -30,7 +30,7 @@
 #include "platform_callbacks.h"
 #include "plist.h"
 #include "prerequisites.h"
-#include "quv_curl.h"
+#include "network_stream.h"
 #include "quv_log.h"
 #include "quv_time.h"
 #include "task.h"
@@ -93,7 +93,19 @@ bool rendererExists() { return Render::get() != nullptr; }
 
 class LoadingComplete : public Vary {
 public:
+    // Event 35 usually arrives inside queue 0's own pass, which would run an object added
+    // there in that same pass; the announcement waits for the next one.
+    void arm() {
+        const VaryManager::Queue* queue = gDefaultManager->getQueue(ENGINE_VARY_APP_QUEUE);
+        mSkipPass = queue && queue->inUpdate;
+        gDefaultManager->addToQueue(this, ENGINE_VARY_APP_QUEUE);
+    }
+
     bool update(float) override {
+        if (mSkipPass) {
+            mSkipPass = false;
+            return true;
+        }
         gInitialLoadingComplete = true;
         TextureLoader::setInitialLoadingComplete(true);
         texture_cache::setInitialLoadingComplete(true);
@@ -110,6 +122,9 @@ public:
         if (gPlatformCallbacks.hideSplash) gPlatformCallbacks.hideSplash();
         return false;
     }
+
+private:
+    bool mSkipPass = false;
 };
 
 LoadingComplete gLoadingComplete;
@@ -194,7 +209,8 @@ bool init(const InitInfo& info) {
     music::init();
     video::init();
 
-    if (!quv_curl::init()) QUV_ASSERT(!"Fail to create Network Stream API");
+    // A stream API that cannot start is reported by network_stream::init and left out.
+    network_stream::init();
 
     network_settings::ClientIdentity identity = network_settings::identity();
     identity.deviceId = gInfo.deviceId;
@@ -224,11 +240,11 @@ bool init(const InitInfo& info) {
 
     quv_log(elInfo, __FILE__, "luaQuv::init", __LINE__, "LUA init\n");
 
+    // Registered first: a known account announces itself inside authenticate().
     events()->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, &onEvent);
-    // Without the account service the device counts as signed in at once.
-    quv_sendEvent(EVENT_ACCOUNT_AUTHENTICATED);
+    const bool authenticated = account::authenticate();
     gIsInited = true;
-    return true;
+    return authenticated;
 }
 
 void onEvent(uint8_t eventId, void* data) {
@@ -236,25 +252,20 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_ACCOUNT_AUTHENTICATED:
             events()->unregisterListener(eventId, nullptr, &onEvent);
             events()->registerCallback(EVENT_CONFIG_CHECK_FINISHED, &onEvent);
-            // The configuration check is not in this build: it finishes at once.
-            quv_sendEvent(EVENT_CONFIG_CHECK_FINISHED);
+            config::checkForUpdates();
             break;
-        case EVENT_CONFIG_CHECK_FINISHED: {
+        case EVENT_CONFIG_CHECK_FINISHED:
             events()->unregisterListener(eventId, nullptr, &onEvent);
+            config::processDownloaded(config::kAllConfigs);
             events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent);
-            // The content check is not in this build: nothing to download.
-            int result = 0;
-            quv_sendEvent(EVENT_CONTENT_REQUEST_COMPLETE, &result);
+            content::checkForUpdates();
             break;
-        }
-        case EVENT_CONTENT_REQUEST_COMPLETE: {
+        case EVENT_CONTENT_REQUEST_COMPLETE:
             events()->unregisterListener(eventId, nullptr, &onEvent);
             events()->registerCallback(EVENT_CONTENT_DOWNLOAD_COMPLETE, &onEvent);
             events()->registerCallback(EVENT_CONTENT_DOWNLOAD_PROGRESS, &onEvent);
-            bool success = true;
-            quv_sendEvent(EVENT_CONTENT_DOWNLOAD_COMPLETE, &success);
+            content::startDownload();
             break;
-        }
         case EVENT_CONTENT_DOWNLOAD_PROGRESS:
             if (gPlatformCallbacks.onContentProgress)
                 gPlatformCallbacks.onContentProgress(int32_t(reinterpret_cast<intptr_t>(data)));
@@ -262,7 +273,8 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_CONTENT_DOWNLOAD_COMPLETE:
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onEvent);
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_PROGRESS, nullptr, &onEvent);
-            if (gDefaultManager) gDefaultManager->addToQueue(&gLoadingComplete, ENGINE_VARY_APP_QUEUE);
+            serviceGap("Store product information");
+            if (gDefaultManager && gLoadingComplete._getQueue() < 0) gLoadingComplete.arm();
             break;
         default:
             break;
@@ -277,6 +289,8 @@ void shutdown() {
     QUV_LOG_INFO("Shutdowning...\n");
     quv_sendEvent(EVENT_APP_SHUTDOWN);
 
+    // The profiler overlay's release belongs here, before the chain's handlers go.
+
     for (uint8_t id : kChainEvents) events()->unregisterListener(id, nullptr, &onEvent);
     if (gDefaultManager) gDefaultManager->removeVary(&gLoadingComplete);
     page_manager::shutdown();
@@ -286,6 +300,7 @@ void shutdown() {
     config::shutdown();
     account::shutdown();
     GSProtocol::shutdown();
+    network_stream::shutdown();
     content::shutdown();
     resource_loader::shutdown();
 

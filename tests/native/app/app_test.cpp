@@ -2,14 +2,23 @@
 // and input records.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "GLContext.h"
+#include "GsTestServer.h"
 #include "LogCapture.h"
 #include "Vary.h"
+#include "account.h"
 #include "app.h"
 #include "event.h"
 #include "page_manager.h"
@@ -17,26 +26,50 @@
 
 namespace {
 
-// The renderer starts inside app::init and needs a current GL context.
-class GLEnvironment : public ::testing::Environment {
+// The renderer starts inside app::init and needs a current GL context; the loading chain
+// needs a game server, reached through the network settings that app::init reads.
+class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         mContext = new test::GLContext();
         ASSERT_TRUE(mContext->ok());
+        gServer = new test::GsTestServer();
+        ASSERT_TRUE(gServer->ok());
+        setenv("KORVESSA_GS_URL", gServer->baseUrl().c_str(), 1);
+        setenv("KORVESSA_DEFINITIONS_URL", gServer->baseUrl().c_str(), 1);
+        setenv("KORVESSA_CA_FILE", gServer->caFile().c_str(), 1);
     }
-    void TearDown() override { delete mContext; }
+    void TearDown() override {
+        delete gServer;
+        gServer = nullptr;
+        delete mContext;
+    }
+    static test::GsTestServer* gServer;
 
 private:
     test::GLContext* mContext = nullptr;
 };
-const auto* const gGL = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+test::GsTestServer* Environment::gServer = nullptr;
+const auto* const gEnv = ::testing::AddGlobalTestEnvironment(new Environment);
+
+test::GsTestServer& server() { return *Environment::gServer; }
 
 std::vector<uint8_t> gEvents;
 void record(uint8_t id, void*) { gEvents.push_back(id); }
 int gHideSplash = 0;
 void hideSplash() { ++gHideSplash; }
 
+// The platform's device parameters, which the request client puts into every request.
+bool getParam(int number, char* out, unsigned outSize) {
+    static const char* const kParams[] = {"PC", "Linux", "6.1", "UTC", nullptr, "en_GB", "no_bundle", "Generic"};
+    if (number < 0 || number >= int(std::size(kParams)) || !kParams[number]) return false;
+    snprintf(out, outSize, "%s", kParams[number]);
+    return true;
+}
+
+// Start-up record and platform hooks (app::shutdown clears the hooks).
 app::InitInfo testInfo() {
+    gPlatformCallbacks.getParam = &getParam;
     for (const char* folder : {"documents", "cache", "public_documents", "storage"}) mkdir(folder, 0755);
     app::InitInfo info;
     strcpy(info.basePath, KORVESSA_DATA_DIR);
@@ -49,29 +82,94 @@ app::InitInfo testInfo() {
     return info;
 }
 
-TEST(AppLifecycle, LoadingChainPostsEventFiveOnceOneUpdateLater) {
+constexpr uint8_t kRecorded[] = {EVENT_ACCOUNT_AUTHENTICATED, EVENT_CONFIG_CHECK_FINISHED,
+                                 EVENT_CONTENT_REQUEST_COMPLETE, EVENT_CONTENT_DOWNLOAD_COMPLETE,
+                                 EVENT_INITIAL_LOADING_COMPLETE, EVENT_APP_SHUTDOWN};
+
+const char* const kGenerate = "proto_gs_api/credentials/init/generate";
+const char* const kConfigCheck = "proto_gs_api/configs/check_updates";
+
+std::string plistDict(const std::string& entries) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries + "</dict>\n</plist>\n";
+}
+
+// A server that knows the start-up requests; a fresh device has no account file yet.
+void prepareStart(bool freshDevice = true) {
+    if (freshDevice) unlink("documents/z");
+    server().reset();
+    server().setDefinitions({});
+    test::Answer generate;
+    generate.body = plistDict("<key>id</key><string>acct-1234567</string>");
+    server().setAnswer(kGenerate, generate);
+    test::Answer noConfigs;
+    noConfigs.body = plistDict("");
+    server().setAnswer(kConfigCheck, noConfigs);
     gEvents.clear();
     gHideSplash = 0;
+    // Events are switched on by init itself; register before it to see the chain.
+    for (uint8_t id : kRecorded) EventManager::instance()->registerCallback(id, &record);
+}
+
+void stopRecording() {
+    for (uint8_t id : kRecorded) EventManager::instance()->unregisterListener(id, nullptr, &record);
+}
+
+// A failed expectation must not leave the engine running into the next test.
+class AppTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (app::isInited()) app::shutdown();
+        stopRecording();
+    }
+};
+
+bool seen(uint8_t id) { return std::find(gEvents.begin(), gEvents.end(), id) != gEvents.end(); }
+
+// Frames until `done` holds; false after a generous cap (a hang guard, not a timing check).
+bool pump(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        gDefaultManager->update(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The chain's steps in order, each once (the account may announce itself more than once).
+std::vector<uint8_t> chainSteps() {
+    std::vector<uint8_t> steps;
+    for (uint8_t id : gEvents) {
+        if (id != EVENT_INITIAL_LOADING_COMPLETE && id != EVENT_APP_SHUTDOWN &&
+            std::find(steps.begin(), steps.end(), id) == steps.end())
+            steps.push_back(id);
+    }
+    return steps;
+}
+
+TEST_F(AppTest, LoadingChainRunsAgainstTheServerAndPostsEventFiveOnceOneUpdateLater) {
+    prepareStart();
     gPlatformCallbacks.hideSplash = &hideSplash;
     test::LogCapture cap;
-    // Events are switched on by init itself; register before it to see the chain.
-    for (uint8_t id : {EVENT_ACCOUNT_AUTHENTICATED, EVENT_CONFIG_CHECK_FINISHED, EVENT_CONTENT_REQUEST_COMPLETE,
-                       EVENT_CONTENT_DOWNLOAD_COMPLETE, EVENT_INITIAL_LOADING_COMPLETE, EVENT_APP_SHUTDOWN})
-        EventManager::instance()->registerCallback(id, &record);
     ASSERT_TRUE(app::init(testInfo()));
     EXPECT_TRUE(app::isInited());
     EXPECT_TRUE(cap.contains("Hello world!"));
     EXPECT_TRUE(cap.contains("LUA init"));
     EXPECT_TRUE(page_manager::isInited());
-    // The account may announce itself more than once; the chain steps once per event.
-    gEvents.erase(std::unique(gEvents.begin(), gEvents.end()), gEvents.end());
-    EXPECT_EQ(gEvents, (std::vector<uint8_t>{116, 30, 33, 35})) << "chain registered before authenticating";
-    EXPECT_FALSE(app::isInitialLoadingComplete());
     ASSERT_NE(gDefaultManager, nullptr);
     const VaryManager::Queue* q0 = gDefaultManager->getQueue(ENGINE_VARY_APP_QUEUE);
     ASSERT_NE(q0, nullptr);
     EXPECT_STREQ(q0->params.name.c_str(), "ENGINE_VARY_APP_QUEUE");
     EXPECT_EQ(q0->params.capacity, 24);
+
+    ASSERT_TRUE(pump([] { return seen(EVENT_CONTENT_DOWNLOAD_COMPLETE); })) << cap.text();
+    EXPECT_EQ(chainSteps(), (std::vector<uint8_t>{116, 30, 33, 35}));
+    EXPECT_FALSE(seen(EVENT_INITIAL_LOADING_COMPLETE)) << "event 5 waits for the next update";
+    EXPECT_FALSE(app::isInitialLoadingComplete());
+    EXPECT_EQ(server().count(kGenerate), 1);
+    EXPECT_EQ(server().count(kConfigCheck), 1);
+    for (const test::ReceivedRequest& r : server().received()) EXPECT_TRUE(r.valid) << r.path << ": " << r.problem;
+    EXPECT_STREQ(account::getId(), "acct-1234567");
 
     gDefaultManager->update(0.02f);
     EXPECT_TRUE(app::isInitialLoadingComplete());
@@ -91,10 +189,82 @@ TEST(AppLifecycle, LoadingChainPostsEventFiveOnceOneUpdateLater) {
     EXPECT_EQ(gDefaultManager, nullptr);
     EXPECT_FALSE(EventManager::instance()->isEnabled());
     EXPECT_TRUE(cap.assertions().empty()) << cap.text();
-    for (uint8_t id : {116, 30, 33, 35, 5, 15}) EventManager::instance()->unregisterListener(id, nullptr, &record);
+    stopRecording();
+
+    // The next start knows the account: it is announced without a new generate request.
+    prepareStart(false);
+    ASSERT_TRUE(app::init(testInfo()));
+    ASSERT_TRUE(pump([] { return app::isInitialLoadingComplete(); }));
+    EXPECT_EQ(server().count(kGenerate), 0);
+    EXPECT_EQ(chainSteps(), (std::vector<uint8_t>{116, 30, 33, 35}));
+    app::shutdown();
+    stopRecording();
 }
 
-TEST(AppLifecycle, GenerationsAreNeverReused) {
+struct Alert {
+    std::string title, text;
+    void (*onClose)() = nullptr;
+};
+std::vector<Alert> gAlerts;
+void keepAlert(const char* title, const char* text, void (*onClose)()) { gAlerts.push_back({title, text, onClose}); }
+
+// A server that fails the account request leaves the player at the network alert, with
+// the chain waiting and no assertion; closing the alert asks again and loading goes on.
+TEST_F(AppTest, FailedAuthenticationWaitsAtTheAlertAndClosingItRetries) {
+    struct Case {
+        const char* name;
+        bool reachable;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"server error", true, "Couldn't connect to server. Please try again later."},
+        {"no server", false, "Couldn't connect to server. Please check your internet connection."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareStart();
+        gAlerts.clear();
+        test::LogCapture cap;
+        if (c.reachable) {
+            test::Answer refused;
+            refused.success = false;
+            refused.httpStatus = 500;
+            refused.errorCode = 1;
+            refused.errorTitle = "Error";
+            refused.errorMessage = "generation refused";
+            server().setAnswer(kGenerate, refused);
+        } else {
+            // A port that nothing listens on: the connection is refused at once.
+            test::GsTestServer gone;
+            setenv("KORVESSA_GS_URL", gone.baseUrl().c_str(), 1);
+        }
+        gPlatformCallbacks.showAlert = &keepAlert;
+        ASSERT_TRUE(app::init(testInfo()));
+        ASSERT_TRUE(pump([] { return !gAlerts.empty(); })) << cap.text();
+        EXPECT_EQ(gAlerts[0].title, "Network error");
+        EXPECT_EQ(gAlerts[0].text, c.text);
+        for (int i = 0; i < 20; ++i) gDefaultManager->update(0.02f);
+        EXPECT_FALSE(seen(EVENT_CONFIG_CHECK_FINISHED)) << "the chain waits for an account";
+        EXPECT_EQ(gAlerts.size(), 1u) << "nothing is retried before the alert closes";
+        EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+
+        setenv("KORVESSA_GS_URL", server().baseUrl().c_str(), 1);
+        if (c.reachable) {
+            test::Answer generate;
+            generate.body = plistDict("<key>id</key><string>acct-7654321</string>");
+            server().setAnswer(kGenerate, generate);
+            gAlerts[0].onClose();
+            ASSERT_TRUE(pump([] { return app::isInitialLoadingComplete(); })) << cap.text();
+            EXPECT_EQ(chainSteps(), (std::vector<uint8_t>{116, 30, 33, 35}));
+            EXPECT_STREQ(account::getId(), "acct-7654321");
+            EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+        }
+        app::shutdown();
+        stopRecording();
+    }
+}
+
+TEST_F(AppTest, GenerationsAreNeverReused) {
     ASSERT_TRUE(app::init(testInfo()));
     const uint32_t first = app::getGeneration();
     EXPECT_GT(first, 0u);
@@ -128,7 +298,7 @@ void onInput(uint8_t, void* data) {
     ++gSeen.count;
 }
 
-TEST(AppInput, PointsAreScaledScrollAndKeysAreNot) {
+TEST_F(AppTest, PointsAreScaledScrollAndKeysAreNot) {
     ASSERT_TRUE(app::init(testInfo()));
     EventManager::instance()->registerCallback(EVENT_INPUT, &onInput);
     app::InputEvent press;
