@@ -4,6 +4,8 @@
 #include <cmath>
 #include <thread>
 
+#include "profiler.h"
+
 namespace frame_loop {
 namespace {
 
@@ -46,6 +48,13 @@ void Pacer::waitForNextFrame() {
     }
 }
 
+void runFrame(Host& host) {
+    profiler::frameStart();
+    host.runFrame();
+    profiler::update();
+    host.afterFrame();
+}
+
 void run(Host& host, Pacer& pacer) {
     pacer.start();
     for (;;) {
@@ -55,7 +64,7 @@ void run(Host& host, Pacer& pacer) {
             continue;
         }
         pacer.waitForNextFrame();
-        host.runFrame();
+        runFrame(host);
     }
 }
 

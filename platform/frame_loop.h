@@ -47,8 +47,15 @@ public:
     // Blocks until a window event arrives and dispatches it; false on quit.
     virtual bool waitEvents() = 0;
     virtual bool isMinimised() = 0;
+    // The frame's work up to and including the swap of the buffers.
     virtual void runFrame() = 0;
+    // What follows the profiler's frame end.
+    virtual void afterFrame() {}
 };
+
+// One frame: the profiler's frame start, the host's frame, the profiler's frame end (after
+// the swap, so its frame time spans the whole frame), then the host's after-frame step.
+void runFrame(Host& host);
 
 // Runs until the host reports the quit. While minimised it waits for window events
 // instead of spinning.

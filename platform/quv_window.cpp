@@ -57,6 +57,7 @@ int gSplashHeight = 0;
 LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
+float gFrameDt = 0.f;
 int gFrameCount = 0;
 struct Screenshot {
     std::string path;
@@ -333,6 +334,7 @@ void runFrame() {
     const int64_t us = quv_time::ticksToMicroseconds(now - gPreviousFrameTicks);
     gPreviousFrameTicks = now;
     const float dt = float(double(us) / 1000.0 * 0.001);
+    gFrameDt = dt;
 
     adSimulator::update(dt);
     if (gDefaultManager) gDefaultManager->update(dt);
@@ -346,7 +348,10 @@ void runFrame() {
     drawLoadingScreen(render == nullptr);
     ++gFrameCount;
     present();
-    if (gSplashVisible && gLabel.progress() < 0) gLabel.update(dt);
+}
+
+void afterFrame() {
+    if (gSplashVisible && gLabel.progress() < 0) gLabel.update(gFrameDt);
 }
 
 class WindowHost : public frame_loop::Host {
@@ -365,6 +370,7 @@ public:
     }
     bool isMinimised() override { return gMinimised; }
     void runFrame() override { quv_window::runFrame(); }
+    void afterFrame() override { quv_window::afterFrame(); }
 };
 
 void loadSplash() {
@@ -499,7 +505,10 @@ bool create() {
     return true;
 }
 
-void runOneFrame() { runFrame(); }
+void runOneFrame() {
+    WindowHost host;
+    frame_loop::runFrame(host);
+}
 
 void markFrameTime() { gPreviousFrameTicks = quv_time::getTicks(); }
 

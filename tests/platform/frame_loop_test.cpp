@@ -1,9 +1,13 @@
-// Frame pacing on a fake clock: sleeps, catch-up after a pause, and the minimised wait.
+// Frame pacing on a fake clock: sleeps, catch-up after a pause, and the minimised wait;
+// the profiler's place in the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "frame_loop.h"
+#include "profiler.h"
 
 namespace {
 
@@ -123,6 +127,78 @@ TEST(FrameLoop, RestoredWindowResumesOnSchedule) {
     EXPECT_EQ(host.frames, 6);
     // The first frame after the restore runs at once, every later one is paced.
     EXPECT_EQ(clock.sleeps.size(), 5u);
+}
+
+// The profiler's clock, moved by the frames themselves: 1 tick = 1 microsecond.
+int64_t gProfilerNow = 1;
+int64_t profilerTicks() { return gProfilerNow; }
+int64_t profilerFrequency() { return 1000000; }
+std::vector<std::string> gOrder;
+profiler::Node gFrameRoot("frame_loop_root");
+profiler::Node gFrameChild("frame_loop_child");
+
+// A frame of 10 ms: 5 ms in the root scope (2 ms of it in the child), 5 ms after the
+// profiler's frame end. Lines appended outside the frame must not reach the overlay.
+class ProfiledHost : public FakeHost {
+public:
+    using FakeHost::FakeHost;
+    void runFrame() override {
+        FakeHost::runFrame();
+        gOrder.push_back("frame");
+        profiler::ScopeTimer root(gFrameRoot);
+        {
+            profiler::ScopeTimer child(gFrameChild);
+            gProfilerNow += 2000;
+        }
+        gProfilerNow += 3000;
+        profiler::appendStat("frame %d\n", frames);
+    }
+    void afterFrame() override {
+        gOrder.push_back("after");
+        profiler::appendStat("late\n");
+        gProfilerNow += 5000;
+    }
+};
+
+TEST(FrameLoop, TheProfilerMeasuresEachFrameAndReportsAfterTheSwap) {
+    profiler::shutdown();
+    profiler::setClock(profilerTicks, profilerFrequency);
+    profiler::setDisplay(true, 50, 3);
+    ASSERT_TRUE(profiler::setRoot("frame_loop_root"));
+    profiler::OverlayHooks hooks;
+    hooks.createText = [](const char* text, float, float, float* height) -> void* {
+        gOrder.push_back(height ? "report" : std::string("stat:") + text);
+        if (height) *height = 20;
+        return nullptr;
+    };
+    profiler::setOverlayHooks(hooks);
+    gOrder.clear();
+
+    FakeClock clock;
+    frame_loop::Pacer pacer(clock);
+    ProfiledHost host(clock);
+    host.quitAfterFrames = 60;  // 0.6 s: one report
+    frame_loop::run(host, pacer);
+
+    // The counters start again every frame: one call of each scope, not sixty.
+    ASSERT_EQ(profiler::getNumRows(), 2);
+    EXPECT_EQ(profiler::getRow(0).calls, 1);
+    EXPECT_NEAR(profiler::getRow(0).percent, 50.f, 0.01);
+    EXPECT_EQ(profiler::getRow(1).calls, 1);
+    EXPECT_NEAR(profiler::getRow(1).percent, 40.f, 0.01);
+    EXPECT_EQ(std::string(profiler::getLastReport()).rfind("FPS 100.0\n", 0), 0u);
+    size_t report = 0;
+    for (size_t i = 0; i < gOrder.size(); ++i)
+        if (gOrder[i] == "report") report = i;
+    ASSERT_GT(report, 0u);
+    const std::vector<std::string> frame(gOrder.begin() + long(report) - 1, gOrder.begin() + long(report) + 3);
+    const int n = int(std::count(gOrder.begin(), gOrder.begin() + long(report), "frame"));
+    EXPECT_EQ(frame, (std::vector<std::string>{"frame", "report", "stat:frame " + std::to_string(n) + "\n", "after"}));
+
+    profiler::setOverlayHooks(profiler::OverlayHooks());
+    profiler::setRoot("");
+    profiler::shutdown();
+    profiler::setClock(nullptr, nullptr);
 }
 
 }  // namespace
