@@ -110,6 +110,7 @@ void UIElement::unlinkChild(UIElement* parent, UIElement* child) {
 
 void UIElement::detachChild(UIElement* child) {
     unlinkChild(this, child);
+    child->applyVisibility(child->mVisible, false);
     child->updatePosition(true);
     child->updateGlobalLayer();
 }
@@ -125,6 +126,7 @@ void UIElement::addChild(UIElement* child) {
         }
     }
     insertChild(this, child);
+    child->applyVisibility(child->mVisible, !isShown());
     child->updatePosition(true);
     child->updateGlobalLayer();
 }
@@ -395,9 +397,17 @@ void UIElement::updateGlobalLayer() {
 void UIElement::setVisible(bool visible) {
     checkAlive();
     if (visible == mVisible) return;
+    applyVisibility(visible, mHiddenByAncestor);
+}
+
+void UIElement::applyVisibility(bool visible, bool hiddenByAncestor) {
+    const bool valueChanged = visible != mVisible;
+    const bool wasShown = isShown();
     mVisible = visible;
-    for (UIProp* p = mProps; p; p = p->mNextProp) p->onVisibilityChanged(visible);
-    for (UIElement* c = mFirstChild; c; c = c->mNext) c->setVisible(visible);
+    mHiddenByAncestor = hiddenByAncestor;
+    if (isShown() != wasShown)
+        for (UIProp* p = mProps; p; p = p->mNextProp) p->onVisibilityChanged(isShown());
+    for (UIElement* c = mFirstChild; c; c = c->mNext) c->applyVisibility(valueChanged ? visible : c->mVisible, !isShown());
 }
 
 void UIElement::setAlpha(float alpha, bool recursive) {

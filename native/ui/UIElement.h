@@ -65,6 +65,9 @@ public:
     UIElement* getChildByPath(const char* path) const;
     static void insertChild(UIElement* parent, UIElement* child);
     static void unlinkChild(UIElement* parent, UIElement* child);
+    // Stores the own value and the ancestors' state, tells the properties when what is shown
+    // changed and passes both down (the value only when it changed, as setVisible does).
+    void applyVisibility(bool visible, bool hiddenByAncestor);
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
     void setCallback(Callback callback) { mCallback = std::move(callback); }
@@ -102,8 +105,10 @@ public:
     void updateGlobalLayer();
     void setVisible(bool visible);
     bool isVisible() const { return mVisible; }
-    // No ancestor hides an element here: visibility is pushed down by setVisible.
-    bool isHidden() const { return false; }
+    // Hidden through an ancestor: some element above it is not visible.
+    bool isHidden() const { return mHiddenByAncestor; }
+    // What the element's pictures show: visible and not hidden through an ancestor.
+    bool isShown() const { return mVisible && !mHiddenByAncestor; }
     void setAlpha(float alpha, bool recursive);
     float getAlpha() const { return mAlpha; }
     void setAlphaRate(float rate, bool recursive);
@@ -191,6 +196,7 @@ private:
     uint8_t mAlignH = 0, mAlignV = 0;
     uint8_t mAnchorH = 0, mAnchorV = 0;
     bool mVisible = true;
+    bool mHiddenByAncestor = false;
     float mAlpha = 1.f;
     float mAlphaRate = 1.f;
     int32_t mLayer = 0;

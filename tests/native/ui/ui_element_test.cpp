@@ -24,7 +24,9 @@ struct ProbeProp : UIProp {
     int getType() const override { return kType; }
     void onAlphaChanged(float a) override { alpha = a; }
     void onAdjustColor(float, float, float) override { ++colorCalls; }
+    void onVisibilityChanged(bool v) override { shown.push_back(v); }
     void release() override { released = true; }
+    std::vector<bool> shown;
     float alpha = -1.f;
     int colorCalls = 0;
     bool released = false;
@@ -128,6 +130,36 @@ TEST(UIElementTree, VisibilityIsPushedToTheWholeSubtree) {
     p->setVisible(true);
     EXPECT_TRUE(c->isVisible());
     EXPECT_TRUE(g->isVisible());
+}
+
+TEST(UIElementTree, AnElementUnderAHiddenAncestorIsHiddenAndItsPropertiesKnowIt) {
+    Tree t;
+    UIElement* p = t.make("p");
+    UIElement* c = t.make("c", {}, {}, p);
+    p->setVisible(false);
+    UIElement* late = t.make("late");  // visible itself, joins the hidden panel afterwards
+    ProbeProp* prop = late->obtainProp<ProbeProp>();
+    UIElement* g = t.make("g", {}, {}, late);
+    c->addChild(late);
+    EXPECT_TRUE(late->isVisible());
+    EXPECT_TRUE(late->isHidden());
+    EXPECT_TRUE(g->isHidden());
+    EXPECT_EQ(prop->shown, std::vector<bool>{false});
+    late->setVisible(false);
+    late->setVisible(true);  // its own value changes, what it shows does not
+    EXPECT_EQ(prop->shown, std::vector<bool>{false});
+    EXPECT_TRUE(g->isHidden());
+
+    p->setVisible(true);  // pushes true down: every descendant shows again
+    EXPECT_FALSE(late->isHidden());
+    EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(prop->shown, (std::vector<bool>{false, true}));
+
+    c->setVisible(false);
+    EXPECT_TRUE(late->isHidden());
+    c->removeChild(late);  // a root has no ancestor to hide it
+    EXPECT_FALSE(late->isHidden());
+    EXPECT_FALSE(late->isVisible());  // hiding c pushed its value down before the detach
 }
 
 TEST(UIElementTree, AlphaReachesPropertiesTimesTheRateAndRecursesOnlyWhenAsked) {

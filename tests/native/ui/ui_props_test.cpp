@@ -13,6 +13,7 @@
 #include "UITestSupport.h"
 #include "platform_callbacks.h"
 #include "text_field.h"
+#include "tools.h"
 
 using uitest::Tree;
 
@@ -152,12 +153,53 @@ TEST(UISlider, PositionsMapToValuesWithoutAThumb) {
     EXPECT_EQ(f->getSliderPercent(), 0);
 }
 
+// ---- text in UTF-16 ------------------------------------------------------------------
+
+namespace {
+struct Rendered {
+    std::string utf8;
+    bool wide;
+};
+std::vector<Rendered> gWideSeen;
+Material* wideRecorder(const UIPText::RenderRequest& req, UIPText::RenderResult&) {
+    gWideSeen.push_back({req.wide ? tools::wideToUtf8(static_cast<const char16_t*>(req.text), nullptr)
+                                  : static_cast<const char*>(req.text),
+                         req.wide});
+    return nullptr;  // what was asked is what counts here
+}
+}  // namespace
+
+TEST(UIText, WideTextIsRenderedAsGivenUnlessMarkupTurnsItIntoUtf8) {
+    Tree t;
+    test::LogCapture cap;
+    UIPText::setRenderer(&wideRecorder);
+    UIPText* text = t.make("label", {}, {100, 20})->obtainTextProp();
+    struct Case {
+        const char16_t* text;
+        std::string rendered;
+        bool wide;
+    };
+    for (const Case& c : {Case{u"h\u00e9llo \u4e16", "h\xC3\xA9llo \xE4\xB8\x96", true},
+                          Case{u"a[ui:(10,12)]\u00e9", "a<rct:(10,12,0)>\xC3\xA9", false}}) {
+        gWideSeen.clear();
+        EXPECT_FALSE(text->createText(c.text, true));  // no material from the recorder
+        ASSERT_EQ(gWideSeen.size(), 1u);
+        EXPECT_EQ(gWideSeen[0].utf8, c.rendered);
+        EXPECT_EQ(gWideSeen[0].wide, c.wide);
+        EXPECT_TRUE(cap.contains("Could not render text '" + c.rendered + "'"));  // logged in UTF-8
+    }
+    gWideSeen.clear();
+    EXPECT_TRUE(text->createText(u"", true));  // empty: nothing to render
+    EXPECT_TRUE(gWideSeen.empty());
+    UIPText::setRenderer(nullptr);
+}
+
 // ---- text edit with the platform's text field ---------------------------------------
 
 namespace {
 std::vector<std::string> gRendered;
 Material* recordingRenderer(const UIPText::RenderRequest& req, UIPText::RenderResult&) {
-    gRendered.push_back(std::string(req.text) + "#" + std::to_string(req.color & 0xFFFFFF));
+    gRendered.push_back(std::string(static_cast<const char*>(req.text)) + "#" + std::to_string(req.color & 0xFFFFFF));
     return nullptr;  // no texture without a renderer: what was asked is what counts here
 }
 }  // namespace
@@ -224,6 +266,15 @@ TEST_F(UITextEdit, HiddenOrUnsetEditsNeverStart) {
     edit->setup(0, 10, "", "", {0, 0}, false, false);
     field->setVisible(false);
     EXPECT_FALSE(edit->startEdit());
+    field->setVisible(true);
+    root->setVisible(false);
+    UIElement* joiner = t.make("joiner", {}, {100, 20});
+    joiner->obtainTextProp()->setup("", "Bender", 14, 0xFF102030, {0, 0}, 1, 0, false, 0);
+    UIPTextEdit* late = joiner->obtainTextEditProp();
+    late->setup(0, 10, "", "", {0, 0}, false, false);
+    root->addChild(joiner);  // visible itself, under a hidden root
+    EXPECT_FALSE(late->startEdit());
+    EXPECT_TRUE(cap.asserted("mOwner->isVisible() && !mOwner->isHidden()"));
     EXPECT_TRUE(eventsOf(rec, "field 7:").empty());
 }
 

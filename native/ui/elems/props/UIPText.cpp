@@ -10,12 +10,13 @@
 #include "quv_freetype.h"
 #include "quv_log.h"
 #include "text_material.h"
+#include "tools.h"
 
 namespace {
 
 // The text renderer of the engine: a text material, the direction and the reserved rectangles.
 Material* renderWithFreeType(const UIPText::RenderRequest& r, UIPText::RenderResult& result) {
-    Material* m = quv_freetype::createTextMaterial(r.text, false, r.maxWidth, r.fontName, r.fontSize, r.color,
+    Material* m = quv_freetype::createTextMaterial(r.text, r.wide, r.maxWidth, r.fontName, r.fontSize, r.color,
                                                    r.maxHeight, r.align, r.ellipsis, r.maxLines, r.lineSpacing);
     if (!m) return nullptr;
     result.rtl = quv_freetype::isLastTextRTL();
@@ -154,9 +155,9 @@ void UIPText::processMarkup(std::string& text, std::vector<Embed>& embeds) {
     }
 }
 
-bool UIPText::createText(const char* text) {
+bool UIPText::createText(const void* text, bool wide) {
     if (!text || mFontName.empty() || mFontSize == 0 || !mOwner) return false;
-    if (!*text) {
+    if (wide ? *static_cast<const char16_t*>(text) == 0 : *static_cast<const char*>(text) == 0) {
         ui::destroySprite(mSprite);
         return true;
     }
@@ -167,23 +168,36 @@ bool UIPText::createText(const char* text) {
         if (!old) break;
         old->remove();
     }
+    // Markup and log lines work on UTF-8; an unmarked wide text is rendered as given.
+    std::string utf8;
+    if (wide) tools::wideToUtf8(static_cast<const char16_t*>(text), &utf8);
+    const char* narrow = wide ? utf8.c_str() : static_cast<const char*>(text);
     std::string processed;
     std::vector<Embed> embeds;
-    if (strchr(text, '[')) {
-        processed = text;
+    if (strchr(narrow, '[')) {
+        processed = narrow;
         processMarkup(processed, embeds);
     }
-    const char* toRender = embeds.empty() ? text : processed.c_str();
+    const bool marked = !embeds.empty();
     RenderResult result;
     Material* m = nullptr;
     if (gRenderer) {
-        RenderRequest req{toRender,       static_cast<int>(mMaxWidth), static_cast<int>(mMaxHeight),
-                          mFontName.c_str(), mFontSize, mFontColor, mTextAlign, mEllipsis, mMaxLines, mLineSpacing};
+        RenderRequest req{marked ? processed.c_str() : text,
+                          !marked && wide,
+                          static_cast<int>(mMaxWidth),
+                          static_cast<int>(mMaxHeight),
+                          mFontName.c_str(),
+                          mFontSize,
+                          mFontColor,
+                          mTextAlign,
+                          mEllipsis,
+                          mMaxLines,
+                          mLineSpacing};
         m = gRenderer(req, result);
     }
     if (!m) {
         quv_log(elError, __FILE__, "UIPText::createText", __LINE__, "Could not render text '%s' with fontName '%s'\n",
-                toRender, mFontName.c_str());
+                marked ? processed.c_str() : narrow, mFontName.c_str());
         return false;
     }
     mIsRTL = result.rtl;

@@ -20,7 +20,8 @@ public:
 
     // What the text renderer is given and answers (the renderer's text-material call).
     struct RenderRequest {
-        const char* text;
+        const void* text;  // UTF-8, or UTF-16 when `wide`
+        bool wide;
         int maxWidth;
         int maxHeight;
         const char* fontName;
@@ -52,8 +53,10 @@ public:
 
     bool setup(const char* text, const char* fontName, int fontSize, uint32_t color, const glm::vec2& size,
                int contentMode, int textAlign, bool ellipsis, int lineSpacing);
-    bool createText(const char* text);
-    bool change(const char* text) { return createText(text); }
+    // `text` is UTF-8, or UTF-16 (char16_t, zero-terminated) when `wide`.
+    bool createText(const void* text, bool wide);
+    bool createText(const char* text) { return createText(text, false); }
+    bool change(const char* text) { return createText(text, false); }
     void updateSpritePosition();
 
     const char* getFontName() const { return mFontName.c_str(); }

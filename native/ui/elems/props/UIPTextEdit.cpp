@@ -113,7 +113,7 @@ void UIPTextEdit::onTextFieldChanged(const char* text) {
             if (!mHolder.empty()) t->createText(mHolder.c_str());
         }
     }
-    if (t) t->setSpriteVisible(mOwner->isVisible());
+    if (t) t->setSpriteVisible(mOwner->isShown());
 }
 
 void UIPTextEdit::onTextFieldFinished(const char* text, bool returnPressed) {
