@@ -79,11 +79,12 @@ void makeReport(double frameMs) {
         r.msecPerCall = float(gRoot->total / gRoot->calls);
         r.percent = frameMs > 0 ? float(gRoot->total / frameMs * 100.0) : 0.f;
         for (Node* n : nodes()) {
-            if (n->parent != gRoot || n == gRoot || n->calls == 0 || !gRows.canAdd()) continue;
+            if (n->parent != gRoot || n == gRoot || !gRows.canAdd()) continue;
             Row& c = gRows.add();
             c.name = n->name;
             c.calls = n->calls;
-            c.msecPerCall = float(n->total / n->calls);
+            // A child not entered this frame keeps its row, at zero rather than 0 / 0.
+            c.msecPerCall = n->calls > 0 ? float(n->total / n->calls) : 0.f;
             c.percent = gRoot->total > 0 ? float(n->total / gRoot->total * 100.0) : 0.f;
         }
     }

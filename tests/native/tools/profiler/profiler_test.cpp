@@ -67,6 +67,26 @@ TEST_F(ProfilerTest, RootAndChildrenShowCallsTimePerCallAndShare) {
     EXPECT_NE(report.find("          test_child              2     1.250       25"), std::string::npos) << report;
 }
 
+TEST_F(ProfilerTest, AChildMissingFromTheFrameKeepsAZeroRow) {
+    EXPECT_TRUE(profiler::setRoot("test_root"));
+    profiler::frameStart();
+    {
+        profiler::ScopeTimer root(gRootNode);
+        profiler::ScopeTimer other(gOther);
+        advanceMs(1);
+    }
+    advanceMs(19);
+    profiler::update();
+    runFrames(30, 20, 10, 2.5);
+    ASSERT_EQ(profiler::getNumRows(), 3);
+    const std::string report = profiler::getLastReport();
+    gOther.parent = nullptr;
+    EXPECT_EQ(report.find("nan"), std::string::npos) << report;
+    const size_t line = report.find("test_other");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_EQ(report.substr(line, report.find('\n', line) - line), "test_other              0     0.000        0");
+}
+
 TEST_F(ProfilerTest, APendingRootIsPickedUpOnceItsNodeExists) {
     EXPECT_FALSE(profiler::setRoot("late_root"));
     static profiler::Node late("late_root");
