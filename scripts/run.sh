@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the client for playing (g++, -O2, no sanitizers, no developer tools) in build/
 # and starts it there, so that its data root "../data" is the repository's data/.
+# The client talks to a stand-in game server on loopback that this script starts first
+# (its own CA, certificate and signing key, handed over through the client's network
+# settings) and stops when the client exits.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +15,26 @@ cmake -S "$root" -B "$root/build" -G Ninja \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=OFF \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=OFF -DKORVESSA_BENCH=OFF
-cmake --build "$root/build" --target korvessa -j "${KORVESSA_BUILD_JOBS:-4}"
+cmake --build "$root/build" --target korvessa korvessa_local_server -j "${KORVESSA_BUILD_JOBS:-4}"
 
 cd "$root/build"
-exec ./app/korvessa "$@"
+state="$(mktemp -d)"
+./tools/local_server/korvessa_local_server --settings "$state/server.env" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
+
+for _ in $(seq 600); do
+  [ -s "$state/server.env" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "the local game server did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$state/server.env" ] || { echo "the local game server did not answer in time" >&2; exit 1; }
+while IFS='=' read -r key value; do
+  case "$key" in
+    KORVESSA_GS_URL | KORVESSA_DEFINITIONS_URL | KORVESSA_CA_FILE | KORVESSA_GS_SIGNING_KEY) export "$key=$value" ;;
+  esac
+done <"$state/server.env"
+
+status=0
+./app/korvessa "$@" || status=$?
+exit "$status"

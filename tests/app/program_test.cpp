@@ -1,5 +1,6 @@
-// The real program under Xvfb: its window and title, the splash and later frames read
-// back from the back buffer, and a clean shutdown on the quit.
+// The real program under Xvfb against the stand-in game server that scripts/run.sh
+// starts beside it: its window and title, the splash, the loading chain through the
+// server up to the HUD (frames read back from the back buffer), and a clean shutdown.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +63,24 @@ Picture readPpm(const fs::path& p) {
     return pic;
 }
 
+pid_t spawn(const char* const* argv, const fs::path& folder, char* const* env) {
+    pid_t pid = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), env) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Stops a child with `signal` and answers its exit code (-1 unless it exited).
+int stop(pid_t& pid, int signal) {
+    int status = 0;
+    if (pid <= 0 || kill(pid, signal) != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,11 +92,26 @@ protected:
         fs::create_directories(mBase / "build");
     }
     void TearDown() override {
-        if (mPid > 0) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
+        stop(mPid, SIGKILL);
+        stop(mServerPid, SIGKILL);
         fs::remove_all(mBase);
+    }
+    // Starts the stand-in server and adds the client's overrides it hands out to `env`.
+    bool startServer(std::vector<std::string>& env) {
+        const std::string settings = (mBase / "server.env").string();
+        const char* argv[] = {KORVESSA_LOCAL_SERVER, "--settings", settings.c_str(), nullptr};
+        mServerPid = spawn(argv, mBase, environ);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(settings) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::istringstream lines(readFile(settings));
+        int overrides = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("KORVESSA_", 0) != 0) continue;
+            env.push_back(line);
+            ++overrides;
+        }
+        return overrides == 4;
     }
     // The log line that the program writes once a screenshot is complete.
     bool waitForLog(const std::string& text, int seconds) {
@@ -88,49 +124,57 @@ protected:
     }
     fs::path mBase;
     pid_t mPid = -1;
+    pid_t mServerPid = -1;
 };
 
-TEST_F(ProgramTest, WindowFramesAndCleanShutdown) {
-    const std::string s0 = (mBase / "s0.ppm").string(), s30 = (mBase / "s30.ppm").string();
-    const char* argv[] = {KORVESSA_EXE, "--screenshot", s0.c_str(), "0", "--screenshot", s30.c_str(), "30", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, (mBase / "build").c_str());
-    ASSERT_EQ(posix_spawn(&mPid, KORVESSA_EXE, &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (strncmp(*e, "KORVESSA_", 9) != 0) env.push_back(*e);
+    }
+    ASSERT_TRUE(startServer(env)) << "the local game server did not hand out its settings";
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
-    ASSERT_TRUE(waitForLog("Screenshot written to '" + s30 + "'", 120)) << readFile(mBase / "build/log.txt");
+    // Frame 600 comes about five seconds after the start, well after loading through the
+    // loopback server; the log's order below shows that it did.
+    const std::string s0 = (mBase / "s0.ppm").string(), s600 = (mBase / "s600.ppm").string();
+    const char* argv[] = {KORVESSA_EXE, "--screenshot", s0.c_str(), "0", "--screenshot", s600.c_str(), "600", nullptr};
+    mPid = spawn(argv, mBase / "build", envp.data());
+    ASSERT_GT(mPid, 0);
+
+    ASSERT_TRUE(waitForLog("Screenshot written to '" + s600 + "'", 120)) << readFile(mBase / "build/log.txt");
 
     const std::string windows = runCommand("xwininfo -root -tree");
     EXPECT_NE(windows.find("\"KRVS v5.0.18\""), std::string::npos) << windows;
     EXPECT_NE(windows.find("960x640"), std::string::npos) << windows;
 
-    // Frame 0 is the splash centred in the window; by frame 30 loading has completed, the
+    // Frame 0 is the splash centred in the window; later loading has completed, the
     // splash is gone and the HUD shows its white title in the top-left corner.
     const Picture splash = readPpm(s0);
     ASSERT_EQ(splash.width, 960);
     ASSERT_EQ(splash.height, 640);
     EXPECT_FALSE(splash.dark(480, 320));
     EXPECT_TRUE(splash.dark(5, 5));
-    const Picture later = readPpm(s30);
+    const Picture later = readPpm(s600);
     ASSERT_EQ(later.width, 960);
     EXPECT_TRUE(later.dark(480, 320));
     EXPECT_TRUE(later.litIn(16, 16, 216, 40)) << "HUD title";
     EXPECT_FALSE(later.litIn(600, 400, 700, 500));
 
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(mPid, &status, 0), mPid);
-    mPid = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+    EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
 
     const std::string log = readFile(mBase / "build/log.txt");
+    // The account came from the server, and the game started (event 5) before the frame read.
+    EXPECT_NE(log.find("Authenticate success"), std::string::npos) << log;
+    const size_t gameStart = log.find("init.lua: script state ready");
+    EXPECT_LT(gameStart, log.find("Screenshot written to '" + s600 + "'")) << log;
     for (const char* line : {"Hello world!", "LUA init", "Shutdowning...", "LUA shutdown", "Good bye..."})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("Shutdowning..."), log.find("Good bye..."));
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
-    EXPECT_NE(log.find("init.lua: script state ready"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/x"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/5.0.18_v20746.installed"));
