@@ -14,6 +14,7 @@ public:
         int32_t type = tDownload;
         simple_string<512> url;
         void* userData = nullptr;  // cleared by the owner when it lets go
+        int32_t httpCode = 0;      // the answer's HTTP status once its headers arrived, 0 before
         NetworkTimings timings{0, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     };
 

@@ -140,6 +140,11 @@ size_t NetworkStreamAPICurl::transfer(char* data, size_t size, size_t count, voi
                 si->total = static_cast<int32_t>(length);
         }
     }
+    if (!upload && si->httpCode < 0) {
+        long httpCode = 0;
+        if (curl_easy_getinfo(si->curl, CURLINFO_RESPONSE_CODE, &httpCode) == CURLE_OK)
+            si->httpCode = static_cast<int32_t>(httpCode);
+    }
     size_t bytes = size * count;
     if (upload) {
         uint32_t left = si->buffer.getSize() - si->buffer.getPosition();
@@ -194,6 +199,7 @@ void NetworkStreamAPICurl::update(float) {
             task::ScopedLock lock(si->lock);
             if (si->freshData) {
                 si->freshData = false;
+                si->request->httpCode = si->httpCode;
                 if (si->type == Request::tUpload) {
                     mListener->onData(si->request, nullptr, 0);
                 } else {
@@ -204,6 +210,7 @@ void NetworkStreamAPICurl::update(float) {
             }
             if (si->finished) {
                 if (!si->cancelled) {
+                    si->request->httpCode = si->httpCode;
                     if (si->type == Request::tSizeQuery) mListener->onProgress(si->request, 0, si->total);
                     quv_curl::getTimings(si->curl, si->request->timings);
                     const char* text = si->result == nrOK ? "" : curl_easy_strerror(static_cast<CURLcode>(si->curlCode));

@@ -43,6 +43,14 @@ void freeInfo(DownloadInfo* info) {
     delete info;
 }
 
+bool isSuccessStatus(int httpCode) { return httpCode >= 200 && httpCode < 300; }
+
+// A streamed download hands its bytes to the caller as they come, so an error page (404,
+// 500, ...) is held back from it: it is not the file, and the download fails at its end.
+bool isStreamedErrorPage(NetworkStreamAPI::Request* request, const DownloadInfo* info) {
+    return !info->onMemoryComplete && request->httpCode > 0 && !isSuccessStatus(request->httpCode);
+}
+
 void updateHandler(float dt) {
     if (gAPI) gAPI->update(dt);
 }
@@ -57,6 +65,7 @@ void stop(NetworkStreamAPI::Request* request, DownloadInfo* info) {
 int Listener::onData(NetworkStreamAPI::Request* request, const void* data, uint32_t length) {
     DownloadInfo* info = static_cast<DownloadInfo*>(request->userData);
     if (!info || request->type != NetworkStreamAPI::Request::tDownload) return 0;
+    if (isStreamedErrorPage(request, info)) return static_cast<int>(length);
     info->count += static_cast<int32_t>(length);
     bool stopNow = false;
     if (info->onChunk) {
@@ -76,7 +85,7 @@ void Listener::onProgress(NetworkStreamAPI::Request* request, int32_t done, int3
         return;
     }
     if (request->type == NetworkStreamAPI::Request::tUpload) info->count = done;
-    if (!info->onProgress) return;
+    if (!info->onProgress || isStreamedErrorPage(request, info)) return;
     int percent = total > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total) : 0;
     bool stopNow = false;
     info->onProgress(request->url.c_str(), percent, done, &stopNow);
@@ -87,7 +96,7 @@ void Listener::onFinished(NetworkStreamAPI::Request* request, int result, int ht
     DownloadInfo* info = static_cast<DownloadInfo*>(request->userData);
     if (!info) return;
     // An error page (404, 500, ...) is not the file that was asked for.
-    bool success = result == nrOK && httpCode >= 200 && httpCode < 300;
+    bool success = result == nrOK && isSuccessStatus(httpCode);
     const char* url = request->url.c_str();
     switch (request->type) {
         case NetworkStreamAPI::Request::tDownload:

@@ -87,9 +87,14 @@ TEST_F(StreamTest, NotFoundIsAFailureInBothModes) {
     EXPECT_NE(gOut.body.find("404"), std::string::npos);  // the error page still arrives
 
     gOut = Outcome();
-    ASSERT_TRUE(network_stream::startRequestImpl(url("missing").c_str(), onComplete, nullptr, onChunk, 0, nullptr));
+    ASSERT_TRUE(network_stream::startRequestImpl(url("missing").c_str(), onComplete, onProgress, onChunk, 0, nullptr));
     ASSERT_TRUE(pump([] { return gOut.finished; }));
     EXPECT_FALSE(gOut.success);
+    // Streamed bytes go straight into the caller's file: the error page must not.
+    EXPECT_EQ(gOut.chunks, 0);
+    EXPECT_EQ(gOut.body, "");
+    EXPECT_EQ(gOut.count, 0);
+    EXPECT_TRUE(gOut.percents.empty());
 }
 
 TEST_F(StreamTest, ResumedDownloadSendsRangeAndReceivesTheRest) {
