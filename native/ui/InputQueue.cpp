@@ -1,88 +1,33 @@
 #include "InputQueue.h"
 
-#include <memory>
-#include <vector>
+#include <new>
 
-#include "prerequisites.h"
-#include "quv_log.h"
+#include "MemoryPool.h"
 
 namespace ui::InputQueue {
 namespace {
 
-constexpr int kPageSlots = 256;
+constexpr unsigned kPageSlots = 256;
 
-struct Page {
-    InputQueueNode slots[kPageSlots];
-    InputQueueNode* freeStack[kPageSlots];
-    int numFree = kPageSlots;
-    Page() {
-        for (int i = 0; i < kPageSlots; ++i) freeStack[i] = &slots[kPageSlots - 1 - i];
-    }
-    bool owns(const InputQueueNode* n) const { return n >= slots && n < slots + kPageSlots; }
-};
-
-std::vector<std::unique_ptr<Page>> gPages;
-bool gCreated = false;
-int gInUse = 0;
-
-void poolFailure(const char* function, const char* what) {
-    quv_log(elError, __FILE__, function, __LINE__, "MemoryPool '%s' failed with '%s'\n", function, what);
-}
+constinit PagedMemoryPool<sizeof(InputQueueNode)> gStorage("");
 
 }  // namespace
 
-void create() {
-    if (gCreated) {
-        poolFailure("PagedMemoryPool<32>::create", "!mRootPage && !mCurrentPage");
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!mRootPage && !mCurrentPage");
-        return;
-    }
-    gPages.push_back(std::make_unique<Page>());
-    gCreated = true;
-    gInUse = 0;
-}
-
-void destroy() {
-    gPages.clear();
-    gCreated = false;
-    gInUse = 0;
-}
+void create() { gStorage.create(kPageSlots); }
+void destroy() { gStorage.destroy(); }
 
 InputQueueNode* obtain(UIElement* element, int32_t depth) {
-    if (!gCreated) {
-        // Dispatch before start-up (tests, tools): the pool makes its first page on demand.
-        create();
-    }
-    Page* page = nullptr;
-    for (auto& p : gPages)
-        if (p->numFree > 0) {
-            page = p.get();
-            break;
-        }
-    if (!page) {
-        gPages.push_back(std::make_unique<Page>());
-        page = gPages.back().get();
-    }
-    InputQueueNode* n = page->freeStack[--page->numFree];
-    *n = InputQueueNode{element, depth, nullptr, nullptr};
-    ++gInUse;
-    return n;
+    // Dispatch before start-up (tests, tools): the pool makes its first page on demand.
+    if (!gStorage.isCreated()) create();
+    void* slot = gStorage.obtain();
+    if (!slot) return nullptr;
+    return new (slot) InputQueueNode{element, depth, nullptr, nullptr};
 }
 
-void free(InputQueueNode* node) {
-    for (auto& p : gPages) {
-        if (p->owns(node)) {
-            p->freeStack[p->numFree++] = node;
-            --gInUse;
-            return;
-        }
-    }
-    poolFailure("PagedMemoryPool<32>::remove", "pageToRemoveFrom");
-    QUV_ASSERT_AT(__FILE__, __LINE__, "pageToRemoveFrom");
-}
+void free(InputQueueNode* node) { gStorage.remove(node); }
 
-bool empty() { return gInUse == 0; }
-int numPages() { return static_cast<int>(gPages.size()); }
+bool empty() { return gStorage.empty(); }
+int numPages() { return gStorage.getNumPages(); }
 
 void insert(InputQueueNode* from, InputQueueNode* node) {
     InputQueueNode* below;

@@ -1,18 +1,20 @@
 #include "Entity.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
 #include "Material.h"
+#include "MemoryPool.h"
 #include "Model.h"
 #include "Render.h"
 #include "quv_log.h"
 
 namespace {
 
-alignas(Entity) unsigned char gPoolStorage[Entity::kPoolSize][sizeof(Entity)];
-bool gPoolUsed[Entity::kPoolSize] = {};
+static_assert(alignof(Entity) <= alignof(std::max_align_t), "pool blocks are malloc-aligned");
+constinit MemoryPool<sizeof(Entity)> gEntityPool("entity_3d");
 int gNumLive = 0;
 bool (*gCameraFlipped)() = nullptr;
 
@@ -33,20 +35,13 @@ void advance(Entity::Slot& s, float dt) {
 void Entity::setCameraFlippedQuery(bool (*query)()) { gCameraFlipped = query; }
 int Entity::getNumLive() { return gNumLive; }
 
-void Entity::checkPoolEmpty() {
-    if (gNumLive == 0) return;
-    QUV_LOG_ERROR("MemoryPool '%s' failed with '%s'\n", "entity_3d", "empty()");
-    QUV_ASSERT(!"MemoryPool failure");
-}
+void Entity::checkPoolEmpty() { gEntityPool.destroy(); }
 
 Entity* Entity::create(Model* model, const char* name) {
     if (!model) return nullptr;
-    int slot = -1;
-    for (int i = 0; i < kPoolSize && slot < 0; ++i)
-        if (!gPoolUsed[i]) slot = i;
-    if (slot < 0) return nullptr;
-    gPoolUsed[slot] = true;
-    Entity* e = new (gPoolStorage[slot]) Entity();
+    if (!gEntityPool.isCreated() && !gEntityPool.create(kPoolSize)) return nullptr;
+    if (!gEntityPool.canObtain()) return nullptr;
+    Entity* e = new (gEntityPool.obtain()) Entity();
     e->mModel = model;
     model->addRef();
     if (model->getNumBones() > 0) {
@@ -64,18 +59,13 @@ Entity* Entity::create(Model* model, const char* name) {
 
 void Entity::release(Entity* entity) {
     if (!entity) return;
-    const auto* p = reinterpret_cast<unsigned char*>(entity);
-    const auto* base = &gPoolStorage[0][0];
-    const bool own = p >= base && p < base + sizeof(gPoolStorage);
-    if (!own || (p - base) % sizeof(Entity) != 0) {
-        QUV_LOG_ERROR("MemoryPool '%s' failed with '%s'\n", "entity_3d", own ? "((intptr_t)ptr - (intptr_t)mPool) % ELEM_SIZE == 0" : "own(ptr)");
-        QUV_ASSERT(!"MemoryPool failure");
+    if (!gEntityPool.isObtained(entity)) {
+        // The pool reports a pointer that is none of its blocks; one released before is ignored.
+        if (!gEntityPool.isBlock(entity)) gEntityPool.remove(entity);
         return;
     }
-    const size_t slot = size_t(p - base) / sizeof(Entity);
-    if (!gPoolUsed[slot]) return;
     entity->~Entity();
-    gPoolUsed[slot] = false;
+    gEntityPool.remove(entity);
     --gNumLive;
 }
 

@@ -36,7 +36,8 @@ public:
     static Entity* create(Model* model, const char* name);
     static void release(Entity* entity);
     static int getNumLive();
-    // Called when the renderer goes: every slot must have been returned by then.
+    // Called when the renderer goes: frees the pool ("entity_3d"), which the first create
+    // makes; every entity must have been released by then (else reported, pool kept).
     static void checkPoolEmpty();
     // Where the renderer's camera is flipped (parent-bone offsets then point down).
     static void setCameraFlippedQuery(bool (*query)());
