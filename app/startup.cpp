@@ -8,6 +8,7 @@
 #include "TextureLoader.h"
 #include "app.h"
 #include "event.h"
+#include "modules.h"
 #include "platform_callbacks.h"
 #include "quv_log.h"
 #include "quv_platform.h"
@@ -34,6 +35,7 @@ void applyDeveloperSwitches(int argc, char** argv) {
 }  // namespace
 
 void prepareToStart() {
+    registerModules();  // already done before main in the program; drivers without it need it
     QUV_LOG_INFO("Device specific texture extension is '.dds'\n");
     TextureLoader::setDeviceTextureExtension(".dds");
     quv_platform::installHooks();

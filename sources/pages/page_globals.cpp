@@ -13,12 +13,12 @@ namespace {
 struct CreatorGUIPage : PageCreator {
     CreatorGUIPage() : PageCreator("GUIPage") {}
     Page* create() override { return new GUIPage(); }
-} gCreatorGUIPage;
+};
 
 struct CreatorPopupPage : PageCreator {
     CreatorPopupPage() : PageCreator("PopupPage") {}
     Page* create() override { return new PopupPage(); }
-} gCreatorPopupPage;
+};
 
 Page::Params makeParams(const char* script, int layer, int initType, const char* text1, int intParam,
                         const char* text2, bool phantom) {
@@ -149,8 +149,12 @@ void registerAll() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    PagePrerequisites::add(&gCreatorGUIPage);
-    PagePrerequisites::add(&gCreatorPopupPage);
+    // Made here, not as globals: registration runs before main, maybe ahead of this file's
+    // own global constructors.
+    static CreatorGUIPage creatorGUIPage;
+    static CreatorPopupPage creatorPopupPage;
+    PagePrerequisites::add(&creatorGUIPage);
+    PagePrerequisites::add(&creatorPopupPage);
     ui_lua::registerExports();
     lua::addClass<BasePage>();
     lua::addFunction<"gotoPageFromLUA", &gotoPageFromLUA>();

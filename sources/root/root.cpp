@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TextureLoader.h"
+#include "affector_buffer.h"
 #include "GSProtocol.h"
 #include "Vary.h"
 #include "config.h"
@@ -14,14 +15,7 @@
 #include "localization.h"
 #include "luaQuv.h"
 #include "Page.h"
-#include "ScriptPages.h"
-#include "entity_exports.h"
-#include "game_sound_exports.h"
-#include "graphics_exports.h"
 #include "page_manager.h"
-#include "script/sprite_exports.h"
-#include "shaker.h"
-#include "video_exports.h"
 #include "platform_callbacks.h"
 #include "plist.h"
 #include "prerequisites.h"
@@ -192,20 +186,6 @@ void onServerError(const GSResponseInfo* r) {
     showDialog(text("IDS_NETWORK_ERROR_TITLE"), buf, &restartGame);
 }
 
-// The script classes and functions the script state gets when the game creates it.
-void registerScriptExports() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    registerGraphicsExports();
-    registerSpriteExports();
-    registerEntityExports();
-    registerGameSoundExports();
-    registerVideoExports();
-    pages::registerAll();
-    shaker::registerScriptFunctions();
-}
-
 }  // namespace
 
 bool init() {
@@ -258,9 +238,8 @@ bool init() {
 
     serviceGap("Analytics and crash reporter");
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
-    serviceGap("Affector pools");
+    for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->createBuffer();
     serviceGap("Server-error checker and debug hot-keys");
-    registerScriptExports();
     return true;
 }
 
@@ -375,6 +354,7 @@ void shutdown() {
         gDefaultManager->clearQueue(VARY_GAME_EFFECTS_QUEUE);
         gDefaultManager->clearQueue(VARY_PARTICLES_QUEUE);
     }
+    for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->releaseBuffer();
     gGameStarted = false;
 }
 

@@ -15,10 +15,12 @@
 #include "LogCapture.h"
 #include "GSProtocol.h"
 #include "Vary.h"
+#include "affector_buffer.h"
 #include "app.h"
 #include "event.h"
 #include "file.h"
 #include "luaQuv.h"
+#include "modules.h"
 #include "page_manager.h"
 #include "platform_callbacks.h"
 #include "root.h"
@@ -31,6 +33,7 @@ namespace {
 class GLEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        startup::registerModules();  // the program does this before main
         mContext = new test::GLContext();
         ASSERT_TRUE(mContext->ok());
     }
@@ -110,6 +113,22 @@ TEST_F(RootTest, NewVersionRemovesTextureCacheOnce) {
     start();
     EXPECT_TRUE(fs::exists("storage/texcache/new")) << "same version: the cache stays";
     stop();
+}
+
+TEST_F(RootTest, StartMakesEveryAffectorPoolAndShutdownFreesThem) {
+    test::LogCapture cap;
+    start();
+    const auto& creators = affector_buffer::getCreators();
+    EXPECT_EQ(creators.size(), 35u);
+    EXPECT_TRUE(affector_buffer::gPositionAffectorPool.isCreated());
+    EXPECT_TRUE(affector_buffer::gFollowShadeAffectorPool.isCreated());
+    stop();
+    EXPECT_FALSE(affector_buffer::gPositionAffectorPool.isCreated());
+    EXPECT_FALSE(affector_buffer::gFollowShadeAffectorPool.isCreated());
+    start();  // a second start makes them again without complaint
+    EXPECT_TRUE(affector_buffer::gAlphaAffectorPool.isCreated());
+    stop();
+    EXPECT_TRUE(cap.assertions().empty()) << cap.text();
 }
 
 TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
