@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "network_stream.h"
 #include "prerequisites.h"
 #include "task.h"
 
@@ -35,7 +36,7 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
     if (!QUV_CHECK(type < Request::numTypes) || type < 0) return nullptr;
     if (!mStreams.canAdd()) {
         QUV_LOG_WARNING("Fail to start download request from url '%s', because max limit reached!\n",
-                        url ? url : "(null)");
+                        network_stream::urlForLog(url ? url : "(null)").c_str());
         return nullptr;
     }
     CURL* curl = quv_curl::obtainHandle();
@@ -115,7 +116,8 @@ bool NetworkStreamAPICurl::cancelRequest(Request* request) {
             return true;
         }
     }
-    QUV_LOG_WARNING("Fail to cancel stream request to url '%s', because it is not found!\n", request->url.c_str());
+    QUV_LOG_WARNING("Fail to cancel stream request to url '%s', because it is not found!\n",
+                    network_stream::urlForLog(request->url.c_str()).c_str());
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "MemoryBuffer.h"
@@ -71,7 +72,7 @@ int Listener::onData(NetworkStreamAPI::Request* request, const void* data, uint3
     if (info->onChunk) {
         info->onChunk(request->url.c_str(), data, length, &stopNow);
     } else if (length > 0 && !info->body.write(data, length)) {
-        QUV_LOG_ERROR("Fail to keep %u downloaded bytes from '%s'!\n", length, request->url.c_str());
+        QUV_LOG_ERROR("Fail to keep %u downloaded bytes from '%s'!\n", length, urlForLog(request->url.c_str()).c_str());
     }
     if (stopNow) stop(request, info);
     return static_cast<int>(length);
@@ -123,6 +124,49 @@ void Listener::onFinished(NetworkStreamAPI::Request* request, int result, int ht
 
 }  // namespace
 
+namespace {
+
+// "abcd…": the first 4 characters of an identifier.
+void appendMasked(simple_string<512>& out, const char* text, size_t length) {
+    if (length == 0) return;
+    out.append(text, static_cast<unsigned>(length < 4 ? length : 4));
+    out.append("\xE2\x80\xA6");
+}
+
+}  // namespace
+
+simple_string<512> urlForLog(const char* url) {
+    simple_string<512> out;
+    const char* hostStart = strstr(url, "://");
+    hostStart = hostStart ? hostStart + 3 : url;
+    const char* query = strchr(hostStart, '?');
+    const char* pathEnd = query ? query : url + strlen(url);
+    const char* lastSlash = nullptr;
+    for (const char* p = hostStart; p < pathEnd; ++p) {
+        if (*p == '/') lastSlash = p;
+    }
+    const char* segment = lastSlash ? lastSlash + 1 : pathEnd;
+    out.append(url, static_cast<unsigned>(segment - url));
+    appendMasked(out, segment, size_t(pathEnd - segment));
+    if (!query) return out;
+    out.append('?');
+    for (const char* p = query + 1; *p;) {
+        const char* end = strchr(p, '&');
+        if (!end) end = p + strlen(p);
+        const char* equals = static_cast<const char*>(memchr(p, '=', size_t(end - p)));
+        if (equals) {
+            out.append(p, static_cast<unsigned>(equals + 1 - p));
+            appendMasked(out, equals + 1, size_t(end - equals - 1));
+        } else {
+            out.append(p, static_cast<unsigned>(end - p));
+        }
+        if (!*end) break;
+        out.append('&');
+        p = end + 1;
+    }
+    return out;
+}
+
 bool init() {
     if (gAPI) return true;
     NetworkStreamAPICurl* api = new NetworkStreamAPICurl(&gListener);
@@ -154,7 +198,7 @@ bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgr
         return false;
     }
     if (!gAPI) {
-        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, url);
+        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
         return false;
     }
     DownloadInfo* info = new DownloadInfo();
@@ -166,7 +210,7 @@ bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgr
         info->onChunk = onChunk;
     }
     if (!gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, resumeOffset, nullptr, 0)) {
-        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, url);
+        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, urlForLog(url).c_str());
         delete info;
         return false;
     }

@@ -23,6 +23,11 @@ bool init();
 void shutdown();
 NetworkStreamAPI* getAPI();
 
+// Download addresses can name the player (the definitions request carries the account or
+// advertising id as its last path segment and the device uid in its query): the form for
+// logs masks that segment and every query value ("abcd…").
+simple_string<512> urlForLog(const char* url);
+
 bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
                       int64_t resumeOffset, OnMemoryComplete onMemoryComplete);
 

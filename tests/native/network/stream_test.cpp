@@ -182,6 +182,29 @@ TEST_F(StreamTest, BadStartsAreRefused) {
     network_stream::shutdown();
     EXPECT_FALSE(network_stream::startRequestImpl(url("a").c_str(), onComplete, nullptr, nullptr, 0, nullptr));
     EXPECT_TRUE(cap.contains("because API is invalid!"));
+
+    // The definitions request names the player; its log line must not.
+    cap.clear();
+    const std::string named = server->baseUrl() + "api/get/acct-0123456789?version=5.0.18&device_uid=uid-ABCDEFGH";
+    EXPECT_FALSE(network_stream::startRequestImpl(named.c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    EXPECT_FALSE(cap.contains("acct-0123456789")) << cap.text();
+    EXPECT_FALSE(cap.contains("uid-ABCDEFGH")) << cap.text();
+    EXPECT_TRUE(cap.contains("api/get/acct\xE2\x80\xA6?version=5.0.\xE2\x80\xA6&device_uid=uid-\xE2\x80\xA6")) << cap.text();
+}
+
+TEST(StreamLog, AddressesShowTheirLastSegmentAndQueryValuesMasked) {
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://h.net/api/get/no_adv_id?env=win32", "https://h.net/api/get/no_a\xE2\x80\xA6?env=win3\xE2\x80\xA6"},
+        {"https://h.net/files/a.zip", "https://h.net/files/a.zi\xE2\x80\xA6"},
+        {"https://h.net/x/ab?flag&k=", "https://h.net/x/ab\xE2\x80\xA6?flag&k="},
+        {"https://h.net/", "https://h.net/"},
+        {"https://h.net", "https://h.net"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(network_stream::urlForLog(c.url).c_str(), c.shown) << c.url;
 }
 
 }  // namespace
