@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "event.h"
 #include "simple_array.h"
@@ -12,6 +13,32 @@ namespace {
 simple_array<Mesh*, Mesh::kMaxMeshes> gMeshes;
 Mesh::Subsystem gSubsystem;
 bool gInstalled = false;
+
+// Vertex buffers of released meshes, kept for the next mesh of a similar size: rebuilt
+// static batches then refill a buffer instead of allocating and clearing a new one.
+struct SpareBuffer {
+    uint32_t handle;
+    uint32_t bytes;
+};
+constexpr size_t kMaxSpareBuffers = 16;
+std::vector<SpareBuffer> gSpareBuffers;
+
+void deleteSpareBuffers() {
+    for (const SpareBuffer& b : gSpareBuffers) glDeleteBuffers(1, &b.handle);
+    gSpareBuffers.clear();
+}
+// A fixed component count lets the per-vertex copy become plain loads.
+template <uint32_t N>
+void growBounds(const uint8_t* p, uint32_t count, uint32_t stride, float* mn, float* mx) {
+    for (uint32_t v = 0; v < count; ++v, p += stride) {
+        float c[N];
+        std::memcpy(c, p, sizeof(c));
+        for (uint32_t k = 0; k < N; ++k) {
+            mn[k] = std::min(mn[k], c[k]);
+            mx[k] = std::max(mx[k], c[k]);
+        }
+    }
+}
 }  // namespace
 
 bool glPrimitiveMode(int32_t kind, uint32_t* outMode) {
@@ -49,8 +76,24 @@ void Mesh::shutdown() {
         QUV_LOG_ERROR("Not all meshes released while shutdown: %d\n", static_cast<int>(gMeshes.size()));
         while (!gMeshes.empty()) removeMesh(gMeshes[0]);
     }
+    deleteSpareBuffers();
     gSubsystem = Subsystem();
     gInstalled = false;
+}
+
+void Mesh::recycleVertexBuffer(Buffer& buffer) {
+    if (!buffer.handle) return;
+    if (gInstalled && buffer.bytes) {
+        if (gSpareBuffers.size() >= kMaxSpareBuffers) {
+            glDeleteBuffers(1, &gSpareBuffers.front().handle);
+            gSpareBuffers.erase(gSpareBuffers.begin());
+        }
+        gSpareBuffers.push_back(SpareBuffer{buffer.handle, buffer.bytes});
+    } else {
+        glDeleteBuffers(1, &buffer.handle);
+    }
+    buffer.handle = 0;
+    buffer.bytes = 0;
 }
 
 Mesh* Mesh::createMesh() {
@@ -116,14 +159,10 @@ void Mesh::computeBounds(const void* vertices) {
     const uint32_t comps = std::min<uint32_t>(pos->components, 3);
     float mn[3] = {1000000.f, 1000000.f, 1000000.f}, mx[3] = {-1000000.f, -1000000.f, -1000000.f};
     const uint8_t* p = static_cast<const uint8_t*>(vertices) + pos->offset;
-    for (uint32_t v = 0; v < mVertexCount; ++v, p += mLayout.stride) {
-        float c[3];
-        std::memcpy(c, p, comps * sizeof(float));
-        for (uint32_t k = 0; k < comps; ++k) {
-            mn[k] = std::min(mn[k], c[k]);
-            mx[k] = std::max(mx[k], c[k]);
-        }
-    }
+    if (comps == 2)
+        growBounds<2>(p, mVertexCount, mLayout.stride, mn, mx);
+    else
+        growBounds<3>(p, mVertexCount, mLayout.stride, mn, mx);
     for (uint32_t k = 0; k < comps; ++k) {
         mBounds[k] = mx[k] - mn[k];
         mBounds[3 + k] = mn[k];
@@ -138,11 +177,28 @@ bool Mesh::createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint
     const GLenum target = indexBuffer ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     while (glGetError() != GL_NO_ERROR) {
     }
-    glGenBuffers(1, &buffer.handle);
-    glBindBuffer(target, buffer.handle);
-    glBufferData(target, size, data, GL_STATIC_DRAW);
+    // A spare buffer no more than twice the size is refilled in place.
+    auto spare = gSpareBuffers.end();
+    if (!indexBuffer)
+        for (auto it = gSpareBuffers.begin(); it != gSpareBuffers.end(); ++it)
+            if (it->bytes >= size && it->bytes / 2 <= size && (spare == gSpareBuffers.end() || it->bytes < spare->bytes))
+                spare = it;
+    if (spare != gSpareBuffers.end()) {
+        buffer.handle = spare->handle;
+        buffer.bytes = spare->bytes;
+        gSpareBuffers.erase(spare);
+        glBindBuffer(target, buffer.handle);
+        glBufferSubData(target, 0, size, data);
+    } else {
+        glGenBuffers(1, &buffer.handle);
+        buffer.bytes = size;
+        glBindBuffer(target, buffer.handle);
+        glBufferData(target, size, data, GL_STATIC_DRAW);
+    }
     glBindBuffer(target, 0);
     const GLenum err = glGetError();
+    // A buffer whose fill failed holds nothing worth reusing.
+    if (err != GL_NO_ERROR) buffer.bytes = 0;
     if (err == GL_OUT_OF_MEMORY) {
         int32_t payload = -1;
         EventManager::instance()->sendEvent(7, &payload);

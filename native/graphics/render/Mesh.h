@@ -44,6 +44,10 @@ public:
     virtual void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
                             const void* indices, uint32_t indexCount, int32_t indexType) = 0;
     virtual void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout) = 0;
+    // The vertex build for a caller that measured the positions while writing them: the
+    // bounds (size x, y, z, then minimum x, y, z) are taken as given, not recomputed.
+    virtual void createImplWithBounds(const void* vertices, uint32_t vertexCount, int32_t kind,
+                                      const VertexLayout& layout, const float bounds[6]) = 0;
 
     uint32_t getVertexCount() const { return mVertexCount; }
     uint32_t getPrimitiveCount() const { return mPrimitiveCount; }
@@ -62,9 +66,12 @@ protected:
     struct Buffer {
         uint32_t handle = 0;
         int32_t glValue = -1;
+        uint32_t bytes = 0;  // size of the GL buffer, at least the data's
     };
     // Fills `buffer` with a static GL buffer; sets the error on failure.
     bool createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint32_t size);
+    // Gives a vertex buffer up for reuse by a later mesh (deleted at shutdown).
+    static void recycleVertexBuffer(Buffer& buffer);
 
     uint32_t mVertexCount = 0;
     uint32_t mPrimitiveCount = 0;

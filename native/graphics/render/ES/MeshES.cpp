@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
+
 namespace {
 
 Mesh* createES() { return new MeshES(); }
@@ -33,7 +35,7 @@ Mesh::Subsystem MeshES::subsystem() {
 }
 
 MeshES::~MeshES() {
-    if (mVertexBuffer.handle) glDeleteBuffers(1, &mVertexBuffer.handle);
+    recycleVertexBuffer(mVertexBuffer);
     if (mIndexBuffer.handle) glDeleteBuffers(1, &mIndexBuffer.handle);
 }
 
@@ -57,6 +59,16 @@ void MeshES::unbind() {
 }
 
 void MeshES::createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout) {
+    buildVertices(vertices, vertexCount, kind, layout, nullptr);
+}
+
+void MeshES::createImplWithBounds(const void* vertices, uint32_t vertexCount, int32_t kind,
+                                  const VertexLayout& layout, const float bounds[6]) {
+    buildVertices(vertices, vertexCount, kind, layout, bounds);
+}
+
+void MeshES::buildVertices(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
+                           const float* bounds) {
     if (mVertexBuffer.handle) {
         QUV_LOG_ERROR("Create mesh vertex buffer fail, because its already exists!\n");
         fail(meAlreadyExists);
@@ -89,7 +101,10 @@ void MeshES::createImpl(const void* vertices, uint32_t vertexCount, int32_t kind
     uint32_t mode = 0;
     glPrimitiveMode(kind, &mode);
     mVertexBuffer.glValue = static_cast<int32_t>(mode);
-    computeBounds(vertices);
+    if (bounds)
+        std::memcpy(mBounds, bounds, sizeof(mBounds));
+    else
+        computeBounds(vertices);
     if (!createBuffer(mVertexBuffer, false, vertices, vertexCount * layout.stride)) QUV_ASSERT(0);
 }
 

@@ -12,6 +12,8 @@ public:
     void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
                     const void* indices, uint32_t indexCount, int32_t indexType) override;
     void createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout) override;
+    void createImplWithBounds(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
+                              const float bounds[6]) override;
 
     uint32_t getVertexBuffer() const { return mVertexBuffer.handle; }
     uint32_t getIndexBuffer() const { return mIndexBuffer.handle; }
@@ -20,6 +22,8 @@ public:
     static Mesh::Subsystem subsystem();
 
 private:
+    void buildVertices(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
+                       const float* bounds);
     void fail(int32_t error) {
         mError = error;
         QUV_ASSERT(0);
