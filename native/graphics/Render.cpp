@@ -569,6 +569,16 @@ void Render::setRenderTarget(Texture* texture, bool clear, const uint8_t* color)
     mRS.blendMode = 11;
 }
 
+void Render::useStreamBuffer(bool bound) {
+    if (bound == mRS.vertexBufferBound) return;
+    if (bound)
+        bindVertexBuffer();
+    else
+        unbindVertexBuffer();
+    mRS.vertexBufferBound = bound;
+    mRS.attributesCurrent = false;
+}
+
 void Render::unbindAll() {
     if (mRS.boundTexture) mRS.boundTexture->unbind(0);
     mRS.boundTexture = nullptr;
@@ -690,8 +700,41 @@ bool Render::buildSpriteQuad(Sprite* sprite, float layerScale, float* verts, flo
         bounds[3] = std::max(bounds[3], y);
     }
     // bounds as min x, min y, max x, max y here; callers convert.
-    return !(bounds[2] < mRS.viewLeft || bounds[0] > mRS.viewRight || bounds[3] < mRS.viewTop ||
-             bounds[1] > mRS.viewBottom);
+    return insideView(bounds);
+}
+
+bool Render::insideView(const float* box) const {
+    return !(box[2] < mRS.viewLeft || box[0] > mRS.viewRight || box[3] < mRS.viewTop || box[1] > mRS.viewBottom);
+}
+
+bool Render::buildMeshSpriteBox(MeshSprite* sprite, float layerScale, float* box) {
+    // The corners of the mesh bounds placed as the mesh sprite transform places its vertices:
+    // scaled and rotated about the sprite's position, so a box never misses what is drawn.
+    const Mesh* mesh = sprite->getMesh();
+    if (!mesh) return false;
+    const float* mb = mesh->getBounds();
+    const float* pos = sprite->getPosition();
+    const float* scale = sprite->getScale();
+    float ox = layerScale * pos[0], oy = layerScale * pos[1];
+    if (sprite->hasFlag(SPRITE_FLAG_SCREEN_FIXED)) {
+        ox += mRS.viewOrigin[0];
+        oy += mRS.viewOrigin[1];
+    }
+    const float r = sprite->getRotation() * kDegToRad;
+    const float cs = r != 0.f ? std::cos(r) : 1.f, sn = r != 0.f ? std::sin(r) : 0.f;
+    const float xs[2] = {mb[3] * scale[0], (mb[3] + mb[0]) * scale[0]};
+    const float ys[2] = {mb[4] * scale[1], (mb[4] + mb[1]) * scale[1]};
+    box[0] = box[1] = 10000000.f;
+    box[2] = box[3] = -10000000.f;
+    for (float x : xs)
+        for (float y : ys) {
+            const float px = ox + layerScale * (x * cs - y * sn), py = oy + layerScale * (x * sn + y * cs);
+            box[0] = std::min(box[0], px);
+            box[1] = std::min(box[1], py);
+            box[2] = std::max(box[2], px);
+            box[3] = std::max(box[3], py);
+        }
+    return insideView(box);
 }
 
 void Render::updateClipRects(int32_t layer) {
@@ -768,17 +811,11 @@ void Render::drawSprites(int32_t firstLayer, int32_t lastLayer) {
         const uint8_t blendMode = (spriteFlags & SPRITE_FLAG_ADDITIVE) ? 1 : 0;
         const uint8_t wrapS = (spriteFlags & SPRITE_FLAG_REPEAT_X) ? 1 : (spriteFlags & SPRITE_FLAG_MIRROR_X) ? 2 : 0;
         const uint8_t wrapT = (spriteFlags & SPRITE_FLAG_REPEAT_Y) ? 1 : (spriteFlags & SPRITE_FLAG_MIRROR_Y) ? 2 : 0;
-        if (s->getType() == Sprite::stMeshSprite) {
-            if (!mClipRects.empty()) updateClipRects(layer);
-            RenderCommand* cmd = mCommands->addCommand();
-            cmd->type = RenderCommand::tDrawMeshSprite;
-            cmd->drawMeshSprite = RenderCommand::DrawMeshSprite{s, minFilter, magFilter, blendMode, wrapS, wrapT};
-            ++mStats.frameRecordedSprites;
-            ++mStats.recordedSprites;
-            continue;
-        }
+        const bool meshSprite = s->getType() == Sprite::stMeshSprite;
         float xy[8], box[4];
-        if (!buildSpriteQuad(s, mRS.layerScaleProduct, xy, box)) continue;
+        if (meshSprite ? !buildMeshSpriteBox(static_cast<MeshSprite*>(s), mRS.layerScaleProduct, box)
+                       : !buildSpriteQuad(s, mRS.layerScaleProduct, xy, box))
+            continue;
         const float bounds[4] = {box[0], box[1], box[2] - box[0], box[3] - box[1]};
         if (!mClipRects.empty()) {
             updateClipRects(layer);
@@ -789,6 +826,15 @@ void Render::drawSprites(int32_t firstLayer, int32_t lastLayer) {
                     break;
                 }
             if (missed) continue;
+        }
+        if (meshSprite) {
+            RenderCommand* cmd = mCommands->addCommand();
+            cmd->type = RenderCommand::tDrawMeshSprite;
+            cmd->drawMeshSprite = RenderCommand::DrawMeshSprite{s, {bounds[0], bounds[1], bounds[2], bounds[3]},
+                                                                minFilter, magFilter, blendMode, wrapS, wrapT};
+            ++mStats.frameRecordedSprites;
+            ++mStats.recordedSprites;
+            continue;
         }
         if (Entity* chain = s->getEntities()) {
             RenderCommand* cmd = mCommands->addCommand();
@@ -835,10 +881,7 @@ void Render::drawStencilQuad(const float* xy8, const glm::mat4& projection) {
     // Corners left-top, right-top, left-bottom, right-bottom as two triangles.
     const float tri[12] = {xy8[0], xy8[1], xy8[2], xy8[3], xy8[4], xy8[5],
                            xy8[4], xy8[5], xy8[2], xy8[3], xy8[6], xy8[7]};
-    if (mRS.vertexBufferBound) {
-        unbindVertexBuffer();
-        mRS.vertexBufferBound = false;
-    }
+    useStreamBuffer(false);
     mStencilSSI->apply(nullptr, glm::value_ptr(projection), tri);
     Mesh::drawVertices(tri, 6, pkTriangles);
 }
@@ -894,10 +937,7 @@ void Render::executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& proj
         applyWrap(ds.wrapS, ds.wrapT);
     };
     auto drawFromBuffer = [&]() {
-        if (!mRS.vertexBufferBound) {
-            bindVertexBuffer();
-            mRS.vertexBufferBound = true;
-        }
+        useStreamBuffer(true);
         if (ds.shaderInfo) ds.shaderInfo->apply(nullptr, glm::value_ptr(projection), nullptr);
         Mesh::drawVertexRange(ds.firstVertex, ds.vertsCount, pkTriangles);
     };
@@ -909,10 +949,7 @@ void Render::executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& proj
     applyFilter((mflags & SPRITE_FLAG_NEAREST) ? 1 : 0, (mflags & SPRITE_FLAG_NEAREST_MAG) ? 1 : 0);
     applyWrap(mwrapS, mwrapT);
     applyBlend(7);
-    if (mRS.vertexBufferBound) {
-        unbindVertexBuffer();
-        mRS.vertexBufferBound = false;
-    }
+    useStreamBuffer(false);
     SpriteShaderInfo* mssi = mask->getShaderInfo() ? mask->getShaderInfo() : mDefaultSSI;
     if (mssi) mssi->apply(mask, glm::value_ptr(projection), mv);
     Mesh::drawVertices(mv, 6, pkTriangles);
@@ -941,10 +978,7 @@ void Render::executeRenderCommands() {
     QUV_ASSERT(mCommands->getMode() == RenderCommandBuffer::modeCommandExecution);
     if (prepared && mCommands->getVerticesCount() > 0) {
         uploadVertices(mCommands->getVertices(), mCommands->getVerticesCount() * sizeof(SpriteVertex));
-        if (!mRS.vertexBufferBound) {
-            bindVertexBuffer();
-            mRS.vertexBufferBound = true;
-        }
+        useStreamBuffer(true);
         mRS.boundMesh = nullptr;
     }
     applyBlend(0);
@@ -964,10 +998,7 @@ void Render::executeRenderCommands() {
                 applyFilter(ds.minFilter, ds.magFilter);
                 applyWrap(ds.wrapS, ds.wrapT);
                 applyBlend(ds.blendMode);
-                if (!mRS.vertexBufferBound) {
-                    bindVertexBuffer();
-                    mRS.vertexBufferBound = true;
-                }
+                useStreamBuffer(true);
                 mRS.boundMesh = nullptr;
                 if (ds.shaderInfo) ds.shaderInfo->apply(nullptr, glm::value_ptr(projection), nullptr);
                 Mesh::drawVertexRange(ds.firstVertex, ds.vertsCount, pkTriangles);
@@ -982,11 +1013,19 @@ void Render::executeRenderCommands() {
                 applyFilter(dm.minFilter, dm.magFilter);
                 applyWrap(dm.wrapS, dm.wrapT);
                 applyBlend(dm.blendMode);
-                mesh->bind();
-                mRS.boundMesh = mesh;
-                mRS.vertexBufferBound = false;
+                if (mRS.boundMesh != mesh) {
+                    if (mRS.boundMesh) mRS.boundMesh->unbind();
+                    mesh->bind();
+                    mRS.boundMesh = mesh;
+                    mRS.vertexBufferBound = false;
+                    mRS.attributesCurrent = false;
+                }
                 if (ms->getShaderInfo()) ms->getShaderInfo()->apply(ms, glm::value_ptr(projection), nullptr);
                 mesh->draw();
+                mesh->unbind();
+                mRS.boundMesh = nullptr;
+                if (mRS.boundShader) mRS.boundShader->unbind();
+                mRS.boundShader = nullptr;
                 ++mStats.drawSpriteCommands;
                 break;
             }
@@ -1062,10 +1101,7 @@ void Render::drawFinalQuad() {
     applyFilter(0, 0);
     applyWrap(0, 0);
     applyBlend(6);
-    if (mRS.vertexBufferBound) {
-        unbindVertexBuffer();
-        mRS.vertexBufferBound = false;
-    }
+    useStreamBuffer(false);
     if (mDefaultSSI) mDefaultSSI->apply(nullptr, glm::value_ptr(projection), quad);
     Mesh::drawVertices(quad, 6, pkTriangles);
 }

@@ -16,6 +16,7 @@ class Material;
 class Sprite;
 class Shader;
 class Mesh;
+class MeshSprite;
 class SpriteShaderInfo;
 namespace task {
 struct CriticalSection;
@@ -104,7 +105,11 @@ public:
         float layerScaleProduct = 1.f;
         Texture* boundTexture = nullptr;
         Mesh* boundMesh = nullptr;
+        // The shader bound last, the vertex base its attributes point at, and whether those
+        // pointers still hold (they follow the vertex buffer bound when they were set).
         Shader* boundShader = nullptr;
+        const void* boundVertexBase = nullptr;
+        bool attributesCurrent = false;
         bool vertexBufferBound = false;
         uint32_t minFilter = 2, magFilter = 2, wrapS = 3, wrapT = 3;
         uint32_t blendMode = 11;
@@ -201,6 +206,8 @@ public:
     void setRenderTarget(Texture* texture, bool clear, const uint8_t* color);
     void bindTexture(Texture* texture);
     void unbindAll();
+    // Binds or unbinds the streaming vertex buffer of the sprite commands.
+    void useStreamBuffer(bool bound);
     void applyFilter(uint32_t minFilter, uint32_t magFilter);
     void applyWrap(uint32_t s, uint32_t t);
     void applyBlend(uint32_t mode);
@@ -220,6 +227,9 @@ protected:
     void executeRenderCommands();
     void drawFinalQuad();
     bool buildSpriteQuad(Sprite* sprite, float layerScale, float* verts, float* bounds);
+    // Screen box (min x, min y, max x, max y) of a mesh sprite; false when it misses the view.
+    bool buildMeshSpriteBox(MeshSprite* sprite, float layerScale, float* box);
+    bool insideView(const float* box) const;
     void updateClipRects(int32_t layer);
     void executeClipRect(const RenderCommand& cmd);
     void executeMaskedSprite(const RenderCommand& cmd, const glm::mat4& projection);

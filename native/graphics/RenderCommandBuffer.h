@@ -31,6 +31,7 @@ struct RenderCommand {
     // A mesh sprite: its mesh, texture and shader info are read from the sprite at execution.
     struct DrawMeshSprite {
         Sprite* sprite;
+        float bounds[4];  // x, y, width, height on screen
         uint8_t minFilter, magFilter, blendMode, wrapS, wrapT;
     };
     struct ClipRect {

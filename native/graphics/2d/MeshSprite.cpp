@@ -9,6 +9,7 @@ MeshSprite* MeshSprite::create(Mesh* mesh, Texture* texture, int32_t layer) {
 }
 
 MeshSprite::MeshSprite(Mesh* mesh, Texture* texture, int32_t layer) : Sprite(NoMaterial(), layer) {
+    mType = stMeshSprite;
     mMesh = mesh;
     mTexture = texture;
     if (mesh) {

@@ -12,7 +12,6 @@ public:
     static MeshSprite* create(Mesh* mesh, Texture* texture, int32_t layer);
 
     void setSBatchingEnabled(bool on) override;
-    int32_t getType() const override { return stMeshSprite; }
     Mesh* getMesh() const { return mMesh; }
     Texture* getTexture() const { return mTexture; }
 

@@ -52,7 +52,8 @@ public:
     }
     void release() { delete this; }
     virtual void setSBatchingEnabled(bool on);
-    virtual int32_t getType() const { return stSprite; }
+    // The kind is fixed by the constructor: a field, so list walks and batching need no call.
+    int32_t getType() const { return mType; }
 
     static void init();
     static void shutdown();
@@ -122,6 +123,7 @@ protected:
     virtual ~Sprite();
     void setSizeFromMaterial();
 
+    int32_t mType = stSprite;
     Entity* mEntities = nullptr;
     Material* mMaterial = nullptr;
     int32_t mLayer = 0;

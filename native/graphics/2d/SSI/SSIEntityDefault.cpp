@@ -91,6 +91,7 @@ bool SSIEntityDefault::ShaderMaterial::apply(Entity* entity, const float* projec
         if (rs) {
             rs->boundMesh = mesh;
             rs->vertexBufferBound = false;
+            rs->attributesCurrent = false;
         }
     }
     Texture* texture = material->getTexture();
@@ -104,9 +105,14 @@ bool SSIEntityDefault::ShaderMaterial::apply(Entity* entity, const float* projec
             rs->wrapS = rs->wrapT = 3;
         }
     }
-    if (!rs || rs->boundShader != shader) {
+    // The attributes must point into this mesh's buffer, also when the shader stayed bound.
+    if (!rs || rs->boundShader != shader || !rs->attributesCurrent || rs->boundVertexBase) {
         shader->bind(nullptr);
-        if (rs) rs->boundShader = shader;
+        if (rs) {
+            rs->boundShader = shader;
+            rs->boundVertexBase = nullptr;
+            rs->attributesCurrent = true;
+        }
     }
     const int32_t unit = 0;
     if (handles[hTexture] >= 0) shader->setUniformParam(handles[hTexture], &unit, ukInt, 1);

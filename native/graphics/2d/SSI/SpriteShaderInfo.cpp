@@ -69,16 +69,26 @@ T* obtainKind(KindState& st, const char* obtainName) {
     return static_cast<T*>(st.instance);
 }
 
-// Binds the kind's shader; true when it was not the renderer's current one.
-bool bindKind(KindState& st, const void* vertices) {
+enum class Bound { none, already, now };
+
+// Makes the kind's shader the renderer's current one with `vertices` as the attribute base;
+// binds only when the shader, the base or the bound vertex buffer changed.
+Bound bindKind(KindState& st, const void* vertices) {
     if (!st.shader) {
         QUV_ASSERT(!"msShader");
-        return false;
+        return Bound::none;
     }
     Render* r = Render::get();
+    Render::State* rs = r ? &r->getState() : nullptr;
+    if (rs && rs->boundShader == st.shader && rs->boundVertexBase == vertices && rs->attributesCurrent)
+        return Bound::already;
     st.shader->bind(vertices);
-    if (r) r->getState().boundShader = st.shader;
-    return true;
+    if (rs) {
+        rs->boundShader = st.shader;
+        rs->boundVertexBase = vertices;
+        rs->attributesCurrent = true;
+    }
+    return Bound::now;
 }
 
 const int32_t kUnit0 = 0;
@@ -157,14 +167,14 @@ bool SSISpriteDefault::init() {
 void SSISpriteDefault::shutdown() { shutdownKind(gDefault); }
 SSISpriteDefault* SSISpriteDefault::obtain() { return obtainKind<SSISpriteDefault>(gDefault, "SSISpriteDefault::obtain"); }
 void SSISpriteDefault::apply(Sprite*, const float* projection, const void* vertices) {
-    if (!bindKind(gDefault, vertices)) return;
+    if (bindKind(gDefault, vertices) != Bound::now) return;
     if (projection) gDefault.shader->setUniformParam(gDefault.uniforms[0], projection, ukMat4, 1);
     gDefault.shader->setUniformParam(gDefault.uniforms[1], &kUnit0, ukSampler, 1);
 }
 
 // ---- colour matrix ----
 
-SSISpriteColorMatrix::SSISpriteColorMatrix() {
+SSISpriteColorMatrix::SSISpriteColorMatrix() : SpriteShaderInfo(kColorMatrix) {
     for (int i = 0; i < 16; ++i) mMatrix[i] = (i % 5 == 0) ? 1.f : 0.f;
 }
 
@@ -229,9 +239,12 @@ void SSISpriteColorMatrix::setHueSaturationBrightness(float hue, float saturatio
 }
 
 void SSISpriteColorMatrix::apply(Sprite*, const float* projection, const void* vertices) {
-    if (!bindKind(gColorMatrix, vertices)) return;
-    if (projection) gColorMatrix.shader->setUniformParam(gColorMatrix.uniforms[0], projection, ukMat4, 1);
-    gColorMatrix.shader->setUniformParam(gColorMatrix.uniforms[2], &kUnit0, ukSampler, 1);
+    const Bound bound = bindKind(gColorMatrix, vertices);
+    if (bound == Bound::none) return;
+    if (bound == Bound::now) {
+        if (projection) gColorMatrix.shader->setUniformParam(gColorMatrix.uniforms[0], projection, ukMat4, 1);
+        gColorMatrix.shader->setUniformParam(gColorMatrix.uniforms[2], &kUnit0, ukSampler, 1);
+    }
     gColorMatrix.shader->setUniformParam(gColorMatrix.uniforms[1], mMatrix, ukMat4, 1);
 }
 
@@ -247,8 +260,9 @@ bool SSISpriteMesh::init() {
 void SSISpriteMesh::shutdown() { shutdownKind(gMesh); }
 SSISpriteMesh* SSISpriteMesh::obtain() { return obtainKind<SSISpriteMesh>(gMesh, "SSISpriteMesh::obtain"); }
 void SSISpriteMesh::apply(Sprite* sprite, const float* projection, const void* vertices) {
-    if (!bindKind(gMesh, vertices)) return;
-    gMesh.shader->setUniformParam(gMesh.uniforms[2], &kUnit0, ukSampler, 1);
+    const Bound bound = bindKind(gMesh, vertices);
+    if (bound == Bound::none) return;
+    if (bound == Bound::now) gMesh.shader->setUniformParam(gMesh.uniforms[2], &kUnit0, ukSampler, 1);
     float mvp[16];
     spriteTransform(sprite, projection, mvp);
     gMesh.shader->setUniformParam(gMesh.uniforms[0], mvp, ukMat4, 1);
@@ -269,8 +283,9 @@ SSISpriteBatching* SSISpriteBatching::obtain() {
     return obtainKind<SSISpriteBatching>(gBatching, "SSISpriteBatching::obtain");
 }
 void SSISpriteBatching::apply(Sprite* sprite, const float* projection, const void* vertices) {
-    if (!bindKind(gBatching, vertices)) return;
-    gBatching.shader->setUniformParam(gBatching.uniforms[2], &kUnit0, ukSampler, 1);
+    const Bound bound = bindKind(gBatching, vertices);
+    if (bound == Bound::none) return;
+    if (bound == Bound::now) gBatching.shader->setUniformParam(gBatching.uniforms[2], &kUnit0, ukSampler, 1);
     float m[16];
     spriteTransform(sprite, projection, m);
     gBatching.shader->setUniformParam(gBatching.uniforms[0], m, ukMat4, 1);
@@ -290,6 +305,6 @@ bool SSISpriteStencil::init() {
 void SSISpriteStencil::shutdown() { shutdownKind(gStencil); }
 SSISpriteStencil* SSISpriteStencil::obtain() { return obtainKind<SSISpriteStencil>(gStencil, "SSISpriteStencil::obtain"); }
 void SSISpriteStencil::apply(Sprite*, const float* projection, const void* vertices) {
-    if (!bindKind(gStencil, vertices)) return;
+    if (bindKind(gStencil, vertices) != Bound::now) return;
     if (projection) gStencil.shader->setUniformParam(gStencil.uniforms[0], projection, ukMat4, 1);
 }

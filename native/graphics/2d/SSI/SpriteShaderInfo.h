@@ -18,7 +18,8 @@ public:
     // the vertex data (null when it lies in the bound buffer or mesh).
     virtual void apply(Sprite* sprite, const float* projection, const void* vertices) = 0;
     virtual bool isCompatible(const SpriteShaderInfo* other) const = 0;
-    virtual int32_t getKind() const = 0;
+    // A field set by each kind's constructor: batching asks it of every sprite.
+    int32_t getKind() const { return mKind; }
 
     static const VertexLayout& spriteLayout();
     static const VertexLayout& meshSpriteLayout();
@@ -26,10 +27,17 @@ public:
     // The 4 x 4 transform of a mesh or batch sprite: projection, layer scale, position
     // (plus the view's left-top when screen-fixed), rotation and scale.
     static void spriteTransform(const Sprite* sprite, const float* projection, float* out16);
+
+protected:
+    explicit SpriteShaderInfo(int32_t kind) : mKind(kind) {}
+
+private:
+    int32_t mKind;
 };
 
 class SSISpriteDefault : public SpriteShaderInfo {
 public:
+    SSISpriteDefault() : SpriteShaderInfo(kDefault) {}
     static bool init();
     static void shutdown();
     // The shared instance with one reference added, or null before init.
@@ -37,7 +45,6 @@ public:
 
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo* other) const override { return other && other->getKind() == kDefault; }
-    int32_t getKind() const override { return kDefault; }
 };
 
 class SSISpriteColorMatrix : public SpriteShaderInfo {
@@ -52,7 +59,6 @@ public:
 
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo* other) const override;
-    int32_t getKind() const override { return kColorMatrix; }
 
 private:
     SSISpriteColorMatrix();
@@ -61,33 +67,33 @@ private:
 
 class SSISpriteMesh : public SpriteShaderInfo {
 public:
+    SSISpriteMesh() : SpriteShaderInfo(kMesh) {}
     static bool init();
     static void shutdown();
     static SSISpriteMesh* obtain();
 
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo*) const override { return false; }
-    int32_t getKind() const override { return kMesh; }
 };
 
 class SSISpriteBatching : public SpriteShaderInfo {
 public:
+    SSISpriteBatching() : SpriteShaderInfo(kBatching) {}
     static bool init();
     static void shutdown();
     static SSISpriteBatching* obtain();
 
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo* other) const override { return other && other->getKind() == kBatching; }
-    int32_t getKind() const override { return kBatching; }
 };
 
 class SSISpriteStencil : public SpriteShaderInfo {
 public:
+    SSISpriteStencil() : SpriteShaderInfo(kStencil) {}
     static bool init();
     static void shutdown();
     static SSISpriteStencil* obtain();
 
     void apply(Sprite* sprite, const float* projection, const void* vertices) override;
     bool isCompatible(const SpriteShaderInfo* other) const override { return other && other->getKind() == kStencil; }
-    int32_t getKind() const override { return kStencil; }
 };

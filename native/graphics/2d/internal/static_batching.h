@@ -37,8 +37,10 @@ void update();
 bool canBatch(const Sprite* a, const Sprite* b);
 void buildBatch(BatchNode* first, BatchNode* last, int32_t count);
 
-void setDirty();
-bool isDirty();
+// The batching-dirty flag; every sprite setter may raise it, so it is a plain inline store.
+extern bool gBatchingDirty;
+inline void setDirty() { gBatchingDirty = true; }
+inline bool isDirty() { return gBatchingDirty; }
 BatchNode* getHead();
 int32_t getNodeCount();
 const std::vector<SpriteBatch*>& getBatches();
