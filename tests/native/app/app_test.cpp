@@ -249,7 +249,13 @@ TEST_F(AppTest, FailedAuthenticationWaitsAtTheAlertAndClosingItRetries) {
         EXPECT_TRUE(cap.assertions().empty()) << cap.text();
 
         setenv("KORVESSA_GS_URL", server().baseUrl().c_str(), 1);
-        if (c.reachable) {
+        if (!c.reachable) {
+            // Still no server: closing asks again and ends at the same alert.
+            gAlerts[0].onClose();
+            ASSERT_TRUE(pump([] { return gAlerts.size() == 2; })) << cap.text();
+            EXPECT_EQ(gAlerts[1].text, c.text);
+            EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+        } else {
             test::Answer generate;
             generate.body = plistDict("<key>id</key><string>acct-7654321</string>");
             server().setAnswer(kGenerate, generate);
