@@ -13,7 +13,7 @@
 #include "Texture.h"
 #include "app.h"
 #include "luaQuv.h"
-#include "Vary.h"
+#include "FadeTime.h"
 #include "page_manager.h"
 #include "quv_freetype.h"
 #include "UIPText.h"
@@ -66,15 +66,7 @@ protected:
         solid("hud_button", 0, 255, 0);
         solid("hud_icon", 255, 0, 0);
         solid("popup_panel", 0, 0, 255);
-        if (!gDefaultManager) vary::init();
-        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {  // where page fades run
-            QueueParams q;
-            q.capacity = 16;
-            q.minTime = 0.01f;
-            q.maxStep = 0.25f;
-            q.name = "VARY_ROOT_QUEUE";
-            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
-        }
+        ASSERT_TRUE(fadetime::makeRootQueue());
         pages::registerAll();
         UIElement::init();
         page_manager::init();
@@ -88,9 +80,7 @@ protected:
         page_manager::update(0.f);
         advance(0.3f);  // the page's fade from black
     }
-    static void advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
-    }
+    static void advance(float seconds) { fadetime::advance(seconds); }
     void TearDown() override {
         page_manager::shutdown();
         UIElement::shutdown();

@@ -14,7 +14,7 @@
 #include "file.h"
 #include "luaQuv.h"
 #include "platform_callbacks.h"
-#include "Vary.h"
+#include "FadeTime.h"
 #include "page_manager.h"
 
 namespace {
@@ -42,15 +42,7 @@ protected:
         file::Roots roots;
         roots.data = mData.c_str();
         file::init(roots);
-        if (!gDefaultManager) vary::init();
-        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {  // where page fades run
-            QueueParams q;
-            q.capacity = 16;
-            q.minTime = 0.01f;
-            q.maxStep = 0.25f;
-            q.name = "VARY_ROOT_QUEUE";
-            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
-        }
+        ASSERT_TRUE(fadetime::makeRootQueue());
         pages::registerAll();
         UIElement::init();
         page_manager::init();
@@ -75,10 +67,7 @@ protected:
         page_manager::update(0.f);
         advance(0.3f);  // the new page's fade from black
     }
-    // Time of the update manager, in frames of 1/60 s.
-    static void advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
-    }
+    static void advance(float seconds) { fadetime::advance(seconds); }
     // A scripted page change: fade to black, the change at the next update, fade from black.
     static void changePage() {
         advance(0.3f);

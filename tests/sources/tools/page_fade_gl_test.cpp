@@ -7,7 +7,7 @@
 #include "PageFade.h"
 #include "Sprite.h"
 #include "Texture.h"
-#include "Vary.h"
+#include "FadeTime.h"
 
 using test::Rgba;
 
@@ -17,15 +17,7 @@ class FadeCover : public test::GraphicsTest {
 protected:
     void SetUp() override {
         test::GraphicsTest::SetUp();
-        if (!gDefaultManager) vary::init();
-        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {
-            QueueParams q;
-            q.capacity = 16;
-            q.minTime = 0.01f;
-            q.maxStep = 0.25f;
-            q.name = "VARY_ROOT_QUEUE";
-            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
-        }
+        ASSERT_TRUE(fadetime::makeRootQueue());
         Texture* t = Texture::create(tfRGBA8888, 16, 16, 0xff00ff00u, nullptr);  // green
         mPageMaterial = Material::create(t, "page_green");
         t->release();
@@ -41,9 +33,6 @@ protected:
         Sprite::sortZLayers();
         frame();
         return mainPixel(kSize / 2, kSize / 2);
-    }
-    static void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) gDefaultManager->update(1.f / 60.f);
     }
     Material* mPageMaterial = nullptr;
     Sprite* mPage = nullptr;
@@ -76,11 +65,11 @@ TEST_F(FadeCover, FadeOutUncoversThePageAndHidesTheCover) {
     PageFader fader;
     fader.start(PageFader::sFadeOut, 0.5f);
     EXPECT_TRUE(test::near(drawn(), Rgba{0, 0, 0, 255}));
-    seconds(0.25f);
+    fadetime::advance(0.25f);
     const Rgba half = drawn();
     EXPECT_GT(half.g, 90);
     EXPECT_LT(half.g, 165);
-    seconds(0.3f);
+    fadetime::advance(0.3f);
     EXPECT_TRUE(test::near(drawn(), Rgba{0, 255, 0, 255}));
     EXPECT_FALSE(fader.getSprite()->isVisible());
     fader.start(PageFader::sFadeIn, 0.f);  // and back to black at once

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PageFade.h"
-#include "Vary.h"
+#include "FadeTime.h"
 
 namespace {
 
@@ -26,17 +26,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 class PageFade : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!gDefaultManager) vary::init();
-        if (!gDefaultManager->hasQueue(VARY_ROOT_QUEUE)) {
-            QueueParams q;
-            q.capacity = 16;
-            q.minTime = 0.01f;
-            q.maxStep = 0.25f;
-            q.name = "VARY_ROOT_QUEUE";
-            ASSERT_TRUE(gDefaultManager->createQueue(VARY_ROOT_QUEUE, &q));
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(fadetime::makeRootQueue()); }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) gDefaultManager->update(kFrame);
     }
