@@ -6,6 +6,7 @@
 #include "Render.h"
 #include "Sprite.h"
 #include "Texture.h"
+#include "quv_log.h"
 #include "task.h"
 
 namespace {
@@ -55,7 +56,11 @@ bool PageFader::start(int mode, float duration) {
         mElapsed = (mode == mStatus ? progress : 1.f - progress) * duration;
     } else {
         mElapsed = 0.f;
-        if (gDefaultManager) gDefaultManager->addToQueue(this, VARY_ROOT_QUEUE);
+        if (!gDefaultManager || !gDefaultManager->addToQueue(this, VARY_ROOT_QUEUE)) {
+            // Nothing would ever end the fade, and input waits for its end: end it now.
+            QUV_LOG_ERROR("Page fade can't join update queue %d; it ends at once\n", VARY_ROOT_QUEUE);
+            duration = 0.f;
+        }
         if (mSprite) mSprite->setVisible(true);
     }
     mStatus = mode;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "LogCapture.h"
 #include "PageFade.h"
 #include "FadeTime.h"
 
@@ -115,4 +116,14 @@ TEST_F(PageFade, DestroyedWhileFadingLeavesTheQueue) {
     EXPECT_EQ(queued(), 0);
     frames(5);  // nothing left to call
     EXPECT_TRUE(heard.statuses.empty());
+}
+
+TEST_F(PageFade, WithoutTheRootQueueAFadeEndsAtOnceInsteadOfNever) {
+    gDefaultManager->destroyQueue(VARY_ROOT_QUEUE);
+    test::LogCapture cap;
+    fader.start(PageFader::sFadeIn, 1.f);
+    EXPECT_EQ(heard.statuses, std::vector<int>{PageFader::sFadeIn});
+    EXPECT_EQ(fader.getStatus(), PageFader::sIdle);
+    EXPECT_TRUE(cap.contains("can't join update queue 9"));
+    ASSERT_TRUE(fadetime::makeRootQueue());
 }
