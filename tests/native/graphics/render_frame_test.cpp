@@ -65,6 +65,28 @@ TEST_F(FrameTest, TexturedQuadFromEachPictureType) {
     }
 }
 
+// A fill colour keeps red in its lowest byte (0xAABBGGRR) in every format that takes one,
+// as the plain-colour materials of scripts rely on; an ARGB reading would swap red and blue.
+TEST_F(FrameTest, FillColourHasRedInTheLowestByte) {
+    const TextureFormat formats[] = {tfRGBA8888, tfRGB888, tfRGBA4444, tfRGB565};
+    const struct {
+        uint32_t fill;
+        Rgba seen;
+    } colours[] = {{0xff0000ffu, kRed}, {0xffff0000u, kBlue}, {0xff00ff00u, kGreen}};
+    for (TextureFormat f : formats)
+        for (const auto& c : colours) {
+            SCOPED_TRACE(testing::Message() << "format " << f << " fill " << std::hex << c.fill);
+            Texture* t = Texture::create(f, 16, 16, c.fill, nullptr);
+            Material* m = Material::create(t, nullptr);
+            t->release();
+            Sprite* s = sprite(m, 0, 0, 0, kSize, kSize);
+            frame();
+            EXPECT_EQ(mainPixel(kSize / 2, kSize / 2), c.seen);
+            s->release();
+            m->release();
+        }
+}
+
 TEST_F(FrameTest, LaterLayersDrawOverEarlierOnesWhateverTheCreationOrder) {
     Material* red = solid("red", 255, 0, 0);
     Material* green = solid("green", 0, 255, 0);
