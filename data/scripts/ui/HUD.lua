@@ -59,6 +59,16 @@ end
 function HUD.onUpdate(dt)
 end
 
+-- The engine has already stretched the root over the new screen.
+function HUD.onChangeRootSize()
+end
+
+function HUD.onCloseTopPopup()
+end
+
+function HUD.onFadeInDone()
+end
+
 function HUD.onDestroy()
     HUD.root = nil
     if Material_release then

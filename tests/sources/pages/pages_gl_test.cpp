@@ -12,6 +12,7 @@
 #include "Sprite.h"
 #include "Texture.h"
 #include "app.h"
+#include "event.h"
 #include "luaQuv.h"
 #include "FadeTime.h"
 #include "page_manager.h"
@@ -44,6 +45,10 @@ end
 function TestPopup.onUpdate(dt)
     BasePage_getPopupByRoot(TestPopup.root):setBlocked(false)
 end
+function TestPopup.onButtonClicked(path)
+    if path == "CloseButton" then closePopupFromLUA(false) end
+    return true
+end
 function TestPopup.onDestroy()
     UIElement:remove(TestPopup.root)
 end
@@ -57,7 +62,9 @@ protected:
         test::GraphicsTest::SetUp();
         const std::string scripts = dataRoot() + "/scripts/ui";
         ASSERT_EQ(std::system(("mkdir -p '" + scripts + "' && cp '" KORVESSA_SOURCE_DATA "/scripts/ui/HUD.lua' '" +
-                               scripts + "/'").c_str()),
+                               scripts + "/' && cp '" KORVESSA_SOURCE_DATA "/scripts/init.lua' '" + dataRoot() +
+                               "/scripts/'")
+                                  .c_str()),
                   0);
         std::ofstream(scripts + "/TestPopup.lua") << kPopupScript;
         ASSERT_EQ(std::system(("cp -r '" KORVESSA_SOURCE_DATA "/fonts' '" + dataRoot() + "/'").c_str()), 0);
@@ -165,4 +172,24 @@ TEST_F(HudPage, NextPageAndItsPopupAppearFromBlackAfterTheFades) {
     advance(0.15f);
     EXPECT_TRUE(test::near(drawnAt(112, 16), kBlue));
     EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));
+}
+
+TEST_F(HudPage, ShippedScriptsServeThePageCallsWithoutScriptErrors) {
+    const int before = pages::getNumScriptErrors();
+    for (int i = 0; i < 3; ++i) page_manager::update(1.f / 60.f);
+    tap(40, 70);
+    InputEvent key;
+    key.kind = app::ikKeyDown;
+    page_manager::onEvent(EVENT_INPUT, &key);
+    EventManager::instance()->setEnabled(true);
+    quv_sendEvent(EVENT_RENDER_SIZE_CHANGED);
+    EventManager::instance()->setEnabled(false);
+    page_manager::onEvent(EVENT_BACK_KEY, nullptr);
+    run("showPopupFromLUA('scripts/ui/TestPopup.lua', 20000, true)");
+    page_manager::update(1.f / 60.f);
+    page_manager::onEvent(EVENT_BACK_KEY, nullptr);  // the popup closes itself
+    EXPECT_EQ(page_manager::getNumPopups(), 0u);
+    run("pageFadeIn(0.1)");
+    advance(0.1f);
+    EXPECT_EQ(pages::getNumScriptErrors(), before);
 }
