@@ -32,23 +32,6 @@ std::string randomText(size_t length) {
     return out;
 }
 
-std::string plistDict(const std::string& entries) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries + "</dict>\n</plist>\n";
-}
-
-void configure(test::GsTestServer& server) {
-    server.setDefinitions({});
-    test::Answer generate;
-    generate.body = plistDict("<key>id</key><string>local-" + randomText(12) + "</string>");
-    server.setAnswer("proto_gs_api/credentials/init/generate", generate);
-    test::Answer noConfigs;
-    noConfigs.body = plistDict("");
-    server.setAnswer("proto_gs_api/configs/check_updates", noConfigs);
-    test::Answer noContent;
-    noContent.body = plistDict("<key>info</key><array/>");
-    server.setAnswer("proto_gs_api/static_content/check_updates", noContent);
-}
-
 // Written beside its final name and renamed, so a reader never sees half of it.
 bool writeSettings(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".tmp";
@@ -84,7 +67,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "local game server: could not start (is openssl installed?)\n");
         return 1;
     }
-    configure(server);
+    server.answerStartUp("local-" + randomText(12));
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";

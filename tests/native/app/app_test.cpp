@@ -17,6 +17,7 @@
 #include "GLContext.h"
 #include "GsTestServer.h"
 #include "LogCapture.h"
+#include "NetworkFixture.h"
 #include "Vary.h"
 #include "account.h"
 #include "app.h"
@@ -59,17 +60,9 @@ void record(uint8_t id, void*) { gEvents.push_back(id); }
 int gHideSplash = 0;
 void hideSplash() { ++gHideSplash; }
 
-// The platform's device parameters, which the request client puts into every request.
-bool getParam(int number, char* out, unsigned outSize) {
-    static const char* const kParams[] = {"PC", "Linux", "6.1", "UTC", nullptr, "en_GB", "no_bundle", "Generic"};
-    if (number < 0 || number >= int(std::size(kParams)) || !kParams[number]) return false;
-    snprintf(out, outSize, "%s", kParams[number]);
-    return true;
-}
-
 // Start-up record and platform hooks (app::shutdown clears the hooks).
 app::InitInfo testInfo() {
-    gPlatformCallbacks.getParam = &getParam;
+    gPlatformCallbacks.getParam = &test::deviceParam;
     for (const char* folder : {"documents", "cache", "public_documents", "storage"}) mkdir(folder, 0755);
     app::InitInfo info;
     strcpy(info.basePath, KORVESSA_DATA_DIR);
@@ -89,21 +82,11 @@ constexpr uint8_t kRecorded[] = {EVENT_ACCOUNT_AUTHENTICATED, EVENT_CONFIG_CHECK
 const char* const kGenerate = "proto_gs_api/credentials/init/generate";
 const char* const kConfigCheck = "proto_gs_api/configs/check_updates";
 
-std::string plistDict(const std::string& entries) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries + "</dict>\n</plist>\n";
-}
-
 // A server that knows the start-up requests; a fresh device has no account file yet.
 void prepareStart(bool freshDevice = true) {
     if (freshDevice) unlink("documents/z");
     server().reset();
-    server().setDefinitions({});
-    test::Answer generate;
-    generate.body = plistDict("<key>id</key><string>acct-1234567</string>");
-    server().setAnswer(kGenerate, generate);
-    test::Answer noConfigs;
-    noConfigs.body = plistDict("");
-    server().setAnswer(kConfigCheck, noConfigs);
+    server().answerStartUp("acct-1234567");
     gEvents.clear();
     gHideSplash = 0;
     // Events are switched on by init itself; register before it to see the chain.
@@ -256,9 +239,7 @@ TEST_F(AppTest, FailedAuthenticationWaitsAtTheAlertAndClosingItRetries) {
             EXPECT_EQ(gAlerts[1].text, c.text);
             EXPECT_TRUE(cap.assertions().empty()) << cap.text();
         } else {
-            test::Answer generate;
-            generate.body = plistDict("<key>id</key><string>acct-7654321</string>");
-            server().setAnswer(kGenerate, generate);
+            server().answerStartUp("acct-7654321");
             gAlerts[0].onClose();
             ASSERT_TRUE(pump([] { return app::isInitialLoadingComplete(); })) << cap.text();
             EXPECT_EQ(chainSteps(), (std::vector<uint8_t>{116, 30, 33, 35}));

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GLContext.h"
 #include "LogCapture.h"
+#include "NetworkFixture.h"
 #include "GSProtocol.h"
 #include "Vary.h"
 #include "affector_buffer.h"
@@ -29,18 +32,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The renderer starts inside app::init and needs a current GL context.
+// The renderer starts inside app::init and needs a current GL context; the loading chain
+// runs against a local game server, reached through the network settings app::init reads.
 class GLEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         startup::registerModules();  // the program does this before main
         mContext = new test::GLContext();
         ASSERT_TRUE(mContext->ok());
+        mServer = new test::GsTestServer();
+        ASSERT_TRUE(mServer->ok());
+        mServer->answerStartUp("acct-root");
+        setenv("KORVESSA_GS_URL", mServer->baseUrl().c_str(), 1);
+        setenv("KORVESSA_DEFINITIONS_URL", mServer->baseUrl().c_str(), 1);
+        setenv("KORVESSA_CA_FILE", mServer->caFile().c_str(), 1);
     }
-    void TearDown() override { delete mContext; }
+    void TearDown() override {
+        delete mServer;
+        delete mContext;
+    }
 
 private:
     test::GLContext* mContext = nullptr;
+    test::GsTestServer* mServer = nullptr;
 };
 const auto* const gGL = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
 
@@ -53,6 +67,9 @@ void fakeAlert(const char* title, const char* text, void (*onClose)()) {
     gAlertOnClose = onClose;
     ++gAlerts;
 }
+
+bool gContentDownloaded = false;
+void onContentDownloaded(uint8_t, void*) { gContentDownloaded = true; }
 
 // A data root with our own init.lua beside a fresh working folder.
 class RootTest : public ::testing::Test {
@@ -90,9 +107,20 @@ protected:
         strcpy(info.publicDocumentsPath, "public_documents");
         strcpy(info.storagePath, "storage");
         strcpy(info.cachePath, "cache");
+        gPlatformCallbacks.getParam = &test::deviceParam;
         ASSERT_TRUE(app::init(info));
         gPlatformCallbacks.showAlert = &fakeAlert;
         ASSERT_TRUE(root::init());
+        // The chain reaches event 35 through the server; the next update posts event 5.
+        gContentDownloaded = false;
+        EventManager::instance()->registerCallback(EVENT_CONTENT_DOWNLOAD_COMPLETE, &onContentDownloaded);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gContentDownloaded && std::chrono::steady_clock::now() < end) {
+            gDefaultManager->update(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EventManager::instance()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onContentDownloaded);
+        ASSERT_TRUE(gContentDownloaded) << "the loading chain did not reach event 35";
     }
     void stop() {
         root::shutdown();

@@ -310,6 +310,23 @@ void GsTestServer::setDefinitions(const std::map<std::string, std::string>& entr
     setDefinitionsRaw(body);
 }
 
+void GsTestServer::answerStartUp(const std::string& accountId) {
+    auto dict = [](const std::string& entries) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries +
+               "</dict>\n</plist>\n";
+    };
+    setDefinitions({});
+    Answer generate;
+    generate.body = dict("<key>id</key><string>" + accountId + "</string>");
+    setAnswer("proto_gs_api/credentials/init/generate", generate);
+    Answer noConfigs;
+    noConfigs.body = dict("");
+    setAnswer("proto_gs_api/configs/check_updates", noConfigs);
+    Answer noContent;
+    noContent.body = dict("<key>info</key><array/>");
+    setAnswer("proto_gs_api/static_content/check_updates", noContent);
+}
+
 void GsTestServer::setDefinitionsRaw(const std::string& body) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->definitions = body;

@@ -9,6 +9,7 @@
 //   server.pushBehaviour("proto_gs_api/x", test::Behaviour::Status503);  // next request only
 //   server.addFile("pack.bin", bytes);         // GET /files/pack.bin, with Range
 //   server.setDefinitions({{"url", "..."}});   // GET /api/get/<id>?version=... (text plist)
+//   server.answerStartUp("acct-1");            // what the client's loading chain asks
 //   ... drive the client ...
 //   server.received()                          // every game request, checked and decoded
 //
@@ -100,6 +101,9 @@ public:
     // GET /api/get/...: a text property list with these string entries.
     void setDefinitions(const std::map<std::string, std::string>& entries);
     void setDefinitionsRaw(const std::string& body);
+    // Answers the client's loading chain: empty definitions, `accountId` for a generated
+    // account, no new configurations and no content packages.
+    void answerStartUp(const std::string& accountId);
 
     std::vector<ReceivedRequest> received() const;
     std::vector<Download> downloads() const;

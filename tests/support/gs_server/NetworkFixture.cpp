@@ -16,12 +16,7 @@
 
 namespace test {
 
-GsTestServer* NetworkTest::server = nullptr;
-std::string NetworkTest::accountId;
-
-namespace {
-
-bool getParam(int number, char* out, unsigned outSize) {
+bool deviceParam(int number, char* out, unsigned outSize) {
     const char* value = nullptr;
     switch (number) {
         case 0: value = "PC"; break;
@@ -36,6 +31,11 @@ bool getParam(int number, char* out, unsigned outSize) {
     snprintf(out, outSize, "%s", value);
     return true;
 }
+
+GsTestServer* NetworkTest::server = nullptr;
+std::string NetworkTest::accountId;
+
+namespace {
 
 void record(uint8_t id, void* data) {
     FinishedEvent e;
@@ -112,7 +112,7 @@ void NetworkTest::SetUp() {
     network_settings::ClientIdentity identity;
     identity.deviceId = "device-0001";
     network_settings::setIdentity(identity);
-    gPlatformCallbacks.getParam = getParam;
+    gPlatformCallbacks.getParam = deviceParam;
     GSProtocol::Sources sources;
     sources.accountId = [] { return NetworkTest::accountId.c_str(); };
     GSProtocol::setSources(sources);

@@ -13,6 +13,10 @@
 
 namespace test {
 
+// The platform's device parameters (the getParam hook), which the request client puts
+// into every request's client information.
+bool deviceParam(int number, char* out, unsigned outSize);
+
 // A copy of one GSResponseInfo that outlives its dispatch.
 struct FinishedEvent {
     uint8_t id = 0;
