@@ -2,6 +2,9 @@
 
 #include "GraphicsFixture.h"
 #include "Material.h"
+#include "Mesh.h"
+#include "MeshSprite.h"
+#include "SSI/SpriteShaderInfo.h"
 #include "Sprite.h"
 #include "Render.h"
 #include "Texture.h"
@@ -40,6 +43,20 @@ protected:
         debugDraw::shutdown();
         Render::shutdown();
         mHaveRenderer = false;
+    }
+    // A green 32 x 32 quad at its own coordinates (0, 0)..(32, 32), drawn as a game mesh.
+    MeshSprite* greenMeshQuad() {
+        const float quad[6][4] = {{0, 0, 0, 0}, {32, 0, 1, 0}, {0, 32, 0, 1}, {32, 32, 1, 1}, {32, 0, 1, 0}, {0, 32, 0, 1}};
+        Mesh* mesh = Mesh::createMesh();
+        mesh->createImpl(quad, 6, pkTriangles, SpriteShaderInfo::meshSpriteLayout());
+        Texture* green = Texture::create(tfRGBA8888, 4, 4, 0xff00ff00u, nullptr);
+        MeshSprite* ms = MeshSprite::create(mesh, green, 0);
+        mesh->release();
+        green->release();
+        SpriteShaderInfo* info = SSISpriteMesh::obtain();
+        ms->setShaderInfo(info);
+        info->release();
+        return ms;
     }
     Sprite* sprite(Material* m, int32_t layer, float x, float y, float w, float h) {
         Sprite* s = new Sprite(m, layer);

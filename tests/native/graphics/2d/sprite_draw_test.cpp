@@ -5,7 +5,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Mesh.h"
-#include "MeshSprite.h"
 #include "SSI/SpriteShaderInfo.h"
 #include "SpriteFixture.h"
 #include "static_batching.h"
@@ -16,20 +15,6 @@ namespace {
 
 class SpriteDrawTest : public SpriteTest {
 protected:
-    // A green 32 x 32 quad at its own coordinates (0, 0)..(32, 32), drawn as a game mesh.
-    MeshSprite* greenQuad() {
-        const float quad[6][4] = {{0, 0, 0, 0}, {32, 0, 1, 0}, {0, 32, 0, 1}, {32, 32, 1, 1}, {32, 0, 1, 0}, {0, 32, 0, 1}};
-        Mesh* mesh = Mesh::createMesh();
-        mesh->createImpl(quad, 6, pkTriangles, SpriteShaderInfo::meshSpriteLayout());
-        Texture* green = Texture::create(tfRGBA8888, 4, 4, 0xff00ff00u, nullptr);
-        MeshSprite* ms = MeshSprite::create(mesh, green, 0);
-        mesh->release();
-        green->release();
-        SpriteShaderInfo* info = SSISpriteMesh::obtain();
-        ms->setShaderInfo(info);
-        info->release();
-        return ms;
-    }
     uint32_t recorded() const { return Render::get()->getStatistics().frameRecordedSprites; }
     GLint currentProgram() const {
         GLint p = 0;
@@ -39,7 +24,7 @@ protected:
 };
 
 TEST_F(SpriteDrawTest, MeshSpritesAreCulledWhereTheirMeshIsDrawn) {
-    MeshSprite* ms = greenQuad();
+    MeshSprite* ms = greenMeshQuad();
     struct Case {
         const char* what;
         float x, y, scale, rotation;

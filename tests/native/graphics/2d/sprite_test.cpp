@@ -159,18 +159,9 @@ TEST_F(SpriteTest, EachShaderVariantDrawsItsSprite) {
     Sprite* grey = sprite(red, 0, 32, 0, 32, 32);
     SSISpriteColorMatrix::obtain(grey)->setHueSaturationBrightness(0.f, 0.f, 0.f);  // fully desaturated
     // A mesh sprite: two triangles of 32 x 32 in the mesh-sprite layout, moved by its position.
-    const float quad[6][4] = {{0, 0, 0, 0}, {32, 0, 1, 0}, {0, 32, 0, 1}, {32, 32, 1, 1}, {32, 0, 1, 0}, {0, 32, 0, 1}};
-    Mesh* mesh = Mesh::createMesh();
-    mesh->createImpl(quad, 6, pkTriangles, SpriteShaderInfo::meshSpriteLayout());
-    Texture* greenTex = Texture::create(tfRGBA8888, 4, 4, 0xff00ff00u, nullptr);
-    MeshSprite* ms = MeshSprite::create(mesh, greenTex, 0);
-    mesh->release();
-    greenTex->release();
+    MeshSprite* ms = greenMeshQuad();
     EXPECT_EQ(ms->getSize()[0], 32.f);
     EXPECT_EQ(ms->getType(), Sprite::stMeshSprite);
-    SpriteShaderInfo* meshInfo = SSISpriteMesh::obtain();
-    ms->setShaderInfo(meshInfo);
-    meshInfo->release();
     ms->setPosition(64, 0);
     {
         LogCapture cap;
