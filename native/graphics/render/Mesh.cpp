@@ -21,11 +21,18 @@ struct SpareBuffer {
     uint32_t bytes;
 };
 constexpr size_t kMaxSpareBuffers = 16;
+constexpr uint64_t kMaxSpareBytes = 16u << 20;
 std::vector<SpareBuffer> gSpareBuffers;
+uint64_t gSpareBytes = 0;
+
+void dropOldestSpareBuffer() {
+    glDeleteBuffers(1, &gSpareBuffers.front().handle);
+    gSpareBytes -= gSpareBuffers.front().bytes;
+    gSpareBuffers.erase(gSpareBuffers.begin());
+}
 
 void deleteSpareBuffers() {
-    for (const SpareBuffer& b : gSpareBuffers) glDeleteBuffers(1, &b.handle);
-    gSpareBuffers.clear();
+    while (!gSpareBuffers.empty()) dropOldestSpareBuffer();
 }
 // A fixed component count lets the per-vertex copy become plain loads.
 template <uint32_t N>
@@ -83,12 +90,12 @@ void Mesh::shutdown() {
 
 void Mesh::recycleVertexBuffer(Buffer& buffer) {
     if (!buffer.handle) return;
-    if (gInstalled && buffer.bytes) {
-        if (gSpareBuffers.size() >= kMaxSpareBuffers) {
-            glDeleteBuffers(1, &gSpareBuffers.front().handle);
-            gSpareBuffers.erase(gSpareBuffers.begin());
-        }
+    if (gInstalled && buffer.bytes && buffer.bytes <= kMaxSpareBytes) {
+        while (!gSpareBuffers.empty() &&
+               (gSpareBuffers.size() >= kMaxSpareBuffers || gSpareBytes + buffer.bytes > kMaxSpareBytes))
+            dropOldestSpareBuffer();
         gSpareBuffers.push_back(SpareBuffer{buffer.handle, buffer.bytes});
+        gSpareBytes += buffer.bytes;
     } else {
         glDeleteBuffers(1, &buffer.handle);
     }
@@ -186,6 +193,7 @@ bool Mesh::createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint
     if (spare != gSpareBuffers.end()) {
         buffer.handle = spare->handle;
         buffer.bytes = spare->bytes;
+        gSpareBytes -= spare->bytes;
         gSpareBuffers.erase(spare);
         glBindBuffer(target, buffer.handle);
         glBufferSubData(target, 0, size, data);

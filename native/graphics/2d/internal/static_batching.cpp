@@ -282,6 +282,7 @@ void buildBatch(BatchNode* first, BatchNode* last, int32_t count) {
 
 void update() {
     if (!gBatchingDirty) return;
+    QUV_ASSERT(gUnbatched >= 0);
     if (gUnbatched > 0) {
         for (BatchNode* n = gHead; n; n = n->next) {
             if (n->batch) continue;

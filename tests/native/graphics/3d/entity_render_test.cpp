@@ -91,6 +91,33 @@ TEST_F(EntityRenderTest, TheNearerEntityWinsWhateverTheDrawOrder) {
     }
 }
 
+// Two models drawn one after the other with the same shader: the second entity's vertex
+// attributes must point into its own mesh, not stay on the first one's buffer.
+TEST_F(EntityRenderTest, EachEntityDrawsItsOwnMeshAfterAnotherModel) {
+    // A bar of 2 x 0.5, written facing +x like the square.
+    std::ofstream(dataRoot() + "/bar.obj")
+        << "v 0 -0.25 1\nv 0 -0.25 -1\nv 0 0.25 -1\nv 0 0.25 1\nvt 0 0 0\nvt 1 0 0\nvt 1 1 0\nvt 0 1 0\n"
+           "vn 1 0 0\nf 1/1/1 3/3/1 2/2/1\nf 1/1/1 4/4/1 3/3/1\n";
+    Model* bar = Model::load("bar.obj", "");
+    ASSERT_NE(bar, nullptr);
+    Entity* square = entity("square", 30.f, -10.f, 1.f, 0.f, 0.f);
+    Entity* thin = Entity::create(bar, "bar");
+    thin->setMaterial(mMaterial);
+    thin->setColor(0.f, 1.f, 0.f, 1.f);
+    thin->position = {96.f, kSize / 2.f, -10.f};
+    thin->scale = {20.f, 20.f, 20.f};
+    thin->cullFace = 0;
+    mEntities.push_back(thin);
+    thin->setParent(square, -1);
+    carry(square);
+    frame();
+    EXPECT_GT(mainPixel(30, 80).r, 50);  // the square reaches 20 pixels above and below
+    EXPECT_GT(mainPixel(96, 64).g, 50);
+    EXPECT_EQ(mainPixel(96, 80).g, 0);  // the bar only 5
+    thin->setParent(nullptr, -1);
+    bar->release();
+}
+
 TEST_F(EntityRenderTest, HiddenOrUncarriedEntitiesAreNotDrawn) {
     Entity* e = entity("one", 64.f, -10.f, 1.f, 0.f, 0.f);
     carry(e);
