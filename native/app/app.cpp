@@ -31,6 +31,7 @@
 #include "plist.h"
 #include "prerequisites.h"
 #include "network_stream.h"
+#include "profiler_overlay.h"
 #include "quv_log.h"
 #include "quv_time.h"
 #include "task.h"
@@ -202,6 +203,7 @@ bool init(const InitInfo& info) {
         debugDraw::init();
     else
         QUV_LOG_ERROR("Couldn't initialize debugDraw subsytem because Render system not initialized!!!\n");
+    profiler_overlay::init([] { return !isBackground(); });
 
     localization::init();
 
@@ -289,7 +291,7 @@ void shutdown() {
     QUV_LOG_INFO("Shutdowning...\n");
     quv_sendEvent(EVENT_APP_SHUTDOWN);
 
-    // The profiler overlay's release belongs here, before the chain's handlers go.
+    profiler_overlay::shutdown();
 
     for (uint8_t id : kChainEvents) events()->unregisterListener(id, nullptr, &onEvent);
     if (gDefaultManager) gDefaultManager->removeVary(&gLoadingComplete);

@@ -20,6 +20,7 @@
 #include "plist.h"
 #include "prerequisites.h"
 #include "quv_freetype.h"
+#include "profiler.h"
 #include "quv_log.h"
 #include "texture_cache.h"
 
@@ -223,7 +224,7 @@ bool init() {
     for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
 
     serviceGap("Video ads");
-    serviceGap("Profiler overlay");
+    profiler::setDisplay(true, 50, 3);
     serviceGap("Script-driven requests");
     serviceGap("Attack log");
     serviceGap("Offline mode and restart checker");
