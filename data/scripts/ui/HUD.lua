@@ -25,8 +25,8 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     -- Plain colour pictures: the HUD ships no artwork of its own. A host without the
     -- material functions (a UI test) shows the HUD without them.
     if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFF3070C0)
-        Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFFE0A030)
+        Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFFC07030) -- ABGR: blue
+        Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFF30A0E0) -- ABGR: amber
     end
 
     local title = place(root, "title", 16, 16, 200, 24)
