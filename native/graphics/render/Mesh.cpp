@@ -181,6 +181,11 @@ bool Mesh::createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint
         mError = meInvalidParams;
         return false;
     }
+    obtainBuffer(buffer, indexBuffer, data, size);
+    return checkBuffer(buffer, indexBuffer);
+}
+
+void Mesh::obtainBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint32_t size) {
     const GLenum target = indexBuffer ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -196,14 +201,17 @@ bool Mesh::createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint
         gSpareBytes -= spare->bytes;
         gSpareBuffers.erase(spare);
         glBindBuffer(target, buffer.handle);
-        glBufferSubData(target, 0, size, data);
+        if (data) glBufferSubData(target, 0, size, data);
     } else {
         glGenBuffers(1, &buffer.handle);
         buffer.bytes = size;
         glBindBuffer(target, buffer.handle);
         glBufferData(target, size, data, GL_STATIC_DRAW);
     }
-    glBindBuffer(target, 0);
+}
+
+bool Mesh::checkBuffer(Buffer& buffer, bool indexBuffer) {
+    glBindBuffer(indexBuffer ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER, 0);
     const GLenum err = glGetError();
     // A buffer whose fill failed holds nothing worth reusing.
     if (err != GL_NO_ERROR) buffer.bytes = 0;

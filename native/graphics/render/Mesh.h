@@ -48,6 +48,12 @@ public:
     // bounds (size x, y, z, then minimum x, y, z) are taken as given, not recomputed.
     virtual void createImplWithBounds(const void* vertices, uint32_t vertexCount, int32_t kind,
                                       const VertexLayout& layout, const float bounds[6]) = 0;
+    // The vertex build for a caller that writes the vertices in place: beginVertices gives
+    // room for vertexCount vertices (the vertex buffer's own memory where it can be mapped),
+    // endVertices makes them the mesh's vertices with the bounds measured on the way. Null
+    // (and the error set) when there is no room; nothing may use the mesh in between.
+    virtual void* beginVertices(uint32_t vertexCount, int32_t kind, const VertexLayout& layout) = 0;
+    virtual bool endVertices(const float bounds[6]) = 0;
 
     uint32_t getVertexCount() const { return mVertexCount; }
     uint32_t getPrimitiveCount() const { return mPrimitiveCount; }
@@ -70,6 +76,10 @@ protected:
     };
     // Fills `buffer` with a static GL buffer; sets the error on failure.
     bool createBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint32_t size);
+    // Binds a static GL buffer of at least `size` bytes (a spare one when one fits) to its
+    // target, filled with `data` when given; checkBuffer unbinds it and takes the GL error.
+    void obtainBuffer(Buffer& buffer, bool indexBuffer, const void* data, uint32_t size);
+    bool checkBuffer(Buffer& buffer, bool indexBuffer);
     // Gives a vertex buffer up for reuse by a later mesh (deleted at shutdown).
     static void recycleVertexBuffer(Buffer& buffer);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "Material.h"
@@ -27,7 +26,6 @@ int32_t gCount = 0;
 // Nodes whose batch pointer is null: while there are none, no node can mark its neighbours.
 int32_t gUnbatched = 0;
 std::vector<SpriteBatch*> gBatches;
-std::vector<SpriteVertex> gScratch;
 std::vector<SpriteBatch*> gDiscarded;
 
 constexpr uint8_t kEventFrameBegun = 11;
@@ -79,121 +77,147 @@ void destroyBatch(SpriteBatch* b) {
     delete b;
 }
 
-// One run being baked: its sprites' vertices go into the shared scratch memory as they
-// join, with the bounds measured on the way; finish() turns them into the batch sprite.
-class RunBuilder {
+// The texture placement a sprite takes from its material, flips applied.
+struct QuadTexCoords {
+    float ax, ay, uL, uR, vT, vB;
+};
+
+QuadTexCoords texCoordsOf(const Material* m, uint32_t flags) {
+    QuadTexCoords t = m ? QuadTexCoords{m->getTexOffsetX(), m->getTexOffsetY(), m->getTexCoordX1(),
+                                        m->getTexCoordX2(), m->getTexCoordY1(), m->getTexCoordY2()}
+                        : QuadTexCoords{0.f, 0.f, 0.f, 1.f, 0.f, 1.f};
+    if (flags & SPRITE_FLAG_FLIP_X) {
+        t.ax = -t.ax;
+        std::swap(t.uL, t.uR);
+    }
+    if (flags & SPRITE_FLAG_FLIP_Y) {
+        t.ay = -t.ay;
+        std::swap(t.vT, t.vB);
+    }
+    return t;
+}
+
+// Four floats in one register; one lane per corner of a quad.
+using V4 = float __attribute__((vector_size(16)));
+V4 load4(const float* p) {
+    V4 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+void store4(float* p, V4 v) { std::memcpy(p, &v, sizeof(v)); }
+
+// Writes the quads of a run's sprites (two triangles each) and measures their bounds.
+class QuadWriter {
 public:
-    explicit RunBuilder(BatchNode* first) : mFirst(first), mBatch(new SpriteBatch()) {}
-    RunBuilder(const RunBuilder&) = delete;
-    RunBuilder& operator=(const RunBuilder&) = delete;
-    ~RunBuilder() { delete mBatch; }
+    explicit QuadWriter(SpriteVertex* out) : mOut(out) {}
 
-    int32_t count() const { return mBatch ? mBatch->numSprites : 0; }
-
-    void add(BatchNode* n) {
-        mLast = n;
-        if (!n->batchable) return;
-        if (gScratch.size() < mNumVerts + 6) gScratch.resize(std::max<size_t>(mNumVerts + 6, gScratch.size() * 2));
-        writeQuad(n->sprite, gScratch.data() + mNumVerts);
-        mNumVerts += 6;
-        n->batch = mBatch;
-        --gUnbatched;
-        ++mBatch->numSprites;
-    }
-
-    void finish() {
-        Mesh* mesh = mNumVerts ? Mesh::createMesh() : nullptr;
-        if (mesh) {
-            const float minX = std::min({mMinX[0], mMinX[1], mMinX[2], mMinX[3]});
-            const float minY = std::min({mMinY[0], mMinY[1], mMinY[2], mMinY[3]});
-            const float maxX = std::max({mMaxX[0], mMaxX[1], mMaxX[2], mMaxX[3]});
-            const float maxY = std::max({mMaxY[0], mMaxY[1], mMaxY[2], mMaxY[3]});
-            const float bounds[6] = {maxX - minX, maxY - minY, 0.f, minX, minY, 0.f};
-            mesh->createImplWithBounds(gScratch.data(), mNumVerts, pkTriangles, SpriteShaderInfo::spriteLayout(),
-                                       bounds);
-        }
-        if (!mesh || mesh->getError() != Mesh::meOK) {
-            // The run's sprites stay without a batch until a later rebuild succeeds.
-            for (BatchNode* n = mFirst;; n = n->next) {
-                if (n->batch == mBatch) {
-                    n->batch = nullptr;
-                    ++gUnbatched;
-                }
-                if (n == mLast) break;
-            }
-            if (mesh) mesh->release();
-            return;
-        }
-        const Material* material = mFirst->sprite->getMaterial();
-        MeshSprite* ms = MeshSprite::create(mesh, material ? material->getTexture() : nullptr,
-                                            mFirst->sprite->getLayer());
-        SpriteShaderInfo* info = SSISpriteBatching::obtain();
-        ms->setShaderInfo(info);
-        if (info) info->release();
-        mesh->release();
-        mBatch->sprite = ms;
-        mBatch->dirty = 0;
-        gBatches.push_back(mBatch);
-        mBatch = nullptr;
-    }
-
-private:
-    void writeQuad(const Sprite* s, SpriteVertex* q) {
+    void write(const Sprite* s) {
         const Material* m = s->getMaterial();
-        const uint32_t flags = s->getFlags();
+        const uint32_t flags = s->getFlags() & (SPRITE_FLAG_FLIP_X | SPRITE_FLAG_FLIP_Y);
+        // Neighbours mostly share their material and flips.
+        if (m != mMaterial || flags != mFlags || !mHaveTex) {
+            mTex = texCoordsOf(m, flags);
+            mUV = V4{mTex.uL, mTex.vT, mTex.uR, mTex.vB};
+            mMaterial = m;
+            mFlags = flags;
+            mHaveTex = true;
+        }
+        const QuadTexCoords& t = mTex;
         const float hw = s->getSize()[0] / 2, hh = s->getSize()[1] / 2;
-        float ax = m ? m->getTexOffsetX() : 0.f, ay = m ? m->getTexOffsetY() : 0.f;
-        float uL = m ? m->getTexCoordX1() : 0.f, uR = m ? m->getTexCoordX2() : 1.f;
-        float vT = m ? m->getTexCoordY1() : 0.f, vB = m ? m->getTexCoordY2() : 1.f;
-        if (flags & SPRITE_FLAG_FLIP_X) {
-            ax = -ax;
-            std::swap(uL, uR);
-        }
-        if (flags & SPRITE_FLAG_FLIP_Y) {
-            ay = -ay;
-            std::swap(vT, vB);
-        }
         const float* sc = s->getScale();
-        const float left = sc[0] * (ax - hw), right = sc[0] * (hw + ax);
-        const float top = sc[1] * (ay - hh), bottom = sc[1] * (hh + ay);
-        float cx[4] = {left, right, left, right}, cy[4] = {top, top, bottom, bottom};
+        // Corners in the order top-left, top-right, bottom-left, bottom-right.
+        V4 cx = V4{t.ax - hw, hw + t.ax, t.ax - hw, hw + t.ax} * sc[0];
+        V4 cy = V4{t.ay - hh, t.ay - hh, hh + t.ay, hh + t.ay} * sc[1];
         if (s->getRotation() != 0.f) {
             const float a = s->getRotation() * 0.017453292f;
             const float c = std::cos(a), sn = std::sin(a);
-            for (int k = 0; k < 4; ++k) {
-                const float dx = cx[k], dy = cy[k];
-                cx[k] = dx * c - dy * sn;
-                cy[k] = dx * sn + dy * c;
-            }
+            const V4 dx = cx;
+            cx = dx * c - cy * sn;
+            cy = dx * sn + cy * c;
         }
-        const float px = s->getPosition()[0] + hw, py = s->getPosition()[1] + hh;
-        const float* col = s->getColor();
-        const float r = col[0], g = col[1], b = col[2], a = col[3];
-        const float x[4] = {px + cx[0], px + cx[1], px + cx[2], px + cx[3]};
-        const float y[4] = {py + cy[0], py + cy[1], py + cy[2], py + cy[3]};
-        // Built in locals and stored once: the stores cannot then alias the running bounds.
-        const SpriteVertex v[6] = {{x[0], y[0], uL, vT, r, g, b, a}, {x[1], y[1], uR, vT, r, g, b, a},
-                                   {x[2], y[2], uL, vB, r, g, b, a}, {x[3], y[3], uR, vB, r, g, b, a},
-                                   {x[1], y[1], uR, vT, r, g, b, a}, {x[2], y[2], uL, vB, r, g, b, a}};
-        std::memcpy(q, v, sizeof(v));
-        // Four lanes per axis, one per corner, folded at finish: a few vector operations.
-        for (int k = 0; k < 4; ++k) {
-            mMinX[k] = x[k] < mMinX[k] ? x[k] : mMinX[k];
-            mMaxX[k] = x[k] > mMaxX[k] ? x[k] : mMaxX[k];
-            mMinY[k] = y[k] < mMinY[k] ? y[k] : mMinY[k];
-            mMaxY[k] = y[k] > mMaxY[k] ? y[k] : mMaxY[k];
-        }
+        const V4 x = cx + (s->getPosition()[0] + hw), y = cy + (s->getPosition()[1] + hh);
+        const V4 col = load4(s->getColor());
+        // Whole 16-byte stores: position and texture coordinates, then the colour.
+        const V4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5), xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+        const V4 tl = __builtin_shufflevector(xy01, mUV, 0, 1, 4, 5), tr = __builtin_shufflevector(xy01, mUV, 2, 3, 6, 5);
+        const V4 bl = __builtin_shufflevector(xy23, mUV, 0, 1, 4, 7), br = __builtin_shufflevector(xy23, mUV, 2, 3, 6, 7);
+        float* o = &mOut->x;
+        store4(o, tl), store4(o + 4, col), store4(o + 8, tr), store4(o + 12, col);
+        store4(o + 16, bl), store4(o + 20, col), store4(o + 24, br), store4(o + 28, col);
+        store4(o + 32, tr), store4(o + 36, col), store4(o + 40, bl), store4(o + 44, col);
+        mOut += 6;
+        mMinX = x < mMinX ? x : mMinX;
+        mMaxX = x > mMaxX ? x : mMaxX;
+        mMinY = y < mMinY ? y : mMinY;
+        mMaxY = y > mMaxY ? y : mMaxY;
     }
 
-    BatchNode* mFirst;
-    BatchNode* mLast = nullptr;
-    SpriteBatch* mBatch;
-    uint32_t mNumVerts = 0;
-    float mMinX[4] = {1000000.f, 1000000.f, 1000000.f, 1000000.f};
-    float mMinY[4] = {1000000.f, 1000000.f, 1000000.f, 1000000.f};
-    float mMaxX[4] = {-1000000.f, -1000000.f, -1000000.f, -1000000.f};
-    float mMaxY[4] = {-1000000.f, -1000000.f, -1000000.f, -1000000.f};
+    // Size x, y, z then minimum x, y, z, as meshes keep them.
+    void bounds(float out[6]) const {
+        const float minX = std::min({mMinX[0], mMinX[1], mMinX[2], mMinX[3]});
+        const float minY = std::min({mMinY[0], mMinY[1], mMinY[2], mMinY[3]});
+        const float maxX = std::max({mMaxX[0], mMaxX[1], mMaxX[2], mMaxX[3]});
+        const float maxY = std::max({mMaxY[0], mMaxY[1], mMaxY[2], mMaxY[3]});
+        const float b[6] = {maxX - minX, maxY - minY, 0.f, minX, minY, 0.f};
+        std::memcpy(out, b, sizeof(b));
+    }
+
+private:
+    SpriteVertex* mOut;
+    const Material* mMaterial = nullptr;
+    uint32_t mFlags = 0;
+    bool mHaveTex = false;
+    QuadTexCoords mTex{};
+    V4 mUV{};  // left, top, right, bottom
+    V4 mMinX = V4{} + 1000000.f, mMinY = V4{} + 1000000.f;
+    V4 mMaxX = V4{} - 1000000.f, mMaxY = V4{} - 1000000.f;
 };
+
+// The batchable nodes of the run being baked, gathered before the mesh is sized.
+std::vector<BatchNode*> gRun;
+
+// Bakes gRun into one batch sprite; false (the nodes left without a batch) when no mesh
+// could take the vertices.
+bool bakeRun() {
+    const auto count = static_cast<uint32_t>(gRun.size());
+    if (count == 0) return false;
+    Mesh* mesh = Mesh::createMesh();
+    void* out = mesh ? mesh->beginVertices(count * 6, pkTriangles, SpriteShaderInfo::spriteLayout()) : nullptr;
+    if (!out) {
+        if (mesh) mesh->release();
+        return false;
+    }
+    QuadWriter writer(static_cast<SpriteVertex*>(out));
+    for (BatchNode* n : gRun) writer.write(n->sprite);
+    float bounds[6];
+    writer.bounds(bounds);
+    if (!mesh->endVertices(bounds) || mesh->getError() != Mesh::meOK) {
+        mesh->release();
+        return false;
+    }
+    const Sprite* first = gRun.front()->sprite;
+    const Material* material = first->getMaterial();
+    MeshSprite* ms = MeshSprite::create(mesh, material ? material->getTexture() : nullptr, first->getLayer());
+    SpriteShaderInfo* info = SSISpriteBatching::obtain();
+    ms->setShaderInfo(info);
+    if (info) info->release();
+    mesh->release();
+    auto* batch = new SpriteBatch();
+    batch->sprite = ms;
+    batch->numSprites = static_cast<int32_t>(count);
+    for (BatchNode* n : gRun) n->batch = batch;
+    gUnbatched -= static_cast<int32_t>(count);
+    gBatches.push_back(batch);
+    return true;
+}
+
+// Takes a node's batch from it when that batch is being rebuilt.
+void dropDirtyBatch(BatchNode* n) {
+    if (n->batch && n->batch->dirty) {
+        n->batch = nullptr;
+        ++gUnbatched;
+    }
+}
 
 }  // namespace
 
@@ -222,7 +246,7 @@ void shutdown() {
     batches.swap(gBatches);
     for (SpriteBatch* b : batches) destroyBatch(b);
     gBatchingDirty = false;
-    std::vector<SpriteVertex>().swap(gScratch);
+    std::vector<BatchNode*>().swap(gRun);
 }
 
 BatchNode* getHead() { return gHead; }
@@ -271,13 +295,13 @@ void removeNode(BatchNode* node) {
 
 void buildBatch(BatchNode* first, BatchNode* last, int32_t count) {
     if (count <= 0) return;
-    RunBuilder run(first);
+    gRun.clear();
     for (BatchNode* n = first;; n = n->next) {
-        run.add(n);
+        if (n->batchable) gRun.push_back(n);
         if (n == last) break;
     }
-    QUV_ASSERT(run.count() == count);
-    run.finish();
+    QUV_ASSERT(static_cast<int32_t>(gRun.size()) == count);
+    bakeRun();
 }
 
 void update() {
@@ -304,37 +328,28 @@ void update() {
     }
     gBatches.resize(kept);
 
-    // Runs are written as they are found, so every sprite is read once per rebuild.
-    std::optional<RunBuilder> run;
-    BatchKey runKey;
+    // A run opens at a batchable node without a batch and takes the compatible nodes after it
+    // that have none (those that cannot be drawn join without a quad); the first other node
+    // ends it and may open the next one.
     for (BatchNode* n = gHead; n;) {
-        if (n->batch && n->batch->dirty) {
-            n->batch = nullptr;
-            ++gUnbatched;
-        }
-        if (!run) {
-            if (!n->batch) {
-                n->batchable = isBatchable(n->sprite);
-                if (n->batchable) {
-                    runKey = BatchKey(n->sprite);
-                    run.emplace(n);
-                    run->add(n);
-                }
-            }
+        dropDirtyBatch(n);
+        if (n->batch || !(n->batchable = isBatchable(n->sprite))) {
             n = n->next;
             continue;
         }
-        if (!n->batch && runKey == BatchKey(n->sprite)) {
-            n->batchable = isBatchable(n->sprite);
-            run->add(n);
-            n = n->next;
-            continue;
+        const BatchKey key(n->sprite);
+        gRun.clear();
+        gRun.push_back(n);
+        BatchNode* m = n->next;
+        for (; m; m = m->next) {
+            dropDirtyBatch(m);
+            if (m->batch || !(key == BatchKey(m->sprite))) break;
+            m->batchable = isBatchable(m->sprite);
+            if (m->batchable) gRun.push_back(m);
         }
-        run->finish();
-        run.reset();
-        // An incompatible node without a batch may open the next run.
+        bakeRun();
+        n = m;
     }
-    if (run) run->finish();
     for (SpriteBatch* b : gDiscarded) delete b;
     gDiscarded.clear();
     gBatchingDirty = false;

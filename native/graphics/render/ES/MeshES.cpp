@@ -35,6 +35,11 @@ Mesh::Subsystem MeshES::subsystem() {
 }
 
 MeshES::~MeshES() {
+    if (mWriting == Writing::Mapped) {
+        glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer.handle);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
     recycleVertexBuffer(mVertexBuffer);
     if (mIndexBuffer.handle) glDeleteBuffers(1, &mIndexBuffer.handle);
 }
@@ -67,17 +72,16 @@ void MeshES::createImplWithBounds(const void* vertices, uint32_t vertexCount, in
     buildVertices(vertices, vertexCount, kind, layout, bounds);
 }
 
-void MeshES::buildVertices(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
-                           const float* bounds) {
-    if (mVertexBuffer.handle) {
+bool MeshES::setVertexFormat(uint32_t vertexCount, int32_t kind, const VertexLayout& layout) {
+    if (mVertexBuffer.handle || mWriting != Writing::None) {
         QUV_LOG_ERROR("Create mesh vertex buffer fail, because its already exists!\n");
         fail(meAlreadyExists);
-        return;
+        return false;
     }
-    if (!vertices || vertexCount == 0 || kind < 0 || kind >= pkNone || layout.stride == 0 || layout.count == 0 ||
+    if (vertexCount == 0 || kind < 0 || kind >= pkNone || layout.stride == 0 || layout.count == 0 ||
         layout.count > VertexLayout::kMaxAttributes) {
         fail(meInvalidParams);
-        return;
+        return false;
     }
     mVertexCount = vertexCount;
     mKind = kind;
@@ -96,16 +100,70 @@ void MeshES::buildVertices(const void* vertices, uint32_t vertexCount, int32_t k
     if (!ok) {
         mPrimitiveCount = 0;
         fail(meInvalidParams);
-        return;
+        return false;
     }
     uint32_t mode = 0;
     glPrimitiveMode(kind, &mode);
     mVertexBuffer.glValue = static_cast<int32_t>(mode);
+    return true;
+}
+
+void MeshES::buildVertices(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
+                           const float* bounds) {
+    // An existing buffer is reported before missing vertices.
+    if (!vertices && !mVertexBuffer.handle) {
+        fail(meInvalidParams);
+        return;
+    }
+    if (!setVertexFormat(vertexCount, kind, layout)) return;
     if (bounds)
         std::memcpy(mBounds, bounds, sizeof(mBounds));
     else
         computeBounds(vertices);
     if (!createBuffer(mVertexBuffer, false, vertices, vertexCount * layout.stride)) QUV_ASSERT(0);
+}
+
+void* MeshES::beginVertices(uint32_t vertexCount, int32_t kind, const VertexLayout& layout) {
+    if (!setVertexFormat(vertexCount, kind, layout)) return nullptr;
+    const uint32_t size = vertexCount * layout.stride;
+    obtainBuffer(mVertexBuffer, false, nullptr, size);
+    // Invalidating lets the driver hand out the storage without waiting for earlier draws.
+    void* p = glMapBufferRange ? glMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)
+                               : nullptr;
+    if (p) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        mWriting = Writing::Mapped;
+        return p;
+    }
+    if (!checkBuffer(mVertexBuffer, false)) return nullptr;
+    mStaging.resize(size);
+    mWriting = Writing::Staged;
+    return mStaging.data();
+}
+
+bool MeshES::endVertices(const float bounds[6]) {
+    if (mWriting == Writing::None) {
+        fail(meInvalidParams);
+        return false;
+    }
+    std::memcpy(mBounds, bounds, sizeof(mBounds));
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer.handle);
+    bool kept = true;
+    if (mWriting == Writing::Mapped) {
+        // False when the storage was lost while mapped (a mode switch): the vertices are gone.
+        kept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mStaging.size()), mStaging.data());
+        std::vector<uint8_t>().swap(mStaging);
+    }
+    mWriting = Writing::None;
+    if (!checkBuffer(mVertexBuffer, false)) return false;
+    if (!kept) {
+        mVertexBuffer.bytes = 0;
+        mError = meAPIError;
+        return false;
+    }
+    return true;
 }
 
 void MeshES::createImpl(const void* vertices, uint32_t vertexCount, int32_t kind, const VertexLayout& layout,
