@@ -404,6 +404,75 @@ TEST_F(ResourcesTest, IndexedMeshDrawsWithElementsAndRefusesASecondBuild) {
     m->release();
 }
 
+// Vertices written in place land in the buffer that draws, both where the buffer is mapped
+// and where the driver has no mapping (the vertices then wait in client memory).
+TEST_F(ResourcesTest, MeshVerticesWrittenInPlaceDraw) {
+    const VertexLayout layout = positionLayout();
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1, 1, -1, -1, 1};
+    const float bounds[6] = {2, 2, 0, -1, -1, 0};
+    const char* attrs[] = {"position"};
+    Shader* s = Shader::createShader("flat");
+    s->createImpl(kVS, sizeof(kVS) - 1, kPS, sizeof(kPS) - 1, layout, attrs, 1);
+    const auto mapRange = glMapBufferRange;
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped);
+        if (!mapped) __glewMapBufferRange = nullptr;
+        Mesh* m = Mesh::createMesh();
+        void* out = m->beginVertices(6, pkTriangles, layout);
+        __glewMapBufferRange = mapRange;
+        ASSERT_NE(out, nullptr);
+        std::memcpy(out, quad, sizeof(quad));
+        EXPECT_TRUE(m->endVertices(bounds));
+        EXPECT_EQ(m->getError(), Mesh::meOK);
+        EXPECT_EQ(m->getPrimitiveCount(), 2u);
+        EXPECT_FLOAT_EQ(m->getBounds()[0], 2.f);
+        EXPECT_FLOAT_EQ(m->getBounds()[3], -1.f);
+        context().bindOffscreen();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        m->bind();
+        s->bind(nullptr);
+        const float tint[4] = {0, 1, 0, 1};
+        s->setUniformParam(s->getUniformLocation("tint"), tint, ukVec4, 1);
+        m->draw();
+        m->unbind();
+        s->unbind();
+        EXPECT_EQ(context().pixel(10, 10), (Rgba{0, 255, 0, 255}));
+        EXPECT_EQ(context().pixel(120, 100), (Rgba{0, 255, 0, 255}));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m->release();
+    }
+    s->release();
+}
+
+TEST_F(ResourcesTest, MeshVerticesWrittenInPlaceRefuseMisuse) {
+    const VertexLayout layout = positionLayout();
+    const float bounds[6] = {};
+    LogCapture cap;
+    Mesh* m = Mesh::createMesh();
+    EXPECT_EQ(m->beginVertices(7, pkTriangles, layout), nullptr);  // not whole triangles
+    EXPECT_EQ(m->getError(), Mesh::meInvalidParams);
+    m->release();
+    m = Mesh::createMesh();
+    EXPECT_FALSE(m->endVertices(bounds));  // nothing begun
+    EXPECT_EQ(m->getError(), Mesh::meInvalidParams);
+    m->release();
+    // A second build is refused, and a mesh released while its buffer is mapped gives it back.
+    m = Mesh::createMesh();
+    ASSERT_NE(m->beginVertices(3, pkTriangles, layout), nullptr);
+    EXPECT_EQ(m->beginVertices(3, pkTriangles, layout), nullptr);
+    EXPECT_EQ(m->getError(), Mesh::meAlreadyExists);
+    m->release();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Mesh* next = Mesh::createMesh();
+    ASSERT_NE(next->beginVertices(3, pkTriangles, layout), nullptr);
+    EXPECT_TRUE(next->endVertices(bounds));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    next->release();
+}
+
 TEST_F(ResourcesTest, MeshTableIsBounded) {
     std::vector<Mesh*> made;
     while (Mesh::getNumMeshes() < Mesh::kMaxMeshes) made.push_back(Mesh::createMesh());

@@ -187,11 +187,17 @@ bool bakeRun() {
         if (mesh) mesh->release();
         return false;
     }
+    auto* batch = new SpriteBatch();
     QuadWriter writer(static_cast<SpriteVertex*>(out));
-    for (BatchNode* n : gRun) writer.write(n->sprite);
+    for (BatchNode* n : gRun) {
+        n->batch = batch;
+        writer.write(n->sprite);
+    }
     float bounds[6];
     writer.bounds(bounds);
     if (!mesh->endVertices(bounds) || mesh->getError() != Mesh::meOK) {
+        for (BatchNode* n : gRun) n->batch = nullptr;
+        delete batch;
         mesh->release();
         return false;
     }
@@ -202,10 +208,8 @@ bool bakeRun() {
     ms->setShaderInfo(info);
     if (info) info->release();
     mesh->release();
-    auto* batch = new SpriteBatch();
     batch->sprite = ms;
     batch->numSprites = static_cast<int32_t>(count);
-    for (BatchNode* n : gRun) n->batch = batch;
     gUnbatched -= static_cast<int32_t>(count);
     gBatches.push_back(batch);
     return true;
