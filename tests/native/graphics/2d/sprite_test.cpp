@@ -266,4 +266,30 @@ TEST_F(SpriteTest, BatchedSpritesOfTwoMaterialsTakeOneDrawPerRun) {
     for (Sprite* s : all) s->release();
 }
 
+// With no mesh to spare the run stays unbatched; the next rebuild after a change batches it.
+TEST_F(SpriteTest, RunWithoutAMeshStaysUnbatchedUntilALaterRebuild) {
+    Material* a = solid("a", 255, 0, 0);
+    std::vector<Sprite*> all;
+    for (int i = 0; i < 3; ++i) {
+        all.push_back(sprite(a, 0, float(i * 6), 0, 6, 6));
+        all.back()->setSBatchingEnabled(true);
+    }
+    std::vector<Mesh*> held;
+    while (Mesh::getNumMeshes() < Mesh::kMaxMeshes) held.push_back(Mesh::createMesh());
+    {
+        LogCapture cap;
+        frame();
+    }
+    EXPECT_TRUE(static_batching::getBatches().empty());
+    for (Sprite* s : all) EXPECT_EQ(s->getRenderNode()->batch, nullptr);
+    for (Mesh* m : held) m->release();
+    all[1]->setPosition(7, 0);
+    frame();
+    ASSERT_EQ(static_batching::getBatches().size(), 1u);
+    EXPECT_EQ(static_batching::getBatches()[0]->numSprites, 3);
+    for (Sprite* s : all) EXPECT_EQ(s->getRenderNode()->batch, static_batching::getBatches()[0]);
+    EXPECT_EQ(mainPixel(15, 3), kRed);
+    for (Sprite* s : all) s->release();
+}
+
 }  // namespace
