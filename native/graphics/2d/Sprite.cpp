@@ -106,7 +106,6 @@ Sprite::~Sprite() {
     if (mRenderNode) {
         markBatchDirty();
         static_batching::removeNode(mRenderNode);
-        delete mRenderNode;
         mRenderNode = nullptr;
         static_batching::setDirty();
     }
@@ -138,13 +137,13 @@ void Sprite::setSBatchingEnabled(bool on) {
     if (on == (mRenderNode != nullptr)) return;
     if (on) {
         if (!mShaderInfo || mShaderInfo->getKind() != SpriteShaderInfo::kDefault) return;
-        mRenderNode = new BatchNode();
-        mRenderNode->sprite = this;
+        mNode = BatchNode();
+        mNode.sprite = this;
+        mRenderNode = &mNode;
         static_batching::insertNode(mRenderNode);
     } else {
         markBatchDirty();
         static_batching::removeNode(mRenderNode);
-        delete mRenderNode;
         mRenderNode = nullptr;
     }
     static_batching::setDirty();

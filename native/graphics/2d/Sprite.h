@@ -14,7 +14,18 @@ class Entity;
 class Material;
 class SpriteShaderInfo;
 class Texture;
-struct BatchNode;
+class Sprite;
+struct SpriteBatch;
+
+// A batching-enabled sprite's place in the batching's node list (layer order). Part of the
+// sprite itself: walks and setters then find it next to the fields they read.
+struct BatchNode {
+    Sprite* sprite = nullptr;
+    SpriteBatch* batch = nullptr;
+    bool batchable = false;
+    BatchNode* prev = nullptr;
+    BatchNode* next = nullptr;
+};
 
 enum SpriteFlag : uint32_t {
     SPRITE_FLAG_HIDDEN = 0x1,
@@ -134,11 +145,12 @@ protected:
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     SpriteShaderInfo* mShaderInfo = nullptr;
     Sprite* mMask = nullptr;
-    BatchNode* mRenderNode = nullptr;
+    BatchNode* mRenderNode = nullptr;  // &mNode while batching is enabled
     Sprite* mPrev = nullptr;
     Sprite* mNext = nullptr;
     bool mResort = true;
     bool mValid = true;
+    BatchNode mNode;
 
 private:
     void construct(int32_t layer);

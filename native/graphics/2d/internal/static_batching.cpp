@@ -240,7 +240,9 @@ void shutdown() {
     for (BatchNode* n = gHead; n;) {
         BatchNode* next = n->next;
         if (n->sprite) n->sprite->markBatchDirty();
-        delete n;
+        // The nodes are their sprites' own memory: only the links go.
+        n->prev = n->next = nullptr;
+        n->batch = nullptr;
         n = next;
     }
     gHead = gTail = nullptr;

@@ -5,18 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-class Sprite;
+#include "Sprite.h"
+
 class MeshSprite;
-
-struct SpriteBatch;
-
-struct BatchNode {
-    Sprite* sprite = nullptr;
-    SpriteBatch* batch = nullptr;
-    bool batchable = false;
-    BatchNode* prev = nullptr;
-    BatchNode* next = nullptr;
-};
 
 struct SpriteBatch {
     uint8_t dirty = 0;
