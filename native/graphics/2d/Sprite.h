@@ -134,23 +134,24 @@ protected:
     virtual ~Sprite();
     void setSizeFromMaterial();
 
+    // What setters and the batching read every frame comes first, close together.
+    BatchNode* mRenderNode = nullptr;  // &mNode while batching is enabled
+    bool mValid = true;
+    bool mResort = true;
     int32_t mType = stSprite;
-    Entity* mEntities = nullptr;
-    Material* mMaterial = nullptr;
     int32_t mLayer = 0;
     float mPos[2] = {0.f, 0.f};
     float mSize[2] = {0.f, 0.f};
     float mRotation = 0.f;
     float mScale[2] = {1.f, 1.f};
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
+    Material* mMaterial = nullptr;
     SpriteShaderInfo* mShaderInfo = nullptr;
+    BatchNode mNode;
+    Entity* mEntities = nullptr;
     Sprite* mMask = nullptr;
-    BatchNode* mRenderNode = nullptr;  // &mNode while batching is enabled
     Sprite* mPrev = nullptr;
     Sprite* mNext = nullptr;
-    bool mResort = true;
-    bool mValid = true;
-    BatchNode mNode;
 
 private:
     void construct(int32_t layer);
