@@ -255,6 +255,21 @@ VertexLayout positionLayout() {
     return l;
 }
 
+// Clears the off-screen target to black and draws the mesh through the flat shader in
+// the given colour; the target stays bound for reading back.
+void drawFlat(Mesh* m, Shader* s, const float (&tint)[4]) {
+    GraphicsTest::context().bindOffscreen();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    m->bind();
+    s->bind(nullptr);
+    s->setUniformParam(s->getUniformLocation("tint"), tint, ukVec4, 1);
+    m->draw();
+    m->unbind();
+    s->unbind();
+}
+
 TEST_F(ResourcesTest, ShaderNamesAndTable) {
     LogCapture cap;
     const std::string n31(31, 'a'), n32(32, 'b');
@@ -386,17 +401,7 @@ TEST_F(ResourcesTest, IndexedMeshDrawsWithElementsAndRefusesASecondBuild) {
     const char* attrs[] = {"position"};
     Shader* s = Shader::createShader("flat");
     s->createImpl(kVS, sizeof(kVS) - 1, kPS, sizeof(kPS) - 1, layout, attrs, 1);
-    context().bindOffscreen();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_BLEND);
-    m->bind();
-    s->bind(nullptr);
-    const float tint[4] = {0, 0, 1, 1};
-    s->setUniformParam(s->getUniformLocation("tint"), tint, ukVec4, 1);
-    m->draw();
-    m->unbind();
-    s->unbind();
+    drawFlat(m, s, {0, 0, 1, 1});
     EXPECT_EQ(context().pixel(10, 10), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(context().pixel(120, 100), (Rgba{0, 0, 255, 255}));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -427,17 +432,7 @@ TEST_F(ResourcesTest, MeshVerticesWrittenInPlaceDraw) {
         EXPECT_EQ(m->getPrimitiveCount(), 2u);
         EXPECT_FLOAT_EQ(m->getBounds()[0], 2.f);
         EXPECT_FLOAT_EQ(m->getBounds()[3], -1.f);
-        context().bindOffscreen();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        m->bind();
-        s->bind(nullptr);
-        const float tint[4] = {0, 1, 0, 1};
-        s->setUniformParam(s->getUniformLocation("tint"), tint, ukVec4, 1);
-        m->draw();
-        m->unbind();
-        s->unbind();
+        drawFlat(m, s, {0, 1, 0, 1});
         EXPECT_EQ(context().pixel(10, 10), (Rgba{0, 255, 0, 255}));
         EXPECT_EQ(context().pixel(120, 100), (Rgba{0, 255, 0, 255}));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
