@@ -34,6 +34,11 @@ InputEvent touch(int kind, float x, float y) {
 
 }  // namespace
 
+// A base page that notes in `log` each popup closed over it.
+const char kBaseLoggingClosedPopups[] =
+    "Base = {} function Base.onCreate() return UIElement_create('baseRoot', true) end\n"
+    "function Base.onCloseTopPopup() table.insert(log, 'popup closed') end";
+
 class ScriptPage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,8 +141,7 @@ function onUpdate() error("boom") end
 }
 
 TEST_F(ScriptPage, PopupsStackLayersAndIgnoreInputUntilUnblocked) {
-    write("scripts/ui/Base.lua", "Base = {} function Base.onCreate() return UIElement_create('baseRoot', true) end\n"
-                                 "function Base.onCloseTopPopup() table.insert(log, 'popup closed') end");
+    write("scripts/ui/Base.lua", kBaseLoggingClosedPopups);
     write("scripts/ui/Pop.lua", R"(
 Pop = {}
 function Pop.onCreate()
@@ -172,8 +176,7 @@ function Pop.onButtonClicked(path) table.insert(log, "pop " .. path) return true
 }
 
 TEST_F(ScriptPage, APopupMayCloseItselfFromItsOwnButton) {
-    write("scripts/ui/Base.lua", "Base = {} function Base.onCreate() return UIElement_create('baseRoot', true) end\n"
-                                 "function Base.onCloseTopPopup() table.insert(log, 'popup closed') end");
+    write("scripts/ui/Base.lua", kBaseLoggingClosedPopups);
     write("scripts/ui/Closer.lua", R"(
 Closer = {}
 function Closer.onCreate()
