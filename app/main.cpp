@@ -1,5 +1,5 @@
-#include "modules.h"
-#include "startup.h"
+#include "app/modules.h"
+#include "app/startup.h"
 
 // The modules register their script exports and registry entries before main runs.
 [[maybe_unused]] static const bool gModulesRegistered = (startup::registerModules(), true);

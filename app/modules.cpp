@@ -1,14 +1,14 @@
-#include "modules.h"
+#include "app/modules.h"
 
-#include "ScriptPages.h"
-#include "affector_buffer.h"
-#include "entity_exports.h"
-#include "game_sound_exports.h"
-#include "graphics_exports.h"
-#include "script/sprite_exports.h"
-#include "shaker.h"
-#include "ui_bindings.h"
-#include "video_exports.h"
+#include "game/script/game_sound_exports.h"
+#include "game/shaker.h"
+#include "graphics/script/entity_exports.h"
+#include "graphics/script/graphics_exports.h"
+#include "graphics/script/sprite_exports.h"
+#include "media/script/video_exports.h"
+#include "sources/affectors/affector_buffer.h"
+#include "sources/pages/ScriptPages.h"
+#include "ui/script/ui_exports.h"
 
 namespace startup {
 

@@ -1,19 +1,19 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Render.h"
-#include "TextureLoader.h"
-#include "app.h"
-#include "event.h"
-#include "modules.h"
-#include "platform_callbacks.h"
-#include "quv_log.h"
-#include "quv_platform.h"
-#include "quv_window.h"
-#include "root.h"
+#include "app/app.h"
+#include "app/modules.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
+#include "graphics/Render.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "platform/quv_platform.h"
+#include "platform/quv_window.h"
+#include "sources/root/root.h"
 
 namespace startup {
 namespace {

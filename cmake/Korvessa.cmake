@@ -2,49 +2,82 @@
 include_guard(GLOBAL)
 
 # korvessa_add_library(<name> [HEADER_ONLY] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# The folder holding the CMakeLists is the public include root (headers are
-# included as "quv_log.h" etc. from the folder); a "private/" subfolder is
-# visible to the library alone.
+# Headers are included by their path from the include roots the root CMakeLists sets
+# ("core/event.h", "sources/root/root.h"). Libraries form one-way layers: a library may
+# link only libraries declared before it, so the root folder list is the real order.
 function(korvessa_add_library name)
   cmake_parse_arguments(A "HEADER_ONLY" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  korvessa_check_layer(${name} ${A_PUBLIC_DEPS} ${A_PRIVATE_DEPS})
   if(A_HEADER_ONLY)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${A_PUBLIC_DEPS})
-    return()
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   endif()
-  add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/private)
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/private)
-  endif()
-  target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KORVESSA_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY KORVESSA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# korvessa_add_test(<name> SOURCES ... [LIBS ...] [GL] [LABELS ...] [TIMEOUT s])
-# One GoogleTest executable registered with CTest. GL tests run under a
-# virtual X server with Mesa's software renderer.
+# Refuses a link to one of our libraries that is not declared yet: that would be a link
+# upward (or a cycle) in the layer order.
+function(korvessa_check_layer name)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^korvessa_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${name} links ${dep}, which is declared later: libraries link downward only "
+                          "(see KORVESSA_SOURCE_FOLDERS in the root CMakeLists.txt)")
+    endif()
+  endforeach()
+endfunction()
+
+# korvessa_add_test(<name> SOURCES ... [LIBS ...] [GL] [LABELS ...] [ENV VAR=value ...] [TIMEOUT s])
+# One GoogleTest executable registered with CTest, run in its own working folder
+# (build/testrun/<name>). GL tests run under a virtual X server with Mesa's software
+# renderer, and every GL test gets the same environment:
+# - LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. With its worker
+#   threads running, LeakSanitizer's exit scan finds a broken dynamic-TLS block of the
+#   main thread and its tracer crashes, at random and mostly on machines of 2 cores.
+# - the leak suppressions of the system's GL, X and D-Bus libraries.
 function(korvessa_add_test name)
-  cmake_parse_arguments(A "GL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GL" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} korvessa_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
   file(MAKE_DIRECTORY ${workdir})
+  set(env ${A_ENV})
+  set(labels ${A_LABELS})
   if(A_GL)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY ${workdir})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1" LABELS "gl;${A_LABELS}")
+    list(PREPEND env ${KORVESSA_GL_TEST_ENV})
+    list(PREPEND labels gl)
   else()
     add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> WORKING_DIRECTORY ${workdir})
-    if(A_LABELS)
-      set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
-    endif()
+  endif()
+  if(env)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()
+
+set(KORVESSA_GL_TEST_ENV
+    "LIBGL_ALWAYS_SOFTWARE=1"
+    "LP_NUM_THREADS=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/gl/lsan.supp:print_suppressions=0")
+# Tests that start the whole program keep the GL driver loaded to the end, so that its
+# own leaks are recognised and suppressed with those of the other system libraries.
+find_file(KORVESSA_SWRAST_DRI swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri
+          NO_DEFAULT_PATH)
+set(KORVESSA_GL_PRELOAD_ENV)
+if(KORVESSA_SWRAST_DRI)
+  set(KORVESSA_GL_PRELOAD_ENV "LD_PRELOAD=${KORVESSA_SWRAST_DRI}")
+endif()
 
 # korvessa_add_fuzzer(<name> SOURCES ... [LIBS ...])
 # Built only with KORVESSA_FUZZ (clang); CTest gives each a 10-second smoke
@@ -75,7 +108,6 @@ function(korvessa_add_benchmark name)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
 endfunction()
 
@@ -107,7 +139,10 @@ function(korvessa_add_proto_library name)
     list(APPEND srcs ${cc})
     list(APPEND hdrs ${h})
   endforeach()
+  korvessa_check_layer(${name} ${A_DEPS})
   add_library(${name} STATIC ${srcs})
+  set_property(GLOBAL APPEND PROPERTY KORVESSA_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY KORVESSA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(${name} SYSTEM PUBLIC ${out_root})
   target_link_libraries(${name} PUBLIC PkgConfig::PROTOBUF_LITE ${A_DEPS})
   # Generated code is not ours to warn about.

@@ -1,12 +1,12 @@
-#include "ad_simulator.h"
+#include "platform/ad_simulator.h"
 
 #include <cstdlib>
 
-#include "app.h"
-#include "event.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "simple_string.h"
+#include "app/app.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
 
 namespace adSimulator {
 namespace {

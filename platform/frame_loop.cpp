@@ -1,10 +1,10 @@
-#include "frame_loop.h"
+#include "platform/frame_loop.h"
 
 #include <chrono>
 #include <cmath>
 #include <thread>
 
-#include "profiler.h"
+#include "tools/profiler/profiler.h"
 
 namespace frame_loop {
 namespace {

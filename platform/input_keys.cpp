@@ -1,4 +1,4 @@
-#include "input_keys.h"
+#include "platform/input_keys.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "loading_label.h"
+#include "platform/loading_label.h"
 
 void LoadingLabel::reset() { *this = LoadingLabel(); }
 

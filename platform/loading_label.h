@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 class LoadingLabel {
 public:

@@ -1,4 +1,4 @@
-#include "quv_platform.h"
+#include "platform/quv_platform.h"
 
 #include <dirent.h>
 #include <spawn.h>
@@ -14,11 +14,11 @@
 #include <ctime>
 #include <thread>
 
-#include "file.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "quv_log.h"
-#include "tools.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "tools/tools.h"
 
 extern char** environ;
 

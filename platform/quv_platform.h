@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 namespace quv_platform {
 

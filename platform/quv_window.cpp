@@ -1,4 +1,4 @@
-#include "quv_window.h"
+#include "platform/quv_window.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -9,22 +9,22 @@
 #include <thread>
 #include <vector>
 
-#include "Render.h"
-#include "Vary.h"
-#include "debug_draw.h"
-#include "ad_simulator.h"
-#include "app.h"
-#include "bitmap_font.h"
-#include "event.h"
-#include "frame_loop.h"
-#include "input_keys.h"
-#include "loading_label.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "quv_log.h"
-#include "quv_time.h"
-#include "task.h"
-#include "text_field.h"
+#include "app/app.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "graphics/Render.h"
+#include "graphics/debug_draw.h"
+#include "platform/ad_simulator.h"
+#include "platform/frame_loop.h"
+#include "platform/input_keys.h"
+#include "platform/loading_label.h"
+#include "platform/private/bitmap_font.h"
+#include "platform/text_field.h"
 
 namespace quv_window {
 namespace {

@@ -1,12 +1,12 @@
-#include "text_field.h"
+#include "platform/text_field.h"
 
 #include <SDL.h>
 
 #include <cctype>
 #include <string>
 
-#include "platform_callbacks.h"
-#include "prerequisites.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
 
 namespace textField {
 namespace {

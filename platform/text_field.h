@@ -4,16 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
-
-class TextFieldListener {
-public:
-    virtual ~TextFieldListener() = default;
-    virtual void onTextFieldFinished(const char* utf8Text, bool byEnter) = 0;
-    virtual void onTextFieldChanged(const char* utf8Text) = 0;
-};
-
-}  // namespace platform
+#include "core/platform_callbacks.h"
 
 namespace textField {
 

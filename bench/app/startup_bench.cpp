@@ -18,8 +18,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "quv_window.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "platform/quv_window.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "AnchoredReporter.h"
-#include "Vary.h"
-#include "event.h"
+#include "bench/support/AnchoredReporter.h"
+#include "core/Vary.h"
+#include "core/event.h"
 
 namespace {
 

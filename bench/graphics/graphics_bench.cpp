@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "AnchoredReporter.h"
-#include "TextureLoader.h"
-#include "TextureLoaders.h"
-#include "file.h"
-#include "plist.h"
-#include "texture_cache.h"
+#include "bench/support/AnchoredReporter.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
+#include "graphics/TextureLoaders/texture_cache.h"
 
 namespace {
 

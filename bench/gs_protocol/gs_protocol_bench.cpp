@@ -10,15 +10,15 @@
 #include <string>
 #include <thread>
 
-#include "GSProtocol.h"
-#include "GsTestServer.h"
-#include "Vary.h"
-#include "event.h"
-#include "network_settings.h"
-#include "platform_callbacks.h"
-#include "quv_log.h"
-#include "quv_time.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/network_settings.h"
+#include "tools/gs_server/GsTestServer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "luaBind.h"
-#include "luaQuv.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuv.h"
 
 namespace {
 

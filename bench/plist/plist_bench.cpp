@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "AnchoredReporter.h"
-#include "plist.h"
+#include "bench/support/AnchoredReporter.h"
+#include "core/plist/plist.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "GLContext.h"
-#include "Material.h"
-#include "Render.h"
-#include "RenderCommandBuffer.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "event.h"
-#include "file.h"
-#include "static_batching.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/2d/internal/static_batching.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/RenderCommandBuffer.h"
+#include "graphics/render/Texture.h"
+#include "tests/support/gl/GLContext.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "encoding/base64.h"
+#include "tools/encoding/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!size || size > (1u << 16)) return 0;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "config.h"
-#include "content.h"
-#include "file.h"
-#include "plist.h"
+#include "common/config.h"
+#include "common/content.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "GSProtocol.h"
-#include "GSProtocolInternal.h"
-#include "plist.h"
+#include "core/plist/plist.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/GSProtocol/private/GSProtocolInternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

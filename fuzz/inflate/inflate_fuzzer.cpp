@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compression/compression.h"
+#include "tools/compression/compression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > (1u << 16)) return 0;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "file.h"
-#include "localization.h"
+#include "common/localization.h"
+#include "core/file/file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Anim.h"
-#include "md5_loader.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/md5_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (quv_log_detail::setSink([](int, const char*, void*) {}, nullptr), true);

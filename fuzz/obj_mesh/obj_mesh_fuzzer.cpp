@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "obj_loader.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/3d/obj_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (quv_log_detail::setSink([](int, const char*, void*) {}, nullptr), true);

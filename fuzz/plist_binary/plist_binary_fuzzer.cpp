@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "plist.h"
-#include "plist_roundtrip.h"
+#include "core/plist/plist.h"
+#include "fuzz/plist_binary/plist_roundtrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

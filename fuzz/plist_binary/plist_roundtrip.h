@@ -2,7 +2,7 @@
 // A loaded tree, saved in either form, must load again with the same shape.
 #include <cstdlib>
 
-#include "plist.h"
+#include "core/plist/plist.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "plist.h"
-#include "../plist_binary/plist_roundtrip.h"
+#include "core/plist/plist.h"
+#include "fuzz/plist_binary/plist_roundtrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20) || (size >= 8 && memcmp(data, "REV3_PBH", 8) == 0)) return 0;

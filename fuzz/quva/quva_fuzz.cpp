@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "luaQuv.h"
-#include "luaSettings.h"
-#include "quva.h"
+#include "lua/luaQuv.h"
+#include "lua/luaSettings.h"
+#include "lua/quva.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "TextureLoader.h"
-#include "TextureLoaders.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;

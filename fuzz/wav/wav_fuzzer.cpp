@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sound/SoundLoaders/SoundLoader.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "encryption.h"
+#include "tools/encryption/encryption.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "file.h"
+#include "core/file/file.h"
 
 namespace {
 

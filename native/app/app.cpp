@@ -1,4 +1,4 @@
-#include "app.h"
+#include "app/app.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,34 +7,34 @@
 #include <cstring>
 #include <ctime>
 
-#include "GSProtocol.h"
-#include "Render.h"
-#include "account.h"
-#include "config.h"
-#include "content.h"
-#include "debug_draw.h"
-#include "localization.h"
-#include "quv_freetype.h"
-#include "sound/SoundManager.h"
-#include "music/music.h"
-#include "video/video_ffmpeg.h"
-#include "resource_loader.h"
-#include "texture_cache.h"
-#include "TextureLoader.h"
-#include "UIElement.h"
-#include "page_manager.h"
-#include "Vary.h"
-#include "event.h"
-#include "file.h"
-#include "network_settings.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "prerequisites.h"
-#include "network_stream.h"
-#include "profiler_overlay.h"
-#include "quv_log.h"
-#include "quv_time.h"
-#include "task.h"
+#include "common/account.h"
+#include "common/config.h"
+#include "common/content.h"
+#include "common/localization.h"
+#include "common/resource_loader.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "graphics/Render.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/texture_cache.h"
+#include "graphics/debug_draw.h"
+#include "graphics/text/profiler_overlay.h"
+#include "graphics/text/quv_freetype.h"
+#include "media/music/music.h"
+#include "media/sound/SoundManager.h"
+#include "media/video/video_ffmpeg.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/network_settings.h"
+#include "network/stream/network_stream.h"
+#include "ui/UIElement.h"
+#include "ui/page_manager.h"
 
 namespace app {
 namespace {
@@ -43,8 +43,6 @@ InitInfo gInfo;
 bool gIsInited = false;
 std::atomic<uint32_t> gGenerationCounter{0};
 std::atomic<uint32_t> gCurrentGeneration{0};
-bool gActive = true;
-bool gBackground = false;
 bool gInitialLoadingComplete = false;
 int64_t gStartTimeMs = 0;
 task::CriticalSection* gTimeLock = nullptr;
@@ -146,8 +144,8 @@ bool init(const InitInfo& info) {
     gInfo = info;
     gIsInited = false;
     gInitialLoadingComplete = false;
-    gActive = true;
-    gBackground = false;
+    setActive(true);
+    setBackground(false);
 
     trackAttribute("quv_env", "win32");
     trackAttribute("quv_app_version", "5.0.18");
@@ -225,8 +223,6 @@ bool init(const InitInfo& info) {
     loaderHooks.generation = &currentGeneration;
     loaderHooks.isMinimized = &isBackground;
     loaderHooks.rendererExists = &rendererExists;
-    loaderHooks.loadSound = &SoundManager::loadPreloaded;
-    loaderHooks.unloadSound = &SoundManager::unloadPreloaded;
     resource_loader::init(loaderHooks);
     UIElement::init();
     page_manager::init();
@@ -356,10 +352,6 @@ void postInputEvent(const InputEvent& e) {
 bool isInited() { return gIsInited; }
 const InitInfo& getInitInfo() { return gInfo; }
 uint32_t getGeneration() { return gCurrentGeneration.load(); }
-bool isActive() { return gActive; }
-void setActive(bool active) { gActive = active; }
-bool isBackground() { return gBackground; }
-void setBackground(bool background) { gBackground = background; }
 bool isInitialLoadingComplete() { return gInitialLoadingComplete; }
 const char* getServerBaseUrl() { return gServerBaseUrl.c_str(); }
 int64_t getStartTimeMs() {

@@ -1,18 +1,18 @@
-#include "account.h"
+#include "common/account.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "GSProtocol.h"
-#include "Vary.h"
-#include "event.h"
-#include "file.h"
-#include "localization.h"
-#include "network_settings.h"
-#include "network_stream.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "tools.h"
+#include "common/localization.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/network_settings.h"
+#include "network/stream/network_stream.h"
+#include "tools/tools.h"
 
 namespace account {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "plist.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/plist/plist.h"
 
 struct GSQueue;
 

@@ -1,15 +1,15 @@
-#include "config.h"
+#include "common/config.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "GSProtocol.h"
-#include "event.h"
-#include "file.h"
-#include "prerequisites.h"
-#include "quv_log.h"
-#include "task.h"
-#include "tools.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "tools/tools.h"
 
 namespace config {
 

@@ -1,4 +1,4 @@
-#include "content.h"
+#include "common/content.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "GSProtocol.h"
-#include "account.h"
-#include "config.h"
-#include "event.h"
-#include "file.h"
-#include "localization.h"
-#include "network_stream.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "prerequisites.h"
-#include "quv_log.h"
-#include "quv_time.h"
-#include "task.h"
+#include "common/account.h"
+#include "common/config.h"
+#include "common/localization.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/stream/network_stream.h"
 
 namespace content {
 

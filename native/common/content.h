@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 struct zip;
 

@@ -1,4 +1,4 @@
-#include "localization.h"
+#include "common/localization.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,15 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "config.h"
-#include "event.h"
-#include "file.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "prerequisites.h"
-#include "quv_log.h"
-#include "simple_string.h"
-#include "task.h"
+#include "common/config.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "core/task.h"
 
 namespace localization {
 

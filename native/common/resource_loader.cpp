@@ -1,20 +1,16 @@
-#include "resource_loader.h"
+#include "common/resource_loader.h"
 
 #include <atomic>
 #include <cstring>
 #include <vector>
 
-#include "Anim.h"
-#include "Material.h"
-#include "Model.h"
-#include "Vary.h"
-#include "event.h"
-#include "file.h"
-#include "md5_loader.h"
-#include "platform_callbacks.h"
-#include "quv_log.h"
-#include "simple_string.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
+#include "core/task.h"
 
 namespace resource_loader {
 namespace {
@@ -44,6 +40,7 @@ int gPassTotal = 0;
 int gLoadedWeight = 0;
 bool gProgressChanged = false;
 Hooks gHooks;
+Kind gKinds[numResourceTypes];
 bool gSubscribed = false;
 // Set by a worker that could not get a render context of its own.
 std::atomic<bool> gWorkerHadNoContext{false};
@@ -110,40 +107,13 @@ int findNextToProcess() {
     return -1;
 }
 
-Anim* loadAnimation(const char* name, const char* directory) {
-    // Same file rules as the models' own animation loading.
-    return Model::loadAnimation(name, directory);
-}
-
 bool performStep(Resource& r) {
-    const bool load = r.wanted == rsLoaded;
-    switch (r.type) {
-        case rtAtlas:
-            return load ? Material::loadAtlas(r.name.c_str(), r.directory.c_str(), r.storage)
-                        : Material::unloadAtlas(r.name.c_str());
-        case rtMaterial:
-            if (load) {
-                Material* m = Material::createFromFile(r.name.c_str(), r.directory.c_str(), r.storage);
-                r.object = m;
-                return m != nullptr;
-            }
-            if (r.object) static_cast<Material*>(r.object)->release();
-            r.object = nullptr;
-            return true;
-        case rtSound:
-            if (load) return gHooks.loadSound && gHooks.loadSound(r.name.c_str(), r.directory.c_str(), r.storage);
-            return gHooks.unloadSound && gHooks.unloadSound(r.name.c_str());
-        case rtModel:
-            if (!load) return false;
-            r.object = Model::load(r.name.c_str(), r.directory.c_str());
-            return r.object != nullptr;
-        case rtAnimation:
-            if (!load) return false;
-            r.object = loadAnimation(r.name.c_str(), r.directory.c_str());
-            return r.object != nullptr;
-        default:
-            return false;
-    }
+    if (r.type < 0 || r.type >= numResourceTypes) return false;
+    const Kind& kind = gKinds[r.type];
+    if (r.wanted == rsLoaded) return kind.load && kind.load(r.name.c_str(), r.directory.c_str(), r.storage, &r.object);
+    if (!kind.unload || !kind.unload(r.name.c_str(), r.object)) return false;
+    r.object = nullptr;
+    return true;
 }
 
 bool processResource(int index) {
@@ -294,15 +264,21 @@ void init(const Hooks& hooks) {
     gPassTotal = gLoadedWeight = 0;
 }
 
+void setKind(int type, const Kind& kind) {
+    if (!QUV_CHECK(type >= 0 && type < numResourceTypes)) return;
+    gKinds[type] = kind;
+}
+
 void shutdown() {
     wantAllUnloaded();
     processResourcesBlocking();
     {
         task::ScopedLock lock(gLock);
         for (Resource* r : gResources) {
-            // Models and animations cannot be unloaded by a pass; the loader's reference goes here.
-            if (r->object && r->type == rtModel) static_cast<Model*>(r->object)->release();
-            if (r->object && r->type == rtAnimation) static_cast<Anim*>(r->object)->release();
+            // Kinds that cannot be unloaded by a pass (models, animations) keep an object
+            // until here, where the loader's reference goes.
+            if (r->object && r->type >= 0 && r->type < numResourceTypes && gKinds[r->type].release)
+                gKinds[r->type].release(r->object);
             task::deleteCriticalSection(r->lock);
             delete r;
         }

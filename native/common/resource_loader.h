@@ -29,10 +29,20 @@ struct Hooks {
     uint32_t (*generation)() = nullptr;
     bool (*isMinimized)() = nullptr;
     bool (*rendererExists)() = nullptr;
-    // The sound manager, while it exists and is enabled.
-    bool (*loadSound)(const char* name, const char* directory, int storage) = nullptr;
-    bool (*unloadSound)(const char* name) = nullptr;
 };
+
+// How one kind of resource is loaded and unloaded. The layer that owns the kind
+// registers it (graphics its atlases, materials, models and animations; the application
+// its sounds); a kind without functions fails every step.
+struct Kind {
+    // Brings the resource in; may keep an object in *object (given back to unload).
+    bool (*load)(const char* name, const char* directory, int storage, void** object) = nullptr;
+    // Takes it out; false when it cannot be (the resource stays loaded).
+    bool (*unload)(const char* name, void* object) = nullptr;
+    // Drops the loader's reference of an object still kept at shutdown.
+    void (*release)(void* object) = nullptr;
+};
+void setKind(int type, const Kind& kind);
 
 void init(const Hooks& hooks = Hooks());
 void shutdown();

@@ -1,4 +1,4 @@
-#include "Vary.h"
+#include "core/Vary.h"
 
 #include <alloca.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
+#include "core/task.h"
 
 VaryManager* gDefaultManager = nullptr;
 

@@ -1,7 +1,7 @@
-#include "event.h"
+#include "core/event.h"
 
-#include "prerequisites.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
 
 namespace event {
 

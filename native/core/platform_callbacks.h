@@ -6,8 +6,14 @@
 #include <cstdint>
 
 namespace platform {
-class TextFieldListener;
-}
+// Told by the platform's text field while a UI text edit is editing.
+class TextFieldListener {
+public:
+    virtual ~TextFieldListener() = default;
+    virtual void onTextFieldFinished(const char* utf8Text, bool byEnter) = 0;
+    virtual void onTextFieldChanged(const char* utf8Text) = 0;
+};
+}  // namespace platform
 
 struct PlatformCallbacks {
     // Assertions (the game root installs onAssertion).

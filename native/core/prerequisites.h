@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quv_log.h"
+#include "core/quv_log.h"
 
 // Reports a failed check and returns; the caller goes on with its own fallback.
 void _quv_log_assert(const char* file, unsigned line, const char* expression, const char* format, ...)

@@ -1,4 +1,4 @@
-#include "quv_log.h"
+#include "core/quv_log.h"
 
 #include <unistd.h>
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "event.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "simple_string.h"
-#include "task.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
 
 PlatformCallbacks gPlatformCallbacks;
 

@@ -1,8 +1,8 @@
-#include "quv_time.h"
+#include "core/quv_time.h"
 
 #include <ctime>
 
-#include "task.h"
+#include "core/task.h"
 
 namespace quv_time {
 

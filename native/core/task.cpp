@@ -1,4 +1,4 @@
-#include "task.h"
+#include "core/task.h"
 
 #include <pthread.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "Vary.h"
-#include "event.h"
-#include "prerequisites.h"
-#include "simple_string.h"
+#include "core/Vary.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
 
 namespace task {
 

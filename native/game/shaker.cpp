@@ -1,12 +1,12 @@
-#include "shaker.h"
+#include "game/shaker.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "Render.h"
-#include "Vary.h"
-#include "luaBind.h"
-#include "prerequisites.h"
+#include "core/Vary.h"
+#include "core/prerequisites.h"
+#include "graphics/Render.h"
+#include "lua/luaBind.h"
 
 namespace shaker {
 namespace {

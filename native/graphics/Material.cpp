@@ -1,16 +1,16 @@
-#include "Material.h"
+#include "graphics/Material.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "Texture.h"
-#include "TextureLoader.h"
-#include "event.h"
-#include "file.h"
-#include "plist.h"
-#include "task.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
+#include "core/task.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/render/Texture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "RefCount.h"
-#include "simple_string.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_string.h"
 
 class Texture;
 namespace task {

@@ -1,4 +1,5 @@
-#include "Render.h"
+#include "graphics/Render.h"
+#include "graphics/resource_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,26 +9,26 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "ES/MeshES.h"
-#include "ES/ShaderES.h"
-#include "ES/TextureES.h"
-#include "Entity.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Model.h"
-#include "RenderES.h"
-#include "SSI/SSIEntityDefault.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "Shader.h"
-#include "Sprite.h"
-#include "AnimSprite.h"
-#include "MeshSprite.h"
-#include "Texture.h"
-#include "TextureLoader.h"
-#include "event.h"
-#include "profiler.h"
-#include "quv_time.h"
-#include "task.h"
+#include "core/event.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/SSI/SSIEntityDefault.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
+#include "graphics/Material.h"
+#include "graphics/RenderES.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/render/ES/MeshES.h"
+#include "graphics/render/ES/ShaderES.h"
+#include "graphics/render/ES/TextureES.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Shader.h"
+#include "graphics/render/Texture.h"
+#include "tools/profiler/profiler.h"
 
 Render* Render::msInstance = nullptr;
 
@@ -160,6 +161,7 @@ bool Render::init(bool noRenderer) {
     AnimSprite::init();
     Material::init();
     TextureLoader::init();
+    graphics::registerResourceKinds();
     return msInstance ? msInstance->initAPI() : true;
 }
 

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "RenderCommandBuffer.h"
+#include "graphics/RenderCommandBuffer.h"
 
 class Entity;
 class Texture;

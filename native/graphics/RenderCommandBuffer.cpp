@@ -1,10 +1,10 @@
-#include "RenderCommandBuffer.h"
+#include "graphics/RenderCommandBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "event.h"
-#include "prerequisites.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
 
 RenderCommandBuffer::RenderCommandBuffer(uint32_t reserve) { mCommands.reserve(reserve); }
 

@@ -1,8 +1,8 @@
-#include "RenderES.h"
+#include "graphics/RenderES.h"
 
 #include <GL/glew.h>
 
-#include "Texture.h"
+#include "graphics/render/Texture.h"
 
 RenderES::RenderES() {
     const GLubyte* version = glGetString(GL_VERSION);

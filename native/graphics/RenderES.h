@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL renderer.
 
-#include "Render.h"
+#include "graphics/Render.h"
 
 class RenderES : public Render {
 public:

@@ -1,9 +1,9 @@
 // The render-target size policy; it also fits a material's rectangle to the used part,
 // which is why it lives with the materials.
 
-#include "Material.h"
-#include "Texture.h"
-#include "task.h"
+#include "core/task.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
 
 namespace {
 uint32_t nextPowerOfTwo(uint32_t v) {

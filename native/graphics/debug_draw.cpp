@@ -1,4 +1,4 @@
-#include "debug_draw.h"
+#include "graphics/debug_draw.h"
 
 #include <GL/glew.h>
 
@@ -7,10 +7,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Mesh.h"
-#include "Render.h"
-#include "Shader.h"
-#include "event.h"
+#include "core/event.h"
+#include "graphics/Render.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Shader.h"
 
 namespace debugDraw {
 namespace {

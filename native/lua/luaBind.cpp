@@ -1,61 +1,8 @@
-#include "luaBind.h"
+#include "lua/luaBind.h"
 
-#include <atomic>
-#include <mutex>
+#include "core/quv_log.h"
 
-#include "quv_log.h"
-
-// ---- live-object table -----------------------------------------------------------------
-// Pages of slots that never move, so the main thread reads a generation without a lock
-// while another thread may be creating objects.
 namespace {
-
-struct LiveSlot {
-    std::atomic<uint32_t> generation{0};
-    uint32_t nextFree = 0;
-};
-
-constexpr uint32_t kSlotsPerPage = 4096;
-constexpr uint32_t kMaxPages = 4096;
-constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-
-std::atomic<LiveSlot*> gLivePages[kMaxPages];
-std::mutex gLiveLock;
-uint32_t gLiveUsed = 0;
-uint32_t gLiveFree = kNoSlot;
-
-LiveSlot* liveSlot(uint32_t slot) {
-    if (slot / kSlotsPerPage >= kMaxPages) return nullptr;
-    LiveSlot* page = gLivePages[slot / kSlotsPerPage].load(std::memory_order_acquire);
-    return page ? &page[slot % kSlotsPerPage] : nullptr;
-}
-
-uint32_t acquireSlot() {
-    std::lock_guard<std::mutex> lock(gLiveLock);
-    if (gLiveFree != kNoSlot) {
-        uint32_t s = gLiveFree;
-        gLiveFree = liveSlot(s)->nextFree;
-        return s;
-    }
-    if (gLiveUsed >= kSlotsPerPage * kMaxPages) {
-        QUV_LOG_ERROR("live-object table is full; handles of new objects are not checked\n");
-        return kNoSlot;
-    }
-    uint32_t s = gLiveUsed++;
-    uint32_t page = s / kSlotsPerPage;
-    if (!gLivePages[page].load(std::memory_order_relaxed))
-        gLivePages[page].store(new LiveSlot[kSlotsPerPage], std::memory_order_release);
-    return s;
-}
-
-void releaseSlot(uint32_t s) {
-    LiveSlot* slot = liveSlot(s);
-    if (!slot) return;
-    std::lock_guard<std::mutex> lock(gLiveLock);
-    slot->generation.fetch_add(1, std::memory_order_release);
-    slot->nextFree = gLiveFree;
-    gLiveFree = s;
-}
 
 // Registry key of the table mapping each class metatable to its ClassInfo.
 char kClassMapKey;
@@ -63,25 +10,12 @@ char kClassMapKey;
 bool handleIsLive(const lua::ClassInfo& info, const LuaPtrContainer* c) {
     if (!info.tracked) return true;
     auto* h = static_cast<const LuaHandleContainer*>(c);
-    return h->slot != kNoSlot && lua::liveGeneration(h->slot) == h->generation;
+    return live_object::isLive(h->slot, h->generation);
 }
 
 }  // namespace
 
-LuaTracked::LuaTracked() : mLuaSlot(acquireSlot()) {}
-LuaTracked::LuaTracked(const LuaTracked&) : mLuaSlot(acquireSlot()) {}
-LuaTracked::~LuaTracked() {
-    if (mLuaSlot != kNoSlot) releaseSlot(mLuaSlot);
-}
-
 namespace lua {
-
-uint32_t liveGeneration(uint32_t slot) {
-    LiveSlot* s = liveSlot(slot);
-    // An untracked slot never matches a handle (handles of it carry generation 0 too,
-    // but checks of kNoSlot are refused before they get here).
-    return s ? s->generation.load(std::memory_order_acquire) : 0;
-}
 
 const ClassInfo* classOf(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;

@@ -32,9 +32,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "luaQuv.h"
-#include "luaQuvConvert.h"
-#include "luaQuvRegistrator.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvConvert.h"
+#include "lua/luaQuvRegistrator.h"
 
 namespace lua {
 
@@ -118,9 +118,9 @@ void pushObject(lua_State* L, T* p) {
     }
     using C = std::remove_cv_t<T>;
     void* raw = const_cast<C*>(p);
-    if constexpr (std::is_base_of_v<LuaTracked, C>) {
-        uint32_t slot = p->luaSlot();
-        new (lua_newuserdata(L, sizeof(LuaHandleContainer))) LuaHandleContainer(raw, slot, liveGeneration(slot));
+    if constexpr (std::is_base_of_v<LiveObject, C>) {
+        uint32_t slot = p->liveSlot();
+        new (lua_newuserdata(L, sizeof(LuaHandleContainer))) LuaHandleContainer(raw, slot, live_object::generation(slot));
     } else {
         new (lua_newuserdata(L, sizeof(LuaPtrContainer))) LuaPtrContainer(raw);
     }

@@ -1,4 +1,4 @@
-#include "luaQuv.h"
+#include "lua/luaQuv.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <thread>
 
-#include "luaQuvInternal.h"
-#include "luaQuvRegistrator.h"
-#include "prerequisites.h"
-#include "quva.h"
-#include "scriptFiles.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/prerequisites.h"
+#include "lua/luaQuvRegistrator.h"
+#include "lua/private/luaQuvInternal.h"
+#include "lua/private/scriptFiles.h"
+#include "lua/quva.h"
 
 // The bit32 library is C: its one entry point has C linkage.
 extern "C" {

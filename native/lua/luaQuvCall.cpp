@@ -1,8 +1,8 @@
-#include "luaQuvCall.h"
+#include "lua/luaQuvCall.h"
 
 #include <cstring>
 
-#include "luaQuvInternal.h"
+#include "lua/private/luaQuvInternal.h"
 
 namespace {
 

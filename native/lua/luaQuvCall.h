@@ -4,10 +4,10 @@
 // logged with its stack trace, handed to the error callback, and the program goes on.
 // Each call leaves the Lua stack as it found it.
 
-#include "luaBind.h"
-#include "luaQuv.h"
-#include "luaQuvConvert.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvConvert.h"
 
 // Calls the global function `name` with no arguments and no results.
 void callLuaProc(const char* name);

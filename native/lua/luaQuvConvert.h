@@ -9,8 +9,8 @@
 #include <glm/vec2.hpp>
 #include <lua.hpp>
 
-#include "luaQuvRegistrator.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "lua/luaQuvRegistrator.h"
 
 // A key of the Lua registry under which native code keeps a script value.
 enum class LuaObjectRef : int32_t { none = LUA_NOREF };

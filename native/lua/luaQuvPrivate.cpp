@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "luaQuv.h"
-#include "luaQuvConvert.h"
-#include "luaQuvInternal.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvConvert.h"
+#include "lua/private/luaQuvInternal.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const
     const lua::ClassInfo* k = actual;
     for (; k && k != &expected; k = k->base) p = k->toBase && p ? k->toBase(p) : p;
     if (!k) return refuseClass(L, idx, function, expected, actual);
-    if (actual->tracked && lua::liveGeneration(static_cast<LuaHandleContainer*>(c)->slot) !=
+    if (actual->tracked && live_object::generation(static_cast<LuaHandleContainer*>(c)->slot) !=
                                static_cast<LuaHandleContainer*>(c)->generation) {
         quv_log(elError, __FILE__, function, __LINE__, "%s object used after it was destroyed, index: %d\n",
                 actual->name, idx);

@@ -1,7 +1,7 @@
-#include "luaQuvRegistrator.h"
+#include "lua/luaQuvRegistrator.h"
 
-#include "luaQuv.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "lua/luaQuv.h"
 
 
 Registrator::Registrator(const char* name) : mName(name) { mFuncs.reserve(128); }

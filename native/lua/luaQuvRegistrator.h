@@ -11,7 +11,8 @@
 
 #include <lua.hpp>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/live_object.h"
 
 // One registration list; each function runs once against every new state.
 class Registrator {
@@ -84,24 +85,7 @@ private:
     alignas(T) unsigned char mStorage[sizeof(T)];
 };
 
-// Engine objects that scripts may hold after the engine destroyed them derive from this:
-// a handle to a destroyed object is then refused with a logged error.
-class LuaTracked {
-public:
-    LuaTracked();
-    LuaTracked(const LuaTracked&);
-    LuaTracked& operator=(const LuaTracked&) { return *this; }
-    ~LuaTracked();
-    uint32_t luaSlot() const { return mLuaSlot; }
-
-private:
-    uint32_t mLuaSlot;
-};
-
 namespace lua {
-
-// Live-object table behind LuaTracked.
-uint32_t liveGeneration(uint32_t slot);
 
 // What the registry knows of one bound class.
 struct ClassInfo {
@@ -129,7 +113,7 @@ ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*desc
     info.metatableName = metatableName;
     info.describe = describe;
     info.methods = table;
-    info.tracked = std::is_base_of_v<LuaTracked, T>;
+    info.tracked = std::is_base_of_v<LiveObject, T>;
     info.valueType = false;
     info.containerSize = info.tracked ? sizeof(LuaHandleContainer) : sizeof(LuaPtrContainer);
     if constexpr (!std::is_void_v<Base>) {

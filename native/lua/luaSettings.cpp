@@ -1,8 +1,8 @@
-#include "luaSettings.h"
+#include "lua/luaSettings.h"
 
 #include <cstdlib>
 
-#include "quv_log.h"
+#include "core/quv_log.h"
 
 namespace {
 

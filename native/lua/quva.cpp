@@ -1,10 +1,10 @@
-#include "quva.h"
+#include "lua/quva.h"
 
 #include <cstring>
 
-#include "compression/compression.h"
-#include "luaSettings.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "lua/luaSettings.h"
+#include "tools/compression/compression.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "network_settings.h"
+#include "network/network_settings.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "quv_log.h"
+#include "core/quv_log.h"
 
 namespace network_settings {
 

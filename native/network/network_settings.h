@@ -8,7 +8,7 @@
 //   KORVESSA_GS_SIGNING_KEY    16-character request signing constant shared with the server
 //   KORVESSA_DEFINITIONS_URL   base URL of the definitions service
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 namespace network_settings {
 

@@ -1,4 +1,4 @@
-#include "MD5.h"
+#include "tools/MD5.h"
 
 #include <cstring>
 

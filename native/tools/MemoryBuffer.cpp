@@ -1,10 +1,10 @@
-#include "MemoryBuffer.h"
+#include "tools/MemoryBuffer.h"
 
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 static_assert(std::endian::native == std::endian::little, "typed reads assume little-endian values");
 

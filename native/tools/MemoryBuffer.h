@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "FlagSet.h"
+#include "core/containers/FlagSet.h"
 
 class MemoryBuffer : public FlagSet<unsigned char, unsigned char> {
 public:

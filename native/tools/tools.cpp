@@ -1,9 +1,9 @@
-#include "tools.h"
+#include "tools/tools.h"
 
 #include <zlib.h>
 
-#include "MD5.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "tools/MD5.h"
 
 namespace tools {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 // Timing of one network request in milliseconds, filled by the transport.
 struct NetworkTimings {

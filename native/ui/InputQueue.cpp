@@ -1,8 +1,8 @@
-#include "InputQueue.h"
+#include "ui/InputQueue.h"
 
 #include <new>
 
-#include "MemoryPool.h"
+#include "core/containers/MemoryPool.h"
 
 namespace ui::InputQueue {
 namespace {

@@ -1,10 +1,10 @@
-#include "Page.h"
+#include "ui/Page.h"
 
 #include <cstring>
 
-#include "Material.h"
-#include "file.h"
-#include "quv_log.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/Material.h"
 
 std::vector<Page::AtlasInfo>& Page::atlasRegistry() {
     static std::vector<AtlasInfo> registry;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
-#include "simple_array.h"
-#include "simple_string.h"
-#include "uni_param.h"
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+#include "core/containers/uni_param.h"
+#include "core/input_event.h"
 
 class PageCreator;
 class UIElement;

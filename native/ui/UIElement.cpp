@@ -1,26 +1,25 @@
-#include "UIElement.h"
+#include "ui/UIElement.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "InputQueue.h"
-#include "Render.h"
-#include "UIPBar.h"
-#include "UIPButton.h"
-#include "UIPImage.h"
-#include "UIPBar.h"
-#include "UIPScreenResizable.h"
-#include "UIPScroller.h"
-#include "UIPSlider.h"
-#include "UIPText.h"
-#include "UIPTextEdit.h"
-#include "UIPTouchWall.h"
-#include "UIProp.h"
-#include "Vary.h"
-#include "event.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "graphics/Render.h"
+#include "ui/InputQueue.h"
+#include "ui/elems/UIProp.h"
+#include "ui/elems/props/UIPBar.h"
+#include "ui/elems/props/UIPButton.h"
+#include "ui/elems/props/UIPImage.h"
+#include "ui/elems/props/UIPScreenResizable.h"
+#include "ui/elems/props/UIPScroller.h"
+#include "ui/elems/props/UIPSlider.h"
+#include "ui/elems/props/UIPText.h"
+#include "ui/elems/props/UIPTextEdit.h"
+#include "ui/elems/props/UIPTouchWall.h"
 
 UIElement* gScreenElement = nullptr;
 

@@ -10,10 +10,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "app.h"
-#include "luaQuvRegistrator.h"
-#include "simple_array.h"
-#include "simple_string.h"
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+#include "core/input_event.h"
+#include "core/live_object.h"
 
 class UIProp;
 class UIPImage;
@@ -31,7 +31,7 @@ class UIPScreenResizable;
 // The input record posted as event 3 by the platform layer.
 using InputEvent = app::InputEvent;
 
-class UIElement : public LuaTracked {
+class UIElement : public LiveObject {
 public:
     static constexpr int kNumPropTypes = 19;
     enum { numAlignesH = 3, numAlignesV = 3, numAnchorsH = 3, numAnchorsV = 3 };

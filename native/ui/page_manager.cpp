@@ -1,13 +1,14 @@
-#include "page_manager.h"
+#include "ui/page_manager.h"
 
 #include <cstring>
 
-#include "Material.h"
-#include "Vary.h"
-#include "config.h"
-#include "event.h"
-#include "prerequisites.h"
-#include "quv_log.h"
+#include "common/config.h"
+#include "core/Vary.h"
+#include "core/app_state.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "graphics/Material.h"
 
 namespace page_manager {
 namespace {

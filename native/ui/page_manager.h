@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Page.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "ui/Page.h"
 
 namespace page_manager {
 

@@ -1,4 +1,4 @@
-#include "bitmap_font.h"
+#include "platform/private/bitmap_font.h"
 
 namespace bitmap_font {
 namespace {

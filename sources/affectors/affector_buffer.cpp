@@ -1,4 +1,4 @@
-#include "affector_buffer.h"
+#include "sources/affectors/affector_buffer.h"
 
 namespace affector_buffer {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "MemoryPool.h"
+#include "core/containers/MemoryPool.h"
 
 // Kind, block size in bytes, capacity in blocks; in list order.
 #define KORVESSA_AFFECTOR_KINDS(X)                           \

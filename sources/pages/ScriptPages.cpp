@@ -1,14 +1,14 @@
-#include "ScriptPages.h"
+#include "sources/pages/ScriptPages.h"
 
 #include <cstring>
 
-#include "UIPButton.h"
-#include "luaBind.h"
-#include "luaQuv.h"
-#include "luaQuvCall.h"
-#include "platform_callbacks.h"
-#include "quv_log.h"
-#include "ui_bindings.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvCall.h"
+#include "ui/elems/props/UIPButton.h"
+#include "ui/script/ui_exports.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 // script's functions. GUIPage is the base-page kind and owns the script state;
 // PopupPage runs in the state of the base page below it.
 
-#include "Page.h"
-#include "PageFade.h"
-#include "UIElement.h"
-#include "event.h"
-#include "luaQuvRegistrator.h"
-#include "page_manager.h"
+#include "core/event.h"
+#include "lua/luaQuvRegistrator.h"
+#include "sources/tools/PageFade.h"
+#include "ui/Page.h"
+#include "ui/UIElement.h"
+#include "ui/page_manager.h"
 
 class BasePage : public Page,
                  public UIElement::Listener,
                  public event::Listener,
                  public page_manager::PopupListener,
                  public PageFader::Listener,
-                 public LuaTracked {
+                 public LiveObject {
 public:
     BasePage() = default;
     ~BasePage() override;

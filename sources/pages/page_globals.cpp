@@ -2,11 +2,11 @@
 // element, popup look-up, button callbacks; the "InitPageType" table; page kinds.
 #include <string>
 
-#include "ScriptPages.h"
-#include "UIPButton.h"
-#include "luaBind.h"
-#include "luaQuvCall.h"
-#include "ui_bindings.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuvCall.h"
+#include "sources/pages/ScriptPages.h"
+#include "ui/elems/props/UIPButton.h"
+#include "ui/script/ui_exports.h"
 
 namespace {
 

@@ -1,28 +1,28 @@
-#include "root.h"
+#include "sources/root/root.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "TextureLoader.h"
-#include "affector_buffer.h"
-#include "GSProtocol.h"
-#include "Vary.h"
-#include "config.h"
-#include "event.h"
-#include "file.h"
-#include "localization.h"
-#include "luaQuv.h"
-#include "Page.h"
-#include "page_manager.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "prerequisites.h"
-#include "quv_freetype.h"
-#include "profiler.h"
-#include "quv_log.h"
-#include "texture_cache.h"
+#include "common/config.h"
+#include "common/localization.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/texture_cache.h"
+#include "graphics/text/quv_freetype.h"
+#include "lua/luaQuv.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "sources/affectors/affector_buffer.h"
+#include "tools/profiler/profiler.h"
+#include "ui/Page.h"
+#include "ui/page_manager.h"
 
 namespace root {
 namespace {

@@ -1,13 +1,13 @@
-#include "PageFade.h"
+#include "sources/tools/PageFade.h"
 
 #include <algorithm>
 
-#include "Material.h"
-#include "Render.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "quv_log.h"
-#include "task.h"
+#include "core/quv_log.h"
+#include "core/task.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Texture.h"
 
 namespace {
 constexpr uint32_t kCoverFlags = SPRITE_FLAG_NEAREST | SPRITE_FLAG_SCREEN_FIXED;

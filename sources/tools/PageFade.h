@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Vary.h"
+#include "core/Vary.h"
 
 class Sprite;
 

@@ -7,13 +7,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "LogCapture.h"
-#include "Page.h"
-#include "ScriptPages.h"
-#include "ScriptRunner.h"
-#include "affector_buffer.h"
-#include "luaQuvRegistrator.h"
-#include "modules.h"
+#include "app/modules.h"
+#include "lua/luaQuvRegistrator.h"
+#include "sources/affectors/affector_buffer.h"
+#include "sources/pages/ScriptPages.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptRunner.h"
+#include "ui/Page.h"
 
 namespace {
 

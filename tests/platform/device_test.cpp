@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "file.h"
-#include "platform_callbacks.h"
-#include "quv_platform.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "platform/quv_platform.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
-#include "profiler.h"
+#include "platform/frame_loop.h"
+#include "tools/profiler/profiler.h"
 
 namespace {
 

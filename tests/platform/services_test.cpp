@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "ad_simulator.h"
-#include "app.h"
-#include "event.h"
-#include "input_keys.h"
-#include "loading_label.h"
-#include "platform_callbacks.h"
-#include "text_field.h"
+#include "app/app.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "platform/ad_simulator.h"
+#include "platform/input_keys.h"
+#include "platform/loading_label.h"
+#include "platform/text_field.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "ad_simulator.h"
-#include "app.h"
-#include "event.h"
-#include "platform_callbacks.h"
-#include "quv_window.h"
+#include "app/app.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "platform/ad_simulator.h"
+#include "platform/quv_window.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

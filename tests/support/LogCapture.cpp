@@ -1,9 +1,9 @@
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <mutex>
 
-#include "platform_callbacks.h"
-#include "quv_log.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 
 #include <lua.hpp>
 
-#include "luaQuv.h"
+#include "lua/luaQuv.h"
 
 namespace test {
 

@@ -19,7 +19,7 @@
 #include <random>
 #include <string>
 
-#include "GsTestServer.h"
+#include "tools/gs_server/GsTestServer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "file_internal.h"
-#include "prerequisites.h"
+#include "core/file/private/file_internal.h"
+#include "core/prerequisites.h"
 
 namespace file {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "file_internal.h"
-#include "prerequisites.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "core/file/private/file_internal.h"
+#include "core/prerequisites.h"
 
 namespace file {
 

@@ -2,10 +2,10 @@
 // atomic file write.
 #include <cstdlib>
 
-#include "file.h"
-#include "plist.h"
-#include "quv_log.h"
-#include "plist_file.h"
+#include "core/file/file.h"
+#include "core/file/plist_file.h"
+#include "core/plist/plist.h"
+#include "core/quv_log.h"
 
 namespace tools {
 

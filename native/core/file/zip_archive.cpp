@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
-#include "file_internal.h"
-#include "prerequisites.h"
-#include "simple_array.h"
-#include "tools.h"
+#include "core/containers/simple_array.h"
+#include "core/file/private/file_internal.h"
+#include "core/prerequisites.h"
+#include "tools/tools.h"
 
 namespace file {
 

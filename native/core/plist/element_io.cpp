@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "elements.h"
-#include "encoding/base64.h"
-#include "plist.h"
-#include "plist_text.h"
-#include "prerequisites.h"
+#include "core/plist/elements.h"
+#include "core/plist/plist.h"
+#include "core/plist/private/plist_text.h"
+#include "core/prerequisites.h"
+#include "tools/encoding/base64.h"
 
 // The per-element reader and writer of both forms.
 namespace plist {

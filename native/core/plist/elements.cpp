@@ -1,4 +1,4 @@
-#include "elements.h"
+#include "core/plist/elements.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "encoding/base64.h"
-#include "plist.h"
-#include "plist_text.h"
-#include "prerequisites.h"
+#include "core/plist/plist.h"
+#include "core/plist/private/plist_text.h"
+#include "core/prerequisites.h"
+#include "tools/encoding/base64.h"
 
 namespace plist {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "RefCount.h"
+#include "core/containers/RefCount.h"
 
 namespace plist {
 

@@ -1,13 +1,13 @@
-#include "plist.h"
+#include "core/plist/plist.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "plist_text.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "core/plist/private/plist_text.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
 
 namespace plist {
 

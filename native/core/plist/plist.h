@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "elements.h"
+#include "core/plist/elements.h"
 
 namespace task {
 struct CriticalSection;

@@ -1,4 +1,4 @@
-#include "plist_text.h"
+#include "core/plist/private/plist_text.h"
 
 namespace plist::detail {
 

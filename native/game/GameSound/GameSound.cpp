@@ -1,11 +1,11 @@
-#include "GameSound.h"
+#include "game/GameSound/GameSound.h"
 
 #include <cmath>
 
-#include "GameSoundGroup.h"
-#include "event.h"
-#include "prerequisites.h"
-#include "sound/SoundManager.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "game/GameSound/GameSoundGroup.h"
+#include "media/sound/SoundManager.h"
 
 namespace {
 

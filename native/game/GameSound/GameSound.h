@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "FlagSet.h"
-#include "RefCount.h"
-#include "luaQuvRegistrator.h"
-#include "simple_array.h"
+#include "core/containers/FlagSet.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_array.h"
+#include "core/live_object.h"
 
 class GameSoundGroup;
 class SoundSource;
@@ -18,10 +18,10 @@ class SoundSource;
 constexpr uint8_t EVENT_GAME_SOUND_FINISHED = 90;
 
 // Scripts may hold a sound or an affector past its end; their handles then refuse it.
-class GameSound : public RefCount, public FlagSet<unsigned char, unsigned char>, public LuaTracked {
+class GameSound : public RefCount, public FlagSet<unsigned char, unsigned char>, public LiveObject {
 public:
     // Effects that change a sound over time; owned through one reference each.
-    class Affector : public RefCount, public LuaTracked {
+    class Affector : public RefCount, public LiveObject {
     public:
         // False ends the affector.
         virtual bool update(GameSound* sound, float dt) = 0;

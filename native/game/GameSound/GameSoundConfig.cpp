@@ -1,11 +1,11 @@
 // Reading the sound configuration document: "groups" and "sounds".
 #include <cstring>
 
-#include "GameSound.h"
-#include "GameSoundGroup.h"
-#include "GameSoundTemplate.h"
-#include "plist.h"
-#include "prerequisites.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundGroup.h"
+#include "game/GameSound/GameSoundTemplate.h"
 
 namespace {
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

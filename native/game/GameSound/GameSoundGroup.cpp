@@ -1,10 +1,10 @@
-#include "GameSoundGroup.h"
+#include "game/GameSound/GameSoundGroup.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "GameSound.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "game/GameSound/GameSound.h"
 
 namespace {
 simple_array<GameSoundGroup*, GameSoundGroup::kMaxGroups> gGroups;

@@ -1,15 +1,15 @@
-#include "GameSoundTemplate.h"
+#include "game/GameSound/GameSoundTemplate.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
 
-#include "GameSound.h"
-#include "GameSoundGroup.h"
-#include "Vary.h"
-#include "prerequisites.h"
-#include "resource_loader.h"
-#include "sound/SoundManager.h"
+#include "common/resource_loader.h"
+#include "core/Vary.h"
+#include "core/prerequisites.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundGroup.h"
+#include "media/sound/SoundManager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "simple_array.h"
-#include "simple_string.h"
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
 
 class GameSound;
 class GameSoundGroup;

@@ -1,12 +1,12 @@
 // Binding file of GameSound and GameSound::Affector.
 
-#include "game_sound_exports.h"
+#include "game/script/game_sound_exports.h"
 
 #include <new>
 
-#include "GameSound/GameSound.h"
-#include "GameSound/GameSoundTemplate.h"
-#include "luaBind.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundTemplate.h"
+#include "lua/luaBind.h"
 
 QUV_LUA_DECLARE_CLASS(GameSound::Affector);
 QUV_LUA_DECLARE_CLASS(GameSound);
@@ -22,9 +22,9 @@ using Affector = GameSound::Affector;
 class OwnedAffectorHandle final : public LuaHandleContainer {
 public:
     explicit OwnedAffectorHandle(Affector* a)
-        : LuaHandleContainer(a, a->luaSlot(), lua::liveGeneration(a->luaSlot())) {}
+        : LuaHandleContainer(a, a->liveSlot(), live_object::generation(a->liveSlot())) {}
     void release() override {
-        if (ptr && lua::liveGeneration(slot) == generation) static_cast<Affector*>(ptr)->release();
+        if (ptr && live_object::generation(slot) == generation) static_cast<Affector*>(ptr)->release();
         ptr = nullptr;
     }
 };

@@ -1,9 +1,9 @@
-#include "AnimSprite.h"
+#include "graphics/2d/AnimSprite.h"
 
-#include "Material.h"
-#include "profiler.h"
-#include "quv_log.h"
-#include "task.h"
+#include "core/quv_log.h"
+#include "core/task.h"
+#include "graphics/Material.h"
+#include "tools/profiler/profiler.h"
 
 namespace {
 AnimSprite::Frames gStorage[AnimSprite::kStorageSize];

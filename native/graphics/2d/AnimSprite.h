@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Sprite.h"
+#include "graphics/2d/Sprite.h"
 
 class AnimSprite : public Sprite {
 public:

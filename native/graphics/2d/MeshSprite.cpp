@@ -1,8 +1,8 @@
-#include "MeshSprite.h"
+#include "graphics/2d/MeshSprite.h"
 
-#include "Mesh.h"
-#include "Texture.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Texture.h"
 
 MeshSprite* MeshSprite::create(Mesh* mesh, Texture* texture, int32_t layer) {
     return new MeshSprite(mesh, texture, layer);

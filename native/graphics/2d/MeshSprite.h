@@ -2,7 +2,7 @@
 // A sprite that draws a prepared mesh with a texture instead of a material quad: free-form
 // 2D geometry of game code, and the batch sprites of static batching.
 
-#include "Sprite.h"
+#include "graphics/2d/Sprite.h"
 
 class Mesh;
 

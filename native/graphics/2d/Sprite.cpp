@@ -1,13 +1,13 @@
-#include "Sprite.h"
+#include "graphics/2d/Sprite.h"
 
 #include <cmath>
 
-#include "Material.h"
-#include "MeshSprite.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "internal/static_batching.h"
-#include "quv_log.h"
-#include "task.h"
+#include "core/quv_log.h"
+#include "core/task.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/internal/static_batching.h"
+#include "graphics/Material.h"
 
 namespace {
 Sprite* msRoot = nullptr;

@@ -7,8 +7,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "FlagSet.h"
-#include "luaQuvRegistrator.h"
+#include "core/containers/FlagSet.h"
+#include "core/live_object.h"
 
 class Entity;
 class Material;
@@ -45,8 +45,8 @@ enum SpriteFlag : uint32_t {
     SPRITE_FLAG_MIRROR_Y = 0x4000,
 };
 
-// Scripts hold sprites by checked handles (LuaTracked): a destroyed sprite is refused.
-class Sprite : public FlagSet<uint32_t, uint32_t>, public LuaTracked {
+// Scripts hold sprites by checked handles (LiveObject): a destroyed sprite is refused.
+class Sprite : public FlagSet<uint32_t, uint32_t>, public LiveObject {
 public:
     enum Type : int32_t { stSprite = 0, stMeshSprite = 1 };
 

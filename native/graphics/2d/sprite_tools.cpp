@@ -1,9 +1,9 @@
-#include "sprite_tools.h"
+#include "graphics/2d/sprite_tools.h"
 
-#include "AnimSprite.h"
-#include "Material.h"
-#include "Sprite.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
 
 namespace tools {
 

@@ -1,9 +1,9 @@
-#include "Anim.h"
+#include "graphics/3d/Anim.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "quv_log.h"
+#include "core/quv_log.h"
 
 Anim* Anim::create(const char* name, uint32_t numFrames, uint32_t numJoints, std::vector<JointPose>&& frames,
                    uint32_t fileFrameRate) {

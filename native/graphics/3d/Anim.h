@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RefCount.h"
-#include "math3d.h"
-#include "simple_string.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_string.h"
+#include "graphics/3d/math3d.h"
 
 struct JointPose {
     math3d::Vec3 pos;

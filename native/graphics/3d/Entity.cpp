@@ -1,15 +1,15 @@
-#include "Entity.h"
+#include "graphics/3d/Entity.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "Material.h"
-#include "MemoryPool.h"
-#include "Model.h"
-#include "Render.h"
-#include "quv_log.h"
+#include "core/containers/MemoryPool.h"
+#include "core/quv_log.h"
+#include "graphics/3d/Model.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
 
 namespace {
 

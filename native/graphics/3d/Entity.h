@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "Anim.h"
-#include "luaQuvRegistrator.h"
-#include "math3d.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/live_object.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/math3d.h"
 
 class Material;
 class Model;
 
 // Scripts hold entities by checked handles: a released entity (its pool slot reused) is refused.
-class Entity : public LuaTracked {
+class Entity : public LiveObject {
 public:
     static constexpr int kPoolSize = 256;
     static constexpr int kNumChannels = 2;

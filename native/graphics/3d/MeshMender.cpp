@@ -1,11 +1,11 @@
-#include "MeshMender.h"
+#include "graphics/3d/MeshMender.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <tuple>
 
-#include "math3d.h"
+#include "graphics/3d/math3d.h"
 
 using math3d::Vec3;
 

@@ -1,15 +1,15 @@
-#include "Model.h"
+#include "graphics/3d/Model.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Anim.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "md5_loader.h"
-#include "obj_loader.h"
-#include "quv_log.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "core/quv_log.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/md5_loader.h"
+#include "graphics/3d/obj_loader.h"
+#include "graphics/Material.h"
+#include "graphics/render/Mesh.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "ModelBone.h"
-#include "RefCount.h"
-#include "simple_string.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_string.h"
+#include "graphics/3d/ModelBone.h"
 
 class Anim;
 class Material;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "math3d.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "graphics/3d/math3d.h"
 
 // Bind pose of one bone.
 struct ModelBone {

@@ -1,16 +1,16 @@
-#include "md5_loader.h"
+#include "graphics/3d/md5_loader.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Mesh.h"
-#include "MeshMender.h"
-#include "file.h"
-#include "asset_file.h"
-#include "line_reader.h"
-#include "quv_log.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/3d/MeshMender.h"
+#include "graphics/3d/private/asset_file.h"
+#include "graphics/3d/private/line_reader.h"
+#include "graphics/render/Mesh.h"
 
 namespace md5_loader {
 namespace {

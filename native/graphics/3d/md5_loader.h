@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Anim.h"
-#include "ModelBone.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/ModelBone.h"
 
 class Mesh;
 struct VertexLayout;

@@ -1,15 +1,15 @@
-#include "obj_loader.h"
+#include "graphics/3d/obj_loader.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "Mesh.h"
-#include "file.h"
-#include "asset_file.h"
-#include "line_reader.h"
-#include "math3d.h"
-#include "quv_log.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/3d/math3d.h"
+#include "graphics/3d/private/asset_file.h"
+#include "graphics/3d/private/line_reader.h"
+#include "graphics/render/Mesh.h"
 
 namespace obj_loader {
 namespace {

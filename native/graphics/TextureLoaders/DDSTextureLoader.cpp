@@ -2,7 +2,7 @@
 #include <cstring>
 #include <utility>
 
-#include "TextureLoaders.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "TextureLoaders.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "TextureLoader.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "TextureLoaders.h"
-#include "file.h"
-#include "simple_array.h"
-#include "task.h"
-#include "texture_cache.h"
+#include "core/containers/simple_array.h"
+#include "core/file/file.h"
+#include "core/task.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
+#include "graphics/TextureLoaders/texture_cache.h"
 
 namespace {
 

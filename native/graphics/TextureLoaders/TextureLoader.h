@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Texture.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "graphics/render/Texture.h"
 
 // Counted like RefCount, but the last release recycles the loader through the pool.
 class TextureLoader : public TextureImage {

@@ -1,7 +1,7 @@
 #pragma once
 // The decoders behind TextureLoader, one per file type.
 
-#include "TextureLoader.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
 
 // Largest picture a decoder accepts (bytes of decoded pixels); a header that claims more
 // is treated as damaged.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TextureLoaders.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
 
 void WEBPTextureLoader::decode(uint8_t* data, uint32_t size) {
     WebPBitstreamFeatures features;

@@ -1,12 +1,12 @@
-#include "texture_cache.h"
+#include "graphics/TextureLoaders/texture_cache.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "TextureLoader.h"
-#include "file.h"
-#include "plist.h"
-#include "quv_time.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
+#include "core/quv_time.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
 
 namespace texture_cache {
 namespace {

@@ -1,4 +1,4 @@
-#include "Mesh.h"
+#include "graphics/render/Mesh.h"
 
 #include <GL/glew.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "event.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "core/event.h"
 
 namespace {
 simple_array<Mesh*, Mesh::kMaxMeshes> gMeshes;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "RefCount.h"
-#include "VertexLayout.h"
+#include "core/containers/RefCount.h"
+#include "graphics/render/VertexLayout.h"
 
 class Mesh : public RefCount {
 public:

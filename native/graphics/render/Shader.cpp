@@ -1,11 +1,11 @@
-#include "Shader.h"
+#include "graphics/render/Shader.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "file.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "core/file/file.h"
 
 namespace {
 

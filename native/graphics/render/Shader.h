@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "RefCount.h"
-#include "VertexLayout.h"
-#include "simple_string.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_string.h"
+#include "graphics/render/VertexLayout.h"
 
 enum UniformKind : int32_t {
     ukFloat = 0,

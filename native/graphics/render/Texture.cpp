@@ -1,12 +1,12 @@
-#include "Texture.h"
+#include "graphics/render/Texture.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "event.h"
-#include "task.h"
+#include "core/event.h"
+#include "core/task.h"
 
 namespace {
 

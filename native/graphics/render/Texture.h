@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "RefCount.h"
-#include "simple_string.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_string.h"
 
 namespace task {
 struct CriticalSection;

@@ -1,13 +1,13 @@
 // Binding file of Texture and Material.
 
-#include "graphics_exports.h"
+#include "graphics/script/graphics_exports.h"
 
-#include "Material.h"
-#include "Texture.h"
-#include "file.h"
-#include "luaBind.h"
-#include "resource_loader.h"
-#include "text_material.h"
+#include "common/resource_loader.h"
+#include "core/file/file.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/text_material.h"
+#include "lua/luaBind.h"
 
 namespace {
 

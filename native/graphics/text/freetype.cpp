@@ -1,4 +1,4 @@
-#include "quv_freetype.h"
+#include "graphics/text/quv_freetype.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "file.h"
-#include "freetype_private.h"
-#include "quv_log.h"
-#include "text_material.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/text/details/freetype_private.h"
+#include "graphics/text/text_material.h"
 
 namespace quv_freetype {
 namespace {

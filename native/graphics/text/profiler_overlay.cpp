@@ -1,9 +1,9 @@
-#include "profiler_overlay.h"
+#include "graphics/text/profiler_overlay.h"
 
-#include "Render.h"
-#include "Sprite.h"
-#include "profiler.h"
-#include "text_material.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Render.h"
+#include "graphics/text/text_material.h"
+#include "tools/profiler/profiler.h"
 
 namespace profiler_overlay {
 namespace {

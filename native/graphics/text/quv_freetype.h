@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
 
 typedef struct FT_FaceRec_* FT_Face;
 

@@ -1,12 +1,12 @@
-#include "text_material.h"
+#include "graphics/text/text_material.h"
 
 #include <cstdlib>
 
-#include "Material.h"
-#include "Texture.h"
-#include "quv_freetype.h"
-#include "quv_log.h"
-#include "task.h"
+#include "core/quv_log.h"
+#include "core/task.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/quv_freetype.h"
 
 namespace quv_freetype {
 namespace {
@@ -70,8 +70,8 @@ Material* createTextMaterial(const void* text, bool wide, int32_t width, const c
 
 }  // namespace quv_freetype
 
-#include "Sprite.h"
-#include "sprite_tools.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/2d/sprite_tools.h"
 
 Sprite* _createTextImpl(const char* text, int boxWidth, int layer, float x, float y, uint32_t spriteFlags,
                         const char* fontName, int fontSize, uint32_t colour, uint32_t alignFlags, int boxHeight,

@@ -8,10 +8,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "freetype_private.h"
-#include "localization.h"
-#include "quv_freetype.h"
-#include "quv_log.h"
+#include "common/localization.h"
+#include "core/quv_log.h"
+#include "graphics/text/details/freetype_private.h"
+#include "graphics/text/quv_freetype.h"
 
 namespace quv_freetype {
 namespace {

@@ -1,6 +1,6 @@
-#include "scriptFiles.h"
+#include "lua/private/scriptFiles.h"
 
-#include "file.h"
+#include "core/file/file.h"
 
 namespace script_files {
 

@@ -1,13 +1,13 @@
-#include "music.h"
+#include "media/music/music.h"
 
 #include <cmath>
 
-#include "Vary.h"
-#include "event.h"
-#include "prerequisites.h"
-#include "sound/AppActive.h"
-#include "sound/SoundManager.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "media/sound/AppActive.h"
+#include "media/sound/SoundManager.h"
 
 namespace music {
 namespace {

@@ -1,12 +1,12 @@
 // Binding file of the video player.
 
-#include "video_exports.h"
+#include "media/script/video_exports.h"
 
 #include <cstdint>
 
-#include "Material.h"
-#include "luaBind.h"
-#include "video/video_ffmpeg.h"
+#include "graphics/Material.h"
+#include "lua/luaBind.h"
+#include "media/video/video_ffmpeg.h"
 
 QUV_LUA_DECLARE_CLASS(Material);
 

@@ -1,8 +1,8 @@
-#include "AppActive.h"
+#include "media/sound/AppActive.h"
 
 #include <atomic>
 
-#include "event.h"
+#include "core/event.h"
 
 namespace {
 std::atomic<bool> gActive{true};

@@ -1,12 +1,13 @@
-#include "SoundManager.h"
+#include "media/sound/SoundManager.h"
 
 #include <cstring>
 
-#include "AppActive.h"
-#include "OpenAL/SoundManagerOpenAL.h"
-#include "SoundLoaders/SoundLoader.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "common/resource_loader.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "media/sound/AppActive.h"
+#include "media/sound/OpenAL/SoundManagerOpenAL.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
 
 SoundManager* SoundManager::gInstance = nullptr;
 
@@ -103,6 +104,12 @@ void SoundManager::init() {
         return;
     }
     media::trackAppActivity();
+    // Sounds are a kind of the resource loader: preloaded buffers made while a manager exists.
+    resource_loader::setKind(resource_loader::rtSound,
+                             {[](const char* name, const char* directory, int storage, void**) {
+                                  return loadPreloaded(name, directory, storage);
+                              },
+                              [](const char* name, void*) { return unloadPreloaded(name); }, nullptr});
     auto* m = new SoundManagerOpenAL();
     EventManager::instance()->registerListener(EVENT_APP_ACTIVATED, m);
     EventManager::instance()->registerListener(EVENT_APP_DEACTIVATED, m);

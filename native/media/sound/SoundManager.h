@@ -5,12 +5,12 @@
 #include <atomic>
 #include <cstdint>
 
-#include "FlagSet.h"
-#include "RefCount.h"
-#include "Vary.h"
-#include "event.h"
-#include "simple_array.h"
-#include "simple_string.h"
+#include "core/Vary.h"
+#include "core/containers/FlagSet.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
 
 namespace task {
 struct CriticalSection;

@@ -1,4 +1,4 @@
-#include "video_ffmpeg.h"
+#include "media/video/video_ffmpeg.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,17 +17,17 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "Material.h"
-#include "MemoryBuffer.h"
-#include "Texture.h"
-#include "Vary.h"
-#include "event.h"
-#include "ffmpeg_impl/audio_stream_openal.h"
-#include "file.h"
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "simple_string.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "media/video/ffmpeg_impl/audio_stream_openal.h"
+#include "tools/MemoryBuffer.h"
 
 namespace video {
 

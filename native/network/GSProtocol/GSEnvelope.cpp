@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "GSProtocol.h"
-#include "GSProtocolInternal.h"
-#include "event.h"
-#include "network_settings.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
-#include "tools.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/GSProtocol/private/GSProtocolInternal.h"
+#include "network/network_settings.h"
+#include "tools/tools.h"
 
 namespace GSProtocol {
 

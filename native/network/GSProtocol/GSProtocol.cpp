@@ -1,18 +1,18 @@
 // Queues, requests, retries and the announcement of every outcome as event 80.
 
-#include "GSProtocol.h"
+#include "network/GSProtocol/GSProtocol.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "GSProtocolInternal.h"
-#include "Vary.h"
-#include "event.h"
-#include "network_settings.h"
-#include "plist.h"
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "simple_array.h"
+#include "core/Vary.h"
+#include "core/containers/simple_array.h"
+#include "core/event.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
+#include "network/GSProtocol/private/GSProtocolInternal.h"
+#include "network/network_settings.h"
 
 namespace GSProtocol {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "NetworkAPI.h"
+#include "core/containers/simple_string.h"
 #include "gs_protocol.pb.h"
-#include "simple_string.h"
+#include "network/GSProtocol/NetworkAPI.h"
 
 namespace plist {
 class Element;

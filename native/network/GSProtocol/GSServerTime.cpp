@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "GSProtocol.h"
-#include "GSProtocolInternal.h"
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/GSProtocol/private/GSProtocolInternal.h"
 
 namespace GSProtocol {
 

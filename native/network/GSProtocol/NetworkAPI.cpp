@@ -1,13 +1,13 @@
-#include "NetworkAPI.h"
+#include "network/GSProtocol/NetworkAPI.h"
 
 #include <google/protobuf/message_lite.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "NetworkAPICurl.h"
-#include "event.h"
-#include "prerequisites.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "network/GSProtocol/private/NetworkAPICurl.h"
 
 bool DataBuffer::reallocBuffer(uint32_t size) {
     void* block = calloc(size, 1);

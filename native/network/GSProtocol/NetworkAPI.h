@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "quv_curl.h"
+#include "network/stream/quv_curl.h"
 
 namespace google::protobuf {
 class MessageLite;

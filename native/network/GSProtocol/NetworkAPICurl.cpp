@@ -1,12 +1,12 @@
-#include "NetworkAPICurl.h"
+#include "network/GSProtocol/private/NetworkAPICurl.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 
-#include "GSProtocol.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
 
 NetworkAPICurl::~NetworkAPICurl() {
     EventManager::instance()->unregisterListener(EVENT_TASK_FINISHED, this);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "quv_curl.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "network/stream/quv_curl.h"
 
 class NetworkStreamAPI {
 public:

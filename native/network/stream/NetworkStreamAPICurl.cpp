@@ -1,10 +1,10 @@
-#include "NetworkStreamAPICurl.h"
+#include "network/stream/private/NetworkStreamAPICurl.h"
 
 #include <curl/curl.h>
 
-#include "network_stream.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "network/stream/network_stream.h"
 
 NetworkStreamAPICurl::~NetworkStreamAPICurl() {
     for (StreamInfo* si : mStreams) {

@@ -1,14 +1,14 @@
-#include "network_stream.h"
+#include "network/stream/network_stream.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "MemoryBuffer.h"
-#include "NetworkStreamAPICurl.h"
-#include "Vary.h"
-#include "prerequisites.h"
+#include "core/Vary.h"
+#include "core/prerequisites.h"
+#include "network/stream/private/NetworkStreamAPICurl.h"
+#include "tools/MemoryBuffer.h"
 
 namespace network_stream {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "NetworkStreamAPI.h"
+#include "network/stream/NetworkStreamAPI.h"
 
 namespace network_stream {
 

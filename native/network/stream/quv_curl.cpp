@@ -1,13 +1,13 @@
-#include "quv_curl.h"
+#include "network/stream/quv_curl.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "network_settings.h"
-#include "prerequisites.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "network/network_settings.h"
 
 const char* networkResultText(int result) {
     static const char* const kTexts[] = {"OK", "Network Error", "Timeout", "Internal Error"};

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "quv_log.h"
-#include "tools.h"  // NetworkTimings
+#include "core/quv_log.h"
+#include "tools/tools.h"  // NetworkTimings
 
 typedef void CURL;
 

@@ -1,11 +1,11 @@
-#include "compression/compression.h"
+#include "tools/compression/compression.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 
-#include "MemoryBuffer.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "tools/MemoryBuffer.h"
 
 namespace compression {
 

@@ -1,8 +1,8 @@
-#include "encoding/base64.h"
+#include "tools/encoding/base64.h"
 
 #include <array>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "tools/encryption/encryption.h"
 
 #include <atomic>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "prerequisites.h"
-#include "tools.h"
+#include "core/prerequisites.h"
+#include "tools/tools.h"
 
 namespace encryption {
 

@@ -1,13 +1,13 @@
-#include "performance_tester.h"
+#include "tools/performance_tester/performance_tester.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "config.h"
-#include "platform_callbacks.h"
-#include "quv_log.h"
-#include "quv_time.h"
+#include "common/config.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_log.h"
+#include "core/quv_time.h"
 
 namespace performance_tester {
 namespace {

@@ -2,7 +2,7 @@
 // Device rating at start: a memory score from the installed memory and a processor score
 // from the clock or a timed floating-point workload, scaled between configured bounds.
 
-#include "plist.h"
+#include "core/plist/plist.h"
 
 namespace performance_tester {
 

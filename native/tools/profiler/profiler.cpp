@@ -1,12 +1,12 @@
-#include "profiler.h"
+#include "tools/profiler/profiler.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
 
 namespace profiler {
 namespace {

@@ -1,11 +1,11 @@
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "SSI/SpriteShaderInfo.h"
-#include "Sprite.h"
-#include "luaQuv.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "lua/luaQuv.h"
 
 void UIProp::setupSprite(Sprite* sprite) const {
     if (!sprite || !mOwner) return;

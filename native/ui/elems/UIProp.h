@@ -4,11 +4,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "UIElement.h"
+#include "ui/UIElement.h"
 
 class Sprite;
 
-class UIProp : public LuaTracked {
+class UIProp : public LiveObject {
 public:
     // Type ids (index into the element's property slots).
     enum Type {

@@ -14,16 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "GLContext.h"
-#include "GsTestServer.h"
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "Vary.h"
-#include "account.h"
-#include "app.h"
-#include "event.h"
-#include "page_manager.h"
-#include "platform_callbacks.h"
+#include "app/app.h"
+#include "common/account.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tests/support/gl/GLContext.h"
+#include "tools/gs_server/GsTestServer.h"
+#include "ui/page_manager.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "account.h"
-#include "event.h"
-#include "file.h"
-#include "localization.h"
-#include "network_settings.h"
-#include "network_stream.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "tools.h"
+#include "common/account.h"
+#include "common/localization.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "network/network_settings.h"
+#include "network/stream/network_stream.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "event.h"
-#include "file.h"
-#include "plist.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
 
 namespace test {
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "config.h"
-#include "config_fixture.h"
-#include "tools.h"
+#include "common/config.h"
+#include "tests/native/common/config_fixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tools/tools.h"
 
 namespace {
 

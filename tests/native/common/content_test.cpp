@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "config.h"
-#include "config_fixture.h"
-#include "content.h"
-#include "localization.h"
-#include "network_stream.h"
-#include "platform_callbacks.h"
+#include "common/config.h"
+#include "common/content.h"
+#include "common/localization.h"
+#include "core/platform_callbacks.h"
+#include "network/stream/network_stream.h"
+#include "tests/native/common/config_fixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "LogCapture.h"
-#include "config.h"
-#include "config_fixture.h"
-#include "localization.h"
-#include "platform_callbacks.h"
+#include "common/config.h"
+#include "common/localization.h"
+#include "core/platform_callbacks.h"
+#include "tests/native/common/config_fixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

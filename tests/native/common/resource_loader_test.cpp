@@ -1,5 +1,5 @@
 // The resource loader without a renderer: animations from a data folder made by the
-// test, sounds through the loader's hooks, materials that fail for want of textures.
+// test, sounds through a kind of the test's own, materials that fail for want of textures.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,13 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "Anim.h"
-#include "LogCapture.h"
-#include "event.h"
-#include "file.h"
-#include "platform_callbacks.h"
-#include "resource_loader.h"
-#include "task.h"
+#include "common/resource_loader.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "core/task.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/resource_kinds.h"
+#include "tests/support/LogCapture.h"
 
 namespace rl = resource_loader;
 
@@ -32,7 +33,7 @@ std::condition_variable gGate;
 bool gGateOpen = false;
 std::vector<std::pair<int, int>> gEvents;  // id, value
 
-bool loadSound(const char* name, const char*, int) {
+bool loadSound(const char* name, const char*, int, void**) {
     if (gBlockSounds) {
         gInSound = true;
         std::unique_lock<std::mutex> l(gGateMutex);
@@ -41,7 +42,7 @@ bool loadSound(const char* name, const char*, int) {
     gSoundLog.push_back(std::string("load ") + name);
     return std::string(name) != "bad";
 }
-bool unloadSound(const char* name) {
+bool unloadSound(const char* name, void*) {
     gSoundLog.push_back(std::string("unload ") + name);
     return true;
 }
@@ -72,10 +73,10 @@ protected:
         gInSound = false;
         gGateOpen = false;
         rl::Hooks hooks;
-        hooks.loadSound = loadSound;
-        hooks.unloadSound = unloadSound;
         hooks.rendererExists = [] { return mRendererExists; };
         rl::init(hooks);
+        rl::setKind(rl::rtSound, {&loadSound, &unloadSound, nullptr});
+        graphics::registerResourceKinds();
     }
     void TearDown() override {
         rl::shutdown();

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "FlagSet.h"
-#include "LogCapture.h"
-#include "RefCount.h"
-#include "simple_array.h"
-#include "simple_string.h"
-#include "uni_param.h"
+#include "core/containers/FlagSet.h"
+#include "core/containers/RefCount.h"
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+#include "core/containers/uni_param.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

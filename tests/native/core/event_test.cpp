@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "event.h"
+#include "core/event.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

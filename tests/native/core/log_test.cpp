@@ -4,10 +4,10 @@
 #include <sstream>
 #include <thread>
 
-#include "LogCapture.h"
-#include "event.h"
-#include "platform_callbacks.h"
-#include "prerequisites.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <vector>
 
-#include "LogCapture.h"
-#include "Vary.h"
-#include "event.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/task.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

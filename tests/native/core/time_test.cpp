@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "quv_time.h"
+#include "core/quv_time.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "Vary.h"
+#include "core/Vary.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "GameSound/GameSound.h"
-#include "GameSound/GameSoundGroup.h"
-#include "GameSound/GameSoundTemplate.h"
-#include "LogCapture.h"
-#include "SoundFixture.h"
-#include "plist.h"
+#include "core/plist/plist.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundGroup.h"
+#include "game/GameSound/GameSoundTemplate.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/audio/SoundFixture.h"
 
 using namespace test::audio;
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "GameSound/GameSound.h"
-#include "GameSound/GameSoundTemplate.h"
-#include "LogCapture.h"
-#include "ScriptRunner.h"
-#include "SoundFixture.h"
-#include "game_sound_exports.h"
-#include "luaBind.h"
-#include "resource_loader.h"
+#include "common/resource_loader.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundTemplate.h"
+#include "game/script/game_sound_exports.h"
+#include "lua/luaBind.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptRunner.h"
+#include "tests/support/audio/SoundFixture.h"
 
 using namespace test::audio;
 
@@ -106,10 +106,7 @@ TEST_F(GameSoundScriptTest, BackgroundPreloadLeavesTheSoundToTheResourceLoader) 
     writeSound("tone.wav", toneWav(440, 0.1));
     auto* beep = static_cast<GameSoundSingleTemplate*>(GameSoundTemplate::create("single", "beep"));
     beep->setFileName("tone.wav");
-    Hooks hooks;
-    hooks.loadSound = SoundManager::loadPreloaded;
-    hooks.unloadSound = SoundManager::unloadPreloaded;
-    init(hooks);
+    init();
     EXPECT_EQ(script.eval("GameSoundTemplate_preloadByName('beep', true)"), "true");
     EXPECT_EQ(script.eval("GameSoundTemplate_preloadByName('nothing', true)"), "false");
     EXPECT_EQ(getResourceState(rtSound, "tone.wav", "", 0), rsUnloaded);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "GameSound/GameSound.h"
-#include "GameSound/GameSoundGroup.h"
-#include "GameSound/GameSoundTemplate.h"
-#include "LogCapture.h"
-#include "SoundFixture.h"
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundGroup.h"
+#include "game/GameSound/GameSoundTemplate.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/audio/SoundFixture.h"
 
 using namespace test::audio;
 

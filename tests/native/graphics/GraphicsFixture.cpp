@@ -1,14 +1,14 @@
-#include "GraphicsFixture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "Render.h"
-#include "RenderES.h"
-#include "Texture.h"
-#include "debug_draw.h"
-#include "file.h"
+#include "core/file/file.h"
+#include "graphics/Render.h"
+#include "graphics/RenderES.h"
+#include "graphics/debug_draw.h"
+#include "graphics/render/Texture.h"
 
 namespace test {
 

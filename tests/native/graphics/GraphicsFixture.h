@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "GLContext.h"
-#include "ImageFiles.h"
-#include "LogCapture.h"
+#include "tests/native/graphics/ImageFiles.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/gl/GLContext.h"
 
 namespace test {
 

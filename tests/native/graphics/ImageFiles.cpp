@@ -1,4 +1,4 @@
-#include "ImageFiles.h"
+#include "tests/native/graphics/ImageFiles.h"
 
 #include <cstdio>
 #include <cstring>

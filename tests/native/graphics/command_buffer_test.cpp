@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RenderCommandBuffer.h"
+#include "graphics/RenderCommandBuffer.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Texture.h"
-#include "TextureLoader.h"
-#include "event.h"
-#include "file.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "graphics/Material.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 using namespace test::images;

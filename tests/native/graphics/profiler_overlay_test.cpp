@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Render.h"
-#include "RenderES.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "profiler.h"
-#include "profiler_overlay.h"
-#include "quv_freetype.h"
-#include "sprite_tools.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/2d/sprite_tools.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/RenderES.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/profiler_overlay.h"
+#include "graphics/text/quv_freetype.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tools/profiler/profiler.h"
 
 using namespace test;
 

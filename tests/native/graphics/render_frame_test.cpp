@@ -4,17 +4,17 @@
 
 #include <GL/glew.h>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Render.h"
-#include "profiler.h"
-#include "RenderES.h"
-#include "Sprite.h"
-#include "ES/TextureES.h"
-#include "Texture.h"
-#include "debug_draw.h"
-#include "event.h"
-#include "file.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/RenderES.h"
+#include "graphics/debug_draw.h"
+#include "graphics/render/ES/TextureES.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tools/profiler/profiler.h"
 
 using namespace test;
 using namespace test::images;

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "ES/MeshES.h"
-#include "ES/ShaderES.h"
-#include "ES/TextureES.h"
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Shader.h"
-#include "Texture.h"
+#include "graphics/Material.h"
+#include "graphics/render/ES/MeshES.h"
+#include "graphics/render/ES/ShaderES.h"
+#include "graphics/render/ES/TextureES.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Shader.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 

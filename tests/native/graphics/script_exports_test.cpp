@@ -2,15 +2,15 @@
 
 #include <lua.hpp>
 
-#include "ScriptRunner.h"
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Texture.h"
-#include "graphics_exports.h"
-#include "luaQuv.h"
-#include "resource_loader.h"
-#include "quv_freetype.h"
-#include "text_material.h"
+#include "common/resource_loader.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "graphics/script/graphics_exports.h"
+#include "graphics/text/quv_freetype.h"
+#include "graphics/text/text_material.h"
+#include "lua/luaQuv.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/ScriptRunner.h"
 
 using namespace test;
 using namespace test::images;

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GraphicsFixture.h"
-#include "TextureLoader.h"
-#include "file.h"
-#include "plist.h"
-#include "quv_time.h"
-#include "texture_cache.h"
+#include "core/file/file.h"
+#include "core/plist/plist.h"
+#include "core/quv_time.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/texture_cache.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 using namespace test::images;

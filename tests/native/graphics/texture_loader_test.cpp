@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GraphicsFixture.h"
-#include "TextureLoader.h"
-#include "TextureLoaders.h"
-#include "file.h"
+#include "core/file/file.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/TextureLoaders/TextureLoaders.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 using namespace test::images;

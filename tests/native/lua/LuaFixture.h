@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "TestClasses.h"
-#include "file.h"
-#include "luaQuv.h"
+#include "core/file/file.h"
+#include "lua/luaQuv.h"
+#include "tests/native/lua/TestClasses.h"
+#include "tests/support/LogCapture.h"
 
 namespace test_lua {
 

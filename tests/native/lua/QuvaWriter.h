@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "luaSettings.h"
-#include "quva.h"
+#include "lua/luaSettings.h"
+#include "lua/quva.h"
 
 namespace test_lua {
 

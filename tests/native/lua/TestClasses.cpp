@@ -1,8 +1,8 @@
 // Binding file of the test classes: what a real class binding looks like.
 
-#include "TestClasses.h"
+#include "tests/native/lua/TestClasses.h"
 
-#include "luaBind.h"
+#include "lua/luaBind.h"
 
 namespace test_lua {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "luaQuvConvert.h"
-#include "luaQuvRegistrator.h"
+#include "lua/luaQuvConvert.h"
+#include "lua/luaQuvRegistrator.h"
 
 struct TestWidget {
     virtual ~TestWidget() = default;
@@ -36,7 +36,7 @@ struct TestOther {
 };
 
 // An engine-owned object that scripts may outlive.
-struct TestSprite : LuaTracked {
+struct TestSprite : LiveObject {
     int layer = 0;
     int getLayer() const { return layer; }
 };

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "LuaFixture.h"
-#include "luaQuvCall.h"
+#include "lua/luaQuvCall.h"
+#include "tests/native/lua/LuaFixture.h"
 
 namespace test_lua {
 namespace {

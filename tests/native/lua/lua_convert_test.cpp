@@ -1,9 +1,9 @@
 #include <cmath>
 #include <string>
 
-#include "LuaFixture.h"
-#include "luaBind.h"
-#include "luaQuvConvert.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuvConvert.h"
+#include "tests/native/lua/LuaFixture.h"
 
 namespace test_lua {
 namespace {

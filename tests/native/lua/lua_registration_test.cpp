@@ -1,7 +1,7 @@
 #include <string>
 
-#include "LuaFixture.h"
-#include "luaBind.h"
+#include "lua/luaBind.h"
+#include "tests/native/lua/LuaFixture.h"
 
 namespace test_lua {
 namespace {

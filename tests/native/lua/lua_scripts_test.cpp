@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "LuaFixture.h"
-#include "QuvaWriter.h"
-#include "luaQuvCall.h"
+#include "lua/luaQuvCall.h"
+#include "tests/native/lua/LuaFixture.h"
+#include "tests/native/lua/QuvaWriter.h"
 
 namespace test_lua {
 namespace {

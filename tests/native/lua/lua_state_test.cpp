@@ -1,9 +1,9 @@
 #include <string>
 
-#include "LuaFixture.h"
-#include "QuvaWriter.h"
-#include "luaSettings.h"
-#include "quva.h"
+#include "lua/luaSettings.h"
+#include "lua/quva.h"
+#include "tests/native/lua/LuaFixture.h"
+#include "tests/native/lua/QuvaWriter.h"
 
 namespace test_lua {
 namespace {

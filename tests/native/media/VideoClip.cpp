@@ -1,4 +1,4 @@
-#include "VideoClip.h"
+#include "tests/native/media/VideoClip.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "SoundFixture.h"
-#include "VideoClip.h"
-#include "VideoScreen.h"
-#include "event.h"
-#include "task.h"
-#include "video/video_ffmpeg.h"
+#include "core/event.h"
+#include "core/task.h"
+#include "media/video/video_ffmpeg.h"
+#include "tests/native/media/VideoClip.h"
+#include "tests/native/media/VideoScreen.h"
+#include "tests/support/audio/SoundFixture.h"
 
 namespace test::video {
 

@@ -1,12 +1,12 @@
-#include "VideoScreen.h"
+#include "tests/native/media/VideoScreen.h"
 
 #include <cstdlib>
 
-#include "Material.h"
-#include "Render.h"
-#include "RenderES.h"
-#include "Sprite.h"
-#include "Texture.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/RenderES.h"
+#include "graphics/render/Texture.h"
 
 namespace test::video {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GLContext.h"
+#include "tests/support/gl/GLContext.h"
 
 class Material;
 class Sprite;

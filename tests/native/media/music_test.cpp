@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "SoundFixture.h"
-#include "music/music.h"
+#include "media/music/music.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/audio/SoundFixture.h"
 
 using namespace test::audio;
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "LogCapture.h"
-#include "WaveOutput.h"
-#include "file.h"
-#include "sound/SoundLoaders/SoundLoader.h"
+#include "core/file/file.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/audio/WaveOutput.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -3,17 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LogCapture.h"
-#include "VideoClip.h"
-#include "VideoScreen.h"
-#include "Vary.h"
-#include "event.h"
-#include "file.h"
-#include "sound/OpenAL/SoundManagerOpenAL.h"
-#include "sound/SoundLoaders/SoundLoader.h"
-#include "task.h"
-#include "video/ffmpeg_impl/audio_stream_openal.h"
-#include "video/video_ffmpeg.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/task.h"
+#include "media/sound/OpenAL/SoundManagerOpenAL.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
+#include "media/video/ffmpeg_impl/audio_stream_openal.h"
+#include "media/video/video_ffmpeg.h"
+#include "tests/native/media/VideoClip.h"
+#include "tests/native/media/VideoScreen.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

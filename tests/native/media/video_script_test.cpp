@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "LogCapture.h"
-#include "Material.h"
-#include "ScriptRunner.h"
-#include "Sprite.h"
-#include "VideoFixture.h"
-#include "graphics_exports.h"
-#include "video_exports.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/script/graphics_exports.h"
+#include "media/script/video_exports.h"
+#include "tests/native/media/VideoFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptRunner.h"
 
 using namespace test::audio;
 using namespace test::video;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "Material.h"
-#include "Texture.h"
-#include "VideoFixture.h"
-#include "video/ffmpeg_impl/audio_stream_openal.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "media/video/ffmpeg_impl/audio_stream_openal.h"
+#include "tests/native/media/VideoFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace test::audio;
 using namespace test::video;

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "GSProtocol.h"
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "event.h"
-#include "network_settings.h"
-#include "platform_callbacks.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/network_settings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
 
 namespace {
 

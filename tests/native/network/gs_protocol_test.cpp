@@ -2,12 +2,12 @@
 
 #include <ostream>
 
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "event.h"
-#include "Vary.h"
-#include "plist.h"
-#include "network_settings.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/plist/plist.h"
+#include "network/network_settings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GSProtocol.h"
-#include "GSProtocolInternal.h"
-#include "NetworkFixture.h"
-#include "quv_time.h"
+#include "core/quv_time.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/GSProtocol/private/GSProtocolInternal.h"
+#include "tests/support/NetworkFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "Vary.h"
-#include "network_stream.h"
+#include "core/Vary.h"
+#include "network/stream/network_stream.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
 
 namespace {
 

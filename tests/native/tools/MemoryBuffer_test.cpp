@@ -1,11 +1,11 @@
-#include "MemoryBuffer.h"
+#include "tools/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "LogCapture.h"
-#include "prerequisites.h"
+#include "core/prerequisites.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

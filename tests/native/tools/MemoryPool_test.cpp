@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "MemoryPool.h"
+#include "core/containers/MemoryPool.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

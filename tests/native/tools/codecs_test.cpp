@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "compression/compression.h"
-#include "encoding/base64.h"
-#include "tools.h"
+#include "tests/support/LogCapture.h"
+#include "tools/compression/compression.h"
+#include "tools/encoding/base64.h"
+#include "tools/tools.h"
 
 namespace {
 

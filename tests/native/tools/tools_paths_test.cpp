@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "LogCapture.h"
-#include "Rect.h"
-#include "file.h"
-#include "plist.h"
-#include "plist_file.h"
-#include "tools.h"
+#include "core/containers/Rect.h"
+#include "core/file/file.h"
+#include "core/file/plist_file.h"
+#include "core/plist/plist.h"
+#include "tests/support/LogCapture.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UIElement.h"
+#include "ui/UIElement.h"
 
 namespace uitest {
 

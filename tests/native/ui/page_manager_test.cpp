@@ -1,11 +1,12 @@
 // The page manager: deferred base-page changes, popups, updates, input and back key.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "UITestSupport.h"
-#include "event.h"
-#include "page_manager.h"
-#include "file.h"
+#include "core/app_state.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "tests/native/ui/UITestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "ui/page_manager.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,10 +2,10 @@
 // listeners and look-ups.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "UITestSupport.h"
-#include "UIPImage.h"
-#include "elems/UIProp.h"
+#include "tests/native/ui/UITestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "ui/elems/UIProp.h"
+#include "ui/elems/props/UIPImage.h"
 
 using uitest::Tree;
 

@@ -4,20 +4,20 @@
 
 #include <cmath>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Render.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "UIPBar.h"
-#include "UIPImage.h"
-#include "UIPScreenResizable.h"
-#include "UIPScroller.h"
-#include "UIPSlider.h"
-#include "shaker.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "UIPText.h"
-#include "quv_freetype.h"
+#include "game/shaker.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/quv_freetype.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "ui/elems/props/UIPBar.h"
+#include "ui/elems/props/UIPImage.h"
+#include "ui/elems/props/UIPScreenResizable.h"
+#include "ui/elems/props/UIPScroller.h"
+#include "ui/elems/props/UIPSlider.h"
+#include "ui/elems/props/UIPText.h"
 
 namespace {
 

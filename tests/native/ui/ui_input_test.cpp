@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "InputQueue.h"
-#include "LogCapture.h"
-#include "UIPButton.h"
-#include "UIPTouchWall.h"
-#include "UITestSupport.h"
-#include "elems/UIProp.h"
+#include "tests/native/ui/UITestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "ui/InputQueue.h"
+#include "ui/elems/UIProp.h"
+#include "ui/elems/props/UIPButton.h"
+#include "ui/elems/props/UIPTouchWall.h"
 
 using uitest::touch;
 using uitest::Tree;

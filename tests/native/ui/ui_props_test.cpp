@@ -2,18 +2,18 @@
 // platform text field, nine-slice name patterns, screen-resizable, bar progress.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "Material.h"
-#include "UIPBar.h"
-#include "UIPScreenResizable.h"
-#include "UIPScroller.h"
-#include "UIPSlider.h"
-#include "UIPText.h"
-#include "UIPTextEdit.h"
-#include "UITestSupport.h"
-#include "platform_callbacks.h"
-#include "text_field.h"
-#include "tools.h"
+#include "core/platform_callbacks.h"
+#include "graphics/Material.h"
+#include "platform/text_field.h"
+#include "tests/native/ui/UITestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tools/tools.h"
+#include "ui/elems/props/UIPBar.h"
+#include "ui/elems/props/UIPScreenResizable.h"
+#include "ui/elems/props/UIPScroller.h"
+#include "ui/elems/props/UIPSlider.h"
+#include "ui/elems/props/UIPText.h"
+#include "ui/elems/props/UIPTextEdit.h"
 
 using uitest::Tree;
 

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Render.h"
-#include "ScriptPages.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "app.h"
-#include "event.h"
-#include "luaQuv.h"
-#include "FadeTime.h"
-#include "page_manager.h"
-#include "quv_freetype.h"
-#include "UIPText.h"
+#include "app/app.h"
+#include "core/event.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/quv_freetype.h"
+#include "lua/luaQuv.h"
+#include "sources/pages/ScriptPages.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/sources/tools/FadeTime.h"
+#include "ui/elems/props/UIPText.h"
+#include "ui/page_manager.h"
 
 using test::Rgba;
 

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
-#include "ScriptPages.h"
-#include "UIPButton.h"
-#include "app.h"
-#include "file.h"
-#include "luaQuv.h"
-#include "platform_callbacks.h"
-#include "FadeTime.h"
-#include "page_manager.h"
+#include "app/app.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "lua/luaQuv.h"
+#include "sources/pages/ScriptPages.h"
+#include "tests/sources/tools/FadeTime.h"
+#include "tests/support/LogCapture.h"
+#include "ui/elems/props/UIPButton.h"
+#include "ui/page_manager.h"
 
 namespace {
 

@@ -13,20 +13,20 @@
 #include <thread>
 #include <vector>
 
-#include "GLContext.h"
-#include "LogCapture.h"
-#include "NetworkFixture.h"
-#include "GSProtocol.h"
-#include "Vary.h"
-#include "affector_buffer.h"
-#include "app.h"
-#include "event.h"
-#include "file.h"
-#include "luaQuv.h"
-#include "modules.h"
-#include "page_manager.h"
-#include "platform_callbacks.h"
-#include "root.h"
+#include "app/app.h"
+#include "app/modules.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/platform_callbacks.h"
+#include "lua/luaQuv.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "sources/affectors/affector_buffer.h"
+#include "sources/root/root.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tests/support/gl/GLContext.h"
+#include "ui/page_manager.h"
 
 namespace fs = std::filesystem;
 

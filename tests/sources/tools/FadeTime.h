@@ -2,7 +2,7 @@
 // Page fades run in the update manager's root queue: the queue made as the game root makes
 // it, and time driven through the manager in frames of 1/60 s.
 
-#include "Vary.h"
+#include "core/Vary.h"
 
 namespace fadetime {
 

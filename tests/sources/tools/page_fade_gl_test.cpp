@@ -2,12 +2,12 @@
 // page's picture, fading with the update manager's time and hidden once uncovered.
 #include <gtest/gtest.h>
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "PageFade.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "FadeTime.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/render/Texture.h"
+#include "sources/tools/PageFade.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/sources/tools/FadeTime.h"
 
 using test::Rgba;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "LogCapture.h"
-#include "PageFade.h"
-#include "FadeTime.h"
+#include "sources/tools/PageFade.h"
+#include "tests/sources/tools/FadeTime.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

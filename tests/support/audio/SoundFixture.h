@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "Vary.h"
-#include "WaveOutput.h"
-#include "event.h"
-#include "file.h"
-#include "sound/AppActive.h"
-#include "sound/SoundLoaders/SoundLoader.h"
-#include "sound/SoundManager.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "core/task.h"
+#include "media/sound/AppActive.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
+#include "media/sound/SoundManager.h"
+#include "tests/support/audio/WaveOutput.h"
 
 namespace test::audio {
 

@@ -1,4 +1,4 @@
-#include "WaveOutput.h"
+#include "tests/support/audio/WaveOutput.h"
 
 #include <unistd.h>
 

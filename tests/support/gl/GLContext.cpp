@@ -1,4 +1,4 @@
-#include "GLContext.h"
+#include "tests/support/gl/GLContext.h"
 
 #include <SDL2/SDL.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "file.h"
-#include "task.h"
+#include "core/file/file.h"
+#include "core/task.h"
 
 namespace file::detail {
 

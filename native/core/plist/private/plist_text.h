@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "elements.h"
-#include "prerequisites.h"
+#include "core/plist/elements.h"
+#include "core/prerequisites.h"
 
 // A check whose assertion names what the document lacked rather than our locals.
 #define PLIST_REQUIRE(cond, text) ((cond) ? true : (QUV_ASSERT_AT(__FILE__, __LINE__, text), false))

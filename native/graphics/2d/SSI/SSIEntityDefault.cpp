@@ -1,19 +1,19 @@
-#include "SSI/SSIEntityDefault.h"
+#include "graphics/2d/SSI/SSIEntityDefault.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Entity.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Model.h"
-#include "Render.h"
-#include "Shader.h"
-#include "Texture.h"
-#include "md5_loader.h"
-#include "obj_loader.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
+#include "graphics/3d/md5_loader.h"
+#include "graphics/3d/obj_loader.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Shader.h"
+#include "graphics/render/Texture.h"
 
 namespace {
 

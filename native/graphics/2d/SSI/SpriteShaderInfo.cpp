@@ -1,4 +1,4 @@
-#include "SSI/SpriteShaderInfo.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Render.h"
-#include "Shader.h"
-#include "Sprite.h"
-#include "file.h"
-#include "quv_log.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Render.h"
+#include "graphics/render/Shader.h"
 
 namespace {
 

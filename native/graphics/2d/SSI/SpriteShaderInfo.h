@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "RefCount.h"
-#include "VertexLayout.h"
+#include "core/containers/RefCount.h"
+#include "graphics/render/VertexLayout.h"
 
 class Sprite;
 class Shader;

@@ -1,18 +1,18 @@
-#include "internal/static_batching.h"
+#include "graphics/2d/internal/static_batching.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshSprite.h"
-#include "Render.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "Sprite.h"
-#include "event.h"
-#include "quv_log.h"
+#include "core/event.h"
+#include "core/quv_log.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Mesh.h"
 
 namespace static_batching {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Mesh.h"
-#include "file.h"
-#include "quv_log.h"
+#include "core/file/file.h"
+#include "core/quv_log.h"
+#include "graphics/render/Mesh.h"
 
 namespace asset_file {
 

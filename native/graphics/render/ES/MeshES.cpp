@@ -1,4 +1,4 @@
-#include "ES/MeshES.h"
+#include "graphics/render/ES/MeshES.h"
 
 #include <GL/glew.h>
 

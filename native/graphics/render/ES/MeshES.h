@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Mesh.h"
+#include "graphics/render/Mesh.h"
 
 class MeshES : public Mesh {
 public:

@@ -1,4 +1,4 @@
-#include "ES/ShaderES.h"
+#include "graphics/render/ES/ShaderES.h"
 
 #include <GL/glew.h>
 

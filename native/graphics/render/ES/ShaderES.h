@@ -1,7 +1,7 @@
 #pragma once
 // OpenGL implementation of Shader: a vertex and a fragment shader object and their program.
 
-#include "Shader.h"
+#include "graphics/render/Shader.h"
 
 class ShaderES : public Shader {
 public:

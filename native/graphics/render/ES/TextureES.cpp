@@ -1,11 +1,11 @@
-#include "ES/TextureES.h"
+#include "graphics/render/ES/TextureES.h"
 
 #include <GL/glew.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "event.h"
+#include "core/event.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // OpenGL implementation of Texture: one GL 2D texture object, single level.
 
-#include "Texture.h"
+#include "graphics/render/Texture.h"
 
 class TextureES : public Texture {
 public:

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "quv_freetype.h"
+#include "graphics/text/quv_freetype.h"
 
 namespace quv_freetype::detail {
 

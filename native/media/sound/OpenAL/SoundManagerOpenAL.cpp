@@ -1,9 +1,9 @@
-#include "SoundManagerOpenAL.h"
+#include "media/sound/OpenAL/SoundManagerOpenAL.h"
 
-#include "prerequisites.h"
-#include "sound/AppActive.h"
-#include "sound/SoundLoaders/SoundLoader.h"
-#include "task.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "media/sound/AppActive.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
 
 namespace {
 

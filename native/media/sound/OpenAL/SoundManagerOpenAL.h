@@ -5,7 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "sound/SoundManager.h"
+#include "media/sound/SoundManager.h"
 
 class SoundManagerOpenAL : public SoundManager {
 public:

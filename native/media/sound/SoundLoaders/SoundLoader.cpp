@@ -1,13 +1,13 @@
-#include "SoundLoader.h"
+#include "media/sound/SoundLoaders/SoundLoader.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "codecs/ImaAdpcmDecoder.h"
-#include "prerequisites.h"
-#include "simple_string.h"
-#include "task.h"
-#include "file.h"
+#include "core/containers/simple_string.h"
+#include "core/file/file.h"
+#include "core/prerequisites.h"
+#include "core/task.h"
+#include "media/sound/SoundLoaders/codecs/ImaAdpcmDecoder.h"
 
 namespace {
 

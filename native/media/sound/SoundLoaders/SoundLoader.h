@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
 
 class ImaAdpcmDecoder;
 

@@ -1,17 +1,17 @@
-#include "audio_stream_openal.h"
+#include "media/video/ffmpeg_impl/audio_stream_openal.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <vector>
 
-#include "event.h"
-#include "prerequisites.h"
-#include "quv_time.h"
-#include "simple_array.h"
-#include "sound/AppActive.h"
-#include "sound/SoundManager.h"
-#include "task.h"
+#include "core/containers/simple_array.h"
+#include "core/event.h"
+#include "core/prerequisites.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "media/sound/AppActive.h"
+#include "media/sound/SoundManager.h"
 
 namespace video_audio {
 

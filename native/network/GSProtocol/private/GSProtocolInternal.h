@@ -1,7 +1,7 @@
 #pragma once
 // State shared by the request client's source files.
 
-#include "GSProtocol.h"
+#include "network/GSProtocol/GSProtocol.h"
 
 namespace GSProtocol::detail {
 

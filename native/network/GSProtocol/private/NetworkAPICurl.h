@@ -4,10 +4,10 @@
 #include <atomic>
 #include <vector>
 
-#include "MemoryBuffer.h"
-#include "NetworkAPI.h"
-#include "event.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "network/GSProtocol/NetworkAPI.h"
+#include "tools/MemoryBuffer.h"
 
 struct curl_slist;
 

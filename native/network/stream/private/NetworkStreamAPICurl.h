@@ -1,9 +1,9 @@
 #pragma once
 // The libcurl stream API: at most 16 transfers, each on a "quv_curl_stream" thread.
 
-#include "MemoryBuffer.h"
-#include "NetworkStreamAPI.h"
-#include "simple_array.h"
+#include "core/containers/simple_array.h"
+#include "network/stream/NetworkStreamAPI.h"
+#include "tools/MemoryBuffer.h"
 
 struct curl_slist;
 namespace task {

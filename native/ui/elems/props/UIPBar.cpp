@@ -1,11 +1,11 @@
-#include "UIPBar.h"
+#include "ui/elems/props/UIPBar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "Material.h"
-#include "Sprite.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
 
 // ---- UIPBar --------------------------------------------------------------------------
 

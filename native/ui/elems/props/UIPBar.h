@@ -2,7 +2,7 @@
 // UIPBar: a progress bar of up to three segments (start cap, stretched main, end cap)
 // that fills by cropping its textures. UIPScaledBg: a nine-slice background.
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class Material;
 

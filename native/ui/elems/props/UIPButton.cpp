@@ -1,14 +1,14 @@
-#include "UIPButton.h"
+#include "ui/elems/props/UIPButton.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "GameSound/GameSound.h"
-#include "Material.h"
-#include "Sprite.h"
-#include "UIPScroller.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "game/GameSound/GameSound.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "ui/elems/props/UIPScroller.h"
 
 float uiBlinkInterpolate(int kind, float t) {
     switch (kind) {

@@ -2,7 +2,7 @@
 // A button: one picture per state, press/hover/release/drag tracking, check-box mode,
 // click sound, blinking highlight and per-state offset, scale and colour.
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class Material;
 

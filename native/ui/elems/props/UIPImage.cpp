@@ -1,8 +1,8 @@
-#include "UIPImage.h"
+#include "ui/elems/props/UIPImage.h"
 
-#include "Material.h"
-#include "Sprite.h"
-#include "quv_log.h"
+#include "core/quv_log.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
 
 void UIPImage::onPositionChanged(const glm::vec2& pos) { ui::placeSprite(mSprite, pos); }
 void UIPImage::onSizeChanged(const glm::vec2& size) {

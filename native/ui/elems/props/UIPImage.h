@@ -2,7 +2,7 @@
 // One picture on an element: a sprite of a material, sized to the element, on the
 // element's global layer.
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class Material;
 

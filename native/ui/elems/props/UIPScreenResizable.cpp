@@ -1,4 +1,4 @@
-#include "UIPScreenResizable.h"
+#include "ui/elems/props/UIPScreenResizable.h"
 
 UIPScreenResizable::UIPScreenResizable(UIElement* owner) : UIProp(owner, false) {
     EventManager::instance()->registerListener(EVENT_RENDER_SIZE_CHANGED, this);

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps its element sized to the screen (or its parent) on every screen resize.
 
-#include "UIProp.h"
-#include "event.h"
+#include "core/event.h"
+#include "ui/elems/UIProp.h"
 
 class UIPScreenResizable : public UIProp, public event::Listener {
 public:

@@ -1,10 +1,10 @@
-#include "UIPScroller.h"
+#include "ui/elems/props/UIPScroller.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Render.h"
+#include "graphics/Render.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // A scroll view: a container child moved by drags, the wheel and inertia inside the
 // element, clipped to it by a renderer clip rectangle. UIPClipRect is the bare clip.
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class UIPScroller : public UIProp {
 public:

@@ -1,9 +1,9 @@
-#include "UIPSlider.h"
+#include "ui/elems/props/UIPSlider.h"
 
 #include <algorithm>
 
-#include "Material.h"
-#include "Sprite.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
 
 UIPSlider::~UIPSlider() { releaseAll(); }
 

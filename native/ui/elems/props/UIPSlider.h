@@ -2,7 +2,7 @@
 // A slider: a thumb dragged along the element, a left bar up to the thumb and a right
 // bar for the rest, and a value from 0 to 100.
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class Material;
 

@@ -1,16 +1,16 @@
-#include "UIPText.h"
+#include "ui/elems/props/UIPText.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "Material.h"
-#include "Sprite.h"
-#include "UIPImage.h"
-#include "quv_freetype.h"
-#include "quv_log.h"
-#include "text_material.h"
-#include "tools.h"
+#include "core/quv_log.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/text/quv_freetype.h"
+#include "graphics/text/text_material.h"
+#include "tools/tools.h"
+#include "ui/elems/props/UIPImage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class Material;
 

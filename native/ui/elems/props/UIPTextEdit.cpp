@@ -1,10 +1,10 @@
-#include "UIPTextEdit.h"
+#include "ui/elems/props/UIPTextEdit.h"
 
 #include <algorithm>
 
-#include "UIPScroller.h"
-#include "UIPText.h"
-#include "platform_callbacks.h"
+#include "core/platform_callbacks.h"
+#include "ui/elems/props/UIPScroller.h"
+#include "ui/elems/props/UIPText.h"
 
 UIPTextEdit::~UIPTextEdit() { closeField(); }
 

@@ -3,8 +3,8 @@
 // element's text property shows the text, or a grey placeholder when it is empty.
 // A password field (keyboard type 3) shows one '*' per character, never the text.
 
-#include "UIProp.h"
-#include "text_field.h"
+#include "core/platform_callbacks.h"
+#include "ui/elems/UIProp.h"
 
 class UIPTextEdit : public UIProp, public platform::TextFieldListener {
 public:

@@ -1,4 +1,4 @@
-#include "UIPTouchWall.h"
+#include "ui/elems/props/UIPTouchWall.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Swallows every pointer event over its element (a modal backdrop).
 
-#include "UIProp.h"
+#include "ui/elems/UIProp.h"
 
 class UIPTouchWall : public UIProp {
 public:

@@ -1,4 +1,4 @@
-#include "file_fixture.h"
+#include "tests/native/core/file/file_fixture.h"
 
 #include <zip.h>
 

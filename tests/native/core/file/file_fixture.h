@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "file.h"
+#include "core/file/file.h"
 
 namespace test {
 

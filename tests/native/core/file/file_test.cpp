@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <set>
 
-#include "LogCapture.h"
-#include "file.h"
-#include "file_fixture.h"
+#include "core/file/file.h"
+#include "tests/native/core/file/file_fixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using test::FileTest;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "file.h"
-#include "file_fixture.h"
+#include "core/file/file.h"
+#include "tests/native/core/file/file_fixture.h"
+#include "tests/support/LogCapture.h"
 
 using test::FileTest;
 

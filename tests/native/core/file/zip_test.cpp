@@ -3,10 +3,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "LogCapture.h"
-#include "file.h"
-#include "file_fixture.h"
-#include "tools.h"
+#include "core/file/file.h"
+#include "tests/native/core/file/file_fixture.h"
+#include "tests/support/LogCapture.h"
+#include "tools/tools.h"
 
 using test::FileTest;
 using test::makeZip;

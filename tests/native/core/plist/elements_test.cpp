@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "LogCapture.h"
-#include "plist.h"
+#include "core/plist/plist.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

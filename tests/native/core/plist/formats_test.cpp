@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
-#include "plist.h"
+#include "core/plist/plist.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshSprite.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "Sprite.h"
-#include "Render.h"
-#include "Texture.h"
-#include "debug_draw.h"
-#include "event.h"
+#include "core/event.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/debug_draw.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 namespace test {
 

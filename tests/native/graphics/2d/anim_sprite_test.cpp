@@ -1,6 +1,6 @@
 // Animated sprites and the frames storage on a real renderer.
-#include "AnimSprite.h"
-#include "SpriteFixture.h"
+#include "graphics/2d/AnimSprite.h"
+#include "tests/native/graphics/2d/SpriteFixture.h"
 
 using namespace test;
 

@@ -4,10 +4,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Mesh.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "SpriteFixture.h"
-#include "static_batching.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/internal/static_batching.h"
+#include "graphics/render/Mesh.h"
+#include "tests/native/graphics/2d/SpriteFixture.h"
 
 using namespace test;
 

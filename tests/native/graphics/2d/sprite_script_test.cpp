@@ -1,13 +1,13 @@
 // Scripts create and change sprites and animated sprites through the exports.
 #include <lua.hpp>
 
-#include "ScriptRunner.h"
-#include "AnimSprite.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "SpriteFixture.h"
-#include "graphics_exports.h"
-#include "luaQuv.h"
-#include "sprite_exports.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/script/graphics_exports.h"
+#include "graphics/script/sprite_exports.h"
+#include "lua/luaQuv.h"
+#include "tests/native/graphics/2d/SpriteFixture.h"
+#include "tests/support/ScriptRunner.h"
 
 using namespace test;
 

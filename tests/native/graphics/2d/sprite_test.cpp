@@ -1,12 +1,12 @@
 // Sprites, their list order, shader infos and static batching on a real renderer.
 #include <cmath>
 
-#include "Mesh.h"
-#include "MeshSprite.h"
-#include "Render.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "SpriteFixture.h"
-#include "static_batching.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/internal/static_batching.h"
+#include "graphics/Render.h"
+#include "graphics/render/Mesh.h"
+#include "tests/native/graphics/2d/SpriteFixture.h"
 
 using namespace test;
 

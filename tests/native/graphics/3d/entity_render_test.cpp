@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "Entity.h"
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Model.h"
-#include "Render.h"
-#include "Sprite.h"
-#include "Texture.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 

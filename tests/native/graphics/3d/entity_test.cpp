@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Anim.h"
-#include "Entity.h"
-#include "Model.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
 
 namespace {
 
@@ -121,9 +121,9 @@ TEST_F(EntityTest, PoolHoldsTwoHundredFiftySixEntities) {
 
 #include <lua.hpp>
 
-#include "entity_exports.h"
-#include "luaBind.h"
-#include "luaQuv.h"
+#include "graphics/script/entity_exports.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuv.h"
 
 namespace {
 

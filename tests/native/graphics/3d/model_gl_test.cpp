@@ -6,14 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Entity.h"
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Model.h"
-#include "Render.h"
-#include "SSI/SSIEntityDefault.h"
-#include "Texture.h"
+#include "graphics/2d/SSI/SSIEntityDefault.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Mesh.h"
+#include "graphics/render/Texture.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "Anim.h"
-#include "LogCapture.h"
-#include "MeshMender.h"
-#include "Model.h"
-#include "md5_loader.h"
-#include "obj_loader.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/MeshMender.h"
+#include "graphics/3d/Model.h"
+#include "graphics/3d/md5_loader.h"
+#include "graphics/3d/obj_loader.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

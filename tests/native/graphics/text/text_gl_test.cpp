@@ -1,12 +1,12 @@
 // Text materials and text sprites drawn by the real renderer.
-#include "GraphicsFixture.h"
-#include "Material.h"
-#include "Render.h"
-#include "Sprite.h"
-#include "Texture.h"
-#include "quv_freetype.h"
-#include "sprite_tools.h"
-#include "text_material.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/2d/sprite_tools.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
+#include "graphics/render/Texture.h"
+#include "graphics/text/quv_freetype.h"
+#include "graphics/text/text_material.h"
+#include "tests/native/graphics/GraphicsFixture.h"
 
 using namespace test;
 

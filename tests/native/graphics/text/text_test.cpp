@@ -6,10 +6,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "LogCapture.h"
-#include "file.h"
-#include "localization.h"
-#include "quv_freetype.h"
+#include "common/localization.h"
+#include "core/file/file.h"
+#include "graphics/text/quv_freetype.h"
+#include "tests/support/LogCapture.h"
 
 namespace qf = quv_freetype;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "LogCapture.h"
-#include "MD5.h"
-#include "encryption.h"
+#include "tests/support/LogCapture.h"
+#include "tools/MD5.h"
+#include "tools/encryption/encryption.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "performance_tester.h"
-#include "platform_callbacks.h"
-#include "plist.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "tools/performance_tester/performance_tester.h"
 
 namespace pt = performance_tester;
 

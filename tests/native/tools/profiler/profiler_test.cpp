@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "LogCapture.h"
-#include "profiler.h"
+#include "tests/support/LogCapture.h"
+#include "tools/profiler/profiler.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ImaAdpcmDecoder.h"
+#include "media/sound/SoundLoaders/codecs/ImaAdpcmDecoder.h"
 
 #include <mutex>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
 #include "corporation_league.pb.h"
 #include "corporation_war.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
 #include "debug_mode_attack.pb.h"
 #include "defense_mode.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

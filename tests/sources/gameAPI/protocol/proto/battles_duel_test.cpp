@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "battles_wire.h"
 #include "pvp_duel.pb.h"
 #include "pvp_duel_tournament.pb.h"
 #include "strongest_top.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
 #include "corp_massacre.pb.h"
 #include "massacre.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
 #include "pvp_match.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using namespace game_logic::pvp_match;
 using wire::bytesOf;

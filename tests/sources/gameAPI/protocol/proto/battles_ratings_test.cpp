@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battles_wire.h"
 #include "ratings.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using namespace game_logic::ratings;
 using wire::bytesOf;

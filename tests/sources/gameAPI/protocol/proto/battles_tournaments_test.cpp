@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battles_wire.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 #include "tournaments.pb.h"
 
 using namespace game_logic::tournaments;

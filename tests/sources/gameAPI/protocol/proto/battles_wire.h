@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "proto_zr7/wire_bytes.h"  // wire::hex, wire::toHex
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"  // wire::hex, wire::toHex
 
 namespace wire {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "battles_wire.h"
 #include "daily_rewards.pb.h"
 #include "missions.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

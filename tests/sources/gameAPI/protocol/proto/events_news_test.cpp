@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battles_wire.h"
 #include "news.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using namespace game_logic::news;
 using wire::bytesOf;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "battles_wire.h"
 #include "how_offers.pb.h"
 #include "localisations.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using namespace game_logic::how_offers;
 using localisations::LocalizedText;

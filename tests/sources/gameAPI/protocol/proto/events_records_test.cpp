@@ -5,9 +5,9 @@
 
 #include "achievements.pb.h"
 #include "advisers.pb.h"
-#include "battles_wire.h"
 #include "event_message.pb.h"
 #include "mini_boosts.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 using wire::bytesOf;
 using wire::hex;

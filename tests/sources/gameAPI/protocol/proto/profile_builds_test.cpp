@@ -2,9 +2,9 @@
 // and of the process record they embed.
 #include <gtest/gtest.h>
 
-#include "profile_wire.h"
 #include "builds.pb.h"
 #include "processes.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 
 using namespace wire;
 namespace builds = game_logic::builds;

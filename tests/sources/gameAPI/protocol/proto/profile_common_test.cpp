@@ -1,10 +1,10 @@
 // Wire tests of the common records and of the garbage and decoration records.
 #include <gtest/gtest.h>
 
-#include "profile_wire.h"
 #include "common.pb.h"
 #include "decorations.pb.h"
 #include "garbage.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 
 using namespace wire;
 namespace common = game_logic::common;

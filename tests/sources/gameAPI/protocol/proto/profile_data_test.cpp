@@ -2,9 +2,9 @@
 // records and player information.
 #include <gtest/gtest.h>
 
-#include "profile_wire.h"
 #include "player_info.pb.h"
 #include "profile_data.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 
 using namespace wire;
 namespace pd = game_logic::profile_data;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "artifact_protection.pb.h"
-#include "profile_wire.h"
 #include "heroes.pb.h"
 #include "modules.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 
 using namespace wire;
 namespace modules = game_logic::modules;

@@ -2,12 +2,12 @@
 // shields, tutorial and recruiting records.
 #include <gtest/gtest.h>
 
-#include "profile_wire.h"
 #include "phantom_objects.pb.h"
 #include "recruiting.pb.h"
 #include "settings.pb.h"
 #include "shield.pb.h"
 #include "space_tile.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 #include "tutorial.pb.h"
 #include "user_actions.pb.h"
 

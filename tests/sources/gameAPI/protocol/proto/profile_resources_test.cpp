@@ -1,10 +1,10 @@
 // Wire tests of the resource, unlock, unit and technology records.
 #include <gtest/gtest.h>
 
-#include "profile_wire.h"
 #include "research_unlocks.pb.h"
 #include "resources.pb.h"
 #include "technology.pb.h"
+#include "tests/sources/gameAPI/protocol/proto/profile_wire.h"
 #include "units.pb.h"
 #include "unlocks.pb.h"
 

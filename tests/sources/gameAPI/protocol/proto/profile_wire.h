@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "battles_wire.h"
+#include "tests/sources/gameAPI/protocol/proto/battles_wire.h"
 
 namespace wire {
 

@@ -1,7 +1,7 @@
 // Quest state and battle-video messages: every field against bytes computed by
 // hand, defaults and required fields.
 
-#include "proto_zr7/wire_bytes.h"
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"
 
 #include "quests.pb.h"
 #include "video.pb.h"

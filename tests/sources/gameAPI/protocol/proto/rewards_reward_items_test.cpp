@@ -1,7 +1,7 @@
 // Reward items, player rewards and their occasion records: every field against
 // bytes computed by hand, enumeration ranges, required fields and unknown bytes.
 
-#include "proto_zr7/wire_bytes.h"
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"
 
 #include "rewards.pb.h"
 

@@ -1,7 +1,7 @@
 // Special offers, sync actions and offer media: every field against bytes
 // computed by hand, defaults, enumeration ranges and required fields.
 
-#include "proto_zr7/wire_bytes.h"
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"
 
 #include "special_offers.pb.h"
 

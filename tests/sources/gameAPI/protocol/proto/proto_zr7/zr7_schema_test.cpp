@@ -2,7 +2,7 @@
 // empty), against the bytes computed by hand from the field tables: catches a
 // wrong number, wire type, label or package.
 
-#include "wire_bytes.h"
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"
 
 #include "proto_zr7/commanders.pb.h"
 #include "proto_zr7/counters.pb.h"

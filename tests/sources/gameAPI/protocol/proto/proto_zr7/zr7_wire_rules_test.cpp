@@ -2,7 +2,7 @@
 // zero values, negative numbers, floats, unknown records, packed lists, oneofs,
 // UTF-8 checks and empty sub-messages.
 
-#include "wire_bytes.h"
+#include "tests/sources/gameAPI/protocol/proto/proto_zr7/wire_bytes.h"
 
 #include "proto_zr7/commanders.pb.h"
 #include "proto_zr7/downloaded_static.pb.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 namespace memory_pool_detail {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned rectangle: x, y, width, height.
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 struct Rect {
     float x = 0.f, y = 0.f, w = 0.f, h = 0.f;

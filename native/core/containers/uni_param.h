@@ -9,8 +9,8 @@
 #include <functional>
 #include <type_traits>
 
-#include "prerequisites.h"
-#include "simple_string.h"
+#include "core/containers/simple_string.h"
+#include "core/prerequisites.h"
 
 namespace uni_param_detail {
 inline int32_t nextTypeId() {

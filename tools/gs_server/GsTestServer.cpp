@@ -1,7 +1,7 @@
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
-#include "GsTestServer.h"
+#include "tools/gs_server/GsTestServer.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>

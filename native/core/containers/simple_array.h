@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 template <typename T, unsigned SIZE>
 class simple_array {

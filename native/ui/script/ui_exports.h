@@ -6,8 +6,8 @@ namespace ui_lua {
 void registerExports();
 }
 
-#include "UIElement.h"
-#include "luaQuvRegistrator.h"
+#include "lua/luaQuvRegistrator.h"
+#include "ui/UIElement.h"
 
 QUV_LUA_DECLARE_CLASS(UIElement);
 QUV_LUA_DECLARE_CLASS(UIElement::Listener);

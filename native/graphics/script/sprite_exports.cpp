@@ -1,12 +1,12 @@
 // Binding file of Sprite and AnimSprite.
 
-#include "sprite_exports.h"
+#include "graphics/script/sprite_exports.h"
 
-#include "AnimSprite.h"
-#include "Material.h"
-#include "SSI/SpriteShaderInfo.h"
-#include "Sprite.h"
-#include "luaBind.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/SSI/SpriteShaderInfo.h"
+#include "graphics/2d/Sprite.h"
+#include "graphics/Material.h"
+#include "lua/luaBind.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 class RefCount {
 public:

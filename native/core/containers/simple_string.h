@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "prerequisites.h"
+#include "core/prerequisites.h"
 
 template <typename CharT, unsigned SIZE>
 class basic_simple_string {

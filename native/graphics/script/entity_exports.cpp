@@ -1,9 +1,9 @@
 // Binding file of Entity.
 
-#include "entity_exports.h"
+#include "graphics/script/entity_exports.h"
 
-#include "Entity.h"
-#include "luaBind.h"
+#include "graphics/3d/Entity.h"
+#include "lua/luaBind.h"
 
 namespace {
 

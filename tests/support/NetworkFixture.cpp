@@ -1,18 +1,18 @@
-#include "NetworkFixture.h"
+#include "tests/support/NetworkFixture.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "Vary.h"
-#include "event.h"
-#include "network_settings.h"
-#include "network_stream.h"
-#include "platform_callbacks.h"
-#include "plist.h"
-#include "quv_curl.h"
-#include "quv_time.h"
-#include "task.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/plist/plist.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "network/network_settings.h"
+#include "network/stream/network_stream.h"
+#include "network/stream/quv_curl.h"
 
 namespace test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GSProtocol.h"
-#include "GsTestServer.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "tools/gs_server/GsTestServer.h"
 
 namespace test {
 
