@@ -103,6 +103,7 @@ struct GsTestServer::Impl {
     std::map<std::string, std::deque<Behaviour>> behaviours;
     std::map<std::string, std::pair<std::string, FileMode>> files;
     std::string definitions;
+    std::map<std::string, std::string> chatHistories;  // room jid -> answer body
     std::vector<ReceivedRequest> received;
     std::vector<Download> downloads;
     std::vector<std::string> definitionRequests;
@@ -166,6 +167,12 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             }
             auto a = impl->answers.find(rec.path);
             if (a != impl->answers.end()) answer = a->second;
+            if (rec.path == "proto_gs_api/chat/get_chat_history") {
+                for (const auto& [key, value] : rec.params) {
+                    auto h = key == "chat_jid" ? impl->chatHistories.find(value) : impl->chatHistories.end();
+                    if (h != impl->chatHistories.end()) answer.body = h->second;
+                }
+            }
         }
         if (!rec.valid) {
             res.status = 400;
@@ -327,6 +334,55 @@ void GsTestServer::answerStartUp(const std::string& accountId) {
     setAnswer("proto_gs_api/static_content/check_updates", noContent);
 }
 
+namespace {
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string plistKey(const std::string& key, const std::string& value) {
+    return "<key>" + xmlEscaped(key) + "</key><string>" + xmlEscaped(value) + "</string>";
+}
+
+std::string plistDocument(const std::string& root) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + root + "\n</plist>\n";
+}
+
+}  // namespace
+
+void GsTestServer::answerChatCredentials(const ChatCredentials& c) {
+    std::string dict = plistKey("web_socket_connection_url", c.url) + plistKey("jid", c.jid) +
+                       plistKey("password", c.password) + plistKey("group_chat_domain", c.groupChatDomain) +
+                       plistKey("client_domain", c.clientDomain) + "<key>custom_port</key><integer>" +
+                       std::to_string(c.port) + "</integer>" + plistKey("system_chat", c.systemChat) +
+                       plistKey("global_chat", c.globalChat);
+    if (c.runtimeTimeout)
+        dict += "<key>chat_runtime_timeout</key><integer>" + std::to_string(*c.runtimeTimeout) + "</integer>";
+    Answer answer;
+    answer.body = plistDocument("<dict>" + dict + "</dict>");
+    setAnswer("proto_gs_api/chat/get_credentials", answer);
+}
+
+void GsTestServer::setChatHistory(const std::string& roomJid, const std::vector<ChatHistoryEntry>& entries) {
+    std::string array;
+    for (const ChatHistoryEntry& e : entries) {
+        std::string body = plistKey("#text", e.text);
+        for (const auto& [name, value] : e.attributes) body += plistKey("@" + name, value);
+        array += "<dict><key>body</key><dict>" + body + "</dict></dict>";
+    }
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    mImpl->chatHistories[roomJid] = plistDocument("<array>" + array + "</array>");
+}
+
 void GsTestServer::setDefinitionsRaw(const std::string& body) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->definitions = body;
@@ -360,6 +416,7 @@ void GsTestServer::reset() {
     mImpl->behaviours.clear();
     mImpl->files.clear();
     mImpl->definitions.clear();
+    mImpl->chatHistories.clear();
     mImpl->received.clear();
     mImpl->downloads.clear();
     mImpl->definitionRequests.clear();

@@ -55,6 +55,26 @@ struct Answer {
     std::string errorTrace;
 };
 
+// The chat's credentials answer; "custom_port" is the XMPP server's port.
+struct ChatCredentials {
+    std::string jid;
+    std::string password;
+    int port = 0;
+    std::string groupChatDomain = "conference.localhost";
+    std::string clientDomain = "localhost";
+    std::string systemChat = "system@localhost";
+    std::string globalChat;
+    std::string url;
+    std::optional<int> runtimeTimeout;
+};
+
+// One entry of a room's history: the message body's attributes (names without "@")
+// and its text.
+struct ChatHistoryEntry {
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text;
+};
+
 struct ReceivedRequest {
     std::string path;  // without the leading '/'
     bool valid = false;
@@ -104,6 +124,10 @@ public:
     // Answers the client's loading chain: empty definitions, `accountId` for a generated
     // account, no new configurations and no content packages.
     void answerStartUp(const std::string& accountId);
+    // "proto_gs_api/chat/get_credentials", and the history of one room: an answer to
+    // "proto_gs_api/chat/get_chat_history" whose "chat_jid" is `roomJid`.
+    void answerChatCredentials(const ChatCredentials& credentials);
+    void setChatHistory(const std::string& roomJid, const std::vector<ChatHistoryEntry>& entries);
 
     std::vector<ReceivedRequest> received() const;
     std::vector<Download> downloads() const;

@@ -485,10 +485,14 @@ void setRoomAvailable(int roomId, bool withHistory) {
 
 void onNewMessageIn(AbstractMessageResponse& record, bool live) {
     if (record.type == "system") {
-        // A live system message names no sender worth trusting but its stanza's.
+        // A live one must come from the system's account (any of its resources) or from
+        // a room itself, never from an occupant; without a sender it comes from nowhere.
         bool fromSystem = false;
         if (!(live && record.senderJID.empty())) {
             fromSystem = record.senderJID == gSystemJid;
+            if (live && !gSystemJid.empty() && record.senderJID.startsWith(gSystemJid.c_str()) &&
+                record.senderJID[gSystemJid.length()] == '/')
+                fromSystem = true;
             for (const ChatRoom& room : gChatRooms) fromSystem = fromSystem || record.senderJID == room.jid;
         }
         if (!fromSystem) {
@@ -627,5 +631,6 @@ const ChatRoom& getRoom(int index) {
 }
 
 Xmpp* getXmpp() { return gXmpp; }
+const char* _getStatus() { return gStatus.c_str(); }
 
 }  // namespace chat

@@ -30,13 +30,7 @@ enum GameChatRoom : int32_t {
     numChatRooms = 4,
 };
 
-// Events of the module, posted on the main thread.
-enum ChatEvent : uint8_t {
-    EVENT_CHAT_MESSAGE = 110,       // AbstractMessageResponse*, valid during the call
-    EVENT_CHAT_CONNECTION = 111,    // none: connected (not after a silent rejoin) or failed
-    EVENT_CHAT_DISCONNECTED = 112,  // none: down after chat::disconnect
-    EVENT_CHAT_ROOM_HISTORY = 113,  // the room index as the pointer's value
-};
+// The module posts its events (110 to 113, see core/event_ids.h) on the main thread.
 
 struct ChatRoom {
     simple_string<128> jid;  // empty: the slot is free

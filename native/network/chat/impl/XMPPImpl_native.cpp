@@ -277,6 +277,9 @@ bool XMPPImpl_native::disconnect() {
 
 int XMPPImpl_native::getState() {
     task::ScopedLock guard(mLock);
+    // An accepted connect counts as connecting at once: a reader must not take the
+    // state it left (or a quick failure after it) for news.
+    if (mNextState == xsConnecting && (mState == xsDisconnected || mState == xsError)) return xsConnecting;
     return mState;
 }
 
@@ -487,6 +490,8 @@ bool XMPPImpl_native::process() {
         task::ScopedLock guard(mLock);
         next = mNextState;
     }
+    // What was queued before the disconnect goes out before the stream closes.
+    if (state == xsConnected && next == xsDisconnecting) flush();
     if (next != state) {
         enterState(next);
         task::ScopedLock guard(mLock);

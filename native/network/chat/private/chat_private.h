@@ -27,5 +27,6 @@ bool readHistoryEntry(plist::Elem entry, int roomIndex, AbstractMessageResponse&
 
 const ChatRoom& getRoom(int index);
 Xmpp* getXmpp();
+const char* _getStatus();
 
 }  // namespace chat

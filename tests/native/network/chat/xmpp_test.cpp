@@ -15,6 +15,7 @@
 #include "core/task.h"
 #include "network/chat/impl/XMPPImpl_native.h"
 #include "network/network_settings.h"
+#include "tests/native/network/chat/RawClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProsodyServer.h"
 
@@ -43,64 +44,6 @@ chat::ConnectParams paramsFor(const std::string& user, const std::string& passwo
     p.port = gServer->port();
     return p;
 }
-
-// A plain libstrophe client in the test's thread that records every stanza it gets.
-class Observer {
-public:
-    Observer(const std::string& user, const std::string& password) {
-        mContext = xmpp_ctx_new(nullptr, nullptr);
-        mConnection = xmpp_conn_new(mContext);
-        xmpp_conn_set_jid(mConnection, (user + "@localhost").c_str());
-        xmpp_conn_set_pass(mConnection, password.c_str());
-        xmpp_conn_set_flags(mConnection, XMPP_CONN_FLAG_MANDATORY_TLS);
-        xmpp_conn_set_cafile(mConnection, gServer->caFile().c_str());
-        xmpp_connect_client(mConnection, nullptr, static_cast<unsigned short>(gServer->port()), onConnection, this);
-    }
-    ~Observer() {
-        xmpp_conn_release(mConnection);
-        xmpp_ctx_free(mContext);
-    }
-    void step() { xmpp_run_once(mContext, 1); }
-    bool connected() const { return mConnected; }
-    void join(const std::string& roomJidWithNick) {
-        xmpp_stanza_t* p = xmpp_presence_new(mContext);
-        xmpp_stanza_set_to(p, roomJidWithNick.c_str());
-        xmpp_stanza_t* x = xmpp_stanza_new(mContext);
-        xmpp_stanza_set_name(x, "x");
-        xmpp_stanza_set_ns(x, "http://jabber.org/protocol/muc");
-        xmpp_stanza_add_child(p, x);
-        xmpp_stanza_release(x);
-        xmpp_send(mConnection, p);
-        xmpp_stanza_release(p);
-    }
-    // Every received stanza as text, oldest first.
-    std::vector<std::string> stanzas;
-    bool received(const std::string& needle) const {
-        for (const std::string& s : stanzas)
-            if (s.find(needle) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void onConnection(xmpp_conn_t* conn, xmpp_conn_event_t event, int, xmpp_stream_error_t*, void* self) {
-        auto* o = static_cast<Observer*>(self);
-        o->mConnected = event == XMPP_CONN_CONNECT;
-        if (event == XMPP_CONN_CONNECT) xmpp_handler_add(conn, onStanza, nullptr, nullptr, nullptr, self);
-    }
-    static int onStanza(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void* self) {
-        char* text = nullptr;
-        size_t length = 0;
-        if (xmpp_stanza_to_text(stanza, &text, &length) == XMPP_EOK) {
-            static_cast<Observer*>(self)->stanzas.emplace_back(text, length);
-            xmpp_free(xmpp_conn_get_context(conn), text);
-        }
-        return 1;
-    }
-
-    xmpp_ctx_t* mContext;
-    xmpp_conn_t* mConnection;
-    bool mConnected = false;
-};
 
 class XmppTest : public ::testing::Test {
 public:
@@ -201,7 +144,7 @@ TEST_F(XmppTest, AFailedConnectionConnectsAgainWhenAsked) {
 }
 
 TEST_F(XmppTest, RoomPresenceAndMessagesTravelAsBuilt) {
-    Observer observer("u2", "pw-u2");
+    test::RawClient observer("u2", "pw-u2", gServer->port(), gServer->caFile());
     ASSERT_TRUE(waitFor([&] { return observer.connected(); }, [&] { observer.step(); }));
     observer.join("talk@conference.localhost/u2");
 
