@@ -212,6 +212,10 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             case Behaviour::Normal:
                 break;
         }
+        if (!answer.location.empty()) {
+            res.set_redirect(answer.location, answer.httpStatus);
+            return;
+        }
         res.status = answer.httpStatus;
         res.set_content(envelope(answer), "application/octet-stream");
     });

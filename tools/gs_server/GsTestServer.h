@@ -44,6 +44,7 @@ enum class Behaviour {
 
 struct Answer {
     int httpStatus = 200;  // 200 or 500 carry the envelope
+    std::string location;  // set: a redirect (httpStatus, say 302) to this URL instead
     bool success = true;
     std::string body;
     std::optional<int32_t> serverTime;  // unset: the current time

@@ -78,7 +78,7 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     SETOPT(h, CURLOPT_HTTPHEADER, ar->headers);
     SETOPT(h, CURLOPT_TIMEOUT, timeout);
     SETOPT(h, CURLOPT_CONNECTTIMEOUT, timeout);
-    SETOPT(h, CURLOPT_FOLLOWLOCATION, 1L);
+    SETOPT(h, CURLOPT_FOLLOWLOCATION, 1L);  // to https only: the pool's default for every handle
     SETOPT(h, CURLOPT_POSTREDIR, (long)CURL_REDIR_POST_ALL);
     if (!ok) {
         destroyAsync(ar);

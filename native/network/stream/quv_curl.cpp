@@ -71,6 +71,14 @@ bool resetHandle(CURL* h) {
     for (unsigned i = 0; res == CURLE_OK && i < sizeof(kLongOpts) / sizeof(kLongOpts[0]); ++i) {
         if ((res = curl_easy_setopt(h, kLongOpts[i].option, kLongOpts[i].value)) != CURLE_OK) failed = kLongOpts[i].option;
     }
+    // A redirect may not leave TLS: the request client re-sends its signed body to the target.
+#if LIBCURL_VERSION_NUM >= 0x075500
+    if (res == CURLE_OK && (res = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")) != CURLE_OK)
+        failed = CURLOPT_REDIR_PROTOCOLS_STR;
+#else
+    if (res == CURLE_OK && (res = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, (long)CURLPROTO_HTTPS)) != CURLE_OK)
+        failed = CURLOPT_REDIR_PROTOCOLS;
+#endif
     const char* caFile = network_settings::get().caFile.c_str();
     if (res == CURLE_OK && *caFile && (res = curl_easy_setopt(h, CURLOPT_CAINFO, caFile)) != CURLE_OK) failed = CURLOPT_CAINFO;
     if (res != CURLE_OK) {

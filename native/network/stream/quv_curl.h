@@ -2,7 +2,8 @@
 // The process-wide pool of libcurl easy handles shared by the request transport and
 // the download streams, and the per-request network timings read from a handle.
 // Every handle handed out is reset to the same defaults: TLS peer and host
-// verification on, the CA file of the network settings, no signals.
+// verification on, the CA file of the network settings, no signals, redirects
+// followed only to https.
 
 #include <cstdint>
 
