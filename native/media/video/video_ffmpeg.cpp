@@ -835,6 +835,10 @@ Instance* open(const char* name, int32_t storage, bool noSound) {
         QUV_LOG_ERROR("Fail to open video. Some params are invalid!\n");
         return nullptr;
     }
+    // Video names come from scripts: they stay inside their storage root. The read below
+    // still goes through the storage, so open archives keep overlaying the data.
+    file::Path confined;
+    if (!file::getConfinedFullPath(storage, name, confined)) return nullptr;
     const int64_t started = quv_time::getTicks();
     char err[512];
     auto* inst = new Instance();

@@ -24,6 +24,7 @@ void init();
 void shutdown();
 void update(float dt);
 
+// A name that leaves its storage root (or a storage without root) is refused: null.
 Instance* open(const char* name, int32_t storage, bool noSound);
 void close(Instance* inst);
 // The instance when it is open; otherwise null, logging "<message>! Instance not found!"

@@ -171,6 +171,9 @@ SoundLoader* SoundLoader::open(const char* name, const char* folder, int storage
 
 SoundLoader* SoundLoader::load(const char* path, int storage, bool stream) {
     if (!QUV_CHECK(path && *path)) return nullptr;
+    // Sound names come from configuration and scripts: they stay inside their storage root.
+    file::Path confined;
+    if (!file::getConfinedFullPath(storage, path, confined)) return nullptr;
     const char* ext = strrchr(path + 1, '.');
     SoundLoader* l = createLoader(ext && strcmp(ext, ".wav") == 0 ? tWAV : tBase);
     if (!l) return nullptr;

@@ -30,7 +30,8 @@ public:
 
     // Joins folder and name, adds the default extension to a bare name, then load().
     static SoundLoader* open(const char* name, const char* folder, int storage, bool stream);
-    // The caller owns one reference and checks getError().
+    // The caller owns one reference and checks getError(). A path that leaves its storage
+    // root (or a storage without root) is refused with a logged error: null, nothing opened.
     static SoundLoader* load(const char* path, int storage, bool stream);
     static SoundLoader* createLoader(int type);
     // Log text of an error code ("Unknown error code!" above 7).
