@@ -78,7 +78,8 @@ struct Out {
 // or starts like the wrapper itself); then as CDATA sections.
 void putText(Out& out, const char* s, uint32_t len);
 // Reads text content at `pos` up to `closing` (raw text ends at the first `closing`;
-// CDATA sections may hold anything). `out` receives up to `outCap` bytes when not null;
+// CDATA sections may hold anything; text that starts like a section that never closes is
+// raw text). `out` receives up to `outCap` bytes when not null;
 // returns the content length, or kNotFound when the content or `closing` is missing.
 // `*end` receives the position of `closing`.
 uint32_t readText(const char* buf, uint32_t pos, uint32_t size, const char* closing, uint32_t closingLen, char* out,

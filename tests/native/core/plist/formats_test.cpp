@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/plist/plist.h"
 #include "tests/support/LogCapture.h"
@@ -325,6 +326,39 @@ TEST(PlistFormats, DeepNestingIsRefused) {
     }
 }
 
+// Documents written before sections were understood hold text that starts like one and
+// never closes it: that text reads as it stands; closed sections keep their meaning.
+TEST(PlistFormats, UnclosedSectionAtTheStartReadsAsPlainText) {
+    struct Case {
+        const char* doc;
+        std::vector<std::string> strings;  // the array's strings, or the dictionary's key and value
+    } cases[] = {
+        {"<plist><array><string><![CDATA[never closed</string><string>next</string></array></plist>",
+         {"<![CDATA[never closed", "next"}},
+        {"<plist><array><string><![CDATA[</string></array></plist>", {"<![CDATA["}},
+        {"<plist><dict><key><![CDATA[k</key><string><![CDATA[v</string></dict></plist>", {"<![CDATA[k", "<![CDATA[v"}},
+        // A later section that never closes makes the whole text plain as well.
+        {"<plist><array><string><![CDATA[a]]>b<![CDATA[c</string></array></plist>", {"<![CDATA[a]]>b<![CDATA[c"}},
+        {"<plist><array><string><![CDATA[a</b]]></string><string><![CDATA[x]]>y</string></array></plist>",
+         {"a</b", "xy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        Owned root = loaded(c.doc);
+        ASSERT_NE(root, nullptr);
+        const Array* top = static_cast<const Array*>(root.get());
+        std::vector<std::string> got;
+        for (uint32_t i = 0; i < top->getNumElems(); ++i) {
+            if (root->getType() == tDict) got.emplace_back(top->getAt(i)->getName());
+            got.emplace_back(Elem(top->getAt(i)).getString(""));
+        }
+        EXPECT_EQ(got, c.strings);
+        // Saved again it reads back the same.
+        Owned back = loaded(saved(root.get(), false));
+        EXPECT_TRUE(sameTree(root.get(), back.get()));
+    }
+}
+
 TEST(PlistFormats, BrokenTextGivesNull) {
     const char* docs[] = {
         "no root here",
@@ -332,7 +366,6 @@ TEST(PlistFormats, BrokenTextGivesNull) {
         "<plist><dict><key>a</key><bogus/></dict></plist>",
         "<plist><array><integer>1</array></plist>",
         "<plist><dict><key>unterminated",
-        "<plist><string><![CDATA[never closed</string></plist>",
     };
     for (const char* doc : docs) {
         test::LogCapture cap;
