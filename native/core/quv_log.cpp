@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/containers/simple_string.h"
 #include "core/event.h"
@@ -107,16 +108,21 @@ void setSink(Sink sink, void* userData) {
 
 const char* shortFunctionName(const char* pretty, char* out, unsigned outSize) {
     if (!pretty || outSize == 0) return "";
-    // Skip "(anonymous namespace)" so its parenthesis is not taken for the argument list.
-    static const char kAnon[] = "(anonymous namespace)::";
+    // Drop the anonymous namespace as clang and g++ spell it; clang's parenthesis would
+    // otherwise be taken for the argument list.
+    static constexpr std::string_view kAnon[] = {"(anonymous namespace)::", "{anonymous}::"};
     char tmp[512];
     unsigned n = 0;
     for (const char* p = pretty; *p && n + 1 < sizeof(tmp);) {
-        if (strncmp(p, kAnon, sizeof(kAnon) - 1) == 0) {
-            p += sizeof(kAnon) - 1;
-            continue;
+        bool skipped = false;
+        for (std::string_view anon : kAnon) {
+            if (strncmp(p, anon.data(), anon.size()) == 0) {
+                p += anon.size();
+                skipped = true;
+                break;
+            }
         }
-        tmp[n++] = *p++;
+        if (!skipped) tmp[n++] = *p++;
     }
     tmp[n] = 0;
     const char* end = strchr(tmp, '(');

@@ -25,7 +25,8 @@ void shutdownLock();
 // Extra receiver of every written piece (tests capture the log through it).
 using Sink = void (*)(int level, const char* text, void* userData);
 void setSink(Sink sink, void* userData);
-// "int A::b(int) const" -> "A::b"; a plain name is returned unchanged.
+// "int A::b(int) const" -> "A::b"; a plain name is returned unchanged. The anonymous
+// namespace is dropped in both spellings ("(anonymous namespace)::", "{anonymous}::").
 const char* shortFunctionName(const char* pretty, char* out, unsigned outSize);
 }  // namespace quv_log_detail
 

@@ -103,6 +103,10 @@ TEST(Log, ShortFunctionNameFromPrettyName) {
         {"A::b", "A::b"},
         {"int MemoryBuffer::reallocate(unsigned int)", "MemoryBuffer::reallocate"},
         {"void (anonymous namespace)::helper()", "helper"},
+        {"void {anonymous}::helper()", "helper"},
+        {"int ns::(anonymous namespace)::Cache::find(const char*) const", "ns::Cache::find"},
+        {"int ns::{anonymous}::Cache::find(const char*) const", "ns::Cache::find"},
+        {"{anonymous}::Node* {anonymous}::Tree::root()", "Tree::root"},
         {"static std::vector<int> ns::C<T>::make(int) [T = int]", "ns::C<T>::make"},
         {"auto X::operator()(int) const", "X::operator()"},
     };
