@@ -14,6 +14,8 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
+#include "game/GameSprite/GameSprite.h"
+#include "game/GameSprite/GameSpriteTemplate.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/texture_cache.h"
 #include "graphics/text/quv_freetype.h"
@@ -220,6 +222,7 @@ bool init() {
         p.name = q.name;
         vary::createQueue(q.index, &p);
     }
+    GameSprite::setDefaultQueue(VARY_GAME_EFFECTS_QUEUE);
 
     for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
 
@@ -351,6 +354,7 @@ void shutdown() {
     luaQuv::close();
     freeSessionDocuments();
     for (uint8_t id : kAllEvents) events()->unregisterListener(id, nullptr, &onEvent);
+    GameSpriteTemplate::removeAll();
     if (gDefaultManager) {
         gDefaultManager->clearQueue(VARY_GAME_EFFECTS_QUEUE);
         gDefaultManager->clearQueue(VARY_PARTICLES_QUEUE);
