@@ -10,15 +10,16 @@
 using namespace affectors;
 
 bool AlphaAffector::update(GameSprite* owner, float dt) {
-    advance(dt);
-    Sprite* s = spriteOf(owner);
-    if (inRange()) {
-        if (s) s->setAlpha(lerp(mFrom, mTo, progress()));
-    } else if (reachedEnd()) {
-        if (s) s->setAlpha(mTo);
-        return false;
+    float t;
+    switch (advanceInRange(dt, t)) {
+        case phBefore: return true;
+        case phInRange:
+            if (Sprite* s = spriteOf(owner)) s->setAlpha(lerp(mFrom, mTo, t));
+            return true;
+        case phAtEnd: break;
     }
-    return true;
+    if (Sprite* s = spriteOf(owner)) s->setAlpha(mTo);
+    return false;
 }
 
 bool AlphaAffectorSineStyle::update(GameSprite* owner, float dt) {

@@ -9,17 +9,21 @@
 using namespace affectors;
 
 bool PositionAffector::update(GameSprite* owner, float dt) {
-    advance(dt);
-    if (started())
-        if (Sprite* s = spriteOf(owner)) s->setPosFromCenter(lerp(mFrom, mTo, progress()));
-    return running();
+    float t;
+    const bool acting = advanceStarted(dt, t);
+    const bool more = running();
+    if (acting)
+        if (Sprite* s = spriteOf(owner)) s->setPosFromCenter(lerp(mFrom, mTo, t));
+    return more;
 }
 
 bool ScaleAffector::update(GameSprite* owner, float dt) {
-    advance(dt);
-    if (started())
-        if (Sprite* s = spriteOf(owner)) s->setScale(lerp(mFrom, mTo, progress()));
-    return running();
+    float t;
+    const bool acting = advanceStarted(dt, t);
+    const bool more = running();
+    if (acting)
+        if (Sprite* s = spriteOf(owner)) s->setScale(lerp(mFrom, mTo, t));
+    return more;
 }
 
 namespace {

@@ -13,11 +13,14 @@ void GameSprite::setDefaultQueue(int queue) { gDefaultQueue = queue; }
 int GameSprite::getDefaultQueue() { return gDefaultQueue; }
 
 GameSprite::GameSprite(Sprite* sprite, uint8_t flags, Listener* listener)
-    : mUID(++gLastUID), mSprite(sprite), mListener(listener), mGameSpriteIsValid(true) {
+    : mGameSpriteIsValid(true),
+      mSprite(sprite),
+      mSpriteSlot(sprite->liveSlot()),
+      mSpriteGeneration(sprite->liveGeneration()),
+      mUID(++gLastUID),
+      mPosition(sprite->getCenter()),
+      mListener(listener) {
     mFlags = flags;
-    mSpriteSlot = sprite->liveSlot();
-    mSpriteGeneration = sprite->liveGeneration();
-    mPosition = sprite->getCenter();
 }
 
 GameSprite* GameSprite::create(Sprite* sprite, uint8_t flags, Listener* listener, int queue) {
@@ -74,13 +77,25 @@ bool GameSprite::addAffector(Affector* affector) {
         affector->release();
         return false;
     }
-    if (affector->update(this, 0.f)) mAffectors.add(affector);
+    if (affector->update(this, 0.f)) mAffectors.items[mAffectors.count++] = affector;
     else affector->release();
     return true;
 }
 
+// Slot i takes the last affector, or with gsfKeepAffectorOrder the later ones move down.
+void GameSprite::removeAffectorAt(unsigned index) {
+    Affector** items = mAffectors.items;
+    const unsigned last = --mAffectors.count;
+    if (hasFlag(gsfKeepAffectorOrder)) {
+        for (unsigned k = index; k < last; ++k) items[k] = items[k + 1];
+    } else {
+        items[index] = items[last];
+    }
+    items[last] = nullptr;
+}
+
 void GameSprite::clearAffectors() {
-    while (!mAffectors.empty()) mAffectors.popValue()->release();
+    while (!mAffectors.empty()) mAffectors.items[--mAffectors.count]->release();
 }
 
 void GameSprite::remove() {
@@ -101,10 +116,8 @@ glm::vec2 GameSprite::getPosition() const {
     return mPosition;
 }
 
-Sprite* GameSprite::getSprite() {
-    QUV_ASSERT(mGameSpriteIsValid);
-    return liveSprite();
-}
+// Out of line, so that the inline accessors stay small.
+void GameSprite::reportInvalid() const { QUV_ASSERT(mGameSpriteIsValid); }
 
 float GameSprite::getElapsedTime() const {
     QUV_ASSERT(mGameSpriteIsValid);
@@ -135,7 +148,7 @@ bool GameSprite::update(float dt) {
     if (!mGameSpriteIsValid) return false;
     if (hasFlag(gsfPaused)) return true;
     Sprite* sprite = liveSprite();
-    if (hasFlag(gsfAnimSprite) && sprite) {
+    if (hasFlag(gsfAnimSprite) && sprite) [[unlikely]] {
         auto* anim = dynamic_cast<AnimSprite*>(sprite);
         QUV_ASSERT(anim != nullptr);
         if (anim) anim->update(dt);
@@ -143,16 +156,17 @@ bool GameSprite::update(float dt) {
     mElapsed += dt;
 
     // The count is read afresh each step: an affector may add others to this game sprite.
-    for (unsigned i = 0; i < mAffectors.size();) {
-        Affector* a = mAffectors[i];
+    mInAffectorPass = true;
+    for (unsigned i = 0; i < mAffectors.count;) {
+        Affector* a = mAffectors.items[i];
         if (a->update(this, dt)) {
             ++i;
             continue;
         }
         a->release();
-        if (hasFlag(gsfKeepAffectorOrder)) mAffectors.removeAt(i);
-        else mAffectors.removeAtSwap(i);
+        removeAffectorAt(i);
     }
+    mInAffectorPass = false;
     if (!mAffectors.empty()) return true;
 
     if (hasFlag(gsfWaitAnimFinish) && (sprite = liveSprite())) {

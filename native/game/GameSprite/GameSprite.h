@@ -10,7 +10,6 @@
 
 #include "core/Vary.h"
 #include "core/containers/FlagSet.h"
-#include "core/containers/simple_array.h"
 #include "core/live_object.h"
 #include "game/GameSprite/LiveRef.h"
 
@@ -87,7 +86,11 @@ public:
     void setPosition(const glm::vec2& position);
     glm::vec2 getPosition() const;
     // The sprite; null after remove, or when a sprite it does not own was destroyed.
-    Sprite* getSprite();
+    Sprite* getSprite() {
+        if (!mGameSpriteIsValid) reportInvalid();
+        // Checked once at the start of the affector pass, which destroys no sprite.
+        return mInAffectorPass ? mSprite : liveSprite();
+    }
     float getElapsedTime() const;
     uint32_t getUID() const { return mUID; }
     void pause();
@@ -97,8 +100,8 @@ public:
     Listener* getListener() const { return mListener.get(); }
     bool isValid() const { return mGameSpriteIsValid; }
 
-    unsigned getNumAffectors() const { return mAffectors.size(); }
-    Affector* getAffector(unsigned index) const { return index < mAffectors.size() ? mAffectors[index] : nullptr; }
+    unsigned getNumAffectors() const { return mAffectors.count; }
+    Affector* getAffector(unsigned index) const { return index < mAffectors.count ? mAffectors.items[index] : nullptr; }
 
     bool update(float dt) override;
     void onRemovedFromQueue() override;
@@ -108,18 +111,30 @@ protected:
     ~GameSprite() override;
 
 private:
+    // The running affectors in order, the count first.
+    struct AffectorList {
+        uint32_t count = 0;
+        Affector* items[kMaxAffectors] = {};
+        bool canAdd() const { return count < kMaxAffectors; }
+        bool empty() const { return count == 0; }
+    };
+
     // The sprite while it lives: a sprite this game sprite does not own may be destroyed
     // by its owner at any time, and is then forgotten.
     Sprite* liveSprite();
     void releaseSprite();
+    void reportInvalid() const;
+    void removeAffectorAt(unsigned index);
 
-    uint32_t mUID = 0;
+    // What every update reads comes first, so that it shares the first cache lines.
+    bool mGameSpriteIsValid = false;
+    bool mInAffectorPass = false;
     Sprite* mSprite = nullptr;
     uint32_t mSpriteSlot = live_object::kNoSlot;
     uint32_t mSpriteGeneration = 0;
-    glm::vec2 mPosition{0.f, 0.f};
     float mElapsed = 0.f;
-    simple_array<Affector*, kMaxAffectors> mAffectors;
+    AffectorList mAffectors;
+    uint32_t mUID = 0;
+    glm::vec2 mPosition{0.f, 0.f};
     LiveRef<Listener> mListener;
-    bool mGameSpriteIsValid = false;
 };

@@ -23,6 +23,27 @@ protected:
     TimeRangeAffector(float start, float end) : mStart(start), mEnd(end) {}
 
     void advance(float dt) { mElapsed += dt; }
+    // Style S in one step: adds dt; true once started, with the progress in t.
+    bool advanceStarted(float dt, float& t) {
+        const float e = (mElapsed += dt);
+        if (e >= mEnd) {
+            t = e < mStart ? 0.f : 1.f;
+            return true;
+        }
+        if (!(e >= mStart)) return false;
+        t = (e - mStart) / (mEnd - mStart);
+        return true;
+    }
+    // Style R in one step: adds dt; where the affector stands, with the progress in t while
+    // in range.
+    enum Phase { phBefore, phInRange, phAtEnd };
+    Phase advanceInRange(float dt, float& t) {
+        const float e = (mElapsed += dt);
+        if (e >= mEnd) return phAtEnd;
+        if (!(mStart <= e)) return phBefore;
+        t = (e - mStart) / (mEnd - mStart);
+        return phInRange;
+    }
     bool reachedEnd() const { return mElapsed >= mEnd; }
     // The usual result of an update: true until the end is reached.
     bool running() const { return mElapsed < mEnd; }
