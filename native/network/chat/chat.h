@@ -12,10 +12,22 @@
 
 #include <cstdint>
 
+#include "core/event.h"
 #include "core/plist/plist.h"
 #include "network/chat/ChatMessageResponse.h"
 
 struct GSRequest;
+
+// The module's events (110 to 113) are posted on the main thread.
+#ifndef KORVESSA_EVENT_IDS
+// Until the engine's list of event ids holds them.
+enum ChatEventId : uint8_t {
+    EVENT_CHAT_MESSAGE = 110,       // AbstractMessageResponse*, valid during the call
+    EVENT_CHAT_CONNECTION = 111,    // none: connected (not after a silent rejoin) or failed
+    EVENT_CHAT_DISCONNECTED = 112,  // none: down after chat::disconnect
+    EVENT_CHAT_ROOM_HISTORY = 113,  // the room index as the pointer's value
+};
+#endif
 
 namespace chat {
 
@@ -29,8 +41,6 @@ enum GameChatRoom : int32_t {
     rCorporationDonate = 3,
     numChatRooms = 4,
 };
-
-// The module posts its events (110 to 113, see core/event_ids.h) on the main thread.
 
 struct ChatRoom {
     simple_string<128> jid;  // empty: the slot is free

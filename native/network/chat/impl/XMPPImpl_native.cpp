@@ -1,12 +1,15 @@
 #include "network/chat/impl/XMPPImpl_native.h"
 
+#include <poll.h>
 #include <strophe.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
@@ -22,6 +25,9 @@ namespace {
 
 std::atomic<int> gNumAlive{0};
 std::once_flag gLibraryInit;
+// The object whose worker runs on this thread: the library's socket callback names
+// only the connection.
+thread_local XMPPImpl_native* tWorkerObject = nullptr;
 
 void diagnostic(const char* text) {
     if (gPlatformCallbacks.setDiagnosticText) gPlatformCallbacks.setDiagnosticText(text);
@@ -130,9 +136,16 @@ bool readMessageStanza(xmpp_ctx_t* ctx, xmpp_stanza_t* stanza, const char* ownJi
 struct XMPPImpl_native::Callbacks {
     static void* worker(void* userData) {
         auto* self = static_cast<XMPPImpl_native*>(userData);
+        tWorkerObject = self;
         while (self->process()) self->waitForWork();
+        tWorkerObject = nullptr;
         delete self;
         return nullptr;
+    }
+
+    static int socketCreated(xmpp_conn_t*, void* sock) {
+        if (tWorkerObject && sock) tWorkerObject->mSocket = *static_cast<int*>(sock);
+        return 0;
     }
 
     static void connection(xmpp_conn_t*, xmpp_conn_event_t event, int error, xmpp_stream_error_t* streamError,
@@ -186,19 +199,22 @@ struct XMPPImpl_native::Callbacks {
 
 int XMPPImpl_native::getNumAlive() { return gNumAlive.load(); }
 
-XMPPImpl_native::XMPPImpl_native() : mLock(task::createCriticalSection()) { ++gNumAlive; }
+XMPPImpl_native::XMPPImpl_native()
+    : mLock(task::createCriticalSection()), mWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    ++gNumAlive;
+}
 
 XMPPImpl_native::~XMPPImpl_native() {
+    if (mWakeFd >= 0) close(mWakeFd);
     task::deleteCriticalSection(mLock);
     --gNumAlive;
 }
 
 void XMPPImpl_native::wake() {
-    {
-        std::lock_guard<std::mutex> guard(mWakeMutex);
-        mWakeRequested = true;
+    const uint64_t one = 1;
+    if (mWakeFd >= 0 && write(mWakeFd, &one, sizeof(one)) < 0) {
+        // Already signalled (the counter is full) or gone: the worker wakes within 15 ms anyway.
     }
-    mWakeCondition.notify_one();
 }
 
 void XMPPImpl_native::waitForWork() {
@@ -211,9 +227,16 @@ void XMPPImpl_native::waitForWork() {
         task::ScopedLock guard(mLock);
         if (mNextState != mState) return;
     }
-    std::unique_lock<std::mutex> guard(mWakeMutex);
-    mWakeCondition.wait_for(guard, std::chrono::milliseconds(15), [this] { return mWakeRequested; });
-    mWakeRequested = false;
+    // The socket only while the library keeps it open: a closed one would wake at once.
+    const bool open = mConnection && mSocket >= 0 &&
+                      (xmpp_conn_is_connected(mConnection) || xmpp_conn_is_connecting(mConnection));
+    pollfd fds[2] = {{mWakeFd, POLLIN, 0}, {mSocket, POLLIN, 0}};
+    if (poll(fds, open ? 2 : 1, 15) > 0 && (fds[0].revents & POLLIN)) {
+        uint64_t value = 0;
+        if (read(mWakeFd, &value, sizeof(value)) < 0) {
+            // Nothing to take: another read got it first.
+        }
+    }
 }
 
 void XMPPImpl_native::setNextStateFromWorker(int state) {
@@ -296,16 +319,18 @@ bool XMPPImpl_native::sendMessage(const char* targetJid, const char* type, const
     base64_encode(data, size, encoded, encodedSize);
     encoded[encodedSize - 1] = 0;
 
-    AbstractMessageResponse record;
+    bool wasEmpty;
     {
         task::ScopedLock guard(mLock);
-        record.setup(mParams.userId.c_str(), mParams.jid.c_str(), mParams.displayName.c_str(), targetJid ? targetJid : "",
-                     type ? type : "", static_cast<int32_t>(quv_time::getSecondsSince1970()), encoded, encodedSize - 1,
-                     false, mParams.status.c_str());
-        mOutgoing.push_back(record);
+        wasEmpty = mOutgoing.empty() && mPresences.empty();
+        mOutgoing.emplace_back().setup(mParams.userId.c_str(), mParams.jid.c_str(), mParams.displayName.c_str(),
+                                       targetJid ? targetJid : "", type ? type : "",
+                                       static_cast<int32_t>(quv_time::getSecondsSince1970()), encoded,
+                                       encodedSize - 1, false, mParams.status.c_str());
     }
     free(encoded);
-    wake();
+    // The worker takes everything queued when it wakes: one signal per batch is enough.
+    if (wasEmpty) wake();
     return true;
 }
 
@@ -318,11 +343,13 @@ bool XMPPImpl_native::sendPresence(const char* jid, int unavailable) {
     PresenceRequest request;
     if (jid) request.jid = jid;
     request.unavailable = unavailable ? 1 : 0;
+    bool wasEmpty;
     {
         task::ScopedLock guard(mLock);
+        wasEmpty = mOutgoing.empty() && mPresences.empty();
         mPresences.push_back(request);
     }
-    wake();
+    if (wasEmpty) wake();
     return true;
 }
 
@@ -414,6 +441,7 @@ void XMPPImpl_native::enterState(int state) {
                 QUV_LOG_ERROR("Failed to try to connect, already connecting!\n");
                 break;
             }
+            mSocket = -1;
             if (mConnection) xmpp_conn_release(mConnection);
             mConnection = xmpp_conn_new(mContext);
             if (!mConnection) {
@@ -425,6 +453,7 @@ void XMPPImpl_native::enterState(int state) {
             // Never in the clear, and only to a server whose certificate names it.
             xmpp_conn_set_flags(mConnection, XMPP_CONN_FLAG_MANDATORY_TLS);
             if (!caFile.empty()) xmpp_conn_set_cafile(mConnection, caFile.c_str());
+            xmpp_conn_set_sockopt_callback(mConnection, Callbacks::socketCreated);
             const int rc = xmpp_connect_client(mConnection, nullptr, static_cast<unsigned short>(params.port),
                                                Callbacks::connection, this);
             if (rc != XMPP_EOK) {
@@ -457,12 +486,14 @@ void XMPPImpl_native::enterState(int state) {
             break;
         }
         case xsDisconnected:
+            mSocket = -1;
             if (mConnection) xmpp_conn_release(mConnection);
             mConnection = nullptr;
             break;
         case xsError:
             break;
         case xsDestroyed:
+            mSocket = -1;
             if (mContext) xmpp_stop(mContext);
             if (mConnection) xmpp_conn_release(mConnection);
             mConnection = nullptr;
@@ -529,14 +560,15 @@ void XMPPImpl_native::flush() {
         jid = mParams.jid;
         status = mParams.status;
     }
-    for (;;) {
-        PresenceRequest request;
-        {
-            task::ScopedLock guard(mLock);
-            if (mPresences.empty()) break;
-            request = mPresences.front();
-            mPresences.pop_front();
-        }
+    // Everything queued so far, in order; what comes in meanwhile waits for the next step.
+    std::deque<PresenceRequest> presences;
+    std::deque<AbstractMessageResponse> messages;
+    {
+        task::ScopedLock guard(mLock);
+        presences.swap(mPresences);
+        messages.swap(mOutgoing);
+    }
+    for (const PresenceRequest& request : presences) {
         xmpp_stanza_t* presence = xmpp_presence_new(mContext);
         if (!presence) continue;
         if (request.unavailable == 1) xmpp_stanza_set_type(presence, "unavailable");
@@ -560,14 +592,7 @@ void XMPPImpl_native::flush() {
     char version[16];
     snprintf(version, sizeof(version), "%d", ENGINE_CHAT_VERSION);
 
-    for (;;) {
-        AbstractMessageResponse record;
-        {
-            task::ScopedLock guard(mLock);
-            if (mOutgoing.empty()) break;
-            record = mOutgoing.front();
-            mOutgoing.pop_front();
-        }
+    for (const AbstractMessageResponse& record : messages) {
         xmpp_stanza_t* message = xmpp_message_new(mContext, "groupchat", record.targetJID.c_str(), nullptr);
         xmpp_stanza_t* body = xmpp_stanza_new(mContext);
         xmpp_stanza_t* text = xmpp_stanza_new(mContext);

@@ -6,9 +6,7 @@
 // the CA file of the network settings.
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 
 #include "network/chat/Xmpp.h"
 
@@ -73,10 +71,10 @@ private:
     int mNextState = xsNone;
     std::atomic<bool> mDestroying{false};
 
-    // The worker waits at most 15 ms between steps, and not at all once work is queued.
-    std::mutex mWakeMutex;
-    std::condition_variable mWakeCondition;
-    bool mWakeRequested = false;
+    // The worker waits at most 15 ms between steps: less once work is queued (the wake
+    // descriptor) or the server sent something (the connection's socket).
+    int mWakeFd = -1;
+    int mSocket = -1;         // worker only; -1 without a connection
     int mMessagesInStep = 0;  // worker only
 };
 

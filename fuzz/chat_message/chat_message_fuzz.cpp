@@ -1,0 +1,28 @@
+// A received chat stanza as the transport and the module read it: the body's attributes,
+// base64 text and delay stamp, then the sender check, decryption and signature.
+#include <strophe.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "network/chat/ChatMessageResponse.h"
+#include "network/chat/private/chat_private.h"
+#include "network/chat/private/xmpp_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static xmpp_ctx_t* ctx = [] {
+        xmpp_initialize();
+        return xmpp_ctx_new(nullptr, nullptr);
+    }();
+    const std::string xml(reinterpret_cast<const char*>(data), size);
+    xmpp_stanza_t* stanza = xmpp_stanza_new_from_string(ctx, xml.c_str());
+    if (!stanza) return 0;
+    chat::AbstractMessageResponse record;
+    if (chat::detail::readMessageStanza(ctx, stanza, "u1@localhost", "system@localhost", record)) {
+        record.roomIndex = chat::roomOfSender(record.senderJID.c_str());
+        chat::onNewMessageIn(record, true);
+    }
+    xmpp_stanza_release(stanza);
+    return 0;
+}
