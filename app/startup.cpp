@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/modules.h"
 #include "core/event.h"
+#include "core/not_in_build.h"
 #include "core/platform_callbacks.h"
 #include "core/quv_log.h"
 #include "graphics/Render.h"
@@ -55,7 +56,7 @@ void prepareToStart() {
     app::init(info);
 
     if (Render* render = Render::get()) render->resize(quv_window::kClientWidth, quv_window::kClientHeight);
-    QUV_LOG_WARNING("Purchase center: not available in this build, skipped\n");
+    QUV_LOG_NOT_IN_BUILD("Purchase center");
 
     if (!quv_window::isMinimised()) {
         app::setActive(true);

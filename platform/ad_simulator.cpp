@@ -7,6 +7,7 @@
 #include "core/event.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
+#include "core/random.h"
 
 namespace adSimulator {
 namespace {
@@ -51,7 +52,7 @@ void loadAd(int32_t service, const char* placement, LoadedCallback onAdLoaded) {
     QUV_ASSERT(s->state != asPlaying);
     s->state = asLoading;
     s->placement = placement ? placement : "";
-    s->timer = float(rand() % 10001) * 0.0001f * 2.0f;
+    s->timer = float(quv_random::defaultGenerator().below(10001)) * 0.0001f * 2.0f;
     gOnLoaded = onAdLoaded;
 }
 
@@ -76,7 +77,7 @@ void update(float dt) {
         if (s.state != asLoading) continue;
         s.timer -= dt;
         if (s.timer > 0.0f) continue;
-        const int r = rand() % 100 + 1;
+        const int r = quv_random::defaultGenerator().between(1, 100);
         const bool success = r <= 100;
         s.state = success ? asLoaded : asIdle;
         if (gOnLoaded) gOnLoaded(i, s.placement.c_str(), success);

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "core/version.h"
+
 namespace quv_window {
 
 constexpr int kClientWidth = 960;
 constexpr int kClientHeight = 640;
-constexpr const char* kTitle = "KRVS v5.0.18";
+constexpr const char* kTitle = "KRVS v" KORVESSA_VERSION;
 constexpr int kNumSharedContexts = 3;
 
 // Window, contexts, GLEW, splash and label; installs the window's hooks and resets the

@@ -15,6 +15,7 @@
 #include "bench/support/AnchoredReporter.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "core/version.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/TextureLoaders.h"
 #include "graphics/TextureLoaders/texture_cache.h"
@@ -100,7 +101,7 @@ void BM_CacheRead(benchmark::State& state) {
     record.insert(record.end(), src->pixels, src->pixels + src->byteSize);
     src->release();
     file::createDirectotyAtPath(file::stPersistentStorage, texture_cache::kFolder);
-    file::writeData(file::stPersistentStorage, "texcache/5.0.18/Data.bench.webp", record.data(),
+    file::writeData(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/Data.bench.webp", record.data(),
                     static_cast<uint32_t>(record.size()), true, false);
     for (auto _ : state) {
         TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltWEBP);

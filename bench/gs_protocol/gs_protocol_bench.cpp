@@ -65,7 +65,7 @@ void startEngine() {
     network_settings::setIdentity(id);
     gPlatformCallbacks.getParam = getParam;
     GSProtocol::init();
-    EventManager::instance()->sendEvent(116, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, onFinished);
 }
 

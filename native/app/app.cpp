@@ -15,12 +15,15 @@
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
+#include "core/not_in_build.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "core/quv_time.h"
+#include "core/random.h"
 #include "core/task.h"
+#include "core/version.h"
 #include "graphics/Render.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/texture_cache.h"
@@ -58,10 +61,6 @@ int64_t wallClockMs() {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-// A service whose module is not part of this build yet: its place in the order is kept
-// and reported once per start.
-void serviceGap(const char* service) { QUV_LOG_WARNING("%s: not available in this build, skipped\n", service); }
 
 void trackAttribute(const char* name, const char* value) {
     if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, name, value);
@@ -148,10 +147,10 @@ bool init(const InitInfo& info) {
     setBackground(false);
 
     trackAttribute("quv_env", "win32");
-    trackAttribute("quv_app_version", "5.0.18");
+    trackAttribute("quv_app_version", KORVESSA_VERSION);
     trackEvent("game_start_native", "");
 
-    srand(unsigned(time(nullptr)));
+    quv_random::defaultGenerator().reseed(uint64_t(time(nullptr)));
 
     network_settings::load();
     gServerBaseUrl = network_settings::get().serverUrl;
@@ -218,7 +217,7 @@ bool init(const InitInfo& info) {
     GSProtocol::init();
     account::init();
     content::init();
-    serviceGap("Notifications");
+    QUV_LOG_NOT_IN_BUILD("Notifications");
     resource_loader::Hooks loaderHooks;
     loaderHooks.generation = &currentGeneration;
     loaderHooks.isMinimized = &isBackground;
@@ -226,7 +225,7 @@ bool init(const InitInfo& info) {
     resource_loader::init(loaderHooks);
     UIElement::init();
     page_manager::init();
-    serviceGap("Purchases");
+    QUV_LOG_NOT_IN_BUILD("Purchases");
     config::init();
     TextureLoader::setInitialLoadingComplete(false);
     texture_cache::setInitialLoadingComplete(false);
@@ -271,7 +270,7 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_CONTENT_DOWNLOAD_COMPLETE:
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onEvent);
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_PROGRESS, nullptr, &onEvent);
-            serviceGap("Store product information");
+            QUV_LOG_NOT_IN_BUILD("Store product information");
             if (gDefaultManager && gLoadingComplete._getQueue() < 0) gLoadingComplete.arm();
             break;
         default:

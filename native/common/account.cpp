@@ -9,6 +9,7 @@
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
+#include "core/version.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/network_settings.h"
 #include "network/stream/network_stream.h"
@@ -159,7 +160,7 @@ void requestControlParams() {
     } else {
         url.append("no_adv_id");
     }
-    url.append("?version=5.0.18&env=win32");
+    url.append("?version=" KORVESSA_VERSION "&env=win32");
     if (!identity.deviceUid.empty()) {
         url.append("&device_uid=");
         url.append(identity.deviceUid.c_str());
@@ -255,7 +256,7 @@ void shutdown() {
 bool authenticate() {
     if (!gPendingControlUrl.empty()) return true;
     if (!gId.empty()) {
-        EventManager::instance()->sendEvent(EVENT_ACCOUNT_ID_SET, nullptr);
+        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         return true;
     }
     if (gAuthRequestHandle) {
@@ -309,7 +310,7 @@ void _setServiceState(int service, ServiceState state) {
                  kStateNames[state]);
     s.state = state;
     int32_t index = service;
-    EventManager::instance()->sendEvent(EVENT_SERVICE_STATE_CHANGED, &index);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_SERVICE_CHANGED, &index);
 }
 
 void _setAuthenticatedID(const char* v, bool save) {
@@ -323,7 +324,7 @@ void _setAuthenticatedID(const char* v, bool save) {
     QUV_LOG_INFO("QUV Account ID is '%s'\n", maskId(v).c_str());
     gId = v;
     if (save) _save();
-    EventManager::instance()->sendEvent(EVENT_ACCOUNT_ID_SET, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
 }
 
 bool _save() {

@@ -14,10 +14,6 @@ struct GSQueue;
 
 namespace account {
 
-constexpr uint8_t EVENT_ACCOUNT_ID_SET = 116;
-constexpr uint8_t EVENT_SERVICE_STATE_CHANGED = 117;
-constexpr uint8_t EVENT_DEFINITIONS_ANSWERED = 118;
-
 // External sign-in services that can be bound to the account.
 enum Service : int32_t {
     sGameCenter = 0,

@@ -84,8 +84,6 @@ constexpr ConfigDesc kDescs[kNumConfigs] = {
     {"dates", kLogic, false, true},
 };
 
-constexpr uint8_t kEventAppStartAnswer = 32;
-
 uint32_t gNumConfigs = 0;
 ConfigInfo* gConfigs = nullptr;
 GSRequest* gPendingRequest = GS_HANDLE_INVALID;
@@ -94,7 +92,7 @@ task::CriticalSection* gLock = nullptr;
 // Event 1 starts a check only once the application's initial loading is over (event 5).
 bool gInitialLoadingComplete = false;
 
-const uint8_t kEvents[] = {EVENT_APP_ACTIVATED, EVENT_GS_REQUEST_FINISHED, kEventAppStartAnswer,
+const uint8_t kEvents[] = {EVENT_APP_ACTIVATED, EVENT_GS_REQUEST_FINISHED, EVENT_CONFIGS_APP_START_ANSWER,
                            EVENT_INITIAL_LOADING_COMPLETE};
 
 void eventHandler(uint8_t id, void* data) { onEvent(id, data); }
@@ -387,7 +385,7 @@ void onEvent(uint8_t id, void* data) {
             post30(info->errorCode);
             break;
         }
-        case kEventAppStartAnswer: {
+        case EVENT_CONFIGS_APP_START_ANSWER: {
             const plist::Elem* answer = static_cast<const plist::Elem*>(data);
             if (!answer) return;
             int32_t code = 0;

@@ -17,6 +17,7 @@
 #include "core/quv_log.h"
 #include "core/quv_time.h"
 #include "core/task.h"
+#include "core/version.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/stream/network_stream.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kDefaultCheckPath = "proto_gs_api/static_content/check_upd
 constexpr const char* kStaticContentName = "win32";
 constexpr const char* kFolder = "downloadable_content";
 constexpr const char* kTexCache = "texcache";
-constexpr const char* kVersion = "5.0.18";
+constexpr const char* kVersion = KORVESSA_VERSION;
 constexpr uint32_t kMaxNameLength = 127;
 constexpr int kConfigContent = 1;
 constexpr int32_t kNoRequest = -1;
@@ -45,8 +46,8 @@ uint32_t gBatchTotal = 0;
 task::CriticalSection* gLock = nullptr;
 void (*gTextureCacheReset)() = nullptr;
 
-const uint8_t kEvents[] = {EVENT_CONFIGS_UPDATED, kEventAppStartAnswer, EVENT_GS_REQUEST_FINISHED,
-                           kEventDefinitionsAnswered};
+const uint8_t kEvents[] = {EVENT_CONFIGS_UPDATED, EVENT_CONTENT_APP_START_ANSWER, EVENT_GS_REQUEST_FINISHED,
+                           EVENT_DEFINITIONS_ANSWERED};
 
 void eventHandler(uint8_t id, void* data) { onEvent(id, data); }
 
@@ -675,14 +676,14 @@ void onDownloadingComplete(bool, const char* url, int bytesReceived) {
     }
     if (d->state == dsCancelled) {
         d->state = dsFailed;
-        postName(kEventPackageFailed, d->info);
+        postName(EVENT_CONTENT_PACKAGE_FAILED, d->info);
     } else if (applyDownloadData(d, bytesReceived)) {
         d->state = dsDone;
         refreshFingerprint(d->info);
-        postName(kEventPackageApplied, d->info);
+        postName(EVENT_CONTENT_PACKAGE_APPLIED, d->info);
     } else {
         d->state = dsFailed;
-        postName(kEventPackageFailed, d->info);
+        postName(EVENT_CONTENT_PACKAGE_FAILED, d->info);
     }
     startNextDownload();
 }
@@ -765,7 +766,7 @@ void onEvent(uint8_t id, void* param) {
             post33(info->errorCode == 0 && info->status == sCancelled ? kRequestReplaced : info->errorCode);
             break;
         }
-        case kEventAppStartAnswer: {
+        case EVENT_CONTENT_APP_START_ANSWER: {
             const plist::Elem* answer = static_cast<const plist::Elem*>(param);
             if (!answer) return;
             plist::Elem error = answer->get("error");
@@ -781,7 +782,7 @@ void onEvent(uint8_t id, void* param) {
             }
             break;
         }
-        case kEventDefinitionsAnswered: {
+        case EVENT_DEFINITIONS_ANSWERED: {
             const char* url = account::getControlParams().get("url_static_content").getString("");
             if (url && *url) {
                 gCheckPath = url;

@@ -22,10 +22,6 @@ class Elem;
 
 namespace content {
 
-constexpr uint8_t kEventPackageApplied = 36;
-constexpr uint8_t kEventPackageFailed = 37;
-constexpr uint8_t kEventAppStartAnswer = 39;
-constexpr uint8_t kEventDefinitionsAnswered = 118;
 constexpr int32_t kRequestReplaced = -2002;
 
 struct ContentInfo {

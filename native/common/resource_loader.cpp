@@ -162,7 +162,7 @@ void notifyChanges() {
 
 void postProgress() {
     int percent = gPassTotal > 0 ? gLoadedWeight * 100 / gPassTotal : 100;
-    EventManager::instance()->sendEvent(kEventProgress, &percent);
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_PROGRESS, &percent);
 }
 
 void onFrame(float) {
@@ -238,7 +238,7 @@ void onTaskFinished(uint8_t, void* data) {
     if (gCancel) {
         gCancel = false;
         int cancelled = 1;
-        EventManager::instance()->sendEvent(kEventFinished, &cancelled);
+        EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, &cancelled);
         return;
     }
     if (findNextToProcess() >= 0) {
@@ -250,7 +250,7 @@ void onTaskFinished(uint8_t, void* data) {
         }
     }
     int done = 0;
-    EventManager::instance()->sendEvent(kEventFinished, &done);
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, &done);
 }
 
 }  // namespace

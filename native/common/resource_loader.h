@@ -18,9 +18,6 @@ enum ResourceType : int {
 };
 enum ResourceState : int { rsLoaded = 0, rsUnloaded = 1, rsNumStates = 2 };
 
-constexpr uint8_t kEventProgress = 75;
-constexpr uint8_t kEventFinished = 76;
-
 using StateCallback = std::function<void(int state)>;
 
 // What the loader needs of the layers above it; every entry may be empty.

@@ -5,6 +5,7 @@
 
 #include "core/Vary.h"
 #include "core/prerequisites.h"
+#include "core/random.h"
 #include "graphics/Render.h"
 #include "lua/luaBind.h"
 
@@ -25,7 +26,7 @@ void setShaking(bool on) {
 }
 
 float randomOffset(float fade) {
-    return ((std::rand() % 10001) * 0.0001f * 2.f * gAmplitude - gAmplitude) * fade;
+    return (quv_random::defaultGenerator().below(10001) * 0.0001f * 2.f * gAmplitude - gAmplitude) * fade;
 }
 
 void scriptInit(int queue) { init(queue); }

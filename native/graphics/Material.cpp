@@ -33,7 +33,7 @@ Material* findLocked(const char* name) {
 void postAtlasProblem(int32_t code, const char* text) {
     AtlasProblemEvent ev{code, simple_string<128>()};
     ev.text.append(text ? text : "", static_cast<unsigned>(std::min<size_t>(text ? std::strlen(text) : 0, 127)));
-    EventManager::instance()->sendEvent(Material::kAtlasProblemEvent, &ev);
+    EventManager::instance()->sendEvent(EVENT_ATLAS_LOAD_FAILED, &ev);
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ struct AtlasProblemEvent {
 
 class Material : public RefCount {
 public:
-    static constexpr uint8_t kAtlasProblemEvent = 121;
-
     static Material* create(Texture* texture, const char* name);
     static Material* createFromFile(const char* name, const char* folder, int storage);
     static Material* clone(const Material* material, const char* newName);

@@ -330,7 +330,7 @@ void Render::resize(int32_t width, int32_t height) {
     mScreenHeight = height;
     updateMainRTSize();
     mView.setCenter(static_cast<float>(width) * mScreenSizeCoef / 2, static_cast<float>(height) * mScreenSizeCoef / 2);
-    EventManager::instance()->sendEvent(evScreenResized, nullptr);
+    EventManager::instance()->sendEvent(EVENT_RENDER_SIZE_CHANGED, nullptr);
 }
 
 // ---- registries ----
@@ -492,7 +492,7 @@ void Render::beginFrame() {
     std::stable_sort(mRS.layerScaleQueue.begin(), mRS.layerScaleQueue.end(),
                      [&](uint32_t a, uint32_t b) { return mLayerScales[a].minLayer < mLayerScales[b].minLayer; });
     mRS.skipCursor = mSkipMerged.empty() ? -1 : 0;
-    EventManager::instance()->sendEvent(evFrameBegun, nullptr);
+    EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_BEGIN, nullptr);
 }
 
 void Render::draw() {
@@ -555,7 +555,7 @@ void Render::endFrame() {
     mStats.maxFrameTimeMs = std::max(mStats.maxFrameTimeMs, mStats.frameTimeMs);
     mStats.maxDrawSpriteCommands = std::max(mStats.maxDrawSpriteCommands, mStats.drawSpriteCommands);
     mStats.drawSpriteCommands = 0;
-    EventManager::instance()->sendEvent(evFrameEnded, nullptr);
+    EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_END, nullptr);
 }
 
 // ---- state ----

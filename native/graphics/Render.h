@@ -67,7 +67,6 @@ private:
 
 class Render {
 public:
-    enum Event : uint8_t { evFrameBegun = 11, evFrameEnded = 12, evScreenResized = 20 };
     enum BlendMode : uint32_t { bmAlpha = 0, bmAdditive = 1, bmOpaque = 6, bmOpaqueBlend = 7, numBlendModes = 11 };
     enum StencilFunc : uint32_t { sfAlways = 0, sfEqual = 1 };
     enum StencilOp : uint32_t { soKeep = 0, soIncr = 1, soDecr = 2 };

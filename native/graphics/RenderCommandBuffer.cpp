@@ -77,7 +77,7 @@ bool RenderCommandBuffer::prepareVertices() {
         if (!mSpriteVertices) {
             QUV_LOG_ERROR("quv_malloc fail to allocate data with size %u\n", static_cast<unsigned>(bytes));
             uint32_t payload = static_cast<uint32_t>(bytes);
-            EventManager::instance()->sendEvent(7, &payload);
+            EventManager::instance()->sendEvent(EVENT_MEMORY_ALLOCATION_FAILURE, &payload);
             return false;
         }
         mSpriteVerticesCapacity = static_cast<uint32_t>(capacity);

@@ -93,11 +93,11 @@ void render() {
     Render* r = Render::get();
     const glm::mat4 vp3 = r->getCamera().getPerspective() * r->getCamera().getViewMatrix();
     gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp3), ukMat4, 1);
-    EventManager::instance()->sendEvent(ev3D, nullptr);
+    EventManager::instance()->sendEvent(EVENT_DEBUG_DRAW_3D, nullptr);
     flush();
     const glm::mat4 vp2 = r->getViewProjection();
     gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp2), ukMat4, 1);
-    EventManager::instance()->sendEvent(ev2D, nullptr);
+    EventManager::instance()->sendEvent(EVENT_DEBUG_DRAW_2D, nullptr);
     flush();
     glDisable(GL_PROGRAM_POINT_SIZE);
     gShader->unbind();

@@ -7,7 +7,6 @@
 
 namespace debugDraw {
 
-enum Event : uint8_t { ev2D = 21, ev3D = 22 };
 enum Kind : int32_t { dkPoints = 0, dkOutline = 3 };
 constexpr uint32_t kMaxVertices = 4096;
 

@@ -10,10 +10,12 @@
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
+#include "core/not_in_build.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
+#include "core/version.h"
 #include "game/GameSprite/GameSprite.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
@@ -43,9 +45,21 @@ constexpr QueueSpec kQueues[] = {
     {VARY_GAME_TOOLS_QUEUE, "VARY_GAME_TOOLS_QUEUE", 8},
 };
 
-constexpr uint8_t kInitEvents[] = {5, 1, 13, 6, 7, 8, 129, 117, 142, 20, 112, 83};
+constexpr uint8_t kInitEvents[] = {EVENT_INITIAL_LOADING_COMPLETE, EVENT_APP_ACTIVATED,
+                                    EVENT_APP_BACKGROUND,           EVENT_MEMORY_WARNING,
+                                    EVENT_MEMORY_ALLOCATION_FAILURE, EVENT_UNUSED_8,
+                                    EVENT_SERVER_ERROR,             EVENT_ACCOUNT_SERVICE_CHANGED,
+                                    EVENT_GAME_LISTENS_TO_INPUT,    EVENT_RENDER_SIZE_CHANGED,
+                                    EVENT_CHAT_DISCONNECTED,        EVENT_GS_REQUEST_RETRIED};
 // Every event root::onEvent may be registered for, for the shutdown.
-constexpr uint8_t kAllEvents[] = {5, 1, 13, 6, 7, 8, 129, 117, 142, 20, 112, 83, 33, 31, 116, 3};
+constexpr uint8_t kAllEvents[] = {EVENT_INITIAL_LOADING_COMPLETE, EVENT_APP_ACTIVATED,
+                                   EVENT_APP_BACKGROUND,           EVENT_MEMORY_WARNING,
+                                   EVENT_MEMORY_ALLOCATION_FAILURE, EVENT_UNUSED_8,
+                                   EVENT_SERVER_ERROR,             EVENT_ACCOUNT_SERVICE_CHANGED,
+                                   EVENT_GAME_LISTENS_TO_INPUT,    EVENT_RENDER_SIZE_CHANGED,
+                                   EVENT_CHAT_DISCONNECTED,        EVENT_GS_REQUEST_RETRIED,
+                                   EVENT_CONTENT_REQUEST_COMPLETE, EVENT_CONFIGS_UPDATED,
+                                   EVENT_ACCOUNT_AUTHENTICATED,    EVENT_INPUT};
 
 struct FontSpec {
     const char* name;
@@ -57,8 +71,6 @@ constexpr FontSpec kFonts[] = {
     {"farsi", "fonts/farsi-bold.ttf"},
 };
 
-constexpr uint8_t kEventServerError = 129;
-
 bool gGameStarted = false;
 simple_string<256> gStoreUrl;
 bool gDialogOpen = false;
@@ -66,8 +78,6 @@ void (*gDialogContinuation)() = nullptr;
 bool gChatReconnectOnActivation = false;
 plist::Element* gProfileDoc = nullptr;
 plist::Element* gSessionDoc = nullptr;
-
-void serviceGap(const char* service) { QUV_LOG_WARNING("%s: not available in this build, skipped\n", service); }
 
 void trackAttribute(const char* name, int32_t value) {
     if (!gPlatformCallbacks.analyticsAttribute) return;
@@ -135,7 +145,7 @@ void onServerError(const GSResponseInfo* r) {
         case 505:
             gStoreUrl = message;
             // Pages are restarted here only with a star base, which this build has not yet.
-            if (!gDialogOpen) serviceGap("Profile module");
+            if (!gDialogOpen) QUV_LOG_NOT_IN_BUILD("Profile module");
             showDialog(text("IDS_UPDATE_AVAILABLE_TITLE"), text("IDS_UPDATE_AVAILABLE_TEXT"), &openStoreOrRestart);
             return;
         case 4300:
@@ -212,7 +222,7 @@ bool init() {
     gDialogContinuation = nullptr;
 
     if (config::getNum() != config::kNumConfigs) QUV_ASSERT_AT(__FILE__, __LINE__, "config::getNum() == numConfigs");
-    serviceGap("Restart checker (background lifetime)");
+    QUV_LOG_NOT_IN_BUILD("Restart checker (background lifetime)");
 
     for (const QueueSpec& q : kQueues) {
         QueueParams p;
@@ -226,13 +236,13 @@ bool init() {
 
     for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
 
-    serviceGap("Video ads");
+    QUV_LOG_NOT_IN_BUILD("Video ads");
     profiler::setDisplay(true, 50, 3);
-    serviceGap("Script-driven requests");
-    serviceGap("Attack log");
-    serviceGap("Offline mode and restart checker");
-    serviceGap("Game account");
-    serviceGap("Privacy agreements, developer center and performance manager");
+    QUV_LOG_NOT_IN_BUILD("Script-driven requests");
+    QUV_LOG_NOT_IN_BUILD("Attack log");
+    QUV_LOG_NOT_IN_BUILD("Offline mode and restart checker");
+    QUV_LOG_NOT_IN_BUILD("Game account");
+    QUV_LOG_NOT_IN_BUILD("Privacy agreements, developer center and performance manager");
 
     trackAttribute("memory_count",
                    gPlatformCallbacks.getTotalMemoryKB ? int32_t(gPlatformCallbacks.getTotalMemoryKB() / 1024) : 0);
@@ -240,10 +250,10 @@ bool init() {
     trackAttribute("max_texture_size", 4096);
     if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, "texture_format", ".dds");
 
-    serviceGap("Analytics and crash reporter");
+    QUV_LOG_NOT_IN_BUILD("Analytics and crash reporter");
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->createBuffer();
-    serviceGap("Server-error checker and debug hot-keys");
+    QUV_LOG_NOT_IN_BUILD("Server-error checker and debug hot-keys");
     return true;
 }
 
@@ -252,7 +262,7 @@ void startGame() {
     reloadSounds(~0ull);
     events()->registerCallback(EVENT_CONFIGS_UPDATED, &onEvent, false);
     events()->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, &onEvent, false);
-    serviceGap("Content package update_5.0.18");
+    QUV_LOG_NOT_IN_BUILD("Content package update_" KORVESSA_VERSION);
 
     freeSessionDocuments();
     uint32_t size = 0;
@@ -263,11 +273,11 @@ void startGame() {
     }
     if (!gProfileDoc) gProfileDoc = plist::createDict("", nullptr);
     gSessionDoc = plist::createDict("", nullptr);
-    serviceGap("Profile settings and performance manager");
+    QUV_LOG_NOT_IN_BUILD("Profile settings and performance manager");
 
     luaQuv::create();
 
-    serviceGap("Large requests, news, video packs, dates and remote images");
+    QUV_LOG_NOT_IN_BUILD("Large requests, news, video packs, dates and remote images");
     restartGame();
     updateHomeBuildInfo();
 }
@@ -276,7 +286,7 @@ void restartGame() {
     gDialogOpen = false;
     page_manager::shutdown();
     page_manager::init();
-    serviceGap("Profile module");
+    QUV_LOG_NOT_IN_BUILD("Profile module");
     PageInitParams hud;
     hud.scriptFile = "scripts/ui/HUD.lua";
     hud.layer = 10000;
@@ -289,7 +299,7 @@ void restartGame() {
 void updateHomeBuildInfo() {
     // The build-info label needs the text-sprite helper of the game tools.
     static bool reported = false;
-    if (!reported) serviceGap("Home build-info label");
+    if (!reported) QUV_LOG_NOT_IN_BUILD("Home build-info label");
     reported = true;
 }
 
@@ -328,7 +338,7 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_APP_ACTIVATED:
             if (gChatReconnectOnActivation) gChatReconnectOnActivation = false;
             break;
-        case 6: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
+        case EVENT_MEMORY_WARNING: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
         case EVENT_MEMORY_ALLOCATION_FAILURE: {
             QUV_LOG_ERROR("!!!MEMORY ALLOC FAILED!!!\n");
             const int64_t size = data ? int64_t(reinterpret_cast<intptr_t>(data)) : 0;
@@ -339,7 +349,7 @@ void onEvent(uint8_t eventId, void* data) {
             break;
         }
         case EVENT_RENDER_SIZE_CHANGED: updateHomeBuildInfo(); break;
-        case kEventServerError: onServerError(static_cast<const GSResponseInfo*>(data)); break;
+        case EVENT_SERVER_ERROR: onServerError(static_cast<const GSResponseInfo*>(data)); break;
         case EVENT_CONFIGS_UPDATED: reloadSounds(data ? *static_cast<uint64_t*>(data) : ~0ull); break;
         case EVENT_ACCOUNT_AUTHENTICATED:
             if (gGameStarted) updateHomeBuildInfo();
@@ -349,7 +359,7 @@ void onEvent(uint8_t eventId, void* data) {
 }
 
 void shutdown() {
-    serviceGap("Restart checker, analytics, news and content package");
+    QUV_LOG_NOT_IN_BUILD("Restart checker, analytics, news and content package");
     page_manager::shutdown();
     luaQuv::close();
     freeSessionDocuments();

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "core/version.h"
+
 namespace root {
 
-constexpr const char* kVersionMarker = "5.0.18_v20746.installed";
+constexpr const char* kVersionMarker = KORVESSA_VERSION "_v20746.installed";
 
 bool init();
 void shutdown();

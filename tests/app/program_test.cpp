@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/version.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScratchFolder.h"
+
 namespace fs = std::filesystem;
 extern char** environ;
 
@@ -84,9 +88,8 @@ int stop(pid_t& pid, int signal) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/korvessa_program_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mBase = pattern;
+        mBase = test::scratchFolder();
+        ASSERT_FALSE(mBase.empty());
         // The program's data root is "../data" from its working folder.
         fs::create_directory_symlink(KORVESSA_DATA_DIR, mBase / "data");
         fs::create_directories(mBase / "build");
@@ -94,16 +97,14 @@ protected:
     void TearDown() override {
         stop(mPid, SIGKILL);
         stop(mServerPid, SIGKILL);
-        fs::remove_all(mBase);
     }
     // Starts the stand-in server and adds the client's overrides it hands out to `env`.
     bool startServer(std::vector<std::string>& env) {
         const std::string settings = (mBase / "server.env").string();
         const char* argv[] = {KORVESSA_LOCAL_SERVER, "--settings", settings.c_str(), nullptr};
         mServerPid = spawn(argv, mBase, environ);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(settings) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        test::pumpUntil([&] { return fs::exists(settings); },
+                        {.maxSteps = 1500, .pauseMs = 20, .frame = test::noFrame});
         std::istringstream lines(readFile(settings));
         int overrides = 0;
         for (std::string line; std::getline(lines, line);) {
@@ -115,12 +116,8 @@ protected:
     }
     // The log line that the program writes once a screenshot is complete.
     bool waitForLog(const std::string& text, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (readFile(mBase / "build/log.txt").find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return test::pumpUntil([&] { return readFile(mBase / "build/log.txt").find(text) != std::string::npos; },
+                               {.maxSteps = seconds * 20, .pauseMs = 50, .frame = test::noFrame});
     }
     fs::path mBase;
     pid_t mPid = -1;
@@ -147,7 +144,7 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     ASSERT_TRUE(waitForLog("Screenshot written to '" + s600 + "'", 120)) << readFile(mBase / "build/log.txt");
 
     const std::string windows = runCommand("xwininfo -root -tree");
-    EXPECT_NE(windows.find("\"KRVS v5.0.18\""), std::string::npos) << windows;
+    EXPECT_NE(windows.find("\"KRVS v" KORVESSA_VERSION "\""), std::string::npos) << windows;
     EXPECT_NE(windows.find("960x640"), std::string::npos) << windows;
 
     // Frame 0 is the splash centred in the window; later loading has completed, the
@@ -177,7 +174,7 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/x"));
-    EXPECT_TRUE(fs::exists(mBase / "build/documents/5.0.18_v20746.installed"));
+    EXPECT_TRUE(fs::exists(mBase / "build/documents/" KORVESSA_VERSION "_v20746.installed"));
 }
 
 }  // namespace

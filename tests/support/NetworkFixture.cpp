@@ -1,8 +1,7 @@
 #include "tests/support/NetworkFixture.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <utility>
 
 #include "core/Vary.h"
 #include "core/event.h"
@@ -13,6 +12,7 @@
 #include "network/network_settings.h"
 #include "network/stream/network_stream.h"
 #include "network/stream/quv_curl.h"
+#include "tests/support/Pump.h"
 
 namespace test {
 
@@ -71,15 +71,17 @@ std::vector<FinishedEvent>& NetworkTest::recorded() {
     return events;
 }
 
-GSRequest* NetworkTest::make(const char* action, const gs_protocol::KeyValues& params, GSQueue* queue) {
-    GSRequest* request = GSProtocol::makeRequestImpl(action, params, queue ? queue : GSProtocol::getDefaultQueue());
+GSRequest* NetworkTest::make(const char* action, const gs_protocol::KeyValues& params, GSQueue* queue,
+                             GSCompletion onFinished) {
+    GSRequest* request = GSProtocol::makeRequestImpl(action, params, queue ? queue : GSProtocol::getDefaultQueue(),
+                                                     std::move(onFinished));
     // A new request may reuse the address of an ended one: forget the old record.
     std::erase_if(recorded(), [&](const FinishedEvent& e) { return e.request == request; });
     return request;
 }
 
 void NetworkTest::pumpWorkersIdle() {
-    pump([] { return quv_curl::numActiveHandles() == 0; }, 20.0);
+    pump([] { return quv_curl::numActiveHandles() == 0; }, 20000);
 }
 
 void NetworkTest::SetUpTestSuite() { server = new GsTestServer(); }
@@ -123,7 +125,7 @@ void NetworkTest::SetUp() {
 
 bool NetworkTest::startClient(bool announceAccount) {
     mClientStarted = GSProtocol::init();
-    if (mClientStarted && announceAccount) EventManager::instance()->sendEvent(116, nullptr);
+    if (mClientStarted && announceAccount) EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
     return mClientStarted;
 }
 
@@ -144,14 +146,8 @@ void NetworkTest::TearDown() {
     EventManager::instance()->setEnabled(false);
 }
 
-bool NetworkTest::pump(const std::function<bool()>& done, double capSeconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > capSeconds) return false;
-        gDefaultManager->update(0.01f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+bool NetworkTest::pump(const std::function<bool()>& done, int maxSteps) {
+    return pumpUntil(done, {.maxSteps = maxSteps, .frameSeconds = 0.01f, .pauseMs = 1});
 }
 
 bool NetworkTest::pumpUntilFinished(GSRequest* request) {

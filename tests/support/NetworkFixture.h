@@ -47,13 +47,14 @@ protected:
 
     // Starts the request client; `announceAccount` posts event 116 as the account module does.
     bool startClient(bool announceAccount = true);
-    // Runs frames until `done` holds; false after a generous real-time cap (hang guard only).
-    bool pump(const std::function<bool()>& done, double capSeconds = 30.0);
+    // Runs frames until `done` holds (test::pumpUntil); the step bound is a hang guard only.
+    bool pump(const std::function<bool()>& done, int maxSteps = 30000);
     bool pumpUntilFinished(GSRequest* request);
     // Waits until every transfer thread has given its handle back.
     void pumpWorkersIdle();
     // makeRequestImpl on the given (or the default) queue.
-    GSRequest* make(const char* action, const gs_protocol::KeyValues& params = {}, GSQueue* queue = nullptr);
+    GSRequest* make(const char* action, const gs_protocol::KeyValues& params = {}, GSQueue* queue = nullptr,
+                    GSCompletion onFinished = {});
     // The recorded events of one id, or all.
     std::vector<FinishedEvent> events(int id = -1) const;
     const FinishedEvent* finishedOf(GSRequest* request) const;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/version.h"
 #include "gs_protocol.pb.h"
 
 extern char** environ;
@@ -147,7 +148,7 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             std::string expected =
                 md5Hex(req.path + "win32" + rec.accountId + rec.deviceId + impl->signingKey);
             if (ci.env().platform() != "win32" || ci.env().env_kind() != 3 || ci.os().os_kind() != 3 ||
-                ci.device().id().id_kind() != 4 || ci.application().version() != "5.0.18") {
+                ci.device().id().id_kind() != 4 || ci.application().version() != KORVESSA_VERSION) {
                 rec.problem = "client information";
             } else if (env.signature() != expected) {
                 rec.problem = "signature";

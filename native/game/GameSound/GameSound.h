@@ -14,9 +14,6 @@
 class GameSoundGroup;
 class SoundSource;
 
-// Sent when a sound leaves the active list; data is the sound.
-constexpr uint8_t EVENT_GAME_SOUND_FINISHED = 90;
-
 // Scripts may hold a sound or an affector past its end; their handles then refuse it.
 class GameSound : public RefCount, public FlagSet<unsigned char, unsigned char>, public LiveObject {
 public:

@@ -7,6 +7,7 @@
 #include "common/resource_loader.h"
 #include "core/Vary.h"
 #include "core/prerequisites.h"
+#include "core/random.h"
 #include "game/GameSound/GameSound.h"
 #include "game/GameSound/GameSoundGroup.h"
 #include "media/sound/SoundManager.h"
@@ -251,7 +252,7 @@ GameSound* GameSoundRandomTemplate::createSound(const float* position) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "max >= min");
         return nullptr;
     }
-    return createEntrySound(static_cast<unsigned>(rand()) % count, position);
+    return createEntrySound(quv_random::defaultGenerator().below(count), position);
 }
 
 GameSound* GameSoundSequenceTemplate::createSound(const float* position) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "core/version.h"
 
 class TextureLoader;
 namespace plist {
@@ -13,7 +14,7 @@ class Element;
 
 namespace texture_cache {
 
-constexpr const char* kFolder = "texcache/5.0.18";
+constexpr const char* kFolder = "texcache/" KORVESSA_VERSION;
 
 struct Settings {
     bool enabled = false;

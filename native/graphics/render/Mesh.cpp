@@ -217,7 +217,7 @@ bool Mesh::checkBuffer(Buffer& buffer, bool indexBuffer) {
     if (err != GL_NO_ERROR) buffer.bytes = 0;
     if (err == GL_OUT_OF_MEMORY) {
         int32_t payload = -1;
-        EventManager::instance()->sendEvent(7, &payload);
+        EventManager::instance()->sendEvent(EVENT_MEMORY_ALLOCATION_FAILURE, &payload);
         mError = meOutOfMemory;
         return false;
     }

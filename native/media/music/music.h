@@ -8,9 +8,6 @@
 
 class SoundSource;
 
-// Sent when the current track played out; data is a simple_string<256> with its name.
-constexpr uint8_t EVENT_MUSIC_TRACK_FINISHED = 72;
-
 namespace music {
 
 struct Track {

@@ -15,9 +15,6 @@ namespace video {
 
 enum class Status : int32_t { NotExist = 0, Opened = 1, Ready = 2, Playing = 3, Paused = 4, Stopped = 5 };
 
-constexpr uint8_t EVENT_VIDEO_STATUS_CHANGED = 71;
-constexpr uint8_t EVENT_VIDEO_FIRST_FRAME = 73;
-
 struct Instance;
 
 void init();

@@ -6,6 +6,7 @@
 #include "core/event.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
+#include "core/version.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/GSProtocol/private/GSProtocolInternal.h"
 #include "network/network_settings.h"
@@ -16,8 +17,6 @@ namespace GSProtocol {
 namespace {
 
 constexpr const char* kPlatform = "win32";
-constexpr int kEventAccountChanged = 116;
-constexpr int kEventDefinitionsAnswered = 118;
 
 simple_string<512> gServerURL;
 gs_protocol::Request gRequest;
@@ -108,7 +107,7 @@ bool initClientInfo() {
     gs_protocol::ClientInfo::Application* app = info->mutable_application();
     app->set_name("Korvessa");
     app->set_company("QUV Games");
-    app->set_version("5.0.18");
+    app->set_version(KORVESSA_VERSION);
     getParam(6, param);
     app->set_bundle(param.c_str());
     app->set_platform(kPlatform);
@@ -163,9 +162,9 @@ void updateAccountInfo() {
 void setTester(bool tester) { gRequest.mutable_client_info()->mutable_account()->set_tester(tester); }
 
 void onEvent(uint8_t id, void*) {
-    if (id == kEventAccountChanged) {
+    if (id == EVENT_ACCOUNT_AUTHENTICATED) {
         updateAccountInfo();
-    } else if (id == kEventDefinitionsAnswered) {
+    } else if (id == EVENT_DEFINITIONS_ANSWERED) {
         if (!network_settings::isServerUrlFromLaunchParam()) {
             char url[512] = {};
             if (gSources.controlParam && gSources.controlParam("url", url, sizeof(url)) && url[0]) {

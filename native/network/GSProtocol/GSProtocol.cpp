@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/Vary.h"
 #include "core/containers/simple_array.h"
@@ -11,15 +12,13 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_time.h"
+#include "core/random.h"
 #include "network/GSProtocol/private/GSProtocolInternal.h"
 #include "network/network_settings.h"
 
 namespace GSProtocol {
 
 namespace {
-
-constexpr uint8_t kEventAccountChanged = 116;
-constexpr uint8_t kEventDefinitionsAnswered = 118;
 
 class Listener : public NetworkAPI::Listener {
 public:
@@ -131,7 +130,15 @@ void destroyQueue(GSQueue* queue) {
     delete queue;
 }
 
-void postFinished(GSResponseInfo& info) { EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info); }
+// Event 80 for every listener, then the request's own completion. The completion is
+// taken from the request first, so a listener that cancels the request meanwhile cannot
+// have it called twice.
+void postFinished(GSRequest* request, GSResponseInfo& info) {
+    GSCompletion done = std::move(request->onFinished);
+    request->onFinished = nullptr;
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    if (done) done(info);
+}
 
 void notifyCancelled(GSRequest* request) {
     if (!QUV_CHECK(request)) return;
@@ -143,7 +150,7 @@ void notifyCancelled(GSRequest* request) {
     info.url = request->url.c_str();
     info.status = sCancelled;
     info.networkCode = -1;
-    postFinished(info);
+    postFinished(request, info);
 }
 
 bool resetRequest(GSRequest* request) {
@@ -157,7 +164,7 @@ bool resetRequest(GSRequest* request) {
     gAPI->releaseRequest(request);
     request->requestData->position = 0;
     request->responseData->position = 0;
-    float u = static_cast<float>(rand() % 10001) / 10000.0f;
+    float u = static_cast<float>(quv_random::defaultGenerator().below(10001)) / 10000.0f;
     if (request->attempts >= 3) {
         request->startDelay = 2.0f + 3.0f * u;
     } else if (request->attempts == 2) {
@@ -213,7 +220,7 @@ bool finishRequest(GSRequest* request, int result, int httpCode, const char* err
         if (facts.hasDebug) gDebug = facts.debug;
     }
 
-    postFinished(info);
+    postFinished(request, info);
     detail::releaseAnswer(info);
     return true;
 }
@@ -314,8 +321,8 @@ bool init() {
     gAPI = NetworkAPI::create(&gListener);
     if (!gAPI) return false;
     EventManager* events = EventManager::instance();
-    events->registerCallback(kEventAccountChanged, onEvent);
-    events->registerCallback(kEventDefinitionsAnswered, onEvent);
+    events->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, onEvent);
+    events->registerCallback(EVENT_DEFINITIONS_ANSWERED, onEvent);
     events->registerCallback(EVENT_LANGUAGE_CHANGED, onEvent);
     if (QUV_CHECK(gDefaultManager)) gDefaultManager->addHandler(startRequest, 0);
     detail::initServerTime();
@@ -333,8 +340,8 @@ void shutdown() {
     if (!gInited) return;
     vary::removeHandler(startRequest);
     EventManager* events = EventManager::instance();
-    events->unregisterListener(kEventDefinitionsAnswered, nullptr, onEvent);
-    events->unregisterListener(kEventAccountChanged, nullptr, onEvent);
+    events->unregisterListener(EVENT_DEFINITIONS_ANSWERED, nullptr, onEvent);
+    events->unregisterListener(EVENT_ACCOUNT_AUTHENTICATED, nullptr, onEvent);
     events->unregisterListener(EVENT_LANGUAGE_CHANGED, nullptr, onEvent);
     while (gQueues.size() > 0) destroyQueue(gQueues[0]);
     gDefaultQueue = nullptr;
@@ -393,7 +400,8 @@ bool cancelQueue(GSQueue* queue) {
     return true;
 }
 
-GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue) {
+GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue,
+                           GSCompletion onFinished) {
     simple_string<512> url;
     if (!constructURL(url, actionOrURL)) return GS_HANDLE_INVALID;
     if (!hasQueue(queue)) {
@@ -415,6 +423,7 @@ GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues
     GSRequest* request = new GSRequest();
     request->url = url;
     request->queue = queue;
+    request->onFinished = std::move(onFinished);
     const gs_protocol::Request& envelope = getSharedRequest();
     int size = gAPI->calcMessageSize(envelope);
     bool ok = false;

@@ -2,10 +2,12 @@
 // The game-server request client. A requester names an action under "proto_gs_api/"
 // (or a full URL), hands over its parameters and a queue, and gets a handle back at
 // once; the outcome arrives later as EVENT_GS_REQUEST_FINISHED (80) with a
-// GSResponseInfo whose `request` is that handle. Main thread only, except the
-// server-time readers, which any thread may call.
+// GSResponseInfo whose `request` is that handle, and to the request's own completion
+// when it was given one. Main thread only, except the server-time readers, which any
+// thread may call.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/containers/simple_string.h"
 #include "gs_protocol.pb.h"
@@ -16,6 +18,12 @@ class Element;
 }
 
 struct GSQueue;
+struct GSResponseInfo;
+
+// A request's own completion: called once, right after event 80 announced the request's
+// end (completed, failed or cancelled), with the same record. Requests dropped without
+// event 80 (their queue removed, the client shut down) never call it.
+using GSCompletion = std::function<void(const GSResponseInfo& info)>;
 
 struct GSRequest {
     bool running = false;
@@ -29,6 +37,7 @@ struct GSRequest {
     int32_t attempts = 0;
     int64_t startTime = 0;  // local clock seconds of the current attempt
     float startDelay = 0.0f;
+    GSCompletion onFinished;
 };
 
 struct GSQueue {
@@ -96,7 +105,10 @@ bool hasQueue(GSQueue* queue);
 bool removeQueue(GSQueue* queue);
 bool cancelQueue(GSQueue* queue);
 
-GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue);
+// GS_HANDLE_INVALID (logged) when the request cannot be made; `onFinished` is then
+// never called.
+GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue,
+                           GSCompletion onFinished = {});
 bool cancelRequest(GSRequest* request);
 bool isDebug();
 

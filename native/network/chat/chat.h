@@ -18,16 +18,8 @@
 
 struct GSRequest;
 
-// The module's events (110 to 113) are posted on the main thread.
-#ifndef KORVESSA_EVENT_IDS
-// Until the engine's list of event ids holds them.
-enum ChatEventId : uint8_t {
-    EVENT_CHAT_MESSAGE = 110,       // AbstractMessageResponse*, valid during the call
-    EVENT_CHAT_CONNECTION = 111,    // none: connected (not after a silent rejoin) or failed
-    EVENT_CHAT_DISCONNECTED = 112,  // none: down after chat::disconnect
-    EVENT_CHAT_ROOM_HISTORY = 113,  // the room index as the pointer's value
-};
-#endif
+// The module's events (110 to 113, declared in core/event_ids.h) are posted on the main
+// thread.
 
 namespace chat {
 

@@ -8,6 +8,7 @@
 #include "core/platform_callbacks.h"
 #include "core/quv_log.h"
 #include "core/quv_time.h"
+#include "core/random.h"
 
 namespace performance_tester {
 namespace {
@@ -57,8 +58,8 @@ void testCpu() {
     const int64_t start = quv_time::getTicks();
     for (int loop = 0; loop < gSettings.loops && count > 0; ++loop) {
         for (int i = 0; i < count; ++i) {
-            xy[size_t(i) * 2] = float(rand()) / 32767.f * 1000.f;
-            xy[size_t(i) * 2 + 1] = float(rand()) / 32767.f * 1000.f;
+            xy[size_t(i) * 2] = float(quv_random::defaultGenerator().below(32768)) / 32767.f * 1000.f;
+            xy[size_t(i) * 2 + 1] = float(quv_random::defaultGenerator().below(32768)) / 32767.f * 1000.f;
         }
         for (int i = 0; i < count; ++i) {
             const float x = xy[size_t(i) * 2], y = xy[size_t(i) * 2 + 1];

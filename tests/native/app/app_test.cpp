@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -21,6 +19,7 @@
 #include "core/platform_callbacks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/Pump.h"
 #include "tests/support/gl/GLContext.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "ui/page_manager.h"
@@ -108,15 +107,9 @@ protected:
 
 bool seen(uint8_t id) { return std::find(gEvents.begin(), gEvents.end(), id) != gEvents.end(); }
 
-// Frames until `done` holds; false after a generous cap (a hang guard, not a timing check).
+// Frames until `done` holds; false after a generous number of them (a hang guard).
 bool pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        gDefaultManager->update(0.02f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::pumpUntil(done, {.maxSteps = 15000, .frameSeconds = 0.02f, .pauseMs = 2});
 }
 
 // The chain's steps in order, each once (the account may announce itself more than once).

@@ -12,10 +12,12 @@
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
+#include "core/version.h"
 #include "network/network_settings.h"
 #include "network/stream/network_stream.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/tools.h"
 
 namespace {
@@ -47,8 +49,7 @@ protected:
         gOpenedUrl.clear();
         gPublisher = account::kWebPublisherNone;
         gSuffix.clear();
-        std::filesystem::remove_all("documents");
-        std::filesystem::create_directories("documents");
+        test::freshFolder("documents");
         file::init();
         network_settings::Settings s = network_settings::get();
         s.definitionsUrl = server->baseUrl().c_str();
@@ -59,7 +60,7 @@ protected:
         gPlatformCallbacks.openURL = [](const char* url) { gOpenedUrl = url; };
         gPlatformCallbacks.getWebPublisher = [] { return gPublisher; };
         gPlatformCallbacks.getWebAccountSuffix = [](char* out, unsigned size) { snprintf(out, size, "%s", gSuffix.c_str()); };
-        for (uint8_t id : {account::EVENT_ACCOUNT_ID_SET, account::EVENT_DEFINITIONS_ANSWERED})
+        for (uint8_t id : {EVENT_ACCOUNT_AUTHENTICATED, EVENT_DEFINITIONS_ANSWERED})
             EventManager::instance()->registerCallback(id, recordAccountEvent);
         ASSERT_TRUE(network_stream::init());
         ASSERT_TRUE(startClient(false));
@@ -67,7 +68,7 @@ protected:
 
     void TearDown() override {
         account::shutdown();
-        for (uint8_t id : {account::EVENT_ACCOUNT_ID_SET, account::EVENT_DEFINITIONS_ANSWERED})
+        for (uint8_t id : {EVENT_ACCOUNT_AUTHENTICATED, EVENT_DEFINITIONS_ANSWERED})
             EventManager::instance()->unregisterListener(id, nullptr, recordAccountEvent);
         gPlatformCallbacks.showAlert = nullptr;
         gPlatformCallbacks.openURL = nullptr;
@@ -182,13 +183,13 @@ TEST_F(AccountTest, SuffixedFileIsCreatedFromThePlainOne) {
 TEST_F(AccountTest, DefinitionsServiceAccountReplacesTheStoredOneBeforeItsEvent) {
     server->setDefinitions({{"account_id", "def-account-42"}, {"create_country_code", "DE"}});
     account::init();
-    ASSERT_TRUE(pump([] { return seen(account::EVENT_DEFINITIONS_ANSWERED); }));
+    ASSERT_TRUE(pump([] { return seen(EVENT_DEFINITIONS_ANSWERED); }));
     EXPECT_STREQ(account::getId(), "def-account-42");
     // 116 for the new id, then 118, then 116 again from the authentication.
-    auto it116 = std::find(gAccountEvents.rbegin(), gAccountEvents.rend(), account::EVENT_ACCOUNT_ID_SET);
-    auto it118 = std::find(gAccountEvents.begin(), gAccountEvents.end(), account::EVENT_DEFINITIONS_ANSWERED);
+    auto it116 = std::find(gAccountEvents.rbegin(), gAccountEvents.rend(), EVENT_ACCOUNT_AUTHENTICATED);
+    auto it118 = std::find(gAccountEvents.begin(), gAccountEvents.end(), EVENT_DEFINITIONS_ANSWERED);
     ASSERT_NE(it118, gAccountEvents.begin());
-    EXPECT_EQ(*(it118 - 1), account::EVENT_ACCOUNT_ID_SET);
+    EXPECT_EQ(*(it118 - 1), EVENT_ACCOUNT_AUTHENTICATED);
     EXPECT_NE(it116, gAccountEvents.rend());
     EXPECT_EQ(server->count(kGenerate), 0);
     EXPECT_EQ(GSProtocol::getSharedRequest().client_info().location().country_code(), "DE");
@@ -196,7 +197,7 @@ TEST_F(AccountTest, DefinitionsServiceAccountReplacesTheStoredOneBeforeItsEvent)
     auto requests = server->definitionRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find("/api/get/no_adv_id"), std::string::npos);
-    EXPECT_NE(requests[0].find("version=5.0.18"), std::string::npos);
+    EXPECT_NE(requests[0].find("version=" KORVESSA_VERSION), std::string::npos);
     EXPECT_NE(requests[0].find("env=win32"), std::string::npos);
 
     account::shutdown();
@@ -208,7 +209,7 @@ TEST_F(AccountTest, ServerGeneratesTheIdOnceAndTheLogMasksIt) {
     answerGenerateWith("gen-account-7");
     test::LogCapture cap;
     account::init();
-    ASSERT_TRUE(pump([] { return seen(account::EVENT_DEFINITIONS_ANSWERED); }));
+    ASSERT_TRUE(pump([] { return seen(EVENT_DEFINITIONS_ANSWERED); }));
     // The generate request is in flight now: a second call sends nothing new.
     EXPECT_TRUE(account::authenticate());
     EXPECT_TRUE(cap.contains("Authentication already in progress!"));

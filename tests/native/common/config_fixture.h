@@ -17,6 +17,7 @@
 #include "core/event.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace test {
 
@@ -74,10 +75,8 @@ inline std::vector<PostedEvent> posted(uint8_t id) {
 
 // Fresh writable storages; the data root is the repository's data folder unless given.
 inline void initStorages(const char* dataRoot = KORVESSA_DATA_DIR) {
-    std::filesystem::remove_all("cache");
-    std::filesystem::remove_all("storage");
-    std::filesystem::create_directories("cache");
-    std::filesystem::create_directories("storage");
+    freshFolder("cache");
+    freshFolder("storage");
     static std::string root;
     root = dataRoot;
     file::Roots roots;

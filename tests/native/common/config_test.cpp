@@ -257,7 +257,7 @@ TEST_F(ConfigTest, ActivationChecksOnlyAfterInitialLoadingAndAppStartAnswerIsApp
 
     plist::Element* startAnswer = answerWith({{"purchases", test::markerDocument("at start")}});
     plist::Elem elem(startAnswer);
-    EventManager::instance()->sendEvent(32, &elem);
+    EventManager::instance()->sendEvent(EVENT_CONFIGS_APP_START_ANSWER, &elem);
     delete startAnswer;
     EXPECT_EQ(posted(30).back().value, 0);
     config::processDownloaded(1ull << 3);
@@ -269,7 +269,7 @@ TEST_F(ConfigTest, ActivationChecksOnlyAfterInitialLoadingAndAppStartAnswerIsApp
     error.addString("message", "busy");
     plist::Elem failedElem(failed);
     test::LogCapture cap;
-    EventManager::instance()->sendEvent(32, &failedElem);
+    EventManager::instance()->sendEvent(EVENT_CONFIGS_APP_START_ANSWER, &failedElem);
     delete failed;
     EXPECT_EQ(posted(30).back().value, 7);
     EXPECT_TRUE(cap.contains("error code '7' and msg is 'busy'"));

@@ -11,6 +11,7 @@
 #include "common/content.h"
 #include "common/localization.h"
 #include "core/platform_callbacks.h"
+#include "core/version.h"
 #include "network/stream/network_stream.h"
 #include "tests/native/common/config_fixture.h"
 #include "tests/support/LogCapture.h"
@@ -402,7 +403,7 @@ TEST_F(ContentTest, ProgressCountsFinishedPackagesResumedBytesAndTheRunningTrans
 TEST_F(ContentTest, DeleteAnswerRemovesOnlyClosedPackages) {
     test::writeFile(kStore + "open.zip", zipBytes({{"o.txt", "o"}}));
     test::writeFile(kStore + "closed.zip", zipBytes({{"c.txt", "c"}}));
-    std::filesystem::create_directories("storage/texcache/5.0.18");
+    std::filesystem::create_directories("storage/texcache/" KORVESSA_VERSION);
     setupPackages({{"open", false}, {"closed", false}});
     ASSERT_TRUE(content::open("open"));
 

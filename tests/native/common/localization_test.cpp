@@ -31,8 +31,7 @@ class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EventManager::instance()->setEnabled(true);
-        std::filesystem::remove_all(kRoot);
-        std::filesystem::create_directories(std::string(kRoot) + "/strings");
+        std::filesystem::create_directories(test::freshFolder(kRoot) / "strings");
         test::initStorages(kRoot);
         loc::init();
         test::startRecording();

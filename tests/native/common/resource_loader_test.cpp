@@ -20,6 +20,8 @@
 #include "graphics/3d/Anim.h"
 #include "graphics/resource_kinds.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace rl = resource_loader;
 
@@ -55,8 +57,7 @@ const char* kAnim =
 class ResourceLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = std::filesystem::current_path() / "rl_data";
-        std::filesystem::remove_all(mRoot);
+        mRoot = test::freshFolder("rl_data");
         std::filesystem::create_directories(mRoot / "anims");
         std::ofstream(mRoot / "anims" / "walk.md5anim") << kAnim;
         mRootText = mRoot.string();
@@ -65,8 +66,8 @@ protected:
         file::init(roots);
         task::init();
         EventManager::instance()->setEnabled(true);
-        EventManager::instance()->registerCallback(rl::kEventProgress, onEvent);
-        EventManager::instance()->registerCallback(rl::kEventFinished, onEvent);
+        EventManager::instance()->registerCallback(EVENT_RESOURCE_LOADING_PROGRESS, onEvent);
+        EventManager::instance()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, onEvent);
         gSoundLog.clear();
         gEvents.clear();
         gBlockSounds = false;
@@ -80,8 +81,8 @@ protected:
     }
     void TearDown() override {
         rl::shutdown();
-        EventManager::instance()->unregisterListener(rl::kEventProgress, nullptr, onEvent);
-        EventManager::instance()->unregisterListener(rl::kEventFinished, nullptr, onEvent);
+        EventManager::instance()->unregisterListener(EVENT_RESOURCE_LOADING_PROGRESS, nullptr, onEvent);
+        EventManager::instance()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, onEvent);
         EventManager::instance()->setEnabled(false);
         task::shutdown();
         file::shutdown();
@@ -90,10 +91,8 @@ protected:
     }
     // Hands finished tasks back until the asynchronous pass is over.
     static void finishAsync() {
-        for (int i = 0; i < 1000000 && rl::isProcessingAsync(); ++i) {
-            task::update();
-            std::this_thread::yield();
-        }
+        test::pumpUntil([] { return !rl::isProcessingAsync(); },
+                        {.maxSteps = 1000000, .pauseMs = 0, .frame = task::update});
     }
     static inline bool mRendererExists = false;
     std::filesystem::path mRoot;
@@ -165,7 +164,7 @@ TEST_F(ResourceLoaderTest, FailedResourcesAreSkippedThenRetriedOnceAfterTheAsync
     // The worker loads "later"; the finishing handler retries "bad" once on the main thread.
     EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load later", "load bad"}));
     ASSERT_FALSE(gEvents.empty());
-    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 0}));
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{EVENT_RESOURCE_LOADING_FINISHED, 0}));
 }
 
 TEST_F(ResourceLoaderTest, CancelEndsThePassWithEventSeventySixCarryingOne) {
@@ -187,7 +186,7 @@ TEST_F(ResourceLoaderTest, CancelEndsThePassWithEventSeventySixCarryingOne) {
     finishAsync();
     EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load one"}));
     ASSERT_FALSE(gEvents.empty());
-    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 1}));
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{EVENT_RESOURCE_LOADING_FINISHED, 1}));
 }
 
 TEST_F(ResourceLoaderTest, AWorkerWithoutARenderContextDoesNotRestartForever) {
@@ -199,7 +198,7 @@ TEST_F(ResourceLoaderTest, AWorkerWithoutARenderContextDoesNotRestartForever) {
     EXPECT_FALSE(rl::isProcessingAsync());
     EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load a"}));  // done on the main thread instead
     ASSERT_FALSE(gEvents.empty());
-    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{rl::kEventFinished, 0}));
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{EVENT_RESOURCE_LOADING_FINISHED, 0}));
 }
 
 TEST_F(ResourceLoaderTest, ProgressCountsWeights) {

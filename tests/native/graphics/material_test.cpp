@@ -28,10 +28,10 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         EventManager::instance()->setEnabled(true);
-        EventManager::instance()->registerListener(Material::kAtlasProblemEvent, &events);
+        EventManager::instance()->registerListener(EVENT_ATLAS_LOAD_FAILED, &events);
     }
     void TearDown() override {
-        EventManager::instance()->unregisterListener(Material::kAtlasProblemEvent, &events);
+        EventManager::instance()->unregisterListener(EVENT_ATLAS_LOAD_FAILED, &events);
         EventManager::instance()->setEnabled(false);
         TextureLoader::setNeed2x(false);
         GraphicsTest::TearDown();

@@ -315,7 +315,7 @@ TEST_F(FrameTest, AtlasFrameDrawsItsPartOfTheTexture) {
 class DebugDrawer : public event::Listener {
 public:
     void onEvent(uint8_t id, void*) override {
-        if (id != debugDraw::ev2D) return;
+        if (id != EVENT_DEBUG_DRAW_2D) return;
         debugDraw::setColor(0, 1, 0, 1);
         debugDraw::drawCircle2D(64, 64, 30);
         debugDraw::setColor(1, 0, 0, 1);
@@ -329,7 +329,7 @@ TEST_F(FrameTest, DebugDrawingOnlyDuringThePass) {
     ASSERT_TRUE(debugDraw::isActive());
     EventManager::instance()->setEnabled(true);
     DebugDrawer drawer;
-    EventManager::instance()->registerListener(debugDraw::ev2D, &drawer);
+    EventManager::instance()->registerListener(EVENT_DEBUG_DRAW_2D, &drawer);
     debugDraw::drawPoint2D(50, 50);  // outside the pass: ignored
     Render* r = Render::get();
     r->beginFrame();
@@ -342,7 +342,7 @@ TEST_F(FrameTest, DebugDrawingOnlyDuringThePass) {
                 near(windowPixel(64, 35), kGreen, 2));
     EXPECT_FALSE(near(windowPixel(50, 50), kRed, 2));
     r->endFrame();
-    EventManager::instance()->unregisterListener(debugDraw::ev2D, &drawer);
+    EventManager::instance()->unregisterListener(EVENT_DEBUG_DRAW_2D, &drawer);
     EventManager::instance()->setEnabled(false);
 }
 
@@ -350,7 +350,7 @@ class CountingListener : public event::Listener {
 public:
     int resized = 0;
     void onEvent(uint8_t id, void*) override {
-        if (id == Render::evScreenResized) ++resized;
+        if (id == EVENT_RENDER_SIZE_CHANGED) ++resized;
     }
 };
 
@@ -358,7 +358,7 @@ TEST_F(FrameTest, ResizeAndCoefficientRules) {
     Render* r = Render::get();
     EventManager::instance()->setEnabled(true);
     CountingListener l;
-    EventManager::instance()->registerListener(Render::evScreenResized, &l);
+    EventManager::instance()->registerListener(EVENT_RENDER_SIZE_CHANGED, &l);
     r->resize(kSize, kSize);
     EXPECT_EQ(l.resized, 0);
     r->resize(100, 50);
@@ -378,7 +378,7 @@ TEST_F(FrameTest, ResizeAndCoefficientRules) {
     EXPECT_EQ(r->getMainRT()->getRTWidth(), 512u);
     EXPECT_EQ(r->getMainRT()->getRTHeight(), 256u);
     TextureES::overrideMaxTextureSize(0);
-    EventManager::instance()->unregisterListener(Render::evScreenResized, &l);
+    EventManager::instance()->unregisterListener(EVENT_RENDER_SIZE_CHANGED, &l);
     EventManager::instance()->setEnabled(false);
     r->resize(kSize, kSize);
 }

@@ -6,6 +6,7 @@
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "core/quv_time.h"
+#include "core/version.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/texture_cache.h"
 #include "tests/native/graphics/GraphicsFixture.h"
@@ -57,7 +58,7 @@ TEST_F(CacheTest, WebpIsCachedAndTheRecordIsReadBack) {
     TextureLoader* l = TextureLoader::load("ui/a.webp", file::stDocuments);
     ASSERT_EQ(l->status, TextureLoader::lsOK);
     l->release();
-    const std::string rec = "texcache/5.0.18/Documents.ui.a.webp";
+    const std::string rec = "texcache/" KORVESSA_VERSION "/Documents.ui.a.webp";
     Bytes b = readStorage(rec);
     ASSERT_EQ(b.size(), 12u + 3 * 2 * 3);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 12), (Bytes{2, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0}));
@@ -80,7 +81,7 @@ TEST_F(CacheTest, WebpIsCachedAndTheRecordIsReadBack) {
     // PNG is not cacheable.
     put("ui/b.png", encodePNG(Picture::solid(2, 2, 1, 1, 1), 2));
     TextureLoader::load("ui/b.png", file::stDocuments)->release();
-    EXPECT_FALSE(file::exists(file::stPersistentStorage, "texcache/5.0.18/Documents.ui.b.png"));
+    EXPECT_FALSE(file::exists(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/Documents.ui.b.png"));
 }
 
 TEST_F(CacheTest, DamagedRecordsAndDisabledCache) {
@@ -100,8 +101,8 @@ TEST_F(CacheTest, DamagedRecordsAndDisabledCache) {
     };
     for (const Case& c : cases) {
         if (!c.record.empty())
-            file::writeData(file::stPersistentStorage, "texcache/5.0.18/Documents.x.webp", c.record.data(),
-                            static_cast<uint32_t>(c.record.size()), true, false);
+            file::writeData(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/Documents.x.webp",
+                            c.record.data(), static_cast<uint32_t>(c.record.size()), true, false);
         l->status = 0;
         texture_cache::loadCached(l);
         EXPECT_EQ(l->status, c.status);
@@ -119,7 +120,7 @@ int64_t freeSpace() { return gFree; }
 TEST_F(CacheTest, RecordWrittenOnlyWithEnoughFreeSpace) {
     configure("<key>enabled</key><true/>");  // 250 MiB minimum by default
     put("c.webp", encodeWEBPLossless(Picture::solid(2, 2, 1, 1, 1), false));
-    const char* rec = "texcache/5.0.18/Documents.c.webp";
+    const char* rec = "texcache/" KORVESSA_VERSION "/Documents.c.webp";
     struct Case {
         bool haveQuery;
         int64_t free;
@@ -141,9 +142,9 @@ TEST_F(CacheTest, RecordWrittenOnlyWithEnoughFreeSpace) {
 TEST_F(CacheTest, HistoryRemovesFilesOlderThanTheLimit) {
     configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/><key>auto_remove_hours</key><integer>24</integer>");
     ASSERT_TRUE(texture_cache::hasHistory());
-    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/5.0.18/_history.plist"));
-    const char* oldRec = "texcache/5.0.18/Data.old.webp";
-    const char* newRec = "texcache/5.0.18/Data.new.webp";
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/_history.plist"));
+    const char* oldRec = "texcache/" KORVESSA_VERSION "/Data.old.webp";
+    const char* newRec = "texcache/" KORVESSA_VERSION "/Data.new.webp";
     const uint8_t one = 1;
     file::writeData(file::stPersistentStorage, oldRec, &one, 1, true, false);
     file::writeData(file::stPersistentStorage, newRec, &one, 1, true, false);
@@ -163,7 +164,7 @@ TEST_F(CacheTest, HistoryRemovesFilesOlderThanTheLimit) {
     // Turning removal off forgets the history in memory only.
     configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><false/>");
     EXPECT_FALSE(texture_cache::hasHistory());
-    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/5.0.18/_history.plist"));
+    EXPECT_TRUE(file::exists(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/_history.plist"));
     EXPECT_TRUE(file::exists(file::stPersistentStorage, newRec));
 }
 
@@ -171,7 +172,7 @@ TEST_F(CacheTest, RemovingADownloadedPictureDropsItsRecordAndEntry) {
     configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/>");
     put("dl/pic.webp", encodeWEBPLossless(Picture::solid(2, 2, 5, 5, 5), false));
     TextureLoader::load("dl/pic.webp", file::stDocuments)->release();
-    const char* rec = "texcache/5.0.18/Documents.dl.pic.webp";
+    const char* rec = "texcache/" KORVESSA_VERSION "/Documents.dl.pic.webp";
     ASSERT_TRUE(file::exists(file::stPersistentStorage, rec));
     EXPECT_GT(texture_cache::getHistoryTime(rec), 0);
     texture_cache::remove("dl/pic.webp");
@@ -194,15 +195,16 @@ TEST_F(CacheTest, RemovingADownloadedPictureDropsItsRecordAndEntry) {
 TEST_F(CacheTest, DamagedHistoryIsReplacedAndPathsAreNamedByStorage) {
     file::createDirectotyAtPath(file::stPersistentStorage, texture_cache::kFolder);
     const char junk[] = "not a property list";
-    file::writeData(file::stPersistentStorage, "texcache/5.0.18/_history.plist", junk, sizeof(junk), true, false);
+    file::writeData(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/_history.plist", junk, sizeof(junk), true,
+                    false);
     configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/>");
     EXPECT_TRUE(texture_cache::hasHistory());
     simple_string<512> p;
     texture_cache::getCachePath(0, "textures/ui/icon.png", p);
-    EXPECT_STREQ(p.c_str(), "texcache/5.0.18/Data.textures.ui.icon.png");
+    EXPECT_STREQ(p.c_str(), "texcache/" KORVESSA_VERSION "/Data.textures.ui.icon.png");
     LogCapture cap;
     texture_cache::getCachePath(9, "a", p);
-    EXPECT_STREQ(p.c_str(), "texcache/5.0.18/Unknown.a");
+    EXPECT_STREQ(p.c_str(), "texcache/" KORVESSA_VERSION "/Unknown.a");
     EXPECT_TRUE(cap.asserted("storage >= 0 && storage < ARR_SZ(kStorageNames)"));
 }
 

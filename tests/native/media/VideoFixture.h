@@ -59,12 +59,12 @@ protected:
         gUploads.clear();
         watch(nullptr);
         ::video::init();
-        EventManager::instance()->registerListener(::video::EVENT_VIDEO_STATUS_CHANGED, &events);
-        EventManager::instance()->registerListener(::video::EVENT_VIDEO_FIRST_FRAME, &events);
+        EventManager::instance()->registerListener(EVENT_VIDEO_STATUS_CHANGED, &events);
+        EventManager::instance()->registerListener(EVENT_VIDEO_FIRST_FRAME, &events);
     }
     void TearDown() override {
-        EventManager::instance()->unregisterListener(::video::EVENT_VIDEO_STATUS_CHANGED, &events);
-        EventManager::instance()->unregisterListener(::video::EVENT_VIDEO_FIRST_FRAME, &events);
+        EventManager::instance()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, &events);
+        EventManager::instance()->unregisterListener(EVENT_VIDEO_FIRST_FRAME, &events);
         ::video::shutdown();
         Screen::stop();
         task::shutdown();

@@ -14,6 +14,7 @@
 #include "tests/native/media/VideoClip.h"
 #include "tests/native/media/VideoScreen.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -87,13 +88,8 @@ TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     ASSERT_TRUE(video::_getInfo(v, &info));
     EXPECT_FALSE(info.hasAudioStream);
     video::play(v);
-    bool stopped = false;
-    for (int i = 0; i < 2000 && !stopped; ++i) {
-        gDefaultManager->update(0.005f);
-        stopped = video::getStatus(v) == int32_t(video::Status::Stopped);
-        task::sleep(5);
-    }
-    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(test::pumpUntil([&] { return video::getStatus(v) == int32_t(video::Status::Stopped); },
+                                {.maxSteps = 2000, .frameSeconds = 0.005f, .pauseMs = 5}));
     video::close(v);
     video::shutdown();
     test::video::Screen::stop();

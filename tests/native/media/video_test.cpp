@@ -5,6 +5,7 @@
 #include "media/video/ffmpeg_impl/audio_stream_openal.h"
 #include "tests/native/media/VideoFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Pump.h"
 
 using namespace test::audio;
 using namespace test::video;
@@ -95,14 +96,14 @@ TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
     EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Opened)) << "remembered until the next update";
     video::update(0.0f);
     ASSERT_GE(events.seen.size(), 2u);
-    EXPECT_EQ(events.seen[0], std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Ready)));
-    EXPECT_EQ(events.seen[1], std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Playing)));
+    EXPECT_EQ(events.seen[0], std::make_pair(uint8_t(EVENT_VIDEO_STATUS_CHANGED), int32_t(video::Status::Ready)));
+    EXPECT_EQ(events.seen[1], std::make_pair(uint8_t(EVENT_VIDEO_STATUS_CHANGED), int32_t(video::Status::Playing)));
     EXPECT_FLOAT_EQ(video::getFrameRate(v), 10.0f);
     EXPECT_NEAR(video::getDuration(v), 0.5f, 0.01f) << "the container's duration: up to the last frame's time";
 
     ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
-    EXPECT_EQ(events.count(video::EVENT_VIDEO_FIRST_FRAME), 1);
-    EXPECT_EQ(events.seen.back(), std::make_pair(video::EVENT_VIDEO_STATUS_CHANGED, int32_t(video::Status::Stopped)));
+    EXPECT_EQ(events.count(EVENT_VIDEO_FIRST_FRAME), 1);
+    EXPECT_EQ(events.seen.back(), std::make_pair(uint8_t(EVENT_VIDEO_STATUS_CHANGED), int32_t(video::Status::Stopped)));
     ASSERT_EQ(gUploads.size(), size_t(shape.frames));
     for (int i = 0; i < shape.frames; ++i) EXPECT_EQ(gUploads[size_t(i)], test::video::framePicture(shape, i)) << i;
     video::close(v);
@@ -120,7 +121,7 @@ TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
     video::play(v);
     ASSERT_TRUE(pumpUntil([] { return gUploads.size() >= 10; }));
     EXPECT_EQ(video::getStatus(v), int32_t(video::Status::Playing));
-    EXPECT_EQ(events.count(video::EVENT_VIDEO_STATUS_CHANGED), 2);
+    EXPECT_EQ(events.count(EVENT_VIDEO_STATUS_CHANGED), 2);
     // After the last frame the first one comes again.
     EXPECT_EQ(gUploads[4], test::video::framePicture(shape, 0));
     EXPECT_EQ(gUploads[9], test::video::framePicture(shape, 1));
@@ -296,19 +297,11 @@ TEST_F(VideoAudioTest, StalledMainThreadPausesPlayingStreams) {
     EXPECT_FALSE(video_audio::playStream(s)) << "already playing";
     // The heartbeat stands still as if the main thread stopped for two seconds.
     video_audio::setHeartbeat(video_audio::millisecondsSinceInit() - 2000.0);
-    bool stalled = false;
-    for (int i = 0; i < 500 && !stalled; ++i) {
-        task::sleep(2);
-        stalled = video_audio::_isStalled();
-    }
-    EXPECT_TRUE(stalled);
+    EXPECT_TRUE(test::pumpUntil([] { return video_audio::_isStalled(); },
+                                {.maxSteps = 500, .pauseMs = 2, .frame = test::noFrame}));
     video_audio::setHeartbeat(video_audio::millisecondsSinceInit());
-    bool recovered = false;
-    for (int i = 0; i < 500 && !recovered; ++i) {
-        task::sleep(2);
-        recovered = !video_audio::_isStalled();
-    }
-    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(test::pumpUntil([] { return !video_audio::_isStalled(); },
+                                {.maxSteps = 500, .pauseMs = 2, .frame = test::noFrame}));
     EXPECT_TRUE(video_audio::stopStream(s));
     EXPECT_FALSE(video_audio::stopStream(s));
     video_audio::destroyStream(s);

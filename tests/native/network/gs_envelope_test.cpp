@@ -116,34 +116,34 @@ TEST_F(NetworkTest, AccountDefinitionsAndLanguageEventsUpdateTheClientInfo) {
 
     // 118 with an empty "url" keeps the base but takes the country code.
     std::string base = GSProtocol::getServerURL().c_str();
-    EventManager::instance()->sendEvent(118, nullptr);
+    EventManager::instance()->sendEvent(EVENT_DEFINITIONS_ANSWERED, nullptr);
     EXPECT_EQ(GSProtocol::getServerURL().c_str(), base);
     EXPECT_EQ(info.location().country_code(), "NL");
 
     accountId = "acc-1";
-    EventManager::instance()->sendEvent(116, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
     EXPECT_EQ(info.account().id(), "acc-1");
     EXPECT_EQ(info.account().account_kind(), 2);
     EXPECT_EQ(info.account().language(), "english");
 
     // 120 changes only the language; 116 with the same account changes nothing.
     language = "russian";
-    EventManager::instance()->sendEvent(120, nullptr);
+    EventManager::instance()->sendEvent(EVENT_LANGUAGE_CHANGED, nullptr);
     EXPECT_EQ(info.account().language(), "russian");
     EXPECT_EQ(info.account().id(), "acc-1");
     language = "german";
-    EventManager::instance()->sendEvent(116, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
     EXPECT_EQ(info.account().language(), "russian");
 
     params["url"] = "https://moved.example";
-    EventManager::instance()->sendEvent(118, nullptr);
+    EventManager::instance()->sendEvent(EVENT_DEFINITIONS_ANSWERED, nullptr);
     EXPECT_STREQ(GSProtocol::getServerURL().c_str(), "https://moved.example/");
 
     // A base URL from the launch parameter is not moved by the definitions service.
     ASSERT_TRUE(network_settings::applyHostLaunchParam("https://launch.example/"));
     GSProtocol::setServerURL(network_settings::get().serverUrl);
     params["url"] = "https://moved-again.example";
-    EventManager::instance()->sendEvent(118, nullptr);
+    EventManager::instance()->sendEvent(EVENT_DEFINITIONS_ANSWERED, nullptr);
     EXPECT_STREQ(GSProtocol::getServerURL().c_str(), "https://launch.example/");
     EXPECT_FALSE(network_settings::applyHostLaunchParam("ftp://x"));
 }

@@ -83,7 +83,7 @@ TEST_F(NetworkTest, RequestsAreRefusedUntilTheAccountIsKnown) {
     EXPECT_EQ(make(kPing), GS_HANDLE_INVALID);
     EXPECT_TRUE(cap.contains("Couldn't fill GS request info"));
     accountId = "acc-123456";
-    EventManager::instance()->sendEvent(116, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
     GSRequest* request = make(kPing);
     ASSERT_TRUE(pumpUntilFinished(request));
     auto received = server->received();

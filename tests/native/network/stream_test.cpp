@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Vary.h"
+#include "core/version.h"
 #include "network/stream/network_stream.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
@@ -185,11 +186,14 @@ TEST_F(StreamTest, BadStartsAreRefused) {
 
     // The definitions request names the player; its log line must not.
     cap.clear();
-    const std::string named = server->baseUrl() + "api/get/acct-0123456789?version=5.0.18&device_uid=uid-ABCDEFGH";
+    const std::string named =
+        server->baseUrl() + "api/get/acct-0123456789?version=" KORVESSA_VERSION "&device_uid=uid-ABCDEFGH";
     EXPECT_FALSE(network_stream::startRequestImpl(named.c_str(), nullptr, nullptr, nullptr, 0, onMemory));
     EXPECT_FALSE(cap.contains("acct-0123456789")) << cap.text();
     EXPECT_FALSE(cap.contains("uid-ABCDEFGH")) << cap.text();
-    EXPECT_TRUE(cap.contains("api/get/acct\xE2\x80\xA6?version=5.0.\xE2\x80\xA6&device_uid=uid-\xE2\x80\xA6")) << cap.text();
+    const std::string version = std::string(KORVESSA_VERSION).substr(0, 4);
+    EXPECT_TRUE(cap.contains("api/get/acct\xE2\x80\xA6?version=" + version + "\xE2\x80\xA6&device_uid=uid-\xE2\x80\xA6"))
+        << cap.text();
 }
 
 TEST(StreamLog, AddressesShowTheirLastSegmentAndQueryValuesMasked) {

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -19,12 +17,15 @@
 #include "core/event.h"
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
+#include "core/version.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/root/root.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/gl/GLContext.h"
 #include "ui/page_manager.h"
 
@@ -75,9 +76,8 @@ void onContentDownloaded(uint8_t, void*) { gContentDownloaded = true; }
 class RootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/korvessa_root_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mBase = pattern;
+        mBase = test::scratchFolder();
+        ASSERT_FALSE(mBase.empty());
         fs::create_directories(mBase / "data/scripts");
         fs::create_directory_symlink(fs::path(KORVESSA_DATA_DIR) / "shaders", mBase / "data/shaders");
         std::ofstream(mBase / "data/scripts/init.lua")
@@ -98,7 +98,6 @@ protected:
     }
     void TearDown() override {
         fs::current_path(mOldCwd);
-        fs::remove_all(mBase);
     }
     void start() {
         app::InitInfo info;
@@ -114,11 +113,8 @@ protected:
         // The chain reaches event 35 through the server; the next update posts event 5.
         gContentDownloaded = false;
         EventManager::instance()->registerCallback(EVENT_CONTENT_DOWNLOAD_COMPLETE, &onContentDownloaded);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!gContentDownloaded && std::chrono::steady_clock::now() < end) {
-            gDefaultManager->update(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        test::pumpUntil([] { return gContentDownloaded; },
+                        {.maxSteps = 15000, .frameSeconds = 0.02f, .pauseMs = 2});
         EventManager::instance()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onContentDownloaded);
         ASSERT_TRUE(gContentDownloaded) << "the loading chain did not reach event 35";
     }
@@ -132,7 +128,7 @@ protected:
 TEST_F(RootTest, NewVersionRemovesTextureCacheOnce) {
     start();
     EXPECT_FALSE(fs::exists("storage/texcache"));
-    std::ifstream marker("documents/5.0.18_v20746.installed", std::ios::binary);
+    std::ifstream marker("documents/" KORVESSA_VERSION "_v20746.installed", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(marker)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "yay!");
     stop();
@@ -223,7 +219,7 @@ TEST_F(RootTest, ServerErrorsBecomeDialogs) {
         r.errorTitle = "E_CODE";
         r.errorMessage = message;
         r.networkCode = networkCode;
-        quv_sendEvent(129, &r);
+        quv_sendEvent(EVENT_SERVER_ERROR, &r);
     };
     const struct {
         int32_t code;
@@ -284,9 +280,9 @@ TEST_F(RootTest, CheaterAnswerCallsTheScripts) {
     r.errorCode = 666;
     // The global function serves while the callback table is missing.
     ASSERT_EQ(luaL_dostring(gLuaState, "calls = 0 function onStarBasePlayerIsCheater() calls = calls + 10 end"), 0);
-    quv_sendEvent(129, &r);
+    quv_sendEvent(EVENT_SERVER_ERROR, &r);
     ASSERT_EQ(luaL_dostring(gLuaState, "GUICallbackCenter = { onStarBasePlayerIsCheater = function() calls = calls + 1 end }"), 0);
-    quv_sendEvent(129, &r);
+    quv_sendEvent(EVENT_SERVER_ERROR, &r);
     lua_getglobal(gLuaState, "calls");
     EXPECT_EQ(lua_tointeger(gLuaState, -1), 11);
     lua_pop(gLuaState, 1);
@@ -294,7 +290,7 @@ TEST_F(RootTest, CheaterAnswerCallsTheScripts) {
     const int top = lua_gettop(gLuaState);
     ASSERT_EQ(luaL_dostring(gLuaState, "GUICallbackCenter.onStarBasePlayerIsCheater = function() error('boom') end"), 0);
     test::LogCapture cap;
-    quv_sendEvent(129, &r);
+    quv_sendEvent(EVENT_SERVER_ERROR, &r);
     EXPECT_TRUE(cap.contains("callLuaProc error: onStarBasePlayerIsCheater"));
     EXPECT_TRUE(cap.contains("boom"));
     EXPECT_EQ(lua_gettop(gLuaState), top);

@@ -20,6 +20,7 @@
 #include "media/sound/AppActive.h"
 #include "media/sound/SoundLoaders/SoundLoader.h"
 #include "media/sound/SoundManager.h"
+#include "tests/support/Pump.h"
 #include "tests/support/audio/WaveOutput.h"
 
 namespace test::audio {
@@ -105,14 +106,9 @@ protected:
         return ok;
     }
 
-    // Runs the frame update (queue 0) until `done` or about `seconds` of real time.
+    // Runs 5 ms frames (queue 0) until `done`, at most `seconds` worth of them.
     static bool pumpUntil(const std::function<bool()>& done, double seconds = 3.0) {
-        for (int i = 0; i < int(seconds * 200); ++i) {
-            gDefaultManager->update(0.005f);
-            if (done()) return true;
-            task::sleep(5);
-        }
-        return done();
+        return test::pumpUntil(done, {.maxSteps = int(seconds * 200), .frameSeconds = 0.005f, .pauseMs = 5});
     }
     static void pumpFor(double seconds) {
         pumpUntil([] { return false; }, seconds);

@@ -28,8 +28,6 @@ int32_t gUnbatched = 0;
 std::vector<SpriteBatch*> gBatches;
 std::vector<SpriteBatch*> gDiscarded;
 
-constexpr uint8_t kEventFrameBegun = 11;
-constexpr uint8_t kEventShutdownBegins = 15;
 
 void onEvent(uint8_t, void*) { update(); }
 
@@ -230,13 +228,13 @@ void init() {
     gCount = 0;
     gUnbatched = 0;
     gBatchingDirty = false;
-    EventManager::instance()->registerCallback(kEventFrameBegun, onEvent);
-    EventManager::instance()->registerCallback(kEventShutdownBegins, onEvent);
+    EventManager::instance()->registerCallback(EVENT_RENDER_FRAME_BEGIN, onEvent);
+    EventManager::instance()->registerCallback(EVENT_APP_SHUTDOWN, onEvent);
 }
 
 void shutdown() {
-    EventManager::instance()->unregisterListener(kEventFrameBegun, nullptr, onEvent);
-    EventManager::instance()->unregisterListener(kEventShutdownBegins, nullptr, onEvent);
+    EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_BEGIN, nullptr, onEvent);
+    EventManager::instance()->unregisterListener(EVENT_APP_SHUTDOWN, nullptr, onEvent);
     for (BatchNode* n = gHead; n;) {
         BatchNode* next = n->next;
         if (n->sprite) n->sprite->markBatchDirty();

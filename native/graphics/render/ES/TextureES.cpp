@@ -125,7 +125,7 @@ void TextureES::createGLTexture(bool compressed, uint32_t glFormat, uint32_t glT
     const GLenum err = glGetError();
     if (err == GL_OUT_OF_MEMORY) {
         int32_t payload = -1;
-        EventManager::instance()->sendEvent(7, &payload);
+        EventManager::instance()->sendEvent(EVENT_MEMORY_ALLOCATION_FAILURE, &payload);
         mStatus = tsNotEnoughMemory;
     } else if (err != GL_NO_ERROR) {
         QUV_LOG_ERROR("Fail to create texture, API Error code is '%d'\n", static_cast<int>(err));

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -16,7 +18,7 @@ const char* const kRoots[] = {"sandbox/data", "sandbox/documents", "sandbox/stor
 }
 
 void FileTest::SetUp() {
-    fs::remove_all("sandbox");
+    freshFolder("sandbox");
     for (const char* r : kRoots)
         if (*r) fs::create_directories(r);
     file::Roots roots;
