@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <strophe.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Vary.h"
@@ -18,6 +16,7 @@
 #include "tests/native/network/chat/RawClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProsodyServer.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -25,12 +24,7 @@ test::ProsodyServer* gServer = nullptr;
 
 // Bounded by steps; the pause only lets the worker and the server run.
 bool waitFor(const std::function<bool()>& done, const std::function<void()>& step = {}) {
-    for (int i = 0; i < 20000; ++i) {
-        if (done()) return true;
-        if (step) step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return test::pumpUntil(done, {.maxSteps = 20000, .pauseMs = 1, .frame = step ? step : test::noFrame});
 }
 
 chat::ConnectParams paramsFor(const std::string& user, const std::string& password) {
