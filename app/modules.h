@@ -5,7 +5,7 @@
 
 namespace startup {
 
-// Runs once; later calls do nothing.
+// Later calls add nothing.
 void registerModules();
 
 }  // namespace startup

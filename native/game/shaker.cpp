@@ -7,7 +7,6 @@
 #include "core/prerequisites.h"
 #include "core/random.h"
 #include "graphics/Render.h"
-#include "lua/luaBind.h"
 
 namespace shaker {
 namespace {
@@ -28,10 +27,6 @@ void setShaking(bool on) {
 float randomOffset(float fade) {
     return (quv_random::defaultGenerator().below(10001) * 0.0001f * 2.f * gAmplitude - gAmplitude) * fade;
 }
-
-void scriptInit(int queue) { init(queue); }
-void scriptStart(float time, float step, float amplitude, float fadeTime) { start(time, step, amplitude, fadeTime); }
-void scriptStop() { stop(); }
 
 }  // namespace
 
@@ -69,15 +64,6 @@ void update(float dt) {
         setOffset(x, y);
     }
     if (gRemaining <= 0.f) stop();
-}
-
-void registerScriptFunctions() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    lua::addFunction<"shaker_init", &scriptInit>();
-    lua::addFunction<"shaker_start", &scriptStart>();
-    lua::addFunction<"shaker_stop", &scriptStop>();
 }
 
 }  // namespace shaker

@@ -11,7 +11,5 @@ void start(float time, float step, float amplitude, float fadeTime);
 void stop();
 void update(float dt);
 bool isRunning();
-// Adds "shaker_init", "shaker_start" and "shaker_stop" to the script registration list.
-void registerScriptFunctions();
 
 }  // namespace shaker

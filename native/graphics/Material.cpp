@@ -190,6 +190,19 @@ Material* Material::find(const char* name) {
     return findLocked(withPng.c_str());
 }
 
+Material* Material::acquire(const char* name, const char* folder, int storage) {
+    {
+        task::ScopedLock lock(gLock);
+        if (Material* m = find(name)) {
+            m->addRef();
+            return m;
+        }
+    }
+    if (!QUV_CHECK(folder != nullptr)) return nullptr;
+    if (!file::isConfinedName(name) || (*folder && !file::isConfinedName(folder))) return nullptr;
+    return createFromFile(name, folder, storage);
+}
+
 void Material::remove(Material* material) {
     if (!material) return;
     {

@@ -24,6 +24,11 @@ public:
     static Material* createFromFile(const char* name, const char* folder, int storage);
     static Material* clone(const Material* material, const char* newName);
     static Material* find(const char* name);
+    // The material of that name, found or else loaded from `folder` ("" for the root) of
+    // the storage, with one more reference that the caller owns; null when it cannot be
+    // loaded. A name or folder that would leave the storage is refused (logged) before
+    // any file is read.
+    static Material* acquire(const char* name, const char* folder, int storage);
     static void remove(Material* material);
     static bool loadAtlas(const char* name, const char* folder, int storage);
     static bool unloadAtlas(const char* name);

@@ -1,5 +1,8 @@
 #include "lua/luaBind.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/quv_log.h"
 
 namespace {
@@ -7,18 +10,12 @@ namespace {
 // Registry key of the table mapping each class metatable to its ClassInfo.
 char kClassMapKey;
 
-bool handleIsLive(const lua::ClassInfo& info, const LuaPtrContainer* c) {
-    if (!info.tracked) return true;
-    auto* h = static_cast<const LuaHandleContainer*>(c);
-    return live_object::isLive(h->slot, h->generation);
-}
+std::vector<const lua::ClassInfo*> gRegisteredClasses;
 
-}  // namespace
-
-namespace lua {
-
-const ClassInfo* classOf(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+// The class whose metatable the userdata at `idx` carries, or null (no userdata, or not
+// one of ours). Leaves the stack as it was.
+const lua::ClassInfo* classOfUserdata(lua_State* L, int idx) {
+    if (!lua_getmetatable(L, idx)) return nullptr;
     lua_pushlightuserdata(L, &kClassMapKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
@@ -27,11 +24,56 @@ const ClassInfo* classOf(lua_State* L, int idx) {
     }
     lua_pushvalue(L, -2);
     lua_rawget(L, -2);
-    auto* info = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+    auto* info = static_cast<const lua::ClassInfo*>(lua_touserdata(L, -1));
     lua_pop(L, 3);
+    return info;
+}
+
+bool handleIsLive(const lua::ClassInfo& info, const LuaPtrContainer* c) {
+    if (!info.tracked) return true;
+    auto* h = static_cast<const LuaHandleContainer*>(c);
+    return live_object::isLive(h->slot, h->generation);
+}
+
+// The base's methods (its "__gc" aside), then the class's own, which replace a base
+// method of the same name, then "__gc". Done once per process.
+void composeMethods(const lua::ClassInfo& info) {
+    LuaMethodTable& table = *info.methods;
+    if (table.described) return;
+    table.described = true;
+    if (info.base) {
+        composeMethods(*info.base);
+        const LuaMethodTable& base = *info.base->methods;
+        for (int i = 0; i < base.numRegs; ++i)
+            if (std::strcmp(base.regs[i].name, "__gc") != 0)
+                table.add(base.regs[i].name, lua::Method{base.regs[i].func, base.arity[i]});
+    }
+    LuaMethodTable own;
+    if (info.describe) info.describe(own);
+    for (int i = 0; i < own.numRegs; ++i) {
+        const int at = table.find(own.regs[i].name);
+        if (at < 0) {
+            table.add(own.regs[i].name, lua::Method{own.regs[i].func, own.arity[i]});
+        } else {
+            table.regs[at].func = own.regs[i].func;
+            table.arity[at] = own.arity[i];
+        }
+    }
+    table.add("__gc", info.gc);
+}
+
+}  // namespace
+
+namespace lua {
+
+const ClassInfo* classOf(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    const ClassInfo* info = classOfUserdata(L, idx);
     if (info && lua_objlen(L, idx) < info->containerSize) return nullptr;
     return info;
 }
+
+const std::vector<const ClassInfo*>& registeredClasses() { return gRegisteredClasses; }
 
 namespace detail {
 
@@ -41,14 +83,21 @@ void pushContainerMetatable(lua_State* L, const ClassInfo& info) {
 }
 
 void* checkSelf(lua_State* L, const ClassInfo& info) {
-    if (lua_type(L, 1) == LUA_TTABLE) return nullptr;
-    auto* c = static_cast<LuaPtrContainer*>(luaL_checkudata(L, 1, info.metatableName));
-    if (lua_objlen(L, 1) < info.containerSize) luaL_argerror(L, 1, "broken object handle");
-    if (!handleIsLive(info, c)) {
-        QUV_LOG_ERROR("%s object used after it was destroyed\n", info.name);
+    const int type = lua_type(L, 1);
+    if (type == LUA_TTABLE) return nullptr;
+    const ClassInfo* actual = type == LUA_TUSERDATA ? classOfUserdata(L, 1) : nullptr;
+    const ClassInfo* k = actual;
+    while (k && k != &info) k = k->base;
+    if (!k) luaL_typerror(L, 1, info.metatableName);
+    if (lua_objlen(L, 1) < actual->containerSize) luaL_argerror(L, 1, "broken object handle");
+    auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
+    if (!handleIsLive(*actual, c)) {
+        QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
         luaL_argerror(L, 1, "object was already destroyed");
     }
-    return c->ptr;
+    void* p = c->ptr;
+    for (k = actual; k != &info; k = k->base) p = p ? k->toBase(p) : p;
+    return p;
 }
 
 int noSelf(lua_State* L, const ClassInfo& info) {
@@ -57,17 +106,14 @@ int noSelf(lua_State* L, const ClassInfo& info) {
     return 0;
 }
 
-void registerClass(const ClassInfo& info, lua_CFunction gcFunction) {
+void registerClass(const ClassInfo& info) {
     lua_State* L = gLuaState;
     if (!QUV_CHECK(L)) return;
-    LuaMethodTable& table = *info.methods;
-    if (!table.described) {
-        table.described = true;
-        if (info.describe) info.describe(table);
-        table.add("__gc", gcFunction);
-    }
+    composeMethods(info);
+    if (std::find(gRegisteredClasses.begin(), gRegisteredClasses.end(), &info) == gRegisteredClasses.end())
+        gRegisteredClasses.push_back(&info);
     luaL_newmetatable(L, info.metatableName);
-    luaL_register(L, nullptr, table.regs);
+    luaL_register(L, nullptr, info.methods->regs);
     lua_pushvalue(L, -1);
     lua_setfield(L, -2, "__index");
 
@@ -95,22 +141,24 @@ void setGlobalFunction(const char* name, lua_CFunction f) {
     lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-void setConstant(const char* group, const char* name, lua_Number value) {
+void setConstants(const char* group, const Constant* rows, size_t count) {
     lua_State* L = gLuaState;
     if (!QUV_CHECK(L)) return;
-    lua_getglobal(L, group);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-    } else if (!lua_istable(L, -1)) {
-        QUV_LOG_ERROR("constant %s.%s not exported: global '%s' is a %s\n", group, name, group,
-                      luaL_typename(L, -1));
-        lua_pop(L, 1);
-        return;
+    for (size_t i = 0; i < count; ++i) {
+        lua_getglobal(L, group);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+        } else if (!lua_istable(L, -1)) {
+            QUV_LOG_ERROR("constant %s.%s not exported: global '%s' is a %s\n", group, rows[i].name, group,
+                          luaL_typename(L, -1));
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushnumber(L, rows[i].value);
+        lua_setfield(L, -2, rows[i].name);
+        lua_setglobal(L, group);
     }
-    lua_pushnumber(L, value);
-    lua_setfield(L, -2, name);
-    lua_setglobal(L, group);
 }
 
 }  // namespace detail

@@ -3,31 +3,41 @@
 // is one line per method:
 //
 //   static void describeSprite(LuaMethodTable& t) {
-//       t.add("setLayer", lua::method<Sprite, &Sprite::setLayer>);
-//       t.add("getSize",  lua::method<Sprite, &Sprite::getSize>);
+//       t.add("getLayer",    lua::method<Sprite, &Sprite::getLayer>);
+//       t.add("setLayer",    lua::method<Sprite, lua::as<void(short), &Sprite::setLayer>>);
+//       t.add("getPosition", lua::method<Sprite, lua::vec2Getter<&Sprite::getPosition>>);
 //   }
 //   QUV_LUA_CLASS(Sprite, "Sprite", void, describeSprite)
+//   QUV_LUA_CLASS(AnimSprite, "AnimSprite", Sprite, describeAnimSprite)  // + Sprite's methods
 //   ...
 //   lua::addClass<Sprite>();
 //   lua::addFunction<"sprite_create", &spriteCreate>();
 //   lua::addConstants<"Sprite", kSpriteFlags>();
 //
 // Vocabulary (the policy for wrong arguments lives here and in luaQuvPrivate.cpp):
-//   checkSelf<C>  argument 1: the class table gives null, anything but a live handle of
-//                 exactly class C raises the Lua argument error.
+//   checkSelf<C>  argument 1: the class table gives null; a live handle of C or of a class
+//                 derived from it gives the object as a C*; anything else raises the Lua
+//                 argument error.
 //   opt<T>        any other argument: a wrong type is a warning with the call stack and
 //                 the fallback value (0, false, null, (0, 0)).
 //   to<T>         the same conversion without a warning; never raises.
 //   is<T>         the type test alone.
 //   push          results: numbers, booleans, texts (null -> nil), vec2, objects by
-//                 pointer (null -> nil), values by copy.
+//                 pointer (null -> nil), values by copy, numeric handles.
 //
 // A method is a member function of C (or of a base of C), or a free function whose first
-// parameter is C& / C* (C* also receives null for a call on the class table), or a free
-// function without self (a class-level helper). A raw lua_CFunction is used as it is.
+// parameter is C& / C* (or a base of C; both need an object: a call on the class table
+// is logged), or a free function without self (a class-level helper). A raw
+// lua_CFunction is used as it is. The members that do not fit as they are get fitted by
+// the helpers below: `as` (read the arguments as other types), `overload` / `xy` (pick
+// one of several overloads), `vec2Getter`, `vec2Setter`, `axisSetter`, `elementGetter`
+// (X/Y pairs and arrays) and `classFunction` (a class-level function that takes an
+// object of the class as argument).
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -43,9 +53,22 @@ namespace lua {
 template <class T>
 using Plain = std::remove_cvref_t<T>;
 
+// An opaque engine type that scripts hold as a number (its address; 0 for none), for
+// handles the engine checks itself. QUV_LUA_NUMERIC_HANDLE(T) declares one.
 template <class T>
-constexpr bool isObjectPointer =
-    std::is_pointer_v<T> && std::is_class_v<std::remove_cv_t<std::remove_pointer_t<T>>>;
+struct NumericHandle : std::false_type {};
+
+#define QUV_LUA_NUMERIC_HANDLE(T) \
+    template <>                   \
+    struct lua::NumericHandle<T> : std::true_type {}
+
+template <class T>
+constexpr bool isNumericHandle =
+    std::is_pointer_v<T> && NumericHandle<std::remove_cv_t<std::remove_pointer_t<T>>>::value;
+
+template <class T>
+constexpr bool isObjectPointer = std::is_pointer_v<T> &&
+                                 std::is_class_v<std::remove_cv_t<std::remove_pointer_t<T>>> && !isNumericHandle<T>;
 
 template <class T>
 constexpr bool isText = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
@@ -71,6 +94,8 @@ Plain<T> opt(lua_State* L, int idx) {
         else return static_cast<V>(fromLua<unsigned>(L, idx));
     } else if constexpr (std::is_integral_v<V>) {
         return static_cast<V>(fromLua<uint64_t>(L, idx));
+    } else if constexpr (isNumericHandle<V>) {
+        return reinterpret_cast<V>(static_cast<uintptr_t>(fromLua<uint64_t>(L, idx)));
     } else if constexpr (isObjectPointer<V>) {
         return FromLuaHelper<1, V>::fromLua(L, idx);
     } else if constexpr (isValueClass<V>) {
@@ -86,7 +111,8 @@ bool is(lua_State* L, int idx) {
     using V = Plain<T>;
     if constexpr (std::is_same_v<V, bool>) return lua_type(L, idx) == LUA_TBOOLEAN;
     else if constexpr (std::is_same_v<V, LuaObjectRef>) return !lua_isnone(L, idx);
-    else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) return lua_isnumber(L, idx) != 0;
+    else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V> || isNumericHandle<V>)
+        return lua_isnumber(L, idx) != 0;
     else if constexpr (isText<V>) return lua_isstring(L, idx) != 0;
     else if constexpr (std::is_same_v<V, glm::vec2>) return lua_istable(L, idx);
     else if constexpr (isObjectPointer<V>) {
@@ -151,6 +177,8 @@ void push(lua_State* L, const T& v) {
         else lua_pushnil(L);
     } else if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
     else if constexpr (std::is_same_v<V, glm::vec2>) toLua(L, v);
+    else if constexpr (isNumericHandle<V>)
+        lua_pushnumber(L, static_cast<lua_Number>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v))));
     else if constexpr (isObjectPointer<V>) pushObject(L, v);
     else if constexpr (isValueClass<V>) pushValue(L, v);
     else static_assert(sizeof(V) == 0, "no script converter for this type");
@@ -159,8 +187,9 @@ void push(lua_State* L, const T& v) {
 // ---- self --------------------------------------------------------------------------
 
 namespace detail {
-// Argument-1 check: null for a table; raises the Lua argument error for anything but a
-// live handle carrying exactly `info`'s metatable.
+// Argument-1 check: null for a table; the object as a pointer of `info`'s class for a
+// live handle of that class or of one derived from it; raises the Lua argument error
+// for anything else.
 void* checkSelf(lua_State* L, const ClassInfo& info);
 // Logs a method that needs its object called on the class table.
 int noSelf(lua_State* L, const ClassInfo& info);
@@ -199,15 +228,22 @@ struct Sig<R (*)(A...)> {
 template <class R, class... A>
 struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
 
+// A parameter that takes the object: a reference or pointer to C or to a base of C.
 template <class C, class First>
-constexpr bool isSelfParam = std::is_same_v<std::remove_cv_t<std::remove_reference_t<First>>, C> ||
-                             (std::is_pointer_v<First> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<First>>, C>);
+constexpr bool isSelfParam() {
+    if constexpr (std::is_reference_v<First> || std::is_pointer_v<First>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<First>>>;
+        return std::is_class_v<P> && std::is_base_of_v<P, C>;
+    } else {
+        return false;
+    }
+}
 
-// True when the first parameter of a free function is the object (C& or C*).
+// True when the first parameter of a free function is the object.
 template <class C, class Args>
 struct TakesSelf : std::false_type {};
 template <class C, class First, class... Rest>
-struct TakesSelf<C, std::tuple<First, Rest...>> : std::bool_constant<isSelfParam<C, First>> {};
+struct TakesSelf<C, std::tuple<First, Rest...>> : std::bool_constant<isSelfParam<C, First>()> {};
 
 // Reads the arguments from `first` on (in order), calls `call` with them and pushes the
 // result. Gives the number pushed; `voidResults` is returned for a call without a value.
@@ -230,6 +266,12 @@ int invoke(lua_State* L, int first, Call&& call, std::index_sequence<I...>) {
     }
 }
 
+template <class Args, int voidResults, class Call>
+int invokeAll(lua_State* L, int first, Call&& call) {
+    return invoke<Args, voidResults>(L, first, static_cast<Call&&>(call),
+                                     std::make_index_sequence<std::tuple_size_v<Args>>{});
+}
+
 template <class Tuple>
 struct DropFirst;
 template <class H, class... T>
@@ -237,45 +279,77 @@ struct DropFirst<std::tuple<H, T...>> {
     using type = std::tuple<T...>;
 };
 
+template <auto F>
+struct ClassFunction {
+    static constexpr auto fn = F;
+};
+template <class T>
+struct IsClassFunction : std::false_type {};
+template <auto F>
+struct IsClassFunction<ClassFunction<F>> : std::true_type {};
+
+template <class C, auto F>
+int methodCall(lua_State* L) {
+    using FT = std::remove_cv_t<decltype(F)>;
+    if constexpr (std::is_same_v<FT, lua_CFunction>) {
+        return F(L);
+    } else if constexpr (IsClassFunction<FT>::value) {
+        (void)lua::checkSelf<C>(L);
+        constexpr auto G = FT::fn;
+        using S = Sig<std::remove_cv_t<decltype(G)>>;
+        if constexpr (S::member) {
+            // The object is the first script argument; without one there is nothing to do.
+            auto* object = opt<typename S::Class*>(L, 2);
+            if (!object) return 0;
+            return invokeAll<typename S::Args, 0>(L, 3,
+                                                  [object](auto&&... a) -> decltype(auto) { return (object->*G)(a...); });
+        } else {
+            return invokeAll<typename S::Args, 0>(L, 2, [](auto&&... a) -> decltype(auto) { return G(a...); });
+        }
+    } else {
+        using S = Sig<FT>;
+        using Args = typename S::Args;
+        C* self = lua::checkSelf<C>(L);
+        if constexpr (S::member) {
+            static_assert(std::is_base_of_v<typename S::Class, C>, "member of an unrelated class");
+            if (!self) return noSelf(L, classInfo<C>());
+            return invokeAll<Args, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });
+        } else if constexpr (TakesSelf<C, Args>::value) {
+            if (!self) return noSelf(L, classInfo<C>());
+            using Rest = typename DropFirst<Args>::type;
+            if constexpr (std::is_reference_v<std::tuple_element_t<0, Args>>)
+                return invokeAll<Rest, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return F(*self, a...); });
+            else
+                return invokeAll<Rest, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return F(self, a...); });
+        } else {
+            (void)self;
+            return invokeAll<Args, 0>(L, 2, [](auto&&... a) -> decltype(auto) { return F(a...); });
+        }
+    }
+}
+
+// Script arguments a method reads after self; -1 for a raw lua_CFunction.
+template <class C, auto F>
+constexpr int arityOf() {
+    using FT = std::remove_cv_t<decltype(F)>;
+    if constexpr (std::is_same_v<FT, lua_CFunction>) {
+        return -1;
+    } else if constexpr (IsClassFunction<FT>::value) {
+        using S = Sig<std::remove_cv_t<decltype(FT::fn)>>;
+        return int(std::tuple_size_v<typename S::Args>) + (S::member ? 1 : 0);
+    } else {
+        using S = Sig<FT>;
+        constexpr int n = int(std::tuple_size_v<typename S::Args>);
+        if constexpr (!S::member && TakesSelf<C, typename S::Args>::value) return n - 1;
+        else return n;
+    }
+}
+
 }  // namespace detail
 
 // Method of class C. See the header comment for the forms of F.
 template <class C, auto F>
-int method(lua_State* L) {
-    using FT = decltype(F);
-    if constexpr (std::is_same_v<FT, lua_CFunction>) {
-        return F(L);
-    } else {
-        using S = detail::Sig<FT>;
-        using Args = typename S::Args;
-        C* self = checkSelf<C>(L);
-        if constexpr (S::member) {
-            static_assert(std::is_base_of_v<typename S::Class, C>, "member of an unrelated class");
-            if (!self) return detail::noSelf(L, classInfo<C>());
-            return detail::invoke<Args, 0>(
-                L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); },
-                std::make_index_sequence<std::tuple_size_v<Args>>{});
-        } else if constexpr (detail::TakesSelf<C, Args>::value) {
-            using First = std::tuple_element_t<0, Args>;
-            using Rest = typename detail::DropFirst<Args>::type;
-            if constexpr (std::is_reference_v<First>) {
-                if (!self) return detail::noSelf(L, classInfo<C>());
-                return detail::invoke<Rest, 0>(
-                    L, 2, [self](auto&&... a) -> decltype(auto) { return F(*self, a...); },
-                    std::make_index_sequence<std::tuple_size_v<Rest>>{});
-            } else {
-                return detail::invoke<Rest, 0>(
-                    L, 2, [self](auto&&... a) -> decltype(auto) { return F(self, a...); },
-                    std::make_index_sequence<std::tuple_size_v<Rest>>{});
-            }
-        } else {
-            (void)self;
-            return detail::invoke<Args, 0>(
-                L, 2, [](auto&&... a) -> decltype(auto) { return F(a...); },
-                std::make_index_sequence<std::tuple_size_v<Args>>{});
-        }
-    }
-}
+inline constexpr Method method{&detail::methodCall<C, F>, detail::arityOf<C, F>()};
 
 // Global function: arguments from 1. One without a value of its own still returns one
 // result (the value on top: its last argument), as the scripts have always seen.
@@ -286,20 +360,130 @@ int function(lua_State* L) {
         return F(L);
     } else {
         using Args = typename detail::Sig<FT>::Args;
-        return detail::invoke<Args, 1>(
-            L, 1, [](auto&&... a) -> decltype(auto) { return F(a...); },
-            std::make_index_sequence<std::tuple_size_v<Args>>{});
+        return detail::invokeAll<Args, 1>(L, 1, [](auto&&... a) -> decltype(auto) { return F(a...); });
     }
 }
 
-// "__gc" of class C: releases the container (the object itself is not the script's).
-template <class C>
-int gc(lua_State* L) {
-    if (lua_istable(L, 1)) return 0;
-    auto* c = static_cast<LuaPtrContainer*>(luaL_checkudata(L, 1, classInfo<C>().metatableName));
-    if (lua_objlen(L, 1) >= sizeof(LuaPtrContainer)) c->release();
-    return 0;
-}
+// ---- fitting members that do not fit as they are --------------------------------------
+
+namespace detail {
+
+template <class S, auto F, bool Member = Sig<decltype(F)>::member>
+struct As;
+template <class R, class... A, auto F>
+struct As<R(A...), F, true> {
+    static R call(typename Sig<decltype(F)>::Class& self, A... a) {
+        if constexpr (std::is_void_v<R>) (self.*F)(a...);
+        else return static_cast<R>((self.*F)(a...));
+    }
+};
+template <class R, class... A, auto F>
+struct As<R(A...), F, false> {
+    static R call(A... a) {
+        if constexpr (std::is_void_v<R>) F(a...);
+        else return static_cast<R>(F(a...));
+    }
+};
+
+template <class... A>
+struct OverloadOf {
+    template <class R, class K>
+    constexpr auto operator()(R (K::*f)(A...)) const {
+        return f;
+    }
+    template <class R, class K>
+    constexpr auto operator()(R (K::*f)(A...) const) const {
+        return f;
+    }
+    template <class R>
+    constexpr auto operator()(R (*f)(A...)) const {
+        return f;
+    }
+};
+
+template <auto... F>
+struct Vec2Get;
+// One getter giving both values: a `const float*`, an array of two, a vec2.
+template <auto Get>
+struct Vec2Get<Get> {
+    static glm::vec2 call(typename Sig<decltype(Get)>::Class& self) {
+        const auto& v = (self.*Get)();
+        return glm::vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
+    }
+};
+template <auto GetX, auto GetY>
+struct Vec2Get<GetX, GetY> {
+    static glm::vec2 call(typename Sig<decltype(GetX)>::Class& self) {
+        return glm::vec2(static_cast<float>((self.*GetX)()), static_cast<float>((self.*GetY)()));
+    }
+};
+
+template <auto... F>
+struct Vec2Set;
+// One setter taking (x, y); its result is the script's.
+template <auto Set>
+struct Vec2Set<Set> {
+    static typename Sig<decltype(Set)>::Ret call(typename Sig<decltype(Set)>::Class& self, glm::vec2 v) {
+        return (self.*Set)(v.x, v.y);
+    }
+};
+template <auto SetX, auto SetY>
+struct Vec2Set<SetX, SetY> {
+    static void call(typename Sig<decltype(SetX)>::Class& self, glm::vec2 v) {
+        (self.*SetX)(v.x);
+        (self.*SetY)(v.y);
+    }
+};
+
+template <int Axis, auto Get, auto Set>
+struct AxisSet {
+    static_assert(Axis == 0 || Axis == 1, "axis 0 is X, 1 is Y");
+    static typename Sig<decltype(Set)>::Ret call(typename Sig<decltype(Set)>::Class& self, float value) {
+        const auto& now = (self.*Get)();
+        const float x = Axis == 0 ? value : static_cast<float>(now[0]);
+        const float y = Axis == 1 ? value : static_cast<float>(now[1]);
+        return (self.*Set)(x, y);
+    }
+};
+
+template <int I, auto Get>
+struct ElementGet {
+    static auto call(typename Sig<decltype(Get)>::Class& self) { return (self.*Get)()[I]; }
+};
+
+}  // namespace detail
+
+// F with its script arguments read as the types of Signature (narrower or wider numbers
+// than F takes) and its result given as Signature's (void: none):
+//   lua::as<void(short), &Sprite::setLayer>
+template <class Signature, auto F>
+inline constexpr auto as = &detail::As<Signature, F>::call;
+
+// Picks the overload of a function taking exactly A...: lua::overload<const char*, bool>(&UIPImage::setMaterial).
+template <class... A>
+inline constexpr detail::OverloadOf<A...> overload{};
+// The overload taking (x, y).
+inline constexpr detail::OverloadOf<float, float> xy{};
+
+// A vec2 result from a getter of two values (`const float*`, float[2], vec2) or from a
+// pair of getters (getX, getY).
+template <auto... Get>
+inline constexpr auto vec2Getter = &detail::Vec2Get<Get...>::call;
+// A vec2 argument to a setter of (x, y) or to a pair of setters (setX, setY).
+template <auto... Set>
+inline constexpr auto vec2Setter = &detail::Vec2Set<Set...>::call;
+// One float set on one axis (0: X, 1: Y) of an (x, y) setter, the other axis kept as
+// the getter gives it: lua::axisSetter<0, &Sprite::getPosition, lua::xy(&Sprite::setPosition)>.
+template <int Axis, auto Get, auto Set>
+inline constexpr auto axisSetter = &detail::AxisSet<Axis, Get, Set>::call;
+// Element I of what the getter gives (an array, a `const float*`, a vec2).
+template <int I, auto Get>
+inline constexpr auto elementGetter = &detail::ElementGet<I, Get>::call;
+
+// A class-level function that does not use self: its script arguments start after it.
+// For a member function, the first of them is the object (nil: nothing is done).
+template <auto F>
+inline constexpr detail::ClassFunction<F> classFunction{};
 
 // ---- registration ------------------------------------------------------------------
 
@@ -312,40 +496,41 @@ struct Name {
     }
 };
 
+// One row of a constant table. A table is registered with one addConstants call.
 struct Constant {
     const char* name;
     lua_Number value;
 };
 
-// One row of a constant table named like its enumerator, so that an X-macro list of an
-// enumeration can make the C++ enumeration and its script table from one place.
+// A row named like its enumerator, so that an X-macro list of an enumeration can make
+// the C++ enumeration and its script table from one place.
 #define QUV_LUA_CONSTANT(e) ::lua::Constant{#e, static_cast<lua_Number>(e)}
+// The same for an enumerator of a class or namespace: QUV_LUA_CONSTANT_OF(UIPButton, LINEAR).
+#define QUV_LUA_CONSTANT_OF(scope, e) ::lua::Constant{#e, static_cast<lua_Number>(scope::e)}
+// The row of an X-macro list of (name, value) pairs: LIST(QUV_LUA_CONSTANT_ROW).
+#define QUV_LUA_CONSTANT_ROW(name, value) ::lua::Constant{#name, static_cast<lua_Number>(value)},
 
 namespace detail {
-void registerClass(const ClassInfo& info, lua_CFunction gcFunction);
+void registerClass(const ClassInfo& info);
 void setGlobalFunction(const char* name, lua_CFunction f);
-void setConstant(const char* group, const char* name, lua_Number value);
+void setConstants(const char* group, const Constant* rows, size_t count);
 
 template <class C>
 void registerClassOf() {
-    registerClass(classInfo<C>(), &gc<C>);
+    registerClass(classInfo<C>());
 }
 template <Name N, lua_CFunction F>
 void registerFunction() {
     setGlobalFunction(N.s, F);
 }
-template <Name G, Name K, long long V>
-void registerConstant() {
-    setConstant(G.s, K.s, static_cast<lua_Number>(V));
-}
-template <Name G, const auto& Table, size_t I>
-void registerConstantAt() {
-    setConstant(G.s, Table[I].name, Table[I].value);
+template <Name G, const auto& Table>
+void registerConstants() {
+    setConstants(G.s, std::data(Table), std::size(Table));
 }
 }  // namespace detail
 
-// Adds class C to "classes": its metatable "luaL_<name>" holding every method of its
-// table and "__gc", its own "__index", stored as the global <name>.
+// Adds class C to "classes": its metatable "luaL_<name>" holding its base's methods, its
+// own and "__gc", its own "__index", stored as the global <name>.
 template <class C>
 void addClass() {
     Registrator::getClasses().add(&detail::registerClassOf<C>);
@@ -357,19 +542,11 @@ void addFunction() {
     Registrator::getFuncs().add(&detail::registerFunction<N, &function<F>>);
 }
 
-// Adds one constant to "enums": field K of the global table G (made when G is nil).
-// The group "_G" makes a plain global.
-template <Name G, Name K, long long V>
-void addConstant() {
-    Registrator::getEnums().add(&detail::registerConstant<G, K, V>);
-}
-
-// Adds one "enums" entry per row of a static table of constants, all in group G.
+// Adds a static table of constants to "enums": each row becomes a field of the global
+// table G (made when G is nil). The group "_G" makes plain globals.
 template <Name G, const auto& Table>
 void addConstants() {
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        (Registrator::getEnums().add(&detail::registerConstantAt<G, Table, I>), ...);
-    }(std::make_index_sequence<std::size(Table)>{});
+    Registrator::getEnums().add(&detail::registerConstants<G, Table>);
 }
 
 // Checks that a scope leaves the stack as it promised (an assertion otherwise).

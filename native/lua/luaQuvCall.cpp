@@ -175,23 +175,40 @@ int callWithTraceback(lua_State* L, int nargs) { return pcallOn(L, nargs, 1); }
 
 namespace call_detail {
 
-void pushMethod(lua_State* L, LuaObjectRef ref, const char* method) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
-    getFieldSafe(L, -1, method);
-    lua_insert(L, -2);
+int pushCallee(lua_State* L, const Callee& callee) {
+    switch (callee.kind) {
+        case Callee::kGlobal:
+            getFieldSafe(L, LUA_GLOBALSINDEX, callee.name);
+            return 0;
+        case Callee::kInTable:
+            if (callee.table) {
+                getFieldSafe(L, LUA_GLOBALSINDEX, callee.table);
+                if (!lua_isnil(L, -1)) {
+                    getFieldSafe(L, -1, callee.name);
+                    lua_remove(L, -2);
+                    return 0;
+                }
+                lua_pop(L, 1);
+            }
+            getFieldSafe(L, LUA_GLOBALSINDEX, callee.name);
+            return 0;
+        case Callee::kMethod:
+            lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(callee.object));
+            getFieldSafe(L, -1, callee.name);
+            lua_insert(L, -2);
+            return 1;
+    }
+    lua_pushnil(L);
+    return 0;
 }
 
-void pushProc(lua_State* L, const char* tableName, const char* name) {
-    if (tableName) {
-        getFieldSafe(L, LUA_GLOBALSINDEX, tableName);
-        if (!lua_isnil(L, -1)) {
-            getFieldSafe(L, -1, name);
-            lua_remove(L, -2);
-            return;
-        }
-        lua_pop(L, 1);
-    }
-    getFieldSafe(L, LUA_GLOBALSINDEX, name);
+void run(lua_State* L, int nargs, int nresults, const Callee& callee, const CallLog& log) {
+    if (pcallOn(L, nargs, nresults) == 0) return;
+    if (log.withName)
+        quv_log(log.level, __FILE__, log.caller, __LINE__, "%s%s %s\n", log.prefix, callee.name, lua_tostring(L, -1));
+    else
+        quv_log(log.level, __FILE__, log.caller, __LINE__, "%s%s\n", log.prefix, lua_tostring(L, -1));
+    lua_pop(L, 1);
 }
 
 void anchorText(lua_State* L, int idx) {
@@ -205,25 +222,9 @@ void anchorText(lua_State* L, int idx) {
 }  // namespace luaQuv
 
 void callLuaProc(const char* name) {
-    lua_State* L = gLuaState;
-    if (!L) return;
-    int top = lua_gettop(L);
-    luaQuv::getFieldSafe(L, LUA_GLOBALSINDEX, name);
-    if (luaQuv::pcallWithErrorCallback(0, 0) != 0) {
-        QUV_LOG_ERROR("callLuaProc error: %s %s\n", name, lua_tostring(L, -1));
-        lua_pop(L, 1);
-    }
-    lua_settop(L, top);
+    luaQuv::call(luaQuv::Callee::global(name), {elError, "callLuaProc", "callLuaProc error: ", true});
 }
 
 void callLuaObjProc(LuaObjectRef ref, const char* method) {
-    lua_State* L = gLuaState;
-    if (!L) return;
-    int top = lua_gettop(L);
-    luaQuv::call_detail::pushMethod(L, ref, method);
-    if (luaQuv::pcallWithErrorCallback(1, 0) != 0) {
-        QUV_LOG_ERROR("callLuaObjProc error: %s %s\n", method, lua_tostring(L, -1));
-        lua_pop(L, 1);
-    }
-    lua_settop(L, top);
+    luaQuv::call(luaQuv::Callee::method(ref, method), {elError, "callLuaObjProc", "callLuaObjProc error: ", true});
 }

@@ -1,13 +1,16 @@
 #include "lua/luaQuvRegistrator.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/quv_log.h"
 #include "lua/luaQuv.h"
-
 
 Registrator::Registrator(const char* name) : mName(name) { mFuncs.reserve(128); }
 
 void Registrator::add(RegFunc regF) {
     if (!QUV_CHECK(regF)) return;
+    if (std::find(mFuncs.begin(), mFuncs.end(), regF) != mFuncs.end()) return;
     mFuncs.push_back(regF);
 }
 
@@ -50,12 +53,19 @@ Registrator& Registrator::getEnums() {
     return r;
 }
 
-bool LuaMethodTable::add(const char* name, lua_CFunction f) {
+bool LuaMethodTable::add(const char* name, const lua::Method& m) {
     if (!QUV_CHECK(numRegs < _LUA_MAX_EXPORT_METHODS_COUNT-1)) return false;
     regs[numRegs].name = name;
-    regs[numRegs].func = f;
+    regs[numRegs].func = m.fn;
+    arity[numRegs] = static_cast<int8_t>(m.arity);
     ++numRegs;
     regs[numRegs].name = nullptr;
     regs[numRegs].func = nullptr;
     return true;
+}
+
+int LuaMethodTable::find(const char* name) const {
+    for (int i = 0; i < numRegs; ++i)
+        if (std::strcmp(regs[i].name, name) == 0) return i;
+    return -1;
 }

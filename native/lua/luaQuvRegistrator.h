@@ -21,7 +21,8 @@ public:
 
     explicit Registrator(const char* name);
 
-    // A null function is dropped with an assertion.
+    // A null function is dropped with an assertion; one already in the list is skipped,
+    // so that a module may register its exports more than once.
     void add(RegFunc regF);
     // Calls every function in the order added, with gLuaState set.
     void registerAll();
@@ -39,14 +40,30 @@ private:
 
 constexpr int _LUA_MAX_EXPORT_METHODS_COUNT = 320;
 
+namespace lua {
+// A bound method: the function scripts call and the number of script arguments it reads
+// after self (-1 for a function that reads its arguments itself).
+struct Method {
+    lua_CFunction fn;
+    int arity;
+    int operator()(lua_State* L) const { return fn(L); }
+};
+}  // namespace lua
+
 // The methods of one class in registration order; entry numRegs is always {null, null}.
+// A derived class's table starts with its base's methods; its own replace those of the
+// same name.
 struct LuaMethodTable {
     luaL_Reg regs[_LUA_MAX_EXPORT_METHODS_COUNT] = {};
+    int8_t arity[_LUA_MAX_EXPORT_METHODS_COUNT] = {};  // as lua::Method::arity
     int numRegs = 0;
-    bool described = false;  // the class's describe function has run
+    bool described = false;  // the class's methods are composed
 
     // False (and an assertion) once 319 methods are held; the table stays terminated.
-    bool add(const char* name, lua_CFunction f);
+    bool add(const char* name, lua_CFunction f) { return add(name, lua::Method{f, -1}); }
+    bool add(const char* name, const lua::Method& m);
+    // The row of that name, or -1.
+    int find(const char* name) const;
 };
 
 // Payload of a userdata standing for a native object the script does not own.
@@ -95,15 +112,25 @@ struct ClassInfo {
     void* (*toBase)(void*);      // turns a pointer of this class into one of its base
     bool tracked;                // handles carry a slot and generation
     bool valueType;              // pushed as LuaValueTypeContainer copies
-    void (*describe)(LuaMethodTable& table);  // adds the methods, in order
-    LuaMethodTable* methods;
+    void (*describe)(LuaMethodTable& table);  // adds the class's own methods, in order
+    LuaMethodTable* methods;     // the base's methods and the own ones, once registered
     size_t containerSize;        // smallest userdata that can hold this class's container
+    lua_CFunction gc;            // "__gc": releases the container
 };
 
 // Defined once per bound class by QUV_LUA_CLASS / QUV_LUA_VALUE_CLASS; declared in
 // other files with QUV_LUA_DECLARE_CLASS. A class pushed without one fails to link.
 template <class T>
 const ClassInfo& classInfo();
+
+// "__gc" of class C: releases the container (the object itself is not the script's).
+template <class C>
+int gc(lua_State* L) {
+    if (lua_istable(L, 1)) return 0;
+    auto* c = static_cast<LuaPtrContainer*>(luaL_checkudata(L, 1, classInfo<C>().metatableName));
+    if (lua_objlen(L, 1) >= sizeof(LuaPtrContainer)) c->release();
+    return 0;
+}
 
 template <class T, class Base>
 ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*describe)(LuaMethodTable&),
@@ -116,6 +143,7 @@ ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*desc
     info.tracked = std::is_base_of_v<LiveObject, T>;
     info.valueType = false;
     info.containerSize = info.tracked ? sizeof(LuaHandleContainer) : sizeof(LuaPtrContainer);
+    info.gc = &gc<T>;
     if constexpr (!std::is_void_v<Base>) {
         static_assert(std::is_base_of_v<Base, T>, "the declared base must be a base class");
         info.base = &classInfo<Base>();
@@ -126,6 +154,9 @@ ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*desc
 
 // The class of a userdata at `idx` (by its metatable), or null for anything else.
 const ClassInfo* classOf(lua_State* L, int idx);
+
+// Every class registered into a script state so far, in registration order.
+const std::vector<const ClassInfo*>& registeredClasses();
 
 }  // namespace lua
 
@@ -145,7 +176,8 @@ const ClassInfo* classOf(lua_State* L, int idx);
         return info;                                                                                  \
     }
 
-// A class handed to scripts by pointer. BaseType is `void` for a root class.
+// A class handed to scripts by pointer. BaseType is `void` for a root class; a derived
+// class gets its base's methods, and its handles pass wherever the base is expected.
 #define QUV_LUA_CLASS(Type, ScriptName, BaseType, Describe) \
     QUV_LUA_CLASS_IMPL(Type, ScriptName, BaseType, Describe, false)
 // A class handed to scripts as copies (LuaValueTypeContainer).

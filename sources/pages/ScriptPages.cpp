@@ -4,11 +4,10 @@
 
 #include "core/platform_callbacks.h"
 #include "core/quv_log.h"
-#include "lua/luaBind.h"
 #include "lua/luaQuv.h"
 #include "lua/luaQuvCall.h"
+#include "sources/pages/script/base_page_exports.h"
 #include "ui/elems/props/UIPButton.h"
-#include "ui/script/ui_exports.h"
 
 namespace {
 
@@ -26,37 +25,19 @@ struct ForceWatcher : UIElement::Listener {
     }
 } gForceWatcher;
 
-enum CallForm { cfPlain, cfTraced };
+// How a failed page call is logged: plainly, or with the error's text alone.
+constexpr luaQuv::CallLog cfPlain{elWarning, "pageCall", "callLuaProc error: ", true};
+constexpr luaQuv::CallLog cfTraced{elWarning, "pageCall", "", true};
 
-// Calls table.fn (the global fn when no such table exists) with one result left on the
-// stack (nil after an error). Gives the stack top to restore.
+// Calls table.fn (the global fn when no such table exists).
 template <class... A>
-int pageCall(CallForm form, const char* table, const char* fn, const A&... args) {
-    lua_State* L = gLuaState;
-    const int top = lua_gettop(L);
-    luaQuv::call_detail::pushProc(L, table, fn);
-    const int n = luaQuv::call_detail::pushAll(L, args...);
-    if (luaQuv::pcallOn(L, n, 1) != 0) {
-        if (form == cfPlain) QUV_LOG_WARNING("callLuaProc error: %s %s\n", fn, lua_tostring(L, -1));
-        else QUV_LOG_WARNING("%s %s\n", fn, lua_tostring(L, -1));
-        lua_pop(L, 1);
-    }
-    return top;
-}
-
-template <class... A>
-void callProc(CallForm form, const char* table, const char* fn, const A&... args) {
-    if (!gLuaState) return;
-    lua_settop(gLuaState, pageCall(form, table, fn, args...));
+void callProc(const luaQuv::CallLog& form, const char* table, const char* fn, const A&... args) {
+    luaQuv::call(luaQuv::Callee::inTable(table, fn), form, args...);
 }
 
 template <class... A>
 bool callBool(const char* table, const char* fn, const A&... args) {
-    if (!gLuaState) return false;
-    const int top = pageCall(cfTraced, table, fn, args...);
-    const bool result = lua::opt<bool>(gLuaState, -1);
-    lua_settop(gLuaState, top);
-    return result;
+    return luaQuv::call<bool>(luaQuv::Callee::inTable(table, fn), cfTraced, args...);
 }
 
 void callInt(const char* table, const char* fn, int value) { callProc(cfTraced, table, fn, value); }
@@ -75,6 +56,16 @@ bool tableHas(const char* table, const char* fn) {
     lua_settop(L, top);
     return has;
 }
+
+struct CreatorGUIPage : PageCreator {
+    CreatorGUIPage() : PageCreator("GUIPage") {}
+    Page* create() override { return new GUIPage(); }
+};
+
+struct CreatorPopupPage : PageCreator {
+    CreatorPopupPage() : PageCreator("PopupPage") {}
+    Page* create() override { return new PopupPage(); }
+};
 
 }  // namespace
 
@@ -105,12 +96,9 @@ bool BasePage::init(const Params& params) {
     }
     Page::init(params);
     luaQuv::loadScript(p.scriptFile.c_str());
-    if (gLuaState) {
-        const int top = pageCall(cfTraced, mName.c_str(), "onCreate", ui::getScreenSize(), p.initType,
-                                 p.textParam1.c_str(), p.intParam, p.textParam2.c_str(), p.withPhantomArmy);
-        mRoot = lua::to<UIElement*>(gLuaState, -1);
-        lua_settop(gLuaState, top);
-    }
+    mRoot = luaQuv::call<luaQuv::Unchecked<UIElement*>>(
+        luaQuv::Callee::inTable(mName.c_str(), "onCreate"), cfTraced, ui::getScreenSize(), p.initType,
+        p.textParam1.c_str(), p.intParam, p.textParam2.c_str(), p.withPhantomArmy);
     if (mRoot) {
         mRoot->addListener(this);
         mRoot->setLayer(p.layer);
@@ -283,6 +271,17 @@ void PopupPage::passResize() {
 // ---- module ---------------------------------------------------------------------------
 
 namespace pages {
+
+void registerAll() {
+    // Made here, not as globals: registration runs before main, maybe ahead of this file's
+    // own global constructors.
+    static CreatorGUIPage creatorGUIPage;
+    static CreatorPopupPage creatorPopupPage;
+    if (!PagePrerequisites::get("GUIPage")) PagePrerequisites::add(&creatorGUIPage);
+    if (!PagePrerequisites::get("PopupPage")) PagePrerequisites::add(&creatorPopupPage);
+    registerBasePageExports();
+    luaQuv::setGameErrorHandler(&onScriptError);
+}
 
 void gotoGUIPageWithFade(const Page::Params& params, float duration) {
     BasePage* base = dynamic_cast<BasePage*>(page_manager::getBasePage());

@@ -5,7 +5,7 @@
 // PopupPage runs in the state of the base page below it.
 
 #include "core/event.h"
-#include "lua/luaQuvRegistrator.h"
+#include "core/live_object.h"
 #include "sources/tools/PageFade.h"
 #include "ui/Page.h"
 #include "ui/UIElement.h"
@@ -88,8 +88,8 @@ private:
 
 namespace pages {
 // Registers the page kinds "GUIPage" and "PopupPage", the page script globals, the
-// "InitPageType" table and the game's script error handler. Called once at start-up,
-// before the first script state exists.
+// "InitPageType" table and the game's script error handler. Called at start-up, before
+// the first script state exists; a second call adds nothing.
 void registerAll();
 // Changes the base page through a fade to black when the base page has a fader.
 void gotoGUIPageWithFade(const Page::Params& params, float duration);
@@ -102,5 +102,3 @@ void setForceElement(UIElement* element);
 // Count of popups opened and not yet closed.
 int getOpenPopupCount();
 }  // namespace pages
-
-QUV_LUA_DECLARE_CLASS(BasePage);

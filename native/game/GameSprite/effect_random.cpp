@@ -1,7 +1,5 @@
 #include "game/GameSprite/effect_random.h"
 
-#include <cstdlib>
-
 #include "core/random.h"
 
 namespace effect_random {
@@ -12,8 +10,8 @@ Source gSource = nullptr;
 void setSource(Source source) { gSource = source; }
 
 int next() {
-    // The effects expect the 15-bit range whatever the C library's RAND_MAX is.
-    return (gSource ? gSource() : int(quv_random::defaultGenerator().below(32768))) & 0x7FFF;
+    // The effects expect the 15-bit range of the C library's generator.
+    return gSource ? gSource() & 0x7FFF : int(quv_random::defaultGenerator().below(32768));
 }
 
 float unit() { return float(next()) / 32767.f; }

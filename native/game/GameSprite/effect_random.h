@@ -1,11 +1,12 @@
 #pragma once
-// The random numbers of visual effects (affectors, templates): a generator of the C
-// library's range 0..32767 that tests and the game may replace.
+// The random numbers of visual effects (affectors, templates) in the C library's range
+// 0..32767, drawn from the engine's default random source unless a source of their own
+// is set (tests script them).
 
 namespace effect_random {
 
 using Source = int (*)();
-// Null restores the C library's generator.
+// Null goes back to the engine's default random source.
 void setSource(Source source);
 
 // 0..32767.

@@ -42,27 +42,22 @@ int affectorClone(lua_State* L) {
     return 1;
 }
 
-void describeAffector(LuaMethodTable& t) { t.add("clone", lua::method<Affector, affectorClone>); }
+void describeAffector(LuaMethodTable& t) { t.add("clone", &affectorClone); }
 
 // ---- GameSound ----
 
-bool soundPlay(GameSound& s) { return GameSound::start(&s); }
-bool soundStop(GameSound& s) { return GameSound::stop(&s); }
-glm::vec2 soundGetPosition(GameSound& s) { return glm::vec2(s.getX(), s.getY()); }
-bool soundSetPosition(GameSound& s, glm::vec2 p) { return s.setPosition(p.x, p.y); }
-bool soundAddAffector(GameSound& s, Affector* a) { return s.addAffector(a); }
-
 void describeSound(LuaMethodTable& t) {
-    t.add("play", lua::method<GameSound, soundPlay>);
-    t.add("stop", lua::method<GameSound, soundStop>);
-    t.add("isPlaying", lua::method<GameSound, &GameSound::isPlaying>);
-    t.add("isLoop", lua::method<GameSound, &GameSound::isLoop>);
-    t.add("setLoop", lua::method<GameSound, &GameSound::setLoop>);
-    t.add("getPosition", lua::method<GameSound, soundGetPosition>);
-    t.add("setPosition", lua::method<GameSound, soundSetPosition>);
-    t.add("setSpeed", lua::method<GameSound, &GameSound::setSpeed>);
-    t.add("setVolume", lua::method<GameSound, &GameSound::setVolume>);
-    t.add("addAffector", lua::method<GameSound, soundAddAffector>);
+    using S = GameSound;
+    t.add("play", lua::method<S, &S::start>);
+    t.add("stop", lua::method<S, &S::stop>);
+    t.add("isPlaying", lua::method<S, &S::isPlaying>);
+    t.add("isLoop", lua::method<S, &S::isLoop>);
+    t.add("setLoop", lua::method<S, &S::setLoop>);
+    t.add("getPosition", lua::method<S, lua::vec2Getter<&S::getX, &S::getY>>);
+    t.add("setPosition", lua::method<S, lua::vec2Setter<&S::setPosition>>);
+    t.add("setSpeed", lua::method<S, &S::setSpeed>);
+    t.add("setVolume", lua::method<S, &S::setVolume>);
+    t.add("addAffector", lua::method<S, &S::addAffector>);
 }
 
 // ---- globals ----
@@ -75,30 +70,17 @@ GameSound* gameSoundCreate(const char* templateName) {
     return t ? t->createSound(nullptr) : nullptr;
 }
 
-void gameSoundRemove(GameSound* sound) {
-    if (sound) GameSound::destroy(sound);
-}
-
-void gameSoundRemoveAll() { GameSound::removeAll(); }
-
-bool templatePreloadByName(const char* templateName, bool inBackground) {
-    return GameSoundTemplate::preloadByName(templateName, inBackground);
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(GameSound::Affector, "GameSoundAffector", void, describeAffector)
 QUV_LUA_CLASS(GameSound, "GameSound", void, describeSound)
 
 void registerGameSoundExports() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     lua::addClass<GameSound::Affector>();
     lua::addClass<GameSound>();
     lua::addFunction<"GameSound_play", gameSoundPlay>();
     lua::addFunction<"GameSound_create", gameSoundCreate>();
-    lua::addFunction<"GameSound_remove", gameSoundRemove>();
-    lua::addFunction<"GameSound_removeAll", gameSoundRemoveAll>();
-    lua::addFunction<"GameSoundTemplate_preloadByName", templatePreloadByName>();
+    lua::addFunction<"GameSound_remove", &GameSound::destroy>();
+    lua::addFunction<"GameSound_removeAll", &GameSound::removeAll>();
+    lua::addFunction<"GameSoundTemplate_preloadByName", &GameSoundTemplate::preloadByName>();
 }

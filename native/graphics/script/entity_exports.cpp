@@ -7,29 +7,21 @@
 
 namespace {
 
-void play(Entity& e, int animation, int channel, float blendTime) { e.playAnim(animation, channel, blendTime); }
-void stop(Entity& e, int animation, int channel) { e.stopAnim(animation, channel); }
-Entity* byName(Entity& e, const char* name) { return e.getEntityByName(name); }
-
 void describeEntity(LuaMethodTable& t) {
-    t.add("play", lua::method<Entity, play>);
-    t.add("stop", lua::method<Entity, stop>);
-    t.add("setAnimLoop", lua::method<Entity, &Entity::setAnimLoop>);
-    t.add("setAnimSpeedCoef", lua::method<Entity, &Entity::setAnimSpeedCoef>);
-    t.add("setColor", lua::method<Entity, &Entity::setColor>);
-    t.add("setHidden", lua::method<Entity, &Entity::setHidden>);
-    t.add("isHidden", lua::method<Entity, &Entity::isHidden>);
-    t.add("setParent", lua::method<Entity, &Entity::setParent>);
-    t.add("GetEntityByName", lua::method<Entity, byName>);
+    using E = Entity;
+    t.add("play", lua::method<E, &E::playAnim>);
+    t.add("stop", lua::method<E, &E::stopAnim>);
+    t.add("setAnimLoop", lua::method<E, &E::setAnimLoop>);
+    t.add("setAnimSpeedCoef", lua::method<E, &E::setAnimSpeedCoef>);
+    t.add("setColor", lua::method<E, &E::setColor>);
+    t.add("setHidden", lua::method<E, &E::setHidden>);
+    t.add("isHidden", lua::method<E, &E::isHidden>);
+    t.add("setParent", lua::method<E, &E::setParent>);
+    t.add("GetEntityByName", lua::method<E, &E::getEntityByName>);
 }
 
 }  // namespace
 
 QUV_LUA_CLASS(Entity, "Entity", void, describeEntity)
 
-void registerEntityExports() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    lua::addClass<Entity>();
-}
+void registerEntityExports() { lua::addClass<Entity>(); }

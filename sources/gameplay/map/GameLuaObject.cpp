@@ -29,11 +29,9 @@ void setScriptNumberCall(ScriptNumberCall call) { gScriptNumberCall = call; }
 }  // namespace gameplay
 
 float callLuaObjFunc(int32_t scriptRef, const char* method) {
-    float result = 0.f;
     if (!gScriptNumberCall) {
         quv_log(elError, __FILE__, "callLuaObjFunc", __LINE__, "callLuaObjFunc error: %s\n", "no script layer");
         return 0.f;
     }
-    if (!gScriptNumberCall(scriptRef, method, &result)) return 0.f;
-    return result;
+    return gScriptNumberCall(scriptRef, method);
 }

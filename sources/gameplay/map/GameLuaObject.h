@@ -34,8 +34,8 @@ private:
 namespace gameplay {
 
 // Calls a script object's method by name with the object as its only argument and gives
-// the number it answers; false when the call failed (the caller logs it).
-using ScriptNumberCall = bool (*)(int32_t scriptRef, const char* method, float* result);
+// the number it answers; a failed call is logged by the script side and answers 0.
+using ScriptNumberCall = float (*)(int32_t scriptRef, const char* method);
 // Installed by the script layer; null leaves the model without script calls.
 void setScriptNumberCall(ScriptNumberCall call);
 

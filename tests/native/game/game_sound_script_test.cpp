@@ -33,12 +33,8 @@ protected:
         SoundFixture::SetUp();
         GameSoundTemplate::reg();
         GameSound::setMute(false);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            registerGameSoundExports();
-            lua::addFunction<"test_ramp", testRamp>();
-        }
+        registerGameSoundExports();
+        lua::addFunction<"test_ramp", testRamp>();
         gRamp = new Ramp();
         ASSERT_TRUE(script.start());
         // Not activated unless a test says so: these sounds get no source and wait in the list.

@@ -5,7 +5,7 @@
 #include "common/resource_loader.h"
 #include "graphics/Material.h"
 #include "graphics/render/Texture.h"
-#include "graphics/script/graphics_exports.h"
+#include "graphics/script/material_exports.h"
 #include "graphics/text/quv_freetype.h"
 #include "graphics/text/text_material.h"
 #include "lua/luaQuv.h"
@@ -22,7 +22,7 @@ protected:
     bool ownDataRoot() const override { return true; }
     void SetUp() override {
         GraphicsTest::SetUp();
-        registerGraphicsExports();
+        registerMaterialExports();
         resource_loader::init();
         luaQuv::create();
         ASSERT_NE(gLuaState, nullptr);
@@ -82,7 +82,11 @@ TEST_F(ScriptExportsTest, MaterialFromFileFoundWithAndWithoutExtension) {
     EXPECT_EQ(eval("Material:loadAtlas('/etc/passwd', '')"), "false");
     EXPECT_EQ(cap.count("Refused path"), 2);
     EXPECT_EQ(Material::find("icon.png")->getRefCount(), 1);  // the script's reference only
-    run("Material_release('icon.png')");
+    // Found again, by either name and from any folder: one more reference, nothing loaded.
+    EXPECT_EQ(eval("Material_create('icon', '../elsewhere')"), "true");
+    EXPECT_EQ(Material::find("icon.png")->getRefCount(), 2);
+    EXPECT_EQ(cap.count("Refused path"), 2);
+    run("Material_release('icon.png'); Material_release('icon.png')");
     EXPECT_EQ(Material::find("icon.png"), nullptr);
 }
 

@@ -11,6 +11,7 @@ TestGadget gGadget;
 TestOther gOther;
 TestSprite* gSprite = nullptr;
 TestPoint gPoint;
+TestShape gShape;
 int gUnwoundGuards = 0;
 
 namespace {
@@ -21,7 +22,8 @@ struct UnwindGuard {
 
 // Free functions standing in for method bodies that hold only what differs.
 float widgetDouble(TestWidget& w) { return w.value * 2; }
-bool widgetIsClassCall(TestWidget* w) { return w == nullptr; }
+float widgetByPointer(TestWidget* w) { return w->value; }
+float widgetValueOrMinus(const TestWidget* w) { return w ? w->value : -1; }
 int widgetConstant() { return 42; }
 // Reads an object argument: a gadget passes where a widget is expected.
 float widgetValueOf(TestWidget&, TestWidget* other) { return other ? other->value : -1; }
@@ -35,6 +37,9 @@ TestOther copyOfOther() { return gOther; }
 TestSprite* getSprite() { return gSprite; }
 TestPoint getPoint() { return gPoint; }
 TestWidget* getNoWidget() { return nullptr; }
+TestShape* getShape() { return &gShape; }
+TestTicket* getTicket() { return reinterpret_cast<TestTicket*>(uintptr_t(0x1234)); }
+double ticketNumber(TestTicket* t) { return double(reinterpret_cast<uintptr_t>(t)); }
 void doNothing() {}
 int modeNumber(TestMode m) { return static_cast<int>(m); }
 glm::vec2 makeVec(float x, float y) { return glm::vec2(x, y); }
@@ -69,23 +74,34 @@ void describeWidget(LuaMethodTable& t) {
     t.add("getLabel", lua::method<TestWidget, &TestWidget::getLabel>);
     t.add("setLabel", lua::method<TestWidget, &TestWidget::setLabel>);
     t.add("double", lua::method<TestWidget, widgetDouble>);
-    t.add("isClassCall", lua::method<TestWidget, widgetIsClassCall>);
+    t.add("byPointer", lua::method<TestWidget, widgetByPointer>);
     t.add("constant", lua::method<TestWidget, widgetConstant>);
     t.add("valueOf", lua::method<TestWidget, widgetValueOf>);
+    t.add("classValueOf", lua::method<TestWidget, lua::classFunction<&widgetValueOrMinus>>);
+    t.add("classGetValue", lua::method<TestWidget, lua::classFunction<&TestWidget::getValue>>);
     t.add("point", lua::method<TestWidget, widgetPoint>);
     t.add("self", lua::method<TestWidget, &TestWidget::self>);
 }
 
-// A derived class composes the base's methods with its own.
-template <class C>
-void describeWidgetMethodsFor(LuaMethodTable& t) {
-    t.add("getValue", lua::method<C, &TestWidget::getValue>);
-    t.add("setValue", lua::method<C, &TestWidget::setValue>);
+// A derived class names only its own methods; the widget's come with its base.
+void describeGadget(LuaMethodTable& t) {
+    t.add("getLevel", lua::method<TestGadget, &TestGadget::getLevel>);
+    t.add("scaled", lua::method<TestGadget, &TestGadget::scaledTwice>);
 }
 
-void describeGadget(LuaMethodTable& t) {
-    describeWidgetMethodsFor<TestGadget>(t);
-    t.add("getLevel", lua::method<TestGadget, &TestGadget::getLevel>);
+void describeShape(LuaMethodTable& t) {
+    using S = TestShape;
+    constexpr auto setPos = lua::xy(&S::setPos);
+    t.add("getPos", lua::method<S, lua::vec2Getter<&S::getPos>>);
+    t.add("setPos", lua::method<S, lua::vec2Setter<setPos>>);
+    t.add("setPosVec", lua::method<S, lua::overload<const glm::vec2&>(&S::setPos)>);
+    t.add("setPosX", lua::method<S, lua::axisSetter<0, &S::getPos, setPos>>);
+    t.add("setPosY", lua::method<S, lua::axisSetter<1, &S::getPos, setPos>>);
+    t.add("getXY", lua::method<S, lua::vec2Getter<&S::getX, &S::getY>>);
+    t.add("setXY", lua::method<S, lua::vec2Setter<&S::setX, &S::setY>>);
+    t.add("getAlpha", lua::method<S, lua::elementGetter<3, &S::getColor>>);
+    t.add("setLayer", lua::method<S, &S::setLayer>);
+    t.add("setLayerShort", lua::method<S, lua::as<void(short), &S::setLayer>>);
 }
 
 void describeOther(LuaMethodTable& t) { t.add("getId", lua::method<TestOther, &TestOther::getId>); }
@@ -95,18 +111,19 @@ void describeSprite(LuaMethodTable& t) { t.add("getLayer", lua::method<TestSprit
 void describePoint(LuaMethodTable& t) { t.add("sum", lua::method<TestPoint, pointSum>); }
 
 constexpr lua::Constant kTestModes[] = {QUV_LUA_CONSTANT(tmIdle), QUV_LUA_CONSTANT(tmAttack)};
+#define TEST_GROUP(X) X(first, 1) X(second, 2)
+constexpr lua::Constant kTestGroup[] = {TEST_GROUP(QUV_LUA_CONSTANT_ROW)};
+constexpr lua::Constant kTestGlobals[] = {{"TEST_GLOBAL_CONSTANT", 99}};
 
 }  // namespace
 
 void registerTestExports() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     lua::addFunction<"test_getWidget", getWidget>();
     lua::addFunction<"test_getGadget", getGadget>();
     lua::addFunction<"test_getOther", getOther>();
     lua::addFunction<"test_getSprite", getSprite>();
     lua::addFunction<"test_getPoint", getPoint>();
+    lua::addFunction<"test_getShape", getShape>();
     lua::addFunction<"test_copyOfOther", copyOfOther>();
     lua::addFunction<"test_getNoWidget", getNoWidget>();
     lua::addFunction<"test_doNothing", doNothing>();
@@ -114,6 +131,8 @@ void registerTestExports() {
     lua::addFunction<"test_makeVec", makeVec>();
     lua::addFunction<"test_vecLength2", vecLength2>();
     lua::addFunction<"test_toUnsigned", toUnsigned>();
+    lua::addFunction<"test_getTicket", getTicket>();
+    lua::addFunction<"test_ticketNumber", ticketNumber>();
     lua::addFunction<"test_raiseWithGuard", raiseWithGuard>();
     lua::addFunction<"test_bit32ErrorWithGuard", bit32ErrorWithGuard>();
     lua::addFunction<"test_assert", assertFromNative>();
@@ -123,11 +142,11 @@ void registerTestExports() {
     lua::addClass<TestOther>();
     lua::addClass<TestSprite>();
     lua::addClass<TestPoint>();
+    lua::addClass<TestShape>();
 
     lua::addConstants<"TestWidget", kTestModes>();
-    lua::addConstant<"TestGroup", "first", 1>();
-    lua::addConstant<"TestGroup", "second", 2>();
-    lua::addConstant<"_G", "TEST_GLOBAL_CONSTANT", 99>();
+    lua::addConstants<"TestGroup", kTestGroup>();
+    lua::addConstants<"_G", kTestGlobals>();
 }
 
 }  // namespace test_lua
@@ -137,3 +156,4 @@ QUV_LUA_CLASS(TestGadget, "TestGadget", TestWidget, test_lua::describeGadget)
 QUV_LUA_CLASS(TestOther, "TestOther", void, test_lua::describeOther)
 QUV_LUA_CLASS(TestSprite, "TestSprite", void, test_lua::describeSprite)
 QUV_LUA_VALUE_CLASS(TestPoint, "TestPoint", test_lua::describePoint)
+QUV_LUA_CLASS(TestShape, "TestShape", void, test_lua::describeShape)

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "lua/luaQuvConvert.h"
-#include "lua/luaQuvRegistrator.h"
+#include "lua/luaBind.h"
 
 struct TestWidget {
     virtual ~TestWidget() = default;
@@ -28,6 +27,26 @@ struct TestPadding {
 struct TestGadget : TestPadding, TestWidget {
     int level = 0;
     int getLevel() const { return level; }
+    // Replaces the widget's method of that name for gadgets.
+    float scaledTwice(float k) const { return value * k * 2; }
+};
+
+// Member shapes that the binding helpers fit: X/Y pairs, arrays, overloads, narrow numbers.
+struct TestShape {
+    float pos[2] = {0, 0};
+    float color[4] = {0.25f, 0.5f, 0.75f, 1};
+    float x = 0, y = 0;
+    int layer = 0;
+    int calls = 0;
+    const float* getPos() const { return pos; }
+    void setPos(float px, float py) { pos[0] = px, pos[1] = py, ++calls; }
+    void setPos(const glm::vec2& p) { setPos(p.x, p.y); }
+    float getX() const { return x; }
+    float getY() const { return y; }
+    void setX(float v) { x = v; }
+    bool setY(float v) { y = v; return true; }
+    const float* getColor() const { return color; }
+    int setLayer(int l) { return layer = l; }
 };
 
 struct TestOther {
@@ -57,9 +76,14 @@ QUV_LUA_DECLARE_CLASS(TestGadget);
 QUV_LUA_DECLARE_CLASS(TestOther);
 QUV_LUA_DECLARE_CLASS(TestSprite);
 QUV_LUA_DECLARE_CLASS(TestPoint);
+QUV_LUA_DECLARE_CLASS(TestShape);
+
+// An opaque type scripts hold as a number.
+struct TestTicket;
+QUV_LUA_NUMERIC_HANDLE(TestTicket);
 
 namespace test_lua {
-// Adds the test classes, global functions and constants to the registration lists once.
+// Adds the test classes, global functions and constants to the registration lists.
 void registerTestExports();
 
 // Objects the test globals hand out.
@@ -68,6 +92,7 @@ extern TestGadget gGadget;
 extern TestOther gOther;
 extern TestSprite* gSprite;
 extern TestPoint gPoint;
+extern TestShape gShape;
 // Counts destructors run while a script error unwinds.
 extern int gUnwoundGuards;
 }  // namespace test_lua

@@ -103,6 +103,18 @@ TEST_F(LuaCalls, FunctionResultsConvertAndAFailedCallGivesTheDefault) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaCalls, UncheckedResultsAreReadWithoutAWarning) {
+    ASSERT_TRUE(run("function text() return 'x' end function widget() return test_getWidget() end"));
+    const luaQuv::CallLog log{elWarning, "test", "", true};
+    EXPECT_EQ(luaQuv::call<luaQuv::Unchecked<int>>(luaQuv::Callee::global("text"), log), 0);
+    EXPECT_EQ(luaQuv::call<luaQuv::Unchecked<TestWidget*>>(luaQuv::Callee::global("widget"), log), &gWidget);
+    EXPECT_EQ(luaQuv::call<luaQuv::Unchecked<TestWidget*>>(luaQuv::Callee::global("text"), log), nullptr);
+    EXPECT_FALSE(cap.contains("function must return"));
+    EXPECT_EQ(callLuaFunc<int>("text"), 0);
+    EXPECT_TRUE(cap.contains("function must return a int, actual return type is [string]\n"));
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(LuaCalls, ArgumentsArePushedByType) {
     ASSERT_TRUE(run("obj = {} function obj:take(...) got = {n = select('#', ...), ...} end"));
     LuaObjectRef ref = refOf(L, "obj");

@@ -8,7 +8,10 @@ namespace {
 
 int noop(lua_State*) { return 0; }
 
-TEST(Registrator, RunsInOrderLogsItsSizeAndDropsNull) {
+void first() {}
+void second() {}
+
+TEST(Registrator, RunsInOrderLogsItsSizeAndDropsNullAndRepeats) {
     test::LogCapture cap;
     Registrator list("mine");
     list.registerAll();
@@ -16,6 +19,10 @@ TEST(Registrator, RunsInOrderLogsItsSizeAndDropsNull) {
     list.add(nullptr);
     EXPECT_TRUE(cap.asserted("regF"));
     EXPECT_EQ(list.count(), 0);
+    list.add(&first);
+    list.add(&second);
+    list.add(&first);
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST(LuaMethodTable, Holds319MethodsAndStaysTerminated) {
@@ -31,6 +38,15 @@ TEST(LuaMethodTable, Holds319MethodsAndStaysTerminated) {
 }
 
 using LuaClasses = LuaFixture;
+
+TEST_F(LuaClasses, RegisteringAgainAddsNothing) {
+    const int counts[] = {Registrator::getFuncs().count(), Registrator::getClasses().count(),
+                          Registrator::getEnums().count()};
+    registerTestExports();
+    EXPECT_EQ(Registrator::getFuncs().count(), counts[0]);
+    EXPECT_EQ(Registrator::getClasses().count(), counts[1]);
+    EXPECT_EQ(Registrator::getEnums().count(), counts[2]);
+}
 
 TEST_F(LuaClasses, ClassTableIsTheMetatableAndHoldsItsConstants) {
     EXPECT_EQ(eval("getmetatable(test_getWidget()) == TestWidget"), "true");
@@ -83,9 +99,8 @@ TEST_F(LuaClasses, WrongSelfRaisesTheArgumentErrorNamingTheMetatable) {
         "TestWidget.getValue(test_getOther())",
         "TestWidget.getValue(5)",
         "TestWidget.getValue()",
-        "TestGadget.getLevel(test_getWidget())",
-        // Exactly the class: a gadget handle does not serve a widget method as self.
-        "TestWidget.getValue(test_getGadget())",
+        "TestGadget.getLevel(test_getWidget())",  // a base object is not a derived one
+        "TestWidget.classValueOf(5, test_getWidget())",
     };
     for (const char* code : calls) {
         std::string err;
@@ -96,11 +111,116 @@ TEST_F(LuaClasses, WrongSelfRaisesTheArgumentErrorNamingTheMetatable) {
 }
 
 TEST_F(LuaClasses, ClassTableCallsHaveNoObject) {
-    EXPECT_EQ(eval("TestWidget:isClassCall()"), "true");
+    gWidget.value = 7;
     EXPECT_EQ(eval("TestWidget:constant()"), "42");
-    EXPECT_EQ(eval("select('#', TestWidget:getValue())"), "0");
-    EXPECT_TRUE(cap.contains("a method of TestWidget needs an object and was called on the class table\n"));
+    // Class functions take the object as an argument; a missing one is nothing.
+    EXPECT_EQ(eval("TestWidget:classValueOf(test_getWidget())"), "7");
+    EXPECT_EQ(eval("TestWidget:classValueOf(nil)"), "-1");
+    EXPECT_EQ(eval("TestWidget:classGetValue(test_getWidget())"), "7");
+    EXPECT_EQ(eval("select('#', TestWidget:classGetValue(nil))"), "0");
+    EXPECT_FALSE(cap.contains("needs an object"));
+    EXPECT_EQ(eval("test_getWidget():byPointer()"), "7");
+    for (const char* call : {"TestWidget:getValue()", "TestWidget:double()", "TestWidget:byPointer()"}) {
+        cap.clear();
+        EXPECT_EQ(eval(std::string("select('#', ") + call + ")"), "0") << call;
+        EXPECT_TRUE(cap.contains("a method of TestWidget needs an object and was called on the class table\n"))
+            << call;
+    }
     EXPECT_EQ(eval("select('#', TestWidget.__gc(TestWidget))"), "0");
+}
+
+// A derived class's table is its base's methods and its own; its handles serve as self of
+// the base's methods with the pointer moved to the base part of the object.
+TEST_F(LuaClasses, DerivedClassesInheritTheirBasesMethods) {
+    gGadget = TestGadget{};
+    ASSERT_TRUE(run("g = test_getGadget() g:setValue(3) g:setLabel('gadget')"));
+    EXPECT_EQ(gGadget.value, 3);
+    EXPECT_EQ(gGadget.label, "gadget");
+    EXPECT_EQ(gGadget.pad[0], 1);  // the padding base in front was not written
+    struct Case {
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"g:getValue()", "3"},
+        {"g:scaled(2)", "12"},                       // the gadget's own method replaces the widget's
+        {"TestWidget.scaled(g, 2)", "6"},            // the widget's method on a gadget
+        {"TestWidget.getLabel(g)", "gadget"},
+        {"g:double()", "6"},                         // a free function of the base
+        {"g:getLevel()", "0"},
+        {"TestWidget:classValueOf(g)", "3"},
+        {"g.tmAttack", "nil"},                       // constants are the class table's own
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval(c.expr), c.value) << c.expr;
+
+    const LuaMethodTable& gadget = *lua::classInfo<TestGadget>().methods;
+    const LuaMethodTable& widget = *lua::classInfo<TestWidget>().methods;
+    EXPECT_EQ(gadget.numRegs, widget.numRegs + 1);  // getLevel; scaled and __gc replaced
+    const int scaled = gadget.find("scaled");
+    ASSERT_GE(scaled, 0);
+    EXPECT_NE(gadget.regs[scaled].func, widget.regs[widget.find("scaled")].func);
+    EXPECT_NE(gadget.regs[gadget.find("__gc")].func, widget.regs[widget.find("__gc")].func);
+    EXPECT_GE(gadget.find("getLevel"), 0);
+    EXPECT_LT(widget.find("getLevel"), 0);
+}
+
+// Each row knows how many script arguments it reads after self, so that generic tests
+// can call it with wrong ones.
+TEST_F(LuaClasses, MethodRowsKnowTheirArity) {
+    const LuaMethodTable& t = *lua::classInfo<TestWidget>().methods;
+    struct Case {
+        const char* name;
+        int arity;
+    } cases[] = {
+        {"getValue", 0}, {"scaled", 1},        {"double", 0},        {"byPointer", 0}, {"constant", 0},
+        {"valueOf", 1},  {"classValueOf", 1}, {"classGetValue", 1}, {"__gc", -1},
+    };
+    for (const Case& c : cases) {
+        const int row = t.find(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        EXPECT_EQ(t.arity[row], c.arity) << c.name;
+    }
+}
+
+// Members whose shape is not the script's fit through the binding helpers.
+TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
+    gShape = TestShape{};
+    struct Case {
+        const char* code;
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"s:setPos({x = 1, y = 2})", "s:getPos().x .. ',' .. s:getPos().y", "1,2"},
+        {"s:setPosX(5)", "s:getPos().x .. ',' .. s:getPos().y", "5,2"},
+        {"s:setPosY(-1)", "s:getPos().x .. ',' .. s:getPos().y", "5,-1"},
+        {"s:setPosVec({x = 7, y = 8})", "s:getPos().x .. ',' .. s:getPos().y", "7,8"},
+        {"s:setXY({x = 3, y = 4})", "s:getXY().x .. ',' .. s:getXY().y", "3,4"},
+        {"", "s:getAlpha()", "1"},
+        {"", "s:setLayer(70000)", "70000"},
+        {"", "select('#', s:setLayerShort(70000))", "0"},
+    };
+    ASSERT_TRUE(run("function Vec2(x, y) return {x = x, y = y} end s = test_getShape()"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(run(c.code)) << c.code;
+        EXPECT_EQ(eval(c.expr), c.value) << c.code << " / " << c.expr;
+    }
+    ASSERT_TRUE(run("s:setLayerShort(70000)"));
+    EXPECT_EQ(gShape.layer, 4464);  // read as a short, as the scripts have always seen
+    EXPECT_EQ(gShape.calls, 4);     // one (x, y) call per set, the kept axis read back
+    EXPECT_FALSE(cap.contains("function must return"));
+    ASSERT_TRUE(run("s:setPosX('far')"));
+    EXPECT_TRUE(cap.contains("function must return a float, actual return type is [string]\n"));
+    EXPECT_EQ(gShape.pos[0], 0);
+    EXPECT_EQ(gShape.pos[1], 8);
+}
+
+TEST_F(LuaClasses, NumericHandlesTravelAsNumbers) {
+    EXPECT_EQ(eval("type(test_getTicket())"), "number");
+    EXPECT_EQ(eval("test_getTicket()"), std::to_string(0x1234));
+    EXPECT_EQ(eval("test_ticketNumber(test_getTicket())"), std::to_string(0x1234));
+    EXPECT_EQ(eval("test_ticketNumber(0)"), "0");
+    EXPECT_FALSE(cap.contains("function must return"));
+    EXPECT_EQ(eval("test_ticketNumber('x')"), "0");
+    EXPECT_TRUE(cap.contains("function must return a uint64_t, actual return type is [string]\n"));
 }
 
 TEST_F(LuaClasses, ObjectArgumentsFollowTheClassHierarchy) {
@@ -183,7 +303,10 @@ TEST_F(LuaClasses, EveryMethodRefusesAWrongSelf) {
                         for _, self in ipairs(wrongSelves) do
                             local ok, err = pcall(f, self)
                             if ok and getmetatable(self) ~= class then error(key .. '.' .. name .. ' took a wrong self') end
-                            if not ok and not err:find(key, 1, true) then error(key .. '.' .. name .. ': ' .. err) end
+                            -- An inherited method names the class it was bound for.
+                            if not ok and not err:find('bad argument #1 .* %(luaL_%w+ expected') then
+                                error(key .. '.' .. name .. ': ' .. err)
+                            end
                             calls = calls + 1
                         end
                     end

@@ -6,7 +6,7 @@
 
 #include "graphics/2d/Sprite.h"
 #include "graphics/Material.h"
-#include "graphics/script/graphics_exports.h"
+#include "graphics/script/material_exports.h"
 #include "media/script/video_exports.h"
 #include "tests/native/media/VideoFixture.h"
 #include "tests/support/LogCapture.h"
@@ -21,7 +21,7 @@ class VideoScriptTest : public VideoFixture {
 protected:
     void SetUp() override {
         VideoFixture::SetUp();
-        registerGraphicsExports();
+        registerMaterialExports();
         registerVideoExports();
         ASSERT_TRUE(script.start());
     }

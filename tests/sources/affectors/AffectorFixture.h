@@ -30,11 +30,9 @@ protected:
     void SetUp() override {
         GameSpriteTest::SetUp();
         health().clear();
-        gameplay::setScriptNumberCall([](int32_t ref, const char*, float* out) {
+        gameplay::setScriptNumberCall([](int32_t ref, const char*) {
             auto it = health().find(ref);
-            if (it == health().end()) return false;
-            *out = it->second;
-            return true;
+            return it == health().end() ? 0.f : it->second;
         });
     }
     void TearDown() override {

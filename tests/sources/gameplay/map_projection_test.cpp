@@ -66,12 +66,8 @@ TEST(GameLuaObject, ScriptCallsWithoutAScriptLayerAnswerZero) {
     test::LogCapture cap;
     EXPECT_EQ(callLuaObjFunc(3, "getHealth"), 0.f);
     EXPECT_TRUE(cap.contains("callLuaObjFunc error: no script layer"));
-    gameplay::setScriptNumberCall([](int32_t ref, const char*, float* out) {
-        *out = float(ref) * 2.f;
-        return ref >= 0;
-    });
+    gameplay::setScriptNumberCall([](int32_t ref, const char*) { return float(ref) * 2.f; });
     EXPECT_EQ(callLuaObjFunc(3, "getHealth"), 6.f);
-    EXPECT_EQ(callLuaObjFunc(-1, "getHealth"), 0.f);
     gameplay::setScriptNumberCall(nullptr);
 }
 

@@ -3,7 +3,7 @@
 
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/2d/SSI/SpriteShaderInfo.h"
-#include "graphics/script/graphics_exports.h"
+#include "graphics/script/material_exports.h"
 #include "graphics/script/sprite_exports.h"
 #include "lua/luaQuv.h"
 #include "tests/native/graphics/2d/SpriteFixture.h"
@@ -17,7 +17,7 @@ class SpriteScriptTest : public SpriteTest {
 protected:
     void SetUp() override {
         SpriteTest::SetUp();
-        registerGraphicsExports();
+        registerMaterialExports();
         registerSpriteExports();
         luaQuv::create();
         ASSERT_NE(gLuaState, nullptr);
@@ -87,9 +87,13 @@ TEST_F(SpriteScriptTest, ScriptsPlayAnimatedSprites) {
     EXPECT_EQ(eval("AnimSprite:getStorageFrame(2048, 0)"), "nil");
     EXPECT_EQ(eval("AnimSprite:getStorageFrame(" + std::to_string(slot) + ", -1)"), "nil");
     EXPECT_EQ(eval("AnimSprite:getStorageFrame(" + std::to_string(slot) + ", 1):getName()"), "a1");
-    // The two classes do not accept each other's objects.
-    EXPECT_NE(eval("Sprite.getLayer(a)").find("error"), std::string::npos);
-    EXPECT_EQ(eval("AnimSprite:_root():getLayer()"), "0");
+    // An animated sprite is a sprite: Sprite's methods take it; a plain sprite is no
+    // animated one.
+    run("a:setLayer(3)");
+    EXPECT_EQ(eval("Sprite.getLayer(a) .. ' ' .. a:getLayer()"), "3 3");
+    EXPECT_EQ(eval("a:getSize().x .. ' ' .. tostring(a:isVisible())"), "8 true");
+    EXPECT_EQ(eval("getmetatable(AnimSprite:_root()) == Sprite"), "true");
+    EXPECT_NE(eval("AnimSprite.getCurFrame(AnimSprite:_root())").find("luaL_AnimSprite expected"), std::string::npos);
     run("AnimSprite:remove(a)");
     EXPECT_EQ(Sprite::getNumSprites(), 0);
 }

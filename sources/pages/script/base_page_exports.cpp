@@ -1,24 +1,15 @@
-// The script globals of the pages: changing the base page, popups, fades, the forced
-// element, popup look-up, button callbacks; the "InitPageType" table; page kinds.
+// Binding file of BasePage and the page globals.
+
+#include "sources/pages/script/base_page_exports.h"
+
 #include <string>
 
 #include "lua/luaBind.h"
 #include "lua/luaQuvCall.h"
-#include "sources/pages/ScriptPages.h"
 #include "ui/elems/props/UIPButton.h"
-#include "ui/script/ui_exports.h"
+#include "ui/script/ui_element_exports.h"
 
 namespace {
-
-struct CreatorGUIPage : PageCreator {
-    CreatorGUIPage() : PageCreator("GUIPage") {}
-    Page* create() override { return new GUIPage(); }
-};
-
-struct CreatorPopupPage : PageCreator {
-    CreatorPopupPage() : PageCreator("PopupPage") {}
-    Page* create() override { return new PopupPage(); }
-};
 
 Page::Params makeParams(const char* script, int layer, int initType, const char* text1, int intParam,
                         const char* text2, bool phantom) {
@@ -58,14 +49,10 @@ void showPopupFromLUA(const char* script, int layer, bool blocksBelow) {
 
 void closePopupFromLUA(bool all) { page_manager::closeTopPopup(all, false); }
 
-void closeConcretePopup(UIElement* element) { page_manager::closePopup(element); }
-
-int getTopPageName(lua_State* L) {
+const char* getTopPageName() {
     Page* top = page_manager::getTopPage();
     UIElement* root = top ? top->getRoot() : nullptr;
-    if (root) lua_pushstring(L, root->getName());
-    else lua_pushnil(L);
-    return 1;
+    return root ? root->getName() : nullptr;
 }
 
 void fade(float duration, int mode) {
@@ -81,8 +68,6 @@ void fade(float duration, int mode) {
 
 void pageFadeIn(float duration) { fade(duration, 1); }
 void pageFadeOut(float duration) { fade(duration, 2); }
-
-void pageSetForceElement(UIElement* element) { pages::setForceElement(element); }
 
 BasePage* BasePage_getPopupByRoot(UIElement* element) {
     for (unsigned i = 0; i < page_manager::getNumPopups(); ++i) {
@@ -106,19 +91,8 @@ void setButtonFullLuaCallback(UIElement* element, const char* table, const char*
     if (!element) return;
     const std::string t = table ? table : "", f = fn ? fn : "";
     element->setCallback([t, f, number](int, int eventId, int) {
-        lua_State* L = gLuaState;
-        if (!L) return false;
-        const int top = lua_gettop(L);
-        luaQuv::call_detail::pushProc(L, t.c_str(), f.c_str());
-        lua_pushnumber(L, eventId);
-        lua_pushnumber(L, number);
-        if (luaQuv::pcallOn(L, 2, 1) != 0) {
-            QUV_LOG_WARNING("%s %s\n", f.c_str(), lua_tostring(L, -1));
-            lua_pop(L, 1);
-        }
-        const bool handled = lua::opt<bool>(L, -1);
-        lua_settop(L, top);
-        return handled;
+        return luaQuv::call<bool>(luaQuv::Callee::inTable(t.c_str(), f.c_str()),
+                                  {elWarning, "setButtonFullLuaCallback", "", true}, eventId, number);
     });
 }
 
@@ -136,42 +110,27 @@ void describeBasePage(LuaMethodTable& t) { t.add("setBlocked", lua::method<BaseP
     X(tStarBaseForAttackSpace, 28) X(tStarBaseForReplaySpace, 29) X(tGuestSpaceStarBase, 30) X(tStarBaseDefense, 31) \
     X(tDevStarBaseDefense, 32) X(tStarBaseForCorpMassacreAttack, 33) X(tStarBaseForMassacreAttack, 34)
 
-#define INIT_PAGE_TYPE_ROW(name, value) lua::Constant{#name, value},
-constexpr lua::Constant kInitPageTypes[] = {INIT_PAGE_TYPES(INIT_PAGE_TYPE_ROW)};
+constexpr lua::Constant kInitPageTypes[] = {INIT_PAGE_TYPES(QUV_LUA_CONSTANT_ROW)};
 
 }  // namespace
 
 QUV_LUA_CLASS(BasePage, "BasePage", UIElement::Listener, describeBasePage)
 
-namespace pages {
-
-void registerAll() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    // Made here, not as globals: registration runs before main, maybe ahead of this file's
-    // own global constructors.
-    static CreatorGUIPage creatorGUIPage;
-    static CreatorPopupPage creatorPopupPage;
-    PagePrerequisites::add(&creatorGUIPage);
-    PagePrerequisites::add(&creatorPopupPage);
-    ui_lua::registerExports();
+void registerBasePageExports() {
+    registerUIElementExports();
     lua::addClass<BasePage>();
     lua::addFunction<"gotoPageFromLUA", &gotoPageFromLUA>();
     lua::addFunction<"showPopupFromLUA", &showPopupFromLUA>();
     lua::addFunction<"gotoPageFromLUAWithParamWithPhantomArmy", &gotoPageFromLUAWithParamWithPhantomArmy>();
     lua::addFunction<"gotoPageFromLUAWithParam", &gotoPageFromLUAWithParam>();
     lua::addFunction<"closePopupFromLUA", &closePopupFromLUA>();
-    lua::addFunction<"closeConcretePopup", &closeConcretePopup>();
+    lua::addFunction<"closeConcretePopup", &page_manager::closePopup>();
     lua::addFunction<"getTopPageName", &getTopPageName>();
     lua::addFunction<"pageFadeIn", &pageFadeIn>();
     lua::addFunction<"pageFadeOut", &pageFadeOut>();
-    lua::addFunction<"pageSetForceElement", &pageSetForceElement>();
+    lua::addFunction<"pageSetForceElement", &pages::setForceElement>();
     lua::addFunction<"BasePage_getPopupByRoot", &BasePage_getPopupByRoot>();
     lua::addFunction<"setButtonLuaCallback", &setButtonLuaCallback>();
     lua::addFunction<"setButtonFullLuaCallback", &setButtonFullLuaCallback>();
     lua::addConstants<"InitPageType", kInitPageTypes>();
-    luaQuv::setGameErrorHandler(&onScriptError);
 }
-
-}  // namespace pages
