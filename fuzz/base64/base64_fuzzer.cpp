@@ -5,7 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/support/quiet.h"
 #include "tools/encoding/base64.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!size || size > (1u << 16)) return 0;

@@ -5,8 +5,14 @@
 #include <memory>
 
 #include "core/plist/plist.h"
+#include "fuzz/support/quiet.h"
 #include "network/chat/ChatMessageResponse.h"
 #include "network/chat/private/chat_private.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<plist::Element> root(

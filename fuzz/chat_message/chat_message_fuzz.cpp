@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/support/quiet.h"
 #include "network/chat/ChatMessageResponse.h"
 #include "network/chat/private/chat_private.h"
 #include "network/chat/private/xmpp_reader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static xmpp_ctx_t* ctx = [] {

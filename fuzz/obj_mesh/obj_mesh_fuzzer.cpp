@@ -1,15 +1,20 @@
-// obj files come from data folders and downloaded content.
+// obj files come from data folders and downloaded content. A parsed file is whole
+// triangles of whole vertices.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "core/quv_log.h"
+#include "fuzz/support/quiet.h"
 #include "graphics/3d/obj_loader.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (quv_log_detail::setSink([](int, const char*, void*) {}, nullptr), true);
-    (void)quiet;
     std::vector<float> vertices;
-    obj_loader::parse(reinterpret_cast<const char*>(data), size, &vertices);
+    if (!obj_loader::parse(reinterpret_cast<const char*>(data), size, &vertices)) return 0;
+    if (vertices.size() % (3 * obj_loader::kFloatsPerVertex) != 0) __builtin_trap();
     return 0;
 }

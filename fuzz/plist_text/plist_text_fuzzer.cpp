@@ -7,6 +7,12 @@
 
 #include "core/plist/plist.h"
 #include "fuzz/plist_binary/plist_roundtrip.h"
+#include "fuzz/support/quiet.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20) || (size >= 8 && memcmp(data, "REV3_PBH", 8) == 0)) return 0;

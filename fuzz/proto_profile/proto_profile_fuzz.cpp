@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include <google/protobuf/stubs/logging.h>
-
+#include "fuzz/support/quiet_protobuf.h"
 #include "profile_data.pb.h"
 
 namespace {
@@ -24,7 +23,7 @@ void roundTrip(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Failed parses are the normal case here; keep the runtime quiet.
-  google::protobuf::SetLogHandler(nullptr);
+  fuzz::quietProtobuf();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/support/quiet.h"
 #include "lua/luaQuv.h"
 #include "lua/luaSettings.h"
 #include "lua/quva.h"
@@ -25,6 +26,11 @@ lua_State* state() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

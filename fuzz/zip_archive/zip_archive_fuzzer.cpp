@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "core/file/file.h"
+#include "fuzz/support/quiet.h"
 
 namespace {
 
+// A new file each time: truncating one that holds data makes the file system flush it.
 void writeBytes(const char* path, const uint8_t* data, size_t size) {
+    remove(path);
     if (FILE* f = fopen(path, "wb")) {
         if (size) fwrite(data, 1, size, f);
         fclose(f);
@@ -31,17 +34,20 @@ void streamEntry(const char* name) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    file::Roots roots;
+    roots.data = "no_data";
+    file::init(roots);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        file::Roots roots;
-        roots.data = "no_data";
-        file::init(roots);
-        return true;
-    }();
-    (void)once;
     if (size > (1u << 20)) return 0;
     writeBytes("fuzz.zip", data, size);
-    writeBytes("target.zip", nullptr, 0);
+    // The patch target stays empty: its changes are reverted at every close.
+    static const bool target = (writeBytes("target.zip", nullptr, 0), true);
+    (void)target;
 
     zip* archive = file::zipOpen(file::stNone, "fuzz.zip");
     if (!archive) return 0;

@@ -132,6 +132,12 @@ void onEvent(uint8_t id, void* data) {
 void onControlParamsResponse(bool, const char* url, void* data, unsigned length, bool*) {
     if (gPendingControlUrl.empty() || !url || strcmp(url, gPendingControlUrl.c_str()) != 0) return;
     gPendingControlUrl = "";
+    _takeControlParams(data, length);
+}
+
+}  // namespace
+
+void _takeControlParams(const void* data, unsigned length) {
     dropControlParams();
     // Whatever arrived is examined; only a property-list dictionary counts.
     if (GSProtocol::isPlistBody(data, length)) {
@@ -146,6 +152,8 @@ void onControlParamsResponse(bool, const char* url, void* data, unsigned length,
     EventManager::instance()->sendEvent(EVENT_DEFINITIONS_ANSWERED, nullptr);
     authenticate();
 }
+
+namespace {
 
 void requestControlParams() {
     const network_settings::Settings& settings = network_settings::get();

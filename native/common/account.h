@@ -70,6 +70,9 @@ void _setServiceState(int service, ServiceState state);
 void _setServiceUserName(int service, const char* name);
 bool _save();
 bool _load();
+// The definitions service's answer as its transfer delivers it: a property-list dictionary
+// becomes the control parameters, anything else none.
+void _takeControlParams(const void* data, unsigned length);
 const char* _getFileName();
 
 // Account file form: stored[0] = plain[0] ^ key, stored[i] = plain[i] ^ stored[i-1].

@@ -149,6 +149,10 @@ void parseFile(int order, const char* data, uint32_t size) {
     }
 }
 
+// In English the language files are the English ones: read twice, a duplicate id of the
+// English file would end with its last text instead of its first.
+bool skipsFile(int order) { return (order == 1 || order == 3) && gLanguage == lEnglish; }
+
 }  // namespace
 
 void init() {
@@ -205,22 +209,24 @@ bool setLanguage(int language, bool reload) {
 
 bool reloadStrings() {
     task::ScopedLock lock(gLock);
-    clearTable();
+    char* files[kNumFiles] = {};
+    uint32_t sizes[kNumFiles] = {};
     for (int order = 0; order < kNumFiles; ++order) {
         if (order > 0 && !file::exists(file::stData, kFiles[order])) continue;
-        // In English the language files are the English ones: read twice, a duplicate id
-        // of the English file would end with its last text instead of its first.
-        if ((order == 1 || order == 3) && gLanguage == lEnglish) continue;
-        uint32_t size = 0;
-        char* data = file::readData(file::stData, kFiles[order], &size);
-        if (!data) {
-            QUV_LOG_ERROR("Couldn't load strings table!\n");
-            continue;
-        }
-        if (size >= 4) parseFile(order, data, size);
-        free(data);
+        if (skipsFile(order)) continue;
+        files[order] = file::readData(file::stData, kFiles[order], &sizes[order]);
+        if (!files[order]) QUV_LOG_ERROR("Couldn't load strings table!\n");
     }
+    _reloadStringsFrom(files, sizes);
+    for (char* data : files) free(data);
     return true;
+}
+
+void _reloadStringsFrom(const char* const files[4], const uint32_t sizes[4]) {
+    task::ScopedLock lock(gLock);
+    clearTable();
+    for (int order = 0; order < kNumFiles; ++order)
+        if (files[order] && !skipsFile(order) && sizes[order] >= 4) parseFile(order, files[order], sizes[order]);
 }
 
 void setLanguageSupported(int language, bool supported) {

@@ -42,6 +42,10 @@ bool _setLanguageImpl(int language, bool reload);
 // A language chosen by the player: from now on the platform's language is not followed.
 bool setLanguage(int language, bool reload);
 bool reloadStrings();
+// The table from the bytes of the four strings files in reading order (English, the
+// language's, then their patch overlays; null for a missing file), as reloadStrings reads
+// them; for the checks of outside bytes.
+void _reloadStringsFrom(const char* const files[4], const uint32_t sizes[4]);
 void setLanguageSupported(int language, bool supported);
 bool isLanguageSupported(int language);
 // The text of `id`; the id itself while no language is set; `fallback` on a miss.

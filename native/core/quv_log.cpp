@@ -27,6 +27,7 @@ task::CriticalSection* gLogLock = nullptr;
 int gConsoleIsTerminal = -1;
 quv_log_detail::Sink gSink = nullptr;
 void* gSinkData = nullptr;
+bool gStandardOutputs = true;
 
 std::atomic<bool> gAsserting{false};
 quv_assert_detail::ScriptStackProvider gScriptStackProvider = nullptr;
@@ -43,6 +44,7 @@ const char* colourFor(int level) {
 }
 
 void setConsoleColour(int level) {
+    if (!gStandardOutputs) return;
     if (gConsoleIsTerminal < 0) gConsoleIsTerminal = isatty(STDOUT_FILENO) ? 1 : 0;
     if (gConsoleIsTerminal) fputs(colourFor(level), stdout);
 }
@@ -51,13 +53,14 @@ void setConsoleColour(int level) {
 // format, so a piece of any length reaches them whole.
 void writePiece(int level, const char* format, va_list args) {
     va_list a;
-    va_copy(a, args);
-    vfprintf(stdout, format, a);
-    va_end(a);
-    fflush(stdout);
-
-    if (!gLogFile) gLogFile = fopen("log.txt", "w");
-    if (gLogFile) {
+    if (gStandardOutputs) {
+        va_copy(a, args);
+        vfprintf(stdout, format, a);
+        va_end(a);
+        fflush(stdout);
+        if (!gLogFile) gLogFile = fopen("log.txt", "w");
+    }
+    if (gStandardOutputs && gLogFile) {
         va_copy(a, args);
         vfprintf(gLogFile, format, a);
         va_end(a);
@@ -104,6 +107,11 @@ void setSink(Sink sink, void* userData) {
     task::ScopedLock lock(gLogLock);
     gSink = sink;
     gSinkData = userData;
+}
+
+void setStandardOutputs(bool on) {
+    task::ScopedLock lock(gLogLock);
+    gStandardOutputs = on;
 }
 
 const char* shortFunctionName(const char* pretty, char* out, unsigned outSize) {

@@ -25,6 +25,9 @@ void shutdownLock();
 // Extra receiver of every written piece (tests capture the log through it).
 using Sink = void (*)(int level, const char* text, void* userData);
 void setSink(Sink sink, void* userData);
+// Off: nothing reaches standard output or "log.txt" (the sink still receives every piece).
+// Fuzz targets run millions of inputs and switch it off.
+void setStandardOutputs(bool on);
 // "int A::b(int) const" -> "A::b"; a plain name is returned unchanged. The anonymous
 // namespace is dropped in both spellings ("(anonymous namespace)::", "{anonymous}::").
 const char* shortFunctionName(const char* pretty, char* out, unsigned outSize);

@@ -284,12 +284,34 @@ bool Material::loadAtlas(const char* name, const char* folder, int storage) {
         delete root;
         return false;
     }
-    plist::Elem doc(root);
-    plist::Elem frames = doc.getType() == plist::tDict ? doc.get("frames") : plist::Elem();
-    if (!frames.isContainer() || frames.getNumElems() == 0) {
-        delete root;
-        return true;
+    std::vector<AtlasFrame> frames;
+    const bool readable = readAtlasFrames(plist::Elem(root), name, is2x, frames);
+    delete root;
+    if (!readable) {
+        texture->release();
+        return false;
     }
+    for (const AtlasFrame& f : frames) {
+        Material* m = create(texture, f.name.c_str());
+        if (!m) {
+            postAtlasProblem(5, f.frameName.c_str());
+            continue;
+        }
+        m->mX1 = f.x1;
+        m->mY1 = f.y1;
+        m->mX2 = f.x2;
+        m->mY2 = f.y2;
+        m->mOffsetX = f.offsetX;
+        m->mOffsetY = f.offsetY;
+        m->mAtlasMember = true;
+    }
+    return true;
+}
+
+bool Material::readAtlasFrames(const plist::Elem& doc, const char* name, bool is2x, std::vector<AtlasFrame>& out) {
+    out.clear();
+    plist::Elem frames = doc.getType() == plist::tDict ? doc.get("frames") : plist::Elem();
+    if (!frames.isContainer() || frames.getNumElems() == 0) return true;
     plist::Elem first = frames.getAt(0);
     const bool layoutA = first.getType() == plist::tDict && first.get("x") && first.get("y") &&
                          first.get("width") && first.get("height");
@@ -306,9 +328,7 @@ bool Material::loadAtlas(const char* name, const char* folder, int storage) {
                              (layoutA && (atlasW < 1 || atlasH < 1));
     if (wrongFormat) {
         postAtlasProblem(3, name);
-        texture->release();
         QUV_LOG_ERROR("Plist info file for atlas '%s' has wrong format!\n", name);
-        delete root;
         return false;
     }
     const char* wKey = layoutA ? "width" : "w";
@@ -350,20 +370,17 @@ bool Material::loadAtlas(const char* name, const char* folder, int storage) {
             if (len >= 128) QUV_ASSERT_AT(__FILE__, __LINE__, "strlen(texName) < ARR_SZ(materialName)");
             matName.append(frameName, static_cast<unsigned>(std::min<size_t>(len, 127)));
         }
-        Material* m = create(texture, matName.c_str());
-        if (!m) {
-            postAtlasProblem(5, frameName);
-            continue;
-        }
-        m->mX1 = static_cast<float>(x) / atlasW;
-        m->mY1 = static_cast<float>(y) / atlasH;
-        m->mX2 = m->mX1 + static_cast<float>(w) / atlasW;
-        m->mY2 = m->mY1 + static_cast<float>(h) / atlasH;
-        m->mOffsetX = is2x ? ox * 0.5f : ox;
-        m->mOffsetY = is2x ? oy * 0.5f : oy;
-        m->mAtlasMember = true;
+        AtlasFrame f;
+        f.name = matName.c_str();
+        f.frameName.append(frameName, static_cast<unsigned>(std::min<size_t>(std::strlen(frameName), 127)));
+        f.x1 = static_cast<float>(x) / atlasW;
+        f.y1 = static_cast<float>(y) / atlasH;
+        f.x2 = f.x1 + static_cast<float>(w) / atlasW;
+        f.y2 = f.y1 + static_cast<float>(h) / atlasH;
+        f.offsetX = is2x ? ox * 0.5f : ox;
+        f.offsetY = is2x ? oy * 0.5f : oy;
+        out.push_back(f);
     }
-    delete root;
     return true;
 }
 

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "core/containers/RefCount.h"
 #include "core/containers/simple_string.h"
 
 class Texture;
+namespace plist {
+class Elem;
+}
 namespace task {
 struct CriticalSection;
 }
@@ -32,6 +37,16 @@ public:
     static void remove(Material* material);
     static bool loadAtlas(const char* name, const char* folder, int storage);
     static bool unloadAtlas(const char* name);
+    // One frame of an atlas document: its material name, texture corners and offset.
+    struct AtlasFrame {
+        simple_string<128> name;
+        simple_string<128> frameName;  // as the document spells it
+        float x1 = 0.f, y1 = 0.f, x2 = 0.f, y2 = 0.f;
+        float offsetX = 0.f, offsetY = 0.f;
+    };
+    // Reads the frames of an atlas document (either layout); false, with the atlas problem
+    // posted and logged, when its format is wrong. `name` names the atlas in messages.
+    static bool readAtlasFrames(const plist::Elem& doc, const char* name, bool is2x, std::vector<AtlasFrame>& out);
     static int getNumMaterials();
 
     static void init();

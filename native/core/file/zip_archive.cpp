@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -35,18 +36,63 @@ bool undoChange(zip_t* archive, zip_uint64_t index) {
 }
 
 // Reads a whole entry (size + 1 bytes with a NUL) and, when asked, its computed CRC-32;
-// the callers keep their own messages.
-enum class CopyResult { ok, openFailed, allocFailed, readFailed };
+// the callers keep their own messages. The declared size comes from the archive, so it is
+// checked against the stored bytes first and the buffer grows only with what the entry
+// really gives: a lying header never decides a large allocation.
+enum class CopyResult { ok, openFailed, allocFailed, readFailed, sizeLies };
+
+constexpr uint64_t kFirstChunk = 65536;
+// Deflate gives at most 1032 bytes per input byte (258 per two-bit code).
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+bool declaredSizeFits(const zip_stat_t& st) {
+    if (st.size >= INT_MAX) return false;
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return true;
+    if (st.comp_method == ZIP_CM_STORE) return st.size <= st.comp_size;
+    if (st.comp_method == ZIP_CM_DEFLATE) return st.size <= st.comp_size * kMaxDeflateRatio;
+    return true;  // other methods: the chunked read below still bounds the buffer
+}
 
 CopyResult copyEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, char** out, uint32_t* crc) {
     *out = nullptr;
     EntryReader reader;
     if (!(st.valid & ZIP_STAT_SIZE) || !reader.open(archive, index, canReadRaw(st))) return CopyResult::openFailed;
-    char* data = st.size < INT_MAX ? static_cast<char*>(quv_malloc(static_cast<int>(st.size + 1))) : nullptr;
+    if (!declaredSizeFits(st)) {
+        QUV_LOG_ERROR("Entry '%s' declares %llu bytes that its %llu stored bytes cannot hold!\n", st.name,
+                      static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(st.comp_size));
+        return CopyResult::sizeLies;
+    }
+    uint64_t capacity = std::min<uint64_t>(st.size, kFirstChunk);
+    char* data = static_cast<char*>(quv_malloc(static_cast<int>(capacity + 1)));
     if (!data) return CopyResult::allocFailed;
-    if (reader.read(data, st.size) != static_cast<int64_t>(st.size)) {
+    uint64_t got = 0;
+    for (;;) {
+        if (got == capacity) {
+            if (capacity == st.size) break;
+            const uint64_t grown = std::min<uint64_t>(st.size, capacity * 2);
+            char* bigger = static_cast<char*>(quv_malloc(static_cast<int>(grown + 1)));
+            if (!bigger) {
+                free(data);
+                return CopyResult::allocFailed;
+            }
+            memcpy(bigger, data, got);
+            free(data);
+            data = bigger;
+            capacity = grown;
+        }
+        const int64_t n = reader.read(data + got, capacity - got);
+        if (n < 0) {
+            free(data);
+            return CopyResult::readFailed;
+        }
+        if (n == 0) break;
+        got += static_cast<uint64_t>(n);
+    }
+    if (got != st.size) {
         free(data);
-        return CopyResult::readFailed;
+        QUV_LOG_ERROR("Entry '%s' declares %llu bytes but holds %llu!\n", st.name,
+                      static_cast<unsigned long long>(st.size), static_cast<unsigned long long>(got));
+        return CopyResult::sizeLies;
     }
     data[st.size] = 0;
     if (crc) *crc = tools::crc32(data, static_cast<int>(st.size));
@@ -265,8 +311,9 @@ bool validateOpenArchive(zip_t* archive) {
         // changes cannot be read back before the archive is written.
         char* data = nullptr;
         uint32_t actual = 0;
-        if (copyEntry(archive, index, st, &data, &actual) != CopyResult::ok || st.size == 0) {
-            QUV_LOG_WARNING("validateZip: file has no data! file: '%s'\n", st.name);
+        const CopyResult r = copyEntry(archive, index, st, &data, &actual);
+        if (r != CopyResult::ok || st.size == 0) {
+            if (r != CopyResult::sizeLies) QUV_LOG_WARNING("validateZip: file has no data! file: '%s'\n", st.name);
             free(data);
             valid = false;
             continue;
@@ -450,7 +497,8 @@ bool zipApplyContentPatch(zip* target, zip* patch) {
             return false;
         }
         if (r != CopyResult::ok) {
-            QUV_LOG_ERROR("Couldn't apply zip patch, read Error has occurred in file '%s'!\n", st.name);
+            if (r != CopyResult::sizeLies)
+                QUV_LOG_ERROR("Couldn't apply zip patch, read Error has occurred in file '%s'!\n", st.name);
             return false;
         }
         for (char* line = list; line && *line;) {
@@ -510,6 +558,8 @@ bool zipApplyContentPatch(zip* target, zip* patch) {
                 return false;
             case CopyResult::readFailed:
                 QUV_LOG_ERROR("Couldn't apply zip patch, read Error has occurred in file '%s'!\n", st.name);
+                return false;
+            case CopyResult::sizeLies:
                 return false;
         }
         if (!putEntry(*to, st.name, data, st.size)) return false;

@@ -1,5 +1,6 @@
 #include "graphics/3d/md5_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "core/file/file.h"
 #include "core/quv_log.h"
 #include "graphics/3d/MeshMender.h"
+#include "graphics/3d/Model.h"
 #include "graphics/3d/private/asset_file.h"
 #include "graphics/3d/private/line_reader.h"
 #include "graphics/render/Mesh.h"
@@ -35,7 +37,11 @@ struct TmpMesh {
 // A declared count can never exceed the bytes that would describe it.
 bool sane(int32_t count, size_t size) { return count > 0 && size_t(count) <= size; }
 
-void buildMesh(const std::vector<TmpMesh>& meshes, MeshData* out) {
+// `numJoints`: the bones the file declared; a weight naming another bone (or one past the
+// skinning palette) is dropped, since its number would index past the bone matrices.
+void buildMesh(const std::vector<TmpMesh>& meshes, int32_t numJoints, MeshData* out) {
+    const int32_t bones = std::min(numJoints, int32_t(Model::kMaxBones));
+    bool strayJoint = false;
     std::vector<MeshMender::Vertex> verts;
     std::vector<uint32_t> indices;
     std::vector<std::array<float, 8>> influences;  // 4 bone numbers, 4 weights
@@ -56,6 +62,10 @@ void buildMesh(const std::vector<TmpMesh>& meshes, MeshData* out) {
                         if (wi < 0 || size_t(wi) >= m.weights.size()) break;
                         const TmpWeight& wt = m.weights[size_t(wi)];
                         if (wt.bias < 0.001f) continue;
+                        if (wt.joint < 0 || wt.joint >= bones) {
+                            strayJoint = true;
+                            continue;
+                        }
                         for (int c = 0; c < 3; ++c) v.pos[c] += wt.bias * wt.pos[c];
                         // Only four slots: the first four qualifying weights are kept.
                         if (used < 4) {
@@ -73,6 +83,7 @@ void buildMesh(const std::vector<TmpMesh>& meshes, MeshData* out) {
         }
     }
     if (largest > 4) QUV_LOG_WARNING("Mesh has more than 4 bones on vertex (%d)!\n", largest);
+    if (strayJoint) QUV_LOG_WARNING("Mesh has weights of bones outside its %d, they are dropped!\n", bones);
     std::vector<uint32_t> mapping;
     if (!MeshMender::Mend(verts, indices, mapping, 0.f, 0.f, 0.f, 1.f)) {
         QUV_LOG_ERROR("Couldn't mend mesh vertices\n");
@@ -183,7 +194,7 @@ bool parseMesh(const char* data, size_t size, ModelBone* bones, int capacity, in
             }
         }
     }
-    buildMesh(meshes, out);
+    buildMesh(meshes, numJoints, out);
     if (out->vertices.size() / kFloatsPerVertex > 65535) {
         QUV_LOG_ERROR("Mesh has too many vertices (%u) for 16-bit indices!\n",
                       unsigned(out->vertices.size() / kFloatsPerVertex));
@@ -210,19 +221,20 @@ bool parseAnim(const char* data, size_t size, AnimData* out) {
                 QUV_LOG_ERROR("Error: bad animation version\n");
                 return false;
             }
-        } else if (sscanf(in.line(), " numFrames %d", &n) == 1) {
-            numFrames = sane(n, size) ? n : 0;
-            frames.assign(size_t(numFrames), {});
-        } else if (sscanf(in.line(), " numJoints %d", &n) == 1) {
-            numJoints = sane(n, size) ? n : 0;
-            // Room for every declared frame's joints, as long as the whole stays modest.
-            if (size_t(numJoints) * frames.size() > (size_t(1) << 22)) {
+        } else if (const bool isFrames = sscanf(in.line(), " numFrames %d", &n) == 1;
+                   isFrames || sscanf(in.line(), " numJoints %d", &n) == 1) {
+            // Either count may come first or again: every frame always has room for every
+            // declared joint, so the result holds exactly what the counts declare.
+            (isFrames ? numFrames : numJoints) = sane(n, size) ? n : 0;
+            if (size_t(numJoints) * size_t(numFrames) > (size_t(1) << 22)) {
                 QUV_LOG_ERROR("Error: animation too large (%d frames, %d joints)\n", numFrames, numJoints);
                 return false;
             }
-            for (auto& f : frames) f.assign(size_t(numJoints), JointPose());
-            hierarchy.assign(size_t(numJoints), Hier());
-            base.assign(size_t(numJoints), JointPose());
+            frames.assign(size_t(numFrames), std::vector<JointPose>(size_t(numJoints)));
+            if (!isFrames) {
+                hierarchy.assign(size_t(numJoints), Hier());
+                base.assign(size_t(numJoints), JointPose());
+            }
         } else if (sscanf(in.line(), " frameRate %d", &n) == 1) {
             out->frameRate = n;
         } else if (sscanf(in.line(), " numAnimatedComponents %d", &n) == 1) {

@@ -3,9 +3,10 @@
 
 #include "graphics/TextureLoaders/TextureLoader.h"
 
-// Largest picture a decoder accepts (bytes of decoded pixels); a header that claims more
-// is treated as damaged.
-constexpr uint64_t kMaxDecodedBytes = 256ull * 1024 * 1024;
+// Largest picture a decoder accepts (bytes of decoded pixels, 4096 x 4096 in RGBA). A
+// header that claims more is treated as damaged, so that a few bytes of a downloaded
+// picture never decide a larger allocation.
+constexpr uint64_t kMaxDecodedBytes = 64ull * 1024 * 1024;
 
 class PNGTextureLoader : public TextureLoader {
 public:

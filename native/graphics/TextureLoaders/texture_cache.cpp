@@ -36,6 +36,26 @@ void removeEntry(const char* cachePath) {
     }
 }
 
+// A cache record directly inside the cache folder, confined like every outside name.
+bool isCacheRecordName(const char* name) {
+    const size_t folder = strlen(kFolder);
+    if (!name || !file::isConfinedName(name)) return false;
+    if (strncmp(name, kFolder, folder) != 0 || name[folder] != '/' || !name[folder + 1] ||
+        strchr(name + folder + 1, '/')) {
+        QUV_LOG_ERROR("Refused cache history name '%s': it is not a record of the cache folder\n", name);
+        return false;
+    }
+    return true;
+}
+
+// The history document as read from its file: a dictionary or nothing.
+plist::Element* readHistory(const char* data, uint32_t size, plist::Allocator* arena) {
+    plist::Element* root = plist::load(data, size, arena);
+    if (root && root->getType() == plist::tDict) return root;
+    delete root;
+    return nullptr;
+}
+
 uint32_t readU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
@@ -104,13 +124,7 @@ void loadHistory() {
     char* data = file::exists(file::stPersistentStorage, path.c_str())
                      ? file::readData(file::stPersistentStorage, path.c_str(), &size)
                      : nullptr;
-    if (data && size > 0) {
-        plist::Element* root = plist::load(data, size, arena);
-        if (root && root->getType() == plist::tDict)
-            gHistory = root;
-        else
-            delete root;
-    }
+    if (data && size > 0) gHistory = readHistory(data, size, arena);
     std::free(data);
     bool fresh = false;
     if (!gHistory) {
@@ -176,8 +190,10 @@ void validate() {
         plist::Elem entry(dict->getAt(i));
         const int64_t ageHours = (now - entry.get("time").getInt(0)) / 3600;
         if (ageHours > gSettings.autoRemoveHours) {
+            // The history file is outside input like any other: only names of cache records
+            // are removed, so a damaged or forged history cannot reach other saved files.
             const char* name = entry.element()->getName();
-            if (QUV_CHECK(name && *name)) file::remove(file::stPersistentStorage, name);
+            if (isCacheRecordName(name)) file::remove(file::stPersistentStorage, name);
             dict->removeAt(i);
             gDirty = true;
             continue;
@@ -208,8 +224,12 @@ void loadCached(TextureLoader* loader) {
         loader->status = TextureLoader::lsOpenError;
         return;
     }
-    if (size <= kHeaderSize) {
-        std::free(data);
+    readRecord(data, size, loader);
+    std::free(data);
+}
+
+void readRecord(const uint8_t* data, uint32_t size, TextureLoader* loader) {
+    if (!data || size <= kHeaderSize) {
         loader->status = TextureLoader::lsInvalidData;
         return;
     }
@@ -217,20 +237,25 @@ void loadCached(TextureLoader* loader) {
     const uint64_t pixelBytes =
         format < numFormats ? static_cast<uint64_t>(width) * height * Texture::getFormatPixelSize(format) / 8 : 0;
     if (format >= numFormats || pixelBytes == 0 || size - kHeaderSize < pixelBytes) {
-        std::free(data);
         loader->status = TextureLoader::lsInvalidData;
         return;
     }
     uint8_t* px = static_cast<uint8_t*>(std::malloc(pixelBytes));
     if (!px) {
-        std::free(data);
         loader->status = TextureLoader::lsNotEnoughMemory;
         return;
     }
     std::memcpy(px, data + kHeaderSize, pixelBytes);
-    std::free(data);
     loader->adoptPixels(px, static_cast<uint32_t>(pixelBytes), static_cast<TextureFormat>(format), width, height);
     loader->status = TextureLoader::lsOK;
+}
+
+void setHistoryDocument(const char* data, uint32_t size) {
+    deleteHistory();
+    plist::Allocator* arena = plist::Allocator::create(kHistoryArena);
+    gHistory = readHistory(data, size, arena);
+    if (!gHistory) gHistory = plist::createDict(nullptr, arena);
+    if (arena) arena->release();
 }
 
 bool storeCached(const TextureLoader* loader) {

@@ -57,6 +57,12 @@ void deleteHistory();
 
 // Fills a loader from its cache file (status 0 when loaded).
 void loadCached(TextureLoader* loader);
+// Fills a loader from the bytes of a cache record (12-byte header of format, width and
+// height, then the pixels); lsInvalidData when they do not hold what the header says.
+void readRecord(const uint8_t* data, uint32_t size, TextureLoader* loader);
+// Takes a history document from bytes as loadHistory takes its file (a damaged one gives
+// an empty history); for the checks of outside bytes.
+void setHistoryDocument(const char* data, uint32_t size);
 // Writes the loader's pixels to its cache file when space allows; true when written.
 bool storeCached(const TextureLoader* loader);
 

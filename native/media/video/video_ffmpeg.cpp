@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/samplefmt.h>
@@ -12,8 +13,10 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ extern "C" {
 #include "core/task.h"
 #include "graphics/Material.h"
 #include "graphics/render/Texture.h"
+#include "media/video/ffmpeg_impl/audio_frame_check.h"
 #include "media/video/ffmpeg_impl/audio_stream_openal.h"
 #include "tools/MemoryBuffer.h"
 
@@ -64,6 +68,8 @@ struct Instance {
     AVCodecContext* actx = nullptr;
     AVFrame* aframe = nullptr;
     SwrContext* swr = nullptr;
+    video_audio::FrameShape audioSource;  // what the decoder was opened with
+    bool audioMismatchLogged = false;
 
     uint8_t* fileData = nullptr;
     int64_t fileSize = 0;
@@ -124,6 +130,16 @@ constexpr uint32_t kPcmHighWater = 0x60000;
 constexpr int64_t kBufferedPacketBytes = 1048576;
 constexpr int32_t kNoCommand = 6;
 
+// Videos come from downloaded packs, so only the formats the game ships are read: MP4
+// files (the QuickTime family demuxer) with H.264 or MPEG-4 pictures (raw RGB for
+// reference clips) and AAC or 16-bit PCM sound. No other demuxer or decoder is tried.
+constexpr const char* kAllowedContainers = "mov,mp4,m4a,3gp,3g2,mj2";
+constexpr const char* kAllowedCodecNames = "h264,mpeg4,rawvideo,aac,pcm_s16le,pcm_s16be";
+constexpr AVCodecID kAllowedCodecs[] = {AV_CODEC_ID_H264, AV_CODEC_ID_MPEG4,     AV_CODEC_ID_RAWVIDEO,
+                                        AV_CODEC_ID_AAC,  AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE};
+// Larger frames are refused before their buffers and texture are made.
+constexpr int kMaxFrameSide = 4096;
+
 struct Global {
     bool initialised = false;
     task::CriticalSection* lock = nullptr;
@@ -180,6 +196,28 @@ int64_t seekPacket(void* opaque, int64_t offset, int whence) {
     if (pos < 0 || pos > inst->fileSize) return -1;
     inst->ioPos = pos;
     return pos;
+}
+
+// The file is the only input: a container that names other files or URLs opens nothing.
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char* url, int, AVDictionary**) {
+    QUV_LOG_ERROR("Video refers to '%s': only the file itself is read!\n", url ? url : "");
+    return AVERROR(EPERM);
+}
+
+bool isAllowedCodec(AVCodecID id) {
+    return std::find(std::begin(kAllowedCodecs), std::end(kAllowedCodecs), id) != std::end(kAllowedCodecs);
+}
+
+// Finds the decoder of an allowed codec; logs and gives null for any other.
+const AVCodec* allowedDecoder(AVCodecID id, const char* kind, const char* name) {
+    if (!isAllowedCodec(id)) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Its %s codec '%s' is not allowed!\n", name, kind,
+                      avcodec_get_name(id));
+        return nullptr;
+    }
+    const AVCodec* codec = avcodec_find_decoder(id);
+    if (!codec) QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find %s decoder!\n", name, kind);
+    return codec;
 }
 
 void emptyPacketQueue(Instance* inst) {
@@ -280,7 +318,8 @@ void configureThreads(AVCodecContext* ctx, const AVCodec* codec) {
 
 void feedAudio(Instance* inst, uint8_t* buffer, uint32_t length);
 
-bool openAudio(Instance* inst, const char* name) {
+// The sound's decoder, resampler, PCM buffer and lock; false when the file must be refused.
+bool openAudioDecoder(Instance* inst, const char* name) {
     char err[512];
     AVStream* st = inst->astream;
     inst->actx = avcodec_alloc_context3(nullptr);
@@ -288,11 +327,8 @@ bool openAudio(Instance* inst, const char* name) {
         QUV_LOG_ERROR("Fail to fill audio codec context. Couldn't open video %s!\n", name);
         return false;
     }
-    const AVCodec* codec = avcodec_find_decoder(inst->actx->codec_id);
-    if (!codec) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find audio decoder!\n", name);
-        return false;
-    }
+    const AVCodec* codec = allowedDecoder(inst->actx->codec_id, "audio", name);
+    if (!codec) return false;
     int r = avcodec_open2(inst->actx, codec, nullptr);
     if (r < 0) {
         QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open audio codec, error code is %d and desc:\n%s\n",
@@ -307,6 +343,7 @@ bool openAudio(Instance* inst, const char* name) {
     const int srcChannels = inst->actx->ch_layout.nb_channels;
     int channels = std::min(srcChannels, 2);
     inst->sampleRate = inst->actx->sample_rate;
+    inst->audioSource = {inst->actx->sample_fmt, srcChannels};
     if (inst->actx->sample_fmt != AV_SAMPLE_FMT_S16 || srcChannels > 2) {
         AVChannelLayout out;
         if (srcChannels <= 2 && inst->actx->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
@@ -329,21 +366,31 @@ bool openAudio(Instance* inst, const char* name) {
     inst->pcm->allocate(kPcmInitialSize);
     inst->pcm->setFlags(MemoryBuffer::fOwnsBuffer | MemoryBuffer::fResizable | MemoryBuffer::fSafeMode);
     inst->audioLock = task::createCriticalSection();
-    if (channels > 0 && inst->sampleRate > 0)
-        inst->stream = video_audio::createStream(channels, inst->sampleRate,
+    return true;
+}
+
+// Forgets the sound: the video plays without it.
+void dropAudio(Instance* inst) {
+    avcodec_free_context(&inst->actx);
+    av_frame_free(&inst->aframe);
+    swr_free(&inst->swr);
+    inst->astream = nullptr;
+    inst->audioIndex = -1;
+    inst->audioChannels = 0;
+    delete inst->pcm;
+    inst->pcm = nullptr;
+    task::deleteCriticalSection(inst->audioLock);
+    inst->audioLock = nullptr;
+}
+
+bool openAudio(Instance* inst, const char* name) {
+    if (!openAudioDecoder(inst, name)) return false;
+    if (inst->audioChannels > 0 && inst->sampleRate > 0)
+        inst->stream = video_audio::createStream(inst->audioChannels, inst->sampleRate,
                                                  [inst](uint8_t* b, uint32_t l) { feedAudio(inst, b, l); });
     if (!inst->stream) {
         QUV_LOG_ERROR("Fail to create audio stream for video with name '%s'. Sound will be skipped!\n", name);
-        avcodec_free_context(&inst->actx);
-        av_frame_free(&inst->aframe);
-        swr_free(&inst->swr);
-        inst->astream = nullptr;
-        inst->audioIndex = -1;
-        inst->audioChannels = 0;
-        delete inst->pcm;
-        inst->pcm = nullptr;
-        task::deleteCriticalSection(inst->audioLock);
-        inst->audioLock = nullptr;
+        dropAudio(inst);
     }
     return true;
 }
@@ -359,6 +406,16 @@ void decodeAudioPacket(Instance* inst, AVPacket* pkt) {
     while (avcodec_receive_frame(inst->actx, inst->aframe) == 0) {
         AVFrame* f = inst->aframe;
         const int ch = inst->audioChannels;
+        // A frame whose shape changed since the opening would be read past its end.
+        if (!video_audio::frameMatches(inst->audioSource, f->format, f->ch_layout.nb_channels)) {
+            if (!inst->audioMismatchLogged)
+                QUV_LOG_ERROR("Sound of video with name '%s' changed to %d channels of format %d, such frames are "
+                              "skipped!\n",
+                              inst->name.c_str(), f->ch_layout.nb_channels, f->format);
+            inst->audioMismatchLogged = true;
+            av_frame_unref(f);
+            continue;
+        }
         if (inst->swr) {
             int outCount = swr_get_out_samples(inst->swr, f->nb_samples);
             uint8_t* out = nullptr;
@@ -570,15 +627,15 @@ bool convertFrame(Instance* inst, AVFrame* f, double* outTime) {
     return true;
 }
 
-// Sends one packet (null drains) and converts what comes out; true when a frame was converted.
-bool decodeOne(Instance* inst, AVPacket* pkt, double* time) {
-    bool converted = false;
-    if (avcodec_send_packet(inst->vctx, pkt) < 0 && pkt) return false;
+// Sends one packet (null drains) and converts what comes out; the frames converted.
+int decodeOne(Instance* inst, AVPacket* pkt, double* time) {
+    int converted = 0;
+    if (avcodec_send_packet(inst->vctx, pkt) < 0 && pkt) return 0;
     int r;
     while ((r = avcodec_receive_frame(inst->vctx, inst->frame)) == 0) {
         double t;
         if (convertFrame(inst, inst->frame, &t)) {
-            converted = true;
+            ++converted;
             *time = t;
         }
         av_frame_unref(inst->frame);
@@ -607,7 +664,7 @@ bool decodeNextFrame(Instance* inst, double* time) {
         if (!inst->decoding && !inst->endOfInput) return false;
         AVPacket* p = popPacket(inst);
         if (!p) return false;
-        bool got = decodeOne(inst, p, time);
+        const bool got = decodeOne(inst, p, time) > 0;
         av_packet_free(&p);
         if (got) return true;
     }
@@ -763,6 +820,124 @@ void resetSound(Instance* inst, double pos) {
     inst->loopMarker = -1;
 }
 
+// The demuxer over the file in memory (only allowed formats, nothing opened beside it) and
+// the video decoder with its frames and buffers: what open and the checks of outside files
+// share. `threaded`: the decoder may use threads of its own (the checks decode on theirs).
+bool openDecoding(Instance* inst, const char* name, bool noSound, bool threaded) {
+    char err[512];
+    inst->ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+    if (!inst->ioBuffer) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate ffmpeg stream buffer with size %d\n", name,
+                      kIoBufferSize);
+        return false;
+    }
+    inst->fmt = avformat_alloc_context();
+    if (!inst->fmt) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate ffmpeg Format Context!\n", name);
+        return false;
+    }
+    inst->io = avio_alloc_context(inst->ioBuffer, kIoBufferSize, 0, inst, readPacket, nullptr, seekPacket);
+    if (!inst->io) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't create I/O context!\n", name);
+        return false;
+    }
+    inst->ioBuffer = nullptr;  // the I/O context owns it now
+    inst->fmt->pb = inst->io;
+    inst->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    inst->fmt->io_open = refuseNestedOpen;
+    inst->fmt->format_whitelist = av_strdup(kAllowedContainers);
+    inst->fmt->codec_whitelist = av_strdup(kAllowedCodecNames);
+    const AVInputFormat* container = nullptr;
+    if (av_probe_input_buffer2(inst->io, &container, nullptr, nullptr, 0, 0) >= 0 && container &&
+        av_match_list(container->name, kAllowedContainers, ',') <= 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Its container '%s' is not allowed!\n", name,
+                      container->name);
+        return false;
+    }
+    int r = avformat_open_input(&inst->fmt, nullptr, container, nullptr);
+    if (r < 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open input context, error code is %d and desc:\n%s\n",
+                      name, r, errText(r, err));
+        return false;  // the format context was freed by the failed open
+    }
+    inst->fmtOpened = true;
+    r = avformat_find_stream_info(inst->fmt, nullptr);
+    if (r < 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find stream, error code is %d and desc:\n%s\n", name,
+                      r, errText(r, err));
+        return false;
+    }
+    av_dump_format(inst->fmt, 0, name, 0);
+
+    for (unsigned i = 0; i < inst->fmt->nb_streams; ++i) {
+        AVMediaType type = inst->fmt->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO && inst->videoIndex < 0) inst->videoIndex = static_cast<int>(i);
+        if (type == AVMEDIA_TYPE_AUDIO && inst->audioIndex < 0 && !noSound) inst->audioIndex = static_cast<int>(i);
+    }
+    if (inst->videoIndex < 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find video stream!\n", name);
+        return false;
+    }
+    if (!noSound && inst->audioIndex < 0) QUV_LOG_INFO("Video with name '%s' has no audio streams!\n", name);
+    inst->vstream = inst->fmt->streams[inst->videoIndex];
+
+    inst->vctx = avcodec_alloc_context3(nullptr);
+    if (!inst->vctx || avcodec_parameters_to_context(inst->vctx, inst->vstream->codecpar) < 0) {
+        QUV_LOG_ERROR("Fail to fill video codec context. Couldn't open video %s!\n", name);
+        return false;
+    }
+    const AVCodec* vcodec = allowedDecoder(inst->vctx->codec_id, "video", name);
+    if (!vcodec) return false;
+    if (inst->vctx->width > kMaxFrameSide || inst->vctx->height > kMaxFrameSide) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Its frame size %dx%d is too large!\n", name,
+                      inst->vctx->width, inst->vctx->height);
+        return false;
+    }
+    if (threaded)
+        configureThreads(inst->vctx, vcodec);
+    else
+        inst->vctx->thread_count = 1;
+    r = avcodec_open2(inst->vctx, vcodec, nullptr);
+    if (r < 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open video codec, error code is %d and desc:\n%s\n",
+                      name, r, errText(r, err));
+        return false;
+    }
+    inst->width = inst->vctx->width;
+    inst->height = inst->vctx->height;
+    inst->frame = av_frame_alloc();
+    inst->rgbFrame = av_frame_alloc();
+    if (!inst->frame || !inst->rgbFrame) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate YUV and RGB frames!\n", name);
+        return false;
+    }
+    int bufferSize = av_image_get_buffer_size(AV_PIX_FMT_RGB24, inst->width, inst->height, 1);
+    if (bufferSize > 0) {
+        inst->buffers[0] = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(bufferSize) + 64));
+        inst->buffers[1] = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(bufferSize) + 64));
+    }
+    if (!inst->buffers[0] || !inst->buffers[1]) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate frame buffer with size %d, width %d, "
+                      "height %d!\n",
+                      name, bufferSize + 64, inst->width, inst->height);
+        return false;
+    }
+    inst->back = inst->buffers[0];
+    inst->front = inst->buffers[0];
+    if (inst->vctx->pix_fmt != AV_PIX_FMT_NONE)
+        inst->sws = sws_getContext(inst->width, inst->height, inst->vctx->pix_fmt, inst->width, inst->height,
+                                   AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    r = av_image_fill_arrays(inst->rgbFrame->data, inst->rgbFrame->linesize, inst->buffers[0], AV_PIX_FMT_RGB24,
+                             inst->width, inst->height, 1);
+    if (r < 0) {
+        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't fill RGB frame, error code is %d and desc:\n%s\n",
+                      name, r, errText(r, err));
+        return false;
+    }
+
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -840,7 +1015,6 @@ Instance* open(const char* name, int32_t storage, bool noSound) {
     file::Path confined;
     if (!file::getConfinedFullPath(storage, name, confined)) return nullptr;
     const int64_t started = quv_time::getTicks();
-    char err[512];
     auto* inst = new Instance();
     inst->name = name;
     auto fail = [inst]() -> Instance* {
@@ -855,100 +1029,7 @@ Instance* open(const char* name, int32_t storage, bool noSound) {
         QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open file\n", name);
         return fail();
     }
-    inst->ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    if (!inst->ioBuffer) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate ffmpeg stream buffer with size %d\n", name,
-                      kIoBufferSize);
-        return fail();
-    }
-    inst->fmt = avformat_alloc_context();
-    if (!inst->fmt) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate ffmpeg Format Context!\n", name);
-        return fail();
-    }
-    inst->io = avio_alloc_context(inst->ioBuffer, kIoBufferSize, 0, inst, readPacket, nullptr, seekPacket);
-    if (!inst->io) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't create I/O context!\n", name);
-        return fail();
-    }
-    inst->ioBuffer = nullptr;  // the I/O context owns it now
-    inst->fmt->pb = inst->io;
-    inst->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-    int r = avformat_open_input(&inst->fmt, nullptr, nullptr, nullptr);
-    if (r < 0) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open input context, error code is %d and desc:\n%s\n",
-                      name, r, errText(r, err));
-        return fail();  // the format context was freed by the failed open
-    }
-    inst->fmtOpened = true;
-    r = avformat_find_stream_info(inst->fmt, nullptr);
-    if (r < 0) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find stream, error code is %d and desc:\n%s\n", name,
-                      r, errText(r, err));
-        return fail();
-    }
-    av_dump_format(inst->fmt, 0, name, 0);
-
-    for (unsigned i = 0; i < inst->fmt->nb_streams; ++i) {
-        AVMediaType type = inst->fmt->streams[i]->codecpar->codec_type;
-        if (type == AVMEDIA_TYPE_VIDEO && inst->videoIndex < 0) inst->videoIndex = static_cast<int>(i);
-        if (type == AVMEDIA_TYPE_AUDIO && inst->audioIndex < 0 && !noSound) inst->audioIndex = static_cast<int>(i);
-    }
-    if (inst->videoIndex < 0) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find video stream!\n", name);
-        return fail();
-    }
-    if (!noSound && inst->audioIndex < 0) QUV_LOG_INFO("Video with name '%s' has no audio streams!\n", name);
-    inst->vstream = inst->fmt->streams[inst->videoIndex];
-
-    inst->vctx = avcodec_alloc_context3(nullptr);
-    if (!inst->vctx || avcodec_parameters_to_context(inst->vctx, inst->vstream->codecpar) < 0) {
-        QUV_LOG_ERROR("Fail to fill video codec context. Couldn't open video %s!\n", name);
-        return fail();
-    }
-    const AVCodec* vcodec = avcodec_find_decoder(inst->vctx->codec_id);
-    if (!vcodec) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't find video decoder!\n", name);
-        return fail();
-    }
-    configureThreads(inst->vctx, vcodec);
-    r = avcodec_open2(inst->vctx, vcodec, nullptr);
-    if (r < 0) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't open video codec, error code is %d and desc:\n%s\n",
-                      name, r, errText(r, err));
-        return fail();
-    }
-    inst->width = inst->vctx->width;
-    inst->height = inst->vctx->height;
-    inst->frame = av_frame_alloc();
-    inst->rgbFrame = av_frame_alloc();
-    if (!inst->frame || !inst->rgbFrame) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate YUV and RGB frames!\n", name);
-        return fail();
-    }
-    int bufferSize = av_image_get_buffer_size(AV_PIX_FMT_RGB24, inst->width, inst->height, 1);
-    if (bufferSize > 0) {
-        inst->buffers[0] = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(bufferSize) + 64));
-        inst->buffers[1] = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(bufferSize) + 64));
-    }
-    if (!inst->buffers[0] || !inst->buffers[1]) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate frame buffer with size %d, width %d, "
-                      "height %d!\n",
-                      name, bufferSize + 64, inst->width, inst->height);
-        return fail();
-    }
-    inst->back = inst->buffers[0];
-    inst->front = inst->buffers[0];
-    if (inst->vctx->pix_fmt != AV_PIX_FMT_NONE)
-        inst->sws = sws_getContext(inst->width, inst->height, inst->vctx->pix_fmt, inst->width, inst->height,
-                                   AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    r = av_image_fill_arrays(inst->rgbFrame->data, inst->rgbFrame->linesize, inst->buffers[0], AV_PIX_FMT_RGB24,
-                             inst->width, inst->height, 1);
-    if (r < 0) {
-        QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't fill RGB frame, error code is %d and desc:\n%s\n",
-                      name, r, errText(r, err));
-        return fail();
-    }
+    if (!openDecoding(inst, name, noSound, true)) return fail();
 
     if (inst->audioIndex >= 0) {
         inst->astream = inst->fmt->streams[inst->audioIndex];
@@ -983,6 +1064,46 @@ Instance* open(const char* name, int32_t storage, bool noSound) {
     }
     QUV_LOG_INFO("Open time is '%0.3lfms'\n", msSince(started));
     return inst;
+}
+
+bool _decodeWhole(const uint8_t* data, uint32_t size, DecodeReport* out) {
+    *out = DecodeReport{};
+    auto* inst = new Instance();
+    inst->name = "memory";
+    inst->fileData = static_cast<uint8_t*>(malloc(size ? size : 1));
+    if (!inst->fileData) {
+        release(inst);
+        return false;
+    }
+    if (size) memcpy(inst->fileData, data, size);
+    inst->fileSize = size;
+    bool ok = openDecoding(inst, "memory", false, false);
+    if (ok && inst->audioIndex >= 0) {
+        inst->astream = inst->fmt->streams[inst->audioIndex];
+        ok = openAudioDecoder(inst, "memory");
+    }
+    AVPacket* pkt = ok ? av_packet_alloc() : nullptr;
+    if (pkt) {
+        out->width = inst->width;
+        out->height = inst->height;
+        out->audioChannels = inst->audioChannels;
+        double t = 0.0;
+        while (av_read_frame(inst->fmt, pkt) >= 0) {
+            if (pkt->stream_index == inst->audioIndex && inst->actx) {
+                decodeAudioPacket(inst, pkt);
+                task::ScopedLock lock(inst->audioLock);
+                out->pcmBytes += inst->pcm->getPosition();
+                inst->pcm->setPosition(0);
+            } else if (pkt->stream_index == inst->videoIndex) {
+                out->framesConverted += decodeOne(inst, pkt, &t);
+            }
+            av_packet_unref(pkt);
+        }
+        out->framesConverted += decodeOne(inst, nullptr, &t);
+        av_packet_free(&pkt);
+    }
+    release(inst);
+    return ok;
 }
 
 void close(Instance* inst) {

@@ -58,6 +58,16 @@ struct Info {
     float soundVolume;    // the sound stream's volume, 0 without one
 };
 bool _getInfo(Instance* inst, Info* out);
+// Opens a file held in memory through the same demuxer, allow-list and decoders as open,
+// without texture or sound output, and decodes every packet: the checks of outside files
+// (the fuzz target) run the player's own reading this way. False when the file is refused.
+struct DecodeReport {
+    int32_t width = 0, height = 0;
+    int32_t framesConverted = 0;
+    int32_t audioChannels = 0;  // of the converted sound, 0 without
+    uint64_t pcmBytes = 0;      // converted sound, signed 16-bit interleaved
+};
+bool _decodeWhole(const uint8_t* data, uint32_t size, DecodeReport* out);
 // The packet byte limit for a container bit rate (bits per second, 0 when unknown).
 int32_t _packetByteLimitFor(int64_t bitRate);
 

@@ -71,6 +71,23 @@ TEST(Log, LinesReachLogFileFlushed) {
     EXPECT_NE(readLogFile().find(" * a.cpp > f() [1]:  file marker 12345\n"), std::string::npos);
 }
 
+TEST(Log, SwitchedOffOutputsLeaveFileAndStdoutAloneButFeedTheSink) {
+    quv_log(elInfo, "a.cpp", "f", 1, "before\n");  // the file exists from here on
+    const std::string fileBefore = readLogFile();
+    test::LogCapture cap;
+    quv_log_detail::setStandardOutputs(false);
+    testing::internal::CaptureStdout();
+    quv_log(elError, "a.cpp", "f", 2, "quiet %d\n", 7);
+    quv_log_append("more\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    quv_log_detail::setStandardOutputs(true);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(readLogFile(), fileBefore);
+    EXPECT_EQ(cap.text(), "## a.cpp > f() [2]:  quiet 7\nmore\n");
+    quv_log(elInfo, "a.cpp", "f", 3, "after\n");
+    EXPECT_NE(readLogFile().find(" * a.cpp > f() [3]:  after\n"), std::string::npos);
+}
+
 TEST(Log, LongMessageIsWrittenWhole) {
     test::LogCapture cap;
     std::string big(20000, 'x');

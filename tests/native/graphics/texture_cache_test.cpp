@@ -168,6 +168,36 @@ TEST_F(CacheTest, HistoryRemovesFilesOlderThanTheLimit) {
     EXPECT_TRUE(file::exists(file::stPersistentStorage, newRec));
 }
 
+// The history document is read from disk: its stale names are removed only when they name
+// a record of the cache folder; the others are refused, logged and forgotten.
+TEST_F(CacheTest, StaleHistoryNamesOutsideTheCacheFolderAreNotRemoved) {
+    configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/><key>auto_remove_hours</key><integer>1</integer>");
+    const std::string record = std::string(texture_cache::kFolder) + "/Data.old.webp";
+    const std::string others[] = {"keep.plist", "texcache/other/Data.old.webp",
+                                  std::string(texture_cache::kFolder) + "/sub/Data.x.webp"};
+    const uint8_t one = 1;
+    for (const std::string& name : others) {
+        file::createDirectotyAtPath(file::stPersistentStorage, name.substr(0, name.rfind('/') + 1).c_str());
+        file::writeData(file::stPersistentStorage, name.c_str(), &one, 1, true, false);
+    }
+    file::writeData(file::stPersistentStorage, record.c_str(), &one, 1, true, false);
+    const int64_t old = quv_time::getSecondsSince1970() - 5 * 3600;
+    const std::string escapes = std::string(texture_cache::kFolder) + "/../../keep.plist";
+    for (const std::string& name : {others[0], others[1], others[2], escapes, std::string("/keep.plist"), record})
+        texture_cache::setHistoryTime(name.c_str(), old);
+    LogCapture cap;
+    texture_cache::validate();
+    EXPECT_FALSE(file::exists(file::stPersistentStorage, record.c_str()));
+    for (const std::string& name : others) {
+        EXPECT_TRUE(file::exists(file::stPersistentStorage, name.c_str())) << name;
+        EXPECT_TRUE(cap.contains("Refused cache history name '" + name + "'")) << name;
+        EXPECT_EQ(texture_cache::getHistoryTime(name.c_str()), -1) << name;
+    }
+    EXPECT_TRUE(cap.contains("Refused path '" + escapes + "': it leaves its folder"));
+    EXPECT_TRUE(cap.contains("Refused path '/keep.plist': it is absolute"));
+    EXPECT_EQ(texture_cache::getHistoryTime(escapes.c_str()), -1);
+}
+
 TEST_F(CacheTest, RemovingADownloadedPictureDropsItsRecordAndEntry) {
     configure(std::string(kEnabled) + "<key>auto_remove_enabled</key><true/>");
     put("dl/pic.webp", encodeWEBPLossless(Picture::solid(2, 2, 5, 5, 5), false));

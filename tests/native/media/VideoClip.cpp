@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -57,7 +58,9 @@ bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error
     Out v, a;
     bool ok = true;
 
-    const AVCodec* vcodec = avcodec_find_encoder(shape.rawRgb ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MPEG4);
+    const AVCodec* vcodec = !shape.videoEncoder.empty()
+                                ? avcodec_find_encoder_by_name(shape.videoEncoder.c_str())
+                                : avcodec_find_encoder(shape.rawRgb ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MPEG4);
     if (!vcodec) ok = failWith("no video encoder");
     if (ok) {
         v.st = avformat_new_stream(oc, nullptr);
@@ -67,6 +70,7 @@ bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error
         v.c->time_base = AVRational{1, shape.fps};
         v.c->framerate = AVRational{shape.fps, 1};
         v.c->pix_fmt = shape.rawRgb ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+        if (!shape.videoEncoder.empty() && vcodec->pix_fmts) v.c->pix_fmt = vcodec->pix_fmts[0];
         v.c->gop_size = 1;
         v.c->bit_rate = 400000;
         if (oc->oformat->flags & AVFMT_GLOBALHEADER) v.c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -78,12 +82,15 @@ bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error
         }
     }
     if (ok && shape.audio) {
-        const AVCodec* acodec = avcodec_find_encoder(shape.aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+        const AVCodec* acodec = !shape.audioEncoder.empty()
+                                    ? avcodec_find_encoder_by_name(shape.audioEncoder.c_str())
+                                    : avcodec_find_encoder(shape.aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
         if (!acodec) ok = failWith("no audio encoder");
         if (ok) {
             a.st = avformat_new_stream(oc, nullptr);
             a.c = avcodec_alloc_context3(acodec);
             a.c->sample_fmt = shape.aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+            if (!shape.audioEncoder.empty() && acodec->sample_fmts) a.c->sample_fmt = acodec->sample_fmts[0];
             a.c->sample_rate = shape.sampleRate;
             av_channel_layout_default(&a.c->ch_layout, shape.channels);
             a.c->time_base = AVRational{1, shape.sampleRate};
@@ -127,7 +134,9 @@ bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error
             const int64_t upTo = int64_t(i + 1) * shape.sampleRate / shape.fps;
             while (af && samplesDone < std::min(upTo, totalSamples)) {
                 av_frame_make_writable(af);
-                for (int s = 0; s < frameSize; ++s) {
+                if (!shape.audioEncoder.empty())  // another sample format: silence will do
+                    av_samples_set_silence(af->data, 0, frameSize, shape.channels, a.c->sample_fmt);
+                for (int s = 0; s < frameSize && shape.audioEncoder.empty(); ++s) {
                     double t = double(samplesDone + s) / shape.sampleRate;
                     double val = samplesDone + s < totalSamples ? 0.4 * std::sin(2 * M_PI * shape.toneHz * t) : 0.0;
                     for (int ch = 0; ch < shape.channels; ++ch) {
@@ -143,7 +152,9 @@ bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error
             }
             av_frame_make_writable(vf);
             std::vector<uint8_t> rgb = framePicture(shape, i);
-            if (shape.rawRgb) {
+            if (!shape.videoEncoder.empty()) {
+                // Another pixel format: the picture does not matter.
+            } else if (shape.rawRgb) {
                 for (int y = 0; y < shape.height; ++y)
                     memcpy(vf->data[0] + y * vf->linesize[0], &rgb[size_t(y) * shape.width * 3], size_t(shape.width) * 3);
             } else {

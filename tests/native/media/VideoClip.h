@@ -9,7 +9,7 @@
 namespace test::video {
 
 struct ClipSpec {
-    std::string container = "nut";
+    std::string container = "mov";  // the player reads the MP4 family only
     bool rawRgb = true;  // rawvideo RGB24 (exact pictures) or MPEG-4 part 2 in YUV 4:2:0
     int width = 64;
     int height = 48;
@@ -20,6 +20,10 @@ struct ClipSpec {
     int sampleRate = 22050;
     int channels = 1;
     double toneHz = 440.0;
+    // Other encoders by FFmpeg name (their first pixel or sample format), for files the
+    // player must refuse.
+    std::string videoEncoder;
+    std::string audioEncoder;
 };
 
 // RGB24 bytes of frame `index` (a gradient that differs per frame).

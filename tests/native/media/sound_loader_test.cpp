@@ -99,6 +99,12 @@ TEST_F(SoundLoaderTest, RefusesBrokenHeaders) {
     };
     std::vector<uint8_t> noFmt = makeWav(WavSpec{}, tone.data(), 200);
     memcpy(&noFmt[12], "junk", 4);
+    // One byte of ADPCM: no block to decode, and no samples either.
+    WavSpec ima;
+    ima.formatTag = 17;
+    ima.blockAlign = 256;
+    ima.fmtSize = 20;
+    std::vector<uint8_t> imaStub = makeWav(ima, tone.data(), 1);
     std::vector<uint8_t> emptyData = makeWav(WavSpec{}, tone.data(), 0);
     emptyData.resize(60, 0);
     struct Case {
@@ -111,6 +117,8 @@ TEST_F(SoundLoaderTest, RefusesBrokenHeaders) {
         {"zero channels", withChannels(0, 1, 2), SoundLoader::eInvalidFormat},
         {"ADPCM with block size 0", withChannels(1, 17, 0), SoundLoader::eInvalidFormat},
         {"ADPCM block smaller than its headers", withChannels(2, 17, 4), SoundLoader::eInvalidFormat},
+        {"ADPCM of more channels than stereo", withChannels(5, 17, 256), SoundLoader::eInvalidFormat},
+        {"ADPCM data shorter than a block header", imaStub, SoundLoader::eInvalidData},
         {"empty data chunk", emptyData, SoundLoader::eInvalidFormat},
     };
     for (const Case& c : cases) {
@@ -133,6 +141,46 @@ TEST_F(SoundLoaderTest, DataChunkLongerThanFileIsCutToTheFile) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(l->getCurrentSize(), 200u);
     l->release();
+}
+
+// A file cut inside a sample frame gives whole frames only, loaded whole or streamed.
+TEST_F(SoundLoaderTest, CutFileGivesWholeSampleFrames) {
+    struct Case {
+        uint16_t channels, bits;
+        uint32_t present, expected;
+    } cases[] = {{2, 16, 199, 196}, {1, 16, 199, 198}, {2, 8, 199, 198}, {1, 8, 199, 199}, {2, 16, 3, 0}};
+    std::vector<uint8_t> bytes(200, 0x55);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << "x" << c.bits << " with " << c.present);
+        WavSpec s;
+        s.channels = c.channels;
+        s.bits = c.bits;
+        s.blockAlign = uint16_t(c.channels * c.bits / 8);
+        s.dataSizeOverride = 400;
+        std::vector<uint8_t> file = makeWav(s, bytes.data(), 200);
+        file.resize(file.size() - (200 - c.present));
+        bool ok = false;
+        SoundLoader* l = loadWav(file, &ok);
+        EXPECT_EQ(ok, c.expected > 0);
+        EXPECT_EQ(l->getCurrentSize(), c.expected);
+        l->release();
+    }
+    // The same cut past the first read of a streamed file (stereo, 16 bits).
+    auto tone = sineTone(440, 22050, 25000, 2);
+    WavSpec s;
+    s.channels = 2;
+    s.blockAlign = 4;
+    s.dataSizeOverride = 200000;
+    std::vector<uint8_t> file = makeWav(s, tone.data(), 100000);
+    file.resize(file.size() - 1);
+    ASSERT_TRUE(writeFile(root + "/cut.wav", file));
+    SoundLoader* stream = SoundLoader::open("cut", "", 0, true);
+    ASSERT_EQ(stream->getError(), SoundLoader::eNoError);
+    ASSERT_TRUE(stream->isStreaming());
+    std::vector<uint8_t> got = drain(stream);
+    ASSERT_EQ(got.size(), 99996u);
+    EXPECT_EQ(memcmp(got.data(), tone.data(), got.size()), 0);
+    stream->release();
 }
 
 TEST_F(SoundLoaderTest, ImaAdpcmBlocksDecodeToTheirSampleCounts) {

@@ -26,7 +26,7 @@ TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
     EXPECT_TRUE(cap.contains("Fail to open video with name 'garbage.nut'. Couldn't open input context"));
     writeSound("tone.wav", toneWav(440, 0.2));
     EXPECT_EQ(video::open("tone.wav", 0, false), nullptr);
-    EXPECT_TRUE(cap.contains("Fail to open video with name 'tone.wav'. Couldn't find video stream!"));
+    EXPECT_TRUE(cap.contains("Fail to open video with name 'tone.wav'. Its container 'wav' is not allowed!"));
     // Without the renderer there is no texture to show it in.
     ASSERT_TRUE(clip("fine.nut", ClipSpec()));
     Screen::stop();
@@ -99,7 +99,7 @@ TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
     EXPECT_EQ(events.seen[0], std::make_pair(uint8_t(EVENT_VIDEO_STATUS_CHANGED), int32_t(video::Status::Ready)));
     EXPECT_EQ(events.seen[1], std::make_pair(uint8_t(EVENT_VIDEO_STATUS_CHANGED), int32_t(video::Status::Playing)));
     EXPECT_FLOAT_EQ(video::getFrameRate(v), 10.0f);
-    EXPECT_NEAR(video::getDuration(v), 0.5f, 0.01f) << "the container's duration: up to the last frame's time";
+    EXPECT_NEAR(video::getDuration(v), 0.6f, 0.01f) << "the container's duration, the last frame's included";
 
     ASSERT_TRUE(waitForStatus(v, video::Status::Stopped));
     EXPECT_EQ(events.count(EVENT_VIDEO_FIRST_FRAME), 1);
@@ -147,15 +147,15 @@ TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
 
 TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
     ClipSpec shape;
-    shape.container = "matroska";
+    shape.container = "mp4";
     shape.rawRgb = false;
     shape.audio = true;
     shape.aac = true;
     shape.channels = 2;
     shape.sampleRate = 44100;
     shape.frames = 8;
-    ASSERT_TRUE(clip("film.mkv", shape));
-    Wave w = playToEndWithSound("film.mkv", 2, size_t(shape.frames) - 1);
+    ASSERT_TRUE(clip("film.mp4", shape));
+    Wave w = playToEndWithSound("film.mp4", 2, size_t(shape.frames) - 1);
     ASSERT_FALSE(gUploads.empty());
     // Lossy pictures: each pixel near the source.
     const std::vector<uint8_t> first = test::video::framePicture(shape, 0);

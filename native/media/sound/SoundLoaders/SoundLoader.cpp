@@ -247,12 +247,21 @@ bool SoundLoader::loadFromMemory(uint8_t* bytes, uint32_t size) {
         mError = eUnknown;
         return false;
     }
-    // A data chunk may declare more than the file holds: use what is there.
+    // A data chunk may declare more than the file holds: use what is there, in whole
+    // sample frames (the audio buffer refuses a partial one).
     if (mDataOffset > size) mDataOffset = size;
-    if (mDataSize > size - mDataOffset) mDataSize = size - mDataOffset;
+    if (mDataSize > size - mDataOffset) {
+        mDataSize = size - mDataOffset;
+        if (!isEncoded()) mDataSize -= mDataSize % frameBytes(mAudioFormat);
+    }
 
     uint32_t d = getDecodedSize(mDataSize);
     bool separate = d != 0;
+    // Encoded data too short for one block decodes to nothing; it is never passed on as samples.
+    if (isEncoded() && !separate) {
+        mError = eInvalidData;
+        return false;
+    }
     if (separate) {
         auto* mem = static_cast<uint8_t*>(quv_malloc(static_cast<int>(d)));
         if (!mem) {
@@ -438,7 +447,9 @@ bool WAVSoundLoader::parse(const uint8_t* bytes, uint32_t size) {
         return false;
     }
     const bool ima = tag == 17;
-    if (ima && blockAlign < 4 * channels) {
+    // IMA blocks decode to frames of every channel, which the audio buffer takes as stereo
+    // at most: more channels would not come out as whole frames.
+    if (ima && (blockAlign < 4 * channels || channels > 2)) {
         mError = eInvalidFormat;
         return false;
     }
@@ -482,7 +493,8 @@ uint32_t WAVSoundLoader::getDecodedSize(uint32_t raw) const {
 
 uint32_t WAVSoundLoader::decode(const uint8_t* src, uint32_t srcLen, uint8_t* dst, uint32_t dstLen,
                                 uint32_t* consumed) {
-    if (!mDecoder) return copySamples(src, srcLen, dst, dstLen, consumed);
+    // Whole sample frames only; a partial one waits for its rest (a cut file drops it).
+    if (!mDecoder) return copySamples(src, srcLen - srcLen % frameBytes(mAudioFormat), dst, dstLen, consumed);
     *consumed = 0;
     if (!dst || mBlockAlign == 0) return 0;
     const uint32_t n = mChannels;

@@ -53,6 +53,8 @@ public:
     virtual bool parse(const uint8_t* bytes, uint32_t size);
     virtual uint32_t decode(const uint8_t* src, uint32_t srcLen, uint8_t* dst, uint32_t dstLen, uint32_t* consumed);
     virtual uint32_t getDecodedSize(uint32_t rawBytes) const;
+    // The data must be decoded (IMA ADPCM), rather than copied as samples.
+    virtual bool isEncoded() const { return false; }
 
     // Takes over `bytes` (allocated with malloc) when it returns true.
     bool loadFromMemory(uint8_t* bytes, uint32_t size);
@@ -125,6 +127,7 @@ public:
     bool parse(const uint8_t* bytes, uint32_t size) override;
     uint32_t decode(const uint8_t* src, uint32_t srcLen, uint8_t* dst, uint32_t dstLen, uint32_t* consumed) override;
     uint32_t getDecodedSize(uint32_t rawBytes) const override;
+    bool isEncoded() const override { return mDecoder != nullptr; }
 
     uint32_t getSamplesPerBlock() const { return mSamplesPerBlock; }
     uint32_t getBlockAlign() const { return mBlockAlign; }

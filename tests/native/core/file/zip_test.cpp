@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "core/file/file.h"
+#include "core/prerequisites.h"
 #include "tests/native/core/file/file_fixture.h"
 #include "tests/support/LogCapture.h"
 #include "tools/tools.h"
@@ -284,4 +286,63 @@ TEST_F(FileTest, ReadsTheFirstRegularEntryOfADocumentsArchive) {
     EXPECT_EQ(std::string(data.get(), size), "device");
     EXPECT_EQ(file::readFirstZipEntry("none.zip", &size), nullptr);
     EXPECT_EQ(size, 0u);
+}
+
+namespace {
+size_t gLargestRequest = 0;
+void* recordingAllocator(size_t size) {
+    gLargestRequest = std::max(gLargestRequest, size);
+    return malloc(size);
+}
+}  // namespace
+
+// A 101-byte archive whose entry header declares 2,147,483,646 bytes: the readers refuse it
+// as a validation failure without ever allocating what the header asks for.
+TEST_F(FileTest, LyingEntrySizeIsRefusedWithoutItsAllocation) {
+    const std::string lying = contents(KORVESSA_FUZZ_CORPUS "/zip_archive/lying_size_2gib.zip");
+    ASSERT_EQ(lying.size(), 101u);
+    put(file::stCache, "lying.zip", lying);
+    makeZip(pathIn(file::stCache, "t.zip"), {{"b.txt", "b"}});
+    // Entries may still be far larger than the first read chunk.
+    const std::string big = test::sampleBytes(300000, 3);
+    makeZip(pathIn(file::stCache, "big.zip"), {{"s.bin", big, false}, {"d.bin", big, true}});
+    gLargestRequest = 0;
+    quv_malloc_detail::setAllocator(recordingAllocator);
+    test::LogCapture cap;
+    EXPECT_FALSE(file::validateZipAtPath(file::stCache, "lying.zip"));
+    EXPECT_TRUE(cap.contains("Entry 'a' declares 2147483646 bytes that its 1 stored bytes cannot hold!"));
+    zip* lyingZip = file::zipOpen(file::stCache, "lying.zip");
+    ASSERT_TRUE(lyingZip);
+    EXPECT_FALSE(file::validateZip(lyingZip));
+    uint32_t size = 0;
+    EXPECT_EQ(file::readData(file::stData, "a", &size), nullptr) << "the archive overlay refuses it too";
+    zip* t = file::zipOpen(file::stCache, "t.zip");
+    EXPECT_FALSE(file::zipApplyContentPatch(t, lyingZip));
+    file::zipClose(t, false);
+    file::zipClose(lyingZip, false);
+    EXPECT_LT(gLargestRequest, size_t(1) << 20);
+    EXPECT_TRUE(file::validateZipAtPath(file::stCache, "big.zip"));
+    quv_malloc_detail::setAllocator(nullptr);
+    zip* bigZip = file::zipOpen(file::stCache, "big.zip");
+    for (const char* name : {"s.bin", "d.bin"}) EXPECT_EQ(readAll(file::stData, name), big) << name;
+    file::zipClose(bigZip, false);
+    EXPECT_EQ(zipContents(pathIn(file::stCache, "t.zip")), (Contents{{"b.txt", "b"}}));
+}
+
+// A deflated entry whose header claims more than its stream gives is a lie the header
+// check cannot see; the read finds it.
+TEST_F(FileTest, EntryHoldingLessThanItsHeaderIsRefused) {
+    makeZip(pathIn(file::stCache, "short.zip"), {{"d.txt", test::sampleBytes(5000), true}});
+    std::string bytes = contents(pathIn(file::stCache, "short.zip"));
+    // Uncompressed size at offset 22 of the local header and 24 of the central one.
+    const size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    for (size_t at : {size_t(22), central + 24}) {
+        const uint32_t more = 6000;
+        memcpy(&bytes[at], &more, 4);
+    }
+    put(file::stCache, "short.zip", bytes);
+    test::LogCapture cap;
+    EXPECT_FALSE(file::validateZipAtPath(file::stCache, "short.zip"));
+    EXPECT_TRUE(cap.contains("Entry 'd.txt' declares 6000 bytes but holds 5000!"));
 }

@@ -122,7 +122,7 @@ TEST(Md5Reader, RefusesOtherVersionsAndWarnsOnManyWeights) {
     EXPECT_FALSE(md5_loader::parseAnim(v11.data(), v11.size(), &ad));
     EXPECT_TRUE(cap.contains("Error: bad animation version"));
 
-    std::string many = "MD5Version 10\nnumMeshes 1\nmesh {\nnumverts 3\nvert 0 ( 0 0 ) 0 6\nvert 1 ( 0 0 ) 0 1\n"
+    std::string many = "MD5Version 10\nnumJoints 6\nnumMeshes 1\nmesh {\nnumverts 3\nvert 0 ( 0 0 ) 0 6\nvert 1 ( 0 0 ) 0 1\n"
                        "vert 2 ( 0 0 ) 0 1\nnumtris 1\ntri 0 0 1 2\nnumweights 6\n";
     for (int w = 0; w < 6; ++w) many += "weight " + std::to_string(w) + " " + std::to_string(w) + " 0.2 ( 1 0 0 )\n";
     many += "}\n";
@@ -138,6 +138,31 @@ TEST(Md5Reader, NumbersOutsideTheDeclaredArraysAreIgnored) {
     md5_loader::MeshData md;
     EXPECT_TRUE(md5_loader::parseMesh(bad.data(), bad.size(), nullptr, 0, nullptr, &md));
     EXPECT_EQ(md.indices.size(), 3u);
+}
+
+// Bone numbers index the skinning palette: a weight of a bone the file did not declare, or
+// one past the palette, is dropped with a warning instead of reaching the vertex.
+TEST(Md5Reader, WeightsOfUndeclaredBonesAreDropped) {
+    struct Case {
+        int numJoints, joint;
+        bool kept;
+    } cases[] = {{2, 1, true}, {2, 2, false}, {2, -1, false}, {30, 23, true}, {30, 24, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.joint << " of " << c.numJoints);
+        const std::string text = "MD5Version 10\nnumJoints " + std::to_string(c.numJoints) +
+                                 "\nnumMeshes 1\nmesh {\nnumverts 3\nvert 0 ( 0 0 ) 0 2\nvert 1 ( 0 0 ) 0 1\n"
+                                 "vert 2 ( 0 0 ) 0 1\nnumtris 1\ntri 0 0 1 2\nnumweights 2\nweight 0 0 0.5 ( 2 0 0 )\n"
+                                 "weight 1 " + std::to_string(c.joint) + " 0.5 ( 4 0 0 )\n}\n";
+        test::LogCapture cap;
+        md5_loader::MeshData md;
+        ASSERT_TRUE(md5_loader::parseMesh(text.data(), text.size(), nullptr, 0, nullptr, &md));
+        const float* v = md.vertices.data();
+        const bool firstKept = c.numJoints > 0;
+        EXPECT_FLOAT_EQ(v[0], (firstKept ? 1.f : 0.f) + (c.kept ? 2.f : 0.f));
+        EXPECT_FLOAT_EQ(v[9], c.kept ? float(c.joint) : 0.f);
+        EXPECT_FLOAT_EQ(v[13], c.kept ? 0.5f : 0.f);
+        EXPECT_EQ(cap.contains("Mesh has weights of bones outside its"), !c.kept);
+    }
 }
 
 std::string animText(int frameRate, int frames) {
@@ -181,6 +206,24 @@ TEST(Md5Reader, AnimationsPlayAtTwentyFourFramesWhateverTheFileSays) {
     std::vector<JointPose> one(1);
     EXPECT_EQ(Anim::create("a_name_of_exactly_thirty_two_chr", 1, 1, std::move(one), 24), nullptr);
     EXPECT_TRUE(cap.contains("Fail to create anim! Name 'a_name_of_exactly_thirty_two_chr' is too long!"));
+}
+
+// The counts may come in either order or again: the poses read always number frames x joints.
+TEST(Md5Reader, AnimationPosesMatchTheirCountsInAnyOrder) {
+    const std::string body = "numAnimatedComponents 1\nhierarchy {\n\t\"a\" -1 1 0\n\t\"b\" 0 0 0\n}\n"
+                             "baseframe {\n\t( 0 5 0 ) ( 0 0 0 )\n\t( 1 1 1 ) ( 0 0 0 )\n}\nframe 2 {\n 9\n}\n";
+    const char* heads[] = {"numFrames 3\nnumJoints 2\n", "numJoints 2\nnumFrames 3\n",
+                           "numFrames 5\nnumJoints 2\nnumFrames 3\n", "numJoints 7\nnumFrames 3\nnumJoints 2\n"};
+    for (const char* head : heads) {
+        SCOPED_TRACE(head);
+        const std::string text = std::string("MD5Version 10\n") + head + body;
+        md5_loader::AnimData ad;
+        ASSERT_TRUE(md5_loader::parseAnim(text.data(), text.size(), &ad));
+        EXPECT_EQ(ad.numFrames, 3u);
+        EXPECT_EQ(ad.numJoints, 2u);
+        ASSERT_EQ(ad.frames.size(), 6u);
+        EXPECT_FLOAT_EQ(ad.frames[4].pos.x, 9.f);  // frame 2, joint a
+    }
 }
 
 TEST(MeshMenderTest, SplitsVerticesWhereFacesDisagree) {
