@@ -6,6 +6,7 @@
 #include "graphics/script/material_exports.h"
 #include "graphics/script/sprite_exports.h"
 #include "media/script/video_exports.h"
+#include "network/chat/script/chat_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/pages/ScriptPages.h"
 #include "ui/script/ui_element_exports.h"
@@ -23,6 +24,7 @@ void registerModules() {
 
     // The engine's script exports: materials and textures, sprites, 3D entities, the
     // screen shaker, game sounds, UI elements and their properties; then the video functions.
+    registerChatExports();  // the chat's functions and its message class
     registerMaterialExports();
     registerSpriteExports();
     registerEntityExports();
