@@ -57,7 +57,8 @@ void* quva_decompress(void* data, uint32_t size, uint32_t* outLength) {
     }
     uint32_t bodySize = size - kQuvaHeaderSize;
     quva_unscramble(bytes + kQuvaHeaderSize, bodySize, lua_settings::quvaKey());
-    uint32_t length = unpacked;
+    // The declared size is only a claim: the output grows with what really inflates.
+    uint32_t length = 0;
     void* out = zip_decompress(bytes + kQuvaHeaderSize, bodySize, &length, true);
     if (!out) return nullptr;
     if (outLength) *outLength = length;

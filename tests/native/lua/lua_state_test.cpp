@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "core/prerequisites.h"
 #include "lua/luaSettings.h"
 #include "lua/quva.h"
 #include "tests/native/lua/LuaFixture.h"
@@ -127,15 +130,27 @@ TEST_F(LuaState, BrokenContainersAreRefusedWithTheirReason) {
     EXPECT_TRUE(cap.contains("Fail to decompress QUVA archive, header is invalid!\n"));
 }
 
-TEST(QuvaContainer, LargestSizeFieldPassesTheHeaderCheck) {
+size_t gLargestRequest = 0;
+void* recordingAllocator(size_t size) {
+    gLargestRequest = std::max(gLargestRequest, size);
+    return malloc(size);
+}
+
+// The header's size is only a claim: the output grows with what really inflates, so a
+// container of a few bytes that declares 100 MiB allocates a few bytes.
+TEST(QuvaContainer, LargestSizeFieldPassesTheHeaderCheckWithoutItsAllocation) {
     test::LogCapture cap;
     std::string packed = quvaContainer("return 1", 1, 1, 104857600);
     uint32_t len = 0;
+    gLargestRequest = 0;
+    quv_malloc_detail::setAllocator(recordingAllocator);
     void* out = compression::quva_decompress(packed.data(), static_cast<uint32_t>(packed.size()), &len);
+    quv_malloc_detail::setAllocator(nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(std::string(static_cast<char*>(out), len), "return 1");
     free(out);
     EXPECT_FALSE(cap.contains("size is invalid"));
+    EXPECT_LT(gLargestRequest, size_t(1) << 20);
 }
 
 TEST(QuvaContainer, ScramblingChainsEachByteToTheStoredOneBefore) {
