@@ -1,5 +1,5 @@
 // A room's history answer from the game server: each entry's body read into a record,
-// then decrypted and checked as the module does.
+// then decrypted and checked as the module does; the record stays within its capacities.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plist::Elem entries(root.get());
     for (int i = 0; i < entries.getNumElems(); ++i) {
         chat::AbstractMessageResponse record;
-        if (chat::readHistoryEntry(entries.getAt(i), 0, record)) chat::onNewMessageIn(record, false);
+        if (!chat::readHistoryEntry(entries.getAt(i), 0, record)) continue;
+        if (!record.history || record.roomIndex != 0) __builtin_trap();
+        chat::onNewMessageIn(record, false);
+        if (record.messageBody.length() > chat::AbstractMessageResponse::kMaxBody) __builtin_trap();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // A received chat stanza as the transport and the module read it: the body's attributes,
-// base64 text and delay stamp, then the sender check, decryption and signature.
+// base64 text and delay stamp, then the sender check, decryption and signature. Whatever
+// the bytes, every field stays within its capacity.
 #include <strophe.h>
 
 #include <cstddef>
@@ -26,8 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!stanza) return 0;
     chat::AbstractMessageResponse record;
     if (chat::detail::readMessageStanza(ctx, stanza, "u1@localhost", "system@localhost", record)) {
+        if (record.messageBody.length() > chat::AbstractMessageResponse::kMaxBody ||
+            record.senderJID.length() >= record.senderJID.capacity || record.type.length() >= record.type.capacity)
+            __builtin_trap();
         record.roomIndex = chat::roomOfSender(record.senderJID.c_str());
         chat::onNewMessageIn(record, true);
+        if (record.messageBody.length() > chat::AbstractMessageResponse::kMaxBody) __builtin_trap();
     }
     xmpp_stanza_release(stanza);
     return 0;
