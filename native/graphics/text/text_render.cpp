@@ -19,6 +19,9 @@ namespace {
 constexpr int32_t kPlaceholder = -1;
 constexpr int32_t kDefaultSide = 2048;
 constexpr int32_t kDefaultMaxLines = 1024;
+// Texts come from localisation files and the server: no size they ask for renders a glyph
+// larger than this (a glyph of the size a text names is that many pixels tall).
+constexpr int32_t kMaxFontSize = 256;
 
 enum AttrKind : int32_t { akColor = 0, akFont = 1, akSize = 2, akPicture = 3, akNone = 4 };
 
@@ -167,7 +170,7 @@ void parseMarkup() {
             narrow(i + 4, size_t(close), buf, sizeof buf);
             TextAttr a;
             a.kind = akSize;
-            a.size = atoi(buf);
+            a.size = std::min(atoi(buf), kMaxFontSize);
             eraseCodes(i, size_t(close) + 1 - i);
             if (a.size < 1) continue;
             a.first = int32_t(i);
@@ -195,6 +198,10 @@ void parseMarkup() {
                             a.picHeight >= 0;
             eraseCodes(i, size_t(closeBrace) + 2 - i);
             if (!ok) continue;
+            // No reserved rectangle is larger than the largest text picture.
+            a.picWidth = std::min(a.picWidth, kDefaultSide);
+            a.picHeight = std::min(a.picHeight, kDefaultSide);
+            a.picOffset = std::clamp(a.picOffset, -kDefaultSide, kDefaultSide);
             gCodes.insert(gCodes.begin() + long(i), kPlaceholder);
             a.first = a.last = int32_t(i);
             gAttrs.push_back(a);
@@ -587,7 +594,7 @@ bool renderText(const TextParams& p, uint8_t* buffer, uint32_t bufferSize, Rende
     const uint32_t baseColor = ((p.color >> 16) & 0xFF) | (p.color & 0xFF00) | ((p.color & 0xFF) << 16) | 0xFF000000u;
 
     LayoutResult lr;
-    int32_t size = p.fontSize;
+    int32_t size = std::min(p.fontSize, kMaxFontSize);
     bool fitted = false;
     for (int guard = 0; guard < 4096 && size >= 1;) {
         rescaleAttrs(size, p.fontSize);

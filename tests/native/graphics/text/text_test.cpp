@@ -188,6 +188,33 @@ TEST_F(TextTest, PictureTagReservesARectangleAroundTheBaseline) {
     EXPECT_EQ(rects[0].y + rects[0].height, baseline + 4);
 }
 
+// Texts come from localisation files and the server: the sizes their markup asks for are
+// capped, so a few characters never decide a huge glyph or rectangle.
+TEST_F(TextTest, MarkupSizesAreCapped) {
+    // Every one of these asks for a "W" larger than the cap: all three get the same glyph.
+    struct Case {
+        const char* text;
+        int fontSize;
+    } cases[] = {{"<sz:20000>W</sz>", 20}, {"W", 100000}, {"<sz:999999999>W</sz>", 30}};
+    const uint32_t before = qf::getCachedGlyphCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        qf::TextParams p;
+        p.fontSize = c.fontSize;
+        Rendered r = render(c.text, p);
+        ASSERT_TRUE(r.ok);
+        EXPECT_LE(r.r.fitHeight, 2 * 256) << "one glyph of the largest size";
+    }
+    EXPECT_EQ(qf::getCachedGlyphCount(), before + 1);
+    // Rectangles are capped at the largest text picture before any arithmetic on them.
+    qf::TextParams tall;
+    tall.height = 4096;
+    Rendered r = render("a<rct:(100,2147483647,-2147483647)>b", tall);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(qf::getEmbeddedRects().size(), 1u);
+    EXPECT_LE(qf::getEmbeddedRects()[0].height, 2048);
+}
+
 TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {
     qf::TextParams p;
     const Rendered one = render("mmmm", p);
