@@ -1,5 +1,6 @@
 #include "app/modules.h"
 
+#include "game/GameSprite/script/game_sprite_exports.h"
 #include "game/script/game_sound_exports.h"
 #include "game/script/shaker_exports.h"
 #include "graphics/script/entity_exports.h"
@@ -8,6 +9,8 @@
 #include "media/script/video_exports.h"
 #include "network/chat/script/chat_exports.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/affectors/script/affector_exports.h"
+#include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/pages/ScriptPages.h"
 #include "ui/script/ui_element_exports.h"
 #include "ui/script/ui_prop_exports.h"
@@ -21,14 +24,19 @@ namespace startup {
 void registerModules() {
     affector_buffer::registerCreators();
     pages::registerAll();  // page creators, page functions, "InitPageType"
+    registerGameplayExports();        // map objects and positions as effect arguments
+    registerGameSpriteToolExports();  // game-sprite variants, particle templates and queues
+    registerAffectorExports();        // affector factories and controls
 
     // The engine's script exports: materials and textures, sprites, 3D entities, the
-    // screen shaker, game sounds, UI elements and their properties; then the video functions.
+    // screen shaker, game sprites, game sounds, UI elements and their properties; then the
+    // video functions.
     registerChatExports();  // the chat's functions and its message class
     registerMaterialExports();
     registerSpriteExports();
     registerEntityExports();
     registerShakerExports();
+    registerGameSpriteExports();
     registerGameSoundExports();
     registerUIPropExports();
     registerUIElementExports();
