@@ -42,6 +42,23 @@ function(korvessa_add_test name)
   cmake_parse_arguments(A "GL" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} korvessa_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests of message libraries also get the protobuf headers precompiled.
+  set(pch korvessa_test_pch)
+  set(pch_headers <gtest/gtest.h>)
+  foreach(lib IN LISTS A_LIBS)
+    if(TARGET ${lib})
+      get_target_property(messages ${lib} KORVESSA_MESSAGES)
+      if(messages)
+        set(pch korvessa_test_messages_pch)
+        list(APPEND pch_headers ${KORVESSA_PROTOBUF_HEADERS})
+        set(pch_libs ${lib})
+        break()
+      endif()
+    endif()
+  endforeach()
+  korvessa_shared_pch(${pch} HEADERS ${pch_headers} LIBS GTest::gtest ${pch_libs})
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+  korvessa_pch_launcher(${name})
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
   file(MAKE_DIRECTORY ${workdir})
   set(env ${A_ENV})
@@ -64,6 +81,52 @@ function(korvessa_add_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# korvessa_shared_pch(<name> HEADERS ... LIBS ...)
+# A precompiled header built once, by an object library of that name, for targets to
+# reuse (target_precompile_headers(... REUSE_FROM <name>)); LIBS give it their compile
+# flags, which must be those of its users. Tests use two: GoogleTest's header, most of
+# a small test's compile time, and that one with the protobuf headers that generated
+# message classes include. Never our own headers: every user would rebuild whenever
+# one of them changes.
+function(korvessa_shared_pch name)
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS" ${ARGN})
+  if(TARGET ${name})
+    return()
+  endif()
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # ccache reuses a precompiled header only if it holds no timestamps.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  korvessa_pch_launcher(${name})
+endfunction()
+
+# The runtime headers that generated message classes include.
+set(KORVESSA_PROTOBUF_HEADERS
+    <google/protobuf/arena.h>
+    <google/protobuf/arenastring.h>
+    <google/protobuf/extension_set.h>
+    <google/protobuf/generated_enum_util.h>
+    <google/protobuf/generated_message_util.h>
+    <google/protobuf/io/coded_stream.h>
+    <google/protobuf/message_lite.h>
+    <google/protobuf/metadata_lite.h>
+    <google/protobuf/repeated_field.h>)
+
+# ccache caches compiles that build or use a precompiled header only with this
+# sloppiness (the header's own defines and file times are not part of the key).
+function(korvessa_pch_launcher target)
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    return()
+  endif()
+  find_program(KORVESSA_ENV_PROGRAM env REQUIRED)
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+               ${KORVESSA_ENV_PROGRAM} "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+               ${CMAKE_CXX_COMPILER_LAUNCHER})
 endfunction()
 
 set(KORVESSA_GL_TEST_ENV
@@ -111,6 +174,17 @@ function(korvessa_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
 endfunction()
 
+set(KORVESSA_PROTO_BATCH_BYTES 8000)
+
+# Writes a batch file of the include lines in <content_var> (only when its text changes,
+# so that a new configure does not rebuild it).
+macro(korvessa_write_proto_batch content_var)
+  list(LENGTH batches index)
+  set(batch ${out_root}/${name}_batch${index}.cc)
+  file(CONFIGURE OUTPUT ${batch} CONTENT "// Generated: one compile for several message files.\n${${content_var}}")
+  list(APPEND batches ${batch})
+endmacro()
+
 # korvessa_add_proto_library(<name> ROOT <dir> PROTOS <files relative to ROOT> [DEPS <proto libs>] [IMPORT_ROOTS <dirs>])
 # Compiles .proto files (proto2, LITE_RUNTIME) with protoc at build time into a static
 # library. Generated headers are included by their path relative to ROOT ("a/b.pb.h").
@@ -140,9 +214,40 @@ function(korvessa_add_proto_library name)
     list(APPEND hdrs ${h})
   endforeach()
   korvessa_check_layer(${name} ${A_DEPS})
-  add_library(${name} STATIC ${srcs})
+  # The generated files compile in batches: a batch parses the protobuf headers and
+  # emits their inline code once for all its files, which takes about a third less
+  # processor time than a unit per file. A batch closes once its .proto files reach
+  # KORVESSA_PROTO_BATCH_BYTES, so a large file stays alone: the optimiser's time grows
+  # faster than the unit. Batches include their files by name relative to themselves,
+  # so that ccache finds them from any build folder.
+  set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  set(batches)
+  set(batch_content)
+  set(batch_bytes 0)
+  foreach(p IN LISTS A_PROTOS)
+    file(SIZE ${A_ROOT}/${p} bytes)
+    string(REGEX REPLACE "\\.proto$" ".pb.cc" cc ${p})
+    set(line "#include \"${cc}\"\n")
+    if(bytes GREATER_EQUAL KORVESSA_PROTO_BATCH_BYTES)
+      korvessa_write_proto_batch(line)
+      continue()
+    endif()
+    math(EXPR with "${batch_bytes} + ${bytes}")
+    if(batch_content AND with GREATER KORVESSA_PROTO_BATCH_BYTES)
+      korvessa_write_proto_batch(batch_content)
+      set(batch_content)
+      set(batch_bytes 0)
+    endif()
+    string(APPEND batch_content ${line})
+    math(EXPR batch_bytes "${batch_bytes} + ${bytes}")
+  endforeach()
+  if(batch_content)
+    korvessa_write_proto_batch(batch_content)
+  endif()
+  add_library(${name} STATIC ${srcs} ${batches})
   set_property(GLOBAL APPEND PROPERTY KORVESSA_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY KORVESSA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${name} PROPERTY KORVESSA_MESSAGES ON)
   target_include_directories(${name} SYSTEM PUBLIC ${out_root})
   target_link_libraries(${name} PUBLIC PkgConfig::PROTOBUF_LITE ${A_DEPS})
   # Generated code is not ours to warn about.
