@@ -214,10 +214,14 @@ public:
             free(payload);
             mBodies.push_back(encoded);
         }
-        xmpp_stanza_t* probe = chatStanza(mSender.ctx, mBodies[0]);
-        xmpp_send(mSender.conn, probe);
-        xmpp_stanza_release(probe);
-        return run([&] { return mReceiver.bodies > 0; });
+        // Both are in the room once a probe gets through.
+        for (int attempt = 0; attempt < 300 && mReceiver.bodies == 0; ++attempt) {
+            xmpp_stanza_t* probe = chatStanza(mSender.ctx, mBodies[0]);
+            xmpp_send(mSender.conn, probe);
+            xmpp_stanza_release(probe);
+            run([&] { return mReceiver.bodies > 0; }, 100);
+        }
+        return mReceiver.bodies > 0;
     }
     // Seconds for all messages, or a negative value when some were lost.
     double once() {

@@ -178,21 +178,15 @@ struct XMPPImpl_native::Callbacks {
         self->setNextStateFromWorker(next);
     }
 
+    // Reads into the step's batch; the step hands the batch over under the lock at once.
     static int message(xmpp_conn_t* conn, xmpp_stanza_t* stanza, void* userData) {
         auto* self = static_cast<XMPPImpl_native*>(userData);
         if (!self) return 1;
         ++self->mMessagesInStep;
-        simple_string<128> ownJid, systemJid;
-        {
-            task::ScopedLock guard(self->mLock);
-            ownJid = self->mParams.jid;
-            systemJid = self->mParams.systemJid;
-        }
-        AbstractMessageResponse record;
-        if (!detail::readMessageStanza(xmpp_conn_get_context(conn), stanza, ownJid.c_str(), systemJid.c_str(), record))
-            return 1;
-        task::ScopedLock guard(self->mLock);
-        self->mIncoming.push_back(record);
+        AbstractMessageResponse& record = self->mReceived.emplace_back();
+        if (!detail::readMessageStanza(xmpp_conn_get_context(conn), stanza, self->mStepJid.c_str(),
+                                       self->mStepSystemJid.c_str(), record))
+            self->mReceived.pop_back();
         return 1;
     }
 };
@@ -298,37 +292,44 @@ bool XMPPImpl_native::disconnect() {
     return true;
 }
 
-int XMPPImpl_native::getState() {
-    task::ScopedLock guard(mLock);
+int XMPPImpl_native::stateLocked() const {
     // An accepted connect counts as connecting at once: a reader must not take the
     // state it left (or a quick failure after it) for news.
     if (mNextState == xsConnecting && (mState == xsDisconnected || mState == xsError)) return xsConnecting;
     return mState;
 }
 
+int XMPPImpl_native::getState() {
+    task::ScopedLock guard(mLock);
+    return stateLocked();
+}
+
 bool XMPPImpl_native::sendMessage(const char* targetJid, const char* type, const void* data, uint32_t size) {
-    const int state = getState();
-    if (state != xsConnected) {
-        QUV_LOG_ERROR("trying to send a message when chat is not yet ready (state = %d)!\n", state);
-        return false;
-    }
     if (!data) size = 0;
     const uint32_t encodedSize = (size + 2) / 3 * 4 + 1;
     char* encoded = static_cast<char*>(quv_malloc(static_cast<int>(encodedSize)));
     if (!encoded) return false;
     base64_encode(data, size, encoded, encodedSize);
     encoded[encodedSize - 1] = 0;
+    const int32_t now = static_cast<int32_t>(quv_time::getSecondsSince1970());
 
-    bool wasEmpty;
+    int state;
+    bool wasEmpty = false;
     {
         task::ScopedLock guard(mLock);
-        wasEmpty = mOutgoing.empty() && mPresences.empty();
-        mOutgoing.emplace_back().setup(mParams.userId.c_str(), mParams.jid.c_str(), mParams.displayName.c_str(),
-                                       targetJid ? targetJid : "", type ? type : "",
-                                       static_cast<int32_t>(quv_time::getSecondsSince1970()), encoded,
-                                       encodedSize - 1, false, mParams.status.c_str());
+        state = stateLocked();
+        if (state == xsConnected) {
+            wasEmpty = mOutgoing.empty() && mPresences.empty();
+            mOutgoing.emplace_back().setup(mParams.userId.c_str(), mParams.jid.c_str(), mParams.displayName.c_str(),
+                                           targetJid ? targetJid : "", type ? type : "", now, encoded,
+                                           encodedSize - 1, false, mParams.status.c_str());
+        }
     }
     free(encoded);
+    if (state != xsConnected) {
+        QUV_LOG_ERROR("trying to send a message when chat is not yet ready (state = %d)!\n", state);
+        return false;
+    }
     // The worker takes everything queued when it wakes: one signal per batch is enough.
     if (wasEmpty) wake();
     return true;
@@ -544,8 +545,15 @@ bool XMPPImpl_native::process() {
     {
         task::ScopedLock guard(mLock);
         timeout = mParams.runtimeTimeout > 0 ? mParams.runtimeTimeout : 0;
+        mStepJid = mParams.jid;
+        mStepSystemJid = mParams.systemJid;
     }
     xmpp_run_once(mContext, static_cast<unsigned long>(timeout + stateWaitMs(state)));
+    if (!mReceived.empty()) {
+        task::ScopedLock guard(mLock);
+        mIncoming.insert(mIncoming.end(), mReceived.begin(), mReceived.end());
+    }
+    mReceived.clear();
     return true;
 }
 

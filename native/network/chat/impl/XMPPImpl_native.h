@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <vector>
 
 #include "network/chat/Xmpp.h"
 
@@ -49,6 +50,8 @@ private:
     struct Callbacks;
     friend struct Callbacks;
 
+    // The state as readers see it; under the lock.
+    int stateLocked() const;
     // One step of the worker; false when the object is to be deleted.
     bool process();
     void enterState(int state);
@@ -76,6 +79,11 @@ private:
     int mWakeFd = -1;
     int mSocket = -1;         // worker only; -1 without a connection
     int mMessagesInStep = 0;  // worker only
+
+    // What one step of the worker reads, handed to the incoming queue in one go.
+    std::vector<AbstractMessageResponse> mReceived;  // worker only
+    simple_string<128> mStepJid;                     // worker only: the jids of this step
+    simple_string<128> mStepSystemJid;
 };
 
 }  // namespace chat
