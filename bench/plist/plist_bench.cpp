@@ -1,7 +1,14 @@
-// Load and save of a 1 MB configuration-like document in both forms, with pugixml's DOM
-// parse of the same text as the anchor. Each run carries its MB/s; after the report the
-// text reader is compared with pugixml and the binary reader with the text reader.
+// Load, free and save of a configuration-like document in both forms, at three sizes
+// (argument: kilobytes of text), each against its floor in the same iteration:
+// - the text reader against pugixml's DOM parse of the same bytes (goal: x_pugixml at
+//   most 1.0), and freeing the tree against freeing pugixml's document;
+// - the binary reader against our text reader on the same tree (goal: x_text at most
+//   0.2, five times as fast).
+// The heap is neither trimmed nor mapped per block, so that no side pays page faults for
+// memory the allocator handed back to the system in the previous iteration.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -10,53 +17,58 @@
 #include <memory>
 #include <string>
 
-#include "bench/support/AnchoredReporter.h"
+#include "bench/support/Paired.h"
 #include "core/plist/plist.h"
 
 namespace {
 
 using namespace plist;
 
+void addUnit(Elem units, int i) {
+    char name[64];
+    snprintf(name, sizeof(name), "unit_%05d", i);
+    Elem u = units.addDict(name);
+    u.addInt("id", i);
+    u.addString("title", "Heavy assault droid with plasma cannon");
+    u.addString("icon", "ui/icons/units/droid_heavy.png");
+    u.addFloat("speed", 1.25f + static_cast<float>(i % 7));
+    Elem cost = u.addDict("cost");
+    cost.addInt("gold", 1500 + i);
+    cost.addInt("crystal", 300 + i % 50);
+    Elem levels = u.addArray("levels");
+    for (int l = 0; l < 4; ++l) {
+        Elem lv = levels.addDict(nullptr);
+        lv.addInt("hp", 1000 + l * 250);
+        lv.addFloat("damage", 12.5f * static_cast<float>(l + 1));
+        lv.addInt("train_time", 30 * (l + 1));
+    }
+}
+
 // A configuration table: units with numbers, names, costs and level tables.
-Element* makeDocument(uint32_t targetBytes) {
+Element* makeDocument(uint32_t units) {
     Element* root = createDict(nullptr, nullptr);
     Elem d(root);
-    Elem units = d.addDict("units");
+    Elem list = d.addDict("units");
     d.addString("version", "5.0.18");
     d.addInt("revision", 20746);
-    char name[64];
-    for (int i = 0;; ++i) {
-        snprintf(name, sizeof(name), "unit_%05d", i);
-        Elem u = units.addDict(name);
-        u.addInt("id", i);
-        u.addString("title", "Heavy assault droid with plasma cannon");
-        u.addString("icon", "ui/icons/units/droid_heavy.png");
-        u.addFloat("speed", 1.25f + static_cast<float>(i % 7));
-        Elem cost = u.addDict("cost");
-        cost.addInt("gold", 1500 + i);
-        cost.addInt("crystal", 300 + i % 50);
-        Elem levels = u.addArray("levels");
-        for (int l = 0; l < 4; ++l) {
-            Elem lv = levels.addDict(nullptr);
-            lv.addInt("hp", 1000 + l * 250);
-            lv.addFloat("damage", 12.5f * static_cast<float>(l + 1));
-            lv.addInt("train_time", 30 * (l + 1));
-        }
-        if (i % 64 == 0) {
-            uint32_t len = 0;
-            char* text = save(root, false, &len);
-            free(text);
-            if (len >= targetBytes) break;
-        }
-    }
+    for (uint32_t i = 0; i < units; ++i) addUnit(list, int(i));
     return root;
+}
+
+uint32_t textSize(const Element* root) {
+    uint32_t len = 0;
+    free(save(root, false, &len));
+    return len;
 }
 
 struct Documents {
     std::string text;
     std::string binary;
-    Documents() {
-        Element* root = makeDocument(1u << 20);
+    explicit Documents(uint32_t targetBytes) {
+        Element* probe = makeDocument(64);
+        const uint32_t perUnit = textSize(probe) / 64;
+        delete probe;
+        Element* root = makeDocument(targetBytes / perUnit + 1);
         uint32_t len = 0;
         char* t = save(root, false, &len);
         text.assign(t, len);
@@ -68,74 +80,97 @@ struct Documents {
     }
 };
 
-const Documents& docs() {
-    static const Documents d;
-    return d;
+const Documents& docs(int64_t kilobytes) {
+    static std::map<int64_t, std::unique_ptr<Documents>> all;
+    auto& d = all[kilobytes];
+    if (!d) d = std::make_unique<Documents>(uint32_t(kilobytes) * 1024u);
+    return *d;
 }
 
-void loadBench(benchmark::State& state, const std::string& bytes) {
+Element* loadOrFail(benchmark::State& state, const std::string& bytes) {
+    Element* root = load(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
+    if (!root) state.SkipWithError("load failed");
+    return root;
+}
+
+void BM_LoadText(benchmark::State& state) {
+    const std::string& bytes = docs(state.range(0)).text;
+    bench::Paired pair(state, "pugixml");
     for (auto _ : state) {
-        Element* root = load(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
-        if (!root) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(root);
-        // Only the load is timed; freeing the tree is not part of it.
-        state.PauseTiming();
+        pugi::xml_document doc;
+        Element* root = nullptr;
+        pair.run(
+            [&] {
+                if (!doc.load_buffer(bytes.data(), bytes.size() - 1)) state.SkipWithError("pugixml failed");
+                benchmark::DoNotOptimize(doc.first_child());
+            },
+            [&] { root = loadOrFail(state, bytes); });
         delete root;
-        state.ResumeTiming();
     }
+    pair.report();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_PugixmlParseText(benchmark::State& state) {
-    const std::string& bytes = docs().text;
+// Freeing a loaded tree against freeing pugixml's document of the same text.
+void BM_FreeText(benchmark::State& state) {
+    const std::string& bytes = docs(state.range(0)).text;
+    bench::Paired pair(state, "pugixml");
     for (auto _ : state) {
         auto doc = std::make_unique<pugi::xml_document>();
-        const pugi::xml_parse_result r = doc->load_buffer(bytes.data(), bytes.size() - 1);
-        if (!r) state.SkipWithError("pugixml failed");
-        benchmark::DoNotOptimize(doc->first_child());
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
+        doc->load_buffer(bytes.data(), bytes.size() - 1);
+        Element* root = loadOrFail(state, bytes);
+        pair.run([&] { doc.reset(); }, [&] { delete root; });
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    pair.report();
 }
-BENCHMARK(BM_PugixmlParseText)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadText(benchmark::State& state) { loadBench(state, docs().text); }
-BENCHMARK(BM_LoadText)->Unit(benchmark::kMicrosecond);
+void BM_LoadBinary(benchmark::State& state) {
+    const Documents& d = docs(state.range(0));
+    bench::Paired pair(state, "text");
+    for (auto _ : state) {
+        Element* fromText = nullptr;
+        Element* fromBinary = nullptr;
+        pair.run([&] { fromText = loadOrFail(state, d.text); }, [&] { fromBinary = loadOrFail(state, d.binary); });
+        delete fromText;
+        delete fromBinary;
+    }
+    pair.report();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.binary.size()));
+}
 
-void BM_LoadBinary(benchmark::State& state) { loadBench(state, docs().binary); }
-BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMicrosecond);
-
-void saveBench(benchmark::State& state, bool binary) {
-    Element* root = load(docs().text.data(), static_cast<uint32_t>(docs().text.size()), nullptr);
+// Saving the binary form against saving the text form of the same tree.
+void BM_SaveBinary(benchmark::State& state) {
+    const Documents& d = docs(state.range(0));
+    Element* root = loadOrFail(state, d.text);
+    bench::Paired pair(state, "text");
     uint32_t len = 0;
     for (auto _ : state) {
-        char* out = save(root, binary, &len);
-        benchmark::DoNotOptimize(out);
-        free(out);
+        char* text = nullptr;
+        char* binary = nullptr;
+        pair.run([&] { text = save(root, false, &len); }, [&] { binary = save(root, true, &len); });
+        free(text);
+        free(binary);
     }
+    pair.report();
     delete root;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * len));
 }
 
-void BM_SaveText(benchmark::State& state) { saveBench(state, false); }
-BENCHMARK(BM_SaveText)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveBinary(benchmark::State& state) { saveBench(state, true); }
-BENCHMARK(BM_SaveBinary)->Unit(benchmark::kMicrosecond);
+#define PLIST_SIZES ->Arg(64)->Arg(1024)->Arg(8192)->UseManualTime()->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_LoadText) PLIST_SIZES;
+BENCHMARK(BM_FreeText) PLIST_SIZES;
+BENCHMARK(BM_LoadBinary) PLIST_SIZES;
+BENCHMARK(BM_SaveBinary) PLIST_SIZES;
 
 }  // namespace
 
-// Adds to each load run its speed against its anchor in CPU time, as a counter ("x" > 1:
-// faster), so that other load on the machine moves it less.
 int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
     benchmark::Initialize(&argc, argv);
-    printf("document: text %zu bytes, binary %zu bytes\n", docs().text.size(), docs().binary.size());
-    bench::AnchoredReporter reporter({{"BM_LoadText", "BM_PugixmlParseText", "x_pugixml"},
-                                      {"BM_LoadBinary", "BM_LoadText", "x_text"}},
-                                     true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int64_t kb : {64, 1024, 8192})
+        printf("document %lld KB: text %zu bytes, binary %zu bytes\n", static_cast<long long>(kb), docs(kb).text.size(),
+               docs(kb).binary.size());
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

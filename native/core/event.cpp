@@ -24,29 +24,48 @@ EventManager* EventManager::instance() {
     return manager;
 }
 
-EventManager::EventManager() : mSlots(256) { mLock = task::createCriticalSection(); }
+EventManager::EventManager() : mSlots(256, nullptr) { mLock = task::createCriticalSection(); }
+
+namespace {
+
+// Ends a dispatch even when a handler's call unwinds (a script error runs through here).
+template <class End>
+struct DispatchScope {
+    End end;
+    ~DispatchScope() { end(); }
+};
+template <class End>
+DispatchScope(End) -> DispatchScope<End>;
+
+}  // namespace
 
 void EventManager::sendEvent(uint8_t id, void* data) {
     if (!mEnabled) return;
     task::ScopedLock lock(mLock);
-    std::shared_ptr<EventInfo> r = mSlots[id];
-    while (r) {
-        if (r->listener) {
-            if (r->handler) {
-                event::Handler h = r->handler;  // the call may unregister and destroy r's copy
-                h(data);
-            } else {
-                r->listener->onEvent(id, data);
-            }
+    ++mDispatching;
+    const DispatchScope scope{[this] {
+        if (--mDispatching == 0 && !mRetired.empty()) freeRetired();
+    }};
+    // Plain pointers: registrations removed meanwhile stay alive until the dispatch ends.
+    for (EventInfo* r = mSlots[id]; r; r = r->next) {  // next read after the call
+        if (event::Listener* l = r->listener) {
+            if (r->handler) r->handler(data);
+            else l->onEvent(id, data);
         } else if (r->callback) {
             r->callback(id, data);
         }
-        r = r->next;  // read after the call: unregistrations made by it are seen
     }
 }
 
+void EventManager::freeRetired() {
+    std::vector<EventInfo*> retired;
+    retired.swap(mRetired);
+    // A handler's captures may unregister in their destructors: no dispatch runs now.
+    for (EventInfo* r : retired) delete r;
+}
+
 bool EventManager::isRegisteredLocked(uint8_t id, event::Listener* l, event::Callback cb) {
-    for (EventInfo* r = mSlots[id].get(); r; r = r->next.get())
+    for (EventInfo* r = mSlots[id]; r; r = r->next)
         if ((l && r->listener == l) || (cb && r->callback == cb)) return true;
     return false;
 }
@@ -65,12 +84,12 @@ bool EventManager::registerListener(uint8_t id, event::Listener* l, event::Callb
         return false;
     }
     if (l && !l->onRegistered(id)) return false;
-    auto info = std::make_shared<EventInfo>();
+    auto* info = new EventInfo();
     info->listener = l;
     info->callback = cb;
     info->handler = std::move(h);
     if (append) {
-        std::shared_ptr<EventInfo>* tail = &mSlots[id];
+        EventInfo** tail = &mSlots[id];
         while (*tail) tail = &(*tail)->next;
         *tail = info;
     } else {
@@ -82,18 +101,23 @@ bool EventManager::registerListener(uint8_t id, event::Listener* l, event::Callb
 
 bool EventManager::unregisterListener(uint8_t id, event::Listener* l, event::Callback cb) {
     task::ScopedLock lock(mLock);
-    std::shared_ptr<EventInfo>* link = &mSlots[id];
+    EventInfo** link = &mSlots[id];
     while (*link) {
-        EventInfo* r = link->get();
+        EventInfo* r = *link;
         if ((l && r->listener == l) || (cb && r->callback == cb)) break;
         link = &r->next;
     }
     if (!*link) return false;
-    std::shared_ptr<EventInfo> removed = *link;
+    EventInfo* removed = *link;
     *link = removed->next;  // the removed one keeps its own next, so a dispatch standing on it goes on
     if (l) l->onUnregistered(id);
     removed->listener = nullptr;
     removed->callback = nullptr;
-    removed->handler = nullptr;
+    if (mDispatching) {
+        // Its function object may be the one running now: it goes with the registration.
+        mRetired.push_back(removed);
+    } else {
+        delete removed;
+    }
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/event_ids.h"
@@ -55,19 +54,26 @@ public:
     bool isEnabled() const { return mEnabled; }
 
 private:
+    // One registration. A removed one keeps its next link, and while a dispatch runs it is
+    // kept alive (retired) until the outermost dispatch ends, so that a dispatch standing
+    // on it goes on to the registration that followed it.
     struct EventInfo {
         event::Listener* listener = nullptr;
         event::Callback callback = nullptr;
         event::Handler handler;
-        std::shared_ptr<EventInfo> next;
+        EventInfo* next = nullptr;
     };
 
     EventManager();
     bool isRegisteredLocked(uint8_t id, event::Listener* l, event::Callback cb);
+    void freeRetired();
 
-    std::vector<std::shared_ptr<EventInfo>> mSlots;
+    std::vector<EventInfo*> mSlots;
     task::CriticalSection* mLock = nullptr;
     bool mEnabled = false;
+    // Dispatches in progress (nested ones included); all under mLock.
+    int32_t mDispatching = 0;
+    std::vector<EventInfo*> mRetired;
 };
 
 inline void quv_sendEvent(uint8_t id, void* data = nullptr) { EventManager::instance()->sendEvent(id, data); }

@@ -1,8 +1,10 @@
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/plist/elements.h"
 #include "core/plist/plist.h"
@@ -33,6 +35,41 @@ constexpr Tag kTags[tNum] = {
 };
 
 thread_local int tDepth = 0;
+// Children of the containers being read by this thread, gathered before their block is
+// made; each container uses the part above where it started.
+thread_local std::vector<Element*> tChildren;
+
+// ---- text scanning: compares of a constant length, which compile to a load or two ----
+
+template <size_t N>
+[[gnu::always_inline]] inline bool textAt(const char* buf, uint32_t p, uint32_t size, const char (&lit)[N]) {
+    return p <= size && size - p >= N - 1 && memcmp(buf + p, lit, N - 1) == 0;
+}
+
+// The first "<" at or after `from`, or kNotFound. Gaps between tags are a few blanks, so
+// the first bytes are looked at in place before the library search.
+inline uint32_t findLt(const char* buf, uint32_t from, uint32_t size) {
+    if (from >= size) return kNotFound;
+    const uint32_t stop = size - from > 16 ? from + 16 : size;
+    for (uint32_t i = from; i < stop; ++i)
+        if (buf[i] == '<') return i;
+    return stop < size ? findChar(buf, stop, size, '<') : kNotFound;
+}
+
+// As nextElem: the end of the data when no "<" follows.
+inline uint32_t nextLt(const char* buf, uint32_t from, uint32_t size) {
+    const uint32_t at = findLt(buf, from, size);
+    return at == kNotFound ? size : at;
+}
+
+// The first `lit` (which starts with "<") at or after `from`.
+template <size_t N>
+inline uint32_t findTag(const char* buf, uint32_t from, uint32_t size, const char (&lit)[N]) {
+    static_assert(N > 1);
+    for (uint32_t at = findLt(buf, from, size); at != kNotFound; at = findLt(buf, at + 1, size))
+        if (textAt(buf, at, size, lit)) return at;
+    return kNotFound;
+}
 
 // ---- binary values, shared by the elements' own reads and the document reader ----
 
@@ -82,13 +119,11 @@ struct DepthGuard {
     }
 };
 
-Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc);
-
 // Creation and reading with the class known, so that both inline.
 template <typename T, typename Read>
 [[gnu::always_inline]] inline bool makeAndRead(Element** out, const char* name, uint32_t nameLen, Allocator* a,
-                                               Read read) {
-    T* elem = make<T>(name, nameLen, a);
+                                               uint32_t readable, Read read) {
+    T* elem = make<T>(name, nameLen, a, readable);
     if (!QUV_CHECK(elem)) return false;
     if (!read(*elem)) {
         delete elem;
@@ -98,24 +133,27 @@ template <typename T, typename Read>
     return true;
 }
 
-Element* readTextValue(int elemType, const char* name, uint32_t nameLen, Allocator* a, const char* buf,
-                       uint32_t* pos, uint32_t size) {
+// `readable`: bytes that may be read from `name` on.
+Element* readTextValue(int elemType, const char* name, uint32_t nameLen, uint32_t readable, Allocator* a,
+                       const char* buf, uint32_t* pos, uint32_t size) {
     const auto read = [&]<typename T>(T& e) { return e.T::read(buf, pos, size, false); };
     Element* elem = nullptr;
     switch (elemType) {
-        case tBool: makeAndRead<Bool>(&elem, name, nameLen, a, read); break;
-        case tInt: makeAndRead<Int>(&elem, name, nameLen, a, read); break;
-        case tFloat: makeAndRead<Float>(&elem, name, nameLen, a, read); break;
-        case tData: makeAndRead<Data>(&elem, name, nameLen, a, read); break;
-        case tString: makeAndRead<String>(&elem, name, nameLen, a, read); break;
-        case tArray: makeAndRead<Array>(&elem, name, nameLen, a, read); break;
-        case tDict: makeAndRead<Dict>(&elem, name, nameLen, a, read); break;
+        case tBool: makeAndRead<Bool>(&elem, name, nameLen, a, readable, read); break;
+        case tInt: makeAndRead<Int>(&elem, name, nameLen, a, readable, read); break;
+        case tFloat: makeAndRead<Float>(&elem, name, nameLen, a, readable, read); break;
+        case tData: makeAndRead<Data>(&elem, name, nameLen, a, readable, read); break;
+        case tString: makeAndRead<String>(&elem, name, nameLen, a, readable, read); break;
+        case tArray: makeAndRead<Array>(&elem, name, nameLen, a, readable, read); break;
+        case tDict: makeAndRead<Dict>(&elem, name, nameLen, a, readable, read); break;
         default: break;
     }
     return elem;
 }
 
-Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
+// Inlined into the container loop, so that a scalar child costs no call.
+[[gnu::always_inline]] inline Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named,
+                                                         Allocator* alloc) {
     const uint32_t bufPos = pos ? *pos : bufSize;
     if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;
     uint32_t p = bufPos;
@@ -127,29 +165,30 @@ Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, boo
         name = buf + p;
         p += nameLen;
     }
+    const uint32_t readable = bufSize - (p - nameLen);
     const uint8_t elemType = static_cast<uint8_t>(buf[p++]);
     Element* elem = nullptr;
     bool ok = false;
     switch (elemType) {
-        case tBool: ok = makeAndRead<Bool>(&elem, name, nameLen, alloc, [&](Bool& e) {
+        case tBool: ok = makeAndRead<Bool>(&elem, name, nameLen, alloc, readable, [&](Bool& e) {
             return readBinaryBool(e, buf, &p, bufSize);
         }); break;
-        case tInt: ok = makeAndRead<Int>(&elem, name, nameLen, alloc, [&](Int& e) {
+        case tInt: ok = makeAndRead<Int>(&elem, name, nameLen, alloc, readable, [&](Int& e) {
             return readBinaryNumber<Int, int32_t>(e, buf, &p, bufSize);
         }); break;
-        case tFloat: ok = makeAndRead<Float>(&elem, name, nameLen, alloc, [&](Float& e) {
+        case tFloat: ok = makeAndRead<Float>(&elem, name, nameLen, alloc, readable, [&](Float& e) {
             return readBinaryNumber<Float, float>(e, buf, &p, bufSize);
         }); break;
-        case tData: ok = makeAndRead<Data>(&elem, name, nameLen, alloc, [&](Data& e) {
+        case tData: ok = makeAndRead<Data>(&elem, name, nameLen, alloc, readable, [&](Data& e) {
             return readBinaryBlock(e, buf, &p, bufSize, 0);
         }); break;
-        case tString: ok = makeAndRead<String>(&elem, name, nameLen, alloc, [&](String& e) {
+        case tString: ok = makeAndRead<String>(&elem, name, nameLen, alloc, readable, [&](String& e) {
             return readBinaryBlock(e, buf, &p, bufSize, 1);
         }); break;
-        case tArray: ok = makeAndRead<Array>(&elem, name, nameLen, alloc, [&](Array& e) {
+        case tArray: ok = makeAndRead<Array>(&elem, name, nameLen, alloc, readable, [&](Array& e) {
             return e.Array::read(buf, &p, bufSize, true);
         }); break;
-        case tDict: ok = makeAndRead<Dict>(&elem, name, nameLen, alloc, [&](Dict& e) {
+        case tDict: ok = makeAndRead<Dict>(&elem, name, nameLen, alloc, readable, [&](Dict& e) {
             return e.Array::read(buf, &p, bufSize, true);
         }); break;
         default: QUV_ASSERT(elemType < tNum); return nullptr;
@@ -160,28 +199,46 @@ Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, boo
 }
 
 // Type of the opening tag at `p` and its length; tNum when none matches. `empty` is set
-// for the self-closing container forms.
+// for the self-closing container forms. Tried in the order "<true", "<false", "<integer>",
+// "<real>", "<data>", "<string>", "<ustring>", "<array>", "<dict>", "<array/>", "<dict/>":
+// the second character tells them apart but for the data/dict and the empty forms.
 int matchTag(const char* buf, uint32_t p, uint32_t size, uint32_t* tagLen, bool* empty) {
     *empty = false;
-    struct Opening {
-        const char* text;
-        uint32_t len;
-        int type;
-        bool empty;
-    };
-    static constexpr Opening kOpenings[] = {
-        {"<true", 5, tBool, false},      {"<false", 6, tBool, false},  {"<integer>", 9, tInt, false},
-        {"<real>", 6, tFloat, false},    {"<data>", 6, tData, false},  {"<string>", 8, tString, false},
-        {"<ustring>", 9, tString, false}, {"<array>", 7, tArray, false}, {"<dict>", 6, tDict, false},
-        {"<array/>", 8, tArray, true},   {"<dict/>", 7, tDict, true},
-    };
     if (p + 1 >= size) return tNum;
-    const char first = buf[p + 1];
-    for (const Opening& o : kOpenings) {
-        if (o.text[1] != first || !startsWith(buf, p, size, o.text, o.len)) continue;
-        *tagLen = o.len;
-        *empty = o.empty;
-        return o.type;
+    const auto take = [&](uint32_t len, int type, bool isEmpty) {
+        *tagLen = len;
+        *empty = isEmpty;
+        return type;
+    };
+    switch (buf[p + 1]) {
+        case 't':
+            if (textAt(buf, p, size, "<true")) return take(5, tBool, false);
+            break;
+        case 'f':
+            if (textAt(buf, p, size, "<false")) return take(6, tBool, false);
+            break;
+        case 'i':
+            if (textAt(buf, p, size, "<integer>")) return take(9, tInt, false);
+            break;
+        case 'r':
+            if (textAt(buf, p, size, "<real>")) return take(6, tFloat, false);
+            break;
+        case 'd':
+            if (textAt(buf, p, size, "<data>")) return take(6, tData, false);
+            if (textAt(buf, p, size, "<dict>")) return take(6, tDict, false);
+            if (textAt(buf, p, size, "<dict/>")) return take(7, tDict, true);
+            break;
+        case 's':
+            if (textAt(buf, p, size, "<string>")) return take(8, tString, false);
+            break;
+        case 'u':
+            if (textAt(buf, p, size, "<ustring>")) return take(9, tString, false);
+            break;
+        case 'a':
+            if (textAt(buf, p, size, "<array>")) return take(7, tArray, false);
+            if (textAt(buf, p, size, "<array/>")) return take(8, tArray, true);
+            break;
+        default: break;
     }
     return tNum;
 }
@@ -189,17 +246,30 @@ int matchTag(const char* buf, uint32_t p, uint32_t size, uint32_t* tagLen, bool*
 Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named, Allocator* alloc) {
     uint32_t p = *pos;
     char name[256];
+    const char* keyText = nullptr;
     uint32_t nameLen = 0;
-    if (named && startsWith(buf, p, bufSize, "<key>")) {
+    if (named && textAt(buf, p, bufSize, "<key>")) {
         uint32_t close = 0;
-        const uint32_t strLen = detail::readText(buf, p + 5, bufSize, "</key>", 6, nullptr, &close);
+        uint32_t strLen = kNotFound;
+        if (textAt(buf, p + 5, bufSize, "<![CDATA[")) {
+            strLen = detail::readText(buf, p + 5, bufSize, "</key>", 6, nullptr, &close);
+        } else {
+            // Plain text, the common case: the name is read where it stands, in one pass.
+            close = findTag(buf, p + 5, bufSize, "</key>");
+            if (close != kNotFound) strLen = close - (p + 5);
+        }
         if (!PLIST_REQUIRE(strLen != kNotFound, "nextElem")) return nullptr;
         // clang-format off
         if (!QUV_CHECK(strLen < (sizeof(name)/sizeof(name[0])))) return nullptr;
         // clang-format on
-        detail::readText(buf, p + 5, bufSize, "</key>", 6, name, &close);
+        if (textAt(buf, p + 5, bufSize, "<![CDATA[")) {
+            detail::readText(buf, p + 5, bufSize, "</key>", 6, name, &close);
+            keyText = name;
+        } else {
+            keyText = buf + p + 5;
+        }
         nameLen = strLen;
-        p = findChar(buf, close + 6, bufSize, '<');
+        p = findLt(buf, close + 6, bufSize);
         if (!PLIST_REQUIRE(p != kNotFound, "nextElem")) return nullptr;
     }
     uint32_t tagLen = 0;
@@ -208,11 +278,12 @@ Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool 
     if (!QUV_CHECK(elemType < tNum)) return nullptr;
     p += tagLen;
     if (empty) {
-        Element* elem = createElement(elemType, name, nameLen, alloc);
-        if (elem) *pos = nextElem(buf, p, bufSize);
+        Element* elem = createElement(elemType, keyText, nameLen, alloc);
+        if (elem) *pos = nextLt(buf, p, bufSize);
         return elem;
     }
-    Element* elem = readTextValue(elemType, name, nameLen, alloc, buf, &p, bufSize);
+    const uint32_t readable = keyText && keyText != name ? bufSize - static_cast<uint32_t>(keyText - buf) : nameLen;
+    Element* elem = readTextValue(elemType, keyText, nameLen, readable, alloc, buf, &p, bufSize);
     if (elem) *pos = p;
     return elem;
 }
@@ -235,9 +306,9 @@ bool Bool::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryBool(*this, buf, pos, bufSize);
     const uint32_t p = *pos;
     set(p >= 4 && memcmp(buf + p - 4, "true", 4) == 0);
-    const uint32_t close = find(buf, p, bufSize, "/>");
+    const uint32_t close = textAt(buf, p, bufSize, "/>") ? p : find(buf, p, bufSize, "/>");
     if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
-    *pos = nextElem(buf, close + 2, bufSize);
+    *pos = nextLt(buf, close + 2, bufSize);
     return true;
 }
 
@@ -247,8 +318,9 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// As atoi, within [p, end): blanks, a sign, digits; clamped to the 32-bit range.
-int32_t parseInt(const char* p, const char* end) {
+// As atoi, within [p, end): blanks, a sign, digits; clamped to the 32-bit range. `*stop`
+// receives where the reading stopped.
+int32_t parseInt(const char* p, const char* end, const char** stop) {
     while (p < end && isBlank(*p)) ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -257,6 +329,7 @@ int32_t parseInt(const char* p, const char* end) {
         v = v * 10 + (*p - '0');
         if (v > 0x80000000LL) v = 0x80000000LL;
     }
+    *stop = p;
     if (negative) v = -v;
     if (v > INT32_MAX) v = INT32_MAX;
     return static_cast<int32_t>(v);
@@ -277,16 +350,6 @@ float parseFloat(const char* p, const char* end) {
     return strtof(tmp, nullptr);
 }
 
-// Reads a number's text up to its closing tag and moves past it.
-template <typename Parse>
-bool readNumber(const char* buf, uint32_t* pos, uint32_t size, const char* closing, uint32_t closingLen,
-                Parse parse) {
-    const uint32_t close = find(buf, *pos, size, closing, closingLen);
-    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
-    parse(buf + *pos, buf + close);
-    *pos = nextElem(buf, close + closingLen, size);
-    return true;
-}
 
 }  // namespace
 
@@ -307,9 +370,16 @@ uint32_t Int::write(char* buf, bool binary, uint32_t) const {
 template <>
 bool Int::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryNumber<Int, int32_t>(*this, buf, pos, bufSize);
-    return readNumber(buf, pos, bufSize, "</integer>", 10, [this](const char* b, const char* e) {
-        set(parseInt(b, e));
-    });
+    // The digits are read first: the closing tag mostly follows them at once. Reading
+    // stops before any "<", so the value is the one of the text up to the closing tag.
+    const char* stop = nullptr;
+    const int32_t v = parseInt(buf + *pos, buf + bufSize, &stop);
+    uint32_t close = static_cast<uint32_t>(stop - buf);
+    if (!textAt(buf, close, bufSize, "</integer>")) close = findTag(buf, close, bufSize, "</integer>");
+    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
+    set(v);
+    *pos = nextLt(buf, close + 10, bufSize);
+    return true;
 }
 
 // ---- Float ----
@@ -344,9 +414,11 @@ uint32_t Float::write(char* buf, bool binary, uint32_t) const {
 template <>
 bool Float::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryNumber<Float, float>(*this, buf, pos, bufSize);
-    return readNumber(buf, pos, bufSize, "</real>", 7, [this](const char* b, const char* e) {
-        set(parseFloat(b, e));
-    });
+    const uint32_t close = findTag(buf, *pos, bufSize, "</real>");
+    if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
+    set(parseFloat(buf + *pos, buf + close));
+    *pos = nextLt(buf, close + 7, bufSize);
+    return true;
 }
 
 
@@ -367,7 +439,7 @@ uint32_t Data::write(char* buf, bool binary, uint32_t) const {
 // Binary String and Data share one layout but for the NUL the String adds.
 bool Data::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryBlock(*this, buf, pos, bufSize, 0);
-    const uint32_t close = find(buf, *pos, bufSize, "</");
+    const uint32_t close = findTag(buf, *pos, bufSize, "</");
     if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
     const uint32_t textLen = close - *pos;
     if (textLen % 4) {
@@ -380,7 +452,7 @@ bool Data::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
         // The stored length is what the text really carries, not the padded group size.
         setLength(base64_decode(buf + *pos, textLen, getBytes(), getLength()));
     }
-    *pos = nextElem(buf, close + 2, bufSize);
+    *pos = nextLt(buf, close + 2, bufSize);
     return true;
 }
 
@@ -400,12 +472,23 @@ uint32_t String::write(char* buf, bool binary, uint32_t) const {
 bool String::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) {
     if (binary) return readBinaryBlock(*this, buf, pos, bufSize, 1);
     uint32_t close = 0;
+    if (!textAt(buf, *pos, bufSize, "<![CDATA[")) {
+        // Plain text, the common case: found and copied in one pass each.
+        close = findTag(buf, *pos, bufSize, "</");
+        if (!PLIST_REQUIRE(close != kNotFound, "nextElem")) return false;
+        const uint32_t len = close - *pos;
+        if (!allocateUnfilled(len + 1)) return false;
+        memcpy(getBytes(), buf + *pos, len);
+        getBytes()[len] = 0;
+        *pos = nextLt(buf, close + 2, bufSize);
+        return true;
+    }
     const uint32_t len = readText(buf, *pos, bufSize, "</", 2, nullptr, &close);
     if (!PLIST_REQUIRE(len != kNotFound, "nextElem")) return false;
     if (!allocateUnfilled(len + 1)) return false;
     readText(buf, *pos, bufSize, "</", 2, reinterpret_cast<char*>(getBytes()), &close);
     getBytes()[len] = 0;
-    *pos = nextElem(buf, close + 2, bufSize);
+    *pos = nextLt(buf, close + 2, bufSize);
     return true;
 }
 
@@ -470,21 +553,55 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
                 delete child;
                 return false;
             }
-            insertAt(child, i);
+            elems()[i] = child;
+            header()[1] = i + 1;
         }
         return true;
     }
-    const char* closing = named ? "</dict>" : "</array>";
-    const uint32_t closingLen = named ? 7 : 8;
-    uint32_t p = findChar(buf, *pos, bufSize, '<');
+    uint32_t p = findLt(buf, *pos, bufSize);
     if (!PLIST_REQUIRE(p != kNotFound, "nextElem")) return false;
-    while (!startsWith(buf, p, bufSize, closing, closingLen)) {
+    // Children are gathered first and get a block of the capacity that adding them one by
+    // one would have grown to. Dictionary keys mostly arrive in order: while each is above
+    // the one before, it is simply appended; anything else goes through addValue.
+    std::vector<Element*>& gathered = tChildren;
+    const size_t base = gathered.size();
+    bool gathering = true;
+    const auto settle = [&] {
+        const uint32_t count = static_cast<uint32_t>(gathered.size() - base);
+        const uint32_t capacity = count <= 4 ? 4 : std::bit_ceil(count);
+        if (count && reserve(capacity)) {
+            memcpy(elems(), gathered.data() + base, count * sizeof(Element*));
+            header()[1] = count;
+        } else {
+            for (size_t i = base; i < gathered.size(); ++i)
+                if (!addValue(gathered[i])) delete gathered[i];
+        }
+        gathered.resize(base);
+        gathering = false;
+    };
+    for (;;) {
+        if (named ? textAt(buf, p, bufSize, "</dict>") : textAt(buf, p, bufSize, "</array>")) break;
         Element* elem = detail::readElement(buf, &p, bufSize, false, named, mAllocator);
-        if (!QUV_CHECK(elem)) return false;
+        if (!QUV_CHECK(elem)) {
+            for (size_t i = base; i < gathered.size(); ++i) delete gathered[i];
+            gathered.resize(base);
+            return false;
+        }
+        if (gathering) {
+            const bool inOrder = !named || (elem->getName() && (gathered.size() == base ||
+                                                                compareNames(gathered.back()->getName(),
+                                                                             elem->getName()) < 0));
+            if (inOrder) {
+                gathered.push_back(elem);
+                continue;
+            }
+            settle();
+        }
         // A refused child (a dictionary entry without a key) is dropped.
         if (!addValue(elem)) delete elem;
     }
-    *pos = nextElem(buf, p + closingLen, bufSize);
+    if (gathering) settle();
+    *pos = nextLt(buf, p + (named ? 7 : 8), bufSize);
     return true;
 }
 

@@ -32,13 +32,15 @@ Allocator::~Allocator() {
     }
 }
 
-bool Allocator::owns(const void* p) const {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    if (mBuffer && b >= mBuffer && b < mBuffer + mCapacity) return true;
-    for (const Chunk* c = mChunks; c; c = c->next)
+bool Allocator::ownsOlderBlock(const uint8_t* b) const {
+    for (const Chunk* c = mChunks ? mChunks->next : nullptr; c; c = c->next)
         if (b >= c->begin && b < c->end) return true;
     return false;
 }
+
+void Allocator::heapFree(void* p) { ::free(p); }
+
+void freeHeap(void* p) { ::free(p); }
 
 void Allocator::beginObjects(uint32_t hintBytes) {
     constexpr uint32_t kMinChunk = 4096;
@@ -70,16 +72,8 @@ void* Allocator::allocObjectSlow(uint32_t n) {
 Allocator* Allocator::create(uint32_t capacity) { return new (std::nothrow) Allocator(capacity); }
 
 
-void Allocator::free(void* p) {
-    if (p && !owns(p)) ::free(p);
-}
-
 void* allocMem(Allocator* a, uint32_t n) { return a ? a->alloc(n) : quv_malloc(static_cast<int>(n)); }
 
-void freeMem(Allocator* a, void* p) {
-    if (a) a->free(p);
-    else ::free(p);
-}
 
 void* Allocator::heapAlloc(uint32_t n) { return quv_malloc(static_cast<int>(n)); }
 
@@ -284,16 +278,16 @@ bool Dict::addValue(Element* v) {
     Element** children = mPtr ? elems() : nullptr;
     // Documents arrive sorted, so the end is checked first.
     uint32_t lo = 0;
-    if (count && strcmp(children[count - 1]->getName(), name) < 0) {
+    if (count && compareNames(children[count - 1]->getName(), name) < 0) {
         lo = count;
     } else {
         uint32_t hi = count;
         while (lo < hi) {
             const uint32_t mid = lo + (hi - lo) / 2;
-            if (strcmp(children[mid]->getName(), name) < 0) lo = mid + 1;
+            if (compareNames(children[mid]->getName(), name) < 0) lo = mid + 1;
             else hi = mid;
         }
-        if (lo < count && strcmp(children[lo]->getName(), name) == 0) {
+        if (lo < count && compareNames(children[lo]->getName(), name) == 0) {
             if (children[lo] != v) delete children[lo];
             children[lo] = v;
             return true;

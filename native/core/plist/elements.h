@@ -27,8 +27,16 @@ public:
         mUsed = step <= mCapacity - mUsed ? mUsed + step : mCapacity;
         return p;
     }
-    void free(void* p);
-    bool owns(const void* p) const;
+    void free(void* p) {
+        if (p && !owns(p)) heapFree(p);
+    }
+    // The arena block and the newest object block are looked at in place: freeing a
+    // loaded tree asks this for every element.
+    bool owns(const void* p) const {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        if (b >= mBuffer && b < mBuffer + mCapacity) return true;
+        return inObjectBlock(p) || ownsOlderBlock(b);
+    }
     bool isCollecting() const { return mCollecting; }
     // True for memory of the object block in use (the newest).
     bool inObjectBlock(const void* p) const {
@@ -57,6 +65,8 @@ public:
 
 private:
     static void* heapAlloc(uint32_t n);
+    static void heapFree(void* p);
+    bool ownsOlderBlock(const uint8_t* b) const;
     void* allocObjectSlow(uint32_t n);
 
     struct Chunk {
@@ -79,7 +89,11 @@ private:
 
 // Memory from `a`, or from the heap when `a` is null; the pair frees it the same way.
 void* allocMem(Allocator* a, uint32_t n);
-void freeMem(Allocator* a, void* p);
+void freeHeap(void* p);
+inline void freeMem(Allocator* a, void* p) {
+    if (a) a->free(p);
+    else freeHeap(p);
+}
 
 // Base of the seven value kinds. Elements are made by the create functions and destroyed
 // with `delete`, which returns arena memory to nothing and heap memory to the heap.
@@ -102,9 +116,10 @@ public:
     }
     static void operator delete(void* p, Allocator* a) { freeMem(a, p); }
     static void operator delete(Element* e, std::destroying_delete_t);
-    // New element of class T (defined for the readers and the create table).
+    // New element of class T (defined for the readers and the create table). `readable`:
+    // bytes that may be read from `name` on, when more than `nameLen` (a reader's buffer).
     template <typename T>
-    static T* make(const char* name, uint32_t nameLen, Allocator* a);
+    static T* make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable = 0);
 
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;

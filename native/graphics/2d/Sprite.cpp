@@ -1,6 +1,8 @@
 #include "graphics/2d/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/quv_log.h"
 #include "core/task.h"
@@ -158,6 +160,7 @@ void Sprite::setMaterial(Material* material, bool resize) {
     material->addRef();
     if (mMaterial) mMaterial->release();
     mMaterial = material;
+    if (mRenderNode) static_batching::keyMayHaveChanged(mRenderNode);
     if (resize) {
         const float w = float(material->getWidth()), h = float(material->getHeight());
         if (mSize[0] > 0.f && mSize[1] > 0.f) {
@@ -272,12 +275,14 @@ void Sprite::setFlags(uint32_t bits, bool on) {
         if (mRenderNode && (mFlags & bits) != 0 && isVisible()) markBatchDirty();
         mFlags &= ~bits;
     }
+    if (mRenderNode) static_batching::keyMayHaveChanged(mRenderNode);
 }
 
 void Sprite::assignFlags(uint32_t value) {
     QUV_ASSERT(mValid);
     if (mRenderNode && value != mFlags && isVisible()) markBatchDirty();
     mFlags = value;
+    if (mRenderNode) static_batching::keyMayHaveChanged(mRenderNode);
 }
 
 void Sprite::setShaderInfo(SpriteShaderInfo* info) {
@@ -302,34 +307,25 @@ void Sprite::setMask(Sprite* mask) {
     mMask = mask;
 }
 
+// Every marked sprite goes right after the last settled sprite of its layer or a lower
+// one, the marked ones in their list order: the settled sprites stay sorted and in place,
+// so the marked ones are taken out, sorted by layer (stable) and merged back in one walk.
 void Sprite::sortZLayers() {
     task::ScopedLock lock(gListLock);
-    Sprite* resume = msRoot;
-    for (;;) {
-        Sprite* s = resume;
-        while (s && !s->mResort) s = s->mNext;
-        if (!s) return;
-        // Everything before s is settled, and moving s changes no mark.
-        resume = s->mNext;
-        Sprite* p = s->mPrev;
-        while (p && p->mResort) p = p->mPrev;
-        Sprite* n = s->mNext;
-        while (n && n->mResort) n = n->mNext;
-        if (p && s->mLayer < p->mLayer) {
-            Sprite* at = p;
-            while (at && (at->mResort || s->mLayer < at->mLayer)) at = at->mPrev;
-            SpriteListAccess::unlink(s);
-            SpriteListAccess::insertAfter(s, at);
-        } else if (n && n->mLayer <= s->mLayer) {
-            Sprite* last = n;
-            for (Sprite* k = n->mNext; k; k = k->mNext) {
-                if (k->mResort) continue;
-                if (k->mLayer > s->mLayer) break;
-                last = k;
-            }
-            SpriteListAccess::unlink(s);
-            SpriteListAccess::insertAfter(s, last);
-        }
+    static std::vector<Sprite*> marked;
+    marked.clear();
+    for (Sprite* s = msRoot; s; s = s->mNext)
+        if (s->mResort) marked.push_back(s);
+    if (marked.empty()) return;
+    for (Sprite* s : marked) SpriteListAccess::unlink(s);
+    std::stable_sort(marked.begin(), marked.end(), [](const Sprite* a, const Sprite* b) { return a->mLayer < b->mLayer; });
+    Sprite* at = nullptr;  // insert after this one (null: at the front)
+    Sprite* settled = msRoot;
+    for (Sprite* s : marked) {
+        for (; settled && settled->mLayer <= s->mLayer; settled = settled->mNext) at = settled;
+        SpriteListAccess::insertAfter(s, at);
         s->mResort = false;
+        at = s;
     }
+    marked.clear();
 }

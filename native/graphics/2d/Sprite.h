@@ -17,6 +17,8 @@ class Texture;
 class Sprite;
 struct SpriteBatch;
 
+struct BatchLayer;
+
 // A batching-enabled sprite's place in the batching's node list (layer order). Part of the
 // sprite itself: walks and setters then find it next to the fields they read.
 struct BatchNode {
@@ -25,6 +27,11 @@ struct BatchNode {
     bool batchable = false;
     BatchNode* prev = nullptr;
     BatchNode* next = nullptr;
+    // The batching's record of the node's layer, and the texture and flags the node was
+    // indexed under there.
+    BatchLayer* layer = nullptr;
+    const Texture* keyTexture = nullptr;
+    uint32_t keyFlags = 0;
 };
 
 enum SpriteFlag : uint32_t {

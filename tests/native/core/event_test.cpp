@@ -82,6 +82,41 @@ TEST_F(EventTest, RegisteredDuringDispatch) {
     for (Named* n : {&a, &appended, &prepended}) em->unregisterListener(83, n);
 }
 
+// A dispatch nested in a handler ends before the outer one: registrations the inner one
+// removed must stay readable until the outer dispatch has moved past them.
+TEST_F(EventTest, NestedDispatchRemovingOuterRegistrations) {
+    Named a("a"), b("b"), c("c"), d("d");
+    a.action = [&] { em->sendEvent(94, nullptr); };
+    d.action = [&] {
+        em->unregisterListener(93, &a);
+        em->unregisterListener(93, &b);
+    };
+    em->registerListener(93, &a);
+    em->registerListener(93, &b);
+    em->registerListener(93, &c);
+    em->registerListener(94, &d);
+    em->sendEvent(93, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "d", "c"}));
+    em->unregisterListener(93, &c);
+    em->unregisterListener(94, &d);
+}
+
+// The last registration removes itself and appends another: the dispatch stands on the
+// removed one, whose next link was empty, so the new one waits for the next dispatch.
+TEST_F(EventTest, RemovedTailDoesNotReachLaterAppend) {
+    Named a("a"), late("late");
+    a.action = [&] {
+        em->unregisterListener(95, &a);
+        em->registerListener(95, &late);
+    };
+    em->registerListener(95, &a);
+    em->sendEvent(95, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a"}));
+    em->sendEvent(95, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "late"}));
+    em->unregisterListener(95, &late);
+}
+
 TEST_F(EventTest, DisabledSendsNothing) {
     Named a("a");
     em->registerListener(84, &a);

@@ -49,6 +49,15 @@ inline uint32_t nextElem(const char* buf, uint32_t from, uint32_t size) {
     return at == kNotFound ? size : at;
 }
 
+// strcmp's order, inline: names are short and compared once per insertion.
+inline int compareNames(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (!ca) return 0;
+    }
+}
+
 // Either writes at `buf` or only counts, so that measuring and writing share one path.
 struct Out {
     char* buf;
@@ -91,14 +100,38 @@ namespace plist {
 namespace detail {
 using plist::Element;
 template <typename T>
-[[gnu::always_inline]] inline T* make(const char* name, uint32_t nameLen, Allocator* a) {
-    return Element::make<T>(name, nameLen, a);
+[[gnu::always_inline]] inline T* make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable = 0) {
+    return Element::make<T>(name, nameLen, a, readable);
+}
+
+// Copies a name of `len` bytes and its NUL into room of whole 8-byte words; a NUL byte
+// inside ends the name (damaged input may hold one). Whole words are moved when `readable`
+// bytes of `src` allow it. The name's length is returned.
+[[gnu::always_inline]] inline uint32_t copyName(char* dst, const char* src, uint32_t len, uint32_t readable) {
+    uint32_t i = 0;
+    if (readable >= ((len + 7u) & ~7u)) {
+        for (; i < len; i += 8) {
+            uint64_t w;
+            memcpy(&w, src + i, 8);
+            memcpy(dst + i, &w, 8);
+            // The bytes past the name are made non-zero before looking for a zero byte.
+            const uint64_t named = len - i >= 8 ? w : w | (~0ull << (8 * (len - i)));
+            if ((named - 0x0101010101010101ull) & ~named & 0x8080808080808080ull) break;
+        }
+        if (i >= len) {
+            dst[len] = 0;
+            return len;
+        }
+    }
+    for (; i < len && src[i]; ++i) dst[i] = src[i];
+    dst[i] = 0;
+    return i;
 }
 }  // namespace detail
 
 // While a document loads, the name goes right behind the object in the same block.
 template <typename T>
-[[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a) {
+[[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable) {
     const bool named = name && nameLen;
     const bool together = named && a && a->isCollecting() && nameLen < 256;
     void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + (together ? nameLen + 1 : 0))
@@ -106,12 +139,9 @@ template <typename T>
     if (!mem) return nullptr;
     T* e = ::new (mem) T(nullptr, 0, a);
     if (together && a->inObjectBlock(mem)) {
-        // A name is text: it ends at a NUL byte that damaged input may hold.
+        static_assert(sizeof(T) % 8 == 0);
         char* copy = static_cast<char*>(mem) + sizeof(T);
-        uint32_t i = 0;
-        for (; i < nameLen && name[i]; ++i) copy[i] = name[i];
-        copy[i] = 0;
-        if (i) e->mName = copy;
+        if (detail::copyName(copy, name, nameLen, readable)) e->mName = copy;
     } else if (named) {
         e->setName(name, nameLen);
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/event.h"
@@ -48,6 +51,69 @@ struct BatchKey {
         return texture == o.texture && layer == o.layer && type == o.type && flags == o.flags;
     }
 };
+
+}  // namespace
+}  // namespace static_batching
+
+// The nodes of one layer stand together in the list. Each texture-and-flags key of the
+// layer maps to its tail-most node, so that an insertion finds its place without walking
+// the list. While no node's key has changed since it was indexed, each key's nodes stand
+// together too, and removing a key's tail-most node hands the mark to the node before it.
+struct BatchLayer {
+    struct Key {
+        const Texture* texture;
+        uint32_t flags;
+        int32_t type;
+        bool operator==(const Key& o) const { return texture == o.texture && flags == o.flags && type == o.type; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.texture) ^ (size_t(k.flags) << 1) ^ (size_t(k.type) << 20);
+        }
+    };
+    int32_t value = 0;
+    BatchNode* head = nullptr;  // head-most node of the layer
+    BatchNode* tail = nullptr;  // tail-most
+    int32_t count = 0;
+    std::unordered_map<Key, BatchNode*, KeyHash> tailMost;
+    bool indexed = true;   // tailMost is right
+    bool together = true;  // each key's nodes stand together
+};
+
+namespace static_batching {
+namespace {
+
+std::map<int32_t, BatchLayer> gLayers;
+
+BatchLayer::Key keyOf(const Sprite* s) {
+    return {textureOf(s), s->getFlags() & kCompatFlags, s->getType()};
+}
+BatchLayer::Key storedKey(const BatchNode* n) { return {n->keyTexture, n->keyFlags, n->sprite->getType()}; }
+void storeKey(BatchNode* n, const BatchLayer::Key& k) {
+    n->keyTexture = k.texture;
+    n->keyFlags = k.flags;
+}
+
+// One walk of the layer's nodes, keys read afresh.
+void reindex(BatchLayer& l) {
+    l.tailMost.clear();
+    l.together = true;
+    const BatchNode* before = nullptr;
+    for (BatchNode* n = l.head; n; n = n->next) {
+        const BatchLayer::Key k = keyOf(n->sprite);
+        storeKey(n, k);
+        auto it = l.tailMost.find(k);
+        if (it != l.tailMost.end()) {
+            if (it->second != before) l.together = false;
+            it->second = n;
+        } else {
+            l.tailMost.emplace(k, n);
+        }
+        before = n;
+        if (n == l.tail) break;
+    }
+    l.indexed = true;
+}
 
 void markDirty(BatchNode* n) {
     if (n && n->batch) n->batch->dirty = 1;
@@ -225,6 +291,7 @@ void dropDirtyBatch(BatchNode* n) {
 
 void init() {
     gHead = gTail = nullptr;
+    gLayers.clear();
     gCount = 0;
     gUnbatched = 0;
     gBatchingDirty = false;
@@ -241,9 +308,11 @@ void shutdown() {
         // The nodes are their sprites' own memory: only the links go.
         n->prev = n->next = nullptr;
         n->batch = nullptr;
+        n->layer = nullptr;
         n = next;
     }
     gHead = gTail = nullptr;
+    gLayers.clear();
     gCount = 0;
     gUnbatched = 0;
     std::vector<SpriteBatch*> batches;
@@ -259,28 +328,36 @@ const std::vector<SpriteBatch*>& getBatches() { return gBatches; }
 
 bool canBatch(const Sprite* a, const Sprite* b) { return a && b && BatchKey(a) == BatchKey(b); }
 
+// The list runs from the highest layer at the head to the lowest at the tail. A node goes
+// right after the tail-most node of its layer that it can batch with, else after the
+// layer's tail-most node; the first of its layer goes after the lowest layer above it, or
+// to the head.
 void insertNode(BatchNode* node) {
-    const int32_t layer = node->sprite->getLayer();
-    BatchNode* remembered = nullptr;
-    BatchNode* at = gTail;
-    bool placed = false;
-    for (; at; at = at->prev) {
-        const int32_t l = at->sprite->getLayer();
-        if (l > layer) {
-            linkAfter(node, remembered ? remembered : at);
-            placed = true;
-            break;
-        }
-        if (l == layer) {
-            if (!remembered) remembered = at;
-            if (canBatch(at->sprite, node->sprite)) {
-                linkAfter(node, at);
-                placed = true;
-                break;
-            }
-        }
+    const int32_t layerValue = node->sprite->getLayer();
+    const BatchLayer::Key key = keyOf(node->sprite);
+    storeKey(node, key);
+    auto found = gLayers.find(layerValue);
+    if (found != gLayers.end()) {
+        BatchLayer& l = found->second;
+        if (!l.indexed) reindex(l);
+        auto it = l.tailMost.find(key);
+        BatchNode* after = it != l.tailMost.end() ? it->second : l.tail;
+        linkAfter(node, after);
+        if (after == l.tail) l.tail = node;
+        if (it != l.tailMost.end()) it->second = node;
+        else l.tailMost.emplace(key, node);
+        node->layer = &l;
+        ++l.count;
+    } else {
+        auto above = gLayers.upper_bound(layerValue);
+        linkAfter(node, above != gLayers.end() ? above->second.tail : nullptr);
+        BatchLayer& l = gLayers[layerValue];
+        l.value = layerValue;
+        l.head = l.tail = node;
+        l.count = 1;
+        l.tailMost.emplace(key, node);
+        node->layer = &l;
     }
-    if (!placed) linkAfter(node, remembered);
     markDirty(node->prev);
     markDirty(node->next);
     ++gCount;
@@ -288,6 +365,26 @@ void insertNode(BatchNode* node) {
 }
 
 void removeNode(BatchNode* node) {
+    if (BatchLayer* l = node->layer) {
+        BatchNode* prev = node->prev && node->prev->layer == l ? node->prev : nullptr;
+        BatchNode* next = node->next && node->next->layer == l ? node->next : nullptr;
+        if (l->indexed) {
+            auto it = l->tailMost.find(storedKey(node));
+            if (it == l->tailMost.end() || it->second != node) {
+                // Not the tail-most of its key: nothing to hand over.
+            } else if (!l->together) {
+                l->indexed = false;
+            } else if (prev && storedKey(prev) == storedKey(node)) {
+                it->second = prev;
+            } else {
+                l->tailMost.erase(it);
+            }
+        }
+        if (l->head == node) l->head = next;
+        if (l->tail == node) l->tail = prev;
+        node->layer = nullptr;
+        if (--l->count == 0) gLayers.erase(l->value);
+    }
     if (node->prev) node->prev->next = node->next;
     else gHead = node->next;
     if (node->next) node->next->prev = node->prev;
@@ -295,6 +392,12 @@ void removeNode(BatchNode* node) {
     node->prev = node->next = nullptr;
     --gCount;
     if (!node->batch) --gUnbatched;
+}
+
+void keyMayHaveChanged(BatchNode* node) {
+    BatchLayer* l = node->layer;
+    if (!l || storedKey(node) == keyOf(node->sprite)) return;
+    l->indexed = false;
 }
 
 void buildBatch(BatchNode* first, BatchNode* last, int32_t count) {

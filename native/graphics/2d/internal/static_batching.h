@@ -23,6 +23,9 @@ void shutdown();
 
 void insertNode(BatchNode* node);
 void removeNode(BatchNode* node);
+// A batched sprite's texture or compatibility flags may have changed (its material or
+// flags were set): the node's layer index is brought up to date.
+void keyMayHaveChanged(BatchNode* node);
 // Rebuilds the dirty batches (frame begin); nothing while nothing changed.
 void update();
 bool canBatch(const Sprite* a, const Sprite* b);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,6 +360,44 @@ TEST(PlistFormats, UnclosedSectionAtTheStartReadsAsPlainText) {
         Owned back = loaded(saved(root.get(), false));
         EXPECT_TRUE(sameTree(root.get(), back.get()));
     }
+}
+
+// Keys in any order, duplicates among them: the dictionary holds what a map would, sorted,
+// a later key replacing an earlier one; a container's block has the capacity that adding
+// its children one by one grows to.
+TEST(PlistFormats, TextDictionariesSortAndReplaceLikeAMap) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; ++round) {
+        std::map<std::string, int> oracle;
+        std::string doc = "<plist><dict>";
+        const int keys = int(rng() % 12);
+        const bool ordered = rng() % 2;
+        for (int i = 0; i < keys; ++i) {
+            const std::string key = ordered ? "k" + std::to_string(10 + i) : std::string(1, char('a' + rng() % 6));
+            oracle[key] = i;
+            doc += "<key>" + key + "</key>\n\t<integer>" + std::to_string(i) + "</integer>\n";
+        }
+        doc += "</dict></plist>";
+        Owned root = loaded(doc);
+        ASSERT_NE(root, nullptr) << doc;
+        const Array* dict = static_cast<const Array*>(root.get());
+        ASSERT_EQ(dict->getNumElems(), oracle.size()) << doc;
+        uint32_t i = 0;
+        for (const auto& [key, value] : oracle) {
+            EXPECT_EQ(dict->getAt(i)->getName(), key) << doc;
+            EXPECT_EQ(Elem(dict->getAt(i)).getInt(-1), value) << doc;
+            ++i;
+        }
+        if (ordered && keys) EXPECT_EQ(dict->getCapacity(), keys <= 4 ? 4u : std::bit_ceil(uint32_t(keys))) << doc;
+    }
+    // An entry without a key is dropped with the dictionary's assertion; the rest stay.
+    test::LogCapture cap;
+    Owned root = loaded("<plist><dict><key>a</key><integer>1</integer><integer>2</integer>"
+                        "<key>b</key><integer>3</integer></dict></plist>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Elem(root.get()).getNumElems(), 2);
+    EXPECT_EQ(Elem(root.get()).get("b").getInt(0), 3);
+    EXPECT_TRUE(cap.asserted("v && v->getName()"));
 }
 
 TEST(PlistFormats, BrokenTextGivesNull) {

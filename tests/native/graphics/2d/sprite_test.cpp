@@ -1,5 +1,8 @@
 // Sprites, their list order, shader infos and static batching on a real renderer.
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <set>
 
 #include "graphics/2d/MeshSprite.h"
 #include "graphics/2d/SSI/SpriteShaderInfo.h"
@@ -70,6 +73,134 @@ TEST_F(SpriteTest, LayerSortKeepsArrivalOrderWithinALayer) {
     Sprite::sortZLayers();
     EXPECT_EQ(listOrder(), (std::vector<Sprite*>{a, b, d, c}));
     for (Sprite* s : {a, b, c, d}) s->release();
+}
+
+// The layer sort done one marked sprite at a time, as its rules read: the oracle for the
+// sort, which moves them all in one merge.
+std::vector<Sprite*> sortedStepByStep(std::vector<Sprite*> list, std::set<Sprite*> marked) {
+    const auto unmarked = [&](size_t i) { return !marked.count(list[i]); };
+    for (;;) {
+        size_t i = 0;
+        while (i < list.size() && unmarked(i)) ++i;
+        if (i == list.size()) return list;
+        Sprite* s = list[i];
+        const int32_t layer = s->getLayer();
+        std::ptrdiff_t p = std::ptrdiff_t(i) - 1;
+        while (p >= 0 && !unmarked(size_t(p))) --p;
+        size_t n = i + 1;
+        while (n < list.size() && !unmarked(n)) ++n;
+        if (p >= 0 && layer < list[size_t(p)]->getLayer()) {
+            std::ptrdiff_t at = p;
+            while (at >= 0 && (!unmarked(size_t(at)) || layer < list[size_t(at)]->getLayer())) --at;
+            list.erase(list.begin() + std::ptrdiff_t(i));
+            list.insert(list.begin() + (at + 1), s);
+        } else if (n < list.size() && list[n]->getLayer() <= layer) {
+            size_t last = n;
+            for (size_t k = n + 1; k < list.size(); ++k) {
+                if (!unmarked(k)) continue;
+                if (list[k]->getLayer() > layer) break;
+                last = k;
+            }
+            list.insert(list.begin() + std::ptrdiff_t(last) + 1, s);
+            list.erase(list.begin() + std::ptrdiff_t(i));
+        }
+        marked.erase(s);
+    }
+}
+
+TEST_F(SpriteTest, LayerSortMatchesTheStepwiseRulesOnRandomChanges) {
+    Material* m = solid("m", 255, 0, 0);
+    std::mt19937 rng(7);
+    std::vector<Sprite*> all;
+    for (int round = 0; round < 40; ++round) {
+        std::set<Sprite*> marked;
+        const int created = int(rng() % 12);
+        for (int i = 0; i < created; ++i) {
+            all.push_back(new Sprite(m, int32_t(rng() % 6)));
+            marked.insert(all.back());
+        }
+        for (Sprite* s : all) {
+            if (rng() % 5) continue;
+            const int32_t layer = int32_t(rng() % 6);
+            if (layer != s->getLayer()) marked.insert(s);
+            s->setLayer(layer);
+        }
+        const std::vector<Sprite*> expected = sortedStepByStep(listOrder(), marked);
+        Sprite::sortZLayers();
+        ASSERT_EQ(listOrder(), expected) << "round " << round;
+    }
+    for (Sprite* s : all) s->release();
+}
+
+// The node list as its insertion rule reads: walk from the tail, stop at a higher layer or
+// at a node of the layer that can batch with the new one.
+void insertStepByStep(std::vector<Sprite*>& nodes, Sprite* s) {
+    size_t remembered = SIZE_MAX;
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const int32_t l = nodes[i]->getLayer();
+        if (l > s->getLayer()) {
+            nodes.insert(nodes.begin() + std::ptrdiff_t(remembered != SIZE_MAX ? remembered : i) + 1, s);
+            return;
+        }
+        if (l == s->getLayer()) {
+            if (remembered == SIZE_MAX) remembered = i;
+            if (static_batching::canBatch(nodes[i], s)) {
+                nodes.insert(nodes.begin() + std::ptrdiff_t(i) + 1, s);
+                return;
+            }
+        }
+    }
+    nodes.insert(remembered != SIZE_MAX ? nodes.begin() + std::ptrdiff_t(remembered) + 1 : nodes.begin(), s);
+}
+
+std::vector<Sprite*> batchNodeOrder() {
+    std::vector<Sprite*> out;
+    for (BatchNode* n = static_batching::getHead(); n; n = n->next) out.push_back(n->sprite);
+    return out;
+}
+
+TEST_F(SpriteTest, BatchNodeOrderMatchesTheStepwiseRuleOnRandomChanges) {
+    Material* materials[] = {solid("a", 255, 0, 0), solid("b", 0, 255, 0), solid("c", 0, 0, 255)};
+    std::mt19937 rng(11);
+    std::vector<Sprite*> all;
+    std::vector<Sprite*> expected;
+    for (int step = 0; step < 600; ++step) {
+        const unsigned what = rng() % 10;
+        if (what < 4 || all.empty()) {
+            Sprite* s = new Sprite(materials[rng() % 3], int32_t(rng() % 4));
+            all.push_back(s);
+            s->setSBatchingEnabled(true);
+            insertStepByStep(expected, s);
+        } else {
+            Sprite* s = all[rng() % all.size()];
+            const bool batched = s->getRenderNode() != nullptr;
+            if (what == 4) {
+                s->setSBatchingEnabled(!batched);
+                if (batched) expected.erase(std::find(expected.begin(), expected.end(), s));
+                else insertStepByStep(expected, s);
+            } else if (what == 5) {
+                const int32_t layer = int32_t(rng() % 4);
+                const bool moves = batched && layer != s->getLayer();
+                s->setLayer(layer);
+                if (moves) {
+                    expected.erase(std::find(expected.begin(), expected.end(), s));
+                    insertStepByStep(expected, s);
+                }
+            } else if (what == 6) {
+                s->setMaterial(materials[rng() % 3], false);  // the node stays where it is
+            } else if (what == 7) {
+                s->setFlags(SPRITE_FLAG_ADDITIVE, rng() % 2);
+            } else {
+                if (batched) expected.erase(std::find(expected.begin(), expected.end(), s));
+                all.erase(std::find(all.begin(), all.end(), s));
+                s->release();
+            }
+        }
+        ASSERT_EQ(batchNodeOrder(), expected) << "step " << step;
+        ASSERT_EQ(static_batching::getNodeCount(), int32_t(expected.size()));
+    }
+    for (Sprite* s : all) s->release();
+    EXPECT_EQ(static_batching::getHead(), nullptr);
 }
 
 TEST_F(SpriteTest, ForgottenSpritesAreReportedAndDestroyed) {
