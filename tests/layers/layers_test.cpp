@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,6 +83,18 @@ struct Graph {
     }
 };
 
+// The name of an `#include "..."` line, or empty for any other line.
+std::string quotedInclude(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return {};
+    const size_t end = line.find('"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
 bool isPrivate(const fs::path& p) {
     for (const auto& part : p)
         if (part == "private" || part == "internal" || part == "details") return true;
@@ -97,7 +108,6 @@ TEST(Layers, EveryIncludeIsOfALinkedLibrary) {
     ASSERT_GT(g.libraries.size(), 20u);
     const fs::path root = KORVESSA_SOURCE_ROOT;
     const fs::path roots[] = {root / "native", root};
-    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
 
     std::vector<std::string> faults;
     for (const Library& lib : g.libraries) {
@@ -111,10 +121,9 @@ TEST(Layers, EveryIncludeIsOfALinkedLibrary) {
             if (!fs::exists(file) || file.string().find("_gen/") != std::string::npos) continue;
             std::ifstream in(file);
             std::string line;
-            std::smatch m;
             while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string spelling = m[1];
+                const std::string spelling = quotedInclude(line);
+                if (spelling.empty()) continue;
                 if (spelling.ends_with(".pb.h")) continue;  // generated message classes
                 std::vector<fs::path> found;
                 for (const fs::path& r : roots)
