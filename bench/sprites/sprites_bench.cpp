@@ -1,13 +1,21 @@
-// 10,000 sprites over 8 materials, one material per layer: a frame with the static batches
-// in place, a frame that re-bakes every batch, and a frame of plain (unbatched) sprites,
-// against the floor of writing the same vertices into one buffer. Run under a display
-// (xvfb-run) with LIBGL_ALWAYS_SOFTWARE=1.
+// Sprites over 8 materials, one material per layer, at three sizes (argument: sprites).
+// Each subject runs beside its floor in the same iteration:
+// - the re-bake of every static batch against writing the same vertices into one buffer
+//   (goal: x_floor at most 1.5);
+// - creating batched sprites in rising layer order, then the first layer sort, against
+//   allocating as many objects and sorting them by layer (the ratio stays flat as the
+//   count grows: both are O(n log n)).
+// Frames (with static batches, unbatched) are timed after a warm-up frame. Run under a
+// display (xvfb-run) with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "bench/support/Paired.h"
 #include "core/event.h"
 #include "core/file/file.h"
 #include "graphics/2d/Sprite.h"
@@ -20,7 +28,6 @@
 
 namespace {
 
-constexpr int kSprites = 10000;
 constexpr int kMaterials = 8;
 
 struct Scene {
@@ -28,7 +35,7 @@ struct Scene {
     std::vector<Material*> materials;
     std::vector<Sprite*> sprites;
 
-    bool start(bool batched) {
+    bool start() {
         context = new test::GLContext(512, 512);
         if (!context->ok()) return false;
         file::Roots roots;
@@ -42,15 +49,22 @@ struct Scene {
             materials.push_back(Material::create(t, nullptr));
             t->release();
         }
-        for (int i = 0; i < kSprites; ++i) {
-            const int m = i * kMaterials / kSprites;
+        return true;
+    }
+    // `count` sprites in rising layer order, one material per layer.
+    void create(int count, bool batched) {
+        for (int i = 0; i < count; ++i) {
+            const int m = i * kMaterials / count;
             Sprite* s = new Sprite(materials[size_t(m)], m);
-            s->setPosition(float(i % 100) * 5.f, float(i / 100) * 5.f);
+            s->setPosition(float(i % 100) * 5.f, float(i / 100 % 100) * 5.f);
             s->setSize(8, 8);
             if (batched) s->setSBatchingEnabled(true);
             sprites.push_back(s);
         }
-        return true;
+    }
+    void destroySprites() {
+        for (Sprite* s : sprites) s->release();
+        sprites.clear();
     }
     void frame() {
         Render* r = Render::get();
@@ -59,7 +73,8 @@ struct Scene {
         r->endFrame();
     }
     void stop() {
-        for (Sprite* s : sprites) s->release();
+        destroySprites();
+        static_batching::update();
         for (Material* m : materials) m->release();
         Render::shutdown();
         EventManager::instance()->setEnabled(false);
@@ -68,81 +83,30 @@ struct Scene {
     }
 };
 
+Scene* startScene(benchmark::State& state) {
+    auto* scene = new Scene();
+    if (scene->start()) return scene;
+    state.SkipWithError("no GL context");
+    delete scene;
+    return nullptr;
+}
+
 void reportDrawCalls(benchmark::State& state) {
     state.counters["draw_calls"] = double(Render::get()->getStatistics().maxDrawSpriteCommands);
     state.counters["batches"] = double(static_batching::getBatches().size());
 }
 
-void BM_FrameWithStaticBatches(benchmark::State& state) {
-    Scene scene;
-    if (!scene.start(true)) {
-        state.SkipWithError("no GL context");
-        return;
+// The floor of a re-bake: the same vertices written into one buffer from the fields a
+// sprite keeps.
+class CopyFloor {
+public:
+    explicit CopyFloor(int count) : mSrc(size_t(count)), mDst(size_t(count) * 6) {
+        for (int i = 0; i < count; ++i)
+            mSrc[size_t(i)] = S{float(i % 100) * 5.f, float(i / 100 % 100) * 5.f, 8, 8, 0, 0, 1, 1, 1, 1, 1, 1};
     }
-    scene.frame();
-    for (auto _ : state) scene.frame();
-    reportDrawCalls(state);
-    scene.stop();
-}
-
-// Every sprite moves a little each frame: recording plus a full re-bake of all batches.
-void BM_FrameRebakingEveryBatch(benchmark::State& state) {
-    Scene scene;
-    if (!scene.start(true)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    float dx = 0.f;
-    for (auto _ : state) {
-        dx = dx > 0.5f ? 0.f : dx + 0.01f;
-        for (Sprite* s : scene.sprites) s->setPosition(s->getPosition()[0] + (dx > 0.25f ? 0.01f : -0.01f), s->getPosition()[1]);
-        scene.frame();
-    }
-    reportDrawCalls(state);
-    scene.stop();
-}
-
-// CPU work alone: every sprite moves a little, then the batching re-bakes all 8 runs
-// (vertex writing and the upload of each run's mesh).
-void BM_RebakeEveryBatch(benchmark::State& state) {
-    Scene scene;
-    if (!scene.start(true)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    scene.frame();
-    int k = 0;
-    for (auto _ : state) {
-        const float d = (++k & 1) ? 0.01f : -0.01f;
-        for (Sprite* s : scene.sprites) s->setPosition(s->getPosition()[0] + d, s->getPosition()[1]);
-        static_batching::update();
-    }
-    state.counters["batches"] = double(static_batching::getBatches().size());
-    scene.stop();
-}
-
-void BM_FrameUnbatched(benchmark::State& state) {
-    Scene scene;
-    if (!scene.start(false)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    for (auto _ : state) scene.frame();
-    reportDrawCalls(state);
-    scene.stop();
-}
-
-// The floor: the same 60,000 vertices written into one buffer from the sprites' fields.
-void BM_FloorCopyVertices(benchmark::State& state) {
-    struct S {
-        float x, y, w, h, u0, v0, u1, v1, r, g, b, a;
-    };
-    std::vector<S> src(kSprites);
-    for (int i = 0; i < kSprites; ++i) src[size_t(i)] = S{float(i % 100) * 5.f, float(i / 100) * 5.f, 8, 8, 0, 0, 1, 1, 1, 1, 1, 1};
-    std::vector<SpriteVertex> dst(size_t(kSprites) * 6);
-    for (auto _ : state) {
-        SpriteVertex* out = dst.data();
-        for (const S& s : src) {
+    void run() {
+        SpriteVertex* out = mDst.data();
+        for (const S& s : mSrc) {
             const SpriteVertex q[4] = {{s.x, s.y, s.u0, s.v0, s.r, s.g, s.b, s.a},
                                        {s.x + s.w, s.y, s.u1, s.v0, s.r, s.g, s.b, s.a},
                                        {s.x, s.y + s.h, s.u0, s.v1, s.r, s.g, s.b, s.a},
@@ -155,16 +119,97 @@ void BM_FloorCopyVertices(benchmark::State& state) {
             out[5] = q[2];
             out += 6;
         }
-        benchmark::DoNotOptimize(dst.data());
+        benchmark::DoNotOptimize(mDst.data());
         benchmark::ClobberMemory();
     }
+
+private:
+    struct S {
+        float x, y, w, h, u0, v0, u1, v1, r, g, b, a;
+    };
+    std::vector<S> mSrc;
+    std::vector<SpriteVertex> mDst;
+};
+
+// Every batch re-baked: its vertices written and its mesh made again.
+void BM_RebakeEveryBatch(benchmark::State& state) {
+    Scene* scene = startScene(state);
+    if (!scene) return;
+    const int count = int(state.range(0));
+    scene->create(count, true);
+    scene->frame();
+    CopyFloor floor(count);
+    bench::Paired pair(state, "floor");
+    for (auto _ : state) {
+        for (SpriteBatch* b : static_batching::getBatches()) b->dirty = 1;
+        static_batching::setDirty();
+        pair.run([&] { floor.run(); }, [&] { static_batching::update(); });
+    }
+    pair.report();
+    state.counters["batches"] = double(static_batching::getBatches().size());
+    state.SetItemsProcessed(state.iterations() * count);
+    scene->stop();
+    delete scene;
 }
+BENCHMARK(BM_RebakeEveryBatch)->Arg(1000)->Arg(10000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+struct PlainObject {
+    int32_t layer;
+    float fields[24];
+};
+
+// Batched sprites made in rising layer order and placed by the first layer sort, against
+// as many objects of the same size made and sorted by layer.
+void BM_CreateBatchedSprites(benchmark::State& state) {
+    Scene* scene = startScene(state);
+    if (!scene) return;
+    const int count = int(state.range(0));
+    bench::Paired pair(state, "floor");
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<PlainObject>> objects;
+        pair.run(
+            [&] {
+                std::vector<PlainObject*> order;
+                for (int i = 0; i < count; ++i) {
+                    objects.push_back(std::make_unique<PlainObject>());
+                    objects.back()->layer = i * kMaterials / count;
+                    order.push_back(objects.back().get());
+                }
+                std::stable_sort(order.begin(), order.end(),
+                                 [](const PlainObject* a, const PlainObject* b) { return a->layer < b->layer; });
+                benchmark::DoNotOptimize(order.data());
+            },
+            [&] {
+                scene->create(count, true);
+                Sprite::sortZLayers();
+            });
+        scene->destroySprites();
+        static_batching::update();
+    }
+    pair.report();
+    state.SetItemsProcessed(state.iterations() * count);
+    scene->stop();
+    delete scene;
+}
+BENCHMARK(BM_CreateBatchedSprites)->Arg(1000)->Arg(10000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void frameBench(benchmark::State& state, bool batched) {
+    Scene* scene = startScene(state);
+    if (!scene) return;
+    scene->create(int(state.range(0)), batched);
+    scene->frame();  // warm-up: sort, batches, shaders
+    for (auto _ : state) scene->frame();
+    reportDrawCalls(state);
+    scene->stop();
+    delete scene;
+}
+
+void BM_FrameWithStaticBatches(benchmark::State& state) { frameBench(state, true); }
+BENCHMARK(BM_FrameWithStaticBatches)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameUnbatched(benchmark::State& state) { frameBench(state, false); }
+BENCHMARK(BM_FrameUnbatched)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK(BM_FloorCopyVertices)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameWithStaticBatches)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RebakeEveryBatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameRebakingEveryBatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameUnbatched)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
