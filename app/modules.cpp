@@ -1,5 +1,9 @@
 #include "app/modules.h"
 
+#include "common/script/resource_loader_exports.h"
+#include "core/file/script/file_exports.h"
+#include "core/plist/script/elem_exports.h"
+#include "core/script/time_date_exports.h"
 #include "game/GameSprite/script/game_sprite_exports.h"
 #include "game/script/game_sound_exports.h"
 #include "game/script/shaker_exports.h"
@@ -28,9 +32,13 @@ void registerModules() {
     registerGameSpriteToolExports();  // game-sprite variants, particle templates and queues
     registerAffectorExports();        // affector factories and controls
 
-    // The engine's script exports: materials and textures, sprites, 3D entities, the
-    // screen shaker, game sprites, game sounds, UI elements and their properties; then the
-    // video functions.
+    // The engine's script exports: property lists, times, files and resources; the chat;
+    // materials and textures, sprites, 3D entities, the screen shaker, game sprites, game
+    // sounds, UI elements and their properties; then the video functions.
+    registerElemExports();  // property lists, files, local time, the resource loader
+    registerFileExports();
+    registerTimeDateExports();
+    registerResourceLoaderExports();
     registerChatExports();  // the chat's functions and its message class
     registerMaterialExports();
     registerSpriteExports();

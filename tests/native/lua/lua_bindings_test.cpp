@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/modules.h"
 #include "core/live_object.h"
+#include "core/plist/script/elem_exports.h"
+#include "core/quv_time.h"
 #include "game/GameSound/GameSound.h"
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/Material.h"
@@ -31,6 +34,7 @@ QUV_LUA_DECLARE_CLASS(Material);
 QUV_LUA_DECLARE_CLASS(Sprite);
 QUV_LUA_DECLARE_CLASS(AnimSprite);
 QUV_LUA_DECLARE_CLASS(GameSound::Affector);
+QUV_LUA_DECLARE_CLASS(quv_time::TimeDate);
 
 namespace {
 
@@ -119,6 +123,8 @@ protected:
             {"UIPTouchWall", [&] { lua::push(L, element()->obtainTouchWallProp()); }},
             {"UIPClipRect", [&] { lua::push(L, element()->obtainClipRectProp()); }},
             {"BasePage", [&] { lua::push(L, mPages.emplace_back(new GUIPage())); }},
+            {"Elem", [&] { plist_lua::pushElem(L, plist::Elem(mTree.get()), mTreeOwner); }},
+            {"TimeDate", [&] { lua::push(L, quv_time::getTimeDate()); }},
         };
         auto it = makers.find(name);
         if (it == makers.end()) return false;
@@ -157,6 +163,9 @@ protected:
     int32_t mFrames = -1;
     std::vector<BasePage*> mPages;
     std::vector<GameSound::Affector*> mAffectors;
+    // A tree of the test's own, for the property-list class.
+    std::unique_ptr<plist::Element> mTree{plist::createDict(nullptr, nullptr)};
+    plist_lua::TreeOwner mTreeOwner{mTree.get()};
 };
 
 TEST_F(Bindings, EveryMethodRefusesWrongSelvesAndDestroyedObjectsAndSurvivesWrongArguments) {
