@@ -32,6 +32,11 @@ GSQueue* gDefaultQueue = nullptr;
 bool gDebug = false;
 bool gInited = false;
 Listener gListener;
+// The request whose outcome is being announced. A listener that cancels it leaves it to be
+// freed once the announcement is over (`gAnnouncedDropped`); any other path that frees it
+// meanwhile clears `gAnnounced`.
+GSRequest* gAnnounced = nullptr;
+bool gAnnouncedDropped = false;
 
 // A property-list body is parsed into an arena of its own that goes with the tree
 // once the answer has been announced.
@@ -96,6 +101,7 @@ DataBuffer* obtainDataBuffer(DataBuffer* buffers, int32_t numBuffers, uint32_t f
 }
 
 void freeRequest(GSRequest* request) {
+    if (request == gAnnounced) gAnnounced = nullptr;
     QUV_ASSERT(gAPI);
     if (gAPI) gAPI->releaseRequest(request);
     releaseBuffer(request->requestData);
@@ -202,6 +208,8 @@ bool finishRequest(GSRequest* request, int result, int httpCode, const char* err
             GSConnectionState state;
             state.url = request->url.c_str();
             EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &state);
+            // A listener may have cancelled or freed the request: it is not tried again.
+            if (gAnnounced != request || gAnnouncedDropped) return false;
             if (resetRequest(request)) return false;
         }
         info.errorCode = -101;
@@ -232,7 +240,17 @@ void Listener::onRequestFinished(GSRequest* request, int result, int httpCode, c
         QUV_ASSERT(!"onRequestFinished failed, request is not exists!");
         return;
     }
-    if (finishRequest(request, result, httpCode, errorText, networkCode)) freeRequest(request);
+    // Listeners of the announcement may cancel the request: it is freed here, once.
+    GSRequest* const outer = gAnnounced;
+    const bool outerDropped = gAnnouncedDropped;
+    gAnnounced = request;
+    gAnnouncedDropped = false;
+    const bool finished = finishRequest(request, result, httpCode, errorText, networkCode);
+    const bool stillHere = gAnnounced == request;
+    const bool dropped = gAnnouncedDropped;
+    gAnnounced = outer;
+    gAnnouncedDropped = outerDropped;
+    if (stillHere && (finished || dropped)) freeRequest(request);
     if (findQueue(queue) >= 0 && queue->numRequests == 0) {
         EventManager::instance()->sendEvent(EVENT_GS_QUEUE_EMPTY, queue);
         if (queue->removeWhenEmpty && findQueue(queue) >= 0) destroyQueue(queue);
@@ -456,7 +474,10 @@ bool cancelRequest(GSRequest* request) {
         return false;
     }
     notifyCancelled(request);
-    if (findInQueue(queue, request) >= 0) freeRequest(request);
+    if (findInQueue(queue, request) >= 0) {
+        if (request == gAnnounced) gAnnouncedDropped = true;
+        else freeRequest(request);
+    }
     return true;
 }
 

@@ -10,31 +10,51 @@
 
 NetworkAPICurl::~NetworkAPICurl() {
     EventManager::instance()->unregisterListener(EVENT_TASK_FINISHED, this);
+    if (mWorker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mStop = true;
+        }
+        curl_multi_wakeup(mMulti);
+        mWorker.join();
+    }
+    // The worker is gone: its shares go with the handles it held.
+    for (std::vector<AsyncRequest*>* list : {&mIncoming, &mTransfers}) {
+        for (AsyncRequest* ar : *list) {
+            if (ar->inMulti) curl_multi_remove_handle(mMulti, ar->handle);
+            ar->inMulti = false;
+            if (--ar->owners == 0) destroyAsync(ar);
+        }
+        list->clear();
+    }
     // The request client released every request before; anything left is abandoned.
     for (AsyncRequest* ar : mRunning) {
         if (ar->request) ar->request->api = nullptr;
         ar->request = nullptr;
-        ar->abandoned.exchange(true);
-        dropShare(ar);
+        ar->abandoned.store(true);
+        if (--ar->owners == 0) destroyAsync(ar);
     }
     mRunning.clear();
+    if (mMulti) curl_multi_cleanup(mMulti);
 }
 
 bool NetworkAPICurl::init() {
-    quv_curl::init();
+    if (!quv_curl::init()) return false;
+    mMulti = curl_multi_init();
+    if (!mMulti) {
+        QUV_LOG_ERROR("Fail to create the curl multi handle!\n");
+        return false;
+    }
+    // Connections stay open for the next requests of a parallel queue as well.
+    curl_multi_setopt(mMulti, CURLMOPT_MAXCONNECTS, 64L);
+    mWorker = std::thread([this] { workerLoop(); });
     return true;
 }
 
 void NetworkAPICurl::destroyAsync(AsyncRequest* ar) {
-    CURL* handle = ar->handle.exchange(nullptr);
-    if (handle) quv_curl::freeHandle(handle);
+    if (ar->handle) quv_curl::freeHandle(ar->handle);
     if (ar->headers) curl_slist_free_all(ar->headers);
-    delete ar->result;
     delete ar;
-}
-
-void NetworkAPICurl::dropShare(AsyncRequest* ar) {
-    if (ar->owners.fetch_sub(1) == 1) destroyAsync(ar);
 }
 
 #define SETOPT(h, opt, value)                                                                                        \
@@ -63,7 +83,7 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
         destroyAsync(ar);
         return false;
     }
-    ar->handle.exchange(h);
+    ar->handle = h;
     ar->headers = curl_slist_append(ar->headers, "Content-Type:application/octet-stream");
     ar->headers = curl_slist_append(ar->headers, "Expect:");
 
@@ -80,20 +100,22 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     SETOPT(h, CURLOPT_CONNECTTIMEOUT, timeout);
     SETOPT(h, CURLOPT_FOLLOWLOCATION, 1L);  // to https only: the pool's default for every handle
     SETOPT(h, CURLOPT_POSTREDIR, (long)CURL_REDIR_POST_ALL);
-    if (!ok) {
+    SETOPT(h, CURLOPT_WRITEFUNCTION, writeAnswer);
+    SETOPT(h, CURLOPT_WRITEDATA, ar);
+    SETOPT(h, CURLOPT_PRIVATE, ar);
+    if (!ok || !mWorker.joinable()) {
+        if (ok) QUV_LOG_ERROR("Couldn't add Request to perform, no transfer worker! Url is '%s'.\n", ar->url.c_str());
         destroyAsync(ar);
         return false;
     }
 
     request->api = ar;
-    ar->owners.fetch_add(1);  // the worker's share
-    ar->task = task::create(workerBody, ar, "quv_curl");
-    if (!ar->task) {
-        QUV_LOG_ERROR("Couldn't add Request to perform, fail create async request! Url is '%s'.\n", ar->url.c_str());
-        request->api = nullptr;
-        destroyAsync(ar);
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        ar->owners = 2;  // the worker's share
+        mIncoming.push_back(ar);
     }
+    curl_multi_wakeup(mMulti);
     mRunning.push_back(ar);
     return true;
 }
@@ -102,7 +124,7 @@ bool NetworkAPICurl::cancelRequest(GSRequest* request) {
     if (!QUV_CHECK(request)) return false;
     AsyncRequest* ar = static_cast<AsyncRequest*>(request->api);
     if (!ar) return false;
-    ar->cancelled.exchange(true);
+    ar->cancelled.store(true);
     return true;
 }
 
@@ -113,42 +135,95 @@ bool NetworkAPICurl::releaseRequest(GSRequest* request) {
     request->api = nullptr;
     ar->request = nullptr;
     mRunning.erase(std::remove(mRunning.begin(), mRunning.end(), ar), mRunning.end());
-    ar->abandoned.exchange(true);
-    dropShare(ar);
+    ar->abandoned.store(true);
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        last = --ar->owners == 0;
+        mCheckAbandoned = !last;
+    }
+    // A transfer still running is taken out of the multi by the worker at once.
+    if (last) destroyAsync(ar);
+    else curl_multi_wakeup(mMulti);
     return true;
 }
 
-void NetworkAPICurl::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_TASK_FINISHED || !data) return;
-    const task::FinishedTaskInfo* info = static_cast<const task::FinishedTaskInfo*>(data);
-    for (AsyncRequest* ar : mRunning) {
-        if (ar->task == info->task) {
-            ar->task = nullptr;
-            ar->finished = true;
-            return;
+// Nothing to do: transfers no longer run as tasks (the registration stays harmless).
+void NetworkAPICurl::onEvent(uint8_t, void*) {}
+
+void NetworkAPICurl::endTransfer(AsyncRequest* ar, int curlCode) {
+    if (ar->inMulti) curl_multi_remove_handle(mMulti, ar->handle);
+    ar->inMulti = false;
+    ar->curlCode = curlCode;
+    mTransfers.erase(std::remove(mTransfers.begin(), mTransfers.end(), ar), mTransfers.end());
+    if (--ar->owners == 0) {
+        destroyAsync(ar);
+        return;
+    }
+    ar->finished.store(true, std::memory_order_release);
+}
+
+void NetworkAPICurl::workerLoop() {
+    task::setThreadName("quv_curl");
+    std::vector<AsyncRequest*> incoming;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mStop) return;
+            incoming.swap(mIncoming);
+            for (AsyncRequest* ar : incoming) {
+                mTransfers.push_back(ar);
+                if (ar->abandoned.load()) {
+                    endTransfer(ar, CURLE_ABORTED_BY_CALLBACK);
+                } else if (curl_multi_add_handle(mMulti, ar->handle) == CURLM_OK) {
+                    ar->inMulti = true;
+                } else {
+                    endTransfer(ar, CURLE_FAILED_INIT);
+                }
+            }
+            incoming.clear();
+            if (mCheckAbandoned) {
+                mCheckAbandoned = false;
+                for (size_t i = mTransfers.size(); i-- > 0;)
+                    if (mTransfers[i]->abandoned.load()) endTransfer(mTransfers[i], CURLE_ABORTED_BY_CALLBACK);
+            }
         }
+        int running = 0;
+        curl_multi_perform(mMulti, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(mMulti, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* h = msg->easy_handle;
+            const int code = msg->data.result;
+            AsyncRequest* ar = nullptr;
+            curl_easy_getinfo(h, CURLINFO_PRIVATE, &ar);
+            if (!ar) continue;
+            std::lock_guard<std::mutex> lock(mLock);
+            endTransfer(ar, code);
+        }
+        curl_multi_poll(mMulti, nullptr, 0, 1000, nullptr);
     }
 }
 
 void NetworkAPICurl::update(float) {
     for (size_t i = 0; i < mRunning.size();) {
         AsyncRequest* ar = mRunning[i];
-        if (!ar->finished) {
+        if (!ar->finished.load(std::memory_order_acquire)) {
             ++i;
             continue;
         }
         mRunning.erase(mRunning.begin() + static_cast<long>(i));
-        if (ar->cancelled.load() || !mListener || !ar->result || !ar->request) continue;
-        CURL* h = ar->handle.load();
+        if (ar->cancelled.load() || !mListener || !ar->request) continue;
+        CURL* h = ar->handle;
         long httpCode = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpCode);
-        int curlCode = ar->result->curlCode;
+        int curlCode = ar->curlCode;
         int result = networkResultFromCurl(curlCode);
         const char* errorText = result == nrOK ? "" : curl_easy_strerror(static_cast<CURLcode>(curlCode));
         GSRequest* request = ar->request;
         quv_curl::getTimings(h, request->timings);
         if (request->responseData) {
-            MemoryBuffer& answer = ar->result->answer;
+            MemoryBuffer& answer = ar->answer;
             uint32_t received = answer.getPosition();
             uint32_t capacity = answer.getSize();
             request->responseData->adopt(static_cast<uint8_t*>(answer.detach()), capacity, received);
@@ -161,44 +236,26 @@ void NetworkAPICurl::update(float) {
 double NetworkAPICurl::getRequestTime(GSRequest* request) {
     if (!QUV_CHECK(request && request->api)) return 0.0;
     AsyncRequest* ar = static_cast<AsyncRequest*>(request->api);
-    if (!QUV_CHECK(ar->finished)) return 0.0;
-    CURL* h = ar->handle.load();
+    if (!QUV_CHECK(ar->finished.load())) return 0.0;
     double t = 0.0;
-    if (!h || curl_easy_getinfo(h, CURLINFO_STARTTRANSFER_TIME, &t) != CURLE_OK) return 0.0;
+    if (!ar->handle || curl_easy_getinfo(ar->handle, CURLINFO_STARTTRANSFER_TIME, &t) != CURLE_OK) return 0.0;
     return t;
 }
 
+// Worker thread, inside the multi's transfer.
 size_t NetworkAPICurl::writeAnswer(char* data, size_t size, size_t count, void* userData) {
-    AsyncResult* result = static_cast<AsyncResult*>(userData);
-    if (!result || !result->owner) return 0;
-    AsyncRequest* ar = result->owner;
-    if (ar->cancelled.load() || ar->abandoned.load()) return 0;
+    AsyncRequest* ar = static_cast<AsyncRequest*>(userData);
+    if (!ar || ar->cancelled.load() || ar->abandoned.load()) return 0;
     size_t bytes = size * count;
-    MemoryBuffer& answer = result->answer;
+    MemoryBuffer& answer = ar->answer;
     if (answer.getSize() == 0) {
         curl_off_t length = -1;
-        CURL* h = ar->handle.load();
-        if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) length = 256;
+        if (curl_easy_getinfo(ar->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+            length = 256;
         if (length > 0x7fffffff) length = 0x7fffffff;
         if (!answer.allocate(static_cast<uint32_t>(length))) return 0;
         answer.setFlag(MemoryBuffer::fResizable);
     }
     if (bytes > 0xffffffffu || !answer.write(data, static_cast<uint32_t>(bytes))) return 0;
     return bytes;
-}
-
-void* NetworkAPICurl::workerBody(void* userData) {
-    AsyncRequest* ar = static_cast<AsyncRequest*>(userData);
-    AsyncResult* result = new AsyncResult();
-    result->owner = ar;
-    CURL* h = ar->handle.load();
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeAnswer);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, result);
-    if (!ar->abandoned.load()) result->curlCode = curl_easy_perform(h);
-    ar->result = result;
-    if (ar->owners.fetch_sub(1) == 1) {
-        destroyAsync(ar);
-        return nullptr;
-    }
-    return result;
 }

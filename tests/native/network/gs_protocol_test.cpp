@@ -314,6 +314,42 @@ TEST_F(NetworkTest, CancelRacingTheTransfersEndLeaksNothing) {
     EXPECT_EQ(quv_curl::numActiveHandles(), 0);
 }
 
+// A listener of event 80 cancels the request it is told about, once it finished normally
+// and once while it is retried: the request is freed once (the sanitizer checks that), the
+// cancel is announced, and nothing is retried or reported after it.
+TEST_F(NetworkTest, ListenerCancellingTheAnnouncedRequestFreesItOnce) {
+    ASSERT_TRUE(startClient());
+    struct Canceller : event::Listener {
+        int cancels = 0;
+        void onEvent(uint8_t, void* data) override {
+            const auto* info = static_cast<const GSResponseInfo*>(data);
+            if (info->status == sCancelled || !GSProtocol::cancelRequest(info->request)) return;
+            ++cancels;
+        }
+    } canceller;
+    for (const uint8_t id : {uint8_t(EVENT_GS_REQUEST_FINISHED), uint8_t(EVENT_GS_REQUEST_RETRIED)}) {
+        SCOPED_TRACE(int(id));
+        recorded().clear();
+        canceller.cancels = 0;
+        if (id == EVENT_GS_REQUEST_RETRIED) server->pushBehaviour(kPing, Behaviour::Drop);
+        EventManager::instance()->registerListener(id, &canceller);
+        GSQueue* queue = GSProtocol::createQueue(4, 15, 3);
+        GSRequest* request = make(kPing, {}, queue);
+        ASSERT_TRUE(pump([&] { return canceller.cancels == 1; }));
+        EventManager::instance()->unregisterListener(id, &canceller);
+        pumpWorkersIdle();
+        EXPECT_EQ(queue->numRequests, 0u);
+        EXPECT_EQ(server->count(kPing), 1);
+        int cancelled = 0;
+        for (const test::FinishedEvent& e : events(EVENT_GS_REQUEST_FINISHED))
+            cancelled += e.request == request && e.status == sCancelled;
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_EQ(canceller.cancels, 1);
+        GSProtocol::removeQueue(queue);
+        server->reset();
+    }
+}
+
 TEST_F(NetworkTest, QueueLimitsAreEnforced) {
     ASSERT_TRUE(startClient());
     test::LogCapture cap;

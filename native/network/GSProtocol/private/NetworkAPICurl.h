@@ -1,7 +1,10 @@
 #pragma once
-// The libcurl transport: one worker thread ("quv_curl") per running request.
+// The libcurl transport: every transfer of every queue runs in one curl_multi on one
+// worker thread ("quv_curl"); finished transfers are reported on the main thread.
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/containers/simple_string.h"
@@ -10,35 +13,26 @@
 #include "tools/MemoryBuffer.h"
 
 struct curl_slist;
-
-namespace task {
-struct Task;
-}
+typedef void CURLM;
 
 class NetworkAPICurl : public NetworkAPI, public event::Listener {
 public:
-    struct AsyncResult;
-
     struct AsyncRequest {
         MemoryBuffer body{MemoryBuffer::fReadOnly | MemoryBuffer::fSafeMode};
         simple_string<512> url;
-        std::atomic<CURL*> handle{nullptr};
+        CURL* handle = nullptr;
         curl_slist* headers = nullptr;
-        task::Task* task = nullptr;
+        GSRequest* request = nullptr;  // main thread
         std::atomic<bool> cancelled{false};
         std::atomic<bool> abandoned{false};
-        bool finished = false;
-        AsyncResult* result = nullptr;
-        GSRequest* request = nullptr;
-        // The main thread and the worker each hold one share; whoever lets go last
-        // frees the request, so a release that races the worker's end leaks nothing.
-        std::atomic<int> owners{1};
-    };
-
-    struct AsyncResult {
-        AsyncRequest* owner = nullptr;
+        // Set by the worker once the handle has left the multi and the result is in.
+        std::atomic<bool> finished{false};
         MemoryBuffer answer{MemoryBuffer::fSafeMode | MemoryBuffer::fOwnsBuffer | MemoryBuffer::fResizable};
         int curlCode = -1;
+        bool inMulti = false;  // worker
+        // The main thread and the worker each hold one share (under the transport's lock);
+        // whoever lets go last frees the request.
+        int owners = 1;
     };
 
     explicit NetworkAPICurl(NetworkAPI::Listener* listener) : mListener(listener) {}
@@ -56,11 +50,21 @@ public:
     size_t numRunning() const { return mRunning.size(); }
 
 private:
-    static void* workerBody(void* userData);
+    void workerLoop();
+    // Worker, under mLock: the handle leaves the multi and the worker's share goes.
+    void endTransfer(AsyncRequest* ar, int curlCode);
     static size_t writeAnswer(char* data, size_t size, size_t count, void* userData);
-    static void dropShare(AsyncRequest* ar);
     static void destroyAsync(AsyncRequest* ar);
 
     NetworkAPI::Listener* mListener;
-    std::vector<AsyncRequest*> mRunning;
+    std::vector<AsyncRequest*> mRunning;  // main thread
+
+    CURLM* mMulti = nullptr;
+    std::thread mWorker;
+    std::mutex mLock;
+    // Under mLock: handed to the worker, and in the multi.
+    std::vector<AsyncRequest*> mIncoming;
+    std::vector<AsyncRequest*> mTransfers;
+    bool mStop = false;
+    bool mCheckAbandoned = false;
 };
