@@ -119,12 +119,14 @@ StarBaseSource gStarBaseSource = nullptr;
 int64_t serverTime() { return gClock.serverTime ? gClock.serverTime() : GSProtocol::getServerTimeCurrent(); }
 int64_t localSeconds() { return gClock.localSeconds ? gClock.localSeconds() : quv_time::getSecondsSince1970(); }
 
-float onlineStatusInterval() {
-    return config::get(config::ctConfig).getByPath("game.send_online_status_time").getFloat(60.0f);
+// Seconds from the "game" dictionary of the configuration; the default while the
+// configurations are not loaded.
+float configSeconds(const char* path, float def) {
+    if (config::getNum() <= config::ctConfig) return def;
+    return config::get(config::ctConfig).getByPath(path).getFloat(def);
 }
-float maxNoActionTime() {
-    return config::get(config::ctConfig).getByPath("game.max_no_action_time").getFloat(600.0f);
-}
+float onlineStatusInterval() { return configSeconds("game.send_online_status_time", 60.0f); }
+float maxNoActionTime() { return configSeconds("game.max_no_action_time", 600.0f); }
 
 // The length of `text` cut to at most maxBytes without splitting a UTF-8 sequence.
 unsigned utf8Cut(const char* text, unsigned length, unsigned maxBytes) {
