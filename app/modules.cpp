@@ -1,5 +1,11 @@
 #include "app/modules.h"
 
+#include "common/script/account_exports.h"
+#include "common/script/consent_exports.h"
+#include "common/script/engine_exports.h"
+#include "common/script/game_center_exports.h"
+#include "common/script/localization_exports.h"
+#include "common/script/notification_exports.h"
 #include "common/script/resource_loader_exports.h"
 #include "core/file/script/file_exports.h"
 #include "core/plist/script/elem_exports.h"
@@ -7,6 +13,7 @@
 #include "game/GameSprite/script/game_sprite_exports.h"
 #include "game/script/game_sound_exports.h"
 #include "game/script/shaker_exports.h"
+#include "graphics/script/debug_draw_exports.h"
 #include "graphics/script/entity_exports.h"
 #include "graphics/script/material_exports.h"
 #include "graphics/script/sprite_exports.h"
@@ -16,6 +23,7 @@
 #include "sources/affectors/script/affector_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/pages/ScriptPages.h"
+#include "tools/performance_tester/script/performance_tester_exports.h"
 #include "ui/script/ui_element_exports.h"
 #include "ui/script/ui_prop_exports.h"
 
@@ -32,14 +40,23 @@ void registerModules() {
     registerGameSpriteToolExports();  // game-sprite variants, particle templates and queues
     registerAffectorExports();        // affector factories and controls
 
-    // The engine's script exports: property lists, times, files and resources; the chat;
-    // materials and textures, sprites, 3D entities, the screen shaker, game sprites, game
-    // sounds, UI elements and their properties; then the video functions.
+    // The engine's script exports: property lists, times, files and resources; engine
+    // services and the chat; localization, the account and the engine's flags; materials
+    // and textures, sprites, 3D entities, the screen shaker, game sprites, game sounds, UI
+    // elements and their properties; then the version, the game center, the video
+    // functions and text case.
     registerElemExports();  // property lists, files, local time, the resource loader
     registerFileExports();
     registerTimeDateExports();
     registerResourceLoaderExports();
+    registerPerformanceTesterExports();  // engine services
+    registerNotificationExports();
+    registerConsentExports();
+    registerDebugDrawExports();
     registerChatExports();  // the chat's functions and its message class
+    registerLocalizationExports();  // localization, the account, the engine's flags
+    registerAccountExports();
+    registerEngineFlagExports();
     registerMaterialExports();
     registerSpriteExports();
     registerEntityExports();
@@ -48,7 +65,10 @@ void registerModules() {
     registerGameSoundExports();
     registerUIPropExports();
     registerUIElementExports();
+    registerEngineVersionExport();  // the engine's last functions
+    registerGameCenterExports();
     registerVideoExports();
+    registerTextCaseExports();
 }
 
 }  // namespace startup

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/platform_services.h"
 #include "common/account.h"
 #include "common/config.h"
 #include "common/content.h"
+#include "common/game_center.h"
 #include "common/localization.h"
+#include "common/notification.h"
 #include "common/resource_loader.h"
 #include "core/Vary.h"
 #include "core/event.h"
@@ -217,7 +220,7 @@ bool init(const InitInfo& info) {
     GSProtocol::init();
     account::init();
     content::init();
-    QUV_LOG_NOT_IN_BUILD("Notifications");
+    notification::init();
     resource_loader::Hooks loaderHooks;
     loaderHooks.generation = &currentGeneration;
     loaderHooks.isMinimized = &isBackground;
@@ -295,6 +298,9 @@ void shutdown() {
     UIElement::shutdown();
 
     config::shutdown();
+    notification::shutdown();
+    game_center::shutdown();
+    attribution::shutdown();
     account::shutdown();
     GSProtocol::shutdown();
     network_stream::shutdown();

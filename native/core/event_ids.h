@@ -49,6 +49,7 @@
     X(EVENT_GS_REQUEST_NOTICE, 82)          /* GSConnectionState* */                                             \
     X(EVENT_GS_REQUEST_RETRIED, 83)         /* GSResponseInfo* */                                                \
     X(EVENT_GAME_SOUND_FINISHED, 90)        /* GameSound* leaving the active list */                             \
+    X(EVENT_PUSH_REGISTERED, 95)            /* 1 success, 0 failure as the pointer value */                      \
     X(EVENT_CHAT_MESSAGE, 110)              /* chat::AbstractMessageResponse*, valid during the call */          \
     X(EVENT_CHAT_CONNECTION, 111)           /* none: connected (not after a silent rejoin) or failed */          \
     X(EVENT_CHAT_DISCONNECTED, 112)         /* none: down after chat::disconnect */                              \
@@ -59,7 +60,8 @@
     X(EVENT_LANGUAGE_CHANGED, 120)          /* none */                                                           \
     X(EVENT_ATLAS_LOAD_FAILED, 121)         /* AtlasProblemEvent* */                                             \
     X(EVENT_SERVER_ERROR, 129)              /* GSResponseInfo* of the failed request */                          \
-    X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */
+    X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
+    X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */
 
 enum EventId : uint8_t {
 #define KORVESSA_EVENT_ID_ENUMERATOR(name, id) name = id,

@@ -60,6 +60,19 @@ struct PlatformCallbacks {
                    void (*onAdLoaded)(int32_t service, const char* placement, bool success)) = nullptr;
     bool (*isAdLoaded)(int32_t service, const char* placement) = nullptr;
     void (*showAd)(int32_t service, const char* placement, void (*onAdCompleted)(int32_t service, bool success)) = nullptr;
+
+    // Notifications, consent, attribution and game center: services this platform does
+    // not offer, so the platform layer leaves them empty.
+    bool (*scheduleLocalNotification)(const char* text1, const char* text2, int32_t number1, int32_t number2,
+                                      bool flag1, bool flag2, const char* text3) = nullptr;
+    void (*cancelLocalNotification)(int32_t id) = nullptr;
+    void (*cancelAllLocalNotifications)() = nullptr;
+    bool (*consentHasFlag)(int32_t flag) = nullptr;
+    bool (*showConsentPreferences)() = nullptr;
+    void (*setNotificationsAvailabilityCallback)(void (*onChanged)(uint8_t available)) = nullptr;
+    void (*registerForPushNotifications)(void (*onResult)(bool success, const char* tokenOrError)) = nullptr;
+    void (*requestAttribution)(void (*onAttribution)(const char* json)) = nullptr;
+    bool (*gameCenterLogin)() = nullptr;
 };
 
 extern PlatformCallbacks gPlatformCallbacks;
