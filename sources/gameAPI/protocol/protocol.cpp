@@ -617,7 +617,12 @@ bool Action::addParamInt(const char* name, int32_t value) { return addParam(Para
 
 bool Action::addParamBool(const char* name, bool value) { return addParam(Param(name, value)); }
 
-bool Action::addParamString(const char* name, const char* text) { return addParam(Param(name, text)); }
+bool Action::addParamString(const char* name, const char* text) {
+    Param p;
+    p.setName(name);
+    if (text) p.setText(text);  // no text: a parameter without value, which keeps the action back
+    return addParam(p);
+}
 
 const Param& Action::getParam(int index) const {
     static const Param kNone;
