@@ -23,6 +23,9 @@
 #include "sources/affectors/script/affector_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/pages/ScriptPages.h"
+#include "sources/tools/script/game_random_exports.h"
+#include "sources/tools/script/game_tools_exports.h"
+#include "sources/tools/script/popup_queue_exports.h"
 #include "tools/performance_tester/script/performance_tester_exports.h"
 #include "ui/script/ui_element_exports.h"
 #include "ui/script/ui_prop_exports.h"
@@ -37,8 +40,12 @@ void registerModules() {
     affector_buffer::registerCreators();
     pages::registerAll();  // page creators, page functions, "InitPageType"
     registerGameplayExports();        // map objects and positions as effect arguments
+    registerToolFunctionExports();    // durations and animation-frame groups
+    registerGameRandomExports();
     registerGameSpriteToolExports();  // game-sprite variants, particle templates and queues
     registerAffectorExports();        // affector factories and controls
+    registerPopupQueueExports();
+    registerGameToolsExports();
 
     // The engine's script exports: property lists, times, files and resources; engine
     // services and the chat; localization, the account and the engine's flags; materials

@@ -25,6 +25,7 @@
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
 #include "sources/pages/script/base_page_exports.h"
+#include "sources/tools/GameRandom.h"
 #include "tests/native/graphics/GraphicsFixture.h"
 #include "ui/script/ui_element_exports.h"
 #include "ui/script/ui_prop_exports.h"
@@ -35,6 +36,7 @@ QUV_LUA_DECLARE_CLASS(Sprite);
 QUV_LUA_DECLARE_CLASS(AnimSprite);
 QUV_LUA_DECLARE_CLASS(GameSound::Affector);
 QUV_LUA_DECLARE_CLASS(quv_time::TimeDate);
+QUV_LUA_DECLARE_CLASS(GameRandom);
 
 namespace {
 
@@ -125,6 +127,7 @@ protected:
             {"BasePage", [&] { lua::push(L, mPages.emplace_back(new GUIPage())); }},
             {"Elem", [&] { plist_lua::pushElem(L, plist::Elem(mTree.get()), mTreeOwner); }},
             {"TimeDate", [&] { lua::push(L, quv_time::getTimeDate()); }},
+            {"GameRandom", [&] { lua::push(L, GameRandom()); }},
         };
         auto it = makers.find(name);
         if (it == makers.end()) return false;

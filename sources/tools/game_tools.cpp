@@ -1,0 +1,176 @@
+#include "sources/tools/game_tools.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/account.h"
+#include "core/Vary.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/Material.h"
+#include "network/GSProtocol/GSProtocol.h"
+
+namespace game_tools {
+namespace {
+
+double gClock = 0.0;
+bool gWantAttackSpaceMapPopup = false;
+
+void onClock(float dt) { gClock += static_cast<double>(dt); }
+
+Settings makeDefaults() {
+    Settings s;
+    s.productionServer = "https://gs.korvessa.net/";
+    s.adminSite = "https://admin.korvessa.net/";
+    if (const char* env = getenv("KORVESSA_ADMIN_URL"); env && *env) s.adminSite = env;
+    return s;
+}
+
+Settings& settings() {
+    static Settings s = makeDefaults();
+    return s;
+}
+
+// Patterns come from scripts: only texts with exactly one integer conversion (flags,
+// width and precision allowed) and literal "%%" are formatted.
+bool isFramePattern(const char* pattern) {
+    int conversions = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && strchr("-+ #0", *p)) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (*p != 'd' && *p != 'i') return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+int32_t levelsNotKnown() { return -1; }
+
+}  // namespace
+
+int32_t _loadAnimFrames(const char* pattern, int32_t first, int32_t last, bool pingPong, ErrorText* errors) {
+    if (!pattern || !isFramePattern(pattern)) {
+        QUV_LOG_ERROR("Refused frame name pattern '%s': it needs exactly one integer conversion\n",
+                      pattern ? pattern : "(null)");
+        if (errors) errors->appendFormat("_loadAnimFrames() Refused name pattern '%s'\n", pattern ? pattern : "");
+        return -1;
+    }
+    const int64_t start = first < 0 ? 1 : first;
+    const int64_t end = last < 0 ? 1024 : last;
+    const int64_t step = last >= 0 && last < start ? -1 : 1;
+    std::vector<Material*> frames;
+    for (int64_t i = start; step > 0 ? i <= end : i >= end; i += step) {
+        if (frames.size() >= static_cast<size_t>(kMaxFrames)) {
+            QUV_LOG_WARNING("Frames of '%s' cut at %d\n", pattern, kMaxFrames);
+            break;
+        }
+        char name[256];
+        snprintf(name, sizeof(name), pattern, static_cast<int>(i));
+        Material* m = Material::find(name);
+        if (!m) {
+            if (errors) errors->appendFormat("_loadAnimFrames() Couldn't find material with name '%s'\n", name);
+            break;
+        }
+        frames.push_back(m);
+    }
+    if (pingPong && frames.size() > 1) {
+        for (size_t i = frames.size() - 1; i-- > 0;) {
+            if (frames.size() >= static_cast<size_t>(kMaxFrames)) {
+                QUV_LOG_WARNING("Frames of '%s' cut at %d\n", pattern, kMaxFrames);
+                break;
+            }
+            frames.push_back(frames[i]);
+        }
+    }
+    if (frames.empty()) {
+        if (errors) {
+            errors->append("_loadAnimFrames() numFrames is zero.\n");
+            // The device's memory and performance levels belong to the performance manager.
+            errors->appendFormat("\nperf mem:%d, cpu:%d", levelsNotKnown(), levelsNotKnown());
+        }
+        return -1;
+    }
+    const int32_t index = AnimSprite::addFramesStorage(frames.data(), static_cast<int32_t>(frames.size()));
+    if (index < 0 && errors) errors->append("_loadAnimFrames() Couldn't add frames to storage, limit is reached!\n");
+    return index;
+}
+
+int32_t parseDuration(const char* text) {
+    if (!text || !*text) return 0;
+    simple_string<32> copy(text);
+    struct Unit {
+        char lower;
+        char upper;
+        int64_t seconds;
+    };
+    static constexpr Unit kUnits[] = {{'w', 'W', 604800}, {'d', 'D', 86400}, {'h', 'H', 3600}, {'m', 'M', 60},
+                                      {'s', 'S', 1}};
+    const char* rest = copy.c_str();
+    int64_t sum = 0;
+    for (const Unit& u : kUnits) {
+        if (!*rest) break;
+        const char* at = strchr(rest, u.lower);
+        if (!at) at = strchr(rest, u.upper);
+        if (!at) continue;
+        // As atoi reads it, without its overflow.
+        long n = strtol(rest, nullptr, 10);
+        if (n > INT32_MAX) n = INT32_MAX;
+        if (n < INT32_MIN) n = INT32_MIN;
+        sum += static_cast<int64_t>(n) * u.seconds;
+        rest = at + 1;
+    }
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
+
+simple_string<512> getPlayerInfoURL() {
+    simple_string<512> url = GSProtocol::getServerURL();
+    QUV_ASSERT(!url.empty());
+    if (!url.empty() && !url.endsWith("/")) url.append('/');
+    simple_string<512> production = settings().productionServer;
+    if (!production.empty() && !production.endsWith("/")) production.append('/');
+    if (url == production) {
+        url = settings().adminSite;
+        if (!url.empty() && !url.endsWith("/")) url.append('/');
+    }
+    url.appendFormat("star_base/players/%s/player_info", account::getId() ? account::getId() : "");
+    return url;
+}
+
+const Settings& getSettings() { return settings(); }
+void setSettings(const Settings& s) { settings() = s; }
+
+void startClock() {
+    gClock = 0.0;
+    if (!gDefaultManager) return;
+    gDefaultManager->removeHandler(&onClock);
+    gDefaultManager->addHandler(&onClock, VARY_GAME_TOOLS_QUEUE);
+}
+
+void stopClock() {
+    if (gDefaultManager) gDefaultManager->removeHandler(&onClock);
+}
+
+double getClock() { return gClock; }
+
+void setWantToOpenAttackSpaceMapPopup(bool want) { gWantAttackSpaceMapPopup = want; }
+
+bool getWantToOpenAttackSpaceMapPopup() {
+    const bool want = gWantAttackSpaceMapPopup;
+    gWantAttackSpaceMapPopup = false;
+    return want;
+}
+
+}  // namespace game_tools
