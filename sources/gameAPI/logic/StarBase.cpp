@@ -1,0 +1,603 @@
+#include "sources/gameAPI/logic/StarBase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/Vary.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/decoration/Decoration.h"
+#include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/processes/Process.h"
+
+namespace gameAPI {
+
+StarBase* gStarBase = nullptr;
+
+namespace {
+
+bool gSessionRevengeAttack = false;
+
+// The server's build order: drone pods, headquarters, command centers, the star port,
+// amplifying towers, research buildings, then the rest; equal ranks by UID.
+int32_t buildRank(int32_t protoType) {
+    switch (protoType) {
+        case 2: case 44: return 0;
+        case 1: case 46: return 1;
+        case 9: case 43: return 2;
+        case 10: return 3;
+        case 33: case 56: return 4;
+        case 11: case 12: case 13: case 35: return 5;
+        default: return 6;
+    }
+}
+
+bool compareServerBuildOrder(const game_logic::builds::Build* a, const game_logic::builds::Build* b) {
+    const int32_t ra = buildRank(a->type());
+    const int32_t rb = buildRank(b->type());
+    if (ra != rb) return ra < rb;
+    return a->id() < b->id();
+}
+
+// What the action queue reads of the current base.
+protocol::CurrentStarBase currentStarBase() {
+    protocol::CurrentStarBase out;
+    if (gStarBase) {
+        out.exists = true;
+        out.started = gStarBase->isStarted();
+        out.mode = gStarBase->getMode();
+    }
+    return out;
+}
+
+void sortBuilds(game_logic::profile_data::StarBase& record) {
+    auto* builds = record.mutable_builds();
+    std::sort(builds->pointer_begin(), builds->pointer_end(), compareServerBuildOrder);
+}
+
+vec2 cellOf(const game_logic::common::Position& position) {
+    return {static_cast<float>(position.x() + 2), static_cast<float>(position.y() + 2)};
+}
+
+}  // namespace
+
+void StarBase::setSessionRevengeAttack(bool revenge) { gSessionRevengeAttack = revenge; }
+
+StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView* view)
+    : mPlayerInfo(this),
+      mAttackInfo(this),
+      mGuestInfo(this),
+      mPremiumAdvisor(this, PremiumAdvisor::atPremium),
+      mSpecialAdvisor(this, PremiumAdvisor::atSpecial),
+      mView(view ? view : &nullStarBaseView()),
+      mDrones{Drones(this), Drones(this)},
+      mPower(this),
+      mResourceWS(this),
+      mVip(this) {
+    mLastUpdateTicks = clock().getTicks();
+    protocol::setStarBaseSource(&currentStarBase);
+    StarBase* const previousCurrent = gStarBase;
+    // Readers that need the current base (the space platform's level entry) see this one
+    // while it loads.
+    gStarBase = this;
+
+    const int32_t enterMode = profile.mode();
+    // The space base record and the main one are read as present from here on.
+    game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
+
+    if (gDefaultManager) {
+        for (int queue : {VARY_GAME_API_QUEUE, GAME_LUA_OBJECTS_VARY_QUEUE, VARY_GAME_EFFECTS_QUEUE,
+                          GAME_IDLES_VARY_QUEUE, GAME_ATTACK_LOG_QUEUE, VARY_GAME_TOOLS_QUEUE})
+            gDefaultManager->setQueueSpeed(queue, 1.0f);
+    }
+    if (gPlatformCallbacks.setDiagnosticText) {
+        simple_string<64> text;
+        text.format("StarBase enter with mode: %d", enterMode);
+        gPlatformCallbacks.setDiagnosticText(text.c_str());
+    }
+
+    mIsRevengeMode = gSessionRevengeAttack;
+    mState = main.is_space() ? stateSpace : stateOwn;
+    switch (enterMode) {
+        case 1: mMode = modeOwn; break;
+        case 7:
+            mMode = modeOwn;
+            mIsEventOwnMode = true;
+            break;
+        case 2:
+        case 9:
+            mMode = modeGuest;
+            QUV_ASSERT(profile.has_guest_mode_data());
+            break;
+        case 3:
+            mMode = modeAttack;
+            QUV_ASSERT(profile.has_attack_mode_data());
+            break;
+        case 10:
+            mMode = modeAttack;
+            mIsDefenseMode = true;
+            break;
+        case 4:
+            mMode = modeReplay;
+            QUV_ASSERT(profile.has_replay_mode_data());
+            break;
+        case 5: mMode = modeDeveloper; break;
+        case 6:
+            mMode = modeEditor;
+            QUV_ASSERT(profile.star_base_presets_size() > 0);
+            break;
+        default: QUV_ASSERT(!"Unknown star base mode!"); break;
+    }
+
+    if (mMode == modeGuest) {
+        mGuestInfo.load(profile.guest_mode_data().player_info());
+    } else if (mMode == modeAttack) {
+        if (mIsDefenseMode) mAttackInfo.prepareDefenseMode();
+        else mAttackInfo.loadAttackModeData(profile.attack_mode_data());
+    } else if (mMode == modeReplay) {
+        if (profile.replay_mode_data().has_replay_type()) mReplayType = profile.replay_mode_data().replay_type();
+        if (mAttackInfo.loadAttackModeData(profile.attack_mode_data())) mAttackInfo.setStatus(AttackInfo::sInited);
+    }
+
+    for (int i = 0; i < profile.access_roles_size(); ++i) {
+        const int32_t role = profile.access_roles(i);
+        if (QUV_CHECK(role >= 1 && role <= numAccessRoles)) mAccessRoles[role - 1] = true;
+    }
+
+    mPlayerId = profile.player_id().c_str();
+    mIsEpicBase = strncmp(mPlayerId.c_str(), "EpicBase", 8) == 0;
+
+    if (profile.has_vip_level()) mVip.load(&profile.vip_level());
+    mPlayerInfo.load(profile.player_info());
+    const char* country = mPlayerInfo.getCountryCode();
+    if (strlen(country) != 2 || strcmp(country, "ZZ") == 0) {
+        char buffer[256] = {};
+        if (gPlatformCallbacks.getParam && gPlatformCallbacks.getParam(8, buffer, sizeof(buffer))) {
+            const char* countryCode = buffer;
+            if (QUV_CHECK(countryCode && strlen(countryCode) == 2)) {
+                const char upper[3] = {static_cast<char>(toupper(static_cast<unsigned char>(buffer[0]))),
+                                       static_cast<char>(toupper(static_cast<unsigned char>(buffer[1]))), 0};
+                mPlayerInfo.setCountryCode(upper);
+            }
+        }
+    }
+    if (mIsEventOwnMode) mPlayerInfo.setAntimatter(0);
+
+    int32_t duelState = 0;
+    switch (profile.duel_status()) {
+        case 1: duelState = 0; break;
+        case 4: duelState = 1; break;
+        case 5: duelState = 2; break;
+        default: QUV_ASSERT(!"Unknown proto duel status!"); break;
+    }
+    if (mMode == modeOwn) mPlayerInfo.setDuelState(duelState);
+
+    BaseObjectUID::setUIDCounter(static_cast<int32_t>(main.last_uid()));
+
+    mMiniBoosts.load(profile.mini_boosts(), mMode == modeAttack || mMode == modeReplay
+                                                ? &profile.attack_mode_data().mini_boosts()
+                                                : nullptr);
+    mResearchedUnlocks.load(profile.researched_unlocks());
+    mPremiumAdvisor.load(profile.advisers().premium_adviser());
+    mSpecialAdvisor.load(profile.advisers().special_adviser());
+    mNumMissionsNeedToCompleteForMultiplayer = static_cast<int32_t>(profile.missions_to_unlock_multiplayer());
+
+    mInventory.load(main.modules());
+    if (profile.has_modules_summon() && profile.modules_summon().has_free_summons())
+        mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
+    mArtifactList.load(main.modules());
+    if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
+
+    if (mState == stateSpace)
+        for (const auto& tile : main.space_tiles()) createFromTile(tile);
+
+    sortBuilds(main);
+    if (mMode == modeEditor) {
+        // Only the buildings the layout places are shown, at the layout's cells.
+        const auto& preset = profile.star_base_presets_size() > 0
+                                 ? profile.star_base_presets(0)
+                                 : game_logic::profile_data::StarBasePreset::default_instance();
+        for (const auto& build : main.builds()) {
+            for (const auto& placed : preset.build_presets()) {
+                if (placed.id() != build.id()) continue;
+                Building* building = loadBuilding(build);
+                if (!building) {
+                    QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+                    break;
+                }
+                building->place(cellOf(placed.position()));
+                break;
+            }
+        }
+    } else {
+        const bool markDestroyed = mIsEpicBase || mIsRevengeMode || enterMode == 4 || mIsDefenseMode;
+        loadBuildings(main, markDestroyed);
+    }
+
+    if (profile.has_space_star_base() && mState == stateOwn) {
+        game_logic::profile_data::StarBase& space = *profile.mutable_space_star_base();
+        for (const auto& tile : space.space_tiles()) createFromTile(tile);
+        sortBuilds(space);
+        loadBuildings(space, false);
+        mHasSpaceStarBase = true;
+    }
+
+    mNumSpacePlatforms = getBuildingsCount(Building::btSpacePlatform);
+    computeResourceTotals();
+
+    if (mMode == modeAttack && profile.has_antimatter_for_grab())
+        mAntimatterForGrabCount = profile.antimatter_for_grab();
+    if (mMode == modeAttack || mMode == modeReplay) {
+        // Module bonuses to building health come with the module statistics.
+        const float bonus = 0.0f;
+        for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
+            if (type == Building::btSpacePlatform || Building::getGroupByBuildingType(type) == Building::bgTower)
+                continue;
+            for (Building* b : mBuildings[type])
+                if (!b->isDestroyed()) b->applyHealthFactor(1.0f + bonus * 0.01f);
+        }
+    }
+    if (mMode == modeOwn) {
+        const int32_t antimatter = mPlayerInfo.getAntimatter();
+        if (antimatter > 0) addResourceToStorages(resources::rtAntimatter, antimatter, true);
+        else if (antimatter < 0) takeResourceFromStorages(resources::rtAntimatter, -antimatter);
+        callScript("onChangeResourcesCount");
+    }
+
+    loadMembers(profile, enterMode);
+
+    if (mMode == modeOwn) {
+        for (const auto& drone : profile.drones())
+            mDrones[0].addProfileDrone(drone.has_end_time() ? static_cast<int32_t>(drone.end_time()) : -1,
+                                       static_cast<int32_t>(drone.uid()));
+        for (Process* process : mProcesses) {
+            process->attachDron();
+            getDrones(process->isSpace()).bindProcessDrone(process);
+        }
+    }
+
+    mPower.recalculate(mState == stateSpace, "");
+    gStarBase = previousCurrent;
+}
+
+void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32_t enterMode) {
+    game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
+
+    for (const auto& record : main.garbages()) {
+        if (!mGarbages.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "mGarbages.canAdd()");
+            continue;
+        }
+        Garbage::load(record, this);
+    }
+    if (mMode == modeOwn || mMode == modeDeveloper || mMode == modeEditor) {
+        for (const auto& record : main.phantom_objects()) {
+            if (!mGarbages.canAdd()) {
+                QUV_ASSERT_AT(__FILE__, __LINE__, "mGarbages.canAdd()");
+                continue;
+            }
+            Garbage::loadPhantom(record, this);
+        }
+    }
+
+    const auto* editorDecorations =
+        mMode == modeEditor && profile.star_base_presets_size() > 0 ? &profile.star_base_presets(0).decorations()
+                                                                    : nullptr;
+    for (const auto& record : main.decorations()) {
+        const int32_t decorationType = static_cast<int32_t>(record.type()) - 1;
+        if (!QUV_CHECK(decorationType >= 0 && decorationType < Decoration::numDecorationTypes)) continue;
+        vec2 position = cellOf(record.position());
+        if (editorDecorations) {
+            const game_logic::decorations::Decoration* placed = nullptr;
+            for (const auto& d : *editorDecorations)
+                if (d.uid() == record.uid()) placed = &d;
+            if (!placed) continue;
+            position = cellOf(placed->position());
+        }
+        if (!mDecorations.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "mDecorations.canAdd()");
+            continue;
+        }
+        Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, decorationType);
+        decoration->place(position);
+    }
+
+    mShield.clear();
+    mShield.load(profile.shields());
+    mTutorial.load(profile.has_tutorial() ? &profile.tutorial() : nullptr);
+
+    for (int i = 0; i < main.purchased_surfaces_size(); ++i) {
+        const uint32_t purchasedSurface = main.purchased_surfaces(i);
+        if (QUV_CHECK(purchasedSurface < kNumSurfaces)) mPurchasedSurfaces[purchasedSurface] = true;
+    }
+    const uint32_t selectedSurface = main.selected_surface();
+    if (QUV_CHECK(selectedSurface < kNumSurfaces)) mSelectedSurface = static_cast<int32_t>(selectedSurface);
+
+    if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
+    mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
+    for (const std::string& id : profile.ignored_chat_players()) {
+        if (!mIgnoredPlayersInChat.canAdd()) break;
+        mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
+    }
+
+    if (mMode == modeOwn && !mTutorial.isActive() && !mIsEventOwnMode) {
+        if (mPlayerInfo.isUnlockOpen(3)) {
+            mMissions.load(profile.mission_levels(), clock().getServerTimeCurrent());
+            if (!mMissions.getEntries().empty()) callScript("onMissionsLoaded");
+        }
+        if (mPlayerInfo.isUnlockOpen(4)) mDailyRewards.setActive(true);
+    }
+
+    mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
+    mNeedShowRatePopup = profile.rate_popup_needed();
+    mIsWarGamesUnlocked = mPlayerInfo.isUnlockOpen(13);
+    if (profile.has_video_ads_unavailable()) mVideoAdsFlag = profile.video_ads_unavailable();
+    if (profile.has_shield_reset_needed()) mIsShieldResetNeeded = profile.shield_reset_needed();
+    if (profile.has_is_new_year()) mIsNewYear = profile.is_new_year();
+
+    mHeroesDiscountDuration = static_cast<int32_t>(profile.heroes_discount_duration());
+    mEndHeroesDiscountTimestamp = static_cast<int32_t>(profile.heroes_discount_end_time());
+    if (mMode == modeOwn && mState == stateOwn) {
+        mHasStrongestTopNotif = profile.strongest_top_notification();
+        mGalaxyImperorName = profile.galaxy_imperor_name().c_str();
+    }
+    mResourceWS.load(profile.resources_without_storage());
+    if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data());
+    (void)enterMode;
+}
+
+void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool markDestroyed) {
+    for (const auto& build : record.builds()) {
+        Building* building = loadBuilding(build);
+        if (!building || !markDestroyed || building->getHealth() >= 0.001) continue;
+        building->setDestroyed(true);
+        if (!building->isExcludedFromDestruction()) mAttackInfo.countDestroyedBuilding(*building);
+    }
+}
+
+Building* StarBase::loadBuilding(const game_logic::builds::Build& build) {
+    const int32_t buildingType = Building::getBuildingTypeByProtoType(build.type());
+    if (!QUV_CHECK(buildingType < Building::numBuildingTypes)) return nullptr;
+    Building* building = Building::create(buildingType, static_cast<int32_t>(build.id()), this);
+    if (!building) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "build");
+        return nullptr;
+    }
+    if (!building->load(build)) {
+        removeBuilding(building);
+        return nullptr;
+    }
+    return building;
+}
+
+void StarBase::computeResourceTotals() {
+    for (int32_t t = 0; t < resources::numResourceTypes; ++t) {
+        StorageList storages;
+        collectStorages(t, false, false, storages);
+        double sum = 0.0;
+        for (BaseStorage* s : storages) sum += static_cast<int32_t>(s->getResource(t));
+        mResources[t] = static_cast<int32_t>(sum);
+    }
+}
+
+StarBase::~StarBase() {
+    for (auto& list : mBuildings)
+        while (!list.empty()) removeBuilding(list.front());
+    while (!mGarbages.empty()) delete mGarbages[0];
+    while (!mProcesses.empty()) delete mProcesses[0];
+    while (!mDecorations.empty()) delete mDecorations[0];
+    if (gStarBase == this) gStarBase = nullptr;
+}
+
+void StarBase::start() {
+    if (mStarted) return;
+    if (!QUV_CHECK(gDefaultManager)) return;
+    if (gDefaultManager->addToQueue(this, VARY_GAME_API_QUEUE)) mStarted = true;
+}
+
+void StarBase::stop() {
+    QUV_ASSERT(mStarted && _getQueue() >= 0);
+    if (!QUV_CHECK(gDefaultManager)) return;
+    if (_getQueue() >= 0) gDefaultManager->removeVary(this);
+    mStarted = false;
+}
+
+void StarBase::callScript(const char* method, std::initializer_list<ScriptArg> args) {
+    if (mView->hasScriptObject()) mView->callMethod(method, args);
+}
+
+// ---- Creation of objects ----
+
+Building* StarBase::createBuilding(int32_t buildingType, const vec2& position, bool withDiscount) {
+    if (!QUV_CHECK(canChange())) return nullptr;
+    Building* building = Building::buildNew(buildingType, this, position,
+                                            withDiscount ? Building::baAddBuildingWithDiscount
+                                                         : Building::baAddBuilding);
+    if (building) {
+        const int32_t group = Building::getGroupByBuildingType(buildingType);
+        mPower.recalculate(mState == stateSpace,
+                           group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
+        callScript("onUpdatePower");
+    }
+    return building;
+}
+
+Garbage* StarBase::createGarbage(int32_t garbageType, const vec2& position) {
+    if (!QUV_CHECK(canChange())) return nullptr;
+    if (!QUV_CHECK(mGarbages.canAdd())) return nullptr;
+    return Garbage::create(garbageType, this, position);
+}
+
+Decoration* StarBase::createDecoration(int32_t decorationType, const vec2& position) {
+    if (!QUV_CHECK(canChange())) return nullptr;
+    if (!QUV_CHECK(mDecorations.canAdd())) return nullptr;
+    return Decoration::buy(decorationType, this, position);
+}
+
+Decoration* StarBase::tutor_createDecoration(int32_t decorationType, const vec2& position) {
+    if (!QUV_CHECK(canChange())) return nullptr;
+    if (!QUV_CHECK(mDecorations.canAdd())) return nullptr;
+    return Decoration::set(decorationType, this, position);
+}
+
+Process* StarBase::createProcess(int32_t processType, BaseObjectUID* owner) {
+    if (!QUV_CHECK(canChange())) return nullptr;
+    Process* process = Process::create(processType, this, owner);
+    if (!process) return nullptr;
+    process->attachDron();
+    getDrones(process->isSpace()).bindProcessDrone(process);
+    return process;
+}
+
+void StarBase::addBuilding(Building* building) {
+    if (!building) {
+        QUV_ASSERT(!"Invalid building to add!");
+        return;
+    }
+    const int32_t type = building->getBuildingType();
+    if (type < 0 || type >= Building::numBuildingTypes) return;
+    std::vector<Building*>& list = mBuildings[type];
+    if (std::find(list.begin(), list.end(), building) != list.end()) {
+        QUV_ASSERT_MSG(!"Attempt to add duplicate building!", "Type: %d", type);
+        return;
+    }
+    list.push_back(building);
+}
+
+void StarBase::removeBuilding(Building* building) {
+    const int32_t type = building ? building->getBuildingType() : Building::numBuildingTypes;
+    if (!building || type < 0 || type >= Building::numBuildingTypes) {
+        QUV_ASSERT(!"Invalid building for remove!");
+        delete building;
+        return;
+    }
+    std::vector<Building*>& list = mBuildings[type];
+    auto it = std::find(list.begin(), list.end(), building);
+    if (it == list.end()) QUV_ASSERT_MSG(!"Fail to find building to remove!", "Type: %d", type);
+    else list.erase(it);
+    delete building;
+}
+
+Building* StarBase::createFromTile(const game_logic::space_tile::SpaceTile& tile) {
+    Building* platform = Building::create(Building::btSpacePlatform, static_cast<int32_t>(tile.uid()), this);
+    if (!platform) return nullptr;
+    const auto& position = tile.position();
+    platform->place(cellOf(position));
+    ++mNumSpacePlatforms;
+    if (!tile.has_build_process()) {
+        platform->setLevel(1);
+        return platform;
+    }
+    platform->setLevel(0);
+    game_logic::builds::Build record;
+    record.mutable_position()->CopyFrom(position);
+    record.set_level(0);
+    record.mutable_upgrade_process()->mutable_data()->CopyFrom(tile.build_process().process());
+    if (!platform->load(record)) {
+        removeBuilding(platform);
+        return nullptr;
+    }
+    return platform;
+}
+
+// ---- Lookups ----
+
+Building* StarBase::getBuildingOfType(int32_t buildingType, int32_t index) const {
+    if (!QUV_CHECK(buildingType >= 0 && buildingType < Building::numBuildingTypes)) return nullptr;
+    const std::vector<Building*>& list = mBuildings[buildingType];
+    if (!QUV_CHECK(index >= 0 && index < static_cast<int32_t>(list.size()))) return nullptr;
+    return list[static_cast<size_t>(index)];
+}
+
+int32_t StarBase::getBuildingsCount(int32_t buildingType) const {
+    if (buildingType < 0 || buildingType >= Building::numBuildingTypes) return 0;
+    return static_cast<int32_t>(mBuildings[buildingType].size());
+}
+
+const std::vector<Building*>& StarBase::getBuildings(int32_t buildingType) const {
+    static const std::vector<Building*> kNone;
+    if (buildingType < 0 || buildingType >= Building::numBuildingTypes) return kNone;
+    return mBuildings[buildingType];
+}
+
+int32_t StarBase::getSpaceTowersCount() const {
+    int32_t n = 0;
+    for (int32_t type : {Building::btSpaceGattlingTower, Building::btSpaceAntiAircraftTower, Building::btSpaceTeslaTower,
+                         Building::btSpaceRocketLauncher, Building::btSpaceMultiRocket, Building::btSpacePlasmaTower})
+        n += getBuildingsCount(type);
+    return n;
+}
+
+Garbage* StarBase::getGarbageByIndex(int32_t index) const {
+    if (!QUV_CHECK(index >= 0 && index < (int)mGarbages.size())) return nullptr;
+    return mGarbages[static_cast<unsigned>(index)];
+}
+
+int32_t StarBase::getDecorationsCount(int32_t decorationType) const {
+    if (!QUV_CHECK(decorationType < Decoration::numDecorationTypes)) return -1;
+    int32_t n = 0;
+    for (const Decoration* d : mDecorations) n += d->getDecorationType() == decorationType;
+    return n;
+}
+
+Decoration* StarBase::getDecoration(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(mDecorations.size())) return nullptr;
+    return mDecorations[static_cast<unsigned>(index)];
+}
+
+int32_t StarBase::getStarportsCount() const { return getBuildingsCount(Building::btStarPort); }
+
+Building* StarBase::getStarportAtIndex(int32_t index) const {
+    std::vector<Building*> sorted = mBuildings[Building::btStarPort];
+    std::sort(sorted.begin(), sorted.end(), [](const Building* a, const Building* b) { return a->getUID() < b->getUID(); });
+    if (index < 0 || index >= static_cast<int32_t>(sorted.size())) return nullptr;
+    return sorted[static_cast<size_t>(index)];
+}
+
+int32_t StarBase::getHeadquartersLevel() const {
+    if (mState == stateSpace) {
+        const auto& list = mBuildings[Building::btSpaceHeadquarters];
+        return list.empty() ? 0 : list.front()->getLevel();
+    }
+    const auto& list = mBuildings[Building::btHeadquarters];
+    if (list.empty()) {
+        QUV_ASSERT(!"Headquarters not found, wtf!?");
+        return -1;
+    }
+    return list.front()->getLevel();
+}
+
+Headquarters* StarBase::firstHeadquarters() const {
+    const auto& list = mBuildings[Building::btHeadquarters];
+    return list.empty() ? nullptr : static_cast<Headquarters*>(list.front());
+}
+
+Building* StarBase::findBuilding(int32_t uid) const {
+    for (const auto& list : mBuildings)
+        for (Building* b : list)
+            if (b->getUID() == uid) return b;
+    return nullptr;
+}
+
+Process* StarBase::getProcess(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(mProcesses.size())) return nullptr;
+    return mProcesses[static_cast<unsigned>(index)];
+}
+
+bool StarBase::isBannedInChat() const { return clock().getServerTimeCurrent() < mChatBanEndTime; }
+
+const char* StarBase::getIgnoredPlayerInChat(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(mIgnoredPlayersInChat.size())) return "";
+    return mIgnoredPlayersInChat[static_cast<unsigned>(index)].c_str();
+}
+
+bool StarBase::isSurfacePurchased(int32_t surface) const {
+    return surface >= 0 && surface < kNumSurfaces && mPurchasedSurfaces[surface];
+}
+
+}  // namespace gameAPI

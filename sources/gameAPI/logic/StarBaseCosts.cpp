@@ -1,0 +1,215 @@
+// Prices and durations of the base, with the player's reductions in their fixed order:
+// builder drones, advisors, the command center or technology building, a mini boost
+// and the VIP level.
+#include <cmath>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
+#include "sources/gameAPI/logic/configs.h"
+
+namespace gameAPI {
+
+namespace {
+
+using units::numUnitTypes;
+
+plist::Elem unitLevel(int32_t unitType, int32_t level) {
+    return cfg::get(cfg::docUnits).get(units::getName(unitType)).getAt(level);
+}
+
+plist::Elem techLevel(int32_t techType, int32_t level) {
+    return cfg::get(cfg::docTechnologies).get(techs::getName(techType)).getAt(level);
+}
+
+plist::Elem droneRow(int32_t drones) { return cfg::get(cfg::docAdvisorPremium).get("drones").getAt(drones); }
+
+int32_t reduced(int32_t value, int32_t percent) {
+    return static_cast<int32_t>(value * (1.0 - percent * 0.01));
+}
+
+}  // namespace
+
+int32_t StarBase::getBuildingUpgradeCost(int32_t buildingType, int32_t level) const {
+    plist::Elem info = Building::getLevelInfo(buildingType, level);
+    const bool platform = buildingType == Building::btSpacePlatform;
+    const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
+    if (mState == stateSpace || Building::getInfo_upgradeCostResource(buildingType, level) == resources::rtAntimatter)
+        return cost;
+    const int32_t drones = mDrones[0].getDronsCount();
+    return reduced(cost, droneRow(drones).get("build_cost_decrease_percent").getInt(0));
+}
+
+int32_t StarBase::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
+    int32_t time = Building::getInfo_buildTime(buildingType, level);
+    if (mState != stateSpace)
+        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("build_time_speedup_percent").getInt(0));
+    mVip.applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
+                                                                                              : Vip::vbBuildingBuilds);
+    return time;
+}
+
+int32_t StarBase::getStarPortShipUpgradeCost(int32_t level) const {
+    plist::Elem ships = cfg::get(cfg::docStarPortShip);
+    const int32_t maxLevel = ships.getNumElems() - 1;
+    if (!QUV_CHECK(level >= 0 && level <= maxLevel)) return -1;
+    plist::Elem attr = ships.getAt(level);
+    const int32_t cost = attr.get("cost").getInt(0);
+    if (resources::getResourceTypeByName(attr.get("cost_resource").getString("titan")) == resources::rtAntimatter)
+        return cost;
+    return reduced(cost, droneRow(getCurrentDrones().getDronsCount()).get("build_cost_decrease_percent").getInt(0));
+}
+
+int32_t StarBase::getStarPortShipUpgradeTime(int32_t level) const {
+    plist::Elem ships = cfg::get(cfg::docStarPortShip);
+    const int32_t maxLevel = ships.getNumElems() - 1;
+    if (!QUV_CHECK(level >= 0 && level <= maxLevel)) return -1;
+    plist::Elem attr = ships.getAt(level);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    const int32_t percent = droneRow(getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
+    int32_t time = static_cast<int32_t>(cfg::getDuration(attr.get("build_time")) * (1.0 - percent * 0.01));
+    mVip.applyBonus(time, Vip::vbBuildingBuilds);
+    return time;
+}
+
+int32_t StarBase::getUnitResearchCost(int32_t unitType, int32_t level) const {
+    const int32_t cost = unitLevel(unitType, level).get("research_cost").getInt(0);
+    if (mState == stateSpace) return cost;
+    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+}
+
+int32_t StarBase::getUnitResearchTime(int32_t unitType, int32_t level) const {
+    QUV_ASSERT(unitType < numUnitTypes);
+    plist::Elem attr = unitLevel(unitType, level);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    int32_t time = cfg::getDuration(attr.get("research_time"));
+    if (mState != stateSpace)
+        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mVip.applyBonus(time, Vip::vbUnitsUpgrade);
+    return time;
+}
+
+int32_t StarBase::getTechResearchCost(int32_t techType, int32_t level) const {
+    const int32_t cost = techLevel(techType, level).get("research_cost").getInt(0);
+    if (mState == stateSpace) return cost;
+    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+}
+
+int32_t StarBase::getTechResearchTime(int32_t techType, int32_t level) const {
+    int32_t time = cfg::getDuration(techLevel(techType, level).get("research_time"));
+    if (mState != stateSpace)
+        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mVip.applyBonus(time, Vip::vbTechnologiesUpgrade);
+    return time;
+}
+
+int32_t StarBase::getHeroLevelUpCost(int32_t, int32_t level) const {
+    const int32_t cost = Hero::getResearchPrice(level).get("cost").getInt(0);
+    if (mState == stateSpace) return cost;
+    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+}
+
+int32_t StarBase::getHeroLevelUpTime(int32_t, int32_t level) const {
+    int32_t time = cfg::getDuration(Hero::getResearchPrice(level).get("research_duration"));
+    if (mState != stateSpace)
+        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mVip.applyBonus(time, Vip::vbHeroesUpgrade);
+    return time;
+}
+
+int32_t StarBase::getResearchUnlockCost(int32_t unlockType, int32_t target, int32_t level) const {
+    plist::Elem info = ResearchedUnlocks::getUnlockInfo(unlockType, target, level);
+    return info.isNull() ? 0 : info.get("resource_cost").getInt(0);
+}
+
+int32_t StarBase::getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const {
+    plist::Elem info = ResearchedUnlocks::getUnlockInfo(unlockType, target, level);
+    int32_t time = info.isNull() ? 0 : cfg::getDuration(info.get("duration"));
+    mVip.applyBonus(time, Vip::vbResearching);
+    return time;
+}
+
+int32_t StarBase::getConcentrateAMDuration(int32_t buildingType, int32_t level) const {
+    plist::Elem param = cfg::get(cfg::docSpaceStarBase)
+                            .get("am_generating_info")
+                            .get(Building::getTypeName(buildingType))
+                            .getAt(level);
+    CFG_CHECK_VALID(param, "param.isValid()");
+    const int32_t time = cfg::getDuration(param.get("duration"));
+    if (buildingType != Building::btGenerator_TT_am && buildingType != Building::btGenerator_TE_am) return time;
+    const int32_t rph = BaseMine::getInfo_rph(buildingType, level);
+    if (rph <= 0) return time;
+    int32_t boosted = rph;
+    mVip.applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
+                                                                         : Vip::vbGenerateAmFromEnergy);
+    if (boosted <= 0) return time;
+    return static_cast<int32_t>(static_cast<double>(rph) / boosted * time);
+}
+
+namespace {
+
+float firstLevelSpeed(const StarBase& base, int32_t buildingType, cfg::Document document) {
+    const auto& list = base.getBuildings(buildingType);
+    if (list.empty()) return 1.0f;
+    return cfg::get(document).getAt(list.front()->getLevel()).get("speed").getFloat(1.0f);
+}
+
+float advisorFactor(const PremiumAdvisor& advisor) {
+    return advisor.isActive() ? static_cast<float>(1.0 + advisor.getUnitsSpeedup()) : 1.0f;
+}
+
+}  // namespace
+
+int32_t StarBase::getUnitProductionTime(int32_t unitType, int32_t level) const {
+    const float commandCenter = firstLevelSpeed(*this, Building::btCommandCenter, cfg::docCommandCenter);
+    float timeCoef = (advisorFactor(mSpecialAdvisor) - 1.0f) + ((advisorFactor(mPremiumAdvisor) - 1.0f) + commandCenter);
+    if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
+    if (const MiniBoosts::Entry* boost = mMiniBoosts.find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
+    const float prodTime = unitLevel(unitType, level).get("prod_time").getFloat(0.0f);
+    return static_cast<int32_t>(prodTime / timeCoef);
+}
+
+int32_t StarBase::getUnitProductionTimeForCrystalsCost(int32_t time) const {
+    if (mPlayerInfo.getFreeProductionFinishes() > 0) return 0;
+    return static_cast<int32_t>(time * firstLevelSpeed(*this, Building::btCommandCenter, cfg::docCommandCenter));
+}
+
+int32_t StarBase::getTechProductionTime(int32_t techType, int32_t level, bool space) const {
+    float speed = 1.0f;
+    if (space) {
+        const auto& list = getBuildings(Building::btSpaceShuttle);
+        if (!list.empty())
+            speed = cfg::get(cfg::docSpaceShuttle)
+                        .get("shuttle")
+                        .getAt(list.front()->getLevel())
+                        .getByPath("technology_info.speed")
+                        .getFloat(1.0f);
+    } else {
+        speed = firstLevelSpeed(*this, Building::btTechCenter, cfg::docTechFacility);
+    }
+    // A building configured with no speed (or a negative one) works at normal speed
+    // instead of taking forever.
+    if (speed <= 0) speed = 1.0f;
+    float timeCoef = (advisorFactor(mSpecialAdvisor) - 1.0f) + ((advisorFactor(mPremiumAdvisor) - 1.0f) + speed);
+    if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
+    const float prodTime = techLevel(techType, level).get("prod_time").getFloat(0.0f);
+    return static_cast<int32_t>(prodTime / timeCoef);
+}
+
+int32_t StarBase::getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const {
+    if (mPlayerInfo.getFreeProductionFinishes() > 0) return 0;
+    return getTechProductionTime(techType, level, space);
+}
+
+int32_t StarBase::getBuildingMaxLevel(int32_t buildingType) const {
+    const int32_t byDefault = Building::getMaxLevel(buildingType, true);
+    const int32_t researched =
+        mResearchedUnlocks.getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
+    const int32_t level = researched >= 1 ? researched : byDefault;
+    const int32_t limit = Building::getInfo_maxLevelWithLimits(buildingType);
+    return level < limit ? level : limit;
+}
+
+}  // namespace gameAPI

@@ -1,0 +1,56 @@
+#pragma once
+// What the star base model sees of its view: the base's script object, whose methods it
+// calls by name, and the map objects of its buildings, garbage and decorations. The
+// real side binds scripts and the map; the null side has no script object and accepts
+// every map object, so the model runs headless in tests, benchmarks and tools.
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace gameAPI {
+
+class Building;
+class Decoration;
+class Garbage;
+
+// One argument of a script call: a signed or unsigned number or a text (null: nil).
+struct ScriptArg {
+    enum Kind : int32_t { kInt, kUInt, kText };
+
+    static ScriptArg i(int32_t value) { return {kInt, value, nullptr}; }
+    static ScriptArg u(uint32_t value) { return {kUInt, value, nullptr}; }
+    static ScriptArg t(const char* text) { return {kText, 0, text}; }
+
+    Kind kind;
+    int64_t number;
+    const char* text;
+};
+
+class StarBaseView {
+public:
+    virtual ~StarBaseView() = default;
+    // Without a script object no method is called.
+    virtual bool hasScriptObject() const = 0;
+    // A method of the base's script object; the script side logs its own errors.
+    virtual void callMethod(const char* method, std::initializer_list<ScriptArg> args) = 0;
+    // A procedure of "GUICallbackCenter" (or the global of that name) with two numbers.
+    virtual void callProcedure(const char* procedure, int32_t a, uint32_t b) = 0;
+    virtual void createBuildingObject(Building& building) = 0;
+    // False when the map object could not be made; the caller then drops the object.
+    virtual bool createGarbageObject(Garbage& garbage) = 0;
+    virtual bool createDecorationObject(Decoration& decoration) = 0;
+};
+
+class NullStarBaseView final : public StarBaseView {
+public:
+    bool hasScriptObject() const override { return false; }
+    void callMethod(const char*, std::initializer_list<ScriptArg>) override {}
+    void callProcedure(const char*, int32_t, uint32_t) override {}
+    void createBuildingObject(Building&) override {}
+    bool createGarbageObject(Garbage&) override { return true; }
+    bool createDecorationObject(Decoration&) override { return true; }
+};
+
+NullStarBaseView& nullStarBaseView();
+
+}  // namespace gameAPI

@@ -1,0 +1,33 @@
+#pragma once
+// Names of unit, technology and hero types in the configuration documents.
+
+#include <cstdint>
+
+namespace gameAPI::units {
+constexpr int32_t numUnitTypes = 10;
+inline const char* getName(int32_t type) {
+    static constexpr const char* kNames[numUnitTypes] = {"space_marine", "grenadier",          "raider",
+                                                         "light_robot",  "robomine",           "helicopter",
+                                                         "buggy",        "protoplasm_emitter", "battlecruiser",
+                                                         "heavy_robot"};
+    return type >= 0 && type < numUnitTypes ? kNames[type] : "";
+}
+}  // namespace gameAPI::units
+
+namespace gameAPI::techs {
+constexpr int32_t numTechTypes = 10;
+inline const char* getName(int32_t type) {
+    static constexpr const char* kNames[numTechTypes] = {"rocket_strike", "kinetic_armor", "earthquake", "fury",
+                                                         "emp_strike",    "nano_heal",     "teleport",   "energy_shield",
+                                                         "durty_bomb",    "hacking"};
+    return type >= 0 && type < numTechTypes ? kNames[type] : "";
+}
+}  // namespace gameAPI::techs
+
+namespace gameAPI::heroes {
+constexpr int32_t numHeroTypes = 3;
+inline const char* getName(int32_t type) {
+    static constexpr const char* kNames[numHeroTypes] = {"tank", "killer", "healer"};
+    return type >= 0 && type < numHeroTypes ? kNames[type] : "";
+}
+}  // namespace gameAPI::heroes

@@ -1,0 +1,259 @@
+#pragma once
+// The common base of every building of a star base: position, level, health and its
+// upgrade and lifetime processes; the type table with its names, groups, footprints and
+// wire numbers; the factory; the level configuration; construction and upgrades.
+
+#include <cstdint>
+
+#include "core/plist/plist.h"
+#include "sources/gameAPI/logic/BaseObject.h"
+
+namespace game_logic::builds {
+class Build;
+}
+
+namespace gameAPI {
+
+class BaseStorage;
+class LimitedTimeProcess;
+class Process;
+class UpgradeProcess;
+
+class Building : public BaseObjectUID {
+public:
+    enum Type : int32_t {
+        btHeadquarters = 0,
+        btDronPod,
+        btTitanMine,
+        btEnergyGenerator,
+        btAtomicCavalry,
+        btTitanStorage,
+        btEnergyStorage,
+        btShellSquadron,
+        btCommandCenter,
+        btStarPort,
+        btAcademy,
+        btMachineShop,
+        btHeavyVehicleFactory,
+        btScienceFacility,
+        btExperimentalLab,
+        btCorporateHQ,
+        btGattlingTower,
+        btRocketLauncher,
+        btMultiRocket,
+        btAntiAircraftTower,
+        btTeslaTower,
+        btPlasmaTower,
+        btWall,
+        btTechForceZeta,
+        btTitanMine_am,
+        btEnergyGenerator_am,
+        btGattlingTower_am,
+        btRocketLauncher_am,
+        btMultiRocket_am,
+        btAntiAircraftTower_am,
+        btTeslaTower_am,
+        btPlasmaTower_am,
+        btAmplifyingTower,
+        btHelicopterPlatform,
+        btTechCenter,
+        btHeroPad,
+        btSpaceShuttle,
+        btSpacePlatform,
+        btGenerator_TT_am,
+        btGenerator_TE_am,
+        btAntimatterStorage,
+        btSpaceAcademy,
+        btSpaceAntiAircraftTower,
+        btSpaceCommandCenter,
+        btSpaceDronPod,
+        btSpaceGattlingTower,
+        btSpaceHeadquarters,
+        btSpaceHeavyVehicleFactory,
+        btSpaceMachineShop,
+        btSpaceMultiRocket,
+        btSpacePlasmaTower,
+        btSpaceRocketLauncher,
+        btSpaceTechCenter,
+        btSpaceTeslaTower,
+        btSpaceWall,
+        btSpaceHeroPad,
+        btSpaceAmplifyingTower,
+        numBuildingTypes,  // 57, also no type
+    };
+
+    enum Group : int32_t {
+        bgNone = 0,
+        bgResource,
+        bgTower,
+        bgWall,
+        bgTotem,
+        bgPlatform,
+        bgSpacePlatform,
+        numBuildingGroups,
+    };
+
+    // Actions of buildNew.
+    enum BuildAction : int32_t { baAddBuilding = 0, baAddBuildingWithDiscount = 1 };
+
+    ~Building() override;
+
+    // Slots in the order of the system's virtual table.
+    int32_t getObjectType() const override { return otBuilding; }
+    bool hasDrone() const override;
+    int32_t droneUID() const override;
+    virtual bool load(const game_logic::builds::Build& info);
+    virtual int32_t getBuildingType() const = 0;
+    virtual int32_t getBuildingGroup() const { return bgNone; }
+    virtual bool isExcludedFromDestruction() const { return false; }
+    virtual void onLevelChanged();
+    virtual void applyHealthFactor(float factor);
+    virtual void prepareLoot() {}
+    virtual bool makeDamage(double damage);
+    virtual bool onDelete();
+    virtual bool onUpgradeComplete(UpgradeProcess* process);
+    virtual bool onLimitedTimeExpired(LimitedTimeProcess* process);
+    virtual bool removeSelf();
+    virtual void onProcessComplete(Process*) {}
+    virtual bool setPosition(const vec2& position);
+    virtual bool dev_setPosition(const vec2& position);
+    virtual bool startUpgrade(bool withDiscount);
+    // The storage face of storages, mines and headquarters; null for the rest.
+    virtual BaseStorage* asStorage() { return nullptr; }
+
+    bool isSpace() const { return mIsSpace; }
+    const vec2& getPosition() const { return mPosition; }
+    // Placement without an action (loading, layouts).
+    void place(const vec2& position) { mPosition = position; }
+    int32_t getLevel() const { return mLevel; }
+    double getHealth() const { return mHealth; }
+    double getMaxHealth() const { return mMaxHealth; }
+    void setHealth(float health) { mHealth = health; }
+    void setMaxHealth(int32_t maxHealth) { mMaxHealth = maxHealth; }
+    bool isDestroyed() const { return mIsDestroyed; }
+    void setDestroyed(bool destroyed) { mIsDestroyed = destroyed; }
+    int32_t getLastDamagePercent() const { return mLastDamagePercent; }
+    bool setLevel(int32_t level);
+    int32_t getHealthPercent() const;
+    bool setHealthPercent(int32_t percent);
+    UpgradeProcess* getUpgradeProcess() const { return mUpgradeProcess; }
+    LimitedTimeProcess* getLimitedTimeProcess() const { return mLimitedTimeProcess; }
+    bool isUpgrading() const;
+
+    // Level configuration of the building's own type.
+    bool isLimitedTimeBuilding() const;
+    float getRemainedLimitedTime() const;
+    int32_t getTotalLimitedTime() const { return getInfo_getBuildingLimitedTime(getBuildingType()); }
+    bool isHqLevelEnoughForUpgrade() const;
+    int32_t getMaxLevelWithCurrentHq() const;
+    int32_t getMaxLevelForUI() const;
+
+    // Construction and upgrade.
+    static Building* buildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action);
+    bool isUpgradePossible(bool instantly, bool withDiscount) const;
+    bool canUpgradeInstantly() const { return isUpgradePossible(true, false); }
+    bool canUpgrade(bool countExpiredDrones, bool withDiscount) const;
+    bool cancelUpgrade();
+    bool finishUpgrade();
+    bool canFinishUpgrade() const;
+    int32_t getNumCrystalsForFinishUpgrade() const;
+    bool forceUpgrade(uint32_t seconds);
+    int32_t getNumCrystalsForUpgradeInstantly() const;
+    bool upgradeInstantly(bool notifyScript);
+    float getUpgradeTime() const;
+    float getUpgradeRemainedTime() const;
+    bool dev_setLevel(int32_t level);
+    bool dev_finishUpgrade();
+    // Finishes a process of this building and pays its crystal price.
+    bool finishProcessForCrystals(Process* process);
+
+    // The type table.
+    static const char* getTypeName(int32_t type);
+    static int32_t getTypeByName(const char* name);
+    static int32_t getGroupByBuildingType(int32_t type);
+    static int32_t getInfo_sizeOnMap(int32_t type);
+    static int32_t getProtoBuildingTypeByBuildingType(int32_t type);
+    // Wire number p to type: p - 1 below 38, p from 38 on; numBuildingTypes when unknown.
+    static int32_t getBuildingTypeByProtoType(int32_t protoType);
+    static int32_t getBaseBuildingType(int32_t type);
+    static bool isSpaceType(int32_t type);
+    static bool isSpaceTowerType(int32_t type);
+
+    // The factory: the class of the type, entered in the base's list of its type.
+    static Building* create(int32_t type, int32_t uid, StarBase* starBase);
+
+    // Level configuration.
+    static plist::Elem getLevelInfo(int32_t type, int32_t level);
+    static int32_t getMaxLevel(int32_t type, bool respectSpaceUnlock);
+    static int32_t getInfo_maxLevelWithLimits(int32_t type);
+    static bool getInfo_hasLockForMaxLevel(int32_t type);
+    static int32_t getInfo_hqMinLevel(int32_t type, int32_t level);
+    static int32_t getInfo_health(int32_t type, int32_t level);
+    static int32_t getInfo_healthWithBonuses(int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCost(int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCostResource(int32_t type, int32_t level);
+    static int32_t getInfo_buildTime(int32_t type, int32_t level);
+    static int32_t getInfo_cardsRequired(int32_t type, int32_t level);
+    static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);
+    static int32_t getInfo_spaceTowersMaxCount(int32_t headquartersLevel);
+    static bool getInfo_needCrystalsForBuild(int32_t type);
+    static int32_t getInfo_getNumCrystalsForBuildNew(int32_t type, int32_t index);
+    static int32_t getInfo_getNumCrystalsForBuildNewWithDiscount(int32_t type, int32_t index);
+    static bool getInfo_needAntimatterForBuild(int32_t type, int32_t level);
+    static int32_t getInfo_getNumAntimatterForBuild(int32_t type, int32_t level);
+    static int32_t getInfo_getBuildingLimitedTime(int32_t type);
+    static bool getInfo_isLimitedTime(int32_t type);
+
+protected:
+    Building(int32_t uid, StarBase* starBase, bool isSpace);
+
+    // Health of the level entry (1 for the space platform, which has none).
+    double levelHealth() const;
+    void recalculatePowerAndNotify(bool towersGroup);
+    void notifyUpgradeDone(int32_t newLevel, bool notifyScript);
+    // Removes and deletes this building (the caller must not touch it afterwards).
+    void removeFromBase();
+
+    bool mIsSpace;
+    vec2 mPosition{-1.0f, -1.0f};
+    int32_t mLevel = -1;
+    double mHealth = 0.0;
+    UpgradeProcess* mUpgradeProcess = nullptr;
+    LimitedTimeProcess* mLimitedTimeProcess = nullptr;
+    double mMaxHealth = 0.0;
+    bool mIsDestroyed = false;
+    int32_t mLastDamagePercent = 0;
+    // Crystals paid for a crystal-priced first construction, refunded in part on cancel.
+    int32_t mPaidCrystals = 0;
+
+private:
+    void payForUpgrade(bool withDiscount);
+    void refundUpgrade();
+    bool needsDroneToStart() const;
+    int32_t idleDronesWithDeparted() const;
+};
+
+// The tutorial's switch that lets buildings take damage outside a battle.
+extern bool gBuildingIgnoreDamageRestrictions;
+
+// The drone pods of both sides: a building that registers its permanent drone.
+class DronPod : public Building {
+public:
+    DronPod(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    int32_t getBuildingType() const override { return mIsSpace ? btSpaceDronPod : btDronPod; }
+};
+
+// The types whose classes come with later work: a building that answers its type from
+// the table and nothing more of its own.
+class PlainBuilding : public Building {
+public:
+    PlainBuilding(int32_t uid, StarBase* starBase, int32_t type);
+    int32_t getBuildingType() const override { return mType; }
+    int32_t getBuildingGroup() const override { return getGroupByBuildingType(mType); }
+    bool isExcludedFromDestruction() const override;
+
+private:
+    int32_t mType;
+};
+
+}  // namespace gameAPI

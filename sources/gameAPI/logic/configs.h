@@ -1,0 +1,70 @@
+#pragma once
+// The configuration documents the star base reads, by their index in the configuration
+// table, and the duration texts they hold. Main thread.
+
+#include <cstdint>
+
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+
+namespace gameAPI::cfg {
+
+enum Document : uint32_t {
+    docBuildings = 4,
+    docBuildingsLimitedTime = 5,
+    docBuildingsMercenary = 6,
+    docBuildingLimits = 7,
+    docMining = 8,
+    docStarPort = 9,
+    docStarPortShip = 10,
+    docTowers = 11,
+    docUnits = 12,
+    docHeroes = 13,
+    docTechnologies = 14,
+    docGarbage = 15,
+    docDecorations = 16,
+    docDecorationLimit = 17,
+    docResources = 18,
+    docShield = 20,
+    docAttack = 21,
+    docAdvisorPremium = 23,
+    docResourcePackShop = 24,
+    docCorporationBonuces = 25,
+    docProductionBoosts = 26,
+    docBuildingsCrystals = 27,
+    docResourceCrystals = 28,
+    docCommandCenter = 29,
+    docTechFacility = 30,
+    docModules = 34,
+    docPvpDuel = 38,
+    docMiniBoosts = 41,
+    docBuildingLevelLimits = 48,
+    docSpaceStarBase = 49,
+    docResearchUnlocks = 50,
+    docSpaceShuttle = 51,
+    docVip = 57,
+};
+
+plist::Elem get(Document document);
+
+// Where the documents come from: the configuration module by default; tests, benchmarks
+// and tools hand the model documents of their own. Null restores the default.
+using Source = plist::Elem (*)(uint32_t index);
+void setSource(Source source);
+
+// Seconds of a duration text: numbers followed by the unit letters w, d, h, m, s (either
+// case), in that order; 0 for a null, empty or unreadable text. The game model reads
+// its durations itself, so that it links nothing of the game tools' graphics layer.
+int32_t parseDuration(const char* text);
+// The duration text of an element (0 when absent).
+int32_t getDuration(plist::Elem elem);
+
+// "resources" keys shared by several rules.
+int32_t getFreeTimeForUpgradeSeconds();     // "freeTimeForUpgradingBuildingAndShip" minutes x 60
+int32_t getCancelResourceRestorePercent();  // "cancelResourceRestorePercent"
+
+}  // namespace gameAPI::cfg
+
+// Asserts `text` (the system's wording, such as "attr.isValid()") when `elem` is absent.
+#define CFG_CHECK_VALID(elem, text) \
+    ((elem).isNull() ? (_quv_log_assert(__FILE__, __LINE__, (text), "%s", ""), false) : true)

@@ -1,0 +1,48 @@
+#pragma once
+// Ornaments bought for crystals and placed on a base; no part in battle. The base owns
+// at most 64; each adds itself to the base's list and leaves it when deleted.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/BaseObject.h"
+
+namespace gameAPI {
+
+class Decoration : public BaseObjectUID {
+public:
+    static constexpr int32_t numDecorationTypes = 28;
+
+    Decoration(int32_t uid, StarBase* starBase, int32_t type);
+    ~Decoration() override;
+
+    int32_t getObjectType() const override { return otDecoration; }
+    bool hasDrone() const override { return false; }
+    int32_t droneUID() const override { return -1; }
+
+    static Decoration* buy(int32_t type, StarBase* starBase, const vec2& position);
+    static Decoration* set(int32_t type, StarBase* starBase, const vec2& position);
+
+    bool setPosition(const vec2& position);
+    bool sell();
+    bool tutor_sell();
+    bool dev_setPosition(const vec2& position);
+    // Placement at load, without an action.
+    void place(const vec2& position) { mPosition = position; }
+
+    int32_t getDecorationType() const { return mType; }
+    const vec2& getPosition() const { return mPosition; }
+    bool canSell() const { return true; }
+    const char* getTypeName() const { return getTypeName(mType); }
+    static const char* getTypeName(int32_t type);
+    static int32_t getTypeByName(const char* name);
+    static int32_t getInfo_costCrystalsCount(int32_t type);
+    static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);
+
+private:
+    static Decoration* placeNew(int32_t type, StarBase* starBase, const vec2& position, const char* action);
+
+    int32_t mType;
+    vec2 mPosition;
+};
+
+}  // namespace gameAPI

@@ -1,0 +1,116 @@
+#pragma once
+// Debris on a base and the server's phantom markers: cleared with a builder drone over
+// time for a resource price, paying crystals and experience when done. The base owns
+// at most 64; each adds itself to the base's list and leaves it when deleted.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/BaseObject.h"
+#include "sources/gameAPI/logic/processes/Process.h"
+
+namespace game_logic::garbage {
+class Garbage;
+}
+namespace game_logic::phantom_objects {
+class PhantomObject;
+}
+
+namespace gameAPI {
+
+class RemoveGarbageProcess;
+
+class Garbage : public BaseObjectUID {
+public:
+    enum Type : int32_t {
+        gtAsteroid1 = 0,
+        gtAsteroid2,
+        gtSatellite1,
+        gtSatellite2,
+        gtSatellite3,
+        gtShip1,
+        gtShip2,
+        gtShip3,
+        gtTitanWagon,
+        gtRadioModule,
+        gtOldTurret,
+        gtOldPlasma,
+        gtOldTesla,
+        gtOldGenerator,
+        gtForestLittle1,
+        gtForestLittle2,
+        gtForestLittle3,
+        gtForestBig1,
+        gtForestBig2,
+        gtForestBig3,
+        gtPhantomArmy,
+        gtPhantomRocket,
+        gtPhantomTitan,
+        gtPhantomEnergy,
+        gtPhantomHeroPad,
+        gtPhantomDronPod,
+        numGarbageTypes,
+    };
+
+    Garbage(int32_t uid, StarBase* starBase, int32_t type);
+    ~Garbage() override;
+
+    int32_t getObjectType() const override { return otGarbage; }
+    bool hasDrone() const override;
+    int32_t droneUID() const override;
+
+    static Garbage* create(int32_t type, StarBase* starBase, const vec2& position);
+    static Garbage* load(const game_logic::garbage::Garbage& info, StarBase* starBase);
+    // Phantom kinds 1..6; null (nothing created) for other kinds.
+    static Garbage* loadPhantom(const game_logic::phantom_objects::PhantomObject& info, StarBase* starBase);
+
+    bool canRemove() const;
+    bool startRemove();
+    bool cancelRemove();
+    bool removeInstantly();
+    bool setFallen();
+    bool dev_setPosition(const vec2& position);
+
+    const vec2& getPosition() const { return mPosition; }
+    int32_t getGarbageType() const { return mType; }
+    const char* getTypeName() const { return getTypeName(mType); }
+    static const char* getTypeName(int32_t type);
+    static int32_t getTypeByName(const char* name);
+    static int32_t getNumSprites(int32_t type);
+    int32_t getRemoveTime() const;
+    int32_t getResourceType() const;
+    int32_t getResourceCount() const;
+    float getRemoveRemainedTime() const;
+    bool isRemoving() const;
+    bool hasFallen() const { return mFallen; }
+    int32_t getSprite() const { return mSprite; }
+    int32_t getDecal() const { return mDecal; }
+    int32_t getNumCrystals() const { return mCrystals; }
+    int32_t getPhantomDronePadDroneUID() const { return mPhantomDroneUID; }
+    RemoveGarbageProcess* getRemoveProcess() const { return mRemoveProcess; }
+
+private:
+    friend class RemoveGarbageProcess;
+    void completeRemoval(RemoveGarbageProcess* process);
+
+    int32_t mType;
+    vec2 mPosition;
+    bool mFallen = false;
+    int32_t mCrystals = 0;
+    int32_t mSprite = 0;
+    int32_t mDecal = 0;
+    RemoveGarbageProcess* mRemoveProcess = nullptr;
+    int32_t mPhantomDroneUID = -1;
+};
+
+class RemoveGarbageProcess : public Process {
+public:
+    RemoveGarbageProcess(StarBase* starBase, BaseObjectUID* owner);
+    int32_t getProcessType() const override { return RemoveGarbage; }
+    bool update(float dt) override { return runTimer(dt); }
+    bool canFinishNow() const override { return true; }
+    float getRemainedTime() const override;
+    float getTotalTime() const override { return static_cast<float>(mDuration); }
+    void complete() override;
+};
+
+}  // namespace gameAPI

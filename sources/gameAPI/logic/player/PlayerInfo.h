@@ -1,0 +1,109 @@
+#pragma once
+// A player's record as the star base keeps it: name, experience, rank, trophies,
+// crystals, resources with their capacities, feature unlock states, league and country.
+// The base holds one for its owner and, in guest mode, one for the visitor; the base's
+// own operations are the only ones that change crystals, experience and rank.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/resources.h"
+
+namespace game_logic::player_info {
+class PlayerInfo;
+}
+
+namespace gameAPI {
+
+class StarBase;
+
+class PlayerInfo {
+public:
+    static constexpr int32_t kNumUnlockTypes = 16;
+    static constexpr int32_t kMaxNameBytes = 63;
+    // Unlock states; 0 and 1 mean "not open".
+    enum UnlockState : int32_t { usNotLoaded = 0, usLocked = 1, usTutorial = 2, usOpened = 3 };
+
+    explicit PlayerInfo(StarBase* starBase);
+
+    // True when the record was applied completely.
+    bool load(const game_logic::player_info::PlayerInfo& info);
+    bool isLoaded() const { return mLoaded; }
+
+    const char* getName() const { return mName.c_str(); }
+    int32_t getNameSelectedCount() const { return mNameSelectedCount; }
+    int32_t getExp() const { return mExp; }
+    int32_t getRank() const { return mRank; }
+    int32_t getTrophies() const { return mTrophies; }
+    int32_t getCrystals() const { return mCrystals; }
+    int32_t getAntimatter() const { return mAntimatter; }
+    bool isTutorial() const { return mIsTutorial; }
+    int32_t getResource(int32_t resourceType) const;
+    int32_t getResourceMax(int32_t resourceType) const;
+    // For the star base's own operations.
+    void setExp(int32_t exp) { mExp = exp; }
+    void setRank(int32_t rank) { mRank = rank; }
+    void setCrystals(int32_t crystals) { mCrystals = crystals; }
+    void setAntimatter(int32_t antimatter) { mAntimatter = antimatter; }
+
+    // Unlock type 1..16.
+    int32_t getUnlockState(int32_t type) const;
+    bool isUnlockOpen(int32_t type) const { return getUnlockState(type) > usLocked; }
+    bool areUnlocksLoaded() const { return mUnlocksLoaded; }
+
+    int32_t getLeagueId() const { return mLeagueId; }
+    int32_t getLeagueProgress() const { return mLeagueProgress; }
+    bool isLeagueSeen() const { return mLeagueSeen; }
+    int32_t getLastLeagueId() const { return mLastLeagueId; }
+
+    // The chosen code when there is one, else the detected one.
+    const char* getCountryCode() const;
+    void setCountryCode(const char* code);
+
+    bool getReceivedCrystalsForCorporationJoin() const { return mReceivedCrystalsForCorporationJoin; }
+    int32_t getCrystalsForCorporationJoin() const { return mCrystalsForCorporationJoin; }
+    uint32_t getAccountCreationTime() const { return mAccountCreationTime; }
+    uint32_t getForceUnitCounter() const { return mForceUnitCounter; }
+    int32_t getEventPoints() const { return mEventPoints; }
+    int32_t getRemainingEventPoints() const { return mRemainingEventPoints; }
+
+    int32_t getDuelState() const { return mDuelState; }
+    void setDuelState(int32_t state) { mDuelState = state; }
+    int32_t getFreeProductionFinishes() const { return mFreeProductionFinishes; }
+    void setFreeProductionFinishes(int32_t count);
+
+private:
+    static bool takeCountryCode(const char* code, size_t length, simple_string<3>& out);
+
+    StarBase* mStarBase;
+    bool mLoaded = false;
+    simple_string<64> mName;
+    int32_t mNameSelectedCount = 0;
+    int32_t mExp = 0;
+    int32_t mRank = 0;
+    int32_t mTrophies = 0;
+    int32_t mCrystals = 0;
+    int32_t mAntimatter = 0;
+    bool mIsTutorial = false;
+    int32_t mResources[resources::numResourceTypes] = {};
+    int32_t mResourcesMax[resources::numResourceTypes] = {};
+    int32_t mUnlockStates[kNumUnlockTypes] = {};
+    bool mUnlocksLoaded = false;
+    int32_t mLeagueId = 0;
+    int32_t mLeagueProgress = 0;
+    bool mLeagueSeen = true;
+    int32_t mLastLeagueId = 0;
+    simple_string<3> mDetectedCountryCode;
+    simple_string<3> mSelectedCountryCode;
+    bool mReceivedCrystalsForCorporationJoin = true;
+    int32_t mCrystalsForCorporationJoin = 100;
+    uint32_t mAccountCreationTime = 0;
+    uint32_t mForceUnitCounter = 0;
+    int32_t mEventPoints = 0;
+    int32_t mRemainingEventPoints = 0;
+    int32_t mDuelState = 0;
+    int32_t mFreeProductionFinishes = 0;
+};
+
+}  // namespace gameAPI

@@ -1,0 +1,245 @@
+#include "sources/gameAPI/logic/processes/Process.h"
+
+#include "core/prerequisites.h"
+#include "processes.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
+#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/resources.h"
+
+namespace gameAPI {
+
+namespace {
+
+constexpr const char* kNames[Process::numProcessTypes + 1] = {
+    "Upgrade",      "Mining",     "ProductionUnit", "UpgradeUnit", "StarPortShipUpgrade",
+    "RemoveGarbage", "LimitedTime", "MercTime",      "ProductionTech", "UpgradeTech",
+    "HeroLevelUp",  "HeroRepair", "UnlockResearch", "MineAntimatter", "numProcessTypes"};
+
+}  // namespace
+
+const char* Process::getTypeName(int32_t type) {
+    if (!QUV_CHECK(type >= 0 && type < ARR_SZ(kNames))) return "InvalidType";
+    return kNames[type];
+}
+
+bool Process::needsDron(int32_t type) {
+    switch (type) {
+        case Upgrade:
+        case UpgradeUnit:
+        case StarPortShipUpgrade:
+        case RemoveGarbage:
+        case UpgradeTech:
+        case HeroLevelUp:
+        case UnlockResearch: return true;
+        default: return false;
+    }
+}
+
+Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner) {
+    if (!QUV_CHECK(type >= 0 && type < numProcessTypes && owner && starBase)) return nullptr;
+    if (!starBase->processList().canAdd()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcesses.find(process) < 0 && mProcesses.canAdd()");
+        return nullptr;
+    }
+    Process* process = nullptr;
+    switch (type) {
+        case Upgrade: process = new UpgradeProcess(starBase, owner); break;
+        case Mining: process = new MiningProcess(starBase, owner); break;
+        case RemoveGarbage: process = new RemoveGarbageProcess(starBase, owner); break;
+        case LimitedTime: process = new LimitedTimeProcess(starBase, owner); break;
+        case HeroLevelUp: process = new HeroLevelUpProcess(starBase, owner); break;
+        case HeroRepair: process = new HeroRepairProcess(starBase, owner); break;
+        default: process = new OwnerTimedProcess(starBase, owner, type); break;
+    }
+    starBase->processList().add(process);
+    return process;
+}
+
+Process::Process(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+    : BaseObject(starBase), mNeedDron(needsDron(type)), mOwner(owner), mDronesBase(starBase) {
+    if (owner && owner->getObjectType() == otBuilding) mIsSpace = static_cast<Building*>(owner)->isSpace();
+}
+
+Process::~Process() {
+    if (!mStarBase) return;
+    auto& list = mStarBase->processList();
+    const int index = list.indexOf(this);
+    if (QUV_CHECK(index >= 0)) list.removeAt(static_cast<unsigned>(index));
+    releaseDron(false);
+}
+
+void Process::releaseDron(bool strict) {
+    if (!mDronesBase || mDronesBase->getMode() != StarBase::modeOwn) return;
+    mDronesBase->getDrones(mIsSpace).releaseProcessDrone(this, strict);
+    // Released once: a later release (the destructor after a cancel) must not free a
+    // drone that another process has taken since.
+    mHasDron = false;
+}
+
+bool Process::setOwner(BaseObjectUID* owner) {
+    mOwner = owner;
+    mIsFinished = false;
+    return true;
+}
+
+void Process::loadData(const game_logic::processes::ProcessData& data) {
+    mTime = static_cast<float>(data.elapsed_time());
+    mDuration = static_cast<int32_t>(data.duration());
+    if (data.has_drone_uid()) {
+        mDronUID = static_cast<int32_t>(data.drone_uid());
+    } else {
+        mNeedDron = false;
+    }
+}
+
+bool Process::runTimer(float dt) {
+    if (mIsFinished) return false;
+    mTime += dt;
+    if (mTime >= static_cast<float>(mDuration)) {
+        complete();
+        return false;
+    }
+    return true;
+}
+
+float Process::getRemainedTime() const {
+    float left = static_cast<float>(mDuration) - mTime;
+    if (left < 0) left = 0;
+    if (left > static_cast<float>(mDuration)) left = static_cast<float>(mDuration);
+    return left;
+}
+
+int32_t Process::getNumCrystalsForFinishNow() const {
+    if (mIsFinished) return -1;
+    const int32_t seconds = static_cast<int32_t>(getRemainedTime());
+    if (seconds <= 0) return -1;
+    const int32_t type = getProcessType();
+    if ((type == Upgrade || type == StarPortShipUpgrade) && getTotalTime() <= cfg::getFreeTimeForUpgradeSeconds())
+        return 0;
+    return resources::getCrystalsForTime(seconds);
+}
+
+bool Process::finishNow() {
+    if (!canFinishNow()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "canFinishNow()");
+        return false;
+    }
+    complete();
+    delete this;
+    return true;
+}
+
+bool Process::cancel() {
+    if (mIsFinished) return true;
+    if (mHasDron) releaseDron(true);
+    mIsFinished = true;
+    return true;
+}
+
+void Process::attachDron() {
+    if (!mDronesBase) return;
+    Drones& drones = mDronesBase->getDrones(mIsSpace);
+    if (mNeedDron && mDronUID == -1) mDronUID = drones.chooseFreeDrone();
+    if (mDronUID != -1) mHasDron = drones.hasDrone(mDronUID);
+}
+
+// ---- The four classes of the base process ----
+
+UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
+    if (starBase && starBase->isStarted() && owner && owner->getObjectType() == otBuilding) {
+        const Building* building = static_cast<const Building*>(owner);
+        mDuration = starBase->getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
+    }
+}
+
+void UpgradeProcess::complete() {
+    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onUpgradeComplete(this);
+}
+
+LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
+    : Process(starBase, owner, LimitedTime) {
+    if (owner && owner->getObjectType() == otBuilding)
+        mDuration = static_cast<const Building*>(owner)->getTotalLimitedTime();
+}
+
+void LimitedTimeProcess::complete() {
+    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onLimitedTimeExpired(this);
+}
+
+namespace {
+
+Headquarters* headquartersOf(BaseObjectUID* owner) {
+    if (!owner || owner->getObjectType() != BaseObject::otBuilding) return nullptr;
+    Building* building = static_cast<Building*>(owner);
+    const int32_t type = building->getBuildingType();
+    if (type != Building::btHeadquarters && type != Building::btSpaceHeadquarters) return nullptr;
+    return static_cast<Headquarters*>(building);
+}
+
+}  // namespace
+
+HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
+    : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
+
+bool HeroLevelUpProcess::update(float dt) {
+    if (mHeroType >= Hero::numTypes) return false;
+    return runTimer(dt);
+}
+
+bool HeroLevelUpProcess::canFinishNow() const { return mHeroType < Hero::numTypes && mTargetLevel >= 0; }
+
+float HeroLevelUpProcess::getRemainedTime() const {
+    QUV_ASSERT(mHeroType < Hero::numTypes);
+    return Process::getRemainedTime();
+}
+
+bool HeroLevelUpProcess::cancel() {
+    const bool result = Process::cancel();
+    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, true);
+    return result;
+}
+
+void HeroLevelUpProcess::complete() {
+    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, false);
+}
+
+void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
+    QUV_ASSERT(heroType < Hero::numTypes && level > 0);
+    mHeroType = heroType;
+    mTargetLevel = level;
+    mTime = 0.0f;
+    mDuration = mStarBase ? mStarBase->getHeroLevelUpTime(heroType, level) : 0;
+}
+
+HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
+    : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
+
+bool HeroRepairProcess::update(float dt) {
+    if (mHeroType >= Hero::numTypes) return false;
+    return runTimer(dt);
+}
+
+bool HeroRepairProcess::canFinishNow() const { return mHeroType < Hero::numTypes; }
+
+float HeroRepairProcess::getRemainedTime() const {
+    QUV_ASSERT(mHeroType < Hero::numTypes);
+    return Process::getRemainedTime();
+}
+
+void HeroRepairProcess::complete() {
+    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroRepairFinished(this);
+}
+
+OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+    : Process(starBase, owner, type), mType(type) {}
+
+void OwnerTimedProcess::complete() {
+    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onProcessComplete(this);
+}
+
+}  // namespace gameAPI

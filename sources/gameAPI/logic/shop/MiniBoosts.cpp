@@ -1,0 +1,128 @@
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/configs.h"
+
+namespace gameAPI {
+
+namespace {
+
+constexpr const char* kNames[] = {"",
+                                  "ADDITIONAL_UNIT_PLACES",
+                                  "UNITS_HELICOPTER",
+                                  "GRAB_TITAN",
+                                  "GRAB_ENERGY",
+                                  "PROD_TITAN",
+                                  "PROD_ENERGY",
+                                  "DAMAGE_SPACE_MARINE",
+                                  "DAMAGE_GRENADIER",
+                                  "DAMAGE_RAIDER",
+                                  "DAMAGE_LIGHT_ROBOT",
+                                  "DAMAGE_ROBOMINE",
+                                  "DAMAGE_HELICOPTER",
+                                  "DAMAGE_BUGGY",
+                                  "DEFENCE_PROTOPLASM_EMITTER",
+                                  "DAMAGE_BATTLECRUISER",
+                                  "DAMAGE_HEAVY_ROBOT",
+                                  "DAMAGE_GATTLING_TOWER",
+                                  "DAMAGE_ROCKET_LAUNCHER",
+                                  "DAMAGE_MULTIROCKET",
+                                  "DAMAGE_ANTIAIRCRAFT_TOWER",
+                                  "DAMAGE_TESLA_TOWER",
+                                  "DAMAGE_PLASMA_TOWER",
+                                  "ACCELERATION_UNIT_PROD_TIME"};
+
+bool defenderSide(int32_t protoType) { return protoType == 5 || protoType == 6 || protoType >= 17; }
+
+int32_t toProtoType(const MiniBoosts::Key& key) {
+    for (int32_t t = 1; t <= 23; ++t) {
+        const MiniBoosts::Key k = MiniBoosts::keyOfType(t);
+        if (k.paramType == key.paramType && (k.subType == -1 || k.subType == key.subType)) return t;
+    }
+    return -1;
+}
+
+plist::Elem boostInfo(const MiniBoosts::Key& key) {
+    const int32_t t = toProtoType(key);
+    return cfg::get(cfg::docMiniBoosts).get("boosts").get(t > 0 ? kNames[t] : "");
+}
+
+}  // namespace
+
+MiniBoosts::Key MiniBoosts::keyOfType(int32_t protoType) {
+    if (protoType == 1) return {0, -1};
+    if (protoType == 2) return {1, -1};
+    if (protoType == 3 || protoType == 4) return {2, protoType - 3};
+    if (protoType == 5 || protoType == 6) return {3, protoType - 5};
+    if (protoType >= 7 && protoType <= 16) return {4, protoType - 7};
+    if (protoType >= 17 && protoType <= 22) return {5, protoType - 1};
+    if (protoType == 23) return {6, -1};
+    QUV_ASSERT(false);
+    return {7, -1};
+}
+
+void MiniBoosts::load(const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>& boosts,
+                      const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>* attackerBoosts) {
+    mEntries.clear();
+    auto take = [this](const game_logic::mini_boosts::MiniBoost& boost) {
+        if (!mEntries.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+            return;
+        }
+        Entry entry;
+        entry.key = keyOfType(boost.type());
+        entry.count = static_cast<int32_t>(boost.level()) + 1;
+        entry.value = static_cast<int32_t>(boost.value());
+        entry.endTime = boost.end_timestamp();
+        mEntries.add(entry);
+    };
+    for (const auto& boost : boosts)
+        if (!attackerBoosts || defenderSide(boost.type())) take(boost);
+    if (attackerBoosts)
+        for (const auto& boost : *attackerBoosts)
+            if (!defenderSide(boost.type())) take(boost);
+}
+
+const MiniBoosts::Entry* MiniBoosts::find(const Key& key) const {
+    for (const Entry& e : mEntries)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
+    Entry* active = nullptr;
+    for (Entry& e : mEntries)
+        if (e.key == key) active = &e;
+    plist::Elem info = boostInfo(key);
+    if (paid) {
+        const int32_t price = info.get("level_info").getAt(active ? active->count : 0).get("crystals_price").getInt(0);
+        if (!starBase.addCrystals(-price, "buy mini boost")) {
+            starBase.callScript("onBuyMiniboost", {ScriptArg::i(key.paramType), ScriptArg::i(key.subType)});
+            return false;
+        }
+        if (key.paramType != 1) actions::own("mini_boost_buy", {actions::Param("mini_boost_type", toProtoType(key))});
+    }
+    const int32_t duration = cfg::getDuration(info.get("duration"));
+    if (active) {
+        active->endTime += static_cast<uint32_t>(duration);
+    } else {
+        if (!mEntries.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+        } else {
+            Entry entry;
+            entry.key = key;
+            entry.count = 1;
+            entry.value = info.get("level_info").getAt(0).get("value").getInt(0);
+            entry.endTime = static_cast<uint32_t>(clock().getServerTimeCurrent() + duration);
+            mEntries.add(entry);
+        }
+    }
+    starBase.callScript("onChangeResourcesCount");
+    starBase.callScript("onBuyMiniboost", {ScriptArg::i(key.paramType), ScriptArg::i(key.subType)});
+    return true;
+}
+
+}  // namespace gameAPI

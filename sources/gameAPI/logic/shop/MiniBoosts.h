@@ -1,0 +1,46 @@
+#pragma once
+// The active mini boosts of a base (at most 32): each with its key, value and end time;
+// the base's update removes the expired ones.
+
+#include <cstdint>
+
+#include "core/containers/simple_array.h"
+#include "mini_boosts.pb.h"
+
+namespace gameAPI {
+
+class StarBase;
+
+class MiniBoosts {
+public:
+    struct Key {
+        int32_t paramType;
+        int32_t subType;
+        bool operator==(const Key& o) const { return paramType == o.paramType && subType == o.subType; }
+    };
+    struct Entry {
+        Key key{-1, -1};
+        int32_t count = 0;
+        int32_t value = 0;  // percent
+        int32_t priceBase = 0;
+        uint32_t endTime = 0;
+    };
+    static constexpr unsigned kCapacity = 32;
+
+    // In attack and replay the defender's boosts come from the profile and the attacker's
+    // from the attack data; otherwise all of the profile's.
+    void load(const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>& boosts,
+              const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>* attackerBoosts = nullptr);
+    // Buys (paid) or grants a boost: a new entry, or more time for the active one.
+    bool buy(StarBase& starBase, const Key& key, bool paid);
+    const Entry* find(const Key& key) const;
+    bool add(const Entry& entry);
+    simple_array<Entry, kCapacity>& getEntries() { return mEntries; }
+    // The parameter key of a mini boost type of the wire.
+    static Key keyOfType(int32_t protoType);
+
+private:
+    simple_array<Entry, kCapacity> mEntries;
+};
+
+}  // namespace gameAPI

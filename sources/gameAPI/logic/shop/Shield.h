@@ -1,0 +1,38 @@
+#pragma once
+// The base's shields: per shield type its reload and remaining seconds, the longest
+// active shield time, counted down in whole seconds by the base's update.
+
+#include <cstdint>
+
+#include "shield.pb.h"
+
+namespace gameAPI {
+
+class Shield {
+public:
+    enum Type : int32_t { stOneDay = 0, stTwoDays, stWeek, stAfterBattle, numShieldTypes };
+
+    void clear();
+    void load(const google::protobuf::RepeatedPtrField<game_logic::shield::Shield>& shields);
+    // Takes whole seconds; a fraction waits in the accumulator.
+    void update(float dt);
+    // Run when the remaining active time reaches 0: the per-type counters from "shield".
+    void resetOnExpiry();
+
+    int32_t getShieldTime() const { return mShieldTime; }
+    int32_t getReloadTime(int32_t type) const;
+    int32_t getRemainedTime(int32_t type) const;
+    float getAccumulator() const { return mAccumulator; }
+    int32_t getExpiryResets() const { return mExpiryResets; }
+
+private:
+    void takeSeconds(int32_t seconds);
+
+    int32_t mShieldTime = 0;
+    int32_t mReloadTimes[numShieldTypes] = {};
+    int32_t mRemainedTimes[numShieldTypes] = {};
+    float mAccumulator = 0.0f;
+    int32_t mExpiryResets = 0;
+};
+
+}  // namespace gameAPI

@@ -1,0 +1,188 @@
+#include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Vary.h"
+#include "core/event.h"
+#include "gs_protocol.pb.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/protocol/protocol.h"
+
+namespace starbase_test {
+
+namespace {
+
+std::map<uint32_t, plist::Element*>& documents() {
+    static std::map<uint32_t, plist::Element*> docs;
+    return docs;
+}
+
+plist::Elem documentSource(uint32_t index) {
+    auto it = documents().find(index);
+    return it == documents().end() ? plist::Elem() : plist::Elem(it->second);
+}
+
+gameAPI::ManualClock* gClock = nullptr;
+int64_t serverNow() { return gClock ? gClock->getServerTimeCurrent() : 0; }
+int64_t localNow() { return gClock ? gClock->getSecondsSince1970() : 0; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string describe(const gameAPI::ScriptArg& a) {
+    switch (a.kind) {
+        case gameAPI::ScriptArg::kText: return a.text ? a.text : "nil";
+        default: return std::to_string(a.number);
+    }
+}
+
+unsigned gSeenActions = 0;
+
+}  // namespace
+
+void RecordingView::callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) {
+    std::string call = std::string(method) + "(";
+    bool first = true;
+    for (const gameAPI::ScriptArg& a : args) {
+        if (!first) call += ",";
+        call += describe(a);
+        first = false;
+    }
+    calls.push_back(call + ")");
+}
+
+void RecordingView::callProcedure(const char* procedure, int32_t a, uint32_t b) {
+    calls.push_back(std::string("proc:") + procedure + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+}
+
+void RecordingView::createBuildingObject(gameAPI::Building& building) {
+    calls.push_back("object:building(" + std::to_string(building.getUID()) + ")");
+}
+
+bool RecordingView::called(const std::string& call) const {
+    for (const std::string& c : calls)
+        if (c == call) return true;
+    return false;
+}
+
+int RecordingView::count(const std::string& method) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c.rfind(method + "(", 0) == 0;
+    return n;
+}
+
+int RecordingView::indexOf(const std::string& prefix) const {
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+void StarBaseTest::SetUp() {
+    EventManager::instance()->setEnabled(true);
+    vary::init();
+    QueueParams p;
+    p.capacity = 16;
+    p.minTime = 0.01f;
+    p.maxStep = 0.25f;
+    p.name = "VARY_ROOT_QUEUE";
+    gDefaultManager->createQueue(VARY_ROOT_QUEUE, &p);
+    p.capacity = 4;
+    p.minTime = 1.0f;
+    p.maxStep = 1.0f;
+    p.name = "VARY_GAME_API_QUEUE";
+    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &p);
+
+    mClock.setServerTime(1700000000);
+    mClock.setLocalTime(1700000000);
+    gClock = &mClock;
+    gameAPI::setClock(&mClock);
+    gameAPI::protocol::setClock({&serverNow, &localNow});
+    gameAPI::protocol::reset();
+    gSeenActions = 0;
+
+    useDocument(4, "buildings");
+    useDocument(7, "building_limits");
+    useDocument(8, "mining");
+    useDocument(18, "resources");
+    gameAPI::cfg::setSource(&documentSource);
+    gameAPI::BaseObjectUID::setUIDCounter(0);
+    mLog = std::make_unique<test::LogCapture>();
+}
+
+void StarBaseTest::TearDown() {
+    mBase.reset();
+    gameAPI::gStarBase = nullptr;
+    // A developer base drops what is pending when the queue stops.
+    gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
+    gameAPI::protocol::shutdown();
+    gameAPI::protocol::reset();
+    gameAPI::protocol::setClock({});
+    gameAPI::protocol::setStarBaseSource(nullptr);
+    gameAPI::cfg::setSource(nullptr);
+    for (auto& [index, root] : documents()) delete root;
+    documents().clear();
+    gameAPI::setClock(nullptr);
+    gClock = nullptr;
+    mLog.reset();
+    vary::shutdown();
+}
+
+void StarBaseTest::useDocument(uint32_t index, const char* fileName) {
+    useDocumentText(index, readFile(std::string(STARBASE_DATA_DIR) + "/" + fileName + ".plist"));
+}
+
+void StarBaseTest::useDocumentText(uint32_t index, const std::string& text) {
+    plist::Element* root = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
+    ASSERT_NE(root, nullptr) << "document " << index;
+    delete documents()[index];
+    documents()[index] = root;
+}
+
+game_logic::profile_data::ProfileData StarBaseTest::ownProfile() {
+    game_logic::profile_data::ProfileData profile;
+    const std::string bytes = readFile(std::string(STARBASE_BIN_DIR) + "/own_base.bin");
+    EXPECT_TRUE(profile.ParseFromString(bytes));
+    return profile;
+}
+
+gameAPI::StarBase& StarBaseTest::load(game_logic::profile_data::ProfileData profile) {
+    mBase.reset();
+    gameAPI::gStarBase = nullptr;
+    mBase = std::make_unique<gameAPI::StarBase>(profile, &mView);
+    gameAPI::gStarBase = mBase.get();
+    mBase->start();
+    gameAPI::protocol::init(mBase->getMode(), false, "proto_gs_api/star_base/owner/apply_actions", 1000, 0);
+    takeActions();
+    return *mBase;
+}
+
+void StarBaseTest::step(float seconds) {
+    mClock.advance(seconds);
+    mBase->update(seconds);
+}
+
+std::vector<Action> StarBaseTest::takeActions() {
+    std::vector<Action> out;
+    const gs_protocol::KeyValues& batch = gameAPI::protocol::getPendingBatch();
+    if (static_cast<unsigned>(batch.values_size()) < gSeenActions) gSeenActions = 0;
+    for (unsigned i = gSeenActions; i < static_cast<unsigned>(batch.values_size()); ++i) {
+        game_logic::user_actions::StarBaseUserAction record;
+        if (!record.ParseFromString(batch.values(static_cast<int>(i)).value())) continue;
+        Action a;
+        a.name = record.name();
+        for (const auto& arg : record.args()) {
+            if (arg.has_int_value()) a.ints[arg.name()] = arg.int_value();
+            if (arg.has_string_value()) a.texts[arg.name()] = arg.string_value();
+        }
+        out.push_back(a);
+    }
+    gSeenActions = static_cast<unsigned>(batch.values_size());
+    return out;
+}
+
+}  // namespace starbase_test
