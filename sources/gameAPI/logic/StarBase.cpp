@@ -11,6 +11,7 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -112,11 +113,11 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         case 2:
         case 9:
             mMode = modeGuest;
-            QUV_ASSERT(profile.has_guest_mode_data());
+            if (!profile.has_guest_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_guest_mode_data()");
             break;
         case 3:
             mMode = modeAttack;
-            QUV_ASSERT(profile.has_attack_mode_data());
+            if (!profile.has_attack_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_attack_mode_data()");
             break;
         case 10:
             mMode = modeAttack;
@@ -124,12 +125,13 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             break;
         case 4:
             mMode = modeReplay;
-            QUV_ASSERT(profile.has_replay_mode_data());
+            if (!profile.has_replay_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_replay_mode_data()");
             break;
         case 5: mMode = modeDeveloper; break;
         case 6:
             mMode = modeEditor;
-            QUV_ASSERT(profile.star_base_presets_size() > 0);
+            if (profile.star_base_presets_size() <= 0)
+                QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->star_base_presets_size() > 0");
             break;
         default: QUV_ASSERT(!"Unknown star base mode!"); break;
     }
@@ -146,7 +148,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     for (int i = 0; i < profile.access_roles_size(); ++i) {
         const int32_t role = profile.access_roles(i);
-        if (QUV_CHECK(role >= 1 && role <= numAccessRoles)) mAccessRoles[role - 1] = true;
+        if (SB_CHECK(role >= 1 && role <= numAccessRoles, "role < numAccessRoles")) mAccessRoles[role - 1] = true;
     }
 
     mPlayerId = profile.player_id().c_str();
@@ -290,7 +292,9 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
                                                                     : nullptr;
     for (const auto& record : main.decorations()) {
         const int32_t decorationType = static_cast<int32_t>(record.type()) - 1;
-        if (!QUV_CHECK(decorationType >= 0 && decorationType < Decoration::numDecorationTypes)) continue;
+        if (!SB_CHECK(decorationType >= 0 && decorationType < Decoration::numDecorationTypes,
+                      "decorationType < numDecorationTypes"))
+            continue;
         vec2 position = cellOf(record.position());
         if (editorDecorations) {
             const game_logic::decorations::Decoration* placed = nullptr;
@@ -313,10 +317,12 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 
     for (int i = 0; i < main.purchased_surfaces_size(); ++i) {
         const uint32_t purchasedSurface = main.purchased_surfaces(i);
-        if (QUV_CHECK(purchasedSurface < kNumSurfaces)) mPurchasedSurfaces[purchasedSurface] = true;
+        if (SB_CHECK(purchasedSurface < kNumSurfaces, "purchasedSurface < numSurfaces"))
+            mPurchasedSurfaces[purchasedSurface] = true;
     }
     const uint32_t selectedSurface = main.selected_surface();
-    if (QUV_CHECK(selectedSurface < kNumSurfaces)) mSelectedSurface = static_cast<int32_t>(selectedSurface);
+    if (SB_CHECK(selectedSurface < kNumSurfaces, "selectedSurface < numSurfaces"))
+        mSelectedSurface = static_cast<int32_t>(selectedSurface);
 
     if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
     mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
@@ -354,7 +360,9 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool markDestroyed) {
     for (const auto& build : record.builds()) {
         Building* building = loadBuilding(build);
-        if (!building || !markDestroyed || building->getHealth() >= 0.001) continue;
+        // The record's health decides: a battle base that starts its buildings at full
+        // health still shows the ones the server reports as ruins.
+        if (!building || !markDestroyed || build.health() >= 0.001f) continue;
         building->setDestroyed(true);
         if (!building->isExcludedFromDestruction()) mAttackInfo.countDestroyedBuilding(*building);
     }
@@ -362,7 +370,7 @@ void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool ma
 
 Building* StarBase::loadBuilding(const game_logic::builds::Build& build) {
     const int32_t buildingType = Building::getBuildingTypeByProtoType(build.type());
-    if (!QUV_CHECK(buildingType < Building::numBuildingTypes)) return nullptr;
+    if (!SB_CHECK(buildingType < Building::numBuildingTypes, "buildingType < numBuildingTypes")) return nullptr;
     Building* building = Building::create(buildingType, static_cast<int32_t>(build.id()), this);
     if (!building) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "build");

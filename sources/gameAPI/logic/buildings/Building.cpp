@@ -215,7 +215,8 @@ int32_t Building::droneUID() const {
 
 bool Building::load(const game_logic::builds::Build& info) {
     mPosition = {static_cast<float>(info.position().x() + 2), static_cast<float>(info.position().y() + 2)};
-    setLevel(static_cast<int32_t>(info.level()));
+    // A level the tables don't have leaves no level to read anything by: not loaded.
+    if (!setLevel(static_cast<int32_t>(info.level()))) return false;
 
     StarBase* base = mStarBase;
     const bool keepsHealth = base && (base->getMode() == StarBase::modeOwn || base->isRevengeMode() ||

@@ -45,6 +45,20 @@ unsigned gSeenActions = 0;
 
 }  // namespace
 
+game_logic::builds::Build* addBuild(game_logic::profile_data::StarBase* record, uint32_t uid, int32_t buildingType,
+                                    uint32_t level, int32_t x, int32_t y, float health) {
+    game_logic::builds::Build* build = record->add_builds();
+    build->set_id(uid);
+    build->mutable_position()->set_x(x);
+    build->mutable_position()->set_y(y);
+    build->set_type(static_cast<game_logic::builds::BuildingType>(
+        gameAPI::Building::getProtoBuildingTypeByBuildingType(buildingType)));
+    build->set_value_4(0);
+    build->set_level(level);
+    build->set_health(health);
+    return build;
+}
+
 void RecordingView::callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) {
     std::string call = std::string(method) + "(";
     bool first = true;

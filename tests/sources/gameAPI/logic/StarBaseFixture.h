@@ -45,6 +45,10 @@ struct Action {
     std::map<std::string, std::string> texts;
 };
 
+// A build record with the fields every record needs.
+game_logic::builds::Build* addBuild(game_logic::profile_data::StarBase* record, uint32_t uid, int32_t buildingType,
+                                    uint32_t level, int32_t x = 0, int32_t y = 0, float health = 100.0f);
+
 class StarBaseTest : public ::testing::Test {
 protected:
     void SetUp() override;
