@@ -18,11 +18,14 @@
 #include "graphics/script/material_exports.h"
 #include "graphics/script/sprite_exports.h"
 #include "media/script/video_exports.h"
+#include "network/GSProtocol/script/response_exports.h"
 #include "network/chat/script/chat_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/network/script/gs_async_exports.h"
 #include "sources/pages/ScriptPages.h"
+#include "sources/root/script/root_exports.h"
 #include "sources/tools/script/game_random_exports.h"
 #include "sources/tools/script/game_tools_exports.h"
 #include "sources/tools/script/popup_queue_exports.h"
@@ -45,7 +48,10 @@ void registerModules() {
     registerGameSpriteToolExports();  // game-sprite variants, particle templates and queues
     registerAffectorExports();        // affector factories and controls
     registerPopupQueueExports();
+    registerGSAsyncExports();         // script-driven server requests
+    registerRootExports();
     registerGameToolsExports();
+    registerTextureModeExports();     // the entry module's texture-mode questions
 
     // The engine's script exports: property lists, times, files and resources; engine
     // services and the chat; localization, the account and the engine's flags; materials
@@ -60,6 +66,7 @@ void registerModules() {
     registerNotificationExports();
     registerConsentExports();
     registerDebugDrawExports();
+    registerResponseExports();
     registerChatExports();  // the chat's functions and its message class
     registerLocalizationExports();  // localization, the account, the engine's flags
     registerAccountExports();

@@ -24,6 +24,9 @@
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/network/GSProtocol/GSAsync.h"
+#include "sources/tools/popup_queue.h"
+#include "sources/tools/server_error_checker.h"
 #include "tools/profiler/profiler.h"
 #include "ui/Page.h"
 #include "ui/page_manager.h"
@@ -238,7 +241,7 @@ bool init() {
 
     QUV_LOG_NOT_IN_BUILD("Video ads");
     profiler::setDisplay(true, 50, 3);
-    QUV_LOG_NOT_IN_BUILD("Script-driven requests");
+    GSAsync::init();
     QUV_LOG_NOT_IN_BUILD("Attack log");
     QUV_LOG_NOT_IN_BUILD("Offline mode and restart checker");
     QUV_LOG_NOT_IN_BUILD("Game account");
@@ -253,7 +256,8 @@ bool init() {
     QUV_LOG_NOT_IN_BUILD("Analytics and crash reporter");
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->createBuffer();
-    QUV_LOG_NOT_IN_BUILD("Server-error checker and debug hot-keys");
+    server_error_checker::init();
+    QUV_LOG_NOT_IN_BUILD("Debug hot-keys");
     return true;
 }
 
@@ -369,8 +373,11 @@ void shutdown() {
         gDefaultManager->clearQueue(VARY_GAME_EFFECTS_QUEUE);
         gDefaultManager->clearQueue(VARY_PARTICLES_QUEUE);
     }
+    GSAsync::shutdown();
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->releaseBuffer();
     gGameStarted = false;
+    server_error_checker::shutdown();
+    popupQueue::shutdown();
 }
 
 bool isGameStarted() { return gGameStarted; }

@@ -21,7 +21,10 @@
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/network/GSProtocol/GSAsync.h"
 #include "sources/root/root.h"
+#include "sources/tools/popup_queue.h"
+#include "tools/encoding/base64.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
@@ -340,6 +343,44 @@ TEST_F(RootTest, AssertionsAndAllocationFailuresAreShown) {
         EXPECT_TRUE(cap.asserted(c.expression)) << c.size;
     }
     stop();
+}
+
+TEST_F(RootTest, ScriptRequestsServerErrorsAndPopupsRunWithTheRoot) {
+    start();
+    ASSERT_NE(GSAsync::getQueue(), nullptr);
+    EXPECT_TRUE(GSProtocol::hasQueue(GSAsync::getQueue()));
+    gDefaultManager->update(0.02f);  // the game starts with its script state
+    ASSERT_NE(gLuaState, nullptr);
+    ASSERT_EQ(luaL_dostring(gLuaState, R"(
+        maintenance = ''
+        function onServerMaintenace(list) maintenance = list:getElem('message'):getString() end
+        local d = plist_createNewDict()
+        d:addInt('gold', 5)
+        popupQueue_add('reward', d)
+    )"), 0) << lua_tostring(gLuaState, -1);
+    EXPECT_EQ(popupQueue::size(), 1u);
+
+    // A maintenance answer reaches the scripts once loading has finished.
+    const std::string list =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+        "<dict><key>message</key><string>soon</string></dict>\n</plist>";
+    std::string body(base64_encoded_len(uint32_t(list.size())), '\0');
+    base64_encode(list.data(), uint32_t(list.size()), body.data(), uint32_t(body.size()));
+    GSResponseInfo info;
+    info.errorCode = 503;
+    info.data = reinterpret_cast<const uint8_t*>(body.data());
+    info.dataSize = uint32_t(body.size());
+    quv_sendEvent(EVENT_SERVER_ERROR, &info);
+    int32_t done = 0;
+    quv_sendEvent(EVENT_RESOURCE_LOADING_FINISHED, &done);
+    lua_getglobal(gLuaState, "maintenance");
+    EXPECT_STREQ(lua_tostring(gLuaState, -1), "soon");
+    lua_pop(gLuaState, 1);
+    EXPECT_EQ(gAlerts, 0) << "503 is the checker's, not a dialog";
+
+    stop();
+    EXPECT_EQ(GSAsync::getQueue(), nullptr);
+    EXPECT_EQ(popupQueue::size(), 0u);
 }
 
 }  // namespace
