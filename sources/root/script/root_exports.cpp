@@ -3,6 +3,7 @@
 #include "sources/root/script/root_exports.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
@@ -17,10 +18,13 @@ namespace {
 
 bool gSessionAsked = false;
 
-// Scripts open only web and mail addresses.
+// Scripts open only web and mail addresses (schemes in any case, as the platform takes
+// them), never an address with control characters.
 bool isOpenableUrl(const char* url) {
+    for (const char* p = url; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f) return false;
     for (const char* scheme : {"http://", "https://", "mailto:"})
-        if (strncmp(url, scheme, strlen(scheme)) == 0) return url[strlen(scheme)] != 0;
+        if (strncasecmp(url, scheme, strlen(scheme)) == 0) return url[strlen(scheme)] != 0;
     return false;
 }
 

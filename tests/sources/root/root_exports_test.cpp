@@ -128,14 +128,14 @@ TEST_F(RootExports, CorporationReports) {
 }
 
 TEST_F(RootExports, OnlyWebAndMailAddressesAreOpened) {
-    for (const char* url : {"https://korvessa.net/forum", "http://example.org", "mailto:help@example.org"})
+    for (const char* url : {"https://korvessa.net/forum", "http://example.org", "mailto:help@example.org", "HTTP://x"})
         ASSERT_TRUE(script.run(std::string("root_openURL('") + url + "')"));
     test::LogCapture cap;
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "https://", "", "HTTP://x"})
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "https://", "", "https://a\\nb"})
         ASSERT_TRUE(script.run(std::string("root_openURL('") + url + "')"));
     ASSERT_TRUE(script.run("root_openURL(nil)"));
     EXPECT_EQ(gOpened, (std::vector<std::string>{"https://korvessa.net/forum", "http://example.org",
-                                                 "mailto:help@example.org"}));
+                                                 "mailto:help@example.org", "HTTP://x"}));
     EXPECT_EQ(cap.count("only http, https and mailto addresses are opened"), 7);
 }
 
