@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,14 @@ void applyDeveloperSwitches(int argc, char** argv) {
     }
 }
 #endif
+
+// "--exit-after-first-frame": the process ends as soon as its first frame is presented,
+// without the shutdown (the start-up benchmark starts the program so).
+bool exitsAfterFirstFrame(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (strcmp(argv[i], "--exit-after-first-frame") == 0) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -74,6 +84,11 @@ int runProgram(int argc, char** argv) {
 #endif
     if (!quv_window::create()) return 0;
     prepareToStart();
+    if (exitsAfterFirstFrame(argc, argv)) {
+        quv_window::runOneFrame();
+        fflush(stdout);
+        _exit(0);
+    }
     const int code = quv_window::run();
     root::shutdown();
     app::shutdown();

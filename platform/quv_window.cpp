@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +45,12 @@ struct Binding {
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gMainContext = nullptr;
 std::vector<SDL_GLContext> gFreeContexts;
+// The worker contexts are made after the first frame (the first frame needs only the
+// main one); a worker that asks before waits for them.
+bool gWorkerContextsMade = false;
+std::thread::id gMainThread;
+std::mutex gMadeMutex;
+std::condition_variable gMadeSignal;
 std::vector<Binding> gBindings;
 task::CriticalSection* gPoolLock = nullptr;
 
@@ -330,6 +338,8 @@ void present() {
 }
 
 void runFrame() {
+    // The first frame needs only the main context: the workers' come with the second.
+    if (gFrameCount > 0) makeWorkerContexts();
     const int64_t now = quv_time::getTicks();
     const int64_t us = quv_time::ticksToMicroseconds(now - gPreviousFrameTicks);
     gPreviousFrameTicks = now;
@@ -408,6 +418,10 @@ void hookExit() {
 }
 
 void tearDown() {
+    {
+        std::lock_guard<std::mutex> made(gMadeMutex);
+        gWorkerContextsMade = false;
+    }
     if (gWindow) SDL_GL_MakeCurrent(gWindow, nullptr);
     for (SDL_GLContext c : gFreeContexts) SDL_GL_DeleteContext(c);
     gFreeContexts.clear();
@@ -416,7 +430,11 @@ void tearDown() {
     if (gMainContext) SDL_GL_DeleteContext(gMainContext);
     gMainContext = nullptr;
     if (gWindow) SDL_DestroyWindow(gWindow);
-    gWindow = nullptr;
+    {
+        std::lock_guard<std::mutex> made(gMadeMutex);
+        gWindow = nullptr;
+    }
+    gMadeSignal.notify_all();  // waiting workers find no window
     task::deleteCriticalSection(gPoolLock);
     gPoolLock = nullptr;
     SDL_Quit();
@@ -458,13 +476,7 @@ bool create() {
     SDL_SetWindowMinimumSize(gWindow, kClientWidth, kClientHeight);
     gMainContext = SDL_GL_CreateContext(gWindow);
     if (!gMainContext) return fail("Can't Create A GL Rendering Context.");
-    for (int i = 0; i < kNumSharedContexts; ++i) {
-        // Created while the main context is current, so each shares its objects.
-        if (SDL_GL_MakeCurrent(gWindow, gMainContext) != 0) return fail("Can't Activate The GL Rendering Context.");
-        SDL_GLContext c = SDL_GL_CreateContext(gWindow);
-        if (!c) return fail("Can't Create A second GL Rendering Context.");
-        gFreeContexts.push_back(c);
-    }
+    gMainThread = std::this_thread::get_id();
     gPoolLock = task::createCriticalSection();
     if (SDL_GL_MakeCurrent(gWindow, gMainContext) != 0) return fail("Can't Activate The GL Rendering Context.");
     SDL_GL_SetSwapInterval(0);
@@ -560,7 +572,38 @@ void setClientSize(int width, int height) {
     SDL_SetWindowPosition(gWindow, x + w / 2 - width / 2, y);
 }
 
+void makeWorkerContexts() {
+    if (gWorkerContextsMade || !gWindow || !gMainContext) return;
+    std::vector<SDL_GLContext> made;
+    for (int i = 0; i < kNumSharedContexts; ++i) {
+        // Made while the main context is current, so each shares its objects.
+        SDL_GLContext c = SDL_GL_CreateContext(gWindow);
+        if (!c) {
+            QUV_LOG_ERROR("Can't Create A second GL Rendering Context.\n");
+            break;
+        }
+        made.push_back(c);
+    }
+    if (SDL_GL_MakeCurrent(gWindow, gMainContext) != 0) QUV_LOG_ERROR("Can't Activate The GL Rendering Context.\n");
+    {
+        task::ScopedLock lock(gPoolLock);
+        gFreeContexts.insert(gFreeContexts.end(), made.begin(), made.end());
+    }
+    {
+        std::lock_guard<std::mutex> lock(gMadeMutex);
+        gWorkerContextsMade = true;
+    }
+    gMadeSignal.notify_all();
+}
+
 bool acquireRenderContext() {
+    if (std::this_thread::get_id() == gMainThread) {
+        makeWorkerContexts();
+    } else {
+        std::unique_lock<std::mutex> lock(gMadeMutex);
+        gMadeSignal.wait(lock, [] { return gWorkerContextsMade || !gWindow; });
+        if (!gWindow) return false;  // the window went while we waited
+    }
     SDL_GLContext context = nullptr;
     {
         task::ScopedLock lock(gPoolLock);

@@ -36,6 +36,9 @@ void setLoadingProgress(int32_t value);
 void setFullScreen(bool on);
 bool isFullScreen();
 void setClientSize(int width, int height);
+// The pool of worker contexts is made when the second frame starts (or now, when the
+// main thread asks first); workers that ask before wait for it.
+void makeWorkerContexts();
 bool acquireRenderContext();
 bool releaseRenderContext();
 void showWaitIndicator(bool show);

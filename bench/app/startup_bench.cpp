@@ -1,115 +1,64 @@
-// Start-up to the first drawn frame: window and contexts, platform start-up, the engine
-// and the game root, then one frame of the loop. Needs an X display (run it under
-// xvfb-run) and the repository's data/ at "../data".
-//
-// Each start runs in a fresh child process, as the program does: a process starts the
-// window system once. The child times the span itself (wall and processor time) and
-// hands both back through a pipe; the counters report the processor time.
-//
-// The floor is the least any client does before its first frame here: a bare SDL window
-// of the same size with the same kind of GL context, cleared and swapped once. On a
-// software renderer most of it is the driver's own start.
-#include <GL/gl.h>
-#include <SDL.h>
+// Start-up to the first drawn frame of the real program: each start execs the korvessa
+// executable with "--exit-after-first-frame" (window and contexts, platform start-up,
+// the engine and the game root, one frame of the loop), so that it pays for loading its
+// libraries and starting the window system as every start does. The floor, in the same
+// iteration, execs a program that opens a bare SDL window of the same size with the same
+// kind of GL context and clears and presents it once. Both are timed from the start to
+// the process's end (wall time; their processor time is given as counters).
+// Goal: x_bare_window at most 1.3. Needs an X display (xvfb-run) and runs the programs in
+// the build folder, whose ../data is the repository's data/.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
-
-#include "app/startup.h"
-#include "platform/quv_window.h"
+#include "bench/support/Paired.h"
 
 namespace {
 
-struct Span {
-    double wallSeconds = -1.0;
-    double cpuSeconds = -1.0;
-};
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-bool startClient() {
-    if (!quv_window::create()) return false;
-    startup::prepareToStart();
-    quv_window::runOneFrame();
-    return true;
-}
-
-bool startBareWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          quv_window::kClientWidth, quv_window::kClientHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window || !SDL_GL_CreateContext(window)) return false;
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    glFinish();
-    return true;
-}
-
-[[noreturn]] void startOnce(bool (*start)(), int out) {
-    Span span;
-    const auto begin = std::chrono::steady_clock::now();
-    const double cpuStart = processCpuSeconds();
-    if (start()) {
-        span.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        span.cpuSeconds = processCpuSeconds() - cpuStart;
-    }
-    (void)!write(out, &span, sizeof(span));
-    _exit(0);  // the shutdown is not part of the start-up
-}
-
-Span startInChild(bool (*start)()) {
-    Span span;
-    int fds[2];
-    if (pipe(fds) != 0) return span;
+// Processor seconds of the child, or a negative value when it failed.
+double runToExit(const char* program, const char* argument) {
     const pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
-        startOnce(start, fds[1]);
+        if (chdir(KORVESSA_RUN_DIR) != 0) _exit(126);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execl(program, program, argument, static_cast<char*>(nullptr));
+        _exit(127);
     }
-    close(fds[1]);
-    if (pid > 0) {
-        if (read(fds[0], &span, sizeof(span)) != ssize_t(sizeof(span))) span = Span();
-        waitpid(pid, nullptr, 0);
-    }
-    close(fds[0]);
-    return span;
+    if (pid < 0) return -1.0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-}  // namespace
-
-static void runStarts(benchmark::State& state, bool (*start)()) {
-    double cpuTotal = 0.0;
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    bench::Paired pair(state, "bare_window", bench::Clock::Wall);
+    double clientCpu = 0.0, floorCpu = 0.0;
     for (auto _ : state) {
-        const Span span = startInChild(start);
-        if (span.wallSeconds < 0.0) {
-            state.SkipWithError("no window: see the log (is DISPLAY set?)");
+        double c = 0.0, f = 0.0;
+        pair.run([&] { f = runToExit(KORVESSA_FLOOR_PROGRAM, nullptr); },
+                 [&] { c = runToExit(KORVESSA_PROGRAM, "--exit-after-first-frame"); });
+        if (c < 0.0 || f < 0.0) {
+            state.SkipWithError("a start failed (is DISPLAY set? see log.txt in the build folder)");
             return;
         }
-        state.SetIterationTime(span.wallSeconds);
-        cpuTotal += span.cpuSeconds;
+        clientCpu += c;
+        floorCpu += f;
     }
-    state.counters["cpu_ms"] = benchmark::Counter(cpuTotal * 1000.0 / double(state.iterations()));
+    pair.report();
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = clientCpu * 1000.0 / n;
+    state.counters["floor_cpu_ms"] = floorCpu * 1000.0 / n;
 }
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-static void BM_Floor_BareWindowFirstFrame(benchmark::State& state) { runStarts(state, &startBareWindow); }
-BENCHMARK(BM_Floor_BareWindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
-
-static void BM_StartupToFirstFrame(benchmark::State& state) { runStarts(state, &startClient); }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
-// Decode of a 1024 x 1024 RGBA PNG through our loader against libpng alone, and the
-// decoded-picture cache read of the same picture against the PNG decode. After the report
-// each run carries its ratio to its anchor ("x" > 1: faster).
+// Decode of a 1024 x 1024 RGBA PNG through our loader against libpng alone (both into
+// buffers as malloc gives them), and the decoded-picture cache read of the same picture
+// against our PNG decode; each pair timed in the same iteration.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AnchoredReporter.h"
+#include "bench/support/Paired.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "core/version.h"
@@ -59,33 +59,41 @@ const std::vector<uint8_t>& pngBytes() {
     return out;
 }
 
-void BM_LibpngDecode(benchmark::State& state) {
-    const auto& bytes = pngBytes();
-    for (auto _ : state) {
-        png_image image;
-        std::memset(&image, 0, sizeof(image));
-        image.version = PNG_IMAGE_VERSION;
-        png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
-        png_image_finish_read(&image, nullptr, px.data(), 0, nullptr);
-        benchmark::DoNotOptimize(px.data());
-    }
+// libpng's simplified reader into a buffer left as malloc gives it, as the loader's is.
+void libpngDecode(const std::vector<uint8_t>& bytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    image.format = PNG_FORMAT_RGBA;
+    auto* px = static_cast<uint8_t*>(std::malloc(PNG_IMAGE_SIZE(image)));
+    png_image_finish_read(&image, nullptr, px, 0, nullptr);
+    benchmark::DoNotOptimize(px);
+    std::free(px);
 }
-BENCHMARK(BM_LibpngDecode)->Unit(benchmark::kMillisecond);
 
+bool loaderDecode(const std::vector<uint8_t>& bytes) {
+    TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltPNG);
+    l->setBufferOwnership(TextureLoader::boCallerKeeps);
+    l->decode(const_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+    const bool ok = l->status == 0;
+    benchmark::DoNotOptimize(l->pixels);
+    l->release();
+    return ok;
+}
+
+// Our PNG loader against libpng alone.
 void BM_LoaderDecodePNG(benchmark::State& state) {
     const auto& bytes = pngBytes();
+    bench::Paired pair(state, "libpng");
     for (auto _ : state) {
-        TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltPNG);
-        l->setBufferOwnership(TextureLoader::boCallerKeeps);
-        l->decode(const_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-        if (l->status != 0) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(l->pixels);
-        l->release();
+        bool ok = true;
+        pair.run([&] { libpngDecode(bytes); }, [&] { ok = loaderDecode(bytes); });
+        if (!ok) state.SkipWithError("decode failed");
     }
+    pair.report();
 }
-BENCHMARK(BM_LoaderDecodePNG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderDecodePNG)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 plist::Element* gSection = nullptr;
 plist::Element* section() { return gSection; }
@@ -103,16 +111,23 @@ void BM_CacheRead(benchmark::State& state) {
     file::createDirectotyAtPath(file::stPersistentStorage, texture_cache::kFolder);
     file::writeData(file::stPersistentStorage, "texcache/" KORVESSA_VERSION "/Data.bench.webp", record.data(),
                     static_cast<uint32_t>(record.size()), true, false);
+    bench::Paired pair(state, "png_decode");
     for (auto _ : state) {
-        TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltWEBP);
-        l->setSource(file::stData, "bench.webp");
-        texture_cache::loadCached(l);
-        if (l->status != 0) state.SkipWithError("cache read failed");
-        benchmark::DoNotOptimize(l->pixels);
-        l->release();
+        bool ok = true;
+        pair.run([&] { ok = loaderDecode(pngBytes()); },
+                 [&] {
+                     TextureLoader* l = TextureLoader::createLoader(TextureLoader::ltWEBP);
+                     l->setSource(file::stData, "bench.webp");
+                     texture_cache::loadCached(l);
+                     ok = ok && l->status == 0;
+                     benchmark::DoNotOptimize(l->pixels);
+                     l->release();
+                 });
+        if (!ok) state.SkipWithError("cache read failed");
     }
+    pair.report();
 }
-BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -131,10 +146,7 @@ int main(int argc, char** argv) {
     texture_cache::setSectionProvider(section);
     texture_cache::loadSettings();
     printf("picture: %u x %u RGBA, PNG %zu bytes\n", kSide, kSide, pngBytes().size());
-    bench::AnchoredReporter reporter({{"BM_LoaderDecodePNG", "BM_LibpngDecode", "x_libpng"},
-                                      {"BM_CacheRead", "BM_LoaderDecodePNG", "x_png_decode"}},
-                                     false);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete gSection;
     TextureLoader::shutdown();

@@ -1,16 +1,22 @@
 // A bound method call from a script (self check, one number argument, one result)
-// against a hand-written lua_CFunction doing the same work: on an object of the bound
-// class, and on an object of a derived class calling the method its base binds (the
-// self check walks to the base). Goal: within 1.2 times the hand-written call.
+// against a hand-written lua_CFunction doing the same work, both timed in the same
+// iteration: on an object of the bound class, and on an object of a derived class calling
+// the method its base binds (the self check walks to the base). The classes are
+// handle-checked, as the engine's bound objects are, so both sides check the handle's
+// slot and generation on every call. Goal: x_hand_written at most 1.2.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Paired.h"
+#include "core/live_object.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
 
 namespace {
 
-struct Counter {
+constexpr int kCalls = 1000;
+
+struct Counter : LiveObject {
     double total = 0;
     double add(double v) {
         total += v;
@@ -27,10 +33,11 @@ struct Building : Counter {
 Counter gCounter;
 Building gBuilding;
 
-// The floor: what a binding written by hand does.
+// The floor: what a binding written by hand does, the handle check included.
 template <class T>
 int rawAdd(lua_State* L, const char* metatable) {
-    auto* c = static_cast<LuaPtrContainer*>(luaL_checkudata(L, 1, metatable));
+    auto* c = static_cast<LuaHandleContainer*>(luaL_checkudata(L, 1, metatable));
+    if (!live_object::isLive(c->slot, c->generation)) luaL_argerror(L, 1, "object was already destroyed");
     double v = lua_tonumber(L, 2);
     lua_pushnumber(L, static_cast<T*>(c->ptr)->add(v));
     return 1;
@@ -71,37 +78,41 @@ lua_State* benchState() {
     return gLuaState;
 }
 
-void runLoop(benchmark::State& state, const char* code) {
-    lua_State* L = benchState();
+void load(lua_State* L, const char* name, const char* code) {
     luaL_loadstring(L, code);
-    lua_setglobal(L, "loop");
-    for (auto _ : state) {
-        lua_getglobal(L, "loop");
-        lua_call(L, 0, 0);
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    lua_setglobal(L, name);
+}
+
+void call(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    lua_call(L, 0, 0);
+}
+
+// `subject` and `floor` are loops of kCalls calls.
+void runPaired(benchmark::State& state, const char* floor, const char* subject) {
+    lua_State* L = benchState();
+    load(L, "floor_loop", floor);
+    load(L, "subject_loop", subject);
+    call(L, "floor_loop");  // warm-up
+    call(L, "subject_loop");
+    bench::Paired pair(state, "hand_written");
+    for (auto _ : state) pair.run([&] { call(L, "floor_loop"); }, [&] { call(L, "subject_loop"); });
+    pair.report();
+    state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
 void BM_BoundMethod(benchmark::State& state) {
-    runLoop(state, "local c = bench_counter() for i = 1, 1000 do c:add(1) end");
-}
-
-void BM_RawCFunction(benchmark::State& state) {
-    runLoop(state, "local c = bench_counter() for i = 1, 1000 do c:rawAdd(1) end");
+    runPaired(state, "local c = bench_counter() for i = 1, 1000 do c:rawAdd(1) end",
+              "local c = bench_counter() for i = 1, 1000 do c:add(1) end");
 }
 
 void BM_InheritedMethod(benchmark::State& state) {
-    runLoop(state, "local b = bench_building() for i = 1, 1000 do b:add(1) end");
-}
-
-void BM_RawCFunctionOnDerived(benchmark::State& state) {
-    runLoop(state, "local b = bench_building() for i = 1, 1000 do b:rawAdd(1) end");
+    runPaired(state, "local b = bench_building() for i = 1, 1000 do b:rawAdd(1) end",
+              "local b = bench_building() for i = 1, 1000 do b:add(1) end");
 }
 
 }  // namespace
 
-BENCHMARK(BM_BoundMethod);
-BENCHMARK(BM_RawCFunction);
-BENCHMARK(BM_InheritedMethod);
-BENCHMARK(BM_RawCFunctionOnDerived);
+BENCHMARK(BM_BoundMethod)->UseManualTime();
+BENCHMARK(BM_InheritedMethod)->UseManualTime();
 BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,12 @@ void BM_RebakeEveryBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_RebakeEveryBatch)->Arg(1000)->Arg(10000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct PlainObject {
     int32_t layer;
     float fields[24];
@@ -165,6 +172,7 @@ void BM_CreateBatchedSprites(benchmark::State& state) {
     if (!scene) return;
     const int count = int(state.range(0));
     bench::Paired pair(state, "floor");
+    double createSeconds = 0.0, sortSeconds = 0.0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<PlainObject>> objects;
         pair.run(
@@ -180,13 +188,20 @@ void BM_CreateBatchedSprites(benchmark::State& state) {
                 benchmark::DoNotOptimize(order.data());
             },
             [&] {
+                const double start = threadSeconds();
                 scene->create(count, true);
+                const double created = threadSeconds();
                 Sprite::sortZLayers();
+                createSeconds += created - start;
+                sortSeconds += threadSeconds() - created;
             });
         scene->destroySprites();
         static_batching::update();
     }
     pair.report();
+    // The two parts of the subject: the creation, and the first layer sort after it.
+    state.counters["create_us"] = createSeconds * 1e6 / double(state.iterations());
+    state.counters["sort_us"] = sortSeconds * 1e6 / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * count);
     scene->stop();
     delete scene;

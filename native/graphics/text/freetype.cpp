@@ -1,5 +1,10 @@
 #include "graphics/text/quv_freetype.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -32,6 +37,28 @@ uint64_t cacheKey(int32_t fontIndex, int32_t size, int32_t code) {
 }
 
 GlyphBitmap gEmptyBitmap;
+
+// The file mapped read-only; null when it cannot be (then it is read instead).
+uint8_t* mapFontFile(const char* path, uint32_t* size) {
+    file::Path full;
+    if (!file::getFullPath(file::stData, path, full)) return nullptr;
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) < UINT32_MAX)
+        p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    *size = uint32_t(st.st_size);
+    return static_cast<uint8_t*>(p);
+}
+
+void releaseFontData(uint8_t* data, uint32_t size, bool mapped) {
+    if (!data) return;
+    if (mapped) munmap(data, size);
+    else free(data);
+}
 
 }  // namespace
 
@@ -70,8 +97,8 @@ void shutdown() {
     gCache.clear();
     gGlyphs.clear();
     for (FontInfo* font : gFonts) {
-        FT_Done_Face(font->face);
-        free(font->data);
+        if (font->face) FT_Done_Face(font->face);
+        releaseFontData(font->data, font->dataSize, font->mapped);
         delete font;
     }
     gFonts.clear();
@@ -89,45 +116,69 @@ bool loadFont(const char* name, const char* path) {
         QUV_LOG_ERROR("loadFont: FreeType not inited");
         return false;
     }
-    if (FontInfo::find(name)) {
-        QUV_LOG_WARNING("loadFont: font '%s' already loaded", name);
-        return false;
+    for (FontInfo* font : gFonts) {
+        if (!font->broken && strcmp(font->name.c_str(), name) == 0) {
+            QUV_LOG_WARNING("loadFont: font '%s' already loaded", name);
+            return false;
+        }
     }
     return FontInfo::load(name, path);
 }
 
 bool FontInfo::load(const char* name, const char* path) {
     uint32_t size = 0;
-    char* data = file::readData(file::stData, path, &size);
+    bool mapped = true;
+    uint8_t* data = mapFontFile(path, &size);
+    if (!data) {
+        mapped = false;
+        data = reinterpret_cast<uint8_t*>(file::readData(file::stData, path, &size));
+    }
     if (!data || size == 0) {
-        free(data);
+        releaseFontData(data, size, mapped);
         QUV_LOG_ERROR("loadFont: couldn't load data for font '%s'\n", name);
         return false;
     }
-    FT_Face face = nullptr;
-    FT_Error err = FT_New_Memory_Face(gLibrary, reinterpret_cast<const FT_Byte*>(data), FT_Long(size), 0, &face);
+    // Only the format is checked now (face index -1 reads the header alone); the face is
+    // made when a text first needs the font.
+    FT_Face probe = nullptr;
+    FT_Error err = FT_New_Memory_Face(gLibrary, data, FT_Long(size), -1, &probe);
+    if (probe) FT_Done_Face(probe);
     if (err != 0) {
         QUV_LOG_ERROR("loadFont: couldn't load font '%s' with error '%i'\n", name, err);
-        free(data);
+        releaseFontData(data, size, mapped);
         return false;
     }
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
-        QUV_LOG_INFO("loadFont: font '%s' doesn't support unicode\n", name);
-    FT_Set_Pixel_Sizes(face, 0, 36);
     FontInfo* font = new FontInfo();
     font->index = int32_t(gFonts.size());
     font->name = name;
-    font->face = face;
-    font->data = reinterpret_cast<uint8_t*>(data);
+    font->data = data;
+    font->dataSize = size;
+    font->mapped = mapped;
     font->path = path;
     gFonts.push_back(font);
+    return true;
+}
+
+bool FontInfo::open() {
+    if (face) return true;
+    if (broken || !gLibrary) return false;
+    FT_Error err = FT_New_Memory_Face(gLibrary, data, FT_Long(dataSize), 0, &face);
+    if (err != 0) {
+        QUV_LOG_ERROR("loadFont: couldn't load font '%s' with error '%i'\n", name.c_str(), err);
+        face = nullptr;
+        broken = true;
+        return false;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        QUV_LOG_INFO("loadFont: font '%s' doesn't support unicode\n", name.c_str());
+    FT_Set_Pixel_Sizes(face, 0, 36);
     return true;
 }
 
 FontInfo* FontInfo::find(const char* name) {
     if (!name) return nullptr;
     for (FontInfo* font : gFonts)
-        if (font->face && strcmp(font->name.c_str(), name) == 0) return font;
+        if (!font->broken && strcmp(font->name.c_str(), name) == 0) return font->open() ? font : nullptr;
     return nullptr;
 }
 
@@ -148,8 +199,9 @@ void GlyphInfo::create(int32_t c, FontInfo* requested, int32_t sz, uint32_t col)
     FontInfo* used = requested;
     FT_UInt index = (requested && requested->face) ? FT_Get_Char_Index(requested->face, FT_ULong(c)) : 0;
     if (index == 0) {
+        // In load order, as ever: a font is opened when the walk first reaches it.
         for (FontInfo* f : gFonts) {
-            if (!f->face) continue;
+            if (!f->open()) continue;
             FT_UInt i = FT_Get_Char_Index(f->face, FT_ULong(c));
             if (i != 0) {
                 used = f;
@@ -220,5 +272,12 @@ bool isLastTextRTL() { return gLastRTL; }
 const std::vector<EmbeddedRect>& getEmbeddedRects() { return gRects; }
 uint32_t getRasterisedGlyphCount() { return gRasterised; }
 uint32_t getCachedGlyphCount() { return uint32_t(gCache.size()); }
+
+uint32_t getOpenFontCount() {
+    uint32_t n = 0;
+    for (const FontInfo* font : gFonts)
+        if (font->face) ++n;
+    return n;
+}
 
 }  // namespace quv_freetype

@@ -12,15 +12,23 @@ typedef struct FT_FaceRec_* FT_Face;
 
 namespace quv_freetype {
 
+// A font's file is mapped (or read when it cannot be) when the font is loaded, and its
+// face made on first use: the pages of a font no text needs are never read.
 struct FontInfo {
     int32_t index = 0;
     simple_string<64> name;
-    FT_Face face = nullptr;
+    FT_Face face = nullptr;  // null until open() made it
     uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    bool mapped = false;  // data is a file mapping (else malloc'd)
+    bool broken = false;  // the face could not be made: the font draws nothing
     simple_string<256> path;
 
     static bool load(const char* name, const char* path);
+    // The font of that name, its face made; null when there is none or it is broken.
     static FontInfo* find(const char* name);
+    // Makes the face on first use; false for a broken font.
+    bool open();
     bool setCharSize(int32_t size);
 };
 
@@ -90,5 +98,7 @@ const std::vector<EmbeddedRect>& getEmbeddedRects();
 // Number of glyphs rasterised so far (cache misses).
 uint32_t getRasterisedGlyphCount();
 uint32_t getCachedGlyphCount();
+// Number of loaded fonts whose face has been made (by a text that needed them).
+uint32_t getOpenFontCount();
 
 }  // namespace quv_freetype

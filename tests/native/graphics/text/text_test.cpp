@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -334,4 +339,89 @@ TEST_F(TextTest, ShippedEastAsianFontsCoverTheirScripts) {
         EXPECT_NE(FT_Get_Char_Index(g.font->face, FT_ULong(code)), 0u);
         EXPECT_EQ(g.color, 0x112233u);
     }
+}
+
+// Fonts are opened when a text first needs them, yet a glyph comes from the same font as
+// when all were opened at load: the requested one, else the first in load order that
+// has it (a font that cannot be opened is passed over), else the requested one's "?".
+TEST_F(TextTest, FontsOpenOnFirstUseAndFallBackInLoadOrder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("korvessa_fonts_" + std::to_string(getpid()));
+    fs::create_directories(root / "fonts");
+    const char* const shipped[] = {"default.ttf", "Bender.otf", "japan.ttf", "chinese.ttf", "korean.otf"};
+    for (const char* f : shipped)
+        fs::create_symlink(fs::path(KORVESSA_DATA_DIR) / "fonts" / f, root / "fonts" / f);
+    {
+        // A font cut short: its header is whole, its tables are not.
+        std::ifstream in(fs::path(KORVESSA_DATA_DIR) / "fonts/korean.otf", std::ios::binary);
+        std::string head(65536, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(root / "fonts/cut.otf", std::ios::binary) << head;
+    }
+    qf::shutdown();
+    file::shutdown();
+    file::Roots roots;
+    const std::string rootText = root.string();
+    roots.data = rootText.c_str();
+    file::init(roots);
+    ASSERT_TRUE(qf::init());
+
+    test::LogCapture cap;
+    const char* const order[][2] = {{"default_add", "fonts/default.ttf"}, {"Bender", "fonts/Bender.otf"},
+                                    {"cut", "fonts/cut.otf"},             {"japan", "fonts/japan.ttf"},
+                                    {"chinese", "fonts/chinese.ttf"},     {"korean", "fonts/korean.otf"}};
+    for (const auto& f : order) qf::loadFont(f[0], f[1]);
+    EXPECT_EQ(qf::getOpenFontCount(), 0u);
+
+    // The oracle: every file opened whole with FreeType alone.
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    std::vector<FT_Face> faces;
+    for (const auto& f : order) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(lib, (root / f[1]).c_str(), 0, &face) != 0) face = nullptr;
+        if (face) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        faces.push_back(face);
+    }
+    ASSERT_EQ(faces[2], nullptr);  // the cut font is broken
+
+    qf::GlyphInfo latin;
+    latin.create('A', qf::FontInfo::find("default_add"), 20, 0);
+    EXPECT_EQ(qf::getOpenFontCount(), 1u);  // Latin text opens no other font
+
+    const int32_t codes[] = {0x3042 /* hiragana */, 0x4E2D /* han */, 0xD55C /* hangul */, 0x0E01 /* thai: none */};
+    for (int32_t code : codes) {
+        SCOPED_TRACE(code);
+        size_t expected = 0;
+        bool found = false;
+        for (size_t i = 0; i < faces.size() && !found; ++i)
+            if (faces[i] && FT_Get_Char_Index(faces[i], FT_ULong(code)) != 0) {
+                expected = i;
+                found = true;
+            }
+        qf::GlyphInfo g;
+        g.create(code, qf::FontInfo::find("default_add"), 20, 0x112233);
+        ASSERT_NE(g.font, nullptr);
+        if (code == codes[0]) {
+            // The walk opened the fonts before the one it took, and none after it.
+            ASSERT_TRUE(found);
+            uint32_t opened = 0;
+            for (size_t i = 0; i <= expected; ++i) opened += faces[i] ? 1u : 0u;
+            EXPECT_EQ(qf::getOpenFontCount(), opened);
+        }
+        if (found) {
+            EXPECT_STREQ(g.font->path.c_str(), order[expected][1]);
+            EXPECT_EQ(g.color, 0x112233u);
+        } else {
+            EXPECT_STREQ(g.font->name.c_str(), "default_add");
+            EXPECT_EQ(g.glyphIndex, int32_t(FT_Get_Char_Index(faces[0], 63)));
+            EXPECT_EQ(g.color, 0xFFFFFFFFu);
+        }
+    }
+    EXPECT_TRUE(cap.contains("loadFont: couldn't load font 'cut' with error"));
+    EXPECT_EQ(qf::FontInfo::find("cut"), nullptr);
+    for (FT_Face face : faces)
+        if (face) FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    fs::remove_all(root);
 }
