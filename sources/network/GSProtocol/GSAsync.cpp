@@ -59,6 +59,8 @@ void shutdown() {
     EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &onEvent);
     if (gQueue != GS_QUEUE_INVALID && GSProtocol::hasQueue(gQueue)) GSProtocol::removeQueue(gQueue);
     gQueue = GS_QUEUE_INVALID;
+    // No answer reaches this module any more; a kept address could match a later request.
+    gRequests.clear();
 }
 
 void onEvent(uint8_t id, void* data) {

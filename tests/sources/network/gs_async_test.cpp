@@ -204,6 +204,18 @@ TEST_F(GSAsyncTest, ReceiversNamesAndRequestsSentFromInsideACall) {
     EXPECT_TRUE(cap.asserted("!*p"));
 }
 
+TEST_F(GSAsyncTest, ShutdownForgetsWhatIsPending) {
+    server->pushBehaviour("proto_gs_api/test/slow", test::Behaviour::Stall);
+    ASSERT_TRUE(run("GSAsync_makeRequest('proto_gs_api/test/slow', false)"));
+    EXPECT_EQ(GSAsync::getNumPending(), 1u);
+    GSAsync::shutdown();
+    EXPECT_EQ(GSAsync::getNumPending(), 0u);
+    EXPECT_EQ(GSAsync::getQueue(), nullptr);
+    EXPECT_EQ(eval("GSAsync_makeRequest('proto_gs_api/test/slow', false)"), "0000000000000000")
+        << "no queue after the shutdown";
+    EXPECT_EQ(eval("#calls"), "0");
+}
+
 TEST_F(GSAsyncTest, AnswersOfOtherRequestersAreIgnored) {
     server->setAnswer("proto_gs_api/test/other", {});
     GSRequest* other = make("proto_gs_api/test/other");
