@@ -9,8 +9,10 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -252,6 +254,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     }
 
     loadMembers(profile, enterMode);
+    loadSpecialParts(profile);
 
     if (mMode == modeOwn) {
         for (const auto& drone : profile.drones())
@@ -492,24 +495,8 @@ void StarBase::removeBuilding(Building* building) {
 }
 
 Building* StarBase::createFromTile(const game_logic::space_tile::SpaceTile& tile) {
-    Building* platform = Building::create(Building::btSpacePlatform, static_cast<int32_t>(tile.uid()), this);
-    if (!platform) return nullptr;
-    const auto& position = tile.position();
-    platform->place(cellOf(position));
-    ++mNumSpacePlatforms;
-    if (!tile.has_build_process()) {
-        platform->setLevel(1);
-        return platform;
-    }
-    platform->setLevel(0);
-    game_logic::builds::Build record;
-    record.mutable_position()->CopyFrom(position);
-    record.set_level(0);
-    record.mutable_upgrade_process()->mutable_data()->CopyFrom(tile.build_process().process());
-    if (!platform->load(record)) {
-        removeBuilding(platform);
-        return nullptr;
-    }
+    Building* platform = SpacePlatform::createFromTile(&tile, this);
+    if (platform) ++mNumSpacePlatforms;
     return platform;
 }
 

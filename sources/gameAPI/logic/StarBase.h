@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "core/Vary.h"
@@ -51,6 +52,21 @@ class Decoration;
 class Garbage;
 class Headquarters;
 class Process;
+class StarBaseEditor;
+
+// One debug attack group of the developer base: id; unit counts and levels by unit type;
+// technology counts and levels by technology type; hero counts, levels and grades by
+// hero type.
+struct DebugAttackGroup {
+    int32_t id;
+    int32_t unitCount[10];
+    int32_t unitLevel[10];
+    int32_t techCount[10];
+    int32_t techLevel[10];
+    int32_t heroCount[3];
+    int32_t heroLevel[3];
+    int32_t heroGrade[3];
+};
 
 class StarBase : public Vary, public StarBaseModes {
 public:
@@ -62,6 +78,7 @@ public:
     static constexpr unsigned kMaxStorages = 16;
     static constexpr unsigned kMaxIgnoredPlayers = 16;
     static constexpr int32_t kNumSurfaces = 6;
+    static constexpr unsigned kMaxDebugAttackGroups = 152;
 
     // Builds the base from a star-base answer (sorting its builds in place). The session
     // keeps the answer alive only for the construction.
@@ -170,6 +187,39 @@ public:
     int32_t getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const;
     // Level caps of researched unlocks and limits.
     int32_t getBuildingMaxLevel(int32_t buildingType) const;
+    int32_t getUnitMaxLevel(int32_t unitType) const;
+    int32_t getTechMaxLevel(int32_t techType) const;
+    int32_t getHeroMaxGrade(int32_t heroType) const;
+    // Mercenary buildings and the star ports' cooldowns after mercenaries were used.
+    bool hasMercenaryBuildings() const;
+    void finishMercenariesCooldowns();
+
+    // Developer mode: direct edits, each queued as a developer action.
+    Building* dev_buildingCreate(int32_t buildingType, const vec2& position);
+    bool dev_buildingRemove(Building* building);
+    Garbage* dev_garbageCreate(int32_t garbageType, const vec2& position);
+    bool dev_garbageRemove(Garbage* garbage);
+    Decoration* dev_decorationCreate(int32_t decorationType, const vec2& position);
+    bool dev_decorationRemove(Decoration* decoration);
+    bool dev_setResource(int32_t resourceType, int32_t count);
+    bool dev_setCrystals(int32_t count);
+    bool dev_setAntimatter(int32_t count);
+    bool dev_dropEpicState();
+    int32_t dev_confAttackAddGroup();
+    bool dev_confAttackRemoveGroup(int32_t index);
+    bool dev_confUnitsSetup(int32_t index, int32_t unitType, int32_t count, int32_t level);
+    bool dev_confTechsSetup(int32_t index, int32_t techType, int32_t count, int32_t level);
+    bool dev_confHeroesSetup(int32_t index, int32_t heroType, int32_t count, int32_t level, int32_t grade);
+    int32_t findDebugAttackGroup(int32_t id) const;
+    int32_t getNumDebugAttackGroups() const { return static_cast<int32_t>(mDevAttackGroups.size()); }
+    const DebugAttackGroup& getDebugAttackGroup(int32_t index) const { return mDevAttackGroups[static_cast<unsigned>(index)]; }
+
+    // Editor mode: the layout's buildings and decorations placed by cell.
+    StarBaseEditor* getEditor() const { return mEditor.get(); }
+    void editorRemove(bool isDecor, int32_t uid);
+    void editorRemoveAll();
+    void editorReset();
+    bool editorBuild(bool isDecor, int32_t uid);
 
     // Own-mode user actions that tell the server what the player did.
     void ignorePlayerInChat(const char* playerId);
@@ -258,6 +308,10 @@ private:
     void computeResourceTotals();
     void loadMembers(game_logic::profile_data::ProfileData& profile, int32_t enterMode);
     Headquarters* firstHeadquarters() const;
+    // What the research, production and special parts read of the answer: the debug
+    // attack groups, the editor's layout, the corporation's reinforcements and the star
+    // ports' production.
+    void loadSpecialParts(const game_logic::profile_data::ProfileData& profile);
 
     simple_string<64> mPlayerId;
     int32_t mMode = modeOwn;
@@ -317,6 +371,8 @@ private:
     ResourceWS mResourceWS;
     DefenseInfo mDefenseInfo;
     Vip mVip;
+    simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
+    std::unique_ptr<StarBaseEditor> mEditor;
 };
 
 // The current star base; the session constructs a base, assigns it here and destroys

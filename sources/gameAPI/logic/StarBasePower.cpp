@@ -1,13 +1,233 @@
 #include "sources/gameAPI/logic/StarBasePower.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/configs.h"
+
 namespace gameAPI {
 
+namespace {
+
+double factor(int32_t percent) { return percent * 0.01 + 1.0; }
+
+constexpr int32_t kTowerTypes[] = {16, 17, 18, 19, 20, 21, 26, 27, 28, 29, 30, 31, 42, 45, 49, 50, 51, 53};
+
+// The module type that strengthens a tower type: 0..5 by its planet base type.
+int32_t moduleTypeForTower(int32_t type) {
+    switch (Building::getBaseBuildingType(type)) {
+        case Building::btGattlingTower:
+        case Building::btSpaceGattlingTower: return 0;
+        case Building::btRocketLauncher:
+        case Building::btSpaceRocketLauncher: return 1;
+        case Building::btMultiRocket:
+        case Building::btSpaceMultiRocket: return 2;
+        case Building::btAntiAircraftTower:
+        case Building::btSpaceAntiAircraftTower: return 3;
+        case Building::btTeslaTower:
+        case Building::btSpaceTeslaTower: return 4;
+        case Building::btPlasmaTower:
+        case Building::btSpacePlasmaTower: return 5;
+        default: return 35;
+    }
+}
+
+// "tier%d_%s" of the module level's entry; absent when the module lacks the statistic.
+plist::Elem moduleStat(const char* table, const char* attribute, int32_t tier, int32_t level) {
+    char key[64];
+    snprintf(key, sizeof(key), "tier%d_%s", tier + 1, attribute);
+    return cfg::get(cfg::docModules).get(table).getAt(level).get(key);
+}
+
+double levelHealth(const Building& b) {
+    if (b.getBuildingType() == Building::btSpacePlatform) {
+        QUV_ASSERT(!"You should not request health for space platform!");
+        return 1.0;
+    }
+    return Building::getInfo_health(b.getBuildingType(), b.getLevel());
+}
+
+}  // namespace
+
+StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
+    plist::Elem indicator = cfg::get(cfg::docAttack).get("base_power_indicator");
+    mWeightHp = indicator.get("weight_hp").getFloat(2.0f);
+    mWeightDps = indicator.get("weight_dps").getFloat(10.0f);
+}
+
+int32_t StarBasePower::towerModulePercent(int32_t towerType, const char* attribute) const {
+    const int32_t moduleType = moduleTypeForTower(towerType);
+    if (moduleType >= 35 || !mStarBase) return 0;
+    for (const Module& module : mStarBase->getInventory().getModules()) {
+        if (!module.active || module.type != moduleType) continue;
+        return moduleStat("module_stat", attribute, module.tier, module.level).getInt(0);
+    }
+    return 0;
+}
+
+int32_t StarBasePower::buildingsHealthBonus() const {
+    if (!mStarBase) return 0;
+    bool seen[36] = {};
+    int32_t bonus = 0;
+    const int32_t first = mSpace ? Building::btGenerator_TT_am : 0;
+    const int32_t last = mSpace ? Building::numBuildingTypes : Building::btSpacePlatform;
+    for (int32_t type = first; type < last; ++type) {
+        if (Building::getGroupByBuildingType(type) != Building::bgTower || mStarBase->getBuildingsCount(type) == 0)
+            continue;
+        const int32_t moduleType = moduleTypeForTower(type);
+        if (moduleType >= 35 || seen[moduleType]) continue;
+        seen[moduleType] = true;
+        for (const Module& module : mStarBase->getInventory().getModules()) {
+            if (!module.active || module.type != moduleType) continue;
+            bonus += moduleStat("module_stat", "health_buildings", module.tier, module.level).getInt(0);
+            break;
+        }
+    }
+    return bonus;
+}
+
+int32_t StarBasePower::amplifierPercent(const Building& tower) const {
+    if (!mStarBase) return 0;
+    const float a = static_cast<float>(Building::getInfo_sizeOnMap(tower.getBuildingType()));
+    const float tx = tower.getPosition().x + (a - 1.0f) * 0.5f;
+    const float ty = tower.getPosition().y + (a - 1.0f) * 0.5f;
+    for (int32_t type : {Building::btAmplifyingTower, Building::btSpaceAmplifyingTower}) {
+        for (const Building* amplifier : mStarBase->getBuildings(type)) {
+            if (amplifier->isSpace() != mSpace) continue;
+            const float g = static_cast<float>(Building::getInfo_sizeOnMap(type));
+            const float ax = amplifier->getPosition().x + (g - 1.0f) * 0.5f;
+            const float ay = amplifier->getPosition().y + (g - 1.0f) * 0.5f;
+            const float radius = BaseTotem::getInfo_actionRadius(type, amplifier->getLevel());
+            const float distance = std::sqrt((tx - ax) * (tx - ax) + (ty - ay) * (ty - ay));
+            if (distance < radius / 10.0f * 2.0f + g * 0.5f) return BaseTotem::getInfo_actionValue(type, amplifier->getLevel());
+        }
+    }
+    return 0;
+}
+
+void StarBasePower::recalculateHp() {
+    mTowersHp = mBuildingsHp = mWallsHp = 0.0;
+    if (!mStarBase) return;
+    const double bonus = factor(buildingsHealthBonus());
+    for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
+        const int32_t group = Building::getGroupByBuildingType(type);
+        if (group == Building::bgSpacePlatform) continue;
+        const auto& list = mStarBase->getBuildings(type);
+        if (list.empty()) continue;
+        double towerFactor = 1.0;
+        if (group == Building::bgTower) towerFactor = factor(towerModulePercent(type, "health"));
+        for (const Building* b : list) {
+            if (b->isSpace() != mSpace) continue;
+            const double hp = levelHealth(*b);
+            if (group == Building::bgTower) mTowersHp += towerFactor * hp;
+            else if (group == Building::bgWall) mWallsHp += bonus * hp;
+            else mBuildingsHp += bonus * hp;
+        }
+    }
+}
+
+void StarBasePower::recalculateTowersDps() {
+    mTowersDps = 0.0;
+    if (!mStarBase) return;
+    for (int32_t type : kTowerTypes) {
+        const auto& list = mStarBase->getBuildings(type);
+        if (list.empty()) continue;
+        const double moduleFactor = factor(towerModulePercent(type, "attack"));
+        for (const Building* b : list) {
+            if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
+            const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
+            mTowersDps += dps * moduleFactor * factor(amplifierPercent(*b));
+        }
+    }
+}
+
+void StarBasePower::recalculateHeroes(bool hp) {
+    double& sum = hp ? mHeroesHp : mHeroesDps;
+    sum = 0.0;
+    if (!mStarBase) return;
+    HeroesInventory& heroes = mStarBase->getHeroesInventory();
+    const char* key = hp ? "hp" : "dps";
+    for (int32_t i = 0; i < heroes.getCount(); ++i) {
+        const Hero* hero = heroes.getHero(i);
+        // The heroes that defend the base from a pad of its current state.
+        if (!hero || (mSpace ? hero->mSpaceDefencePadUID : hero->mDefencePadUID) == 0) continue;
+        sum += heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key);
+    }
+}
+
+void StarBasePower::recalculateAntiArtifacts() {
+    // The artifact protections of the base come with the artifact model.
+    mAntiArtifactRate = 0.0;
+}
+
 void StarBasePower::recalculate(bool space, const char* group) {
-    // The partial sums of each group come with the indicator's own rules; the base asks
-    // at every change, which is what is counted here.
-    (void)group;
     mSpace = space;
     ++mRecalculations;
+    const char* g = group ? group : "";
+    if (strcmp(g, "buildings") == 0) {
+        recalculateHp();
+    } else if (strcmp(g, "towers") == 0) {
+        recalculateHp();
+        recalculateTowersDps();
+    } else if (strcmp(g, "heroes") == 0) {
+        recalculateHeroes(true);
+        recalculateHeroes(false);
+    } else if (strcmp(g, "anti_artifacts") == 0) {
+        recalculateAntiArtifacts();
+    } else {
+        recalculateHp();
+        recalculateTowersDps();
+        recalculateHeroes(true);
+        recalculateHeroes(false);
+        recalculateAntiArtifacts();
+    }
+    mTotal = (mTowersHp + mBuildingsHp + mWallsHp + mHeroesHp) * mWeightHp * (mAntiArtifactRate + 1.0) +
+             (mHeroesDps + mTowersDps) * mWeightDps;
+    if (mTotal < 0) mTotal = 0.0;
+}
+
+uint64_t StarBasePower::getValue(const char* key) const {
+    const char* k = key ? key : "";
+    double value = mTotal;
+    if (strcmp(k, "base_total_dps") == 0) value = mHeroesDps + mTowersDps;
+    else if (strcmp(k, "base_total_hp") == 0) value = mTowersHp + mBuildingsHp + mWallsHp + mHeroesHp;
+    else if (strcmp(k, "towers_dps") == 0) value = mTowersDps;
+    else if (strcmp(k, "heroes_dps") == 0) value = mHeroesDps;
+    else if (strcmp(k, "buildings_hp") == 0) value = mBuildingsHp;
+    else if (strcmp(k, "towers_hp") == 0) value = mTowersHp;
+    else if (strcmp(k, "walls_hp") == 0) value = mWallsHp;
+    return value > 0 ? static_cast<uint64_t>(value) : 0;
+}
+
+uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
+    if (!mStarBase) return 0;
+    const Building* building = nullptr;
+    for (int32_t type = 0; type < Building::numBuildingTypes && !building; ++type)
+        for (const Building* b : mStarBase->getBuildings(type))
+            if (b->getUID() == uid) {
+                building = b;
+                break;
+            }
+    if (!building) return 0;
+    const int32_t type = building->getBuildingType();
+    const int32_t group = Building::getGroupByBuildingType(type);
+    if (group == Building::bgSpacePlatform) return 0;
+    double dps = 0.0, hp = 0.0;
+    if (building->isSpace() == mSpace) {
+        if (group == Building::bgTower)
+            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(towerModulePercent(type, "attack")) *
+                  factor(amplifierPercent(*building));
+        hp = levelHealth(*building);
+        hp *= group == Building::bgTower ? factor(towerModulePercent(type, "health")) : factor(buildingsHealthBonus());
+    }
+    const double power = dps * mWeightDps + hp * mWeightHp;
+    return power > 0 ? static_cast<uint64_t>(power) : 0;
 }
 
 }  // namespace gameAPI

@@ -1,28 +1,57 @@
 #pragma once
-// The base power indicator. The star base asks it to recalculate a group after every
-// change that can move it; the sums themselves come with the indicator's own work.
+// The base power indicator: the hit points of the base's buildings, towers, walls and
+// defending heroes and the damage per second of its towers and heroes, raised by
+// modules and amplifying towers, weighted and summed. The star base asks it to
+// recalculate a group after every change that can move it.
 
 #include <cstdint>
 
 namespace gameAPI {
 
+class Building;
 class StarBase;
 
 class StarBasePower {
 public:
-    explicit StarBasePower(StarBase* starBase) : mStarBase(starBase) {}
+    explicit StarBasePower(StarBase* starBase);
+    virtual ~StarBasePower() = default;
+
     // group: "buildings", "towers", "heroes", "anti_artifacts"; anything else all of them.
     void recalculate(bool space, const char* group);
+    // "base_total_dps", "base_total_hp", "towers_dps", "heroes_dps", "buildings_hp",
+    // "towers_hp", "walls_hp"; any other key the power itself.
+    uint64_t getValue(const char* key) const;
+    uint64_t getBuildingPower(int32_t uid) const;
+
     bool isSpace() const { return mSpace; }
     int32_t getRecalculations() const { return mRecalculations; }
     double getTotal() const { return mTotal; }
     StarBase* getStarBase() const { return mStarBase; }
 
+    // The amplifier percent of a tower at its place: the first amplifier in reach.
+    int32_t amplifierPercent(const Building& tower) const;
+
 private:
+    void recalculateHp();
+    void recalculateTowersDps();
+    void recalculateHeroes(bool hp);
+    void recalculateAntiArtifacts();
+    int32_t towerModulePercent(int32_t towerType, const char* attribute) const;
+    int32_t buildingsHealthBonus() const;
+
     StarBase* mStarBase;
     bool mSpace = false;
-    int32_t mRecalculations = 0;
     double mTotal = 0.0;
+    double mWeightHp = 2.0;
+    double mWeightDps = 10.0;
+    double mTowersDps = 0.0;
+    double mHeroesHp = 0.0;
+    double mHeroesDps = 0.0;
+    double mBuildingsHp = 0.0;
+    double mTowersHp = 0.0;
+    double mWallsHp = 0.0;
+    double mAntiArtifactRate = 0.0;
+    int32_t mRecalculations = 0;
 };
 
 }  // namespace gameAPI

@@ -9,6 +9,11 @@
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
@@ -166,9 +171,43 @@ Building* Building::create(int32_t type, int32_t uid, StarBase* starBase) {
         case btTitanMine_am: building = new TitanMine_am(uid, starBase); break;
         case btEnergyGenerator: building = new EnergyGenerator(uid, starBase); break;
         case btEnergyGenerator_am: building = new EnergyGenerator_am(uid, starBase); break;
+        case btGenerator_TT_am: building = new SpaceAntimatterTitanGenerator(uid, starBase); break;
+        case btGenerator_TE_am: building = new SpaceAntimatterEnergyGenerator(uid, starBase); break;
+        case btTechCenter:
+        case btSpaceTechCenter: building = new TechCenter(uid, starBase, type == btSpaceTechCenter); break;
+        case btAcademy:
+        case btSpaceAcademy: building = new Academy(uid, starBase, type == btSpaceAcademy); break;
+        case btMachineShop:
+        case btSpaceMachineShop: building = new MachineShop(uid, starBase, type == btSpaceMachineShop); break;
+        case btHeavyVehicleFactory:
+        case btSpaceHeavyVehicleFactory:
+            building = new HeavyVehicleFactory(uid, starBase, type == btSpaceHeavyVehicleFactory);
+            break;
+        case btStarPort: building = new StarPort(uid, starBase); break;
+        case btSpaceShuttle: building = new SpaceShuttle(uid, starBase); break;
+        case btCommandCenter:
+        case btSpaceCommandCenter: building = new CommandCenter(uid, starBase, type == btSpaceCommandCenter); break;
+        case btCorporateHQ: building = new CorporateHQ(uid, starBase); break;
+        case btHeroPad:
+        case btSpaceHeroPad: building = new HeroPad(uid, starBase, type == btSpaceHeroPad); break;
+        case btShellSquadron: building = new ShellSquadron(uid, starBase); break;
+        case btAtomicCavalry: building = new AtomicCavalry(uid, starBase); break;
+        case btTechForceZeta: building = new TechForceZeta(uid, starBase); break;
+        case btHelicopterPlatform: building = new HelicopterPlatform(uid, starBase); break;
+        case btSpacePlatform: building = new SpacePlatform(uid, starBase); break;
+        case btAmplifyingTower:
+        case btSpaceAmplifyingTower: building = new AmplifyingTower(uid, starBase, type == btSpaceAmplifyingTower); break;
+        case btWall:
+        case btSpaceWall: building = new Wall(uid, starBase, type == btSpaceWall); break;
         case btScienceFacility:
         case btExperimentalLab: QUV_ASSERT(!"Unknown building type!"); return nullptr;
-        default: building = new PlainBuilding(uid, starBase, type); break;
+        default:
+            if (getGroupByBuildingType(type) == bgTower) {
+                building = new BaseTower(uid, starBase, type);
+                break;
+            }
+            building = new PlainBuilding(uid, starBase, type);
+            break;
     }
     if (starBase && (type == btDronPod || type == btSpaceDronPod))
         starBase->getDrones(type == btSpaceDronPod).addPermanentDrone(building->getUID());

@@ -1,0 +1,367 @@
+#include "sources/gameAPI/logic/StarBaseEditor.h"
+
+#include <cmath>
+
+#include "core/prerequisites.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/decoration/Decoration.h"
+
+namespace gameAPI {
+
+namespace {
+
+enum EditorAction : int {
+    eaBuildingSetPosition = 0,
+    eaBuildingRemovePosition = 1,
+    eaRemoveAllPositions = 2,
+    eaResetPositions = 3,
+    eaDecorationSetPosition = 4,
+    eaDecorationRemovePosition = 5,
+};
+
+int32_t buildingTypeOf(int32_t protoType) {
+    if (protoType < 1) return Building::numBuildingTypes;
+    return protoType < 38 ? protoType - 1 : protoType;
+}
+
+}  // namespace
+
+StarBaseEditor::BuildGroup StarBaseEditor::getBuildGroup(int32_t type) {
+    switch (type) {
+        case Building::btTitanMine:
+        case Building::btEnergyGenerator:
+        case Building::btTitanStorage:
+        case Building::btEnergyStorage:
+        case Building::btTitanMine_am:
+        case Building::btEnergyGenerator_am:
+        case Building::btGenerator_TT_am:
+        case Building::btGenerator_TE_am:
+        case Building::btAntimatterStorage: return Resources;
+        case Building::btGattlingTower:
+        case Building::btRocketLauncher:
+        case Building::btMultiRocket:
+        case Building::btAntiAircraftTower:
+        case Building::btTeslaTower:
+        case Building::btPlasmaTower:
+        case Building::btGattlingTower_am:
+        case Building::btRocketLauncher_am:
+        case Building::btMultiRocket_am:
+        case Building::btAntiAircraftTower_am:
+        case Building::btTeslaTower_am:
+        case Building::btPlasmaTower_am:
+        case Building::btSpaceAntiAircraftTower:
+        case Building::btSpaceGattlingTower:
+        case Building::btSpaceMultiRocket:
+        case Building::btSpacePlasmaTower:
+        case Building::btSpaceRocketLauncher:
+        case Building::btSpaceTeslaTower: return Towers;
+        case Building::btWall: return Walls;
+        default:
+            if (type < 0 || type >= Building::numBuildingTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "false");
+            return Buildings;
+    }
+}
+
+void StarBaseEditor::startCellOf(float px, float py, int32_t& x0, int32_t& y0) {
+    const float a = (px - 177.8868f) / 35.4717f;
+    const float b = (py - 1784.0251f) / 20.503145f;
+    x0 = 2 * static_cast<int32_t>((a - b) / 4.0f);
+    y0 = 2 * static_cast<int32_t>((a + b) / 4.0f);
+}
+
+bool StarBaseEditor::findFreeCell(int32_t x0, int32_t y0, const std::function<bool(int32_t, int32_t)>& fits,
+                                  int32_t& x, int32_t& y) {
+    static constexpr int32_t kSigns[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (int32_t r = 1; static_cast<float>(r) < 42.0f; ++r)
+        for (int32_t j = 0; j < r; ++j)
+            for (int32_t k = 0; k < r; ++k)
+                for (const auto& sign : kSigns) {
+                    const int32_t cx = x0 + sign[0] * 2 * j;
+                    const int32_t cy = y0 + sign[1] * 2 * k;
+                    if (cx < 0 || cy < 0 || cx >= 84 || cy >= 84) continue;
+                    if (!fits(cx, cy)) continue;
+                    x = cx;
+                    y = cy;
+                    return true;
+                }
+    return false;
+}
+
+int32_t StarBaseEditor::getDecorationSize(int32_t decorationType) {
+    if (decorationType >= 0 && decorationType <= 24) return 2;
+    if (decorationType == 25 || decorationType == 26) return 6;
+    if (decorationType == 27) return 8;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "false");
+    return 0;
+}
+
+void StarBaseEditor::load(const google::protobuf::RepeatedPtrField<game_logic::builds::Build>& builds,
+                          const google::protobuf::RepeatedPtrField<game_logic::decorations::Decoration>& decorations,
+                          const game_logic::profile_data::StarBasePreset& preset) {
+    for (const auto& build : builds) {
+        const int32_t type = buildingTypeOf(build.type());
+        BuildGroup group = Buildings;
+        if (type >= Building::numBuildingTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
+        else group = getBuildGroup(type);
+        if (!mGroups[group].canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+            continue;
+        }
+        BuildInfo info;
+        info.uid = static_cast<int32_t>(build.id());
+        info.type = type;
+        info.level = static_cast<int32_t>(build.level());
+        info.isUpgrade = build.has_upgrade_process();
+        mGroups[group].add(info);
+    }
+    for (const auto& decoration : decorations) {
+        const int32_t type = static_cast<int32_t>(decoration.type()) - 1;
+        if (!(type >= 0 && type < Decoration::numDecorationTypes))
+            QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < numDecorationTypes");
+        if (!mGroups[Decorations].canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+            continue;
+        }
+        BuildInfo info;
+        info.isDecor = true;
+        info.uid = static_cast<int32_t>(decoration.uid());
+        info.type = type;
+        info.level = 1;
+        mGroups[Decorations].add(info);
+    }
+    for (const auto& placed : preset.build_presets())
+        addPosition(false, static_cast<int32_t>(placed.id()), static_cast<float>(placed.position().x() + 2),
+                    static_cast<float>(placed.position().y() + 2));
+    for (const auto& placed : preset.decorations())
+        addPosition(true, static_cast<int32_t>(placed.uid()), static_cast<float>(placed.position().x() + 2),
+                    static_cast<float>(placed.position().y() + 2));
+    if (&builds != &mBuilds) mBuilds = builds;
+    if (&decorations != &mDecorations) mDecorations = decorations;
+}
+
+bool StarBaseEditor::getPosition(bool isDecor, int32_t uid, float* out) const {
+    for (const Position& p : isDecor ? mDecorationPositions : mBuildingPositions) {
+        if (p.uid != uid) continue;
+        if (out) {
+            out[0] = static_cast<float>(p.x);
+            out[1] = static_cast<float>(p.y);
+        }
+        return true;
+    }
+    return false;
+}
+
+void StarBaseEditor::addPosition(bool isDecor, int32_t uid, float x, float y) {
+    auto& list = isDecor ? mDecorationPositions : mBuildingPositions;
+    if (!list.canAdd()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+        return;
+    }
+    list.add({uid, static_cast<int32_t>(x), static_cast<int32_t>(y)});
+}
+
+void StarBaseEditor::resetPositions() {
+    for (const auto& build : mBuilds)
+        for (Position& p : mBuildingPositions)
+            if (p.uid == static_cast<int32_t>(build.id())) {
+                p.x = build.position().x() + 2;
+                p.y = build.position().y() + 2;
+                break;
+            }
+    for (const auto& decoration : mDecorations)
+        for (Position& p : mDecorationPositions)
+            if (p.uid == static_cast<int32_t>(decoration.uid())) {
+                p.x = decoration.position().x() + 2;
+                p.y = decoration.position().y() + 2;
+                break;
+            }
+}
+
+void StarBaseEditor::removePosition(bool isDecor, int32_t uid) {
+    auto& list = isDecor ? mDecorationPositions : mBuildingPositions;
+    for (unsigned i = 0; i < list.size(); ++i)
+        if (list[i].uid == uid) {
+            list.removeAtSwap(i);
+            return;
+        }
+}
+
+void StarBaseEditor::clearPositions() {
+    mBuildingPositions.clear();
+    mDecorationPositions.clear();
+}
+
+int32_t StarBaseEditor::getGroupSize(int32_t group) const {
+    return group >= 0 && group < numBuildGroups ? static_cast<int32_t>(mGroups[group].size()) : 0;
+}
+
+const StarBaseEditor::BuildInfo* StarBaseEditor::getGroupEntry(int32_t group, int32_t index) const {
+    if (index < 0 || index >= getGroupSize(group)) return nullptr;
+    const BuildInfo& info = mGroups[group][static_cast<unsigned>(index)];
+    return getPosition(info.isDecor, info.uid) ? nullptr : &info;
+}
+
+bool StarBaseEditor::isAllBuildingsInstalled() const {
+    return mBuilds.size() == static_cast<int>(mBuildingPositions.size()) &&
+           mDecorations.size() == static_cast<int>(mDecorationPositions.size());
+}
+
+// ---- The star base's editor operations ----
+
+namespace {
+
+bool editorMode(const StarBase& base) {
+    if (base.getMode() == StarBase::modeEditor && base.getEditor()) return true;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor");
+    return false;
+}
+
+// Without a map, a footprint fits inside the placement bounds where no building or
+// decoration of the base covers a cell.
+bool fitsOnBase(const StarBase& base, int32_t x, int32_t y, int32_t size) {
+    if (!WallsHelper::isInPlacementBounds(x, y, size, size)) return false;
+    auto overlaps = [&](const vec2& at, int32_t s) {
+        const int32_t ox = static_cast<int32_t>(at.x);
+        const int32_t oy = static_cast<int32_t>(at.y);
+        return ox < x + size && x < ox + s && oy < y + size && y < oy + s;
+    };
+    for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
+        for (const Building* b : base.getBuildings(type))
+            if (type != Building::btSpacePlatform && overlaps(b->getPosition(), Building::getInfo_sizeOnMap(type)))
+                return false;
+    for (int32_t i = 0; i < base.getNumDecorations(); ++i) {
+        const Decoration* d = base.getDecoration(i);
+        if (overlaps(d->getPosition(), StarBaseEditor::getDecorationSize(d->getDecorationType()))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void StarBase::editorRemove(bool isDecor, int32_t uid) {
+    if (!editorMode(*this)) return;
+    mEditor->removePosition(isDecor, uid);
+    actions::editor(isDecor ? eaDecorationRemovePosition : eaBuildingRemovePosition, {actions::Param("objUID", uid)});
+}
+
+void StarBase::editorRemoveAll() {
+    if (!editorMode(*this)) return;
+    mEditor->clearPositions();
+    const int32_t hqType = mState == stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
+    if (QUV_CHECK(!mBuildings[hqType].empty())) {
+        const Building* hq = mBuildings[hqType].front();
+        mEditor->addPosition(false, hq->getUID(), hq->getPosition().x, hq->getPosition().y);
+    }
+    actions::editor(eaRemoveAllPositions);
+}
+
+void StarBase::editorReset() {
+    if (!editorMode(*this)) return;
+    // The drone pods made again below register their drones again.
+    getCurrentDrones() = Drones(this);
+    for (const auto& build : mEditor->getBuilds()) {
+        if (build.type() == 1) continue;
+        const int32_t type = buildingTypeOf(build.type());
+        if (type >= Building::numBuildingTypes) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
+            QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+            continue;
+        }
+        Building* building = Building::create(type, static_cast<int32_t>(build.id()), this);
+        if (!building) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+            continue;
+        }
+        if (!building->load(build)) {
+            removeBuilding(building);
+            QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+            continue;
+        }
+        mView->createBuildingObject(*building);
+        if (!mEditor->getPosition(false, building->getUID()))
+            mEditor->addPosition(false, building->getUID(), static_cast<float>(build.position().x() + 2),
+                                 static_cast<float>(build.position().y() + 2));
+    }
+    for (const auto& record : mEditor->getDecorations()) {
+        const int32_t type = static_cast<int32_t>(record.type()) - 1;
+        if (type < 0 || type >= Decoration::numDecorationTypes) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < numDecorationTypes");
+        } else if (mDecorations.canAdd()) {
+            Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, type);
+            decoration->place(
+                {static_cast<float>(record.position().x() + 2), static_cast<float>(record.position().y() + 2)});
+            mView->createDecorationObject(*decoration);
+        }
+        if (!mEditor->getPosition(true, static_cast<int32_t>(record.uid())))
+            mEditor->addPosition(true, static_cast<int32_t>(record.uid()), static_cast<float>(record.position().x() + 2),
+                                 static_cast<float>(record.position().y() + 2));
+    }
+    actions::editor(eaResetPositions);
+}
+
+bool StarBase::editorBuild(bool isDecor, int32_t uid) {
+    if (!editorMode(*this)) return false;
+    StarBaseEditor::Map* map = mEditor->getMap();
+    int32_t x0 = 42, y0 = 42;
+    if (map && !map->getPrebuilderCell(x0, y0)) {
+        float px = 0.0f, py = 0.0f;
+        map->getScreenCentreMapPoint(px, py);
+        StarBaseEditor::startCellOf(px, py, x0, y0);
+    }
+    const game_logic::builds::Build* build = nullptr;
+    const game_logic::decorations::Decoration* decoration = nullptr;
+    if (isDecor) {
+        for (const auto& record : mEditor->getDecorations())
+            if (static_cast<int32_t>(record.uid()) == uid) decoration = &record;
+    } else {
+        for (const auto& record : mEditor->getBuilds())
+            if (static_cast<int32_t>(record.id()) == uid) build = &record;
+    }
+    if (!build && !decoration) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "false");
+        return false;
+    }
+    const int32_t type = isDecor ? static_cast<int32_t>(decoration->type()) - 1 : buildingTypeOf(build->type());
+    const int32_t size = isDecor ? StarBaseEditor::getDecorationSize(type) : Building::getInfo_sizeOnMap(type);
+    int32_t x = 0, y = 0;
+    const bool found = StarBaseEditor::findFreeCell(
+        x0, y0,
+        [&](int32_t cx, int32_t cy) { return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(*this, cx, cy, size); },
+        x, y);
+    if (!found) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "false");
+        return false;
+    }
+    const vec2 cell{static_cast<float>(x), static_cast<float>(y)};
+    if (isDecor) {
+        if (!QUV_CHECK(mDecorations.canAdd())) return false;
+        Decoration* placed = new Decoration(uid, this, type);
+        placed->place(cell);
+        mView->createDecorationObject(*placed);
+        mEditor->addPosition(true, uid, cell.x, cell.y);
+        actions::editor(eaDecorationSetPosition,
+                        {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
+        return true;
+    }
+    Building* building = Building::create(type, uid, this);
+    if (!building) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+        return false;
+    }
+    if (!building->load(*build)) {
+        removeBuilding(building);
+        QUV_ASSERT_AT(__FILE__, __LINE__, "building");
+        return false;
+    }
+    building->place(cell);
+    mView->createBuildingObject(*building);
+    mEditor->addPosition(false, uid, cell.x, cell.y);
+    actions::editor(eaBuildingSetPosition, {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
+    return true;
+}
+
+}  // namespace gameAPI

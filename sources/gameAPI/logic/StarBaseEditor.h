@@ -1,0 +1,88 @@
+#pragma once
+// The layout editor of a base: the buildings and decorations of the layout offered by
+// menu group, the cells where they are placed, and the search for a free cell near the
+// centre of the view. The star base owns one in editor mode.
+
+#include <cstdint>
+#include <functional>
+
+#include "builds.pb.h"
+#include "core/containers/simple_array.h"
+#include "decorations.pb.h"
+
+namespace game_logic::profile_data {
+class StarBasePreset;
+}
+
+namespace gameAPI {
+
+class StarBaseEditor {
+public:
+    enum BuildGroup : int32_t { Towers = 0, Walls = 1, Resources = 2, Buildings = 3, Decorations = 4, numBuildGroups = 5 };
+    static constexpr unsigned kMaxEntries = 1024;
+
+    struct BuildInfo {
+        bool isDecor = false;
+        int32_t uid = -1;
+        int32_t type = -1;
+        int32_t level = -1;
+        bool isUpgrade = false;
+    };
+    struct Position {
+        int32_t uid = -1;
+        int32_t x = -1;
+        int32_t y = -1;
+    };
+
+    // What editorBuild asks of the map: the prebuilder's selected cell, the map point at
+    // the centre of the screen and whether a footprint may stand at a cell.
+    class Map {
+    public:
+        virtual ~Map() = default;
+        virtual bool getPrebuilderCell(int32_t& x, int32_t& y) = 0;
+        virtual void getScreenCentreMapPoint(float& px, float& py) = 0;
+        virtual bool checkEstablishHere(int32_t x, int32_t y, int32_t size) = 0;
+    };
+
+    static BuildGroup getBuildGroup(int32_t buildingType);
+    // The cell at a map point of the isometric view, on the even grid.
+    static void startCellOf(float px, float py, int32_t& x0, int32_t& y0);
+    // Rings around the start cell, two cells apart; false when no candidate fits.
+    static bool findFreeCell(int32_t x0, int32_t y0, const std::function<bool(int32_t, int32_t)>& fits, int32_t& x,
+                             int32_t& y);
+    static int32_t getDecorationSize(int32_t decorationType);
+
+    void load(const google::protobuf::RepeatedPtrField<game_logic::builds::Build>& builds,
+              const google::protobuf::RepeatedPtrField<game_logic::decorations::Decoration>& decorations,
+              const game_logic::profile_data::StarBasePreset& preset);
+    bool getPosition(bool isDecor, int32_t uid, float* out = nullptr) const;
+    void addPosition(bool isDecor, int32_t uid, float x, float y);
+    void resetPositions();
+    // Removes the first entry of the uid (the last entry takes its place).
+    void removePosition(bool isDecor, int32_t uid);
+    void clearPositions();
+
+    int32_t getGroupSize(int32_t group) const;
+    const BuildInfo* getGroupEntry(int32_t group, int32_t index) const;
+    bool isAllBuildingsInstalled() const;
+    int32_t getNumPositions(bool isDecor) const {
+        return static_cast<int32_t>(isDecor ? mDecorationPositions.size() : mBuildingPositions.size());
+    }
+    const google::protobuf::RepeatedPtrField<game_logic::builds::Build>& getBuilds() const { return mBuilds; }
+    const google::protobuf::RepeatedPtrField<game_logic::decorations::Decoration>& getDecorations() const {
+        return mDecorations;
+    }
+
+    void setMap(Map* map) { mMap = map; }
+    Map* getMap() const { return mMap; }
+
+private:
+    simple_array<BuildInfo, kMaxEntries> mGroups[numBuildGroups];
+    google::protobuf::RepeatedPtrField<game_logic::builds::Build> mBuilds;
+    google::protobuf::RepeatedPtrField<game_logic::decorations::Decoration> mDecorations;
+    simple_array<Position, kMaxEntries> mBuildingPositions;
+    simple_array<Position, kMaxEntries> mDecorationPositions;
+    Map* mMap = nullptr;
+};
+
+}  // namespace gameAPI

@@ -1,0 +1,117 @@
+// Level caps from the researched unlocks, the mercenaries' cooldowns, and what the
+// research, production and special parts of the base read of a star-base answer.
+#include "core/prerequisites.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/production/Production.h"
+
+namespace gameAPI {
+
+int32_t StarBase::getUnitMaxLevel(int32_t unitType) const {
+    const int32_t byDefault = units::getMaxLevel(unitType, true);
+    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tUnit, unitType);
+    const int32_t level = researched >= 1 ? researched : byDefault;
+    const int32_t limit = units::getMaxLevelLimit(unitType);
+    return level < limit ? level : limit;
+}
+
+int32_t StarBase::getTechMaxLevel(int32_t techType) const {
+    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tTech, techType);
+    return researched >= 1 ? researched : techs::getMaxLevel(techType, true);
+}
+
+int32_t StarBase::getHeroMaxGrade(int32_t heroType) const {
+    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tHero, heroType);
+    return researched >= 1 ? researched : heroes::getMaxGrade(heroType, true);
+}
+
+bool StarBase::hasMercenaryBuildings() const {
+    for (int32_t type : {Building::btShellSquadron, Building::btAtomicCavalry, Building::btTechForceZeta,
+                         Building::btHelicopterPlatform})
+        if (!mBuildings[type].empty()) return true;
+    return false;
+}
+
+void StarBase::finishMercenariesCooldowns() {
+    for (Building* port : mBuildings[Building::btStarPort]) static_cast<StarPort*>(port)->finishMercenariesCooldown();
+}
+
+void StarBase::loadSpecialParts(const game_logic::profile_data::ProfileData& profile) {
+    // The debug attack groups by id, in the order their ids first appear.
+    auto groupFor = [this](uint32_t id) -> DebugAttackGroup* {
+        const int32_t index = findDebugAttackGroup(static_cast<int32_t>(id));
+        if (index >= 0) return &mDevAttackGroups[static_cast<unsigned>(index)];
+        if (!mDevAttackGroups.canAdd()) return nullptr;
+        DebugAttackGroup group{};
+        group.id = static_cast<int32_t>(id);
+        mDevAttackGroups.add(group);
+        return &mDevAttackGroups.back();
+    };
+    for (const auto& record : profile.debug_units_attack_groups()) {
+        DebugAttackGroup* group = groupFor(record.group_id());
+        if (!group) break;
+        for (const auto& unit : record.attacks()) {
+            const int32_t type = static_cast<int32_t>(unit.unit_type()) - 1;
+            if (type < 0 || type >= units::numUnitTypes) continue;
+            group->unitCount[type] = static_cast<int32_t>(unit.count());
+            group->unitLevel[type] = static_cast<int32_t>(unit.level());
+        }
+    }
+    for (const auto& record : profile.debug_technology_attack_groups()) {
+        DebugAttackGroup* group = groupFor(record.group_id());
+        if (!group) break;
+        for (const auto& tech : record.attacks()) {
+            const int32_t type = static_cast<int32_t>(tech.tech_type()) - 1;
+            if (type < 0 || type >= techs::numTechTypes) continue;
+            group->techCount[type] = static_cast<int32_t>(tech.count());
+            group->techLevel[type] = static_cast<int32_t>(tech.level());
+        }
+    }
+    for (const auto& record : profile.debug_heroes_attack_groups()) {
+        DebugAttackGroup* group = groupFor(record.group_id());
+        if (!group) break;
+        for (const auto& hero : record.heroes()) {
+            const int32_t type = static_cast<int32_t>(hero.hero_type()) - 1;
+            if (type < 0 || type >= heroes::numHeroTypes) continue;
+            group->heroCount[type] = static_cast<int32_t>(hero.count());
+            group->heroLevel[type] = static_cast<int32_t>(hero.level());
+            group->heroGrade[type] = static_cast<int32_t>(hero.grade());
+        }
+    }
+
+    if (mMode == modeEditor) {
+        mEditor = std::make_unique<StarBaseEditor>();
+        const auto& preset = profile.star_base_presets_size() > 0
+                                 ? profile.star_base_presets(0)
+                                 : game_logic::profile_data::StarBasePreset::default_instance();
+        mEditor->load(profile.star_base().builds(), profile.star_base().decorations(), preset);
+    }
+
+    if (!mBuildings[Building::btCorporateHQ].empty()) {
+        CorporateHQ* hq = static_cast<CorporateHQ*>(mBuildings[Building::btCorporateHQ].front());
+        for (const auto& unit : profile.corporation_reinforcements())
+            hq->addReinforcement(static_cast<int32_t>(unit.unit_type()) - 1, static_cast<int32_t>(unit.level()),
+                                 static_cast<int32_t>(unit.count()));
+    }
+
+    if (mMode == modeOwn) {
+        gNextProductionStarPort = nullptr;
+        for (Building* port : mBuildings[Building::btStarPort])
+            static_cast<StarPort*>(port)->getUnitProducer()->recalcProductionTime();
+        const auto& record = profile.star_base();
+        if (record.has_production_star_port_uid()) {
+            Building* port = findBuilding(static_cast<int32_t>(record.production_star_port_uid()));
+            if (port && port->getBuildingType() == Building::btStarPort) {
+                ProductionProcess* process = static_cast<StarPort*>(port)->getUnitProducer()->getProcess();
+                if (process && !process->isProductionInProgress()) process->startProduction();
+            }
+        }
+    }
+}
+
+}  // namespace gameAPI

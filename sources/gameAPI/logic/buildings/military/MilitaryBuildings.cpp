@@ -1,0 +1,325 @@
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+
+#include "builds.pb.h"
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/production/Production.h"
+#include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/protocol/protocol.h"
+
+namespace gameAPI {
+
+// ---- Command center ----
+
+CommandCenter::CommandCenter(int32_t uid, StarBase* starBase, bool isSpace)
+    : Building(uid, starBase, isSpace),
+      mUnlockResearcher(new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tHero; })) {}
+
+CommandCenter::~CommandCenter() { delete mUnlockResearcher; }
+
+bool CommandCenter::hasDrone() const {
+    const Process* research = mUnlockResearcher->getProcess();
+    if (research && !research->isFinished() && research->hasDron()) return true;
+    return Building::hasDrone();
+}
+
+int32_t CommandCenter::droneUID() const {
+    const Process* research = mUnlockResearcher->getProcess();
+    if (research && !research->isFinished() && research->hasDron()) return research->getDronUID();
+    return Building::droneUID();
+}
+
+bool CommandCenter::load(const game_logic::builds::Build& info) {
+    if (!Building::load(info)) return false;
+    return mUnlockResearcher->load(info);
+}
+
+bool CommandCenter::onUpgradeComplete(UpgradeProcess* process) {
+    if (!Building::onUpgradeComplete(process)) return false;
+    if (!mStarBase) return true;
+    for (Building* port : mStarBase->getBuildings(btStarPort))
+        static_cast<StarPort*>(port)->getUnitProducer()->recalcProductionTime();
+    for (Building* shuttle : mStarBase->getBuildings(btSpaceShuttle))
+        static_cast<SpaceShuttle*>(shuttle)->getUnitProducer()->recalcProductionTime();
+    return true;
+}
+
+void CommandCenter::onProcessComplete(Process* process) {
+    if (process && process->getProcessType() == Process::UnlockResearch) mUnlockResearcher->onProcessComplete(process);
+}
+
+float CommandCenter::getInfo_productionSpeedCoef(int32_t level) {
+    plist::Elem params = cfg::get(cfg::docCommandCenter).get("command_center").getAt(level);
+    if (!CFG_CHECK_VALID(params, "params.isValid()")) return 1.0f;
+    plist::Elem attr = params.get("speed");
+    if (!CFG_CHECK_VALID(attr, "speedAttr.isValid()")) return 1.0f;
+    return attr.getFloat(1.0f);
+}
+
+// ---- Corporate headquarters ----
+
+void CorporateHQ::onLevelChanged() {
+    Building::onLevelChanged();
+    mReinforcementCapacity = getInfo_reinforcementCapacity(mLevel);
+}
+
+int32_t CorporateHQ::getInfo_reinforcementCapacity(int32_t level) {
+    plist::Elem attr = cfg::get(cfg::docCorporationHQ).get("corporate_hq").getAt(level);
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
+    return attr.get("reinf_capacity").getInt(0);
+}
+
+bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t count) {
+    QUV_ASSERT(count > 0);
+    const int32_t places = units::getPlacesCount(unitType, level);
+    if (mReinforcementCapacity < count * places + mReinforcementPlaces || count < 1) return false;
+    Group* group = nullptr;
+    for (Group& g : mReinforcements)
+        if (g.unitType == unitType && g.level == level) {
+            group = &g;
+            break;
+        }
+    if (!group) {
+        if (!mReinforcements.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "mReinforcements.canAdd()");
+            return false;
+        }
+        mReinforcements.add({unitType, level, 0});
+        group = &mReinforcements.back();
+    }
+    group->count += count;
+    mReinforcementPlaces += count * places;
+    return true;
+}
+
+int32_t CorporateHQ::getReinforcementUnitType(int32_t index) const {
+    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].unitType : -1;
+}
+int32_t CorporateHQ::getReinforcementUnitLevel(int32_t index) const {
+    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].level : -1;
+}
+int32_t CorporateHQ::getReinforcementUnitCount(int32_t index) const {
+    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].count : 0;
+}
+
+// ---- Hero pad ----
+
+HeroPad::~HeroPad() { mHeroes.clear(); }
+
+void HeroPad::listHeroes(int32_t heroType) {
+    mHeroes.clear();
+    if (!mStarBase) return;
+    HeroesInventory& inventory = mStarBase->getHeroesInventory();
+    for (int32_t i = 0; i < inventory.getCount(); ++i) {
+        Hero* hero = inventory.getHero(i);
+        if (hero && hero->mType == heroType) mHeroes.push_back(hero);
+    }
+}
+
+void HeroPad::markHeroes(int32_t padUID) {
+    for (Hero* hero : mHeroes) (mIsSpace ? hero->mSpaceDefencePadUID : hero->mDefencePadUID) = padUID;
+}
+
+void HeroPad::recalculateHeroesPower() {
+    if (!mStarBase) return;
+    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+    mStarBase->callScript("onUpdatePower");
+}
+
+void HeroPad::setHero(int32_t heroType) {
+    // The heroes that stood here before no longer defend from this pad.
+    markHeroes(0);
+    listHeroes(heroType);
+    quv_log(elInfo, __FILE__, "gameAPI::HeroPad::setHero", __LINE__, "set hero to HeroPad( type = %d)\n", heroType);
+    markHeroes(mUID);
+    setHeroToDefence();
+    protocol::sendActions(false);
+}
+
+bool HeroPad::setHeroToDefence() {
+    if (mHeroes.empty()) return false;
+    const int32_t type = mHeroes.front()->mType;
+    if (!(type >= 0 && type < Hero::numTypes)) QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
+    actions::own("hero_enable_to_defense",
+                 {actions::Param("hero_type", type + 1), actions::Param("build_id", static_cast<uint32_t>(mUID))});
+    recalculateHeroesPower();
+    return true;
+}
+
+bool HeroPad::removeHero() {
+    if (mHeroes.empty()) return false;
+    actions::own("hero_disable_to_defense", {actions::Param("build_id", static_cast<uint32_t>(mUID))});
+    markHeroes(0);
+    mHeroes.clear();
+    recalculateHeroesPower();
+    return true;
+}
+
+int32_t HeroPad::getHeroType() const { return mHeroes.empty() ? Hero::numTypes : mHeroes.front()->mType; }
+int32_t HeroPad::getHeroLevel() const { return mHeroes.empty() ? 0 : mHeroes.front()->mLevel; }
+int32_t HeroPad::getHeroGrade() const { return mHeroes.empty() ? 0 : mHeroes.front()->mGrade; }
+
+bool HeroPad::load(const game_logic::builds::Build& info) {
+    if (!Building::load(info)) return false;
+    if (!info.has_hero_defender()) {
+        quv_log(elInfo, __FILE__, "gameAPI::HeroPad::load", __LINE__, "heroInfo.has_hero_defender = false\n");
+        return true;
+    }
+    if (!info.hero_defender().has_hero_type()) {
+        quv_log(elInfo, __FILE__, "gameAPI::HeroPad::load", __LINE__, "heroInfo.has_hero_type = false\n");
+        return true;
+    }
+    const int32_t heroType = Hero::typeFromProto(static_cast<int32_t>(info.hero_defender().hero_type()));
+    listHeroes(heroType);
+    if (mHeroes.empty()) {
+        if (!mStarBase || mStarBase->getMode() != StarBase::modeEditor)
+            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"There is no loaded hero!\"");
+        quv_log(elError, __FILE__, "gameAPI::HeroPad::load", __LINE__,
+                "set hero DEFENDER failed, hero isn't valide or not loaded( type = %d)\n", heroType);
+    } else {
+        markHeroes(mUID);
+    }
+    return true;
+}
+
+// ---- Space shuttle ----
+
+namespace {
+
+plist::Elem shuttleLevel(int32_t level) {
+    plist::Elem params = cfg::get(cfg::docSpaceShuttle).get("shuttle").getAt(level);
+    CFG_CHECK_VALID(params, "params.isValid()");
+    return params;
+}
+
+int32_t shuttleInt(int32_t level, const char* path) {
+    plist::Elem attr = shuttleLevel(level).getByPath(path);
+    if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) return 1;
+    return attr.getInt(1);
+}
+
+}  // namespace
+
+SpaceShuttle::SpaceShuttle(int32_t uid, StarBase* starBase)
+    : Building(uid, starBase, false), mUnitProducer(new UnitProducer(this)), mTechProducer(new TechProducer(this)) {}
+
+SpaceShuttle::~SpaceShuttle() {
+    delete mUnitProducer;
+    delete mTechProducer;
+}
+
+void SpaceShuttle::onLevelChanged() {
+    Building::onLevelChanged();
+    mUnitProducer->setCapacity(getInfo_unitsCapacity(mLevel));
+    mTechProducer->setCapacity(getInfo_techsCapacity(mLevel));
+}
+
+bool SpaceShuttle::load(const game_logic::builds::Build& info) {
+    if (!Building::load(info)) return false;
+    const bool units = mUnitProducer->load(info);
+    const bool techs = mTechProducer->load(info);
+    mUnitProducer->setCapacity(getInfo_unitsCapacity(mLevel));
+    mTechProducer->setCapacity(getInfo_techsCapacity(mLevel));
+    return units && techs;
+}
+
+int32_t SpaceShuttle::getInfo_unitsCapacity(int32_t level) { return shuttleInt(level, "units_capacity"); }
+int32_t SpaceShuttle::getInfo_techsCapacity(int32_t level) { return shuttleInt(level, "technology_info.capacity"); }
+int32_t SpaceShuttle::getInfo_heroesCapacity(int32_t level) { return shuttleInt(level, "attack_hero_slots_count"); }
+
+float SpaceShuttle::getInfo_productionTechSpeedCoef(int32_t level) {
+    plist::Elem attr = shuttleLevel(level).getByPath("technology_info.speed");
+    if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) return 1.0f;
+    return attr.getFloat(1.0f);
+}
+
+int32_t SpaceShuttle::getInfo_heroesSlotRequirementLevel(int32_t count) {
+    plist::Elem levels = cfg::get(cfg::docSpaceShuttle).get("shuttle");
+    if (levels.isNull()) return 0;
+    const int32_t n = levels.getNumElems();
+    for (int32_t level = 0; level < n; ++level) {
+        plist::Elem attr = levels.getAt(level).get("attack_hero_slots_count");
+        const int32_t slots = CFG_CHECK_VALID(attr, "valueAttr.isValid()") ? attr.getInt(0) : 0;
+        if (slots == count) return level;
+    }
+    return n;
+}
+
+// ---- Mercenary buildings and the helipad ----
+
+namespace {
+
+void endCooldownsWhenLastLeft(StarBase* base) {
+    if (base && !base->hasMercenaryBuildings()) base->finishMercenariesCooldowns();
+}
+
+}  // namespace
+
+bool MercenariesBuildingBase::onUpgradeComplete(UpgradeProcess* process) {
+    StarBase* base = mStarBase;
+    if (!Building::onUpgradeComplete(process)) return false;
+    if (base) base->finishMercenariesCooldowns();
+    return true;
+}
+
+bool MercenariesBuildingBase::onLimitedTimeExpired(LimitedTimeProcess* process) {
+    if (!process || mLimitedTimeProcess != process) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "timeProcess && mLimitedTimeProcess == timeProcess");
+        return false;
+    }
+    mLimitedTimeProcess = nullptr;
+    StarBase* base = mStarBase;
+    if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
+    removeFromBase();
+    endCooldownsWhenLastLeft(base);
+    return true;
+}
+
+int32_t MercenariesBuildingBase::getUnitType() const {
+    plist::Elem attr = cfg::get(cfg::docBuildingsMercenary).get(getTypeName(getBuildingType())).get("units_type");
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return units::numUnitTypes;
+    const int32_t type = units::getTypeByName(attr.getString(""));
+    if (type >= units::numUnitTypes) QUV_ASSERT(!"Unknown unit type name!");
+    return type;
+}
+
+int32_t MercenariesBuildingBase::getUnitCount() const {
+    plist::Elem attr = cfg::get(cfg::docBuildingsMercenary).get(getTypeName(getBuildingType())).get("units_count");
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return -1;
+    return attr.getInt(-1);
+}
+
+bool HelicopterPlatform::onUpgradeComplete(UpgradeProcess* process) {
+    StarBase* base = mStarBase;
+    if (!Building::onUpgradeComplete(process)) return false;
+    if (base) base->finishMercenariesCooldowns();
+    return true;
+}
+
+bool HelicopterPlatform::removeSelf() {
+    StarBase* base = mStarBase;
+    if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
+    removeFromBase();
+    endCooldownsWhenLastLeft(base);
+    return true;
+}
+
+int32_t HelicopterPlatform::getBoostLimitedTime() const {
+    if (!mStarBase) return 0;
+    const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({1, -1});
+    if (!boost) return 0;
+    Clock& clk = clock();
+    const int64_t now = clk.getServerTime() != 0 ? clk.getServerTimeCurrent() : clk.getSecondsSince1970();
+    const int64_t left = static_cast<int64_t>(boost->endTime) - now;
+    return left < 1 ? 0 : static_cast<int32_t>(left);
+}
+
+}  // namespace gameAPI

@@ -1,0 +1,214 @@
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+
+#include <cstring>
+
+#include "builds.pb.h"
+#include "core/prerequisites.h"
+#include "space_tile.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/processes/OwnedProcess.h"
+
+namespace gameAPI {
+
+// ---- Space platform ----
+
+bool SpacePlatform::load(const game_logic::builds::Build&) {
+    QUV_ASSERT(!"You should not call this method!");
+    return false;
+}
+
+void SpacePlatform::onLevelChanged() {
+    mMaxHealth = 1.0;
+    mHealth = 1.0;
+}
+
+SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
+    if (!starBase || !tile) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase && info");
+        return nullptr;
+    }
+    Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
+    if (!building) return nullptr;
+    SpacePlatform* platform = static_cast<SpacePlatform*>(building);
+    platform->place({static_cast<float>(tile->position().x() + 2), static_cast<float>(tile->position().y() + 2)});
+    platform->mLevel = 1;
+    platform->onLevelChanged();
+    if (tile->has_build_process()) {
+        platform->mLevel = 0;
+        UpgradeProcess* process = makeProcess<UpgradeProcess>(starBase, platform, ProcessStart::load);
+        if (!process) {
+            starBase->removeBuilding(platform);
+            return nullptr;
+        }
+        process->loadData(tile->build_process().process());
+        platform->mUpgradeProcess = process;
+    }
+    return platform;
+}
+
+// ---- Towers ----
+
+namespace {
+
+plist::Elem towerLevel(int32_t type, int32_t level) {
+    plist::Elem attr = cfg::get(cfg::docTowers).get(Building::getTypeName(type)).getAt(level);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+int32_t nameIndex(const char* text, std::initializer_list<const char*> names) {
+    int32_t i = 0;
+    for (const char* name : names) {
+        if (strcmp(text, name) == 0) return i;
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+void BaseTower::onLevelChanged() {
+    Building::onLevelChanged();
+    if (!mStarBase) return;
+    const int32_t status = mStarBase->getAttackInfoPtr()->getStatus();
+    if (status < AttackInfo::sInited || status > 6) return;
+    double health = mMaxHealth * mStarBase->getCorporationInfo()->getBuildsDefenseCoef();
+    // Module bonuses to tower health come with the module statistics.
+    if (health - mMaxHealth >= 0.001 || mMaxHealth - health >= 0.001) {
+        mMaxHealth = health;
+        mHealth = static_cast<float>(health);
+    }
+}
+
+int32_t BaseTower::getInfo_targetType(int32_t type, int32_t level) {
+    const int32_t i = nameIndex(towerLevel(type, level).get("target").getString(""), {"ground", "air", "all"});
+    if (i == 3) QUV_ASSERT(!"Unknown target type name!");
+    return i;
+}
+
+int32_t BaseTower::getInfo_damageType(int32_t type, int32_t level) {
+    const int32_t i = nameIndex(towerLevel(type, level).get("damage").getString(""), {"unit", "splash"});
+    if (i == 2) QUV_ASSERT(!"Unknown damage type name!");
+    return i;
+}
+
+int32_t BaseTower::getInfo_priorityTarget(int32_t type, int32_t level) {
+    const int32_t i = nameIndex(towerLevel(type, level).get("priority").getString(""), {"closest", "favorite"});
+    if (i == 2) QUV_ASSERT(!"Unknown priority target type name!");
+    return i;
+}
+
+int32_t BaseTower::getInfo_favoriteUnit(int32_t type, int32_t level) {
+    const char* name = towerLevel(type, level).get("favorite_unit").getString("");
+    if (strcmp(name, "none") == 0) return units::numUnitTypes;
+    for (int32_t unit = 0; unit < units::numUnitTypes; ++unit)
+        if (strcmp(units::getName(unit), name) == 0) return unit;
+    QUV_ASSERT(!"Unknown unit type name!");
+    return units::numUnitTypes;
+}
+
+float BaseTower::getInfo_splashSize(int32_t type, int32_t level) {
+    return towerLevel(type, level).get("splash_size").getFloat(0.0f);
+}
+float BaseTower::getInfo_maxDist(int32_t type, int32_t level) {
+    return towerLevel(type, level).get("max_dist").getFloat(0.0f);
+}
+float BaseTower::getInfo_minDist(int32_t type, int32_t level) {
+    return towerLevel(type, level).get("min_dist").getFloat(0.0f);
+}
+float BaseTower::getInfo_shotSpeed(int32_t type, int32_t level) {
+    return towerLevel(type, level).get("speed").getFloat(0.0f);
+}
+int32_t BaseTower::getInfo_DPS(int32_t type, int32_t level) { return towerLevel(type, level).get("dps").getInt(0); }
+
+// ---- Totems ----
+
+plist::Elem BaseTotem::getLevelInfo(int32_t type, int32_t level) {
+    const char* name = "";
+    if (type >= numBuildingTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "type < numBuildingTypes");
+    else name = getTypeName(type);
+    plist::Elem levels = cfg::get(cfg::docDailyRewards).get("buildings").get(name);
+    const int32_t n = levels.getNumElems();
+    plist::Elem attr = levels.getAt(level < n ? level : n - 1);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+int32_t BaseTotem::getInfo_targetType(int32_t type, int32_t level) {
+    const int32_t i = nameIndex(getLevelInfo(type, level).get("building_group").getString(""),
+                                {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
+    if (i >= numBuildingGroups) QUV_ASSERT(!"Unknown building group name!");
+    return i;
+}
+
+int32_t BaseTotem::getInfo_targetProperty(int32_t type, int32_t level) {
+    if (strcmp(getLevelInfo(type, level).get("property").getString(""), "dps") == 0) return tpDPS;
+    QUV_ASSERT(!"Unknown building type name!");
+    return tpNumProperties;
+}
+
+float BaseTotem::getInfo_actionRadius(int32_t type, int32_t level) {
+    return getLevelInfo(type, level).get("radius").getFloat(0.0f);
+}
+
+int32_t BaseTotem::getInfo_actionValue(int32_t type, int32_t level) {
+    return static_cast<int32_t>(getLevelInfo(type, level).get("value").getFloat(0.0f));
+}
+
+// ---- The walls preview ----
+
+WallsHelper& WallsHelper::getInstance() {
+    static WallsHelper helper;
+    return helper;
+}
+
+bool WallsHelper::isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 6 || y < 6) return false;
+    return static_cast<float>(x) + w - 1 < 78.0f && static_cast<float>(y) + h - 1 < 78.0f;
+}
+
+void WallsHelper::cellToScreen(float x, float y, float& screenX, float& screenY) {
+    screenX = 35.4717f * (x + y) + 177.8868f;
+    screenY = 20.503145f * (y - x) + 1784.0251f;
+}
+
+void WallsHelper::addWall(int32_t wall, int32_t size, float cellX, float cellY) {
+    const int32_t marker = mMap ? mMap->createMarker(kMarkerLayer, kAllowed) : -1;
+    mEntries.push_back({wall, marker, size, cellX, cellY, kAllowed});
+}
+
+void WallsHelper::clearAll() {
+    if (mMap)
+        for (const Entry& e : mEntries) mMap->deleteMarker(e.marker);
+    mEntries.clear();
+}
+
+void WallsHelper::setPosition(float shiftX, float shiftY) {
+    for (Entry& e : mEntries) {
+        const float x = e.cellX + shiftX;
+        const float y = e.cellY + shiftY;
+        const int32_t cx = static_cast<int32_t>(x);
+        const int32_t cy = static_cast<int32_t>(y);
+        const bool free = isInPlacementBounds(cx, cy, 2, 2) && (!mMap || mMap->isCellFree(cx, cy, 2));
+        const char* material = free ? kAllowed : kRefused;
+        if (!mMap) {
+            e.material = material;
+            continue;
+        }
+        float sx, sy, mx, my;
+        cellToScreen(x, y, sx, sy);
+        cellToScreen(x + 0.5f, y + 0.5f, mx, my);
+        const float half = static_cast<float>(e.size - 1) / 2.0f;
+        mMap->placeWall(e.wall, sx, sy, x + half, y + half);
+        mMap->placeMarker(e.marker, mx, my);
+        if (material != e.material) {
+            mMap->setMarkerMaterial(e.marker, material);
+            e.material = material;
+        }
+    }
+}
+
+}  // namespace gameAPI

@@ -1,0 +1,131 @@
+#pragma once
+// The space platform (a ground tile of the space base), the defensive towers with the
+// readers of their configuration, the amplifying towers (totems) with theirs, and the
+// preview of a row of walls that the player drags before placing them.
+
+#include <cstdint>
+#include <vector>
+
+#include "sources/gameAPI/logic/buildings/Building.h"
+
+namespace game_logic::space_tile {
+class SpaceTile;
+}
+
+namespace gameAPI {
+
+class SpacePlatform : public Building {
+public:
+    SpacePlatform(int32_t uid, StarBase* starBase) : Building(uid, starBase, true) {}
+    bool load(const game_logic::builds::Build& info) override;
+    int32_t getBuildingType() const override { return btSpacePlatform; }
+    int32_t getBuildingGroup() const override { return bgSpacePlatform; }
+    bool isExcludedFromDestruction() const override { return true; }
+    void onLevelChanged() override;
+
+    // A platform of level 1, or of level 0 under construction when the tile has a build
+    // record; null (nothing added) when it cannot be made.
+    static SpacePlatform* createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase);
+};
+
+class BaseTower : public Building {
+public:
+    int32_t getBuildingType() const override { return mType; }
+    int32_t getBuildingGroup() const override { return bgTower; }
+    void onLevelChanged() override;
+
+    static int32_t getInfo_targetType(int32_t buildingType, int32_t level);
+    static int32_t getInfo_damageType(int32_t buildingType, int32_t level);
+    static int32_t getInfo_priorityTarget(int32_t buildingType, int32_t level);
+    static int32_t getInfo_favoriteUnit(int32_t buildingType, int32_t level);
+    static float getInfo_splashSize(int32_t buildingType, int32_t level);
+    static float getInfo_maxDist(int32_t buildingType, int32_t level);
+    static float getInfo_minDist(int32_t buildingType, int32_t level);
+    static float getInfo_shotSpeed(int32_t buildingType, int32_t level);
+    static int32_t getInfo_DPS(int32_t buildingType, int32_t level);
+
+    // Every tower type: its class answers the planet, space or antimatter type it is.
+    BaseTower(int32_t uid, StarBase* starBase, int32_t type) : Building(uid, starBase, isSpaceType(type)), mType(type) {}
+
+private:
+    int32_t mType;
+};
+
+class BaseTotem : public Building {
+public:
+    enum Property : int32_t { tpDPS = 0, tpNumProperties = 1 };
+
+    static plist::Elem getLevelInfo(int32_t buildingType, int32_t level);
+    static int32_t getInfo_targetType(int32_t buildingType, int32_t level);
+    static int32_t getInfo_targetProperty(int32_t buildingType, int32_t level);
+    static float getInfo_actionRadius(int32_t buildingType, int32_t level);
+    static int32_t getInfo_actionValue(int32_t buildingType, int32_t level);
+
+protected:
+    BaseTotem(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+};
+
+class AmplifyingTower : public BaseTotem {
+public:
+    AmplifyingTower(int32_t uid, StarBase* starBase, bool isSpace) : BaseTotem(uid, starBase, isSpace) {}
+    int32_t getBuildingType() const override { return mIsSpace ? btSpaceAmplifyingTower : btAmplifyingTower; }
+    int32_t getBuildingGroup() const override { return bgTotem; }
+};
+
+class Wall : public Building {
+public:
+    Wall(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    int32_t getBuildingType() const override { return mIsSpace ? btSpaceWall : btWall; }
+    int32_t getBuildingGroup() const override { return bgWall; }
+    bool isExcludedFromDestruction() const override { return true; }
+};
+
+// The preview of walls being placed. The map side draws the markers; the helper decides
+// their material and where each preview stands.
+class WallsHelper {
+public:
+    static constexpr int32_t kMarkerLayer = 1001;
+    static constexpr const char* kAllowed = "ground_rect_green";
+    static constexpr const char* kRefused = "ground_rect_red";
+
+    class Map {
+    public:
+        virtual ~Map() = default;
+        // A marker sprite at a layer with a material; the handle is the map side's.
+        virtual int32_t createMarker(int32_t layer, const char* material) = 0;
+        virtual void deleteMarker(int32_t marker) = 0;
+        virtual void setMarkerMaterial(int32_t marker, const char* material) = 0;
+        virtual void placeMarker(int32_t marker, float screenX, float screenY) = 0;
+        virtual void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) = 0;
+        // Whether a building of size x size cells may stand at the cell; the bounds of
+        // the map (cells 6 to 77) are checked by the helper first.
+        virtual bool isCellFree(int32_t x, int32_t y, int32_t size) = 0;
+    };
+
+    struct Entry {
+        int32_t wall;
+        int32_t marker;
+        int32_t size;
+        float cellX;
+        float cellY;
+        const char* material;
+    };
+
+    static WallsHelper& getInstance();
+    void setMap(Map* map) { mMap = map; }
+    void addWall(int32_t wall, int32_t size, float cellX, float cellY);
+    void clearAll();
+    void setPosition(float shiftX, float shiftY);
+    const std::vector<Entry>& getEntries() const { return mEntries; }
+
+    // The map's placement bounds and the screen point of a cell.
+    static bool isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h);
+    static void cellToScreen(float x, float y, float& screenX, float& screenY);
+
+private:
+    WallsHelper() { mEntries.reserve(250); }
+    Map* mMap = nullptr;
+    std::vector<Entry> mEntries;
+};
+
+}  // namespace gameAPI

@@ -1,0 +1,34 @@
+#pragma once
+// Making the processes of the research, production and special buildings: a process of
+// the owner's own class, listed in the base. A player's new process (own mode only)
+// also takes a free drone of its side; a loaded one keeps the drone of its record.
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/processes/Process.h"
+
+namespace gameAPI {
+
+enum class ProcessStart { player, load };
+
+template <class P>
+P* makeProcess(StarBase* starBase, BaseObjectUID* owner, ProcessStart start) {
+    if (!starBase) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
+        return nullptr;
+    }
+    if (start == ProcessStart::player && !QUV_CHECK(starBase->canChange())) return nullptr;
+    if (!owner || !starBase->processList().canAdd()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcesses.find(process) < 0 && mProcesses.canAdd()");
+        return nullptr;
+    }
+    P* process = new P(starBase, owner);
+    starBase->processList().add(process);
+    if (start == ProcessStart::player) {
+        process->attachDron();
+        starBase->getDrones(process->isSpace()).bindProcessDrone(process);
+    }
+    return process;
+}
+
+}  // namespace gameAPI
