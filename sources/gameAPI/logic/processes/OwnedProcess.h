@@ -1,7 +1,8 @@
 #pragma once
 // Making the processes of the research, production and special buildings: a process of
 // the owner's own class, listed in the base. A player's new process (own mode only)
-// also takes a free drone of its side; a loaded one keeps the drone of its record.
+// (own or developer mode) also takes a free drone of its side; a loaded one keeps the
+// drone of its record.
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -17,7 +18,8 @@ P* makeProcess(StarBase* starBase, BaseObjectUID* owner, ProcessStart start) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
         return nullptr;
     }
-    if (start == ProcessStart::player && !QUV_CHECK(starBase->canChange())) return nullptr;
+    // The developer base runs a player's process too, finishing it at once.
+    if (start == ProcessStart::player && !starBase->isDeveloper() && !QUV_CHECK(starBase->canChange())) return nullptr;
     if (!owner || !starBase->processList().canAdd()) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcesses.find(process) < 0 && mProcesses.canAdd()");
         return nullptr;

@@ -30,6 +30,7 @@ public:
     bool cancelTechUpgrade() { return cancelResearch(); }
     bool finishTechUpgrade() { return finishResearch(true); }
     bool finishTechUpgradeByOffer() { return finishResearch(false); }
+    bool canUpgradeTechInstantly(int32_t techType) const { return canResearchInstantly(techType); }
     bool upgradeTechInstantly(int32_t techType) { return researchInstantly(techType); }
 
 protected:
