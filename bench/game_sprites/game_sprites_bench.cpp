@@ -1,7 +1,8 @@
 // One frame of 4,096 game sprites with a position, an alpha and a scale affector each,
-// against the floor of a plain loop applying the same three tweens to the same sprites
-// through the same setters. A frame must not allocate. Run under a display (xvfb-run)
-// with LIBGL_ALWAYS_SOFTWARE=1; sprites need the renderer, nothing is drawn.
+// against the floor of a plain loop applying the same three tweens, with their progress
+// rule, to the same sprites through the same setters. A frame must not allocate. Run
+// under a display (xvfb-run) with LIBGL_ALWAYS_SOFTWARE=1; sprites need the renderer,
+// nothing is drawn.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -107,6 +108,18 @@ Scene& scene() {
     return s;
 }
 
+// The tweens' progress rule: position and scale act once started, with the progress
+// held at 1 from the end on; alpha acts in its range and takes its final value at the end.
+inline bool started(float elapsed, float start, float end, float& t) {
+    if (elapsed >= end) {
+        t = elapsed < start ? 0.f : 1.f;
+        return true;
+    }
+    if (!(elapsed >= start)) return false;
+    t = (elapsed - start) / (end - start);
+    return true;
+}
+
 void BM_FloorThreeTweens(benchmark::State& state) {
     if (!scene().context && !scene().start()) {
         state.SkipWithError("no GL context");
@@ -114,15 +127,19 @@ void BM_FloorThreeTweens(benchmark::State& state) {
     }
     std::vector<Tween> tweens;
     for (int i = 0; i < kSprites; ++i) tweens.push_back(tweenOf(i));
+    const std::vector<Sprite*>& sprites = scene().sprites;
     float elapsed = 0.f;
     for (auto _ : state) {
         elapsed += kDt;
         for (int i = 0; i < kSprites; ++i) {
-            Sprite* s = scene().sprites[size_t(i)];
+            Sprite* s = sprites[size_t(i)];
             const Tween& w = tweens[size_t(i)];
-            s->setPosFromCenter(w.from + (w.to - w.from) * ((elapsed - w.start) / (w.end - w.start)));
-            s->setAlpha(w.alphaFrom + (w.alphaTo - w.alphaFrom) * ((elapsed - w.alphaStart) / (w.alphaEnd - w.alphaStart)));
-            s->setScale(w.scaleFrom + (w.scaleTo - w.scaleFrom) * ((elapsed - w.scaleStart) / (w.scaleEnd - w.scaleStart)));
+            float t;
+            if (started(elapsed, w.start, w.end, t)) s->setPosFromCenter(w.from + (w.to - w.from) * t);
+            if (elapsed >= w.alphaEnd) s->setAlpha(w.alphaTo);
+            else if (elapsed >= w.alphaStart)
+                s->setAlpha(w.alphaFrom + (w.alphaTo - w.alphaFrom) * ((elapsed - w.alphaStart) / (w.alphaEnd - w.alphaStart)));
+            if (started(elapsed, w.scaleStart, w.scaleEnd, t)) s->setScale(w.scaleFrom + (w.scaleTo - w.scaleFrom) * t);
         }
         benchmark::ClobberMemory();
     }

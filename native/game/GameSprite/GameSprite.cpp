@@ -53,12 +53,18 @@ Sprite* GameSprite::liveSprite() {
     return mSprite;
 }
 
+Sprite* GameSprite::checkedSprite() {
+    QUV_ASSERT(mGameSpriteIsValid);
+    return liveSprite();
+}
+
 void GameSprite::releaseSprite() {
     if (Sprite* s = liveSprite()) {
         if (hasFlag(gsfOwnsSprite)) Sprite::destroy(s);
         else if (hasFlag(gsfHideSprite)) s->setVisible(false);
     }
     mSprite = nullptr;
+    mPassSprite = nullptr;
 }
 
 bool GameSprite::addAffector(Affector* affector) {
@@ -116,9 +122,6 @@ glm::vec2 GameSprite::getPosition() const {
     return mPosition;
 }
 
-// Out of line, so that the inline accessors stay small.
-void GameSprite::reportInvalid() const { QUV_ASSERT(mGameSpriteIsValid); }
-
 float GameSprite::getElapsedTime() const {
     QUV_ASSERT(mGameSpriteIsValid);
     return mElapsed;
@@ -144,31 +147,21 @@ void GameSprite::setListener(Listener* listener) {
     mListener.reset(listener);
 }
 
-bool GameSprite::update(float dt) {
-    if (!mGameSpriteIsValid) return false;
-    if (hasFlag(gsfPaused)) return true;
-    Sprite* sprite = liveSprite();
-    if (hasFlag(gsfAnimSprite) && sprite) [[unlikely]] {
-        auto* anim = dynamic_cast<AnimSprite*>(sprite);
-        QUV_ASSERT(anim != nullptr);
-        if (anim) anim->update(dt);
-    }
-    mElapsed += dt;
+// The rare steps of update stay out of line, so that the frame's common path keeps a
+// small frame.
+[[gnu::noinline]] void GameSprite::advanceAnimation(Sprite* sprite, float dt) {
+    auto* anim = dynamic_cast<AnimSprite*>(sprite);
+    QUV_ASSERT(anim != nullptr);
+    if (anim) anim->update(dt);
+}
 
-    // The count is read afresh each step: an affector may add others to this game sprite.
-    mInAffectorPass = true;
-    for (unsigned i = 0; i < mAffectors.count;) {
-        Affector* a = mAffectors.items[i];
-        if (a->update(this, dt)) {
-            ++i;
-            continue;
-        }
-        a->release();
-        removeAffectorAt(i);
-    }
-    mInAffectorPass = false;
-    if (!mAffectors.empty()) return true;
+[[gnu::noinline]] void GameSprite::dropAffectorAt(unsigned index) {
+    mAffectors.items[index]->release();
+    removeAffectorAt(index);
+}
 
+[[gnu::noinline]] bool GameSprite::finishUpdate() {
+    Sprite* sprite;
     if (hasFlag(gsfWaitAnimFinish) && (sprite = liveSprite())) {
         auto* anim = dynamic_cast<AnimSprite*>(sprite);
         QUV_ASSERT(anim != nullptr);
@@ -176,4 +169,26 @@ bool GameSprite::update(float dt) {
     }
     if (Listener* l = mListener.get()) l->onGameSpriteFinish(this);
     return false;
+}
+
+bool GameSprite::update(float dt) {
+    if (!mGameSpriteIsValid) return false;
+    if (hasFlag(gsfPaused)) return true;
+    Sprite* sprite = liveSprite();
+    if (hasFlag(gsfAnimSprite) && sprite) [[unlikely]]
+        advanceAnimation(sprite, dt);
+    mElapsed += dt;
+
+    // The count is read afresh each step: an affector may add others to this game sprite.
+    mPassSprite = sprite;
+    for (unsigned i = 0; i < mAffectors.count;) {
+        if (mAffectors.items[i]->update(this, dt)) [[likely]]
+            ++i;
+        else
+            dropAffectorAt(i);
+    }
+    mPassSprite = nullptr;
+    if (!mAffectors.empty()) [[likely]]
+        return true;
+    return finishUpdate();
 }

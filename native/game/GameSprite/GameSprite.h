@@ -87,9 +87,9 @@ public:
     glm::vec2 getPosition() const;
     // The sprite; null after remove, or when a sprite it does not own was destroyed.
     Sprite* getSprite() {
-        if (!mGameSpriteIsValid) reportInvalid();
         // Checked once at the start of the affector pass, which destroys no sprite.
-        return mInAffectorPass ? mSprite : liveSprite();
+        if (Sprite* s = mPassSprite) return s;
+        return checkedSprite();
     }
     float getElapsedTime() const;
     uint32_t getUID() const { return mUID; }
@@ -122,14 +122,18 @@ private:
     // The sprite while it lives: a sprite this game sprite does not own may be destroyed
     // by its owner at any time, and is then forgotten.
     Sprite* liveSprite();
+    Sprite* checkedSprite();
     void releaseSprite();
-    void reportInvalid() const;
     void removeAffectorAt(unsigned index);
+    void dropAffectorAt(unsigned index);
+    void advanceAnimation(Sprite* sprite, float dt);
+    bool finishUpdate();
 
     // What every update reads comes first, so that it shares the first cache lines.
     bool mGameSpriteIsValid = false;
-    bool mInAffectorPass = false;
     Sprite* mSprite = nullptr;
+    // The live sprite while the affector pass runs, else null.
+    Sprite* mPassSprite = nullptr;
     uint32_t mSpriteSlot = live_object::kNoSlot;
     uint32_t mSpriteGeneration = 0;
     float mElapsed = 0.f;
