@@ -64,7 +64,7 @@ void sortBuilds(game_logic::profile_data::StarBase& record) {
 }
 
 vec2 cellOf(const game_logic::common::Position& position) {
-    return {static_cast<float>(position.x() + 2), static_cast<float>(position.y() + 2)};
+    return {static_cast<float>(position.x()) + 2.0f, static_cast<float>(position.y()) + 2.0f};
 }
 
 }  // namespace

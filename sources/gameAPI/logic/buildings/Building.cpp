@@ -253,7 +253,7 @@ int32_t Building::droneUID() const {
 }
 
 bool Building::load(const game_logic::builds::Build& info) {
-    mPosition = {static_cast<float>(info.position().x() + 2), static_cast<float>(info.position().y() + 2)};
+    mPosition = {static_cast<float>(info.position().x()) + 2.0f, static_cast<float>(info.position().y()) + 2.0f};
     // A level the tables don't have leaves no level to read anything by: not loaded.
     if (!setLevel(static_cast<int32_t>(info.level()))) return false;
 
@@ -262,7 +262,10 @@ bool Building::load(const game_logic::builds::Build& info) {
                                       base->getIsEpicBase() || base->isDefenseMode() ||
                                       (base->getMode() == StarBase::modeReplay && base->getReplayType() == 5));
     if (keepsHealth) {
-        setHealthPercent(static_cast<int32_t>(info.health()));
+        // A percent beyond any integer (or no number at all) is refused like any other
+        // outside 0..100.
+        const float percent = info.health();
+        setHealthPercent(percent >= 0.0f && percent <= 100.0f ? static_cast<int32_t>(percent) : percent > 100.0f ? 101 : -1);
     } else {
         mHealth = mMaxHealth > 0 ? static_cast<double>(static_cast<int64_t>(mMaxHealth)) : 0.0;
     }

@@ -2,6 +2,8 @@
 // buildings are made, the limits of its lists and what each mode reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -137,6 +139,21 @@ TEST_F(ConstructionTest, AnOwnBaseKeepsLoadedHealthAndAGuestSeesFullHealth) {
     EXPECT_EQ(guest.findBuilding(3)->getHealth(), 400.0);
 }
 
+TEST_F(ConstructionTest, HealthAndPositionsBeyondTheirRangesAreClampedNotConverted) {
+    ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    record->mutable_builds(2)->set_health(1e20f);
+    record->mutable_builds(2)->mutable_position()->set_x(INT32_MAX);
+    record->mutable_builds(1)->set_health(-1e20f);
+    record->mutable_builds(1)->mutable_position()->set_y(INT32_MIN);
+    StarBase& base = load(profile);
+    EXPECT_EQ(base.findBuilding(3)->getHealth(), 400.0);
+    EXPECT_EQ(base.findBuilding(2)->getHealth(), 0.0);
+    EXPECT_EQ(mLog->count("percent >= 0 && percent <= 100"), 2);
+    EXPECT_EQ(base.findBuilding(3)->getPosition().x, 2147483650.0f);
+    EXPECT_EQ(base.findBuilding(2)->getPosition().y, -2147483646.0f);
+}
+
 TEST_F(ConstructionTest, ListsKeepTheirLimitsAndLaterRecordsAreSkipped) {
     ProfileData profile = ownProfile();
     auto* record = profile.mutable_star_base();
@@ -175,6 +192,33 @@ TEST_F(ConstructionTest, ListsKeepTheirLimitsAndLaterRecordsAreSkipped) {
     EXPECT_EQ(base.getGarbageByIndex(64), nullptr);
     EXPECT_TRUE(mLog->asserted("index >= 0 && index < (int)mGarbages.size()"));
     EXPECT_EQ(base.createGarbage(gameAPI::Garbage::gtAsteroid1, {1, 1}), nullptr);
+}
+
+TEST_F(ConstructionTest, ProcessesAndDronesKeepTheirLimits) {
+    ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    // 129 walls under construction: the last finds the process list full and is not loaded.
+    for (uint32_t i = 0; i < 129; ++i) {
+        auto* data = addBuild(record, 100 + i, Building::btWall, 1, 1, 1)->mutable_upgrade_process()->mutable_data();
+        data->set_elapsed_time(0);
+        data->set_duration(600);
+        data->set_value_4(0);
+    }
+    for (uint32_t i = 0; i < 33; ++i) addBuild(record, 300 + i, Building::btDronPod, 1, 2, 2);
+    for (uint32_t i = 0; i < 33; ++i) profile.add_drones()->set_uid(400 + i);
+    StarBase& base = load(profile);
+    EXPECT_EQ(base.getNumProcesses(), 128);
+    EXPECT_EQ(base.getBuildingsCount(Building::btWall), 128);
+    EXPECT_EQ(base.findBuilding(228), nullptr);
+    EXPECT_TRUE(mLog->asserted("process && mProcesses.find(process) < 0 && mProcesses.canAdd()"));
+    // The fixture's pod and 33 more: 32 permanent drones, and 32 temporary ones.
+    EXPECT_EQ(base.getBuildingsCount(Building::btDronPod), 34);
+    EXPECT_EQ(base.getCurrentDrones().getDronsCount(), 32);
+    EXPECT_EQ(base.getCurrentDrones().getAdditionalDronesCount(), 32);
+    int refusedDrones = 0;
+    for (const auto& a : mLog->assertions()) refusedDrones += a.expression == "canAdd()";
+    EXPECT_EQ(refusedDrones, 3);
+    EXPECT_EQ(base.createProcess(gameAPI::Process::MercTime, base.findBuilding(2)), nullptr);
 }
 
 TEST_F(ConstructionTest, PlainReadersAndIdentityOfTheAnswer) {
