@@ -8,6 +8,7 @@
 #include "core/containers/simple_string.h"
 #include "core/platform_callbacks.h"
 #include "core/version.h"
+#include "sources/gameAPI/logic/StarBase.h"
 
 namespace root {
 namespace {
@@ -55,6 +56,7 @@ void sendSupportEmail(int kind, const char* userText) {
     info.append("(rev.20746)");
     info.appendFormat("\n(%s)", app::getInitInfo().deviceId2);
     info.appendFormat("\n(%s)", account::getId() ? account::getId() : "");
+    if (gameAPI::gStarBase) info.appendFormat("\n(%s)", gameAPI::gStarBase->getPlayerInfo().getName());
 
     simple_string<2048> body("\n\n\n\n");
     if (userText) {

@@ -16,6 +16,8 @@
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/root/script/root_exports.h"
 #include "sources/root/support_mail.h"
 #include "tests/support/LogCapture.h"
@@ -103,6 +105,21 @@ TEST_F(RootExports, SupportMailSubjectsAndBodies) {
     EXPECT_EQ(gMails[1].body, "\n\n\n\nIt crashed\n\nDescribe it\nThanks\n" + info);
     EXPECT_EQ(gMails[2].subject, "Support request (KRVS v5.0.18) - Didn't receive purchased item");
     EXPECT_TRUE(gAlerts.empty());
+}
+
+TEST_F(RootExports, TheSupportMailNamesThePlayerOfTheBaseInView) {
+    game_logic::profile_data::ProfileData profile;
+    profile.set_mode(game_logic::profile_data::MODE_OWN);
+    profile.mutable_player_info()->set_name("Captain Vey");
+    {
+        test::LogCapture cap;  // a base without configurations complains
+        gameAPI::StarBase base(profile);
+        gameAPI::gStarBase = &base;
+        ASSERT_TRUE(script.run("sendSupportEmail(4, nil)"));
+        gameAPI::gStarBase = nullptr;
+    }
+    ASSERT_EQ(gMails.size(), 1u);
+    EXPECT_TRUE(gMails[0].body.ends_with("\n(acct-5)\n(Captain Vey)")) << gMails[0].body;
 }
 
 TEST_F(RootExports, WithoutMailTheSupportAddressIsShown) {
