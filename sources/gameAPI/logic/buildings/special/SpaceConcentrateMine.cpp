@@ -31,7 +31,10 @@ void MineAntimatterProcess::produce(int32_t seconds) {
     }
     SpaceConcentrateMine* mine = static_cast<SpaceConcentrateMine*>(static_cast<Building*>(mOwner));
     if (mine->isUpgrading()) return;
-    const double amount = mine->getConcentrationRPH() / 3600.0 * seconds;
+    // Whole units of the hourly rate over the seconds concentrated so far, counted from the
+    // start: tenths of a unit summed step by step would lose a unit to rounding.
+    const int64_t rate = mine->getConcentrationRPH();
+    const double amount = static_cast<double>(rate * (mElapsedSeconds + seconds) / 3600 - rate * mElapsedSeconds / 3600);
     const int32_t type = resources::rtAntimatter;
     const double room = mine->getCapacity(type) - mine->getResource(type);
     mine->BaseStorage::addResource(type, amount < room ? amount : (room > 0 ? room : 0.0));

@@ -1,0 +1,188 @@
+// The developer base's direct edits and the layout editor, each edit checked in the
+// form it is queued.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "tests/sources/gameAPI/logic/PartsFixture.h"
+
+namespace starbase_test {
+namespace {
+
+using gameAPI::Building;
+using gameAPI::StarBaseEditor;
+
+class DeveloperTest : public PartsTest {
+protected:
+    gameAPI::StarBase& loadDeveloper() {
+        auto profile = ownProfile();
+        profile.set_mode(game_logic::profile_data::MODE_DEVELOPER);
+        return loadBase(profile);
+    }
+};
+
+TEST_F(DeveloperTest, ABuildingIsPlacedFreeAndSentAtItsServerCell) {
+    gameAPI::StarBase& base = loadDeveloper();
+    Building* wall = base.dev_buildingCreate(Building::btWall, {10.7f, 20.2f});
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->getLevel(), 1);
+    EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), 7000);
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction(
+                            "add_building", {{"objUID", 11}, {"type", 23}, {"x", 8}, {"y", 18}})});
+    EXPECT_TRUE(mView.called("onUpdatePower()"));
+
+    EXPECT_FALSE(base.dev_buildingRemove(base.getBuildingOfType(Building::btHeadquarters, 0)));
+    EXPECT_TRUE(mLog->asserted("!\"Nobody can create or remove headquaters!\""));
+    ASSERT_TRUE(base.dev_buildingRemove(wall));
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("remove_building", {{"objUID", 11}})});
+    EXPECT_EQ(base.getBuildingsCount(Building::btWall), 0);
+}
+
+TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {
+    gameAPI::StarBase& base = loadDeveloper();
+    EXPECT_EQ(base.dev_confAttackAddGroup(), 0);
+    EXPECT_EQ(base.dev_confAttackAddGroup(), 1);
+    EXPECT_EQ(base.dev_confAttackAddGroup(), 2);
+    ASSERT_TRUE(base.dev_confAttackRemoveGroup(1));
+    EXPECT_EQ(base.getDebugAttackGroup(1).id, 3);
+    EXPECT_EQ(base.findDebugAttackGroup(3), 1);
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("remove_debug_units_group_for_attack", {{"group_id", 2}})});
+
+    EXPECT_FALSE(base.dev_confUnitsSetup(1, 0, 5, 0));
+    EXPECT_EQ(base.getDebugAttackGroup(1).unitCount[0], 0);
+    ASSERT_TRUE(base.dev_confUnitsSetup(1, 0, 5, 2));
+    EXPECT_EQ(base.getDebugAttackGroup(1).unitCount[0], 5);
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("set_debug_units_count_for_attack",
+                                                            {{"group_id", 3}, {"unit_type", 1}, {"unit_level", 2}, {"count", 5}})});
+
+    while (base.dev_confAttackAddGroup() >= 0) {
+    }
+    EXPECT_EQ(base.getNumDebugAttackGroups(), 152);
+    EXPECT_EQ(sizeof(gameAPI::DebugAttackGroup), 50 * sizeof(int32_t));
+}
+
+TEST_F(DeveloperTest, SettingTheStoredAmountSendsButChangesNothing) {
+    gameAPI::StarBase& base = loadDeveloper();
+    EXPECT_FALSE(base.dev_setResource(gameAPI::resources::rtTitan, 7000));
+    EXPECT_TRUE(base.dev_setResource(gameAPI::resources::rtTitan, 6000));
+    EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), 6000);
+    EXPECT_TRUE(base.dev_setCrystals(5));
+    EXPECT_EQ(base.getCrystals(), 5);
+    EXPECT_EQ(queued(), (std::vector<std::string>{
+                            wireAction("set_resource", {{"resource_type", 1}, {"count", 7000}}),
+                            wireAction("set_resource", {{"resource_type", 1}, {"count", 6000}}),
+                            wireAction("set_crystals", {{"count", 5}})}));
+    EXPECT_FALSE(base.dev_dropEpicState());
+}
+
+TEST_F(DeveloperTest, OutsideTheDeveloperBaseNothingIsEdited) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    EXPECT_EQ(base.dev_buildingCreate(Building::btWall, {20.0f, 20.0f}), nullptr);
+    EXPECT_TRUE(mLog->asserted("isDeveloper()"));
+    EXPECT_EQ(base.dev_confAttackAddGroup(), -1);
+    EXPECT_TRUE(queued().empty());
+}
+
+class EditorTest : public PartsTest {
+protected:
+    gameAPI::StarBase& loadEditor() {
+        auto profile = ownProfile();
+        profile.set_mode(game_logic::profile_data::MODE_EDITOR);
+        auto* preset = profile.add_star_base_presets();
+        auto* hq = preset->add_build_presets();
+        hq->set_id(1);
+        hq->mutable_position()->set_x(10);
+        hq->mutable_position()->set_y(10);
+        hq->set_type(game_logic::builds::BUILDING_HEADQUARTERS);
+        return loadBase(profile);
+    }
+};
+
+TEST_F(EditorTest, BuildGroupsOfTheMenu) {
+    EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btSpaceWall), StarBaseEditor::Buildings);
+    EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btWall), StarBaseEditor::Walls);
+    EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btTitanStorage), StarBaseEditor::Resources);
+    EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btSpaceTeslaTower), StarBaseEditor::Towers);
+    EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btSpaceHeadquarters), StarBaseEditor::Buildings);
+}
+
+TEST_F(EditorTest, TheStartCellComesFromTheIsometricMapPoint) {
+    // The screen point of cell (40, 20) leads back to it.
+    const float px = 35.4717f * (40 + 20) + 177.8868f;
+    const float py = 20.503145f * (20 - 40) + 1784.0251f;
+    int32_t x0 = 0, y0 = 0;
+    StarBaseEditor::startCellOf(px, py, x0, y0);
+    EXPECT_EQ(x0, 40);
+    EXPECT_EQ(y0, 20);
+}
+
+TEST_F(EditorTest, TheFreeCellSearchWalksRingsTwoCellsApart) {
+    std::vector<std::pair<int32_t, int32_t>> tried;
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(StarBaseEditor::findFreeCell(
+        40, 40,
+        [&](int32_t cx, int32_t cy) {
+            if (tried.empty() || tried.back() != std::make_pair(cx, cy)) tried.emplace_back(cx, cy);
+            return cx == 36 && cy == 40;
+        },
+        x, y));
+    EXPECT_EQ(x, 36);
+    EXPECT_EQ(y, 40);
+    const std::vector<std::pair<int32_t, int32_t>> ring2 = {{40, 42}, {40, 38}, {40, 42}, {40, 38}, {42, 40},
+                                                            {38, 40}, {42, 42}, {42, 38}, {38, 42}, {38, 38}};
+    ASSERT_GT(tried.size(), 11u);
+    EXPECT_EQ(tried[0], (std::pair<int32_t, int32_t>(40, 40)));
+    using Cells = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(Cells(tried.begin() + 1, tried.begin() + 11), ring2);
+    // Ring 3 begins with the start cell again.
+    EXPECT_EQ(tried[11], (std::pair<int32_t, int32_t>(40, 40)));
+
+    // Near a corner only cells 0 to 83 are tried, over all 41 rings.
+    int32_t lowest = 0, highest = 0, count = 0;
+    EXPECT_FALSE(StarBaseEditor::findFreeCell(
+        0, 82,
+        [&](int32_t cx, int32_t cy) {
+            lowest = std::min({lowest, cx, cy});
+            highest = std::max({highest, cx, cy});
+            ++count;
+            return false;
+        },
+        x, y));
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 82);
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction) {
+    gameAPI::StarBase& base = loadEditor();
+    StarBaseEditor* editor = base.getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getNumPositions(false), 1);
+    EXPECT_EQ(editor->getGroupSize(StarBaseEditor::Buildings), 2);  // headquarters, drone pod
+    EXPECT_EQ(editor->getGroupSize(StarBaseEditor::Resources), 1);
+    EXPECT_FALSE(editor->isAllBuildingsInstalled());
+
+    ASSERT_TRUE(base.editorBuild(false, 3));
+    float cell[2] = {};
+    ASSERT_TRUE(editor->getPosition(false, 3, cell));
+    EXPECT_EQ(cell[0], 42.0f);
+    EXPECT_EQ(base.findBuilding(3)->getPosition().x, 42.0f);
+    base.editorRemove(false, 99);
+    base.editorRemoveAll();
+    EXPECT_EQ(editor->getNumPositions(false), 1);
+    EXPECT_TRUE(editor->getPosition(false, 1));
+    EXPECT_EQ(queued(), (std::vector<std::string>{
+                            wireAction("building_set_position", {{"objUID", 3}, {"x", 40}, {"y", 40}}),
+                            wireAction("building_remove_position", {{"objUID", 99}}),
+                            wireAction("remove_all_positions", {})}));
+
+    base.editorReset();
+    EXPECT_EQ(editor->getNumPositions(false), 3);
+    EXPECT_TRUE(editor->isAllBuildingsInstalled());
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("reset_positions", {})});
+}
+
+}  // namespace
+}  // namespace starbase_test

@@ -1,0 +1,65 @@
+// The base power indicator: hit points weighted 2.0 and damage per second 10.0 by
+// default, towers raised by the first amplifier in reach.
+#include <gtest/gtest.h>
+
+#include "tests/sources/gameAPI/logic/PartsFixture.h"
+
+namespace starbase_test {
+namespace {
+
+using gameAPI::Building;
+
+class PowerTest : public PartsTest {
+protected:
+    // A headquarters of 1500 health and a wall of 200, plus the records given.
+    gameAPI::StarBase& loadWith(const std::vector<std::tuple<uint32_t, int32_t, uint32_t, int32_t>>& more) {
+        game_logic::profile_data::ProfileData profile = ownProfile();
+        auto* record = profile.mutable_star_base();
+        record->clear_builds();
+        addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
+        addBuild(record, 2, Building::btWall, 1, 60, 60);
+        for (const auto& [uid, type, level, x] : more) addBuild(record, uid, type, level, x, x);
+        return loadBase(profile);
+    }
+};
+
+TEST_F(PowerTest, BuildingsAndWallsWithTheDefaultWeights) {
+    gameAPI::StarBase& base = loadWith({});
+    gameAPI::StarBasePower& power = base.getPower();
+    EXPECT_EQ(power.getValue(""), 3400u);
+    EXPECT_EQ(power.getValue("buildings_hp"), 1500u);
+    EXPECT_EQ(power.getValue("walls_hp"), 200u);
+    EXPECT_EQ(power.getValue("base_total_hp"), 1700u);
+    EXPECT_EQ(power.getValue("heroes_hp"), 3400u);  // not a key: the power itself
+    EXPECT_EQ(power.getBuildingPower(2), 400u);
+    EXPECT_EQ(power.getBuildingPower(99), 0u);
+}
+
+TEST_F(PowerTest, ATowerInReachOfAnAmplifierCountsItsFirstAmplifierOnly) {
+    // Tower at (40,40), size 4; amplifiers (health 0) right beside it, level 1 (25 %)
+    // first and level 2 (50 %) second.
+    gameAPI::StarBase& base = loadWith({{10, Building::btGattlingTower, 1, 40},
+                                        {11, Building::btAmplifyingTower, 1, 42},
+                                        {12, Building::btAmplifyingTower, 2, 41}});
+    gameAPI::StarBasePower& power = base.getPower();
+    EXPECT_EQ(power.getValue("towers_hp"), 800u);
+    EXPECT_EQ(power.getValue("towers_dps"), 50u);
+    EXPECT_EQ(power.getValue(""), 5500u);
+    EXPECT_EQ(power.getBuildingPower(10), 500u + 1600u);
+
+    // Without the first amplifier the second one counts.
+    base.removeBuilding(base.findBuilding(11));
+    power.recalculate(false, "towers");
+    EXPECT_EQ(power.getValue(""), 5600u);
+    // A recalculation for space leaves the planet's buildings out.
+    power.recalculate(true, "");
+    EXPECT_EQ(power.getValue(""), 0u);
+}
+
+TEST_F(PowerTest, ATowerOutOfReachIsNotRaised) {
+    gameAPI::StarBase& base = loadWith({{10, Building::btGattlingTower, 1, 40}, {11, Building::btAmplifyingTower, 1, 50}});
+    EXPECT_EQ(base.getPower().getValue(""), 5400u);
+}
+
+}  // namespace
+}  // namespace starbase_test

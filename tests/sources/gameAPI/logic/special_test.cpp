@@ -1,0 +1,301 @@
+// Star ports' ships and capacity, antimatter concentration, the mercenaries cooldown,
+// reinforcements, the hero pad's defenders, level caps and tickets, totems, space
+// platforms and the walls preview.
+#include <gtest/gtest.h>
+
+#include "heroes.pb.h"
+#include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
+#include "sources/gameAPI/logic/processes/Process.h"
+#include "tests/sources/gameAPI/logic/PartsFixture.h"
+
+namespace starbase_test {
+namespace {
+
+using gameAPI::Building;
+using gameAPI::resources::rtAntimatter;
+using gameAPI::resources::rtTitan;
+
+class SpecialTest : public PartsTest {};
+
+void addShips(game_logic::builds::Build* build, std::initializer_list<uint32_t> levels) {
+    uint32_t id = 1;
+    for (uint32_t level : levels) {
+        auto* ship = build->add_star_ships();
+        ship->set_id(id++);
+        ship->set_level(level);
+    }
+}
+
+TEST_F(SpecialTest, StarPortCapacityIsItsShipsPlacesWithBoostAndCorporationBonus) {
+    auto profile = profileWith({{20, Building::btStarPort, 3}});
+    addShips(profile.mutable_star_base()->mutable_builds(3), {1, 2});
+    auto* boost = profile.add_mini_boosts();
+    boost->set_type(static_cast<game_logic::mini_boosts::MiniBoostType>(1));
+    boost->set_level(0);
+    boost->set_value(10);
+    boost->set_end_timestamp(1700009999);
+    auto* corporation = profile.mutable_corporation_info();
+    corporation->set_id("corp");
+    corporation->set_name("Corp");
+    corporation->set_level(2);
+    corporation->set_trophies(0);
+    corporation->set_player_position("member");
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* port = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    EXPECT_EQ(port->getNumShips(), 2);
+    EXPECT_EQ(port->getUnitProducer()->getTotalCapacity(), 20 + 40 + 10 + 7);
+}
+
+TEST_F(SpecialTest, APortWithMoreShipsThanAllowedKeepsTheAllowedOnesAndStays) {
+    auto profile = profileWith({{20, Building::btStarPort, 3}});
+    addShips(profile.mutable_star_base()->mutable_builds(3), {1, 1, 1, 1, 1});
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* port = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->getNumShips(), 4);
+    EXPECT_EQ(port->getUnitProducer()->getTotalCapacity(), 4 * 20);
+    EXPECT_TRUE(mLog->contains("holds more ships than the 4 its level allows"));
+    EXPECT_FALSE(port->canShipBuild());
+    EXPECT_FALSE(port->startShipUpgrade(-1));
+    EXPECT_EQ(port->getNumShips(), 4);
+}
+
+class ConcentrationTest : public PartsTest {
+protected:
+    gameAPI::SpaceConcentrateMine* generator() {
+        return static_cast<gameAPI::SpaceConcentrateMine*>(mBase->findBuilding(30));
+    }
+};
+
+TEST_F(ConcentrationTest, AnHourAtRate360Delivers360) {
+    gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btGenerator_TT_am, 1}}));
+    ASSERT_TRUE(generator()->startConcentratingProcess());
+    EXPECT_EQ(base.getResource(rtTitan), 6500);
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("start_generate_antimatter", {{"am_generator_id", 30}})});
+    for (int i = 0; i < 3600; ++i) step(1.0f);
+    EXPECT_EQ(generator()->getCollected(), 360);
+    EXPECT_FALSE(generator()->isConcentrating());
+    EXPECT_TRUE(mView.called("onMineAntimatterStop(30)"));
+}
+
+TEST_F(ConcentrationTest, FinishingEarlyDeliversTheRestAtOnce) {
+    gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btGenerator_TT_am, 1}}));
+    base.getPlayerInfoPtr()->setCrystals(10000);
+    ASSERT_TRUE(generator()->startConcentratingProcess());
+    queued();
+    for (int i = 0; i < 1000; ++i) step(1.0f);
+    EXPECT_EQ(generator()->getCollected(), 100);
+    const int32_t price = generator()->getNumCrystalsForFinishConcentrating();
+    EXPECT_GT(price, 0);
+    ASSERT_TRUE(generator()->finishConcentratingProcess());
+    EXPECT_EQ(generator()->getCollected(), 360);
+    EXPECT_EQ(base.getCrystals(), 10000 - price);
+    EXPECT_TRUE(mView.called("onMineAntimatterStop(30)"));
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("generate_antimatter_finish_now", {{"objUID", 30}})});
+}
+
+TEST_F(ConcentrationTest, AFullProcessListRefusesTheStartBeforeThePayment) {
+    gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btGenerator_TT_am, 1}}));
+    Building* hq = base.getBuildingOfType(Building::btHeadquarters, 0);
+    while (base.processList().canAdd()) gameAPI::Process::create(gameAPI::Process::MercTime, &base, hq);
+    EXPECT_FALSE(generator()->startConcentratingProcess());
+    EXPECT_TRUE(mLog->asserted("mMineAntimatterProcess"));
+    EXPECT_EQ(base.getResource(rtTitan), 7000);
+    EXPECT_TRUE(queued().empty());
+}
+
+game_logic::builds::Build* withLifetime(game_logic::builds::Build* build, uint32_t seconds) {
+    auto* data = build->mutable_limited_time_process()->mutable_data();
+    data->set_elapsed_time(0);
+    data->set_duration(seconds);
+    data->set_value_4(0);
+    return build;
+}
+
+TEST_F(SpecialTest, TheLastMercenaryBuildingLeavingEndsEveryCooldown) {
+    auto profile = profileWith({{20, Building::btStarPort, 1}, {21, Building::btStarPort, 1},
+                                {30, Building::btShellSquadron, 1}, {31, Building::btAtomicCavalry, 1}});
+    auto* builds = profile.mutable_star_base()->mutable_builds();
+    builds->Mutable(3)->set_mercenaries_cooldown_end_time(1700003000);
+    builds->Mutable(4)->set_mercenaries_cooldown_end_time(1700003000);
+    withLifetime(builds->Mutable(5), 100);
+    withLifetime(builds->Mutable(6), 200);
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* port = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    ASSERT_NE(port->getMercenariesProcess(), nullptr);
+    EXPECT_FLOAT_EQ(port->getRemainedMercenariesProcessTime(), 3000.0f);
+    EXPECT_FALSE(port->getMercenariesProcess()->cancel());
+
+    step(150.0f);
+    EXPECT_EQ(base.findBuilding(30), nullptr);
+    EXPECT_TRUE(base.hasMercenaryBuildings());
+    EXPECT_EQ(mView.count("onMercenariesCooldownExpired"), 0);
+    step(100.0f);
+    EXPECT_EQ(base.findBuilding(31), nullptr);
+    EXPECT_FALSE(base.hasMercenaryBuildings());
+    EXPECT_TRUE(mView.called("onMercenariesCooldownExpired(20)"));
+    EXPECT_TRUE(mView.called("onMercenariesCooldownExpired(21)"));
+    EXPECT_EQ(port->getMercenariesProcess(), nullptr);
+}
+
+TEST_F(SpecialTest, MercenaryUnitsComeFromTheirTable) {
+    gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btShellSquadron, 1}, {31, Building::btAtomicCavalry, 1}}));
+    auto* shell = static_cast<gameAPI::MercenariesBuildingBase*>(base.findBuilding(30));
+    auto* cavalry = static_cast<gameAPI::MercenariesBuildingBase*>(base.findBuilding(31));
+    EXPECT_EQ(shell->getUnitType(), 0);
+    EXPECT_EQ(shell->getUnitCount(), 10);
+    EXPECT_EQ(cavalry->getUnitType(), 10);
+    EXPECT_TRUE(mLog->asserted("!\"Unknown unit type name!\""));
+}
+
+TEST_F(SpecialTest, ReinforcementsOverTheCapacityAreRefusedWhole) {
+    auto profile = profileWith({{15, Building::btCorporateHQ, 1}});
+    auto* unit = profile.add_corporation_reinforcements();
+    unit->set_unit_type(game_logic::units::UNIT_SPACE_MARINE);
+    unit->set_count(4);
+    unit->set_level(1);
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* hq = static_cast<gameAPI::CorporateHQ*>(base.findBuilding(15));
+    EXPECT_EQ(hq->getCapacity(), 10);
+    EXPECT_EQ(hq->getReinforcementsPlacesCount(), 4);
+    EXPECT_FALSE(hq->addReinforcement(0, 1, 7));
+    EXPECT_EQ(hq->getReinforcementsPlacesCount(), 4);
+    EXPECT_TRUE(hq->addReinforcement(0, 1, 2));
+    EXPECT_EQ(hq->getReinforcementsCount(), 1);
+    EXPECT_EQ(hq->getReinforcementUnitCount(0), 6);
+    EXPECT_TRUE(hq->addReinforcement(0, 0, 1));
+    EXPECT_EQ(hq->getReinforcementsCount(), 2);
+}
+
+TEST_F(SpecialTest, AHeroPadGivenAnotherTypeUnmarksItsFormerDefenders) {
+    gameAPI::StarBase& base = loadBase(profileWith({{35, Building::btHeroPad, 1}}));
+    for (auto type : {game_logic::heroes::HeroType(1), game_logic::heroes::HeroType(2)}) {
+        game_logic::heroes::Hero record;
+        record.set_hero_type(type);
+        record.set_level(1);
+        record.set_grade(1);
+        ASSERT_TRUE(base.getHeroesInventory().load(record, false, false));
+    }
+    auto* pad = static_cast<gameAPI::HeroPad*>(base.findBuilding(35));
+    pad->setHero(0);
+    gameAPI::Hero* tank = base.getHeroesInventory().getFirstHero(0);
+    gameAPI::Hero* killer = base.getHeroesInventory().getFirstHero(1);
+    EXPECT_EQ(tank->mDefencePadUID, 35);
+    EXPECT_EQ(queued(), std::vector<std::string>{
+                            wireAction("hero_enable_to_defense", {{"hero_type", 1}, {"build_id", 35}})});
+    pad->setHero(1);
+    EXPECT_EQ(tank->mDefencePadUID, 0);
+    EXPECT_EQ(killer->mDefencePadUID, 35);
+    EXPECT_EQ(pad->getHeroType(), 1);
+    ASSERT_TRUE(pad->removeHero());
+    EXPECT_EQ(killer->mDefencePadUID, 0);
+    EXPECT_FALSE(pad->setHeroToDefence());
+}
+
+TEST_F(SpecialTest, LevelCapsFollowTheResearchedUnlocksAndTheLimits) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    base.getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tUnit, 1, 7);
+    base.getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tTech, 0, 7);
+    EXPECT_EQ(base.getUnitMaxLevel(1), 2);  // the grenadier's limit
+    EXPECT_EQ(base.getTechMaxLevel(0), 7);
+    EXPECT_EQ(base.getUnitMaxLevel(0), 2);  // its level 3 needs a space unlock
+}
+
+TEST_F(SpecialTest, DuelTicketsStopAtTheirMaximum) {
+    auto profile = ownProfile();
+    auto* held = profile.add_resources_without_storage();
+    held->set_type(static_cast<game_logic::resources::ResourceWithoutStorageType>(53));
+    held->set_count(6);
+    gameAPI::StarBase& base = loadBase(profile);
+    constexpr int32_t tickets = gameAPI::ResourceWS::rwsDuelTicket;
+    ASSERT_EQ(base.getResourceWS().getCount(tickets), 6u);
+    base.addResourceWithoutStorage(tickets, 3);
+    EXPECT_EQ(base.getResourceWS().getCount(tickets), 6u);
+    base.spendResourceWithoutStorage(tickets, 2);
+    base.addResourceWithoutStorage(tickets, 3);
+    EXPECT_EQ(base.getResourceWS().getCount(tickets), 5u);
+}
+
+TEST_F(SpecialTest, TotemLevelsBeyondTheTableReadTheLastEntry) {
+    EXPECT_EQ(gameAPI::BaseTotem::getInfo_actionValue(Building::btAmplifyingTower, 9), 50);
+    EXPECT_EQ(gameAPI::BaseTotem::getInfo_targetType(Building::btAmplifyingTower, 1), Building::bgTower);
+    EXPECT_EQ(gameAPI::BaseTotem::getInfo_targetProperty(Building::btAmplifyingTower, 1), gameAPI::BaseTotem::tpDPS);
+    EXPECT_EQ(gameAPI::BaseTotem::getInfo_actionRadius(Building::btSpaceAmplifyingTower, 1), 0.0f);
+    EXPECT_TRUE(mLog->asserted("attr.isValid()"));
+}
+
+TEST_F(SpecialTest, SpaceTilesBecomePlatformsBuiltOrUnderConstruction) {
+    auto profile = ownProfile();
+    auto* main = profile.mutable_star_base();
+    main->set_is_space(true);
+    addBuild(main, 40, Building::btSpaceHeadquarters, 1);
+    auto* built = main->add_space_tiles();
+    built->set_uid(60);
+    built->mutable_position()->set_x(20);
+    built->mutable_position()->set_y(30);
+    auto* building = main->add_space_tiles();
+    building->set_uid(61);
+    building->mutable_position()->set_x(30);
+    building->mutable_position()->set_y(30);
+    auto* data = building->mutable_build_process()->mutable_process();
+    data->set_elapsed_time(50);
+    data->set_duration(600);
+    data->set_value_4(0);
+    gameAPI::StarBase& base = loadBase(profile);
+    Building* platform = base.findBuilding(60);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->getLevel(), 1);
+    EXPECT_EQ(platform->getUpgradeProcess(), nullptr);
+    EXPECT_EQ(platform->getPosition().x, 22.0f);
+    Building* pending = base.findBuilding(61);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->getLevel(), 0);
+    ASSERT_NE(pending->getUpgradeProcess(), nullptr);
+    EXPECT_EQ(pending->getUpgradeProcess()->getTime(), 50.0f);
+    EXPECT_EQ(base.getNumSpacePlatforms(), 2);
+}
+
+class RecordingMap : public gameAPI::WallsHelper::Map {
+public:
+    int32_t createMarker(int32_t layer, const char* material) override {
+        log.push_back("create " + std::to_string(layer) + " " + material);
+        return next++;
+    }
+    void deleteMarker(int32_t marker) override { log.push_back("delete " + std::to_string(marker)); }
+    void setMarkerMaterial(int32_t marker, const char* material) override {
+        log.push_back("material " + std::to_string(marker) + " " + material);
+    }
+    void placeMarker(int32_t, float, float) override {}
+    void placeWall(int32_t, float, float, float, float) override {}
+    bool isCellFree(int32_t, int32_t, int32_t) override { return true; }
+    std::vector<std::string> log;
+    int32_t next = 1;
+};
+
+TEST_F(SpecialTest, WallPreviewsTurnRedOutsideThePlacementBounds) {
+    RecordingMap map;
+    gameAPI::WallsHelper& walls = gameAPI::WallsHelper::getInstance();
+    walls.setMap(&map);
+    walls.addWall(7, 2, 6.0f, 6.0f);
+    walls.addWall(8, 2, 76.0f, 76.0f);
+    walls.setPosition(0.0f, 0.0f);
+    walls.setPosition(-1.0f, 1.0f);  // the first to x 5, the second to y 77 (its far cell 78)
+    walls.setPosition(0.0f, 0.0f);
+    walls.clearAll();
+    walls.setMap(nullptr);
+    EXPECT_EQ(map.log, (std::vector<std::string>{"create 1001 ground_rect_green", "create 1001 ground_rect_green",
+                                                 "material 1 ground_rect_red", "material 2 ground_rect_red",
+                                                 "material 1 ground_rect_green", "material 2 ground_rect_green",
+                                                 "delete 1", "delete 2"}));
+    EXPECT_TRUE(gameAPI::WallsHelper::isInPlacementBounds(6, 6, 2, 2));
+    EXPECT_TRUE(gameAPI::WallsHelper::isInPlacementBounds(76, 76, 2, 2));
+    EXPECT_FALSE(gameAPI::WallsHelper::isInPlacementBounds(77, 70, 2, 2));
+    EXPECT_FALSE(gameAPI::WallsHelper::isInPlacementBounds(70, 5, 2, 2));
+}
+
+}  // namespace
+}  // namespace starbase_test
