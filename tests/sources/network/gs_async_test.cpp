@@ -204,6 +204,28 @@ TEST_F(GSAsyncTest, ReceiversNamesAndRequestsSentFromInsideACall) {
     EXPECT_TRUE(cap.asserted("!*p"));
 }
 
+TEST_F(GSAsyncTest, ItsOwnQueueTriesARequestTwice) {
+    const GSQueue* queue = GSAsync::getQueue();
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->capacity, 32u);
+    EXPECT_EQ(queue->timeout, 7);
+    EXPECT_EQ(queue->maxAttempts, 2);
+
+    // A dropped connection is tried once more; a second drop ends the request.
+    server->setAnswer("proto_gs_api/test/drop", {});
+    server->pushBehaviour("proto_gs_api/test/drop", test::Behaviour::Drop);
+    ASSERT_TRUE(run("GSAsync_makeRequest('proto_gs_api/test/drop', false)"));
+    ASSERT_TRUE(pumpCalls(1));
+    EXPECT_EQ(eval("calls[1].status"), "0") << "answered on the second attempt";
+    server->pushBehaviour("proto_gs_api/test/drop", test::Behaviour::Drop);
+    server->pushBehaviour("proto_gs_api/test/drop", test::Behaviour::Drop);
+    ASSERT_TRUE(run("GSAsync_makeRequest('proto_gs_api/test/drop', false)"));
+    ASSERT_TRUE(pumpCalls(2));
+    EXPECT_NE(eval("calls[2].status"), "0");
+    EXPECT_EQ(events(EVENT_GS_REQUEST_RETRIED).size(), 2u);
+    EXPECT_EQ(server->count("proto_gs_api/test/drop"), 4);
+}
+
 TEST_F(GSAsyncTest, ShutdownForgetsWhatIsPending) {
     server->pushBehaviour("proto_gs_api/test/slow", test::Behaviour::Stall);
     ASSERT_TRUE(run("GSAsync_makeRequest('proto_gs_api/test/slow', false)"));
