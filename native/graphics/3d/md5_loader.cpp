@@ -125,6 +125,7 @@ bool parseMesh(const char* data, size_t size, ModelBone* bones, int capacity, in
     if (declaredBones) *declaredBones = 0;
     LineReader in(data, size);
     int32_t numJoints = 0;
+    int32_t jointsRead = -1;  // numJoints when the joints block was read
     std::vector<TmpMesh> meshes;
     size_t meshCursor = 0;
     while (in.next()) {
@@ -163,6 +164,7 @@ bool parseMesh(const char* data, size_t size, ModelBone* bones, int capacity, in
                 b.pos = pos;
                 b.orient = rot;
             }
+            jointsRead = numJoints;
             if (declaredBones) *declaredBones = numJoints;
         } else if (in.startsWith("mesh {")) {
             TmpMesh dummy;
@@ -194,7 +196,8 @@ bool parseMesh(const char* data, size_t size, ModelBone* bones, int capacity, in
             }
         }
     }
-    buildMesh(meshes, numJoints, out);
+    // A count restated after the joints block must not widen the bones weights may name.
+    buildMesh(meshes, jointsRead >= 0 ? jointsRead : numJoints, out);
     if (out->vertices.size() / kFloatsPerVertex > 65535) {
         QUV_LOG_ERROR("Mesh has too many vertices (%u) for 16-bit indices!\n",
                       unsigned(out->vertices.size() / kFloatsPerVertex));

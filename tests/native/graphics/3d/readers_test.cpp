@@ -163,6 +163,20 @@ TEST(Md5Reader, WeightsOfUndeclaredBonesAreDropped) {
         EXPECT_FLOAT_EQ(v[13], c.kept ? 0.5f : 0.f);
         EXPECT_EQ(cap.contains("Mesh has weights of bones outside its"), !c.kept);
     }
+
+    // A second numJoints after the joints block does not admit bones the block lacked.
+    const std::string restated =
+        "MD5Version 10\nnumJoints 1\njoints {\n\t\"root\"\t-1 ( 0 0 0 ) ( 0 0 0 )\n}\nnumJoints 4\nnumMeshes 1\n"
+        "mesh {\nnumverts 3\nvert 0 ( 0 0 ) 0 1\nvert 1 ( 0 0 ) 0 1\nvert 2 ( 0 0 ) 0 1\nnumtris 1\ntri 0 0 1 2\n"
+        "numweights 1\nweight 0 3 1 ( 1 0 0 )\n}\n";
+    ModelBone bones[4];
+    int declared = -1;
+    md5_loader::MeshData md;
+    test::LogCapture cap;
+    ASSERT_TRUE(md5_loader::parseMesh(restated.data(), restated.size(), bones, 4, &declared, &md));
+    EXPECT_EQ(declared, 1);
+    EXPECT_FLOAT_EQ(md.vertices[8], 0.f);
+    EXPECT_TRUE(cap.contains("Mesh has weights of bones outside its 1"));
 }
 
 std::string animText(int frameRate, int frames) {
