@@ -224,6 +224,40 @@ TEST_F(GameSpriteTest, AnExternallyManagedSpriteDestroyedMeanwhileIsForgotten) {
     EXPECT_EQ(listener.calls, 1);
 }
 
+// Affectors read the sprite checked at the start of each pass: a sprite destroyed between
+// passes reads as null in the next one, and after a pass no stale sprite is handed out.
+TEST_F(GameSpriteTest, AffectorsSeeTheSpriteCheckedAtTheStartOfTheirPass) {
+    struct Reader : GameSprite::Affector {
+        explicit Reader(std::vector<Sprite*>* seen) : seen(seen) {}
+        bool update(GameSprite* owner, float dt) override {
+            if (dt > 0.f) seen->push_back(owner->getSprite());
+            return true;
+        }
+        Affector* clone() const override { return nullptr; }
+        std::vector<Sprite*>* seen;
+    };
+    Sprite* sprite = spriteAt(0, 0);
+    GameSprite* gs = GameSprite::create(sprite, 0, nullptr, -1);
+    std::vector<Sprite*> seen;
+    gs->addAffector(new Reader(&seen));
+    gs->addAffector(new Reader(&seen));
+    step(0.1f);
+    EXPECT_EQ(seen, (std::vector<Sprite*>{sprite, sprite}));
+    Sprite::destroy(sprite);
+    EXPECT_EQ(gs->getSprite(), nullptr);
+    step(0.1f);
+    EXPECT_EQ(seen, (std::vector<Sprite*>{sprite, sprite, nullptr, nullptr}));
+
+    Sprite* second = spriteAt(0, 0);
+    GameSprite* other = GameSprite::create(second, 0, nullptr, -1);
+    other->addAffector(new Reader(&seen));
+    step(0.1f);
+    Sprite::destroy(second);
+    EXPECT_EQ(other->getSprite(), nullptr);
+    gs->remove();
+    other->remove();
+}
+
 // A listener destroyed before the game sprite finishes is not told.
 TEST_F(GameSpriteTest, ADestroyedListenerIsNotTold) {
     auto* listener = new FinishListener;
