@@ -98,8 +98,10 @@ void play(StarBase& base) {
         if (!b->isUpgrading() && b->canUpgrade(false, false)) b->startUpgrade(false);
         checkInvariants(base);
         if (!b->isUpgrading()) continue;
-        if (i % 3 == 0) b->cancelUpgrade();
-        else if (i % 2 == 0 && b->canFinishUpgrade()) b->finishUpgrade();
+        if (i % 3 == 0)
+            b->cancelUpgrade();
+        else if (i % 2 == 0 && b->canFinishUpgrade())
+            b->finishUpgrade();
         checkInvariants(base);
     }
 }

@@ -150,10 +150,16 @@ int32_t StarBase::getConcentrateAMDuration(int32_t buildingType, int32_t level) 
 
 namespace {
 
-float firstLevelSpeed(const StarBase& base, int32_t buildingType, cfg::Document document) {
+// The "speed" of the first building of a type, from the level list under `key` of its
+// document; 1 without such a building.
+float firstLevelSpeed(const StarBase& base, int32_t buildingType, cfg::Document document, const char* key) {
     const auto& list = base.getBuildings(buildingType);
     if (list.empty()) return 1.0f;
-    return cfg::get(document).getAt(list.front()->getLevel()).get("speed").getFloat(1.0f);
+    return cfg::get(document).get(key).getAt(list.front()->getLevel()).get("speed").getFloat(1.0f);
+}
+
+float commandCenterSpeed(const StarBase& base) {
+    return firstLevelSpeed(base, Building::btCommandCenter, cfg::docCommandCenter, "command_center");
 }
 
 float advisorFactor(const PremiumAdvisor& advisor) {
@@ -163,7 +169,7 @@ float advisorFactor(const PremiumAdvisor& advisor) {
 }  // namespace
 
 int32_t StarBase::getUnitProductionTime(int32_t unitType, int32_t level) const {
-    const float commandCenter = firstLevelSpeed(*this, Building::btCommandCenter, cfg::docCommandCenter);
+    const float commandCenter = commandCenterSpeed(*this);
     float timeCoef = (advisorFactor(mSpecialAdvisor) - 1.0f) + ((advisorFactor(mPremiumAdvisor) - 1.0f) + commandCenter);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     if (const MiniBoosts::Entry* boost = mMiniBoosts.find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
@@ -173,7 +179,7 @@ int32_t StarBase::getUnitProductionTime(int32_t unitType, int32_t level) const {
 
 int32_t StarBase::getUnitProductionTimeForCrystalsCost(int32_t time) const {
     if (mPlayerInfo.getFreeProductionFinishes() > 0) return 0;
-    return static_cast<int32_t>(time * firstLevelSpeed(*this, Building::btCommandCenter, cfg::docCommandCenter));
+    return static_cast<int32_t>(time * commandCenterSpeed(*this));
 }
 
 int32_t StarBase::getTechProductionTime(int32_t techType, int32_t level, bool space) const {
@@ -187,7 +193,7 @@ int32_t StarBase::getTechProductionTime(int32_t techType, int32_t level, bool sp
                         .getByPath("technology_info.speed")
                         .getFloat(1.0f);
     } else {
-        speed = firstLevelSpeed(*this, Building::btTechCenter, cfg::docTechFacility);
+        speed = firstLevelSpeed(*this, Building::btTechCenter, cfg::docTechFacility, "tech_facility");
     }
     // A building configured with no speed (or a negative one) works at normal speed
     // instead of taking forever.

@@ -265,7 +265,10 @@ bool Building::load(const game_logic::builds::Build& info) {
         // A percent beyond any integer (or no number at all) is refused like any other
         // outside 0..100.
         const float percent = info.health();
-        setHealthPercent(percent >= 0.0f && percent <= 100.0f ? static_cast<int32_t>(percent) : percent > 100.0f ? 101 : -1);
+        const int32_t whole = percent >= 0.0f && percent <= 100.0f ? static_cast<int32_t>(percent)
+                              : percent > 100.0f                   ? 101
+                                                                   : -1;
+        setHealthPercent(whole);
     } else {
         mHealth = mMaxHealth > 0 ? static_cast<double>(static_cast<int64_t>(mMaxHealth)) : 0.0;
     }

@@ -1,22 +1,23 @@
 // Resources, crystals and experience of the fixture's own base: how amounts are shared
 // among storages, the headquarters' antimatter excess, buying for crystals, the two
 // crystal prices and ranks.
+#include "sources/gameAPI/logic/resources.h"
+
 #include <gtest/gtest.h>
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
-#include "sources/gameAPI/logic/resources.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
 namespace {
 
+using game_logic::profile_data::ProfileData;
 using gameAPI::Building;
 using gameAPI::StarBase;
 using gameAPI::resources::rtAntimatter;
 using gameAPI::resources::rtEnergy;
 using gameAPI::resources::rtTitan;
-using game_logic::profile_data::ProfileData;
 
 constexpr const char* kResourceCrystals = R"(<plist><dict>
     <key>resource_crystals</key><array>
@@ -45,7 +46,9 @@ protected:
         return load(profile);
     }
 
-    double held(int32_t uid, int32_t type = rtTitan) { return mBase->findBuilding(uid)->asStorage()->getResource(type); }
+    double held(int32_t uid, int32_t type = rtTitan) {
+        return mBase->findBuilding(uid)->asStorage()->getResource(type);
+    }
 
     // What the storages hold must be what the base counts.
     void expectCountMatchesStorages(int32_t type) {
@@ -172,14 +175,14 @@ TEST_F(ResourcesTest, BuyingPaysOnlyForADeliveredResourceAndSendsWireNumbers) {
 TEST_F(ResourcesTest, CrystalPricesOfTimeAndOfResources) {
     useDocumentText(28, kResourceCrystals);
     const std::pair<int32_t, int32_t> times[] = {
-        {0, 0},         {1, 1},         {60, 1},           {61, 1},           {120, 1},
-        {1800, 10},     {3600, 20},     {43200, 134},      {86400, 260},      {172800, 383},
-        {604800, 1000}, {1209600, 1863}, {2147483647, 3065603}};
-    for (const auto& [seconds, crystals] : times) EXPECT_EQ(gameAPI::resources::getCrystalsForTime(seconds), crystals) << seconds;
+        {0, 0},       {1, 1},       {60, 1},       {61, 1},        {120, 1},        {1800, 10},           {3600, 20},
+        {43200, 134}, {86400, 260}, {172800, 383}, {604800, 1000}, {1209600, 1863}, {2147483647, 3065603}};
+    for (const auto& [seconds, crystals] : times)
+        EXPECT_EQ(gameAPI::resources::getCrystalsForTime(seconds), crystals) << seconds;
     EXPECT_EQ(gameAPI::resources::getCrystalsForTime(-5), 1);
     EXPECT_TRUE(mLog->asserted("seconds >= 0"));
 
-    const std::pair<int32_t, int32_t> amounts[] = {{0, 0},    {50, 1},     {100, 1},    {550, 3},    {999, 5},
+    const std::pair<int32_t, int32_t> amounts[] = {{0, 0},    {50, 1},    {100, 1},    {550, 3},   {999, 5},
                                                    {1000, 5}, {5500, 18}, {10000, 30}, {20000, 30}};
     for (const auto& [count, crystals] : amounts) {
         EXPECT_EQ(gameAPI::resources::getCrystalsForResources(rtTitan, count), crystals) << count;

@@ -9,10 +9,10 @@
 namespace starbase_test {
 namespace {
 
+using game_logic::profile_data::ProfileData;
 using gameAPI::Building;
 using gameAPI::Process;
 using gameAPI::StarBase;
-using game_logic::profile_data::ProfileData;
 
 class UpdateTest : public StarBaseTest {};
 
@@ -55,7 +55,8 @@ TEST_F(UpdateTest, AFreeSummonPeriodUnderASecondCountsAsOneSecond) {
         SCOPED_TRACE(timer);
         useDocumentText(34, std::string(R"(<plist><dict><key>free_summon_enabled</key><true/>
             <key>free_modules_num</key><integer>2</integer>
-            <key>free_modules_timer</key><string>)") + timer + "</string></dict></plist>");
+            <key>free_modules_timer</key><string>)") +
+                                timer + "</string></dict></plist>");
         const uint32_t now = static_cast<uint32_t>(mClock.getServerTimeCurrent());
         ProfileData profile = ownProfile();
         auto* summons = profile.mutable_modules_summon()->mutable_free_summons();
@@ -101,7 +102,8 @@ TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
                           {"", 600, 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        useDocumentText(30, std::string("<plist><array><dict/><dict>") + c.speed + "</dict></array></plist>");
+        useDocumentText(30, std::string("<plist><dict><key>tech_facility</key><array><dict/><dict>") + c.speed +
+                                "</dict></array></dict></plist>");
         ProfileData profile = ownProfile();
         addBuild(profile.mutable_star_base(), 8, Building::btTechCenter, 1, 50, 50);
         StarBase& base = load(profile);
