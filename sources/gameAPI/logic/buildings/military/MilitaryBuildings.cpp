@@ -201,7 +201,9 @@ plist::Elem shuttleLevel(int32_t level) {
 }
 
 int32_t shuttleInt(int32_t level, const char* path) {
-    plist::Elem attr = shuttleLevel(level).getByPath(path);
+    plist::Elem params = shuttleLevel(level);
+    if (params.isNull()) return 1;
+    plist::Elem attr = params.getByPath(path);
     if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) return 1;
     return attr.getInt(1);
 }
@@ -236,7 +238,9 @@ int32_t SpaceShuttle::getInfo_techsCapacity(int32_t level) { return shuttleInt(l
 int32_t SpaceShuttle::getInfo_heroesCapacity(int32_t level) { return shuttleInt(level, "attack_hero_slots_count"); }
 
 float SpaceShuttle::getInfo_productionTechSpeedCoef(int32_t level) {
-    plist::Elem attr = shuttleLevel(level).getByPath("technology_info.speed");
+    plist::Elem params = shuttleLevel(level);
+    if (params.isNull()) return 1.0f;
+    plist::Elem attr = params.getByPath("technology_info.speed");
     if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) return 1.0f;
     return attr.getFloat(1.0f);
 }

@@ -37,6 +37,7 @@ TechCenter::~TechCenter() {
 
 int32_t TechCenter::getInfo_capacity(int32_t level) {
     plist::Elem params = centerLevel(level);
+    if (params.isNull()) return 1;
     plist::Elem attr = params.get("capacity");
     if (!CFG_CHECK_VALID(attr, "speedAttr.isValid()")) return 1;
     return attr.getInt(1);
@@ -44,6 +45,7 @@ int32_t TechCenter::getInfo_capacity(int32_t level) {
 
 float TechCenter::getInfo_productionSpeedCoef(int32_t level) {
     plist::Elem params = centerLevel(level);
+    if (params.isNull()) return 1.0f;
     plist::Elem attr = params.get("speed");
     if (!CFG_CHECK_VALID(attr, "speedAttr.isValid()")) return 1.0f;
     return attr.getFloat(1.0f);
