@@ -64,6 +64,24 @@ TEST_F(SpecialTest, APortWithMoreShipsThanAllowedKeepsTheAllowedOnesAndStays) {
     EXPECT_EQ(port->getNumShips(), 4);
 }
 
+TEST_F(SpecialTest, APortsCompletedConstructionBringsItsFirstShip) {
+    auto profile = profileWith({{20, Building::btStarPort, 0}});
+    auto* data = profile.mutable_star_base()->mutable_builds(3)->mutable_upgrade_process()->mutable_data();
+    data->set_elapsed_time(0);
+    data->set_duration(10);
+    data->set_value_4(0);
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* port = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    EXPECT_EQ(port->getNumShips(), 0);
+    step(10.0f);
+    EXPECT_EQ(port->getLevel(), 1);
+    ASSERT_EQ(port->getNumShips(), 1);
+    EXPECT_EQ(port->getShipLevel(0), 1);
+    EXPECT_EQ(port->getUnitProducer()->getTotalCapacity(), 20);
+    // One ship is all level 1 allows.
+    EXPECT_FALSE(port->canShipBuild());
+}
+
 class ConcentrationTest : public PartsTest {
 protected:
     gameAPI::SpaceConcentrateMine* generator() {
