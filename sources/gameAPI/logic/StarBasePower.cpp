@@ -61,10 +61,10 @@ StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
     mWeightDps = indicator.get("weight_dps").getFloat(10.0f);
 }
 
-int32_t StarBasePower::towerModulePercent(int32_t towerType, const char* attribute) const {
+int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeForTower(towerType);
-    if (moduleType >= 35 || !mStarBase) return 0;
-    for (const Module& module : mStarBase->getInventory().getModules()) {
+    if (moduleType >= 35) return 0;
+    for (const Module& module : const_cast<StarBase&>(starBase).getInventory().getModules()) {
         if (!module.active || module.type != moduleType) continue;
         return moduleStat("module_stat", attribute, module.tier, module.level).getInt(0);
     }
@@ -121,7 +121,7 @@ void StarBasePower::recalculateHp() {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
         double towerFactor = 1.0;
-        if (group == Building::bgTower) towerFactor = factor(towerModulePercent(type, "health"));
+        if (group == Building::bgTower) towerFactor = factor(towerModulePercent(*mStarBase, type, "health"));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace) continue;
             const double hp = levelHealth(*b);
@@ -138,7 +138,7 @@ void StarBasePower::recalculateTowersDps() {
     for (int32_t type : kTowerTypes) {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
-        const double moduleFactor = factor(towerModulePercent(type, "attack"));
+        const double moduleFactor = factor(towerModulePercent(*mStarBase, type, "attack"));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
             const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
@@ -221,10 +221,10 @@ uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
     double dps = 0.0, hp = 0.0;
     if (building->isSpace() == mSpace) {
         if (group == Building::bgTower)
-            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(towerModulePercent(type, "attack")) *
+            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(towerModulePercent(*mStarBase, type, "attack")) *
                   factor(amplifierPercent(*building));
         hp = levelHealth(*building);
-        hp *= group == Building::bgTower ? factor(towerModulePercent(type, "health")) : factor(buildingsHealthBonus());
+        hp *= group == Building::bgTower ? factor(towerModulePercent(*mStarBase, type, "health")) : factor(buildingsHealthBonus());
     }
     const double power = dps * mWeightDps + hp * mWeightHp;
     return power > 0 ? static_cast<uint64_t>(power) : 0;

@@ -30,13 +30,15 @@ public:
 
     // The amplifier percent of a tower at its place: the first amplifier in reach.
     int32_t amplifierPercent(const Building& tower) const;
+    // The percent of an attribute ("attack", "health", ...) that the first active module of
+    // a tower type's module type gives; 0 when there is none or it lacks the attribute.
+    static int32_t towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
 
 private:
     void recalculateHp();
     void recalculateTowersDps();
     void recalculateHeroes(bool hp);
     void recalculateAntiArtifacts();
-    int32_t towerModulePercent(int32_t towerType, const char* attribute) const;
     int32_t buildingsHealthBonus() const;
 
     StarBase* mStarBase;

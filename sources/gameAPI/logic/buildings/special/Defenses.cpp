@@ -6,6 +6,7 @@
 #include "core/prerequisites.h"
 #include "space_tile.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -76,7 +77,7 @@ void BaseTower::onLevelChanged() {
     const int32_t status = mStarBase->getAttackInfoPtr()->getStatus();
     if (status < AttackInfo::sInited || status > 6) return;
     double health = mMaxHealth * mStarBase->getCorporationInfo()->getBuildsDefenseCoef();
-    // Module bonuses to tower health come with the module statistics.
+    health *= 1.0 + StarBasePower::towerModulePercent(*mStarBase, getBuildingType(), "health") / 100.0;
     if (health - mMaxHealth >= 0.001 || mMaxHealth - health >= 0.001) {
         mMaxHealth = health;
         mHealth = static_cast<float>(health);
