@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/Vary.h"
 #include "core/platform_callbacks.h"
@@ -40,12 +42,6 @@ int32_t buildRank(int32_t protoType) {
     }
 }
 
-bool compareServerBuildOrder(const game_logic::builds::Build* a, const game_logic::builds::Build* b) {
-    const int32_t ra = buildRank(a->type());
-    const int32_t rb = buildRank(b->type());
-    if (ra != rb) return ra < rb;
-    return a->id() < b->id();
-}
 
 // What the action queue reads of the current base.
 protocol::CurrentStarBase currentStarBase() {
@@ -58,9 +54,16 @@ protocol::CurrentStarBase currentStarBase() {
     return out;
 }
 
+// Sorts by rank, then by UID, on keys made once per build.
 void sortBuilds(game_logic::profile_data::StarBase& record) {
     auto* builds = record.mutable_builds();
-    std::sort(builds->pointer_begin(), builds->pointer_end(), compareServerBuildOrder);
+    std::vector<std::pair<uint64_t, game_logic::builds::Build*>> keyed;
+    keyed.reserve(static_cast<size_t>(builds->size()));
+    for (auto it = builds->pointer_begin(); it != builds->pointer_end(); ++it)
+        keyed.emplace_back(static_cast<uint64_t>(buildRank((*it)->type())) << 32 | (*it)->id(), *it);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto out = builds->pointer_begin();
+    for (const auto& entry : keyed) *out++ = entry.second;
 }
 
 vec2 cellOf(const game_logic::common::Position& position) {
@@ -83,6 +86,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mResourceWS(this),
       mVip(this) {
     mLastUpdateTicks = clock().getTicks();
+    const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
     StarBase* const previousCurrent = gStarBase;
     // Readers that need the current base (the space platform's level entry) see this one
@@ -361,6 +365,13 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 }
 
 void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool markDestroyed) {
+    int32_t counts[Building::numBuildingTypes] = {};
+    for (const auto& build : record.builds()) {
+        const int32_t type = Building::getBuildingTypeByProtoType(build.type());
+        if (type < Building::numBuildingTypes) ++counts[type];
+    }
+    for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
+        if (counts[type] > 0) mBuildings[type].reserve(mBuildings[type].size() + static_cast<size_t>(counts[type]));
     for (const auto& build : record.builds()) {
         Building* building = loadBuilding(build);
         // The record's health decides: a battle base that starts its buildings at full
@@ -472,12 +483,12 @@ void StarBase::addBuilding(Building* building) {
     }
     const int32_t type = building->getBuildingType();
     if (type < 0 || type >= Building::numBuildingTypes) return;
-    std::vector<Building*>& list = mBuildings[type];
-    if (std::find(list.begin(), list.end(), building) != list.end()) {
+    if (building->isListed()) {
         QUV_ASSERT_MSG(!"Attempt to add duplicate building!", "Type: %d", type);
         return;
     }
-    list.push_back(building);
+    mBuildings[type].push_back(building);
+    building->setListed(true);
 }
 
 void StarBase::removeBuilding(Building* building) {
@@ -491,6 +502,7 @@ void StarBase::removeBuilding(Building* building) {
     auto it = std::find(list.begin(), list.end(), building);
     if (it == list.end()) QUV_ASSERT_MSG(!"Fail to find building to remove!", "Type: %d", type);
     else list.erase(it);
+    building->setListed(false);
     delete building;
 }
 

@@ -132,6 +132,9 @@ public:
     void setMaxHealth(int32_t maxHealth) { mMaxHealth = maxHealth; }
     bool isDestroyed() const { return mIsDestroyed; }
     void setDestroyed(bool destroyed) { mIsDestroyed = destroyed; }
+    // Whether the base's list of its type holds it (StarBase::addBuilding, removeBuilding).
+    bool isListed() const { return mListed; }
+    void setListed(bool listed) { mListed = listed; }
     int32_t getLastDamagePercent() const { return mLastDamagePercent; }
     bool setLevel(int32_t level);
     int32_t getHealthPercent() const;
@@ -182,7 +185,12 @@ public:
     // The factory: the class of the type, entered in the base's list of its type.
     static Building* create(int32_t type, int32_t uid, StarBase* starBase);
 
-    // Level configuration.
+    // Level configuration. While a scope lives (a base's load), each type's level list is
+    // found by name only once.
+    struct LevelListScope {
+        LevelListScope();
+        ~LevelListScope();
+    };
     static plist::Elem getLevelInfo(int32_t type, int32_t level);
     static int32_t getMaxLevel(int32_t type, bool respectSpaceUnlock);
     static int32_t getInfo_maxLevelWithLimits(int32_t type);
@@ -225,6 +233,7 @@ protected:
     int32_t mLastDamagePercent = 0;
     // Crystals paid for a crystal-priced first construction, refunded in part on cancel.
     int32_t mPaidCrystals = 0;
+    bool mListed = false;
 
 private:
     void payForUpgrade(bool withDiscount);

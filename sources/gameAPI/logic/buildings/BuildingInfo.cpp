@@ -12,8 +12,29 @@ namespace gameAPI {
 
 namespace {
 
+// While a base loads, each type's level list is looked up by name once: the documents
+// cannot change in the middle of a load.
+struct LevelLists {
+    int depth = 0;
+    plist::Element* document = nullptr;
+    plist::Element* lists[Building::numBuildingTypes] = {};
+    bool known[Building::numBuildingTypes] = {};
+};
+LevelLists gLevelLists;
+
 plist::Elem typeLevels(int32_t type) {
-    return cfg::get(cfg::docBuildings).get(Building::getTypeName(type));
+    plist::Elem document = cfg::get(cfg::docBuildings);
+    if (gLevelLists.depth == 0 || type < 0 || type >= Building::numBuildingTypes)
+        return document.get(Building::getTypeName(type));
+    if (gLevelLists.document != document.element()) {
+        gLevelLists.document = document.element();
+        for (bool& known : gLevelLists.known) known = false;
+    }
+    if (!gLevelLists.known[type]) {
+        gLevelLists.lists[type] = document.get(Building::getTypeName(type)).element();
+        gLevelLists.known[type] = true;
+    }
+    return plist::Elem(gLevelLists.lists[type]);
 }
 
 plist::Elem platformInfo() {
@@ -25,6 +46,14 @@ plist::Elem platformInfo() {
 }
 
 }  // namespace
+
+Building::LevelListScope::LevelListScope() { ++gLevelLists.depth; }
+
+Building::LevelListScope::~LevelListScope() {
+    if (--gLevelLists.depth > 0) return;
+    gLevelLists.document = nullptr;
+    for (bool& known : gLevelLists.known) known = false;
+}
 
 plist::Elem Building::getLevelInfo(int32_t type, int32_t level) {
     if (type == btSpacePlatform) {
