@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "research_unlocks.pb.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
@@ -147,6 +148,21 @@ TEST_F(ResearchTest, AStoredLevelAboveALoweredMaximumIsClampedAndTheBuildingStay
     ASSERT_NE(base.findBuilding(12), nullptr);
     EXPECT_EQ(academy()->getLevelOf(0), 3);
     EXPECT_TRUE(mLog->contains("above the maximum 3; clamped"));
+}
+
+TEST_F(ResearchTest, AResearchBuildingListsAtMostEightUnits) {
+    // Every unit type researched by the academy: the first eight are listed.
+    std::string text = "<plist version=\"1.0\"><dict>";
+    for (int32_t unit = 0; unit < 10; ++unit)
+        text += std::string("<key>") + gameAPI::units::getName(unit) +
+                "</key><array><dict><key>researcher</key><string>academy</string>"
+                "<key>researcher_level</key><integer>1</integer></dict></array>";
+    useDocumentText(12, text + "</dict></plist>");
+    loadBase(profileWith({{12, Building::btAcademy, 1}}));
+    EXPECT_EQ(academy()->getNumEntries(), 8);
+    EXPECT_EQ(academy()->getEntry(7).type, 7);
+    EXPECT_EQ(academy()->getLevelOf(8), -1);
+    EXPECT_TRUE(mLog->asserted("mUnits.canAdd()"));
 }
 
 }  // namespace
