@@ -1,6 +1,6 @@
 // The base's update stepped by the manual clock: shields, the free-summon timer,
 // processes of a building that leaves, lifetimes that end, and the duration rules the
-// update and the scripts read.
+// update and the scripts read; and the player's actions that only tell the server.
 #include <gtest/gtest.h>
 
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -122,6 +122,42 @@ TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
     }
     EXPECT_EQ(load(ownProfile()).getTechProductionTime(0, 0, false), 600);
     EXPECT_FALSE(mLog->asserted("timeCoef > 0"));
+}
+
+TEST_F(UpdateTest, ActionsThatOnlyTellTheServerAreSentInTheOwnModeOnly) {
+    ProfileData profile = ownProfile();
+    profile.set_heroes_discount_duration(600);
+    StarBase& base = load(profile);
+    base.ignorePlayerInChat("p-1");
+    base.blamePlayerInChat("p-2");
+    base.rateOnPopupCloseWithoutAction();
+    base.hudAnalytics("click", "shop");
+    base.setPlayerSeeHeroesUnlockWindow();
+    const int32_t end = base.getEndHeroesDiscountTimestamp();
+    EXPECT_EQ(end, mClock.getServerTimeCurrent() + 600);
+    step(10.0f);
+    base.setPlayerSeeHeroesUnlockWindow();
+    EXPECT_EQ(base.getEndHeroesDiscountTimestamp(), end);
+    base.setPlayerSeeTemporaryDroneWindow();
+    base.setPlayerSeeDiscountV2();
+
+    const std::vector<Action> actions = takeActions();
+    std::vector<std::string> names;
+    for (const Action& a : actions) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"chat_ignore_user", "chat_blame_user", "close_rate_window", "ui_action",
+                                               "player_see_heroes_unlock_window", "player_see_heroes_unlock_window",
+                                               "player_see_temporary_drone_window", "player_see_discount_v2"}));
+    ASSERT_EQ(actions.size(), 8u);
+    EXPECT_EQ(actions[0].texts.at("player_id"), "p-1");
+    EXPECT_EQ(actions[3].texts.at("event_type"), "click");
+    EXPECT_EQ(actions[3].texts.at("label_type"), "shop");
+
+    profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+    StarBase& replay = load(profile);
+    replay.ignorePlayerInChat("p-1");
+    replay.setPlayerSeeHeroesUnlockWindow();
+    EXPECT_NE(replay.getEndHeroesDiscountTimestamp(), 0);
+    EXPECT_TRUE(takeActions().empty());
 }
 
 class LimitedTimeTest : public StarBaseTest {
