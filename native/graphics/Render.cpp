@@ -323,6 +323,12 @@ void Render::updateMainRTSize() {
     Texture::setRTSize(mOffscreenRT2, rtW, rtH);
 }
 
+Texture* Render::getOffscreenRT(int index) const {
+    Texture* rt = index == 0 ? mOffscreenRT1 : mOffscreenRT2;
+    Texture::updateRTSize(rt, 0, 0, nullptr);
+    return rt;
+}
+
 void Render::resize(int32_t width, int32_t height) {
     task::ScopedLock lock(mLock);
     if (width == mScreenWidth && height == mScreenHeight) return;
@@ -500,8 +506,13 @@ void Render::draw() {
     const glm::vec2 c = mView.getCenter(), o = mView.getOffset();
     mCamera.setPosition(glm::vec3(c.x + o.x, c.y + o.y, 0.f));
     Texture::updateRTSize(mMainRT, 0, 0, nullptr);
-    Texture::updateRTSize(mOffscreenRT1, 0, 0, nullptr);
-    Texture::updateRTSize(mOffscreenRT2, 0, 0, nullptr);
+    // The offscreen targets are sized from the second frame on (or when asked for): the
+    // first frame draws into the main one only and does not wait for their storage.
+    if (mFramesDrawn > 0) {
+        Texture::updateRTSize(mOffscreenRT1, 0, 0, nullptr);
+        Texture::updateRTSize(mOffscreenRT2, 0, 0, nullptr);
+    }
+    ++mFramesDrawn;
     setRenderTarget(mMainRT, true, nullptr);
     static profiler::Node sortNode("sortZLayers"), drawNode("drawSprites"), execNode("executeRenderCommands"),
         draw2Node("drawSprites2"), exec2Node("executeRenderCommands2"), finalNode("drawFinalQuad");

@@ -182,7 +182,8 @@ public:
     bool isShaking() const { return mShaking; }
     void setClearColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     Texture* getMainRT() const { return mMainRT; }
-    Texture* getOffscreenRT(int index) const { return index == 0 ? mOffscreenRT1 : mOffscreenRT2; }
+    // Sized to the main target first, as the frames from the second on size it.
+    Texture* getOffscreenRT(int index) const;
     const Statistics& getStatistics() const { return mStats; }
     RenderCommandBuffer* getCommandBuffer() const { return mCommands; }
     task::CriticalSection* getLock() const { return mLock; }
@@ -245,6 +246,7 @@ protected:
     Texture* mMainRT = nullptr;
     Texture* mOffscreenRT1 = nullptr;
     Texture* mOffscreenRT2 = nullptr;
+    uint32_t mFramesDrawn = 0;
     uint8_t mClearColor[4] = {0, 0, 0, 1};
     RenderCamera mCamera;
     RenderView mView;

@@ -77,6 +77,23 @@ protected:
     }
 };
 
+// The first frame needs only the main context: a worker that asks before the second
+// frame waits for the pool, which that frame makes. First of the suite, so that the
+// window has drawn no frame yet.
+TEST_F(WindowTest, WorkerContextsComeWithTheSecondFrame) {
+    std::atomic<int> result{-1};
+    std::thread worker([&] {
+        const bool ok = quv_window::acquireRenderContext() && glGetString(GL_VERSION) != nullptr &&
+                        quv_window::releaseRenderContext();
+        result = ok ? 1 : 0;
+    });
+    quv_window::runOneFrame();
+    EXPECT_EQ(result.load(), -1);  // still waiting: no pool before the second frame
+    quv_window::runOneFrame();
+    worker.join();
+    EXPECT_EQ(result.load(), 1);
+}
+
 TEST_F(WindowTest, HooksAndSplash) {
     EXPECT_NE(gPlatformCallbacks.acquireRenderContext, nullptr);
     EXPECT_NE(gPlatformCallbacks.hideSplash, nullptr);
@@ -125,41 +142,6 @@ TEST_F(WindowTest, WaitOverlayBlocksInput) {
     EXPECT_EQ(inputOnly().size(), 2u);
 }
 
-// The first frame needs only the main context: a worker that asks before the second
-// frame waits for the pool, which that frame makes.
-TEST_F(WindowTest, WorkerContextsComeWithTheSecondFrame) {
-    quv_window::destroy();
-    ASSERT_TRUE(quv_window::create());
-    std::atomic<int> result{-1};
-    std::thread worker([&] {
-        const bool ok = quv_window::acquireRenderContext() && glGetString(GL_VERSION) != nullptr &&
-                        quv_window::releaseRenderContext();
-        result = ok ? 1 : 0;
-    });
-    quv_window::runOneFrame();
-    EXPECT_EQ(result.load(), -1);  // still waiting: no pool before the second frame
-    quv_window::runOneFrame();
-    worker.join();
-    EXPECT_EQ(result.load(), 1);
-}
-
-// A worker still waiting when the window goes finds no context instead of hanging.
-TEST_F(WindowTest, WaitingWorkerIsReleasedWhenTheWindowGoes) {
-    quv_window::destroy();
-    std::atomic<int> result{-1};
-    ASSERT_TRUE(quv_window::create());
-    std::atomic<bool> asked{false};
-    std::thread worker([&] {
-        asked = true;
-        result = quv_window::acquireRenderContext() ? 1 : 0;
-    });
-    while (!asked) std::this_thread::yield();
-    quv_window::destroy();
-    worker.join();
-    EXPECT_EQ(result.load(), 0);
-    ASSERT_TRUE(quv_window::create());
-}
-
 TEST_F(WindowTest, WorkerThreadsShareThreeContexts) {
     quv_window::makeWorkerContexts();  // as the first frame does once presented
     std::vector<int> results(4, -1);
@@ -201,6 +183,27 @@ TEST_F(WindowTest, WorkerThreadsShareThreeContexts) {
     });
     again.join();
     EXPECT_EQ(results[3], 1);
+}
+
+// A worker still waiting for the pool when the window goes finds no context instead of
+// hanging.
+class WindowGoneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(quv_window::create()); }
+    static void TearDownTestSuite() { clearPlatformCallbacks(); }
+};
+
+TEST_F(WindowGoneTest, WaitingWorkerIsReleased) {
+    std::atomic<int> result{-1};
+    std::atomic<bool> asked{false};
+    std::thread worker([&] {
+        asked = true;
+        result = quv_window::acquireRenderContext() ? 1 : 0;
+    });
+    while (!asked) std::this_thread::yield();
+    quv_window::destroy();
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
 }
 
 }  // namespace

@@ -383,6 +383,24 @@ TEST_F(FrameTest, ResizeAndCoefficientRules) {
     r->resize(kSize, kSize);
 }
 
+// The first frame draws into the main target only; the offscreen ones take the main
+// one's size from the second frame on, or at once when asked for.
+TEST_F(FrameTest, OffscreenTargetsAreSizedFromTheSecondFrameOrWhenAskedFor) {
+    Render* r = Render::get();
+    Texture* first = Texture::findTexture("_OffscreenRT1");
+    Texture* second = Texture::findTexture("_OffscreenRT2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    frame();
+    EXPECT_EQ(first->getWidth(), 0u);
+    EXPECT_EQ(r->getOffscreenRT(1), second);  // asked for: sized now
+    EXPECT_EQ(second->getWidth(), r->getMainRT()->getWidth());
+    EXPECT_EQ(second->getHeight(), r->getMainRT()->getHeight());
+    frame();
+    EXPECT_EQ(first->getWidth(), r->getMainRT()->getWidth());
+    EXPECT_EQ(first->getHeight(), r->getMainRT()->getHeight());
+}
+
 TEST_F(FrameTest, OpaqueBlendModesDifferOnlyInTheEnableState) {
     Render* r = Render::get();
     r->setBlendMode(6);
