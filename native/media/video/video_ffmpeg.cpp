@@ -232,6 +232,19 @@ uint32_t pcmBuffered(Instance* inst) {
     return inst->pcm ? inst->pcm->getPosition() : 0;
 }
 
+// The decoded sound the stream starts with: its whole queue.
+uint32_t soundStartBytes(Instance* inst) {
+    return static_cast<uint32_t>(video_audio::kQueuedBuffers * video_audio::kChunkFrames * inst->audioChannels * 2);
+}
+
+// The sound can start once a queue's worth of it is decoded, or no more is coming soon:
+// the input ended or the reader waits for the pictures to catch up.
+bool soundCanStart(Instance* inst) {
+    if (inst->endOfInput || !inst->decoding || pcmBuffered(inst) >= soundStartBytes(inst)) return true;
+    task::ScopedLock lock(inst->queueLock);
+    return inst->packetBytes > inst->packetLimit;
+}
+
 void release(Instance* inst) {
     if (inst->stream) video_audio::destroyStream(inst->stream);
     inst->stream = nullptr;
@@ -316,7 +329,7 @@ void configureThreads(AVCodecContext* ctx, const AVCodec* codec) {
 // ---------------------------------------------------------------------------------------
 // Sound
 
-void feedAudio(Instance* inst, uint8_t* buffer, uint32_t length);
+uint32_t feedAudio(Instance* inst, uint8_t* buffer, uint32_t length);
 
 // The sound's decoder, resampler, PCM buffer and lock; false when the file must be refused.
 bool openAudioDecoder(Instance* inst, const char* name) {
@@ -387,7 +400,7 @@ bool openAudio(Instance* inst, const char* name) {
     if (!openAudioDecoder(inst, name)) return false;
     if (inst->audioChannels > 0 && inst->sampleRate > 0)
         inst->stream = video_audio::createStream(inst->audioChannels, inst->sampleRate,
-                                                 [inst](uint8_t* b, uint32_t l) { feedAudio(inst, b, l); });
+                                                 [inst](uint8_t* b, uint32_t l) { return feedAudio(inst, b, l); });
     if (!inst->stream) {
         QUV_LOG_ERROR("Fail to create audio stream for video with name '%s'. Sound will be skipped!\n", name);
         dropAudio(inst);
@@ -438,16 +451,14 @@ void decodeAudioPacket(Instance* inst, AVPacket* pkt) {
     }
 }
 
-void feedAudio(Instance* inst, uint8_t* buffer, uint32_t length) {
+// Gives the stream what is decoded, up to `length` bytes; the sound clock counts only that.
+uint32_t feedAudio(Instance* inst, uint8_t* buffer, uint32_t length) {
     bool listed;
     {
         task::ScopedLock lock(G.lock);
         listed = std::find(G.list.begin(), G.list.end(), inst) != G.list.end();
     }
-    if (!listed || !inst->audioLock) {
-        memset(buffer, 0, length);
-        return;
-    }
+    if (!listed || !inst->audioLock) return 0;
     task::ScopedLock lock(inst->audioLock);
     uint32_t have = inst->pcm ? inst->pcm->getPosition() : 0;
     uint32_t n = std::min(length, have);
@@ -463,11 +474,14 @@ void feedAudio(Instance* inst, uint8_t* buffer, uint32_t length) {
             inst->loopMarker = -1;
         }
     }
+    if (n == 0) {
+        if (inst->endOfInput) inst->audioFinished = true;
+        return 0;
+    }
     const bool seeking = inst->videoSeekTarget.load() >= 0.0;
-    if (inst->audioClockWall != 0 && !seeking) inst->audioClockBase += length / bps;
+    if (inst->audioClockWall != 0 && !seeking) inst->audioClockBase += n / bps;
     if (!seeking) inst->audioClockWall = nowMicros();
-    if (n < length) memset(buffer + n, 0, length - n);
-    if (n == 0 && inst->endOfInput) inst->audioFinished = true;
+    return n;
 }
 
 double currentPosition(Instance* inst) {
@@ -500,7 +514,8 @@ void readInstance(Instance* inst) {
         }
         if (queued > inst->packetLimit) break;
         if (queued > kBufferedPacketBytes &&
-            (!inst->stream || inst->audioStartPending || pcmBuffered(inst) > kPcmHighWater))
+            (!inst->stream ||
+             pcmBuffered(inst) > (inst->audioStartPending ? soundStartBytes(inst) : kPcmHighWater)))
             break;
         int r = av_read_frame(inst->fmt, pkt);
         if (r == AVERROR_EOF || (r < 0 && inst->fmt->pb && avio_feof(inst->fmt->pb))) {
@@ -734,6 +749,12 @@ void waitForWorkers(Instance* inst) {
 
 void presentFrame(Instance* inst) {
     if (!inst->frameReady) {
+        inst->countdown = 1.0;
+        return;
+    }
+    // The first picture and the sound start together, once the sound can fill the stream:
+    // a reader that is late under load must not leave the stream short at its start.
+    if (inst->audioStartPending && inst->stream && !soundCanStart(inst)) {
         inst->countdown = 1.0;
         return;
     }

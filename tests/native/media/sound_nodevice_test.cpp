@@ -79,7 +79,7 @@ TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     ASSERT_TRUE(test::video::Screen::start(root));
     video::init();
     test::LogCapture cap;
-    EXPECT_EQ(video_audio::createStream(1, 22050, [](uint8_t* b, uint32_t n) { memset(b, 0, n); }), nullptr);
+    EXPECT_EQ(video_audio::createStream(1, 22050, [](uint8_t*, uint32_t) { return 0u; }), nullptr);
     EXPECT_TRUE(cap.contains("Fail to create stream, there is no OpenAL device/context!"));
     video::Instance* v = video::open("clip.nut", 0, false);
     ASSERT_NE(v, nullptr);

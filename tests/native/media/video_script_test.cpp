@@ -90,7 +90,7 @@ TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
     Wave w = readOutput();
     auto [from, to] = w.audibleRange(2000);
     ASSERT_LT(from, to);
-    EXPECT_GT(double(to - from) / w.rate, 0.6);
+    EXPECT_GT(w.heardSeconds(2000), 0.6);
     EXPECT_NEAR(w.frequency(from, to), 440.0, 5.0);
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
 #include "graphics/Material.h"
 #include "graphics/render/Texture.h"
 #include "media/video/ffmpeg_impl/audio_stream_openal.h"
@@ -139,7 +144,7 @@ TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
     ASSERT_LT(from, to);
     // The stream stops once the feed runs dry, cutting what is still queued in OpenAL
     // (up to four chunks of 1,024 samples).
-    const double heard = double(to - from) / w.rate;
+    const double heard = w.heardSeconds(2000);
     EXPECT_GT(heard, 0.8 - 4 * 1024.0 / 22050 - 0.02);
     EXPECT_LT(heard, 0.82);
     EXPECT_NEAR(w.frequency(from, to), 440.0, 5.0);
@@ -244,7 +249,10 @@ TEST_F(VideoTest, RateVolumeAndUnknownInstances) {
 class VideoAudioTest : public VideoTest {};
 
 TEST_F(VideoAudioTest, StreamParametersAndRefusals) {
-    auto silence = [](uint8_t* b, uint32_t n) { memset(b, 0, n); };
+    auto silence = [](uint8_t* b, uint32_t n) {
+        memset(b, 0, n);
+        return n;
+    };
     test::LogCapture cap;
     EXPECT_EQ(video_audio::createStream(6, 48000, silence), nullptr);
     EXPECT_TRUE(cap.contains("Fail to create stream, 6 channels are not supported by OpenAL here!"));
@@ -268,7 +276,10 @@ TEST_F(VideoAudioTest, StreamParametersAndRefusals) {
 }
 
 TEST_F(VideoAudioTest, InactiveApplicationMutesStreams) {
-    auto silence = [](uint8_t* b, uint32_t n) { memset(b, 0, n); };
+    auto silence = [](uint8_t* b, uint32_t n) {
+        memset(b, 0, n);
+        return n;
+    };
     video_audio::Stream* s = video_audio::createStream(1, 22050, silence);
     ASSERT_NE(s, nullptr);
     video_audio::StreamInfo info;
@@ -290,6 +301,7 @@ TEST_F(VideoAudioTest, StalledMainThreadPausesPlayingStreams) {
     video_audio::Stream* s = video_audio::createStream(1, 22050, [&](uint8_t* b, uint32_t n) {
         memset(b, 0, n);
         ++feeds;
+        return n;
     });
     ASSERT_NE(s, nullptr);
     video_audio::setHeartbeat(video_audio::millisecondsSinceInit());
@@ -306,6 +318,58 @@ TEST_F(VideoAudioTest, StalledMainThreadPausesPlayingStreams) {
     EXPECT_FALSE(video_audio::stopStream(s));
     video_audio::destroyStream(s);
     EXPECT_GE(feeds.load(), 4);
+}
+
+TEST_F(VideoAudioTest, LateFeedIsWaitedForAndNeverFilledWithSilence) {
+    // The feed has sound only when the test hands it some, like a decoder that falls behind:
+    // the stream queues what it gets, plays it, runs dry and waits, and starts again when
+    // more comes, as often as that happens, without going silent.
+    constexpr uint32_t kChunk = video_audio::kChunkFrames * 2;  // one buffer of mono samples
+    std::atomic<uint32_t> budget{3 * kChunk};
+    std::atomic<uint64_t> fed{0};
+    int64_t frame = 0;  // of the tone, continued across feeds
+    video_audio::Stream* s = video_audio::createStream(1, 22050, [&](uint8_t* b, uint32_t n) {
+        const uint32_t give = std::min(n, budget.load()) / 2 * 2;
+        for (uint32_t i = 0; i < give; i += 2, ++frame) {
+            auto v = int16_t(std::lround(12000 * std::sin(2.0 * M_PI * 440.0 * double(frame) / 22050)));
+            memcpy(b + i, &v, 2);
+        }
+        budget -= give;
+        fed += give;
+        return give;
+    });
+    ASSERT_NE(s, nullptr);
+    activate();
+    video_audio::setHeartbeat(video_audio::millisecondsSinceInit());
+    ASSERT_TRUE(video_audio::playStream(s));
+    video_audio::StreamInfo info;
+    ASSERT_TRUE(video_audio::_getInfo(s, &info));
+    EXPECT_EQ(info.queuedBytes, 3u * kChunk) << "the fourth buffer waits for sound";
+    EXPECT_EQ(info.buffersQueued, 3);
+
+    uint64_t given = 3 * kChunk;
+    for (int round = 0; round < 6; ++round) {
+        // Everything given is queued and played; then the source holds nothing.
+        ASSERT_TRUE(pumpUntil([&] {
+            return video_audio::_getInfo(s, &info) && info.queuedBytes == given && info.buffersQueued == 0;
+        })) << "round " << round << ": " << info.queuedBytes << " of " << given << " bytes queued, "
+            << info.buffersQueued << " buffers on the source";
+        EXPECT_TRUE(info.playing);
+        EXPECT_FALSE(info.silent);
+        if (round == 5) break;
+        budget = round % 2 ? kChunk / 2 : kChunk;
+        given += budget;
+    }
+    EXPECT_EQ(fed.load(), given);
+    video_audio::destroyStream(s);
+    stopSound();
+
+    // What was given is heard once, all of it and nothing else, at its pitch.
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange(2000);
+    ASSERT_LT(from, to);
+    EXPECT_NEAR(w.heardSeconds(2000), double(given / 2) / 22050, 0.01);
+    EXPECT_NEAR(w.frequency(from, to), 440.0, 5.0);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,18 +90,46 @@ std::pair<size_t, size_t> Wave::audibleRange(int threshold) const {
     return any ? std::make_pair(first, last) : std::make_pair(size_t(0), size_t(0));
 }
 
-double Wave::frequency(size_t from, size_t to) const {
-    int crossings = 0;
-    size_t firstX = 0, lastX = 0;
-    for (size_t i = from + 1; i < to && i < frames(); ++i) {
-        if (samples[(i - 1) * channels] < 0 && samples[i * channels] >= 0) {
-            if (crossings == 0) firstX = i;
-            lastX = i;
-            ++crossings;
+double Wave::frequency(size_t from, size_t to, int level) const {
+    std::vector<size_t> crossings;
+    bool low = false;
+    size_t lastNegative = 0;
+    for (size_t i = from; i < to && i < frames(); ++i) {
+        const int v = samples[i * channels];
+        if (v < -level) low = true;
+        if (v < 0) lastNegative = i;
+        if (low && v > level) {
+            crossings.push_back(lastNegative + 1);
+            low = false;
         }
     }
-    if (crossings < 2 || rate == 0) return 0.0;
-    return double(crossings - 1) * rate / double(lastX - firstX);
+    if (crossings.size() < 2 || rate == 0) return 0.0;
+    std::vector<size_t> periods;
+    for (size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
+    std::vector<size_t> sorted = periods;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double longest = 1.5 * double(sorted[sorted.size() / 2]);
+    size_t cycles = 0, span = 0;
+    for (size_t p : periods) {
+        if (double(p) > longest) continue;
+        ++cycles;
+        span += p;
+    }
+    return span ? double(cycles) * rate / double(span) : 0.0;
+}
+
+double Wave::heardSeconds(int threshold, double gapSeconds) const {
+    if (rate == 0) return 0.0;
+    const auto gap = size_t(gapSeconds * rate);
+    size_t heard = 0, last = 0;
+    bool any = false;
+    for (size_t i = 0; i < frames(); ++i) {
+        if (std::abs(int(samples[i * channels])) <= threshold) continue;
+        heard += any && i - last < gap ? i - last : 1;
+        last = i;
+        any = true;
+    }
+    return double(heard) / rate;
 }
 
 std::vector<int16_t> sineTone(double hz, int rate, int frames, int channels, int amplitude) {

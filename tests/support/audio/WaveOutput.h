@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test::audio {
@@ -28,8 +29,14 @@ struct Wave {
     int peak(size_t from, size_t to) const;
     // First and one-past-last frame whose channel-0 magnitude exceeds `threshold`; {0, 0} when none.
     std::pair<size_t, size_t> audibleRange(int threshold = 300) const;
-    // Frequency of channel 0 over frames [from, to) counted by rising zero crossings.
-    double frequency(size_t from, size_t to) const;
+    // Frequency of channel 0 over frames [from, to) from its rising zero crossings. A crossing
+    // counts only in a swing from below -level to above +level, so dithered silence makes
+    // none; an interval between crossings longer than 1.5 median periods holds a gap (the
+    // device ran dry while its feeder was late) and counts neither as a cycle nor as time.
+    double frequency(size_t from, size_t to, int level = 300) const;
+    // Seconds of sound: frames whose channel-0 magnitude exceeds `threshold`, without the
+    // stretches where it stays at or below it for `gapSeconds` or longer.
+    double heardSeconds(int threshold = 300, double gapSeconds = 0.002) const;
 };
 
 // Reads a 16-bit PCM wave file (plain or extensible format chunk). False when unreadable.

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/containers/simple_array.h"
@@ -18,13 +19,15 @@ namespace video_audio {
 struct Stream {
     Feed feed;
     ALuint source = 0;
-    ALuint buffers[4] = {0, 0, 0, 0};
+    ALuint buffers[kQueuedBuffers] = {};
     std::vector<ALuint> freeBuffers;
     ALenum format = AL_FORMAT_MONO16;
     int32_t frequency = 0;
     int32_t bytesPerSecond = 0;
     int32_t chunkSize = 0;
+    int32_t frameBytes = 2;
     std::vector<uint8_t> chunk;
+    uint64_t queuedBytes = 0;
     float volume = 1.0f;
     float pitch = 1.0f;
     bool playing = false;
@@ -67,7 +70,7 @@ double secondsSince(int64_t tick) {
 void detachBuffers(Stream* s) {
     alSourceStop(s->source);
     alSourcei(s->source, AL_BUFFER, 0);
-    s->freeBuffers.assign(s->buffers, s->buffers + 4);
+    s->freeBuffers.assign(s->buffers, s->buffers + kQueuedBuffers);
 }
 
 void _startSilent(Stream* s, const char* reason) {
@@ -80,19 +83,36 @@ void _startSilent(Stream* s, const char* reason) {
     s->silentBacklog = 0.0;
 }
 
+// What the feed gives now, in whole sample frames.
+uint32_t feedChunk(Stream* s) {
+    const uint32_t n = s->feed(s->chunk.data(), static_cast<uint32_t>(s->chunkSize));
+    const auto frame = static_cast<uint32_t>(s->frameBytes);
+    return std::min(n, static_cast<uint32_t>(s->chunkSize)) / frame * frame;
+}
+
+// Queues free buffers with what the feed has; a buffer the feed has nothing for stays
+// free until a later pass. False when OpenAL refuses a buffer.
 bool refill(Stream* s) {
     while (!s->freeBuffers.empty()) {
         ALuint b = s->freeBuffers.back();
-        s->feed(s->chunk.data(), static_cast<uint32_t>(s->chunkSize));
+        const uint32_t n = feedChunk(s);
+        if (n == 0) return true;
         ALint before = 0, after = 0;
         alGetSourcei(s->source, AL_BUFFERS_QUEUED, &before);
-        alBufferData(b, s->format, s->chunk.data(), s->chunkSize, s->frequency);
+        alBufferData(b, s->format, s->chunk.data(), static_cast<ALsizei>(n), s->frequency);
         alSourceQueueBuffers(s->source, 1, &b);
         alGetSourcei(s->source, AL_BUFFERS_QUEUED, &after);
         if (after != before + 1) return false;
         s->freeBuffers.pop_back();
+        s->queuedBytes += n;
     }
     return true;
+}
+
+ALint queuedBuffers(Stream* s) {
+    ALint queued = 0;
+    alGetSourcei(s->source, AL_BUFFERS_QUEUED, &queued);
+    return queued;
 }
 
 void applyGain(Stream* s) {
@@ -103,14 +123,19 @@ void service(Stream* s) {
     if (!s->playing) return;
     if (s->silent) {
         s->silentBacklog += secondsSince(s->silentTick) * s->bytesPerSecond * s->pitch;
-        if (s->silentBacklog > 4.0 * s->chunkSize) s->silentBacklog = 4.0 * s->chunkSize;
+        s->silentBacklog = std::min(s->silentBacklog, kQueuedBuffers * static_cast<double>(s->chunkSize));
         s->silentTick = quv_time::getTicks();
         while (s->silentBacklog >= s->chunkSize) {
-            s->feed(s->chunk.data(), static_cast<uint32_t>(s->chunkSize));
-            s->silentBacklog -= s->chunkSize;
+            const uint32_t n = feedChunk(s);
+            if (n == 0) break;
+            s->silentBacklog -= n;
         }
         return;
     }
+    // The state is read before the processed buffers are taken off: a source that stops in
+    // between would otherwise be restarted over buffers it has already played.
+    ALint state = 0;
+    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     ALint processed = 0;
     alGetSourcei(s->source, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
@@ -122,12 +147,15 @@ void service(Stream* s) {
         _startSilent(s, "fail to queue data");
         return;
     }
-    ALint state = 0;
-    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) {
         s->restartCount = 0;
         return;
     }
+    // Nothing to play yet: the feed is behind, the source waits for it.
+    if (queuedBuffers(s) == 0) return;
+    // A source that played what it had and stopped ran dry (the feed or this thread was
+    // late); starting it again is no sign of a broken source.
+    if (state == AL_STOPPED && processed > 0) s->restartCount = 0;
     alSourcePlay(s->source);
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING && ++s->restartCount < 3) return;
@@ -172,7 +200,7 @@ void destroy(Stream* s) {
     alSourceStop(s->source);
     alSourcei(s->source, AL_BUFFER, 0);
     alDeleteSources(1, &s->source);
-    alDeleteBuffers(4, s->buffers);
+    alDeleteBuffers(kQueuedBuffers, s->buffers);
     _checkError("destroyStream");
     delete s;
 }
@@ -248,23 +276,24 @@ Stream* createStream(int32_t channels, int32_t frequency, Feed feed) {
     s->format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     s->frequency = frequency;
     s->bytesPerSecond = channels * frequency * 2;
-    s->chunkSize = channels * 2048;
+    s->frameBytes = channels * 2;
+    s->chunkSize = s->frameBytes * kChunkFrames;
     s->chunk.assign(static_cast<size_t>(s->chunkSize), 0);
     alGetError();
     alGenSources(1, &s->source);
-    alGenBuffers(4, s->buffers);
+    alGenBuffers(kQueuedBuffers, s->buffers);
     alSourcei(s->source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     ALenum e = alGetError();
     if (e != AL_NO_ERROR) QUV_LOG_ERROR("OpenAL error 0x%x in %s\n", static_cast<unsigned>(e), "createStream");
     if (e == AL_NO_ERROR && alIsSource(s->source)) {
-        s->freeBuffers.assign(s->buffers, s->buffers + 4);
+        s->freeBuffers.assign(s->buffers, s->buffers + kQueuedBuffers);
         applyGain(s);
         _.streams.push_back(s);
         return s;
     }
     if (s->source) alDeleteSources(1, &s->source);
-    alDeleteBuffers(4, s->buffers);
+    alDeleteBuffers(kQueuedBuffers, s->buffers);
     alGetError();
     delete s;
     return nullptr;
@@ -290,7 +319,7 @@ bool playStream(Stream* s) {
     alGetError();
     if (!refill(s)) {
         _startSilent(s, "fail to queue data");
-    } else if (!_.stalled) {
+    } else if (!_.stalled && queuedBuffers(s) > 0) {
         alSourcePlay(s->source);
         ALenum e = alGetError();
         if (e != AL_NO_ERROR) {
@@ -348,6 +377,8 @@ bool _getInfo(Stream* s, StreamInfo* out) {
     out->pitch = s->pitch;
     out->playing = s->playing;
     out->silent = s->silent;
+    out->queuedBytes = s->queuedBytes;
+    out->buffersQueued = queuedBuffers(s);
     return true;
 }
 

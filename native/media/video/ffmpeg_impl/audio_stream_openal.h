@@ -10,8 +10,14 @@
 namespace video_audio {
 
 struct Stream;
-// Fills exactly `length` bytes of signed 16-bit interleaved samples.
-using Feed = std::function<void(uint8_t* buffer, uint32_t length)>;
+// Fills at most `length` bytes of signed 16-bit interleaved samples, whole sample frames,
+// and returns how many. Fewer (or none) while the sound is not decoded yet: the stream
+// queues only what it is given and waits for the rest, so a late decoder never puts
+// silence into the middle of the sound.
+using Feed = std::function<uint32_t(uint8_t* buffer, uint32_t length)>;
+// The sound a stream queues when it starts: four buffers of 1,024 sample frames.
+constexpr int32_t kQueuedBuffers = 4;
+constexpr int32_t kChunkFrames = 1024;
 
 void init();
 void shutdown();
@@ -36,6 +42,8 @@ struct StreamInfo {
     float pitch;
     bool playing;
     bool silent;
+    uint64_t queuedBytes;  // sound queued on the source since the stream was made
+    int32_t buffersQueued;  // on the source now, played or not
 };
 bool _getInfo(Stream* stream, StreamInfo* out);
 bool _isStalled();
