@@ -314,7 +314,7 @@ void BM_ChatAgainstPlainLoop(benchmark::State& state) {
     std::sort(ratios.begin(), ratios.end());
     gRatio = ratios[ratios.size() / 2];
     state.counters["plain_ms"] = 1000.0 * plainTotal / static_cast<double>(ratios.size());
-    state.counters["ratio"] = gRatio;
+    state.counters["x_plain_libstrophe"] = gRatio;
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
@@ -322,7 +322,8 @@ BENCHMARK(BM_ChatAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-// "ratio": the chat's time over the plain loop's (goal: at most 1.2).
+// "x_plain_libstrophe": the chat's time over the plain loop's, the median of the pairs
+// (goal: at most 1.2).
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
