@@ -1,0 +1,113 @@
+// The global functions that name unit, hero, technology and building types and the
+// reference missions. They need no star base.
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/tools/lua_support/star_base_script.h"
+
+namespace {
+
+constexpr int32_t kReferenceMissions = 50;
+constexpr int32_t kTutorialMissions = 1;
+
+int32_t getProtoUnitTypeByUnitType(int32_t unitType) {
+    if (unitType < 0 || unitType >= gameAPI::units::numUnitTypes)
+        QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+    return unitType + 1;
+}
+
+const char* getUnitTypeName(int32_t unitType) {
+    if (unitType < 0 || unitType >= gameAPI::units::numUnitTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+        return "";
+    }
+    return gameAPI::units::getName(unitType);
+}
+
+// Names compared in type order; a missing or unknown name gives the count.
+int32_t getUnitTypeByName(const char* name) {
+    for (int32_t t = 0; name && t < gameAPI::units::numUnitTypes; ++t)
+        if (std::strcmp(gameAPI::units::getName(t), name) == 0) return t;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown unit type name!\"");
+    return gameAPI::units::numUnitTypes;
+}
+
+const char* getHeroTypeName(int32_t heroType) {
+    if (heroType < 0 || heroType >= gameAPI::heroes::numHeroTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
+        return "";
+    }
+    return gameAPI::heroes::getName(heroType);
+}
+
+int32_t getHeroTypeByName(const char* name) {
+    for (int32_t t = 0; name && t < gameAPI::heroes::numHeroTypes; ++t)
+        if (std::strcmp(gameAPI::heroes::getName(t), name) == 0) return t;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type name!\"");
+    return gameAPI::heroes::numHeroTypes;
+}
+
+int32_t getInfo_getReferenceNumMissions() { return kReferenceMissions; }
+
+// "singleplayer01" to "singleplayer50"; the script gets a copy of the text.
+const char* getInfo_getReferenceMissionName(int32_t index) {
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kReferenceMissions)) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < getInfo_getReferenceNumMissions()");
+        return "";
+    }
+    static char name[32];
+    std::snprintf(name, sizeof(name), "singleplayer%02d", index + 1);
+    return name;
+}
+
+int32_t getInfo_getReferenceNumTutorialMissions() { return kTutorialMissions; }
+
+const char* getInfo_getReferenceTutorialMissionName(int32_t index) {
+    if (index != 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < getInfo_getReferenceNumMissions()");
+        return "";
+    }
+    return "tutorial01";
+}
+
+const char* getTechTypeName(int32_t techType) {
+    if (techType < 0 || techType >= gameAPI::techs::numTechTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+        return "";
+    }
+    return gameAPI::techs::getName(techType);
+}
+
+// Types 0 to 36 are one less than their protocol numbers, 38 to 56 equal to them; the
+// space platform has none. Other types are asserted and given back as they are.
+int32_t getProtoBuildingTypeByBuildingType(int32_t buildingType) {
+    if (buildingType < 0 || buildingType >= gameAPI::Building::numBuildingTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
+        return buildingType;
+    }
+    return gameAPI::Building::getProtoBuildingTypeByBuildingType(buildingType);
+}
+
+}  // namespace
+
+namespace lua_support {
+
+void addTypeNameGlobals() {
+    lua::addFunction<"getProtoUnitTypeByUnitType", getProtoUnitTypeByUnitType>();
+    lua::addFunction<"getUnitTypeName", getUnitTypeName>();
+    lua::addFunction<"getUnitTypeByName", getUnitTypeByName>();
+    lua::addFunction<"getHeroTypeName", getHeroTypeName>();
+    lua::addFunction<"getHeroTypeByName", getHeroTypeByName>();
+    lua::addFunction<"getInfo_getReferenceNumMissions", getInfo_getReferenceNumMissions>();
+    lua::addFunction<"getInfo_getReferenceMissionName", getInfo_getReferenceMissionName>();
+    lua::addFunction<"getInfo_getReferenceNumTutorialMissions", getInfo_getReferenceNumTutorialMissions>();
+    lua::addFunction<"getInfo_getReferenceTutorialMissionName", getInfo_getReferenceTutorialMissionName>();
+    lua::addFunction<"getTechTypeName", getTechTypeName>();
+    lua::addFunction<"getProtoBuildingTypeByBuildingType", getProtoBuildingTypeByBuildingType>();
+}
+
+}  // namespace lua_support

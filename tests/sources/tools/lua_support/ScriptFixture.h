@@ -1,0 +1,66 @@
+#pragma once
+// A script state holding the star base's classes, globals and constants, on the star
+// base fixture's documents and bases: Lua cases are run one by one, each with its log
+// and assertions captured.
+
+#include <string>
+
+#include "core/file/file.h"
+#include "lua/luaQuv.h"
+#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "tests/sources/gameAPI/logic/PartsFixture.h"
+
+namespace lua_support_test {
+
+class ScriptTest : public starbase_test::PartsTest {
+protected:
+    void SetUp() override {
+        PartsTest::SetUp();
+        file::Roots roots;
+        roots.data = ".";
+        file::init(roots);
+        registerStarBaseSupportExports();
+        luaQuv::create();
+        ASSERT_NE(gLuaState, nullptr);
+        L = gLuaState;
+        // The scripts' vector constructor.
+        ASSERT_EQ(luaL_dostring(L, "function Vec2(x, y) return {x = x, y = y} end"), 0);
+    }
+    void TearDown() override {
+        luaQuv::close();
+        file::shutdown();
+        PartsTest::TearDown();
+    }
+
+    // Evaluates an expression; its value as text ("nil" for nil), or "error: ...".
+    std::string eval(const std::string& expr) {
+        const int top = lua_gettop(L);
+        const std::string code = "return tostring(" + expr + ")";
+        std::string out;
+        if (luaL_loadbuffer(L, code.data(), code.size(), "case") != 0 || luaQuv::pcallOn(L, 0, 1) != 0)
+            out = std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        else
+            out = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_settop(L, top);
+        return out;
+    }
+
+    bool run(const std::string& code) {
+        const int top = lua_gettop(L);
+        const bool ok = luaL_loadbuffer(L, code.data(), code.size(), "case") == 0 && luaQuv::pcallOn(L, 0, 0) == 0;
+        lua_settop(L, top);
+        return ok;
+    }
+
+    lua_State* L = nullptr;
+};
+
+// One case of a table: an expression, its expected value, and a text the log or the
+// assertions must hold after it ("" for none: then nothing may be asserted).
+struct Case {
+    const char* expr;
+    const char* expected;
+    const char* logged;
+};
+
+}  // namespace lua_support_test

@@ -1,0 +1,226 @@
+// Scripts on a fixture base in each mode, as tables of cases: each expression's value,
+// and what the call left in the log or among the assertions.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "tests/sources/tools/lua_support/ScriptFixture.h"
+
+namespace lua_support_test {
+namespace {
+
+using gameAPI::Building;
+
+class StarBaseScript : public ScriptTest {
+protected:
+    void check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            mLog->clear();
+            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
+            if (*c.logged) {
+                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
+            } else {
+                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
+                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
+            }
+        }
+    }
+
+    game_logic::profile_data::ProfileData profileIn(game_logic::profile_data::StarBaseEnterMode mode) {
+        auto profile = profileWith({{20, Building::btAcademy, 1}, {21, Building::btStarPort, 1}});
+        profile.set_mode(mode);
+        return profile;
+    }
+};
+
+TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
+    check({
+        {"StarBaseHelper:getMode()", "6", ""},
+        {"StarBaseHelper:getState()", "2", ""},
+        {"StarBaseHelper:getStarBase()", "nil", ""},
+        {"StarBaseHelper:getCorporationInfo()", "nil", ""},
+        {"StarBaseHelper:isEventOwnMode()", "false", ""},
+        {"StarBaseHelper:isHomeBuild()", "true", ""},
+        {"StarBaseHelper:isDevCenterEnabled()", "true", ""},
+        {"StarBaseHelper:getBuildingsCount(0)", "-1", "gStarBase != nullptr"},
+        {"StarBaseHelper:getResource(0)", "0", "gStarBase != nullptr"},
+        {"StarBaseHelper:getCurrentHQ()", "nil", "gStarBase != nullptr"},
+        {"StarBaseHelper:getAndClearWantOpenShopForBuilding()", "57", "gStarBase != nullptr"},
+        {"StarBaseHelperDev:dev_confAttackAddGroup()", "-1", "gStarBase != nullptr"},
+        {"StarBaseHelperDev:dev_confUnitsGetCount(0, 0)", "-1", "gStarBase != nullptr"},
+    });
+}
+
+TEST_F(StarBaseScript, SelfIsStrictPerClass) {
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    check({
+        {"select(2, pcall(StarBaseHelper.getMode))", "bad argument #1 to '?' (luaL_StarBaseHelper expected, got no value)",
+         ""},
+        {"select(2, pcall(StarBaseHelper.getMode, StarBaseHelper:getStarBase())):find('luaL_StarBaseHelper expected') ~= "
+         "nil",
+         "true", ""},
+        {"select(2, pcall(StarBaseHelperDev.dev_confAttackGetNumGroups, StarBaseHelper:getStarBase())):find('luaL_"
+         "StarBaseHelperDev expected') ~= nil",
+         "true", ""},
+        {"select(2, pcall(StarBase.getMode, 5)):find('luaL_StarBase expected') ~= nil", "true", ""},
+        // The class table is no star base: a logged error and the fallback.
+        {"StarBase:getMode()", "6", "needs a star base object and was called on the class table"},
+        {"StarBase:getBuildingsCount(0)", "-1", "was called on the class table"},
+        {"StarBase:getBuildingOfType(0, 0)", "nil", "was called on the class table"},
+        {"(StarBase:setCurrentDeviceBGMode())", "nil", "was called on the class table"},
+        // A building handle is a Building, whatever its own class.
+        {"getmetatable(StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0)) == Building", "true", ""},
+        {"getmetatable(StarBaseHelper:getUnitResearcherByType(Building.btAcademy)) == BaseUnitResearch", "true", ""},
+        {"getmetatable(StarBaseHelper:getStarportAtIndex(0)) == StarPort", "true", ""},
+        {"getmetatable(StarBaseHelper:getCurrentHQ()) == Headquarters", "true", ""},
+    });
+}
+
+TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
+    gameAPI::StarBase& base = loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    const std::string titan = std::to_string(base.getResource(gameAPI::resources::rtTitan));
+    check({
+        {"StarBaseHelper:getMode() == StarBaseHelper:getStarBase():getMode()", "true", ""},
+        {"StarBaseHelper:getMode()", "0", ""},
+        {"StarBaseHelper:getStarBase():getState()", "0", ""},
+        {"StarBaseHelper:getResource(resources.rtTitan)", titan.c_str(), ""},
+        {"StarBaseHelper:getStarBase():getResource(resources.rtTitan)", titan.c_str(), ""},
+        {"StarBaseHelper:getResource('0')", titan.c_str(), ""},
+        {"StarBaseHelper:getResource(3)", "0", "resourceType < numResourceTypes"},
+        {"StarBaseHelper:getResource({})", titan.c_str(), "function must return a int"},
+        {"StarBaseHelper:getBuildingsCount(Building.btAcademy)", "1", ""},
+        {"StarBaseHelper:getBuildingsCount(57)", "-1", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getBuildingsCount(-1)", "-1", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getStarBase():getBuildingsCount(57)", "-1", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getBuildingNum(-3)", "-1", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getBuildingAtIndex(-1, 0)", "nil", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 1)", "nil", ""},
+        {"StarBaseHelper:getStarBase():getBuildingOfType(99, 0)", "nil", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getBuildingByUID(20) ~= nil", "true", ""},
+        {"StarBaseHelper:getBuildingByUID(12345)", "nil", ""},
+        // Only unit research answers; a star port is no researcher.
+        {"StarBaseHelper:getUnitResearcherByType(Building.btStarPort)", "nil", ""},
+        {"StarBaseHelper:getUnitResearcherByType(-5)", "nil", "buildingType < Building::numBuildingTypes"},
+        {"StarBaseHelper:getStarBase():getUnitResearchBuildingOfType(Building.btStarPort)", "nil",
+         "buildingType == Building::btAcademy"},
+        {"StarBaseHelper:getStarBase():getUnitResearchBuildingOfType(Building.btAcademy) ~= nil", "true", ""},
+        {"StarBaseHelper:getStarBase():getDecoration(-1)", "nil", "(uint)index < mDecorations.size()"},
+        {"StarBaseHelper:getDecorationsCount(28)", "-1", "decorationType < Decoration::numDecorationTypes"},
+        {"StarBaseHelper:getDecorationsCount(-1)", "-1", "decorationType < Decoration::numDecorationTypes"},
+        {"StarBaseHelper:getDecorationsCount(0)", "0", ""},
+        {"StarBaseHelper:getSpaceShuttleUID()", "-1", ""},
+        {"StarBaseHelper:getStarBase():getSpaceShuttle()", "nil", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(7)", "nil", "offerType < SOT_END"},
+        {"StarBaseHelper:getSpecialOffersPtr(-1)", "nil", "offerType < SOT_END"},
+        {"StarBaseHelper:getAndClearWantUpgradeInBuilding()", "-1", ""},
+        {"(function() StarBaseHelper:setWantOpenShopForBuilding(Building.btStarPort) return "
+         "StarBaseHelper:getAndClearWantOpenShopForBuilding() .. ',' .. "
+         "StarBaseHelper:getAndClearWantOpenShopForBuilding() end)()",
+         "9,57", ""},
+        {"StarBaseHelper:getAdditionalDroneUID(-1)", "-1", "index >= 0 && index <"},
+        {"StarBaseHelper:getMainHeadquartersLevel() > 0", "true", ""},
+        {"StarBaseHelper:getStarBase():dev_saveChanges()", "false", "isDeveloper()"},
+        {"StarBaseHelper:getStarBase():editorBuildingRemove(StarBaseHelper:getCurrentHQ())", "false",
+         "object of class Building expected, got [Headquarters]"},
+        // An object argument of another class is a warning and nil.
+        {"StarBaseHelper:getStarBase():dev_buildingRemove(StarBaseHelper:getStarBase())", "false",
+         "object of class Building expected, got [StarBase]"},
+        {"StarBaseHelper:isHomeBuild()", "true", ""},
+        {"StarBaseHelper:getActiveAdvisorWithMinTimeLeft()", "nil", ""},
+    });
+}
+
+TEST_F(StarBaseScript, AStarBaseOfAReplacedBaseIsALoggedErrorNotFreedMemory) {
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    ASSERT_TRUE(run("old = StarBaseHelper:getStarBase() hq = StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0)"));
+    // The session builds the next base while the old one still exists, then drops it.
+    auto profile = profileIn(game_logic::profile_data::MODE_DEVELOPER);
+    auto next = std::make_unique<gameAPI::StarBase>(profile, &mView);
+    mBase.reset();
+    gameAPI::gStarBase = next.get();
+    check({
+        {"old:getMode()", "6", "StarBase object of a star base that is no longer the current one"},
+        {"old:getBuildingOfType(0, 0)", "nil", "no longer the current one"},
+        {"old:dev_buildingRemove(hq)", "false", "no longer the current one"},
+        // The old base's building on the new base is refused before the model sees it.
+        {"StarBaseHelper:getStarBase():dev_buildingRemove(hq)", "false", "Building object is no longer on the star base"},
+        {"StarBaseHelper:getStarBase():getMode()", "4", ""},
+    });
+    gameAPI::gStarBase = nullptr;
+    next.reset();
+}
+
+TEST_F(StarBaseScript, AnObjectRemovedFromTheBaseIsRefused) {
+    loadBase(profileIn(game_logic::profile_data::MODE_DEVELOPER));
+    ASSERT_TRUE(run("sb = StarBaseHelper:getStarBase() wall = sb:dev_buildingCreate(Building.btWall, Vec2(10, 20))"));
+    check({
+        {"wall ~= nil", "true", ""},
+        {"sb:dev_buildingRemove(wall)", "true", ""},
+        {"sb:dev_buildingRemove(wall)", "false", "Building object is no longer on the star base"},
+        {"sb:dev_buildingRemove(StarBaseHelper:getBuildingAtIndex(Building.btHeadquarters, 0))", "false",
+         "Nobody can create or remove headquaters!"},
+        // The test has no request queue: the flush is attempted, and reported there.
+        {"sb:dev_saveChanges()", "true", "GSProtocol::hasQueue(gameAPIQueue)"},
+    });
+}
+
+TEST_F(StarBaseScript, DeveloperAttackGroups) {
+    loadBase(profileIn(game_logic::profile_data::MODE_DEVELOPER));
+    const int groups = mBase->getNumDebugAttackGroups();
+    const std::string added = std::to_string(groups);
+    check({
+        {"StarBaseHelperDev:dev_confAttackAddGroup()", added.c_str(), ""},
+        {"StarBaseHelperDev:dev_confAttackGetNumGroups()", std::to_string(groups + 1).c_str(), ""},
+        {("StarBaseHelperDev:dev_confUnitsGetCount(" + added + ", 0)").c_str(), "0", ""},
+        {("StarBaseHelperDev:dev_confUnitsGetCount(" + added + ", 10)").c_str(), "-1", ""},
+        {("StarBaseHelperDev:dev_confHeroesGetGrade(" + added + ", 3)").c_str(), "-1", ""},
+        {("StarBaseHelperDev:dev_confUnitsGetLevel(-1, 0)"), "-1", ""},
+        {("StarBaseHelperDev:dev_confUnitsSetup(" + added + ", 0, 5, 0)").c_str(), "false", ""},
+    });
+}
+
+TEST_F(StarBaseScript, OutsideDeveloperModeGroupsAreReadOnly) {
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    check({
+        {"StarBaseHelperDev:dev_confAttackAddGroup()", "-1", "isDeveloper()"},
+        {"StarBaseHelperDev:dev_confAttackRemoveGroup(0)", "false", "isDeveloper()"},
+    });
+}
+
+TEST_F(StarBaseScript, TypeNameGlobals) {
+    check({
+        {"getInfo_getReferenceNumMissions()", "50", ""},
+        {"getInfo_getReferenceMissionName(0)", "singleplayer01", ""},
+        {"getInfo_getReferenceMissionName(49)", "singleplayer50", ""},
+        {"getInfo_getReferenceMissionName(50)", "", "index >= 0 && index < getInfo_getReferenceNumMissions()"},
+        {"getInfo_getReferenceMissionName(-1)", "", "index >= 0 && index < getInfo_getReferenceNumMissions()"},
+        {"getInfo_getReferenceNumTutorialMissions()", "1", ""},
+        {"getInfo_getReferenceTutorialMissionName(0)", "tutorial01", ""},
+        {"getInfo_getReferenceTutorialMissionName(1)", "", "index >= 0"},
+        {"getProtoBuildingTypeByBuildingType(0)", "1", ""},
+        {"getProtoBuildingTypeByBuildingType(36)", "37", ""},
+        {"getProtoBuildingTypeByBuildingType(37)", "37", "SpacePlatform is not a type of building proto!"},
+        {"getProtoBuildingTypeByBuildingType(38)", "38", ""},
+        {"getProtoBuildingTypeByBuildingType(57)", "57", "buildingType < numBuildingTypes"},
+        {"getProtoBuildingTypeByBuildingType(-2)", "-2", "buildingType < numBuildingTypes"},
+        {"getProtoUnitTypeByUnitType(0)", "1", ""},
+        {"getProtoUnitTypeByUnitType(9)", "10", ""},
+        {"getUnitTypeName(0)", "space_marine", ""},
+        {"getUnitTypeName(9)", "heavy_robot", ""},
+        {"getUnitTypeName(10)", "", "unitType < numUnitTypes"},
+        {"getUnitTypeByName('heavy_robot')", "9", ""},
+        {"getUnitTypeByName('tank')", "10", "Unknown unit type name!"},
+        {"getUnitTypeByName()", "10", "Unknown unit type name!"},
+        {"getHeroTypeByName('healer')", "2", ""},
+        {"getHeroTypeName(3)", "", "type < numTypes"},
+        {"getTechTypeName(4)", "emp_strike", ""},
+        {"getTechTypeName(-1)", "", "techType < numTechTypes"},
+    });
+}
+
+}  // namespace
+}  // namespace lua_support_test
