@@ -16,6 +16,7 @@
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/tools/lua_support/star_base_bindings.h"
@@ -283,6 +284,16 @@ int32_t getTechResearchCostCards(StarBase&, int32_t techType, int32_t level) {
     return cardsRequired(gameAPI::techs::getLevelInfo(techType, level));
 }
 
+// 1 plus the corporation level's "builds_attack" percent; a level beyond the
+// configuration is asserted and counts as 0.
+float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
+    constexpr uint32_t kCorporationBonuses = 25;
+    const plist::Elem levels = gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kCorporationBonuses));
+    const plist::Elem attr = levels.getAt(sb.getCorporationInfo()->getLevel()).get("builds_attack");
+    if (!attr) QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid()");
+    return 1.0f + static_cast<float>(attr.getInt(0)) * 0.01f;
+}
+
 int32_t getAvailableLootCrystalsThisMission(StarBase& sb) { return sb.getCrystals(); }
 
 // The offer objects of types 0 to 6 are not in the model yet: nil for every type, and
@@ -402,8 +413,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getStarPortShipUpgradeCost", current<&S::getStarPortShipUpgradeCost>);
     t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
     t.add("getCorporationInfo", lua::method<H, &getCorporationInfo>);
-    // places of getCorpBonus_buildingsDamageCoef, getNumMissions, isMissionPlayed and
-    // getMissionNumStars
+    t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
+    // places of getNumMissions, isMissionPlayed and getMissionNumStars
     t.add("getAvailableLootCrystalsThisMission", current<&getAvailableLootCrystalsThisMission>);
     // places of the tutorial army and the speeds (addUnitGroupTutorial to setAttackSpeed),
     // and of getLanguage, setLanguage, getPlayerLeague, getAttackerLeague and

@@ -168,6 +168,15 @@ TEST_F(StarBaseScript, AnObjectRemovedFromTheBaseIsRefused) {
     });
 }
 
+TEST_F(StarBaseScript, CorporationBonusIsOnePlusItsLevelsPercent) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    useDocumentText(25, head + "<array><dict><key>builds_attack</key><integer>15</integer></dict></array></plist>\n");
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    check({{"string.format('%.4f', StarBaseHelper:getCorpBonus_buildingsDamageCoef())", "1.1500", ""}});
+    useDocumentText(25, head + "<array><dict><key>add_capacity</key><integer>5</integer></dict></array></plist>\n");
+    check({{"StarBaseHelper:getCorpBonus_buildingsDamageCoef()", "1", "attr.isValid()"}});
+}
+
 TEST_F(StarBaseScript, DeveloperAttackGroups) {
     loadBase(profileIn(game_logic::profile_data::MODE_DEVELOPER));
     const int groups = mBase->getNumDebugAttackGroups();
