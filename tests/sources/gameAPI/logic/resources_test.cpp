@@ -140,6 +140,37 @@ TEST_F(ResourcesTest, HeadquartersKeepsForcedAntimatterBeyondItsCapacityAsExcess
     EXPECT_EQ(hq->getResource(rtAntimatter), 970.0);
 }
 
+TEST_F(ResourcesTest, AStorageUnderConstructionHoldsNothingUntilItIsBuilt) {
+    // Energy storages 4 (level 0, its construction under way) and 5 (built), each
+    // recorded with 700 energy.
+    ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    for (uint32_t uid : {4u, 5u}) {
+        game_logic::builds::Build* build = addBuild(record, uid, Building::btEnergyStorage, uid == 4 ? 0 : 1, 40, 10 * uid);
+        auto* resource = build->add_resources();
+        resource->set_type(game_logic::resources::RESOURCE_ENERGY);
+        resource->set_count(700);
+    }
+    auto* upgrade = record->mutable_builds(3)->mutable_upgrade_process()->mutable_data();
+    upgrade->set_elapsed_time(0);
+    upgrade->set_duration(600);
+    upgrade->set_value_4(0);
+    upgrade->set_drone_uid(2);
+    StarBase& base = load(profile);
+    EXPECT_TRUE(mLog->contains("storage 4 under construction holds no resources"));
+    EXPECT_EQ(held(4, rtEnergy), 0.0);
+    EXPECT_EQ(held(5, rtEnergy), 700.0);
+    EXPECT_EQ(base.getResource(rtEnergy), 700);
+
+    step(601.0f);
+    ASSERT_EQ(base.findBuilding(4)->getLevel(), 1);
+    EXPECT_EQ(held(4, rtEnergy), 0.0);
+    EXPECT_EQ(base.getResource(rtEnergy), 700);
+    expectCountMatchesStorages(rtEnergy);
+    EXPECT_TRUE(base.addResource(rtEnergy, 100, false));
+    expectCountMatchesStorages(rtEnergy);
+}
+
 TEST_F(ResourcesTest, BuyingPaysOnlyForADeliveredResourceAndSendsWireNumbers) {
     useDocumentText(28, kResourceCrystals);
     StarBase& base = load(ownProfile());

@@ -71,6 +71,14 @@ void BaseStorage::applyHealthFactor(float factor) {
 bool BaseStorage::load(const game_logic::builds::Build& info) {
     if (!Building::load(info)) return false;
     for (double& stored : mStoredResources) stored = 0.0;
+    // A storage still under construction is not built: the base neither counts nor fills
+    // it, so it holds nothing either, or its contents would appear from nowhere on completion.
+    if (mLevel == 0 && isStorage()) {
+        if (info.resources_size() > 0)
+            QUV_LOG_WARNING("storage %d under construction holds no resources, its %d entries are ignored", mUID,
+                            info.resources_size());
+        return true;
+    }
     bool result = true;
     for (const auto& entry : info.resources()) {
         const int32_t type = resources::fromProtoResourceType(entry.type());
