@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "common/localization.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -296,6 +297,12 @@ float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
 
 int32_t getAvailableLootCrystalsThisMission(StarBase& sb) { return sb.getCrystals(); }
 
+// Asserts without a base, and answers all the same.
+int32_t getLanguage() {
+    (void)lua_support::currentBase();
+    return localization::getCurrentLanguage();
+}
+
 // The offer objects of types 0 to 6 are not in the model yet: nil for every type, and
 // an assertion for a type outside them.
 std::nullptr_t getSpecialOffersPtr(StarBase&, int32_t type) {
@@ -416,9 +423,9 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
     // places of getNumMissions, isMissionPlayed and getMissionNumStars
     t.add("getAvailableLootCrystalsThisMission", current<&getAvailableLootCrystalsThisMission>);
-    // places of the tutorial army and the speeds (addUnitGroupTutorial to setAttackSpeed),
-    // and of getLanguage, setLanguage, getPlayerLeague, getAttackerLeague and
-    // getPlayerRankHelper
+    // places of the tutorial army and the speeds (addUnitGroupTutorial to setAttackSpeed)
+    t.add("getLanguage", lua::method<H, &getLanguage>);
+    // places of setLanguage, getPlayerLeague, getAttackerLeague and getPlayerRankHelper
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);

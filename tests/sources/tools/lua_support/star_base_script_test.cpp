@@ -52,6 +52,7 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
         {"StarBaseHelper:getAndClearWantOpenShopForBuilding()", "57", "gStarBase != nullptr"},
         {"StarBaseHelperDev:dev_confAttackAddGroup()", "-1", "gStarBase != nullptr"},
         {"StarBaseHelperDev:dev_confUnitsGetCount(0, 0)", "-1", "gStarBase != nullptr"},
+        {"type(StarBaseHelper:getLanguage())", "number", "gStarBase != nullptr"},
     });
 }
 
