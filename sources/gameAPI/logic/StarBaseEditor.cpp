@@ -23,6 +23,17 @@ enum EditorAction : int {
     eaDecorationRemovePosition = 5,
 };
 
+// A server coordinate shifted to its cell as a float, so that no hostile value overflows.
+float cellOf(int32_t serverCoordinate) { return static_cast<float>(serverCoordinate) + 2.0f; }
+
+// A cell truncated toward zero; one beyond the integers is kept at their edge.
+int32_t truncCell(float cell) {
+    if (std::isnan(cell)) return -1;
+    if (cell >= 2147483648.0f) return INT32_MAX;
+    if (cell <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(cell);
+}
+
 int32_t buildingTypeOf(int32_t protoType) {
     if (protoType < 1) return Building::numBuildingTypes;
     return protoType < 38 ? protoType - 1 : protoType;
@@ -134,11 +145,11 @@ void StarBaseEditor::load(const google::protobuf::RepeatedPtrField<game_logic::b
         mGroups[Decorations].add(info);
     }
     for (const auto& placed : preset.build_presets())
-        addPosition(false, static_cast<int32_t>(placed.id()), static_cast<float>(placed.position().x() + 2),
-                    static_cast<float>(placed.position().y() + 2));
+        addPosition(false, static_cast<int32_t>(placed.id()), cellOf(placed.position().x()),
+                    cellOf(placed.position().y()));
     for (const auto& placed : preset.decorations())
-        addPosition(true, static_cast<int32_t>(placed.uid()), static_cast<float>(placed.position().x() + 2),
-                    static_cast<float>(placed.position().y() + 2));
+        addPosition(true, static_cast<int32_t>(placed.uid()), cellOf(placed.position().x()),
+                    cellOf(placed.position().y()));
     if (&builds != &mBuilds) mBuilds = builds;
     if (&decorations != &mDecorations) mDecorations = decorations;
 }
@@ -161,22 +172,22 @@ void StarBaseEditor::addPosition(bool isDecor, int32_t uid, float x, float y) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
         return;
     }
-    list.add({uid, static_cast<int32_t>(x), static_cast<int32_t>(y)});
+    list.add({uid, truncCell(x), truncCell(y)});
 }
 
 void StarBaseEditor::resetPositions() {
     for (const auto& build : mBuilds)
         for (Position& p : mBuildingPositions)
             if (p.uid == static_cast<int32_t>(build.id())) {
-                p.x = build.position().x() + 2;
-                p.y = build.position().y() + 2;
+                p.x = truncCell(cellOf(build.position().x()));
+                p.y = truncCell(cellOf(build.position().y()));
                 break;
             }
     for (const auto& decoration : mDecorations)
         for (Position& p : mDecorationPositions)
             if (p.uid == static_cast<int32_t>(decoration.uid())) {
-                p.x = decoration.position().x() + 2;
-                p.y = decoration.position().y() + 2;
+                p.x = truncCell(cellOf(decoration.position().x()));
+                p.y = truncCell(cellOf(decoration.position().y()));
                 break;
             }
 }
@@ -283,8 +294,8 @@ void StarBase::editorReset() {
         }
         mView->createBuildingObject(*building);
         if (!mEditor->getPosition(false, building->getUID()))
-            mEditor->addPosition(false, building->getUID(), static_cast<float>(build.position().x() + 2),
-                                 static_cast<float>(build.position().y() + 2));
+            mEditor->addPosition(false, building->getUID(), cellOf(build.position().x()),
+                                 cellOf(build.position().y()));
     }
     for (const auto& record : mEditor->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;
@@ -293,12 +304,12 @@ void StarBase::editorReset() {
         } else if (mDecorations.canAdd()) {
             Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, type);
             decoration->place(
-                {static_cast<float>(record.position().x() + 2), static_cast<float>(record.position().y() + 2)});
+                {cellOf(record.position().x()), cellOf(record.position().y())});
             mView->createDecorationObject(*decoration);
         }
         if (!mEditor->getPosition(true, static_cast<int32_t>(record.uid())))
-            mEditor->addPosition(true, static_cast<int32_t>(record.uid()), static_cast<float>(record.position().x() + 2),
-                                 static_cast<float>(record.position().y() + 2));
+            mEditor->addPosition(true, static_cast<int32_t>(record.uid()), cellOf(record.position().x()),
+                                 cellOf(record.position().y()));
     }
     actions::editor(eaResetPositions);
 }

@@ -152,6 +152,18 @@ TEST_F(ConstructionTest, HealthAndPositionsBeyondTheirRangesAreClampedNotConvert
     EXPECT_EQ(mLog->count("percent >= 0 && percent <= 100"), 2);
     EXPECT_EQ(base.findBuilding(3)->getPosition().x, 2147483650.0f);
     EXPECT_EQ(base.findBuilding(2)->getPosition().y, -2147483646.0f);
+
+    // So is a space tile's platform.
+    profile = ownProfile();
+    profile.mutable_star_base()->set_is_space(true);
+    auto* tile = profile.mutable_star_base()->add_space_tiles();
+    tile->set_uid(50);
+    tile->mutable_position()->set_x(INT32_MAX);
+    tile->mutable_position()->set_y(INT32_MIN);
+    Building* platform = load(profile).findBuilding(50);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->getPosition().x, 2147483650.0f);
+    EXPECT_EQ(platform->getPosition().y, -2147483646.0f);
 }
 
 TEST_F(ConstructionTest, ListsKeepTheirLimitsAndLaterRecordsAreSkipped) {

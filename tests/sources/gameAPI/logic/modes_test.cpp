@@ -184,5 +184,34 @@ TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("reset_positions", {})});
 }
 
+TEST_F(EditorTest, PositionsBeyondTheIntegersStayAtTheirEdge) {
+    auto profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_EDITOR);
+    profile.mutable_star_base()->mutable_builds(2)->mutable_position()->set_x(INT32_MAX);
+    profile.mutable_star_base()->mutable_builds(2)->mutable_position()->set_y(INT32_MIN);
+    auto* preset = profile.add_star_base_presets();
+    for (uint32_t uid : {1u, 3u}) {
+        auto* placed = preset->add_build_presets();
+        placed->set_id(uid);
+        placed->mutable_position()->set_x(uid == 1 ? INT32_MAX : 10);
+        placed->mutable_position()->set_y(uid == 1 ? INT32_MIN : 10);
+    }
+    gameAPI::StarBase& base = loadBase(profile);
+    StarBaseEditor* editor = base.getEditor();
+    ASSERT_NE(editor, nullptr);
+    float cell[2] = {};
+    ASSERT_TRUE(editor->getPosition(false, 1, cell));
+    EXPECT_EQ(cell[0], 2147483648.0f);  // INT32_MAX as a float
+    EXPECT_EQ(cell[1], -2147483648.0f);  // INT32_MIN + 2 rounds to INT32_MIN
+    ASSERT_TRUE(editor->getPosition(false, 3, cell));
+    EXPECT_EQ(cell[0], 12.0f);
+
+    // Reset moves storage 3 back to its record's far cells.
+    editor->resetPositions();
+    ASSERT_TRUE(editor->getPosition(false, 3, cell));
+    EXPECT_EQ(cell[0], 2147483648.0f);
+    EXPECT_EQ(cell[1], -2147483648.0f);  // INT32_MIN + 2 rounds to INT32_MIN
+}
+
 }  // namespace
 }  // namespace starbase_test

@@ -34,7 +34,7 @@ SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::Space
     Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
     if (!building) return nullptr;
     SpacePlatform* platform = static_cast<SpacePlatform*>(building);
-    platform->place({static_cast<float>(tile->position().x() + 2), static_cast<float>(tile->position().y() + 2)});
+    platform->place({static_cast<float>(tile->position().x()) + 2.0f, static_cast<float>(tile->position().y()) + 2.0f});
     platform->mLevel = 1;
     platform->onLevelChanged();
     if (tile->has_build_process()) {
