@@ -8,6 +8,8 @@
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -25,6 +27,13 @@ plist::Elem techLevel(int32_t techType, int32_t level) {
 }
 
 plist::Elem droneRow(int32_t drones) { return cfg::get(cfg::docAdvisorPremium).get("drones").getAt(drones); }
+
+bool validShipLevel(int32_t level) {
+    return SB_CHECK(level >= 0 && level <= StarPort::getInfo_shipMaxLevel(),
+                    "level >= 0 && level <= StarPort::getInfo_shipMaxLevel()");
+}
+
+plist::Elem shipLevel(int32_t level) { return cfg::get(cfg::docStarPortShip).get("star_port_ship").getAt(level); }
 
 int32_t reduced(int32_t value, int32_t percent) {
     return static_cast<int32_t>(value * (1.0 - percent * 0.01));
@@ -52,10 +61,8 @@ int32_t StarBase::getBuildingUpgradeTime(int32_t buildingType, int32_t level) co
 }
 
 int32_t StarBase::getStarPortShipUpgradeCost(int32_t level) const {
-    plist::Elem ships = cfg::get(cfg::docStarPortShip);
-    const int32_t maxLevel = ships.getNumElems() - 1;
-    if (!QUV_CHECK(level >= 0 && level <= maxLevel)) return -1;
-    plist::Elem attr = ships.getAt(level);
+    if (!validShipLevel(level)) return -1;
+    plist::Elem attr = shipLevel(level);
     const int32_t cost = attr.get("cost").getInt(0);
     if (resources::getResourceTypeByName(attr.get("cost_resource").getString("titan")) == resources::rtAntimatter)
         return cost;
@@ -63,10 +70,8 @@ int32_t StarBase::getStarPortShipUpgradeCost(int32_t level) const {
 }
 
 int32_t StarBase::getStarPortShipUpgradeTime(int32_t level) const {
-    plist::Elem ships = cfg::get(cfg::docStarPortShip);
-    const int32_t maxLevel = ships.getNumElems() - 1;
-    if (!QUV_CHECK(level >= 0 && level <= maxLevel)) return -1;
-    plist::Elem attr = ships.getAt(level);
+    if (!validShipLevel(level)) return -1;
+    plist::Elem attr = shipLevel(level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
     const int32_t percent = droneRow(getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
     int32_t time = static_cast<int32_t>(cfg::getDuration(attr.get("build_time")) * (1.0 - percent * 0.01));

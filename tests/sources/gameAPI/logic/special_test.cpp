@@ -50,6 +50,20 @@ TEST_F(SpecialTest, StarPortCapacityIsItsShipsPlacesWithBoostAndCorporationBonus
     EXPECT_EQ(port->getUnitProducer()->getTotalCapacity(), 20 + 40 + 10 + 7);
 }
 
+TEST_F(SpecialTest, ShipUpgradesCostAndLastWhatTheShipsTableSays) {
+    gameAPI::StarBase& base = loadBase(profileWith({{20, Building::btStarPort, 3}}));
+    const struct {
+        int32_t level, cost, seconds;
+    } cases[] = {{0, 100, 1200}, {1, 500, 3600}, {3, 900, 10800}, {-1, -1, -1}, {4, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        mLog->clear();
+        EXPECT_EQ(base.getStarPortShipUpgradeCost(c.level), c.cost);
+        EXPECT_EQ(base.getStarPortShipUpgradeTime(c.level), c.seconds);
+        EXPECT_EQ(mLog->asserted("level >= 0 && level <= StarPort::getInfo_shipMaxLevel()"), c.cost < 0);
+    }
+}
+
 TEST_F(SpecialTest, APortWithMoreShipsThanAllowedKeepsTheAllowedOnesAndStays) {
     auto profile = profileWith({{20, Building::btStarPort, 3}});
     addShips(profile.mutable_star_base()->mutable_builds(3), {1, 1, 1, 1, 1});
