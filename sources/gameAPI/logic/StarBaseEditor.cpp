@@ -257,6 +257,7 @@ void StarBase::editorRemove(bool isDecor, int32_t uid) {
     if (!editorMode(*this)) return;
     mEditor->removePosition(isDecor, uid);
     actions::editor(isDecor ? eaDecorationRemovePosition : eaBuildingRemovePosition, {actions::Param("objUID", uid)});
+    protocol::makeBatchDue();
 }
 
 void StarBase::editorRemoveAll() {
@@ -268,6 +269,7 @@ void StarBase::editorRemoveAll() {
         mEditor->addPosition(false, hq->getUID(), hq->getPosition().x, hq->getPosition().y);
     }
     actions::editor(eaRemoveAllPositions);
+    protocol::makeBatchDue();
 }
 
 void StarBase::editorReset() {
@@ -294,8 +296,7 @@ void StarBase::editorReset() {
         }
         mView->createBuildingObject(*building);
         if (!mEditor->getPosition(false, building->getUID()))
-            mEditor->addPosition(false, building->getUID(), cellOf(build.position().x()),
-                                 cellOf(build.position().y()));
+            mEditor->addPosition(false, building->getUID(), cellOf(build.position().x()), cellOf(build.position().y()));
     }
     for (const auto& record : mEditor->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;
@@ -303,8 +304,7 @@ void StarBase::editorReset() {
             QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < numDecorationTypes");
         } else if (mDecorations.canAdd()) {
             Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, type);
-            decoration->place(
-                {cellOf(record.position().x()), cellOf(record.position().y())});
+            decoration->place({cellOf(record.position().x()), cellOf(record.position().y())});
             mView->createDecorationObject(*decoration);
         }
         if (!mEditor->getPosition(true, static_cast<int32_t>(record.uid())))
@@ -312,6 +312,7 @@ void StarBase::editorReset() {
                                  cellOf(record.position().y()));
     }
     actions::editor(eaResetPositions);
+    protocol::makeBatchDue();
 }
 
 bool StarBase::editorBuild(bool isDecor, int32_t uid) {

@@ -513,6 +513,10 @@ void sendActions(bool forced) {
     gPending.Clear();
 }
 
+void makeBatchDue() { gSendTimer = gSendInterval; }
+
+bool isBatchDue() { return gSendTimer >= gSendInterval; }
+
 void addUnitToProduction(uint32_t starPortUID, int32_t unitType, uint32_t count) {
     if (gModeValue != StarBaseModes::modeOwn || count == 0) return;
     if (!(unitType >= 0 && unitType < kNumUnitTypes && starPortUID > 0)) {

@@ -122,6 +122,11 @@ void commitAction();
 // Sends the pending batch; without force nothing while a batch is in flight. Every other
 // game request calls it with force just before it is made.
 void sendActions(bool forced);
+// Sets the send timer to its full period, so that the pending batch leaves on the next
+// tick of the timer unless a batch is in flight (then at the first tick after its answer).
+void makeBatchDue();
+// Whether the send timer has reached its period.
+bool isBatchDue();
 
 // Merges units added to a star port's production into one pending order (own base).
 void addUnitToProduction(uint32_t starPortUID, int32_t unitType, uint32_t count);

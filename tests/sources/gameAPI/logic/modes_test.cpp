@@ -165,12 +165,19 @@ TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction
     EXPECT_FALSE(editor->isAllBuildingsInstalled());
 
     ASSERT_TRUE(base.editorBuild(false, 3));
+    EXPECT_FALSE(gameAPI::protocol::isBatchDue());  // a placement waits for the period
     float cell[2] = {};
     ASSERT_TRUE(editor->getPosition(false, 3, cell));
     EXPECT_EQ(cell[0], 42.0f);
     EXPECT_EQ(base.findBuilding(3)->getPosition().x, 42.0f);
-    base.editorRemove(false, 99);
-    base.editorRemoveAll();
+    // Each removal makes the batch due.
+    for (auto remove : {+[](gameAPI::StarBase& b) { b.editorRemove(false, 99); },
+                        +[](gameAPI::StarBase& b) { b.editorRemoveAll(); }}) {
+        gameAPI::protocol::updateSendTimer(0.0f);
+        ASSERT_FALSE(gameAPI::protocol::isBatchDue());
+        remove(base);
+        EXPECT_TRUE(gameAPI::protocol::isBatchDue());
+    }
     EXPECT_EQ(editor->getNumPositions(false), 1);
     EXPECT_TRUE(editor->getPosition(false, 1));
     EXPECT_EQ(queued(), (std::vector<std::string>{
@@ -178,7 +185,9 @@ TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction
                             wireAction("building_remove_position", {{"objUID", 99}}),
                             wireAction("remove_all_positions", {})}));
 
+    gameAPI::protocol::updateSendTimer(0.0f);
     base.editorReset();
+    EXPECT_TRUE(gameAPI::protocol::isBatchDue());
     EXPECT_EQ(editor->getNumPositions(false), 3);
     EXPECT_TRUE(editor->isAllBuildingsInstalled());
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("reset_positions", {})});

@@ -130,6 +130,33 @@ TEST_F(ActionSendTest, OneBatchInFlightUnlessForced) {
     EXPECT_EQ(protocol::getCurrentAction(), GS_HANDLE_INVALID);
 }
 
+TEST_F(ActionSendTest, ADueBatchLeavesOnTheNextTickOrAfterTheAnswerInFlight) {
+    protocol::init(StarBaseModes::modeEditor, false, kUrl, 60000, 0);
+    ASSERT_TRUE(protocol::addEditorAction(3));
+    protocol::updateSendTimer(0.5f);
+    EXPECT_EQ(protocol::getNumBatchesInFlight(), 0);
+    protocol::makeBatchDue();
+    EXPECT_TRUE(protocol::isBatchDue());
+    protocol::updateSendTimer(0.0f);
+    EXPECT_EQ(protocol::getNumBatchesInFlight(), 1);
+    EXPECT_FALSE(protocol::isBatchDue());
+
+    // Due while the first is in flight: it waits for the answer.
+    ASSERT_TRUE(protocol::addEditorAction(2));
+    protocol::makeBatchDue();
+    protocol::updateSendTimer(0.0f);
+    EXPECT_EQ(protocol::getNumBatchesInFlight(), 1);
+    ASSERT_TRUE(pumpUntilNoneInFlight());
+    protocol::updateSendTimer(0.0f);
+    EXPECT_EQ(protocol::getNumBatchesInFlight(), 1);
+    ASSERT_TRUE(pumpUntilNoneInFlight());
+
+    const std::vector<test::ReceivedRequest> sent = batches();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(namesOf(sent[0]), std::vector<std::string>{"reset_positions"});
+    EXPECT_EQ(namesOf(sent[1]), std::vector<std::string>{"remove_all_positions"});
+}
+
 TEST_F(ActionSendTest, NothingPendingMakesNoRequestAndStoppedQueueSendsNothing) {
     protocol::addAction("early");  // not started: it waits
     protocol::sendActions(true);
