@@ -9,8 +9,8 @@
 
 namespace lua_support {
 
-gameAPI::StarBase* currentBase() {
-    if (!gameAPI::gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+gameAPI::StarBase* reportNoBase() {
+    QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
     return gameAPI::gStarBase;
 }
 

@@ -60,8 +60,14 @@ QUV_LUA_DECLARE_CLASS(lua_support::SpecialOffers);
 
 namespace lua_support {
 
+// Reports a missing current base; gives null.
+gameAPI::StarBase* reportNoBase();
+
 // The current base; asserts "gStarBase != nullptr" when there is none.
-gameAPI::StarBase* currentBase();
+inline gameAPI::StarBase* currentBase() {
+    gameAPI::StarBase* base = gameAPI::gStarBase;
+    return base ? base : reportNoBase();
+}
 
 // True when `base` is the current base; otherwise logs why the handle is unusable.
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
