@@ -19,6 +19,28 @@ namespace {
 
 using VideoTest = VideoFixture;
 
+// The tone measure the sound checks rely on: a gap where the device ran dry (dithered
+// silence) is neither counted as cycles nor as time, while a wrong pitch still shows.
+TEST(WaveMeasure, DeviceGapsAreLeftOutAndPitchStillShows) {
+    struct Case {
+        double firstHz, secondHz, gapSeconds, wantHz;
+    } cases[] = {{440, 440, 0.0, 440}, {440, 440, 0.05, 440}, {440, 440, 0.3, 440}, {440, 660, 0.05, 550}};
+    for (const Case& c : cases) {
+        Wave w;
+        w.rate = 44100;
+        w.channels = 1;
+        auto append = [&](const std::vector<int16_t>& part) {
+            w.samples.insert(w.samples.end(), part.begin(), part.end());
+        };
+        append(sineTone(c.firstHz, w.rate, w.rate / 10, 1, 8000));
+        for (int i = 0; i < int(c.gapSeconds * w.rate); ++i) w.samples.push_back(int16_t(i * 7919 % 3 - 1));
+        append(sineTone(c.secondHz, w.rate, w.rate / 10, 1, 8000));
+        auto [from, to] = w.audibleRange(2000);
+        EXPECT_NEAR(w.frequency(from, to), c.wantHz, 3.0) << c.secondHz << " Hz after " << c.gapSeconds << " s";
+        EXPECT_NEAR(w.heardSeconds(2000), 0.2, 0.002) << c.gapSeconds << " s of gap";
+    }
+}
+
 TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
     test::LogCapture cap;
     EXPECT_EQ(video::open("x.nut", 7, false), nullptr);

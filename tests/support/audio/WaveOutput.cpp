@@ -91,36 +91,33 @@ std::pair<size_t, size_t> Wave::audibleRange(int threshold) const {
 }
 
 double Wave::frequency(size_t from, size_t to, int level) const {
-    std::vector<size_t> crossings;
-    bool low = false;
-    size_t lastNegative = 0;
+    if (rate == 0) return 0.0;
+    const auto gap = size_t(kGapSeconds * rate);
+    size_t cycles = 0, span = 0, previous = 0, quiet = 0, longestQuiet = 0, lastNegative = 0;
+    bool low = false, any = false;
     for (size_t i = from; i < to && i < frames(); ++i) {
         const int v = samples[i * channels];
+        quiet = std::abs(v) <= level ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
         if (v < -level) low = true;
         if (v < 0) lastNegative = i;
-        if (low && v > level) {
-            crossings.push_back(lastNegative + 1);
-            low = false;
+        if (!low || v <= level) continue;
+        const size_t crossing = lastNegative + 1;
+        if (any && longestQuiet < gap) {
+            ++cycles;
+            span += crossing - previous;
         }
-    }
-    if (crossings.size() < 2 || rate == 0) return 0.0;
-    std::vector<size_t> periods;
-    for (size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
-    std::vector<size_t> sorted = periods;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    const double longest = 1.5 * double(sorted[sorted.size() / 2]);
-    size_t cycles = 0, span = 0;
-    for (size_t p : periods) {
-        if (double(p) > longest) continue;
-        ++cycles;
-        span += p;
+        previous = crossing;
+        any = true;
+        low = false;
+        longestQuiet = 0;
     }
     return span ? double(cycles) * rate / double(span) : 0.0;
 }
 
-double Wave::heardSeconds(int threshold, double gapSeconds) const {
+double Wave::heardSeconds(int threshold) const {
     if (rate == 0) return 0.0;
-    const auto gap = size_t(gapSeconds * rate);
+    const auto gap = size_t(kGapSeconds * rate);
     size_t heard = 0, last = 0;
     bool any = false;
     for (size_t i = 0; i < frames(); ++i) {

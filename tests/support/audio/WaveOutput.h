@@ -29,14 +29,15 @@ struct Wave {
     int peak(size_t from, size_t to) const;
     // First and one-past-last frame whose channel-0 magnitude exceeds `threshold`; {0, 0} when none.
     std::pair<size_t, size_t> audibleRange(int threshold = 300) const;
+    // A device that ran dry (its feeder was late) leaves quiet gaps in a sound; a stretch
+    // this long at or below the level of a measure is such a gap, never part of a tone.
+    static constexpr double kGapSeconds = 0.002;
     // Frequency of channel 0 over frames [from, to) from its rising zero crossings. A crossing
     // counts only in a swing from below -level to above +level, so dithered silence makes
-    // none; an interval between crossings longer than 1.5 median periods holds a gap (the
-    // device ran dry while its feeder was late) and counts neither as a cycle nor as time.
+    // none, and a cycle that holds a gap counts neither as a cycle nor as time.
     double frequency(size_t from, size_t to, int level = 300) const;
-    // Seconds of sound: frames whose channel-0 magnitude exceeds `threshold`, without the
-    // stretches where it stays at or below it for `gapSeconds` or longer.
-    double heardSeconds(int threshold = 300, double gapSeconds = 0.002) const;
+    // Seconds of sound: frames whose channel-0 magnitude exceeds `threshold`, gaps left out.
+    double heardSeconds(int threshold = 300) const;
 };
 
 // Reads a 16-bit PCM wave file (plain or extensible format chunk). False when unreadable.
