@@ -178,6 +178,39 @@ TEST_F(StarBaseScript, CorporationBonusIsOnePlusItsLevelsPercent) {
     check({{"StarBaseHelper:getCorpBonus_buildingsDamageCoef()", "1", "attr.isValid()"}});
 }
 
+TEST_F(StarBaseScript, TheEditorRemovesAnythingButTheHeadquarters) {
+    auto profile = profileIn(game_logic::profile_data::MODE_EDITOR);
+    auto* hq = profile.add_star_base_presets()->add_build_presets();
+    hq->set_id(1);
+    hq->mutable_position()->set_x(10);
+    hq->mutable_position()->set_y(10);
+    hq->set_type(game_logic::builds::BUILDING_HEADQUARTERS);
+    loadBase(profile);
+    ASSERT_TRUE(run("sb = StarBaseHelper:getStarBase()"));
+    const std::string headquarters = std::to_string(mBase->getBuildingsCount(Building::btHeadquarters));
+    check({
+        {"sb:getMode()", "5", ""},
+        {"sb:editorBuildingRemove(StarBaseHelper:getBuildingAtIndex(Building.btHeadquarters, 0))", "false",
+         "Nobody can create or remove headquaters!"},
+        {"sb:getBuildingsCount(Building.btHeadquarters)", headquarters.c_str(), ""},
+        {"sb:editorBuildingRemove(nil)", "false", "mMode == modeEditor && building"},
+        {"sb:editorDecorationRemove(nil)", "false", "mMode == modeEditor && decoration"},
+    });
+    if (mBase->getBuildingsCount(Building::btAcademy) > 0)
+        check({{"sb:editorBuildingRemove(StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0))", "true", ""}});
+}
+
+TEST_F(StarBaseScript, TwoHandlesOfOneBaseLiveApart) {
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    check({
+        {"rawequal(StarBaseHelper:getStarBase(), StarBaseHelper:getStarBase())", "false", ""},
+        {"(function() local a, b = StarBaseHelper:getStarBase(), StarBaseHelper:getStarBase() a = nil "
+         "collectgarbage() return b:getMode() end)()",
+         "0", ""},
+        {"StarBaseHelper:getMode() == StarBaseHelper:getStarBase():getMode()", "true", ""},
+    });
+}
+
 TEST_F(StarBaseScript, DeveloperAttackGroups) {
     loadBase(profileIn(game_logic::profile_data::MODE_DEVELOPER));
     const int groups = mBase->getNumDebugAttackGroups();
