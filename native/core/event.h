@@ -57,11 +57,12 @@ private:
     // One registration. A removed one keeps its next link, and while a dispatch runs it is
     // kept alive (retired) until the outermost dispatch ends, so that a dispatch standing
     // on it goes on to the registration that followed it.
+    // What a dispatch reads of a listener's registration comes first, in one cache line.
     struct EventInfo {
         event::Listener* listener = nullptr;
+        EventInfo* next = nullptr;
         event::Callback callback = nullptr;
         event::Handler handler;
-        EventInfo* next = nullptr;
     };
 
     EventManager();
