@@ -200,6 +200,23 @@ TEST_F(StarBaseScript, TheEditorRemovesAnythingButTheHeadquarters) {
         check({{"sb:editorBuildingRemove(StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0))", "true", ""}});
 }
 
+TEST_F(StarBaseScript, ABuildingBoughtFromAScriptQueuesItsAction) {
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    takeActions();
+    check({{"getmetatable(StarBaseHelper:createBuilding(Building.btWall, Vec2(30, 30), true)) == Building", "true", ""}});
+    std::vector<starbase_test::Action> actions = takeActions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front().name, "add_building_with_discount");
+    // No third argument reads as false, with the warning.
+    check({{"StarBaseHelper:createBuilding(Building.btWall, Vec2(34, 30)) ~= nil", "true",
+            "function must return a boolean"}});
+    actions = takeActions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front().name, "add_building");
+    check({{"StarBaseHelper:createBuilding(57, Vec2(38, 30))", "nil", "buildingType < Building::numBuildingTypes"}});
+    EXPECT_TRUE(takeActions().empty());
+}
+
 TEST_F(StarBaseScript, TwoHandlesOfOneBaseLiveApart) {
     loadBase(profileIn(game_logic::profile_data::MODE_OWN));
     check({
