@@ -92,6 +92,12 @@ const MiniBoosts::Entry* MiniBoosts::find(const Key& key) const {
     return nullptr;
 }
 
+int32_t MiniBoosts::getDuration(const Key& key) {
+    plist::Elem attr = boostInfo(key).get("duration");
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
+    return cfg::getDuration(attr);
+}
+
 bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
     Entry* active = nullptr;
     for (Entry& e : mEntries)

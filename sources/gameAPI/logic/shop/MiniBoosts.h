@@ -34,6 +34,8 @@ public:
     // Buys (paid) or grants a boost: a new entry, or more time for the active one.
     bool buy(StarBase& starBase, const Key& key, bool paid);
     const Entry* find(const Key& key) const;
+    // The configured duration of a boost in seconds; 0 without one.
+    static int32_t getDuration(const Key& key);
     bool add(const Entry& entry);
     simple_array<Entry, kCapacity>& getEntries() { return mEntries; }
     // The parameter key of a mini boost type of the wire.

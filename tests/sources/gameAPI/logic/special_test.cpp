@@ -64,6 +64,32 @@ TEST_F(SpecialTest, ShipUpgradesCostAndLastWhatTheShipsTableSays) {
     }
 }
 
+TEST_F(SpecialTest, TheHelipadShowsTheHelicoptersBoostsTimeLeftAndFullDuration) {
+    // Without the boosts document the full duration is 0.
+    EXPECT_EQ(gameAPI::HelicopterPlatform::getBoostTotalTime(), 0);
+    EXPECT_TRUE(mLog->asserted("attr.isValid()"));
+
+    useDocumentText(41, R"(<plist><dict><key>boosts</key><dict>
+        <key>UNITS_HELICOPTER</key><dict><key>duration</key><string>2h</string></dict>
+        <key>ADDITIONAL_UNIT_PLACES</key><dict><key>duration</key><string>1d</string></dict>
+        </dict></dict></plist>)");
+    auto profile = profileWith({{20, Building::btHelicopterPlatform, 1}});
+    auto* boost = profile.add_mini_boosts();
+    boost->set_type(static_cast<game_logic::mini_boosts::MiniBoostType>(2));
+    boost->set_level(0);
+    boost->set_value(1);
+    boost->set_end_timestamp(1700000100);
+    gameAPI::StarBase& base = loadBase(profile);
+    auto* helipad = static_cast<gameAPI::HelicopterPlatform*>(base.findBuilding(20));
+    ASSERT_NE(helipad, nullptr);
+    EXPECT_EQ(gameAPI::HelicopterPlatform::getBoostTotalTime(), 7200);
+    EXPECT_EQ(helipad->getBoostLimitedTime(), 100);
+    mClock.advance(99);
+    EXPECT_EQ(helipad->getBoostLimitedTime(), 1);
+    mClock.advance(1);
+    EXPECT_EQ(helipad->getBoostLimitedTime(), 0);
+}
+
 TEST_F(SpecialTest, APortWithMoreShipsThanAllowedKeepsTheAllowedOnesAndStays) {
     auto profile = profileWith({{20, Building::btStarPort, 3}});
     addShips(profile.mutable_star_base()->mutable_builds(3), {1, 1, 1, 1, 1});

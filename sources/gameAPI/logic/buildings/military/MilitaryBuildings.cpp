@@ -326,4 +326,6 @@ int32_t HelicopterPlatform::getBoostLimitedTime() const {
     return left < 1 ? 0 : static_cast<int32_t>(left);
 }
 
+int32_t HelicopterPlatform::getBoostTotalTime() { return MiniBoosts::getDuration({1, -1}); }
+
 }  // namespace gameAPI

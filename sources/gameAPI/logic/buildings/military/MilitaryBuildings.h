@@ -148,6 +148,8 @@ public:
     bool onUpgradeComplete(UpgradeProcess* process) override;
     bool removeSelf() override;
     int32_t getBoostLimitedTime() const;
+    // The helicopters boost's full duration, the same for every helipad.
+    static int32_t getBoostTotalTime();
 };
 
 }  // namespace gameAPI
