@@ -165,10 +165,10 @@ struct World {
         clock.setLocalTime(1700000000);
         gameAPI::setClock(&clock);
         const std::pair<uint32_t, const char*> docs[] = {
-            {4, "parts_buildings"}, {5, "parts_limited_time"}, {7, "parts_limits"}, {8, "parts_mining"},
-            {9, "parts_star_port"}, {10, "parts_star_port_ship"}, {12, "parts_units"}, {14, "parts_techs"},
-            {18, "resources"}, {21, "parts_attack"}, {30, "parts_tech_facility"}, {49, "parts_space_star_base"},
-            {50, "parts_research_unlocks"}};
+            {4, "full/buildings"}, {5, "full/limited_time"}, {7, "full/limits"}, {8, "full/mining"},
+            {9, "full/star_port"}, {10, "full/star_port_ship"}, {12, "full/units"}, {14, "full/techs"},
+            {18, "resources"}, {21, "full/attack"}, {30, "full/tech_facility"}, {49, "full/space_star_base"},
+            {50, "full/research_unlocks"}};
         for (const auto& [index, name] : docs) ok = loadDocument(index, name) && ok;
         gameAPI::cfg::setSource(&documentSource);
         game_logic::profile_data::ProfileData profile = makeProfile();

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBaseEditor;
 
-class DeveloperTest : public PartsTest {
+class DeveloperTest : public FullBaseTest {
 protected:
     gameAPI::StarBase& loadDeveloper() {
         auto profile = ownProfile();
@@ -85,7 +85,7 @@ TEST_F(DeveloperTest, OutsideTheDeveloperBaseNothingIsEdited) {
     EXPECT_TRUE(queued().empty());
 }
 
-class EditorTest : public PartsTest {
+class EditorTest : public FullBaseTest {
 protected:
     gameAPI::StarBase& loadEditor() {
         auto profile = ownProfile();

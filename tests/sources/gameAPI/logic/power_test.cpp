@@ -2,14 +2,14 @@
 // default, towers raised by the first amplifier in reach.
 #include <gtest/gtest.h>
 
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
 
 using gameAPI::Building;
 
-class PowerTest : public PartsTest {
+class PowerTest : public FullBaseTest {
 protected:
     // A headquarters of 1500 health and a wall of 200, plus the records given.
     gameAPI::StarBase& loadWith(const std::vector<std::tuple<uint32_t, int32_t, uint32_t, int32_t>>& more) {

@@ -6,7 +6,7 @@
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::resources::rtTitan;
 
-class ProductionTest : public PartsTest {
+class ProductionTest : public FullBaseTest {
 protected:
     gameAPI::TechProducer* techs() {
         return static_cast<gameAPI::TechCenter*>(mBase->findBuilding(10))->getTechProducer();

@@ -10,7 +10,7 @@
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -19,7 +19,7 @@ using gameAPI::Building;
 using gameAPI::ResearchedUnlocks;
 using gameAPI::resources::rtTitan;
 
-class ResearchTest : public PartsTest {
+class ResearchTest : public FullBaseTest {
 protected:
     gameAPI::TechCenter* center() { return static_cast<gameAPI::TechCenter*>(mBase->findBuilding(10)); }
     gameAPI::BaseUnitResearch* academy() { return static_cast<gameAPI::BaseUnitResearch*>(mBase->findBuilding(12)); }

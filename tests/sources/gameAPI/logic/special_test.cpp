@@ -10,7 +10,7 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -19,7 +19,7 @@ using gameAPI::Building;
 using gameAPI::resources::rtAntimatter;
 using gameAPI::resources::rtTitan;
 
-class SpecialTest : public PartsTest {};
+class SpecialTest : public FullBaseTest {};
 
 void addShips(game_logic::builds::Build* build, std::initializer_list<uint32_t> levels) {
     uint32_t id = 1;
@@ -122,7 +122,7 @@ TEST_F(SpecialTest, APortsCompletedConstructionBringsItsFirstShip) {
     EXPECT_FALSE(port->canShipBuild());
 }
 
-class ConcentrationTest : public PartsTest {
+class ConcentrationTest : public FullBaseTest {
 protected:
     gameAPI::SpaceConcentrateMine* generator() {
         return static_cast<gameAPI::SpaceConcentrateMine*>(mBase->findBuilding(30));

@@ -8,14 +8,14 @@
 #include "core/file/file.h"
 #include "lua/luaQuv.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
-#include "tests/sources/gameAPI/logic/PartsFixture.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace lua_support_test {
 
-class ScriptTest : public starbase_test::PartsTest {
+class ScriptTest : public starbase_test::FullBaseTest {
 protected:
     void SetUp() override {
-        PartsTest::SetUp();
+        FullBaseTest::SetUp();
         file::Roots roots;
         roots.data = ".";
         file::init(roots);
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         luaQuv::close();
         file::shutdown();
-        PartsTest::TearDown();
+        FullBaseTest::TearDown();
     }
 
     // Evaluates an expression; its value as text ("nil" for nil), or "error: ...".

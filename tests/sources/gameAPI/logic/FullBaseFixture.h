@@ -1,6 +1,6 @@
 #pragma once
 // The research, production and special buildings' tests: the star base fixture with the
-// documents of tests/data/starbase/parts_*.plist, a base to build from build records,
+// documents of tests/data/starbase/full/*.plist, a base to build from build records,
 // and the queued actions compared byte for byte with the record they must be.
 
 #include <string>
@@ -42,29 +42,29 @@ inline std::string wireAction(const std::string& name, const std::vector<WireArg
     return record.SerializeAsString();
 }
 
-class PartsTest : public StarBaseTest {
+class FullBaseTest : public StarBaseTest {
 protected:
     void SetUp() override {
         StarBaseTest::SetUp();
-        useDocument(4, "parts_buildings");
-        useDocument(5, "parts_limited_time");
-        useDocument(6, "parts_mercenary");
-        useDocument(7, "parts_limits");
-        useDocument(8, "parts_mining");
-        useDocument(9, "parts_star_port");
-        useDocument(10, "parts_star_port_ship");
-        useDocument(11, "parts_towers");
-        useDocument(12, "parts_units");
-        useDocument(14, "parts_techs");
-        useDocument(19, "parts_corporate_hq");
-        useDocument(21, "parts_attack");
-        useDocument(25, "parts_corporation_bonuces");
-        useDocument(30, "parts_tech_facility");
-        useDocument(38, "parts_pvp_duel");
-        useDocument(40, "parts_daily_rewards");
-        useDocument(48, "parts_level_limits");
-        useDocument(49, "parts_space_star_base");
-        useDocument(50, "parts_research_unlocks");
+        useDocument(4, "full/buildings");
+        useDocument(5, "full/limited_time");
+        useDocument(6, "full/mercenary");
+        useDocument(7, "full/limits");
+        useDocument(8, "full/mining");
+        useDocument(9, "full/star_port");
+        useDocument(10, "full/star_port_ship");
+        useDocument(11, "full/towers");
+        useDocument(12, "full/units");
+        useDocument(14, "full/techs");
+        useDocument(19, "full/corporate_hq");
+        useDocument(21, "full/attack");
+        useDocument(25, "full/corporation_bonuces");
+        useDocument(30, "full/tech_facility");
+        useDocument(38, "full/pvp_duel");
+        useDocument(40, "full/daily_rewards");
+        useDocument(48, "full/level_limits");
+        useDocument(49, "full/space_star_base");
+        useDocument(50, "full/research_unlocks");
     }
 
     // The fixture's own base with its headquarters (uid 1), drone pod (uid 2) and titan
