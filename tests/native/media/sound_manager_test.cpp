@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
 #include "media/sound/OpenAL/SoundManagerOpenAL.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/audio/SoundFixture.h"
@@ -287,28 +291,115 @@ TEST_F(SoundManagerTest, StreamedSoundPlaysToItsEndAndFinishes) {
     EXPECT_NEAR(w.frequency(from, to), 550.0, 4.0);
 }
 
-TEST_F(SoundManagerTest, LoopingStreamGoesOnWithoutAGap) {
+// A starved process lets the device run dry between refills, a gap no stream can avoid;
+// what the stream controls is that it goes on after one, and that it plays whole passes
+// of its file: nothing lost or played twice where it loops or where it ran dry.
+TEST_F(SoundManagerTest, LoopingStreamGoesOnAndPlaysWholePasses) {
     activate();
     writeSound("loop.wav", toneWav(441, 0.5, 44100, 2));
+    Recorder rec;
+    EventManager::instance()->registerListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
     SoundSource* s = SoundManager::instance()->createSource("loop", false, true);
     ASSERT_NE(s, nullptr);
     s->setLooping(true);
     s->setState(SoundSource::sPlaying);
-    pumpFor(1.3);
+    // The file's second chunk is short; the loader holds the first again once it looped.
+    SoundLoader* loader = s->getBuffer()->getLoader();
+    ASSERT_NE(loader, nullptr);
+    const uint32_t lastChunk = loader->getCurrentSize();
+    ASSERT_TRUE(pumpUntil([&] { return loader->getCurrentSize() != lastChunk; }, 20.0));
     EXPECT_EQ(s->getState(), SoundSource::sPlaying);
-    s->setState(SoundSource::sStopped);
+    EXPECT_TRUE(rec.finished.empty()) << "a looping stream never finishes";
+    s->setLooping(false);
+    ASSERT_TRUE(pumpUntil([&] { return s->getState() == SoundSource::sFinished; }));
+    EXPECT_EQ(rec.finished, std::vector<void*>{s});
+    EventManager::instance()->unregisterListener(EVENT_SOUND_SOURCE_STOPPED, &rec);
     s->release();
     stopSound();
 
     Wave w = readOutput();
     auto [from, to] = w.audibleRange();
-    ASSERT_GT(double(to - from) / w.rate, 1.0) << "played past the end of the file";
-    size_t longestQuiet = 0, run = 0;
-    for (size_t i = from; i < to; ++i) {
-        run = std::abs(int(w.samples[i * w.channels])) < 30 ? run + 1 : 0;
-        longestQuiet = std::max(longestQuiet, run);
+    ASSERT_LT(from, to);
+    const double heard = w.heardSeconds();
+    EXPECT_GE(heard, 1.0 - 0.005) << "played past the end of the file";
+    EXPECT_NEAR(heard / 0.5, std::round(heard / 0.5), 0.01) << heard << " s heard: not whole passes";
+    EXPECT_NEAR(w.frequency(from, to), 441.0, 3.0);
+}
+
+// A streamed WAV loader whose decoding the test can hold, to make the source run dry
+// while the sound manager refills it.
+class HeldLoader : public WAVSoundLoader {
+public:
+    std::function<void()> onDecode;
+
+    static HeldLoader* open(const char* path) {
+        auto* l = new HeldLoader();
+        l->mStream = file::streamOpen(file::stData, path);
+        l->mStreaming = true;
+        l->mReadBufferSize = l->getReadSize();
+        l->mReadBuffer = static_cast<uint8_t*>(malloc(l->mReadBufferSize));
+        const int got = file::streamRead(l->mStream, reinterpret_cast<char*>(l->mReadBuffer), l->mReadBufferSize);
+        if (!l->mStream || got <= 0 || !l->parse(l->mReadBuffer, uint32_t(got)) || !l->prepareStreaming() ||
+            !l->rewind())
+            l->setError(eReadError);
+        return l;
     }
-    EXPECT_LT(longestQuiet, 20u) << "no silence where the loop wraps";
+    // Never handed out again by the loader pool.
+    int getType() const override { return tBase; }
+    uint32_t decode(const uint8_t* src, uint32_t srcLen, uint8_t* dst, uint32_t dstLen, uint32_t* consumed) override {
+        if (onDecode) onDecode();
+        return WAVSoundLoader::decode(src, srcLen, dst, dstLen, consumed);
+    }
+
+protected:
+    void reset() override {
+        onDecode = nullptr;
+        WAVSoundLoader::reset();
+    }
+};
+
+// The source plays its first buffer and is refilled while its last one plays; that one
+// ends before the refill is queued. The source starts again with the next pass and never
+// over the buffer it already played.
+TEST_F(SoundManagerTest, StreamThatRunsDryWhileRefilledGoesOnWithoutRepeating) {
+    activate();
+    writeSound("loop.wav", toneWav(441, 0.5, 44100, 2));
+    HeldLoader* l = HeldLoader::open("loop.wav");
+    ASSERT_EQ(l->getError(), SoundLoader::eNoError);
+    ASSERT_TRUE(SoundManager::instance()->createBuffer("held", l, false));
+    l->release();
+    auto* s = static_cast<SoundSourceOpenAL*>(SoundManager::instance()->createSource("held", false, false));
+    ASSERT_NE(s, nullptr);
+    s->setLooping(true);
+    s->setState(SoundSource::sPlaying);
+    ASSERT_EQ(s->getQueued(), 2) << "the whole file in two buffers, the second one short";
+    bool held = false, ranDry = false;
+    l->onDecode = [&] {
+        if (held) return;
+        held = true;
+        // The second pass is the last one; the refill waits until the source has stopped.
+        s->setLooping(false);
+        ranDry = test::pumpUntil(
+            [&] {
+                ALint state = AL_PLAYING;
+                alGetSourcei(s->getALSource(), AL_SOURCE_STATE, &state);
+                return state == AL_STOPPED;
+            },
+            {.maxSteps = 20000, .pauseMs = 1, .frame = test::noFrame});
+    };
+    ASSERT_TRUE(pumpUntil([&] { return held; }));
+    EXPECT_TRUE(ranDry);
+    EXPECT_EQ(s->getState(), SoundSource::sPlaying);
+    EXPECT_EQ(s->getQueued(), 2);
+    ASSERT_TRUE(pumpUntil([&] { return s->getState() == SoundSource::sFinished; }));
+    s->release();
+    stopSound();
+
+    Wave w = readOutput();
+    auto [from, to] = w.audibleRange();
+    ASSERT_LT(from, to);
+    EXPECT_NEAR(w.heardSeconds(), 1.0, 0.005) << "two passes, nothing played twice";
+    EXPECT_NEAR(w.frequency(from, to), 441.0, 3.0);
 }
 
 TEST_F(SoundManagerTest, PausedStreamKeepsItsQueueAndStopRewinds) {

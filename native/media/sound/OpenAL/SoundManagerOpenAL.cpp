@@ -264,34 +264,56 @@ bool SoundSourceOpenAL::setState(int32_t state) {
     return true;
 }
 
+// Takes `count` played buffers off the head of the queue and queues each again with the
+// loader's next chunk (from the start again when looping); the stream finishes when nothing is left.
+void SoundSourceOpenAL::requeuePlayed(ALint count) {
+    SoundBufferOpenAL* b = alBuffer();
+    SoundLoader* loader = b->getLoader();
+    auto hasData = [&] { return !loader || loader->hasChunkWaiting() || loader->streamHasData(); };
+    for (ALint i = 0; i < count; ++i) {
+        ALuint name = 0;
+        alSourceUnqueueBuffers(mSource, 1, &name);
+        --mQueued;
+        if (loader && !loader->hasChunkWaiting() && !loader->streamHasData() && isLooping()) loader->rewind();
+        if (hasData() && b->fill(name)) {
+            alSourceQueueBuffers(mSource, 1, &name);
+            ++mQueued;
+        }
+        if (i == count - 1 && mQueued == 0) setState(sFinished);
+    }
+    if (count > 0 && hasData()) {
+        for (int attempt = 0; attempt < 2 - mQueued; ++attempt) queueNext();
+    }
+}
+
+ALint SoundSourceOpenAL::buffersOnSource() const {
+    ALint queued = 0;
+    alGetSourcei(mSource, AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
 bool SoundSourceOpenAL::update() {
     if (mState == sPlaying) {
         SoundBufferOpenAL* b = alBuffer();
         if (mQueued < 0 || !b) {
             if (sourceState() == AL_STOPPED) setState(sFinished);
         } else {
-            SoundLoader* loader = b->getLoader();
-            auto hasData = [&] { return !loader || loader->hasChunkWaiting() || loader->streamHasData(); };
+            // A stopped source played its whole queue, and reports as processed any buffer queued
+            // after it stopped; the state is read first so that the count covers played ones only.
+            const ALint before = sourceState();
             ALint processed = 0;
-            alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
-            for (ALint i = 0; i < processed; ++i) {
-                ALuint name = 0;
-                alSourceUnqueueBuffers(mSource, 1, &name);
-                --mQueued;
-                if (loader && !loader->hasChunkWaiting() && !loader->streamHasData() && isLooping())
-                    loader->rewind();
-                if (hasData() && b->fill(name)) {
-                    alSourceQueueBuffers(mSource, 1, &name);
-                    ++mQueued;
-                }
-                if (i == processed - 1 && mQueued == 0) setState(sFinished);
-            }
-            if (processed > 0) {
-                if (hasData()) {
-                    for (int attempt = 0; attempt < 2 - mQueued; ++attempt) queueNext();
-                }
-                if (mQueued > 0 && mState == sPlaying && sourceState() == AL_STOPPED) alSourcePlay(mSource);
-            }
+            if (before == AL_STOPPED)
+                processed = buffersOnSource();
+            else
+                alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
+            const int32_t kept = mQueued - processed;
+            requeuePlayed(processed);
+            // Ran dry while it was refilled (this thread was late): the buffers it held before are
+            // played, so they go too, or the source would start over them again.
+            if (before != AL_STOPPED && kept > 0 && mState == sPlaying && sourceState() == AL_STOPPED)
+                requeuePlayed(kept);
+            // Starting a source that ran dry again is no fault: the stream goes on after the gap.
+            if (mQueued > 0 && mState == sPlaying && sourceState() == AL_STOPPED) alSourcePlay(mSource);
         }
     }
     if (hasFlag(fVolumeDirty)) updateVolume();

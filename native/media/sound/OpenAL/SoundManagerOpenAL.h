@@ -71,6 +71,8 @@ private:
     SoundBufferOpenAL* alBuffer() const { return static_cast<SoundBufferOpenAL*>(mBuffer); }
     void unqueueAll();
     bool queueNext();
+    void requeuePlayed(ALint count);
+    ALint buffersOnSource() const;
     ALint sourceState() const;
 
     ALuint mSource = 0;
