@@ -132,9 +132,46 @@ void StarBasePower::recalculateHp() {
     }
 }
 
+void StarBasePower::collectAmplifiers() {
+    mAmplifiers.clear();
+    for (int32_t type : {Building::btAmplifyingTower, Building::btSpaceAmplifyingTower}) {
+        for (const Building* amplifier : mStarBase->getBuildings(type)) {
+            if (amplifier->isSpace() != mSpace) continue;
+            const float g = static_cast<float>(Building::getInfo_sizeOnMap(type));
+            Amplifier a;
+            a.x = amplifier->getPosition().x + (g - 1.0f) * 0.5f;
+            a.y = amplifier->getPosition().y + (g - 1.0f) * 0.5f;
+            a.reach = BaseTotem::getInfo_actionRadius(type, amplifier->getLevel()) / 10.0f * 2.0f + g * 0.5f;
+            a.type = type;
+            a.level = amplifier->getLevel();
+            mAmplifiers.push_back(a);
+        }
+    }
+}
+
+// amplifierPercent over the amplifiers collected once for the whole pass; an
+// amplifier's value is read when it is first found in reach.
+int32_t StarBasePower::collectedAmplifierPercent(const Building& tower) {
+    const float a = static_cast<float>(Building::getInfo_sizeOnMap(tower.getBuildingType()));
+    const float tx = tower.getPosition().x + (a - 1.0f) * 0.5f;
+    const float ty = tower.getPosition().y + (a - 1.0f) * 0.5f;
+    for (Amplifier& amplifier : mAmplifiers) {
+        const float distance =
+            std::sqrt((tx - amplifier.x) * (tx - amplifier.x) + (ty - amplifier.y) * (ty - amplifier.y));
+        if (!(distance < amplifier.reach)) continue;
+        if (!amplifier.valueKnown) {
+            amplifier.value = BaseTotem::getInfo_actionValue(amplifier.type, amplifier.level);
+            amplifier.valueKnown = true;
+        }
+        return amplifier.value;
+    }
+    return 0;
+}
+
 void StarBasePower::recalculateTowersDps() {
     mTowersDps = 0.0;
     if (!mStarBase) return;
+    bool collected = false;
     for (int32_t type : kTowerTypes) {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
@@ -142,7 +179,11 @@ void StarBasePower::recalculateTowersDps() {
         for (const Building* b : list) {
             if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
             const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
-            mTowersDps += dps * moduleFactor * factor(amplifierPercent(*b));
+            if (!collected) {
+                collectAmplifiers();
+                collected = true;
+            }
+            mTowersDps += dps * moduleFactor * factor(collectedAmplifierPercent(*b));
         }
     }
 }

@@ -5,6 +5,7 @@
 // recalculate a group after every change that can move it.
 
 #include <cstdint>
+#include <vector>
 
 namespace gameAPI {
 
@@ -40,6 +41,17 @@ private:
     void recalculateHeroes(bool hp);
     void recalculateAntiArtifacts();
     int32_t buildingsHealthBonus() const;
+    void collectAmplifiers();
+    int32_t collectedAmplifierPercent(const Building& tower);
+
+    // The amplifiers of the current state as the towers' pass reads them.
+    struct Amplifier {
+        float x = 0.0f, y = 0.0f;  // centre
+        float reach = 0.0f;
+        int32_t type = 0, level = 0;
+        int32_t value = 0;
+        bool valueKnown = false;
+    };
 
     StarBase* mStarBase;
     bool mSpace = false;
@@ -54,6 +66,7 @@ private:
     double mWallsHp = 0.0;
     double mAntiArtifactRate = 0.0;
     int32_t mRecalculations = 0;
+    std::vector<Amplifier> mAmplifiers;
 };
 
 }  // namespace gameAPI

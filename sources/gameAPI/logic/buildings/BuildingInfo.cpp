@@ -14,13 +14,25 @@ namespace {
 
 // While a base loads, each type's level list is looked up by name once: the documents
 // cannot change in the middle of a load.
+// The health of the first levels is kept as well: every building of a type reads it
+// when it gets its level and again when the base power is counted.
+constexpr int32_t kCachedLevels = 32;
+
 struct LevelLists {
     int depth = 0;
     plist::Element* document = nullptr;
     plist::Element* lists[Building::numBuildingTypes] = {};
     bool known[Building::numBuildingTypes] = {};
+    int32_t health[Building::numBuildingTypes][kCachedLevels] = {};
+    bool healthKnown[Building::numBuildingTypes][kCachedLevels] = {};
 };
 LevelLists gLevelLists;
+
+void forgetLevelLists() {
+    for (bool& known : gLevelLists.known) known = false;
+    for (auto& row : gLevelLists.healthKnown)
+        for (bool& known : row) known = false;
+}
 
 plist::Elem typeLevels(int32_t type) {
     plist::Elem document = cfg::get(cfg::docBuildings);
@@ -28,7 +40,7 @@ plist::Elem typeLevels(int32_t type) {
         return document.get(Building::getTypeName(type));
     if (gLevelLists.document != document.element()) {
         gLevelLists.document = document.element();
-        for (bool& known : gLevelLists.known) known = false;
+        forgetLevelLists();
     }
     if (!gLevelLists.known[type]) {
         gLevelLists.lists[type] = document.get(Building::getTypeName(type)).element();
@@ -52,7 +64,7 @@ Building::LevelListScope::LevelListScope() { ++gLevelLists.depth; }
 Building::LevelListScope::~LevelListScope() {
     if (--gLevelLists.depth > 0) return;
     gLevelLists.document = nullptr;
-    for (bool& known : gLevelLists.known) known = false;
+    forgetLevelLists();
 }
 
 plist::Elem Building::getLevelInfo(int32_t type, int32_t level) {
@@ -104,7 +116,20 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
         QUV_ASSERT(!"You should not request health for space platform!");
         return 1;
     }
-    return getLevelInfo(type, level).get("health").getInt(0);
+    const bool cached = gLevelLists.depth > 0 && type >= 0 && type < numBuildingTypes && level >= 0 &&
+                        level < kCachedLevels;
+    if (cached) {
+        typeLevels(type);  // drops the kept values when the document changed
+        if (gLevelLists.healthKnown[type][level]) return gLevelLists.health[type][level];
+    }
+    plist::Elem info = getLevelInfo(type, level);
+    const int32_t health = info.get("health").getInt(0);
+    // A missing level is asserted on every read, so only found ones are kept.
+    if (cached && !info.isNull()) {
+        gLevelLists.health[type][level] = health;
+        gLevelLists.healthKnown[type][level] = true;
+    }
+    return health;
 }
 
 int32_t Building::getInfo_healthWithBonuses(int32_t type, int32_t level) {
