@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/Paired.h"
+#include "bench/support/LuaLoops.h"
 #include "core/live_object.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
@@ -78,27 +78,9 @@ lua_State* benchState() {
     return gLuaState;
 }
 
-void load(lua_State* L, const char* name, const char* code) {
-    luaL_loadstring(L, code);
-    lua_setglobal(L, name);
-}
-
-void call(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
-    lua_call(L, 0, 0);
-}
-
 // `subject` and `floor` are loops of kCalls calls.
 void runPaired(benchmark::State& state, const char* floor, const char* subject) {
-    lua_State* L = benchState();
-    load(L, "floor_loop", floor);
-    load(L, "subject_loop", subject);
-    call(L, "floor_loop");  // warm-up
-    call(L, "subject_loop");
-    bench::Paired pair(state, "hand_written");
-    for (auto _ : state) pair.run([&] { call(L, "floor_loop"); }, [&] { call(L, "subject_loop"); });
-    pair.report();
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    bench::runLuaLoops(state, benchState(), floor, subject, kCalls);
 }
 
 void BM_BoundMethod(benchmark::State& state) {

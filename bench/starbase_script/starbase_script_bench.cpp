@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bench/support/Paired.h"
+#include "bench/support/LuaLoops.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "lua/luaQuv.h"
@@ -48,29 +48,13 @@ lua_State* benchState() {
     return gLuaState;
 }
 
-void load(lua_State* L, const char* name, const char* code) {
-    luaL_loadstring(L, code);
-    lua_setglobal(L, name);
-}
-
-void call(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
-    lua_call(L, 0, 0);
-}
-
 void BM_HelperGetResource(benchmark::State& state) {
     lua_State* L = benchState();
     game_logic::profile_data::ProfileData profile;
     gameAPI::StarBase base(profile);
     gameAPI::gStarBase = &base;
-    load(L, "floor_loop", "local h = StarBaseHelper for i = 1, 1000 do h:rawGetResource(0) end");
-    load(L, "subject_loop", "local h = StarBaseHelper for i = 1, 1000 do h:getResource(0) end");
-    call(L, "floor_loop");  // warm-up
-    call(L, "subject_loop");
-    bench::Paired pair(state, "hand_written");
-    for (auto _ : state) pair.run([&] { call(L, "floor_loop"); }, [&] { call(L, "subject_loop"); });
-    pair.report();
-    state.SetItemsProcessed(state.iterations() * kCalls);
+    bench::runLuaLoops(state, L, "local h = StarBaseHelper for i = 1, 1000 do h:rawGetResource(0) end",
+                       "local h = StarBaseHelper for i = 1, 1000 do h:getResource(0) end", kCalls);
     gameAPI::gStarBase = nullptr;
 }
 
