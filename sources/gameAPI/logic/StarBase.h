@@ -17,6 +17,7 @@
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"

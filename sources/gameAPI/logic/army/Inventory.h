@@ -31,13 +31,6 @@ struct Module {
     UpgradeListener* listener = nullptr;
 };
 
-struct Artifact {
-    int32_t type = 0;
-    int32_t level = 0;
-    int32_t upgradeEndTime = 0;
-    UpgradeListener* listener = nullptr;
-};
-
 class Inventory {
 public:
     void load(const game_logic::modules::PlayerModules& info);
@@ -59,15 +52,6 @@ private:
     int32_t mFreeModulesNum = 0;
     uint32_t mNextFreeTime = 0;
     float mSecondsToFree = 0.0f;
-};
-
-class ArtifactList {
-public:
-    void load(const game_logic::modules::PlayerModules& info);
-    std::vector<Artifact>& getArtifacts() { return mArtifacts; }
-
-private:
-    std::vector<Artifact> mArtifacts;
 };
 
 }  // namespace gameAPI
