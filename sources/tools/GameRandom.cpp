@@ -6,12 +6,13 @@
 #include <random>
 
 #include "core/prerequisites.h"
-#include "sources/tools/game_tools.h"
 
 namespace game_random {
 namespace {
 
 GameRandomSeeds* gSeeds = nullptr;
+GameRandomClock* gClock = nullptr;
+double (*gGameClock)() = nullptr;
 
 uint32_t nextSeed() {
     if (gSeeds) return gSeeds->nextSeed();
@@ -29,6 +30,11 @@ uint32_t below(std::mt19937& engine, uint32_t bound) {
     return v % bound;
 }
 
+double now() {
+    if (gClock) return gClock->now();
+    return gGameClock ? gGameClock() : 0.0;
+}
+
 int32_t roundHalfAway(float v) { return static_cast<int32_t>(v > 0 ? v + 0.5f : v - 0.5f); }
 
 }  // namespace
@@ -38,6 +44,14 @@ GameRandomSeeds* setSeedSource(GameRandomSeeds* seeds) {
     gSeeds = seeds;
     return previous;
 }
+
+GameRandomClock* setClockSource(GameRandomClock* clock) {
+    GameRandomClock* previous = gClock;
+    gClock = clock;
+    return previous;
+}
+
+void setGameClock(double (*now)()) { gGameClock = now; }
 
 }  // namespace game_random
 
@@ -119,7 +133,7 @@ bool GameRandom::getRandomValue() {
     }
     if (!mAttempts[mPos]) return false;
     if (mInterval > 0) {
-        const double now = game_tools::getClock();
+        const double now = game_random::now();
         if (mInterval <= now - mLastSuccess) {
             mLastSuccess = now;
             return true;

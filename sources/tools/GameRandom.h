@@ -6,7 +6,9 @@
 //
 // Every deck is shuffled from a fresh seed of one seed source: the system's random
 // device by default; a battle and its replay install the same seeded source, so that
-// they deal the same decks on any machine.
+// they deal the same decks on any machine. The spacing of successes reads one clock
+// source the same way: the game-tools clock by default, the battle's own clock when it
+// installs one.
 
 #include <cstdint>
 
@@ -29,11 +31,25 @@ private:
     quv_random::Generator& mGenerator;
 };
 
+// Gives the game time, in seconds, that successes are spaced by.
+class GameRandomClock {
+public:
+    virtual ~GameRandomClock() = default;
+    virtual double now() = 0;
+};
+
 namespace game_random {
 // Makes `seeds` the source of every later deck until replaced; null goes back to the
 // system's random device. Gives the previous source (null for the device). The caller
 // keeps `seeds` alive while it is set.
 GameRandomSeeds* setSeedSource(GameRandomSeeds* seeds);
+// Makes `clock` the time of every later spacing check until replaced; null goes back to
+// the game clock. Gives the previous source (null for the game clock). The caller keeps
+// `clock` alive while it is set.
+GameRandomClock* setClockSource(GameRandomClock* clock);
+// The game clock read without a source of the caller's (the game tools install theirs
+// when their clock starts); none reads 0.
+void setGameClock(double (*now)());
 }  // namespace game_random
 
 class GameRandom {

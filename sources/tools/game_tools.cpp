@@ -13,6 +13,7 @@
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/Material.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/tools/GameRandom.h"
 
 namespace game_tools {
 namespace {
@@ -154,6 +155,7 @@ void setSettings(const Settings& s) { settings() = s; }
 
 void startClock() {
     gClock = 0.0;
+    game_random::setGameClock(&getClock);
     if (!gDefaultManager) return;
     gDefaultManager->removeHandler(&onClock);
     gDefaultManager->addHandler(&onClock, VARY_GAME_TOOLS_QUEUE);

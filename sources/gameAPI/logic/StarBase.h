@@ -333,7 +333,7 @@ private:
     CorporationInfo mCorporationInfo;
     Tutorial mTutorial;
     Inventory mInventory;
-    ArtifactList mArtifactList;
+    ArtifactList mArtifactList{this};
     int32_t mSelectedSurface = 0;
     bool mPurchasedSurfaces[kNumSurfaces] = {true};
     StarBaseView* mView;

@@ -71,6 +71,28 @@ int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towe
     return 0;
 }
 
+// "base_power_indicator.art_power_rates".<table>[level] summed; a missing rate is 0.
+int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
+    if (!mStarBase) return 0;
+    plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("towers");
+    int32_t percent = 0;
+    for (const Artifact* artifact : mStarBase->getArtifactList().getArtifactsForOwnerType(towerType))
+        percent += rates.getAt(artifact->getLevel()).getInt(0);
+    return percent;
+}
+
+int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
+    if (!mStarBase) return 0;
+    plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("heroes");
+    const ArtifactList& list = mStarBase->getArtifactList();
+    int32_t percent = 0;
+    for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
+        const Artifact* artifact = list.getArtifactByIndex(i);
+        if (artifact->getHeroType() == heroType) percent += rates.getAt(artifact->getLevel()).getInt(0);
+    }
+    return percent;
+}
+
 int32_t StarBasePower::buildingsHealthBonus() const {
     if (!mStarBase) return 0;
     bool seen[36] = {};
@@ -121,7 +143,8 @@ void StarBasePower::recalculateHp() {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
         double towerFactor = 1.0;
-        if (group == Building::bgTower) towerFactor = factor(towerModulePercent(*mStarBase, type, "health"));
+        if (group == Building::bgTower)
+            towerFactor = factor(towerModulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace) continue;
             const double hp = levelHealth(*b);
@@ -175,7 +198,8 @@ void StarBasePower::recalculateTowersDps() {
     for (int32_t type : kTowerTypes) {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
-        const double moduleFactor = factor(towerModulePercent(*mStarBase, type, "attack"));
+        const double moduleFactor =
+            factor(towerModulePercent(*mStarBase, type, "attack")) * factor(towerArtifactPercent(type));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
             const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
@@ -198,7 +222,8 @@ void StarBasePower::recalculateHeroes(bool hp) {
         const Hero* hero = heroes.getHero(i);
         // The heroes that defend the base from a pad of its current state.
         if (!hero || (mSpace ? hero->mSpaceDefencePadUID : hero->mDefencePadUID) == 0) continue;
-        sum += heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key);
+        sum += (heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key)) *
+               factor(heroArtifactPercent(hero->mType));
     }
 }
 
@@ -263,9 +288,11 @@ uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
     if (building->isSpace() == mSpace) {
         if (group == Building::bgTower)
             dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(towerModulePercent(*mStarBase, type, "attack")) *
-                  factor(amplifierPercent(*building));
+                  factor(towerArtifactPercent(type)) * factor(amplifierPercent(*building));
         hp = levelHealth(*building);
-        hp *= group == Building::bgTower ? factor(towerModulePercent(*mStarBase, type, "health")) : factor(buildingsHealthBonus());
+        hp *= group == Building::bgTower
+                  ? factor(towerModulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type))
+                  : factor(buildingsHealthBonus());
     }
     const double power = dps * mWeightDps + hp * mWeightHp;
     return power > 0 ? static_cast<uint64_t>(power) : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The base power indicator: the hit points of the base's buildings, towers, walls and
 // defending heroes and the damage per second of its towers and heroes, raised by
-// modules and amplifying towers, weighted and summed. The star base asks it to
+// modules, artifacts and amplifying towers, weighted and summed. The star base asks it to
 // recalculate a group after every change that can move it.
 
 #include <cstdint>
@@ -34,6 +34,10 @@ public:
     // The percent of an attribute ("attack", "health", ...) that the first active module of
     // a tower type's module type gives; 0 when there is none or it lacks the attribute.
     static int32_t towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
+    // The percents of the artifacts put on a tower type's planet tower type, and on a hero
+    // type, by their levels' power rates.
+    int32_t towerArtifactPercent(int32_t towerType) const;
+    int32_t heroArtifactPercent(int32_t heroType) const;
 
 private:
     void recalculateHp();

@@ -84,12 +84,7 @@ bool StarBase::update(float x) {
 
     if (mInventory.isFreeSummonEnabled()) mInventory.updateFreeSummons(x, clk.getServerTimeCurrent());
 
-    for (Artifact& artifact : mArtifactList.getArtifacts()) {
-        if (artifact.upgradeEndTime <= 0 || artifact.upgradeEndTime > upgradeNow) continue;
-        artifact.level += 1;
-        artifact.upgradeEndTime = 0;
-        if (artifact.listener) artifact.listener->onArtifactUpgraded(artifact.type);
-    }
+    mArtifactList.finishElapsedUpgrades();
     return true;
 }
 

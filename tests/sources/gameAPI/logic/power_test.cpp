@@ -2,6 +2,8 @@
 // default, towers raised by the first amplifier in reach.
 #include <gtest/gtest.h>
 
+#include "modules.pb.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
@@ -59,6 +61,43 @@ TEST_F(PowerTest, ATowerInReachOfAnAmplifierCountsItsFirstAmplifierOnly) {
 TEST_F(PowerTest, ATowerOutOfReachIsNotRaised) {
     gameAPI::StarBase& base = loadWith({{10, Building::btGattlingTower, 1, 40}, {11, Building::btAmplifyingTower, 1, 50}});
     EXPECT_EQ(base.getPower().getValue(""), 5400u);
+}
+
+// Artifacts on a tower type raise every tower of it, its variants too, by their levels'
+// rates; an artifact on another tower type raises none.
+TEST_F(PowerTest, ArtifactsOnATowerTypeRaiseItsTowersByTheirLevelsRates) {
+    useDocumentText(21,
+                    "<plist version=\"1.0\"><dict><key>base_power_indicator</key><dict><key>art_power_rates</key>"
+                    "<dict><key>towers</key><array><integer>25</integer><integer>50</integer></array></dict>"
+                    "</dict></dict></plist>");
+    useDocumentText(34, "<plist version=\"1.0\"><dict><key>artifacts_max_level</key><integer>2</integer></dict></plist>");
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    record->clear_builds();
+    addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
+    addBuild(record, 2, Building::btWall, 1, 60, 60);
+    addBuild(record, 10, Building::btGattlingTower, 1, 40, 40);
+    const struct {
+        int32_t type;
+        uint32_t level;
+        int32_t tower;
+    } artifacts[] = {{gameAPI::Artifact::tTowersDestruction, 1, Building::btGattlingTower},
+                     {gameAPI::Artifact::tTowersRampage, 0, Building::btGattlingTower},
+                     {gameAPI::Artifact::tTowersQuantum, 1, Building::btPlasmaTower}};
+    for (const auto& a : artifacts) {
+        auto* artifact = record->mutable_modules()->add_artifacts();
+        artifact->set_type(static_cast<game_logic::modules::ArtifactType>(a.type + 1));
+        artifact->set_level(a.level);
+        artifact->set_building_type(
+            static_cast<game_logic::builds::BuildingType>(Building::getProtoBuildingTypeByBuildingType(a.tower)));
+    }
+    gameAPI::StarBasePower& power = loadBase(profile).getPower();
+    // 800 hit points and 40 damage per second, both by (1 + 0.5 + 0.25).
+    EXPECT_EQ(power.getValue("towers_hp"), 1400u);
+    EXPECT_EQ(power.getValue("towers_dps"), 70u);
+    EXPECT_EQ(power.getValue(""), 2u * (1500 + 200 + 1400) + 10u * 70);
+    EXPECT_EQ(power.getBuildingPower(10), 10u * 70 + 2u * 1400);
+    EXPECT_EQ(power.getBuildingPower(2), 400u);  // walls are not towers
 }
 
 }  // namespace
