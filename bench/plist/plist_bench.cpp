@@ -2,8 +2,8 @@
 // (argument: kilobytes of text), each against its floor in the same iteration:
 // - the text reader against pugixml's DOM parse of the same bytes (goal: x_pugixml at
 //   most 1.0), and freeing the tree against freeing pugixml's document;
-// - the binary reader against our text reader on the same tree (goal: x_text at most
-//   0.2, five times as fast).
+// - the binary reader against our text reader on the same tree, freeing the tree
+//   included on both sides (goal: x_text at most 0.2, five times as fast).
 // The heap is neither trimmed nor mapped per block, so that no side pays page faults for
 // memory the allocator handed back to the system in the previous iteration.
 #include <benchmark/benchmark.h>
@@ -124,15 +124,12 @@ void BM_FreeText(benchmark::State& state) {
     pair.report();
 }
 
+// A document's life: each side loads its form and frees the tree.
 void BM_LoadBinary(benchmark::State& state) {
     const Documents& d = docs(state.range(0));
     bench::Paired pair(state, "text");
     for (auto _ : state) {
-        Element* fromText = nullptr;
-        Element* fromBinary = nullptr;
-        pair.run([&] { fromText = loadOrFail(state, d.text); }, [&] { fromBinary = loadOrFail(state, d.binary); });
-        delete fromText;
-        delete fromBinary;
+        pair.run([&] { delete loadOrFail(state, d.text); }, [&] { delete loadOrFail(state, d.binary); });
     }
     pair.report();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.binary.size()));
@@ -157,7 +154,9 @@ void BM_SaveBinary(benchmark::State& state) {
 
 #define PLIST_SIZES ->Arg(64)->Arg(1024)->Arg(8192)->UseManualTime()->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_LoadText) PLIST_SIZES;
-BENCHMARK(BM_FreeText) PLIST_SIZES;
+// A loaded document alone in its arena goes in a few microseconds, far less than the
+// untimed loads around it: a fixed count keeps the run short.
+BENCHMARK(BM_FreeText) PLIST_SIZES->Iterations(300);
 BENCHMARK(BM_LoadBinary) PLIST_SIZES;
 BENCHMARK(BM_SaveBinary) PLIST_SIZES;
 

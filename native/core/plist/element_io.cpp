@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "core/plist/elements.h"
@@ -151,53 +152,6 @@ Element* readTextValue(int elemType, const char* name, uint32_t nameLen, uint32_
     return elem;
 }
 
-// Inlined into the container loop, so that a scalar child costs no call.
-[[gnu::always_inline]] inline Element* readBinaryElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool named,
-                                                         Allocator* alloc) {
-    const uint32_t bufPos = pos ? *pos : bufSize;
-    if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;
-    uint32_t p = bufPos;
-    const char* name = nullptr;
-    uint32_t nameLen = 0;
-    if (named) {
-        nameLen = static_cast<uint8_t>(buf[p++]);
-        if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < bufSize, "bufPos + nameLen < bufSize")) return nullptr;
-        name = buf + p;
-        p += nameLen;
-    }
-    const uint32_t readable = bufSize - (p - nameLen);
-    const uint8_t elemType = static_cast<uint8_t>(buf[p++]);
-    Element* elem = nullptr;
-    bool ok = false;
-    switch (elemType) {
-        case tBool: ok = makeAndRead<Bool>(&elem, name, nameLen, alloc, readable, [&](Bool& e) {
-            return readBinaryBool(e, buf, &p, bufSize);
-        }); break;
-        case tInt: ok = makeAndRead<Int>(&elem, name, nameLen, alloc, readable, [&](Int& e) {
-            return readBinaryNumber<Int, int32_t>(e, buf, &p, bufSize);
-        }); break;
-        case tFloat: ok = makeAndRead<Float>(&elem, name, nameLen, alloc, readable, [&](Float& e) {
-            return readBinaryNumber<Float, float>(e, buf, &p, bufSize);
-        }); break;
-        case tData: ok = makeAndRead<Data>(&elem, name, nameLen, alloc, readable, [&](Data& e) {
-            return readBinaryBlock(e, buf, &p, bufSize, 0);
-        }); break;
-        case tString: ok = makeAndRead<String>(&elem, name, nameLen, alloc, readable, [&](String& e) {
-            return readBinaryBlock(e, buf, &p, bufSize, 1);
-        }); break;
-        case tArray: ok = makeAndRead<Array>(&elem, name, nameLen, alloc, readable, [&](Array& e) {
-            return e.Array::read(buf, &p, bufSize, true);
-        }); break;
-        case tDict: ok = makeAndRead<Dict>(&elem, name, nameLen, alloc, readable, [&](Dict& e) {
-            return e.Array::read(buf, &p, bufSize, true);
-        }); break;
-        default: QUV_ASSERT(elemType < tNum); return nullptr;
-    }
-    if (!ok) return nullptr;
-    *pos = p;
-    return elem;
-}
-
 // Type of the opening tag at `p` and its length; tNum when none matches. `empty` is set
 // for the self-closing container forms. Tried in the order "<true", "<false", "<integer>",
 // "<real>", "<data>", "<string>", "<ustring>", "<array>", "<dict>", "<array/>", "<dict/>":
@@ -289,6 +243,213 @@ Element* readTextElement(const char* buf, uint32_t* pos, uint32_t bufSize, bool 
 }
 
 }  // namespace
+
+namespace detail {
+
+// The binary form read straight into elements. While a document loads, its bytes are
+// copied once into the allocator: names and payloads are used where they stand in the
+// copy (a name's NUL takes the place of its type byte, a string's the place of the byte
+// after it), each element's object (and a container's children block, sized exactly) is
+// cut from the allocator's object block, and every container's children are read in one
+// loop that the scalar reads are inlined into.
+class BinaryReader {
+public:
+    BinaryReader(const char* buf, uint32_t size, Allocator* a, uint32_t from)
+        : mBuf(buf), mSize(size), mAlloc(a), mAllocatorWord(reinterpret_cast<uintptr_t>(a) | Element::kBorrowed),
+          mFast(a && a->isCollecting()) {
+        // The byte past the end takes the NUL of a string that ends the data.
+        if (!mFast || from >= size || size - from > (1u << 30) || !refill(size - from + 1)) return;
+        mCopy = reinterpret_cast<char*>(mTop);
+        mFrom = from;
+        memcpy(mCopy, buf + from, size - from);
+        mTop += Allocator::round8(size - from + 1);
+    }
+    ~BinaryReader() {
+        if (mTop) mAlloc->giveBackObjects(mTop);
+    }
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
+
+    // The element at `*pos`, with its name when `named`, inside `depth` containers.
+    [[gnu::always_inline]] inline Element* element(uint32_t* pos, bool named, int depth);
+    // `count` children into `arr`, which has room for them.
+    bool children(Array& arr, uint32_t* pos, uint32_t count, bool named, int depth);
+
+private:
+    Element* container(uint8_t type, uint32_t namePos, uint32_t nameLen, uint32_t* pos, int depth);
+    // A new element named by the `nameLen` bytes at `namePos`, with a block of `block`
+    // bytes (unwritten).
+    template <typename T>
+    [[gnu::always_inline]] inline T* create(uint32_t namePos, uint32_t nameLen, uint32_t block);
+    // A Data or String whose payload is the copy's own, its length word at `at`.
+    template <typename T>
+    [[gnu::always_inline]] inline T* createInCopy(uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len);
+    bool refill(uint32_t n) {
+        if (mTop) mAlloc->giveBackObjects(mTop);
+        mTop = mAlloc->takeObjects(n, &mEnd);
+        return mTop != nullptr;
+    }
+
+    const char* mBuf;
+    uint32_t mSize;
+    Allocator* mAlloc;
+    const uintptr_t mAllocatorWord;
+    // While a document loads, pieces are cut here from the allocator's object block.
+    const bool mFast;
+    uint8_t* mTop = nullptr;
+    uint8_t* mEnd = nullptr;
+    // The copy of mBuf from mFrom on.
+    char* mCopy = nullptr;
+    uint32_t mFrom = 0;
+};
+
+template <typename T>
+inline T* BinaryReader::create(uint32_t namePos, uint32_t nameLen, uint32_t block) {
+    static_assert(sizeof(T) % 8 == 0);
+    if (mFast && block <= (1u << 30)) {
+        // Names here are shorter than 256 bytes.
+        const uint32_t nameRoom = nameLen && !mCopy ? Allocator::round8(nameLen + 1) : 0;
+        const uint32_t n = static_cast<uint32_t>(sizeof(T)) + nameRoom + Allocator::round8(block);
+        if (static_cast<size_t>(mEnd - mTop) >= n || refill(n)) {
+            uint8_t* mem = mTop;
+            mTop += n;
+            T* e = ::new (mem) T(nullptr, 0, nullptr);
+            e->mAllocatorWord = mAllocatorWord;
+            char* rest = reinterpret_cast<char*>(mem) + sizeof(T);
+            if (mCopy) {
+                // A NUL inside ends the name there, as a copied name would.
+                char* name = mCopy + (namePos - mFrom);
+                name[nameLen] = 0;
+                if (nameLen && *name) e->mName = name;
+            } else if (nameLen && copyName(rest, mBuf + namePos, nameLen, mSize - namePos)) {
+                e->mName = rest;
+            }
+            if (block) e->mPtr = rest + nameRoom;
+            return e;
+        }
+    }
+    return Element::make<T>(mBuf + namePos, nameLen, mAlloc, mSize - namePos, block);
+}
+
+template <typename T>
+inline T* BinaryReader::createInCopy(uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len) {
+    const uint32_t stored = std::is_same_v<T, String> ? len + 1 : len;
+    T* e = create<T>(namePos, nameLen, mCopy ? 0 : stored + 4);
+    if (!e) return nullptr;
+    if (mCopy) e->mPtr = mCopy + (at - mFrom);
+    memcpy(e->mPtr, &stored, 4);
+    uint8_t* bytes = e->getBytes();
+    if (!mCopy && len) memcpy(bytes, mBuf + at + 4, len);
+    if (stored > len) bytes[len] = 0;
+    return e;
+}
+
+inline Element* BinaryReader::element(uint32_t* pos, bool named, int depth) {
+    uint32_t p = *pos;
+    if (!PLIST_REQUIRE(mBuf && p < mSize, "buf && bufPos < bufSize")) return nullptr;
+    uint32_t nameLen = 0;
+    if (named) {
+        nameLen = static_cast<uint8_t>(mBuf[p++]);
+        if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < mSize, "bufPos + nameLen < bufSize")) return nullptr;
+        p += nameLen;
+    }
+    const uint32_t namePos = p - nameLen;
+    const uint8_t type = static_cast<uint8_t>(mBuf[p++]);
+    Element* elem = nullptr;
+    switch (type) {
+        case tInt:
+        case tFloat: {
+            if (!PLIST_REQUIRE(mSize - p >= 4, "buf && bufPos+4 <= bufSize")) return nullptr;
+            elem = type == tInt ? static_cast<Element*>(create<Int>(namePos, nameLen, 0))
+                                : create<Float>(namePos, nameLen, 0);
+            if (!PLIST_REQUIRE(elem, "elem")) return nullptr;
+            memcpy(&elem->mWord, mBuf + p, 4);
+            p += 4;
+            break;
+        }
+        case tBool: {
+            if (!PLIST_REQUIRE(p < mSize, "buf && bufPos < bufSize")) return nullptr;
+            Bool* b = create<Bool>(namePos, nameLen, 0);
+            if (!PLIST_REQUIRE(b, "elem")) return nullptr;
+            b->set(mBuf[p++] != 0);
+            elem = b;
+            break;
+        }
+        case tData:
+        case tString: {
+            uint32_t len = 0;
+            const uint32_t at = p;
+            if (!PLIST_REQUIRE(readFixed(&len, mBuf, &p, mSize, 4), "buf && bufPos + 4 <= bufSize")) return nullptr;
+            if (!PLIST_REQUIRE(len <= mSize - p, "bufPos + dataSize <= bufSize")) return nullptr;
+            elem = type == tString ? static_cast<Element*>(createInCopy<String>(namePos, nameLen, at, len))
+                                   : createInCopy<Data>(namePos, nameLen, at, len);
+            if (!PLIST_REQUIRE(elem, "elem")) return nullptr;
+            p += len;
+            break;
+        }
+        case tArray:
+        case tDict: elem = container(type, namePos, nameLen, &p, depth); break;
+        default: PLIST_REQUIRE(type < tNum, "elemType < tNum"); break;
+    }
+    if (!elem) return nullptr;
+    *pos = p;
+    return elem;
+}
+
+Element* BinaryReader::container(uint8_t type, uint32_t namePos, uint32_t nameLen, uint32_t* pos, int depth) {
+    if (depth >= kMaxDepth) {
+        QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
+        return nullptr;
+    }
+    uint32_t p = *pos;
+    uint32_t count = 0;
+    if (!PLIST_REQUIRE(readFixed(&count, mBuf, &p, mSize, 4), "buf && bufPos + 4 <= bufSize")) return nullptr;
+    // Every child takes at least two bytes: a larger count is damage, not a reason to
+    // allocate.
+    if (!PLIST_REQUIRE(count <= (mSize - p) / 2, "count <= (bufSize - *pos) / 2")) return nullptr;
+    if (count > (UINT32_MAX - 8) / 8) return nullptr;
+    // The children block is sized exactly; an empty container has none.
+    const uint32_t block = count ? 8 + 8 * count : 0;
+    Array* arr = type == tDict ? static_cast<Array*>(create<Dict>(namePos, nameLen, block))
+                               : create<Array>(namePos, nameLen, block);
+    if (!PLIST_REQUIRE(arr, "elem")) return nullptr;
+    if (count) {
+        arr->header()[0] = count;
+        arr->header()[1] = 0;
+    }
+    if (!children(*arr, &p, count, type == tDict, depth + 1)) {
+        delete arr;
+        return nullptr;
+    }
+    *pos = p;
+    return arr;
+}
+
+bool BinaryReader::children(Array& arr, uint32_t* pos, uint32_t count, bool named, int depth) {
+    Element** out = count ? arr.elems() : nullptr;
+    uint32_t p = *pos;
+    for (uint32_t i = 0; i < count; ++i) {
+        Element* child = element(&p, named, depth);
+        bool ok = PLIST_REQUIRE(child, "elems[i]");
+        // Stored order is kept; a nameless dictionary entry cannot be looked up or written
+        // back, so it counts as damage.
+        if (ok && named && !child->getName()) {
+            QUV_ASSERT(child->getName());
+            delete child;
+            ok = false;
+        }
+        if (!ok) {
+            arr.header()[1] = i;
+            return false;
+        }
+        out[i] = child;
+    }
+    if (count) arr.header()[1] = count;
+    *pos = p;
+    return true;
+}
+
+}  // namespace detail
 
 // ---- Bool ----
 
@@ -543,20 +704,7 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
         // to allocate.
         if (!QUV_CHECK(count <= (bufSize - *pos) / 2)) return false;
         if (count && !reserve(count)) return false;
-        for (uint32_t i = 0; i < count; ++i) {
-            Element* child = readBinaryElement(buf, pos, bufSize, named, mAllocator);
-            if (!PLIST_REQUIRE(child, "elems[i]")) return false;
-            // Stored order is kept; a nameless dictionary entry cannot be looked up or
-            // written back, so it counts as damage.
-            if (named && !child->getName()) {
-                QUV_ASSERT(child->getName());
-                delete child;
-                return false;
-            }
-            elems()[i] = child;
-            header()[1] = i + 1;
-        }
-        return true;
+        return BinaryReader(buf, bufSize, getAllocator(), *pos).children(*this, pos, count, named, tDepth);
     }
     uint32_t p = findLt(buf, *pos, bufSize);
     if (!PLIST_REQUIRE(p != kNotFound, "nextElem")) return false;
@@ -581,7 +729,7 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
     };
     for (;;) {
         if (named ? textAt(buf, p, bufSize, "</dict>") : textAt(buf, p, bufSize, "</array>")) break;
-        Element* elem = detail::readElement(buf, &p, bufSize, false, named, mAllocator);
+        Element* elem = detail::readElement(buf, &p, bufSize, false, named, getAllocator());
         if (!QUV_CHECK(elem)) {
             for (size_t i = base; i < gathered.size(); ++i) delete gathered[i];
             gathered.resize(base);
@@ -609,7 +757,11 @@ bool Array::read(const char* buf, uint32_t* pos, uint32_t bufSize, bool binary) 
 namespace detail {
 
 Element* readElement(const char* buf, uint32_t* pos, uint32_t size, bool binary, bool named, Allocator* alloc) {
-    if (binary) return readBinaryElement(buf, pos, size, named, alloc);
+    if (binary) {
+        const uint32_t bufPos = pos ? *pos : size;
+        if (!PLIST_REQUIRE(buf && bufPos < size, "buf && bufPos < bufSize")) return nullptr;
+        return BinaryReader(buf, size, alloc, bufPos).element(pos, named, tDepth);
+    }
     const uint32_t bufSize = size;
     const uint32_t bufPos = pos ? *pos : bufSize;
     if (!QUV_CHECK(buf && bufPos < bufSize)) return nullptr;

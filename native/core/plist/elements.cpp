@@ -38,7 +38,10 @@ bool Allocator::ownsOlderBlock(const uint8_t* b) const {
     return false;
 }
 
-void Allocator::heapFree(void* p) { ::free(p); }
+void Allocator::heapFree(void* p) {
+    ::free(p);
+    if (QUV_CHECK(mHeapBlocks > 0)) --mHeapBlocks;
+}
 
 void freeHeap(void* p) { ::free(p); }
 
@@ -49,23 +52,36 @@ void Allocator::beginObjects(uint32_t hintBytes) {
     mCollecting = true;
 }
 
+bool Allocator::newChunk(uint32_t step) {
+    const uint32_t size = mNextChunk > step ? mNextChunk : step;
+    void* mem = quv_malloc(static_cast<int>(sizeof(Chunk) + size));
+    if (!mem) return false;
+    Chunk* c = static_cast<Chunk*>(mem);
+    c->begin = c->top = static_cast<uint8_t*>(mem) + sizeof(Chunk);
+    c->end = c->begin + size;
+    c->next = mChunks;
+    mChunks = c;
+    // Each block as large as all before it: few blocks, little waste.
+    if (mNextChunk < (1u << 30)) mNextChunk *= 2;
+    return true;
+}
+
 void* Allocator::allocObjectSlow(uint32_t n) {
     if (!mCollecting) return alloc(n);
     const uint32_t step = Allocator::round8(n);
-    if (!mChunks || static_cast<uint32_t>(mChunks->end - mChunks->top) < step) {
-        const uint32_t size = mNextChunk > step ? mNextChunk : step;
-        void* mem = quv_malloc(static_cast<int>(sizeof(Chunk) + size));
-        if (!mem) return alloc(n);
-        Chunk* c = static_cast<Chunk*>(mem);
-        c->begin = c->top = static_cast<uint8_t*>(mem) + sizeof(Chunk);
-        c->end = c->begin + size;
-        c->next = mChunks;
-        mChunks = c;
-        // Each block as large as all before it: few blocks, little waste.
-        if (mNextChunk < (1u << 30)) mNextChunk *= 2;
-    }
+    if ((!mChunks || static_cast<uint32_t>(mChunks->end - mChunks->top) < step) && !newChunk(step)) return alloc(n);
     void* p = mChunks->top;
     mChunks->top += step;
+    return p;
+}
+
+uint8_t* Allocator::takeObjects(uint32_t n, uint8_t** end) {
+    const uint32_t step = Allocator::round8(n);
+    if (!mCollecting || step < n) return nullptr;
+    if ((!mChunks || static_cast<uint32_t>(mChunks->end - mChunks->top) < step) && !newChunk(step)) return nullptr;
+    uint8_t* p = mChunks->top;
+    *end = mChunks->end;
+    mChunks->top = mChunks->end;
     return p;
 }
 
@@ -75,14 +91,18 @@ Allocator* Allocator::create(uint32_t capacity) { return new (std::nothrow) Allo
 void* allocMem(Allocator* a, uint32_t n) { return a ? a->alloc(n) : quv_malloc(static_cast<int>(n)); }
 
 
-void* Allocator::heapAlloc(uint32_t n) { return quv_malloc(static_cast<int>(n)); }
+void* Allocator::heapAlloc(uint32_t n) {
+    void* p = quv_malloc(static_cast<int>(n));
+    if (p) ++mHeapBlocks;
+    return p;
+}
 
 // ---- Element ----
 
 void Element::setName(const char* name, uint32_t nameLen) {
     nameLen = static_cast<uint32_t>(strnlen(name, nameLen));
     if (!nameLen || !QUV_CHECK((nameLen < 256))) return;
-    char* copy = static_cast<char*>(allocMem(mAllocator, nameLen + 1));
+    char* copy = static_cast<char*>(allocMem(getAllocator(), nameLen + 1));
     if (!copy) return;
     memcpy(copy, name, nameLen);
     copy[nameLen] = 0;
@@ -90,15 +110,28 @@ void Element::setName(const char* name, uint32_t nameLen) {
 }
 
 Element::~Element() {
-    if (mName) freeMem(mAllocator, const_cast<char*>(mName));
+    if (mName) freeMem(getAllocator(), const_cast<char*>(mName));
+}
+
+void Element::holdAllocator() {
+    if (!(mAllocatorWord & kBorrowed)) return;
+    mAllocatorWord &= ~kBorrowed;
+    getAllocator()->addRef();
 }
 
 void Element::operator delete(Element* e, std::destroying_delete_t) {
+    Allocator* a = e->getAllocator();
+    const bool holds = e->holdsReference();
+    // A loaded document alone in its allocator lies wholly in the allocator's blocks and
+    // holds nothing else: it goes with them, without a visit to every element.
+    if (holds && a->holdsOnlyOneDocument()) {
+        a->release();
+        return;
+    }
     // The arena must outlive the object's own memory, so its reference goes last.
-    Allocator* a = e->mAllocator;
     e->~Element();
     freeMem(a, e);
-    if (a) a->release();
+    if (holds) a->release();
 }
 
 // ---- create table ----
@@ -133,7 +166,7 @@ Element* createDict(const char* name, Allocator* a) { return make<Dict>(name, na
 
 // ---- Data and String ----
 
-Data::~Data() { freeMem(mAllocator, mPtr); }
+Data::~Data() { freeMem(getAllocator(), mPtr); }
 
 bool Data::allocate(uint32_t len) {
     if (!allocateUnfilled(len)) return false;
@@ -143,18 +176,18 @@ bool Data::allocate(uint32_t len) {
 
 bool Data::allocateUnfilled(uint32_t len) {
     if (mPtr && getLength() >= len) {
-        *static_cast<uint32_t*>(mPtr) = len;
+        memcpy(mPtr, &len, 4);
         return true;
     }
     if (len > UINT32_MAX - 4) return false;
-    void* block = allocMem(mAllocator, len + 4);
+    void* block = allocMem(getAllocator(), len + 4);
     if (!block) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "mPtr != nullptr");
         return false;
     }
-    freeMem(mAllocator, mPtr);
+    freeMem(getAllocator(), mPtr);
     mPtr = block;
-    *static_cast<uint32_t*>(mPtr) = len;
+    memcpy(mPtr, &len, 4);
     return true;
 }
 
@@ -186,13 +219,13 @@ Array::~Array() {
     if (!mPtr) return;
     Element** children = elems();
     for (uint32_t i = getNumElems(); i-- > 0;) delete children[i];
-    freeMem(mAllocator, mPtr);
+    freeMem(getAllocator(), mPtr);
 }
 
 bool Array::reserve(uint32_t capacity) {
     if (capacity <= getCapacity()) return true;
     if (capacity > (UINT32_MAX - 8) / 8) return false;
-    void* newData = allocMem(mAllocator, 8 + 8 * capacity);
+    void* newData = allocMem(getAllocator(), 8 + 8 * capacity);
     if (!QUV_CHECK(newData)) return false;
     uint32_t* h = static_cast<uint32_t*>(newData);
     const uint32_t count = getNumElems();
@@ -200,7 +233,7 @@ bool Array::reserve(uint32_t capacity) {
     h[1] = count;
     if (mPtr) {
         memcpy(static_cast<uint8_t*>(newData) + 8, elems(), count * sizeof(Element*));
-        freeMem(mAllocator, mPtr);
+        freeMem(getAllocator(), mPtr);
     }
     mPtr = newData;
     return true;
@@ -217,6 +250,7 @@ bool Array::insertValue(Element* e, uint32_t index) {
     if (!QUV_CHECK(e)) return false;
     if (!QUV_CHECK(index <= getNumElems())) return false;
     if (!growForOne()) return false;
+    noteChild(e);
     insertAt(e, index);
     return true;
 }
@@ -226,6 +260,7 @@ bool Array::addValue(Element* e) { return Array::insertValue(e, getNumElems()); 
 bool Array::setValue(Element* e, uint32_t index) {
     if (!QUV_CHECK(e)) return false;
     if (!QUV_CHECK(index < getNumElems())) return false;
+    noteChild(e);
     delete elems()[index];
     elems()[index] = e;
     return true;
@@ -288,12 +323,14 @@ bool Dict::addValue(Element* v) {
             else hi = mid;
         }
         if (lo < count && compareNames(children[lo]->getName(), name) == 0) {
+            noteChild(v);
             if (children[lo] != v) delete children[lo];
             children[lo] = v;
             return true;
         }
     }
     if (!growForOne()) return false;
+    noteChild(v);
     insertAt(v, lo);
     return true;
 }

@@ -10,6 +10,10 @@
 
 namespace plist {
 
+namespace detail {
+class BinaryReader;
+}
+
 enum Type : int { tBool = 0, tInt, tFloat, tData, tString, tArray, tDict, tNum };
 
 // Bump allocator over one block. Requests that do not fit go to the heap; memory inside
@@ -38,6 +42,15 @@ public:
         return inObjectBlock(p) || ownsOlderBlock(b);
     }
     bool isCollecting() const { return mCollecting; }
+    // True when nothing but one document, whose root holds the only reference, can lie in
+    // this allocator and all its memory is in its own blocks: deleting that root may then
+    // drop the whole document with the blocks instead of element by element.
+    bool holdsOnlyOneDocument() const {
+        return getRefCount() == 1 && !mHeapBlocks && !mForeignChildren && !mCollecting;
+    }
+    // A container of this allocator took a child from elsewhere (another allocator or the
+    // heap): its tree can no longer go with the blocks alone.
+    void noteForeignChild() { mForeignChildren = true; }
     // True for memory of the object block in use (the newest).
     bool inObjectBlock(const void* p) const {
         return mChunks && p >= mChunks->begin && static_cast<const uint8_t*>(p) < mChunks->end;
@@ -51,6 +64,13 @@ public:
     // freed only with the allocator.
     void beginObjects(uint32_t hintBytes);
     void endObjects() { mCollecting = false; }
+    // While collecting: the free rest of the newest object block, at least `n` bytes (a
+    // new block when it has less), for a reader that cuts its pieces itself and hands the
+    // part it did not use back. Null when no block can be had.
+    uint8_t* takeObjects(uint32_t n, uint8_t** end);
+    void giveBackObjects(uint8_t* top) {
+        if (mChunks && top >= mChunks->begin && top <= mChunks->end) mChunks->top = top;
+    }
     void* allocObject(uint32_t n) {
         const uint32_t step = round8(n);
         if (mCollecting && mChunks && static_cast<uint32_t>(mChunks->end - mChunks->top) >= step) {
@@ -64,10 +84,11 @@ public:
     static constexpr uint32_t round8(uint32_t v) { return (v + 7u) & ~7u; }
 
 private:
-    static void* heapAlloc(uint32_t n);
-    static void heapFree(void* p);
+    void* heapAlloc(uint32_t n);
+    void heapFree(void* p);
     bool ownsOlderBlock(const uint8_t* b) const;
     void* allocObjectSlow(uint32_t n);
+    bool newChunk(uint32_t step);
 
     struct Chunk {
         Chunk* next;
@@ -84,7 +105,9 @@ private:
     uint32_t mUsed = 0;
     Chunk* mChunks = nullptr;
     uint32_t mNextChunk = 0;
+    uint32_t mHeapBlocks = 0;  // heap blocks handed out and not yet freed
     bool mCollecting = false;
+    bool mForeignChildren = false;
 };
 
 // Memory from `a`, or from the heap when `a` is null; the pair frees it the same way.
@@ -109,7 +132,10 @@ public:
     virtual uint32_t getMemSize() const = 0;
 
     const char* getName() const { return mName; }
-    Allocator* getAllocator() const { return mAllocator; }
+    Allocator* getAllocator() const { return reinterpret_cast<Allocator*>(mAllocatorWord & ~kBorrowed); }
+    // Takes a reference of its own on its allocator, for an element made while a document
+    // loaded that is to outlive its parent: the root the loader hands out.
+    void holdAllocator();
 
     static void* operator new(size_t size, Allocator* a) {
         return a ? a->allocObject(static_cast<uint32_t>(size)) : allocMem(nullptr, static_cast<uint32_t>(size));
@@ -118,26 +144,38 @@ public:
     static void operator delete(Element* e, std::destroying_delete_t);
     // New element of class T (defined for the readers and the create table). `readable`:
     // bytes that may be read from `name` on, when more than `nameLen` (a reader's buffer).
+    // `block`: bytes of a payload or children block to set up as well (left unwritten).
     template <typename T>
-    static T* make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable = 0);
+    static T* make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable = 0, uint32_t block = 0);
 
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
 protected:
-    // A name of nameLen characters (0: no name); 256 or more is refused.
-    Element(const char* name, uint32_t nameLen, Allocator* a) : mAllocator(a) {
-        if (a) a->addRef();
+    friend class detail::BinaryReader;
+
+    // A name of nameLen characters (0: no name); 256 or more is refused. Elements made
+    // while their allocator collects a document borrow the reference of the document's
+    // root, which outlives them; any other holds one of its own.
+    Element(const char* name, uint32_t nameLen, Allocator* a) : mAllocatorWord(reinterpret_cast<uintptr_t>(a)) {
+        if (a) {
+            if (a->isCollecting()) mAllocatorWord |= kBorrowed;
+            else a->addRef();
+        }
         if (name && nameLen) setName(name, nameLen);
     }
     void setName(const char* name, uint32_t nameLen);
+    bool holdsReference() const { return mAllocatorWord && !(mAllocatorWord & kBorrowed); }
+
+    // Low bit of the allocator word: the reference is borrowed.
+    static constexpr uintptr_t kBorrowed = 1;
 
     const char* mName = nullptr;
     union {
         uint64_t mWord = 0;  // Bool, Int and Float keep their value here
         void* mPtr;
     };
-    Allocator* mAllocator = nullptr;
+    uintptr_t mAllocatorWord = 0;
 };
 
 // Bool, Int and Float: the value sits in the payload word.
@@ -170,7 +208,7 @@ template <> bool Int::read(const char*, uint32_t*, uint32_t, bool);
 template <> uint32_t Float::write(char*, bool, uint32_t) const;
 template <> bool Float::read(const char*, uint32_t*, uint32_t, bool);
 
-// Payload block: [uint32 length][length bytes].
+// Payload block: [uint32 length][length bytes], not necessarily aligned.
 class Data : public Element {
 public:
     Data(const char* name, uint32_t nameLen, Allocator* a) : Element(name, nameLen, a) {}
@@ -187,14 +225,19 @@ public:
     // Copies `len` bytes (`src` may be null only when `len` is 0).
     bool setBytes(const void* src, uint32_t len);
     bool hasPayload() const { return mPtr != nullptr; }
-    uint32_t getLength() const { return mPtr ? *static_cast<const uint32_t*>(mPtr) : 0; }
+    // The length word may stand unaligned (a loaded document's payloads lie in its copy).
+    uint32_t getLength() const {
+        uint32_t len = 0;
+        if (mPtr) memcpy(&len, mPtr, 4);
+        return len;
+    }
     const uint8_t* getBytes() const { return mPtr ? static_cast<const uint8_t*>(mPtr) + 4 : nullptr; }
     uint8_t* getBytes() { return mPtr ? static_cast<uint8_t*>(mPtr) + 4 : nullptr; }
 
 protected:
     // Keeps the block but shortens the length it reports (never longer than it was).
     void setLength(uint32_t len) {
-        if (mPtr && len <= getLength()) *static_cast<uint32_t*>(mPtr) = len;
+        if (mPtr && len <= getLength()) memcpy(mPtr, &len, 4);
     }
 };
 
@@ -236,6 +279,13 @@ public:
     Element* getAt(uint32_t index) const { return index < getNumElems() ? elems()[index] : nullptr; }
 
 protected:
+    friend class detail::BinaryReader;
+
+    // Every child that comes in through the public inserts passes here.
+    void noteChild(const Element* e) const {
+        Allocator* a = getAllocator();
+        if (a && e->getAllocator() != a) a->noteForeignChild();
+    }
     uint32_t* header() const { return static_cast<uint32_t*>(mPtr); }
     Element** elems() const { return reinterpret_cast<Element**>(static_cast<uint8_t*>(mPtr) + 8); }
     // Makes room for at least `capacity` children.

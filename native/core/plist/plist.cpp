@@ -82,6 +82,8 @@ Element* load(const char* data, uint32_t size, Allocator* alloc) {
     if (arena) arena->beginObjects(isBinary ? (size > UINT32_MAX / 2 ? UINT32_MAX : size * 2) : size / 2);
     Element* root = detail::readElement(data, &dataPos, size, isBinary, false, arena);
     if (arena) arena->endObjects();
+    // Its elements borrow the reference the root holds.
+    if (root) root->holdAllocator();
     if (root && !isBinary && !startsWith(data, dataPos, size, "</plist>"))
         QUV_ASSERT_AT(__FILE__, __LINE__, "isBinary || !strncmp((char*)data + dataPos, \"</plist>\", 8)");
     // The elements hold their own references.

@@ -129,21 +129,33 @@ template <typename T>
 }
 }  // namespace detail
 
-// While a document loads, the name goes right behind the object in the same block.
+// While a document loads, the name and the block go right behind the object in the same
+// piece of memory.
 template <typename T>
-[[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable) {
+[[gnu::always_inline]] inline T* Element::make(const char* name, uint32_t nameLen, Allocator* a, uint32_t readable,
+                                               uint32_t block) {
+    static_assert(sizeof(T) % 8 == 0);
     const bool named = name && nameLen;
-    const bool together = named && a && a->isCollecting() && nameLen < 256;
-    void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + (together ? nameLen + 1 : 0))
+    const uint32_t nameRoom = named && nameLen < 256 ? Allocator::round8(nameLen + 1) : 0;
+    const bool collecting = a && a->isCollecting() && block <= (1u << 30);
+    const uint32_t room = collecting ? nameRoom + Allocator::round8(block) : 0;
+    void* mem = a ? a->allocObject(static_cast<uint32_t>(sizeof(T)) + room)
                   : allocMem(nullptr, static_cast<uint32_t>(sizeof(T)));
     if (!mem) return nullptr;
     T* e = ::new (mem) T(nullptr, 0, a);
-    if (together && a->inObjectBlock(mem)) {
-        static_assert(sizeof(T) % 8 == 0);
-        char* copy = static_cast<char*>(mem) + sizeof(T);
-        if (detail::copyName(copy, name, nameLen, readable)) e->mName = copy;
+    const bool together = collecting && a->inObjectBlock(mem);
+    char* rest = static_cast<char*>(mem) + sizeof(T);
+    if (together && nameRoom) {
+        if (detail::copyName(rest, name, nameLen, readable)) e->mName = rest;
     } else if (named) {
         e->setName(name, nameLen);
+    }
+    if (block) {
+        e->mPtr = together ? rest + nameRoom : allocMem(a, block);
+        if (!e->mPtr) {
+            delete e;
+            return nullptr;
+        }
     }
     return e;
 }

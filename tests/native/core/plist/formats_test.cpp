@@ -415,4 +415,108 @@ TEST(PlistFormats, BrokenTextGivesNull) {
     }
 }
 
+// A loaded document may be changed in every way the API allows and is then freed whole:
+// with the sanitizer's leak check, nothing of it may stay behind or be freed twice. Only
+// a document that its arena holds alone, all in the arena's own blocks, may go in one step.
+TEST(PlistFormats, LoadedDocumentsChangeAndFreeCleanly) {
+    const struct {
+        const char* what;
+        void (*change)(Elem root);
+        int alone;  // holdsOnlyOneDocument afterwards: 1, 0, or -1 for either
+    } cases[] = {
+        {"unchanged", [](Elem) {}, 1},
+        {"child added", [](Elem r) { r.get("nested").addInt("added", 5); }, 0},
+        {"heap child added",
+         [](Elem r) {
+             Element* e = createInt("heap", nullptr);
+             static_cast<Array*>(r.get("nested").element())->addValue(e);
+         },
+         0},
+        {"child replaced by a heap one",
+         [](Elem r) {
+             Element* e = createString("yes", nullptr);
+             static_cast<String*>(e)->setText("replaced");
+             static_cast<Array*>(r.element())->addValue(e);
+         },
+         0},
+        {"text shortened in place",
+         [](Elem r) { static_cast<String*>(r.getByPath("nested.deeper.deepest.leaf").element())->setText(""); }, 1},
+        {"text lengthened", [](Elem r) {
+             static_cast<String*>(r.getByPath("nested.deeper.deepest.leaf").element())->setText(std::string(300, 'x').c_str());
+         }, -1},
+        {"subtree removed", [](Elem r) { static_cast<Array*>(r.element())->removeAt(0); }, 1},
+        {"array child set",
+         [](Elem r) {
+             static_cast<Array*>(r.get("ints").element())->setValue(createFloat(nullptr, nullptr), 1);
+         },
+         0},
+    };
+    Owned tree = richTree();
+    for (const bool binary : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (binary ? " (binary)" : " (text)"));
+            Owned back = loaded(saved(tree.get(), binary));
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->getAllocator()->holdsOnlyOneDocument());
+            Owned expected(cloneElement(tree.get(), nullptr));
+            c.change(Elem(back.get()));
+            c.change(Elem(expected.get()));
+            EXPECT_TRUE(sameTree(expected.get(), back.get()));
+            if (c.alone >= 0) EXPECT_EQ(back->getAllocator()->holdsOnlyOneDocument(), c.alone == 1);
+            // Saved and loaded again, the changed document is the same.
+            EXPECT_TRUE(sameTree(expected.get(), loaded(saved(back.get(), binary)).get()));
+        }
+    }
+}
+
+// Two documents in one caller's arena each go on their own, in either order; in a small
+// arena their payloads spill to the heap.
+TEST(PlistFormats, DocumentsSharingAnArenaAreFreedEachOnTheirOwn) {
+    Owned tree = richTree();
+    for (const uint32_t arenaSize : {64u, 1u << 16})
+        for (const bool firstGoesFirst : {true, false})
+            for (const bool binary : {true, false}) {
+                const std::string bytes = saved(tree.get(), binary);
+                Allocator* arena = Allocator::create(arenaSize);
+                Owned first(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
+                Owned second(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
+                arena->release();
+                ASSERT_NE(first, nullptr);
+                ASSERT_NE(second, nullptr);
+                EXPECT_FALSE(arena->holdsOnlyOneDocument());
+                (firstGoesFirst ? first : second).reset();
+                if (arenaSize > 64) EXPECT_TRUE(arena->holdsOnlyOneDocument());
+                EXPECT_TRUE(sameTree(tree.get(), (firstGoesFirst ? second : first).get()));
+            }
+}
+
+// Scalars alone at the root: a string or data that ends the document keeps its exact
+// bytes and a string its NUL.
+TEST(PlistFormats, BinaryPayloadsAtTheEndOfTheDocument) {
+    const struct {
+        std::string body;
+        int type;
+        std::string bytes;  // what getBytes holds, over getLength
+    } cases[] = {
+        {std::string("\x04\x03\0\0\0abc", 8), tString, std::string("abc\0", 4)},
+        {std::string("\x04\0\0\0\0", 5), tString, std::string("\0", 1)},
+        {std::string("\x03\x02\0\0\0\xFF\x01", 7), tData, "\xFF\x01"},
+        {std::string("\x03\0\0\0\0", 5), tData, ""},
+        {std::string("\x05\x02\0\0\0\x04\x01\0\0\0z\x04\x01\0\0\0y", 17), tArray, ""},
+    };
+    for (const auto& c : cases) {
+        Owned root = loaded(std::string("REV3_PBH\0\0\0\0", 12) + c.body);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->getType(), c.type);
+        if (c.type == tArray) {
+            EXPECT_STREQ(Elem(root.get()).getAt(0).getString(nullptr), "z");
+            EXPECT_STREQ(Elem(root.get()).getAt(1).getString(nullptr), "y");
+            continue;
+        }
+        const Data* d = static_cast<const Data*>(root.get());
+        ASSERT_TRUE(d->hasPayload());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(d->getBytes()), d->getLength()), c.bytes);
+    }
+}
+
 }  // namespace
