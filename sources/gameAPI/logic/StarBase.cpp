@@ -320,6 +320,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 
     mShield.clear();
     mShield.load(profile.shields());
+    mSinglePlayer.load(profile.company_missions());
     mTutorial.load(profile.has_tutorial() ? &profile.tutorial() : nullptr);
 
     for (int i = 0; i < main.purchased_surfaces_size(); ++i) {

@@ -13,6 +13,7 @@
 #include "core/Vary.h"
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
@@ -27,7 +28,9 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/player/Settings.h"
 #include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
@@ -69,7 +72,9 @@ struct DebugAttackGroup {
     int32_t heroGrade[3];
 };
 
-class StarBase : public Vary, public StarBaseModes {
+// A LiveObject, so that a script handle kept across a base replacement is refused even
+// when the next base is built at the same address.
+class StarBase : public Vary, public StarBaseModes, public LiveObject {
 public:
     enum State : int32_t { stateOwn = 0, stateSpace = 1, numStates = 2 };
     enum AccessRole : int32_t { arManageOwn = 0, arManageOther = 1, arManageMission = 2, numAccessRoles = 3 };
@@ -278,6 +283,10 @@ public:
     DailyRewards& getDailyRewards() { return mDailyRewards; }
     EventMissions& getEventMissions() { return mEventMissions; }
     QuestList& getQuestList() { return mQuestList; }
+    SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
+    Settings& getSettings() { return mSettings; }
+    // The owner's rank record, which scripts read and change through PlayerRank.
+    PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
     ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
     const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
     Vip& getVip() { return mVip; }
@@ -350,6 +359,8 @@ private:
     EventMissions mEventMissions;
     DailyRewards mDailyRewards;
     QuestList mQuestList;
+    SinglePlayer mSinglePlayer;
+    Settings mSettings{this};
     MiniBoosts mMiniBoosts;
     bool mIsWarGamesUnlocked = false;
     bool mVideoAdsFlag = false;

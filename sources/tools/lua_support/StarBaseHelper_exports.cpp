@@ -18,6 +18,9 @@
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/player/PlayerLeague.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
+#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/tools/lua_support/star_base_bindings.h"
@@ -114,6 +117,12 @@ int32_t convertToUnitsProductionTimeWithCommandCenter(StarBase& sb, int32_t seco
 }
 
 int32_t getPlayerRank(StarBase& sb) { return sb.getRank(); }
+
+// In an attack the crystals on show are the attacker's.
+int32_t getCrystals(StarBase& sb) {
+    return sb.getMode() == StarBase::modeAttack ? sb.getAttackInfoPtr()->getAttackerInfo().getCrystals()
+                                                : sb.getCrystals();
+}
 int32_t getAntimatter(StarBase& sb) { return sb.getAntimatter(); }
 bool addAntimatter(StarBase& sb, int32_t count) { return sb.addAntimatter(count); }
 
@@ -234,8 +243,11 @@ int32_t getMainTechLevel(StarBase& sb, int32_t techType) {
 
 bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 int32_t getShieldRemainedTime(StarBase& sb) { return sb.getShield().getShieldTime(); }
+int32_t getShieldFullTime(StarBase& sb) { return sb.getShield().getFullTime(); }
 int32_t getShieldReloadTime(StarBase& sb, int32_t type) { return sb.getShield().getReloadTime(type); }
 int32_t getShieldRemainedTimeByType(StarBase& sb, int32_t type) { return sb.getShield().getRemainedTime(type); }
+bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
+bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
 gameAPI::PremiumAdvisor* getPremiumAdvisor(StarBase& sb) { return &sb.getPremiumAdvisor(); }
 gameAPI::PremiumAdvisor* getSpecialAdvisor(StarBase& sb) { return &sb.getSpecialAdvisor(); }
@@ -295,6 +307,18 @@ float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
     return 1.0f + static_cast<float>(attr.getInt(0)) * 0.01f;
 }
 
+// ---- single-player missions: a bad index is asserted by the model ----
+
+int32_t getNumMissions(StarBase& sb) { return sb.getSinglePlayer().getNumMissions(); }
+bool isMissionPlayed(StarBase& sb, int32_t index) {
+    const gameAPI::SinglePlayer::Mission* mission = sb.getSinglePlayer().getMission(index);
+    return mission && mission->played;
+}
+int32_t getMissionNumStars(StarBase& sb, int32_t index) {
+    const gameAPI::SinglePlayer::Mission* mission = sb.getSinglePlayer().getMission(index);
+    return mission ? mission->stars : -1;
+}
+
 int32_t getAvailableLootCrystalsThisMission(StarBase& sb) { return sb.getCrystals(); }
 
 // Asserts without a base, and answers all the same.
@@ -302,6 +326,17 @@ int32_t getLanguage() {
     (void)lua_support::currentBase();
     return localization::getCurrentLanguage();
 }
+
+bool setLanguage(StarBase& sb, int32_t language) { return sb.getSettings().setLanguage(language); }
+
+// ---- league and rank ----
+
+gameAPI::PlayerLeague* getPlayerLeague(StarBase& sb) { return sb.getPlayerInfoPtr()->getLeague(); }
+// The attack session's attacker; outside an attack its record was never loaded.
+gameAPI::PlayerLeague* getAttackerLeague(StarBase& sb) {
+    return sb.getAttackInfoPtr()->getAttackerInfoPtr()->getLeague();
+}
+gameAPI::PlayerRank* getPlayerRankHelper(StarBase& sb) { return sb.getPlayerRankHelper(); }
 
 // The offer objects of types 0 to 6 are not in the model yet: nil for every type, and
 // an assertion for a type outside them.
@@ -335,7 +370,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getNumCrystalsForFinishProcess", current<&getNumCrystalsForFinishProcess>);
     t.add("getVideoAdSpeedUpTimeSeconds", current<&getVideoAdSpeedUpTimeSeconds>);
     t.add("convertToUnitsProductionTimeWithCommandCenter", current<&convertToUnitsProductionTimeWithCommandCenter>);
-    // place of getCrystals (it reads the attacker's crystals in an attack)
+    t.add("getCrystals", current<&getCrystals>);
     t.add("addCrystals", current<&S::addCrystals>);
     t.add("getAntimatter", current<&getAntimatter>);
     t.add("addAntimatter", current<&addAntimatter>);
@@ -388,10 +423,11 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("isShieldActive", current<&isShieldActive>);
     t.add("isShieldResetNeeded", current<&S::isShieldResetNeeded>);
     t.add("getShieldRemainedTime", current<&getShieldRemainedTime>);
-    // places of getShieldFullTime
+    t.add("getShieldFullTime", current<&getShieldFullTime>);
     t.add("getShieldReloadTime", current<&getShieldReloadTime, -1>);
     t.add("getShieldRemainedTimeByType", current<&getShieldRemainedTimeByType, -1>);
-    // places of canPurchase and purchase
+    t.add("canPurchase", current<&canPurchase>);
+    t.add("purchase", current<&purchase>);
     t.add("getPremiumAdvisor", current<&getPremiumAdvisor, nullptr>);
     t.add("getSpecialAdvisor", current<&getSpecialAdvisor, nullptr>);
     t.add("getActiveAdvisorWithMinTimeLeft", current<&getActiveAdvisorWithMinTimeLeft, nullptr>);
@@ -421,11 +457,16 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
     t.add("getCorporationInfo", lua::method<H, &getCorporationInfo>);
     t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
-    // places of getNumMissions, isMissionPlayed and getMissionNumStars
+    t.add("getNumMissions", current<&getNumMissions>);
+    t.add("isMissionPlayed", current<&isMissionPlayed>);
+    t.add("getMissionNumStars", current<&getMissionNumStars, -1>);
     t.add("getAvailableLootCrystalsThisMission", current<&getAvailableLootCrystalsThisMission>);
     // places of the tutorial army and the speeds (addUnitGroupTutorial to setAttackSpeed)
     t.add("getLanguage", lua::method<H, &getLanguage>);
-    // places of setLanguage, getPlayerLeague, getAttackerLeague and getPlayerRankHelper
+    t.add("setLanguage", current<&setLanguage>);
+    t.add("getPlayerLeague", current<&getPlayerLeague, nullptr>);
+    t.add("getAttackerLeague", current<&getAttackerLeague, nullptr>);
+    t.add("getPlayerRankHelper", current<&getPlayerRankHelper, nullptr>);
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);

@@ -18,6 +18,8 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/player/PlayerLeague.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
 #include "sources/tools/lua_support/star_base_script.h"
@@ -76,8 +78,8 @@
     X(lua_support::Surfaces, "Surfaces")                 \
     X(lua_support::VideoAds, "VideoAds")                 \
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
-    X(lua_support::PlayerLeague, "PlayerLeague")         \
-    X(lua_support::PlayerRank, "PlayerRank")             \
+    X(gameAPI::PlayerLeague, "PlayerLeague")             \
+    X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)

@@ -2,10 +2,11 @@
 // What the star base's binding files share: the script classes' C++ types, the
 // current base, and the checks of handles and arguments.
 //
-// Handles of the base's objects are plain pointers that the model owns, so every use is
-// checked first by address against the current base (never by reading the object): a
-// handle of a replaced base, or of an object the base no longer lists, is a logged
-// error and the method's fallback.
+// A StarBase handle carries the base's live-object generation, so a handle of a
+// replaced base is refused even when the next base takes the freed address. Handles of
+// the base's other objects are plain pointers that the model owns, checked by address
+// against the current base's lists (never by reading the object). Either refusal is a
+// logged error and the method's fallback.
 
 #include <cstdint>
 #include <tuple>
@@ -20,6 +21,8 @@ class CorporationInfo;
 class Decoration;
 class Garbage;
 class PlayerInfo;
+class PlayerLeague;
+class PlayerRank;
 class PremiumAdvisor;
 }  // namespace gameAPI
 
@@ -37,8 +40,6 @@ struct TeslaTower {};
 struct MultiRocket {};
 struct Surfaces {};
 struct VideoAds {};
-struct PlayerLeague {};
-struct PlayerRank {};
 struct SpecialOffers {};
 }  // namespace lua_support
 
@@ -54,8 +55,8 @@ QUV_LUA_DECLARE_CLASS(gameAPI::CorporationInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
 QUV_LUA_DECLARE_CLASS(lua_support::Surfaces);
 QUV_LUA_DECLARE_CLASS(lua_support::VideoAds);
-QUV_LUA_DECLARE_CLASS(lua_support::PlayerLeague);
-QUV_LUA_DECLARE_CLASS(lua_support::PlayerRank);
+QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
+QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRank);
 QUV_LUA_DECLARE_CLASS(lua_support::SpecialOffers);
 
 namespace lua_support {
@@ -71,6 +72,10 @@ inline gameAPI::StarBase* currentBase() {
 
 // True when `base` is the current base; otherwise logs why the handle is unusable.
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
+// The base of argument 1 when it is the current one: a handle whose base was destroyed
+// (by generation) or is not current is a logged error and null, and so is the class
+// table; any other value raises the Lua argument error.
+gameAPI::StarBase* checkLiveBase(lua_State* L);
 // True when the base lists the object (a null object passes); otherwise a logged error.
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Building* building);
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Garbage* garbage);
@@ -121,8 +126,8 @@ constexpr int baseArity() {
 template <auto F, auto Fallback>
 int baseCall(lua_State* L) {
     using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    gameAPI::StarBase* self = lua::checkSelf<gameAPI::StarBase>(L);
-    if (!isLiveBase(L, self)) return pushFallback<Fallback, typename S::Ret>(L);
+    gameAPI::StarBase* self = checkLiveBase(L);
+    if (!self) return pushFallback<Fallback, typename S::Ret>(L);
     if constexpr (S::member) {
         return lua::detail::invokeAll<typename S::Args, 0>(
             L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });

@@ -9,6 +9,7 @@
 namespace gameAPI {
 
 bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeData& data) {
+    if (data.has_attacker_info()) mAttackerInfo.load(data.attacker_info());
     mStoragePercent = static_cast<int32_t>(data.grab_resource_percent().storage_percent());
     mMinePercent = static_cast<int32_t>(data.grab_resource_percent().mine_percent());
     mFullLoot = data.ignore_resource_loot_coef();

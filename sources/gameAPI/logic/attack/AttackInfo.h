@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace game_logic::defense_mode {
@@ -30,13 +31,16 @@ public:
         double looted[resources::numResourceTypes] = {};
     };
 
-    explicit AttackInfo(StarBase* starBase) : mStarBase(starBase) {}
+    explicit AttackInfo(StarBase* starBase) : mStarBase(starBase), mAttackerInfo(starBase) {}
 
     // The loot rules and switches of an attack or replay answer.
     bool loadAttackModeData(const game_logic::profile_data::AttackModeData& data);
     void prepareDefenseMode();
 
     int32_t getStatus() const { return mStatus; }
+    // The attacking player's record of the attack answer.
+    PlayerInfo* getAttackerInfoPtr() { return &mAttackerInfo; }
+    const PlayerInfo& getAttackerInfo() const { return mAttackerInfo; }
     void setStatus(int32_t status) { mStatus = status; }
     // Battle timer and per-item countdowns (seconds).
     void update(float x);
@@ -62,6 +66,7 @@ public:
 
 private:
     StarBase* mStarBase;
+    PlayerInfo mAttackerInfo;
     int32_t mStatus = sInvalid;
     float mBattleTime = 0.0f;
     int32_t mMinePercent = 0;

@@ -7,7 +7,6 @@
 #include "core/prerequisites.h"
 #include "player_info.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
 
 namespace gameAPI {
 
@@ -84,17 +83,7 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
         mUnlocksLoaded = valid;
     }
 
-    int32_t maxLeague = Building::getMaxLevel(Building::btHeadquarters, false);
-    if (maxLeague < 0) maxLeague = 0;
-    mLeagueId = static_cast<int32_t>(info.league_id());
-    if (mLeagueId > maxLeague) mLeagueId = maxLeague;
-    mLeagueProgress = static_cast<int32_t>(info.league_progress());
-    if (mLeagueProgress > 100) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mLeagueProgress >= 0 && mLeagueProgress <= 100");
-        mLeagueProgress = 100;
-    }
-    mLeagueSeen = !info.league_not_seen();
-    if (info.has_last_league_id()) mLastLeagueId = static_cast<int32_t>(info.last_league_id());
+    mLeague.load(info);
 
     if (info.has_detected_country_code())
         takeCountryCode(info.detected_country_code().c_str(), info.detected_country_code().size(), mDetectedCountryCode);
@@ -105,6 +94,8 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     mCrystalsForCorporationJoin = static_cast<int32_t>(info.crystals_for_corporation_join());
     if (info.has_account_creation_time()) mAccountCreationTime = info.account_creation_time();
     if (info.has_force_unit_counter()) mForceUnitCounter = info.force_unit_counter();
+    // Unlock 6 is the rating tutorial.
+    if (info.has_rating()) mRankRecord.load(info.rating(), getUnlockState(6));
     if (info.has_event_points()) mEventPoints = info.event_points();
     if (info.has_remaining_event_points()) mRemainingEventPoints = info.remaining_event_points();
     mLoaded = true;

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/player/PlayerLeague.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace game_logic::player_info {
@@ -52,10 +54,13 @@ public:
     bool isUnlockOpen(int32_t type) const { return getUnlockState(type) > usLocked; }
     bool areUnlocksLoaded() const { return mUnlocksLoaded; }
 
-    int32_t getLeagueId() const { return mLeagueId; }
-    int32_t getLeagueProgress() const { return mLeagueProgress; }
-    bool isLeagueSeen() const { return mLeagueSeen; }
-    int32_t getLastLeagueId() const { return mLastLeagueId; }
+    PlayerLeague* getLeague() { return &mLeague; }
+    int32_t getLeagueId() const { return mLeague.getLeagueId(); }
+    int32_t getLeagueProgress() const { return mLeague.getLeagueProgress(); }
+    bool isLeagueSeen() const { return mLeague.isPlayerSee(); }
+    int32_t getLastLeagueId() const { return mLeague.getLastLeagueId(); }
+    // Filled from the record's rating when it carries one.
+    PlayerRank* getRankRecord() { return &mRankRecord; }
 
     // The chosen code when there is one, else the detected one.
     const char* getCountryCode() const;
@@ -90,10 +95,8 @@ private:
     int32_t mResourcesMax[resources::numResourceTypes] = {};
     int32_t mUnlockStates[kNumUnlockTypes] = {};
     bool mUnlocksLoaded = false;
-    int32_t mLeagueId = 0;
-    int32_t mLeagueProgress = 0;
-    bool mLeagueSeen = true;
-    int32_t mLastLeagueId = 0;
+    PlayerLeague mLeague;
+    PlayerRank mRankRecord;
     simple_string<3> mDetectedCountryCode;
     simple_string<3> mSelectedCountryCode;
     bool mReceivedCrystalsForCorporationJoin = true;

@@ -1,5 +1,6 @@
 #include "sources/gameAPI/logic/progress/Progress.h"
 
+#include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -50,5 +51,17 @@ void DailyRewards::onBuildBuilding(int32_t) {}
 void EventMissions::onBuildingEvent(int32_t, const Info&) {}
 
 void QuestList::onAction(int32_t) {}
+
+void QuestList::onUnitProduced(int32_t unitType) {
+    if (unitType < 0 || unitType >= units::numUnitTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+        return;
+    }
+    ++mUnitsProduced[unitType];
+}
+
+int32_t QuestList::getUnitsProduced(int32_t unitType) const {
+    return unitType >= 0 && unitType < units::numUnitTypes ? mUnitsProduced[unitType] : 0;
+}
 
 }  // namespace gameAPI

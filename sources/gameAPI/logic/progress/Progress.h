@@ -7,6 +7,7 @@
 
 #include "core/containers/simple_array.h"
 #include "missions.pb.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 
 struct GSRequest;
 
@@ -64,6 +65,12 @@ class QuestList {
 public:
     enum Action : int32_t { qaBuildingBuilt = 0, qaBuildingUpgraded = 1, qaUnitResearched = 2, qaShipUpgraded = 7 };
     void onAction(int32_t action);
+    // Counts one unit that left a production queue, for the unit-production quests.
+    void onUnitProduced(int32_t unitType);
+    int32_t getUnitsProduced(int32_t unitType) const;
+
+private:
+    int32_t mUnitsProduced[units::numUnitTypes] = {};
 };
 
 }  // namespace gameAPI

@@ -1,11 +1,33 @@
 #include "sources/gameAPI/logic/shop/Shield.h"
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
 
+namespace {
+
+bool validType(int32_t type) {
+    if (type >= 0 && type < Shield::numShieldTypes) return true;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "shieldType < numShieldTypes");
+    return false;
+}
+
+// The type's dictionary of the "shield" document; empty for a type outside the four.
+plist::Elem infoOf(int32_t type) {
+    static const char* const kNames[Shield::numShieldTypes] = {"one_day", "two_days", "week", "after_battle"};
+    const plist::Elem attr = validType(type) ? cfg::get(cfg::docShield).get(kNames[type]) : plist::Elem();
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+}  // namespace
+
 void Shield::clear() {
     mShieldTime = 0;
+    mFullTime = 0;
     for (int32_t t = 0; t < numShieldTypes; ++t) {
         mReloadTimes[t] = 0;
         mRemainedTimes[t] = 0;
@@ -21,7 +43,10 @@ void Shield::load(const google::protobuf::RepeatedPtrField<game_logic::shield::S
         if (!record.active()) continue;
         const int64_t length = static_cast<int64_t>(record.end_time()) - record.start_time();
         mRemainedTimes[shieldType] = length > 0 ? static_cast<int32_t>(length) : 0;
-        if (mRemainedTimes[shieldType] > mShieldTime) mShieldTime = mRemainedTimes[shieldType];
+        if (mRemainedTimes[shieldType] > mShieldTime) {
+            mShieldTime = mRemainedTimes[shieldType];
+            mFullTime = mShieldTime;
+        }
     }
 }
 
@@ -53,12 +78,43 @@ void Shield::resetOnExpiry() {
     ++mExpiryResets;
 }
 
-int32_t Shield::getReloadTime(int32_t type) const {
-    return type >= 0 && type < numShieldTypes ? mReloadTimes[type] : 0;
+int32_t Shield::getReloadTime(int32_t type) const { return validType(type) ? mReloadTimes[type] : -1; }
+
+int32_t Shield::getRemainedTime(int32_t type) const { return validType(type) ? mRemainedTimes[type] : -1; }
+
+int32_t Shield::getInfo_shieldDurationDays(int32_t type) { return cfg::getDuration(infoOf(type).get("duration_days")); }
+
+int32_t Shield::getInfo_shieldReloadDays(int32_t type) { return cfg::getDuration(infoOf(type).get("reload_days")); }
+
+int32_t Shield::getInfo_shieldCrystalCost(int32_t type) { return infoOf(type).get("crystal_cost").getInt(0); }
+
+bool Shield::canPurchase(const StarBase& base, int32_t type) const {
+    if (type < 0 || type >= numShieldTypes || type == stAfterBattle) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "shieldType < numShieldTypes && mStarBase && shieldType != stAfterBattle");
+        return false;
+    }
+    if (!base.canChange()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->canChange()");
+        return false;
+    }
+    if (mReloadTimes[type] > 0) return false;
+    return base.getCrystals() >= getInfo_shieldCrystalCost(type);
 }
 
-int32_t Shield::getRemainedTime(int32_t type) const {
-    return type >= 0 && type < numShieldTypes ? mRemainedTimes[type] : 0;
+bool Shield::purchase(StarBase& base, int32_t type) {
+    if (!canPurchase(base, type)) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
+        return false;
+    }
+    mShieldTime += getInfo_shieldDurationDays(type);
+    mFullTime = mShieldTime;
+    mReloadTimes[type] = getInfo_shieldReloadDays(type);
+    mRemainedTimes[type] = mShieldTime;
+    mAccumulator = 0.0f;
+    actions::own("shield_purchase", {actions::Param("shield_type", type + 1)});
+    // Checked by canPurchase; the shield stays bought should the payment still fail.
+    base.addCrystals(-getInfo_shieldCrystalCost(type), "purchase shield");
+    return true;
 }
 
 }  // namespace gameAPI

@@ -8,6 +8,8 @@
 
 namespace gameAPI {
 
+class StarBase;
+
 class Shield {
 public:
     enum Type : int32_t { stOneDay = 0, stTwoDays, stWeek, stAfterBattle, numShieldTypes };
@@ -20,8 +22,22 @@ public:
     void resetOnExpiry();
 
     int32_t getShieldTime() const { return mShieldTime; }
+    // The time left when the shield was last set, for progress displays.
+    int32_t getFullTime() const { return mFullTime; }
+    // -1 for a type outside the four, asserted.
     int32_t getReloadTime(int32_t type) const;
     int32_t getRemainedTime(int32_t type) const;
+
+    // The "shield" document's values of a type: durations in seconds and the price.
+    static int32_t getInfo_shieldDurationDays(int32_t type);
+    static int32_t getInfo_shieldReloadDays(int32_t type);
+    static int32_t getInfo_shieldCrystalCost(int32_t type);
+    // On the own base, a bought type (never the after-battle one) whose reload is over,
+    // with the crystals to pay for it.
+    bool canPurchase(const StarBase& base, int32_t type) const;
+    // Adds the type's duration to the running shield, starts its reload, queues
+    // "shield_purchase" and takes the crystals.
+    bool purchase(StarBase& base, int32_t type);
     float getAccumulator() const { return mAccumulator; }
     int32_t getExpiryResets() const { return mExpiryResets; }
 
@@ -29,6 +45,7 @@ private:
     void takeSeconds(int32_t seconds);
 
     int32_t mShieldTime = 0;
+    int32_t mFullTime = 0;
     int32_t mReloadTimes[numShieldTypes] = {};
     int32_t mRemainedTimes[numShieldTypes] = {};
     float mAccumulator = 0.0f;

@@ -127,6 +127,26 @@ TEST_F(ProductionTest, StarPortsTakeTurnsAndUnitOrdersMerge) {
     EXPECT_EQ(port(21)->getProcess(), nullptr);
 }
 
+TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
+    gameAPI::StarBase& base =
+        loadBase(profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {20, Building::btStarPort, 1}}));
+    const gameAPI::QuestList& quests = base.getQuestList();
+    ASSERT_TRUE(port(20)->addToProduction(0, 3));
+    ASSERT_TRUE(techs()->addToProduction(0, 2));
+    step(1.0f);
+    step(24.0f);
+    EXPECT_EQ(quests.getUnitsProduced(0), 2);
+    step(30.0f);
+    EXPECT_EQ(quests.getUnitsProduced(0), 3);
+    // Finishing at once tells every unit of the queue; technologies are no units.
+    ASSERT_TRUE(port(20)->addToProduction(0, 2));
+    ASSERT_TRUE(port(20)->finishProduction());
+    EXPECT_EQ(quests.getUnitsProduced(0), 5);
+    EXPECT_EQ(techs()->getStoredCount(0), 2);
+    for (int32_t unitType = 1; unitType < gameAPI::units::numUnitTypes; ++unitType)
+        EXPECT_EQ(quests.getUnitsProduced(unitType), 0) << unitType;
+}
+
 TEST_F(ProductionTest, ARemovalGivesBackWhatTheItemsPaid) {
     gameAPI::StarBase& base = loadBase(profileWith({{12, Building::btAcademy, 1}, {20, Building::btStarPort, 1}}));
     ASSERT_TRUE(port(20)->addToProduction(0, 2));  // level 1: 20 each

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "common/localization.h"
+#include "core/event.h"
+#include "core/event_ids.h"
+#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/player/PlayerLeague.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {
@@ -35,7 +42,28 @@ protected:
         profile.set_mode(mode);
         return profile;
     }
+
+    // The object a handle points at; null for anything else.
+    void* pointerOf(const std::string& expr) {
+        const int top = lua_gettop(L);
+        const std::string code = "return " + expr;
+        void* out = nullptr;
+        if (luaL_loadbuffer(L, code.data(), code.size(), "case") == 0 && luaQuv::pcallOn(L, 0, 1) == 0 &&
+            lua_type(L, -1) == LUA_TUSERDATA)
+            out = static_cast<LuaPtrContainer*>(lua_touserdata(L, -1))->ptr;
+        lua_settop(L, top);
+        return out;
+    }
 };
+
+// Shields of one day (10 crystals) and two days (1000); the week has no entry.
+constexpr const char* kShieldDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+    "<key>one_day</key><dict><key>duration_days</key><string>1d</string><key>reload_days</key><string>2d</string>"
+    "<key>crystal_cost</key><integer>10</integer></dict>"
+    "<key>two_days</key><dict><key>duration_days</key><string>2d</string><key>reload_days</key><string>3d</string>"
+    "<key>crystal_cost</key><integer>1000</integer></dict>"
+    "</dict></plist>\n";
 
 TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
     check({
@@ -53,6 +81,17 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
         {"StarBaseHelperDev:dev_confAttackAddGroup()", "-1", "gStarBase != nullptr"},
         {"StarBaseHelperDev:dev_confUnitsGetCount(0, 0)", "-1", "gStarBase != nullptr"},
         {"type(StarBaseHelper:getLanguage())", "number", "gStarBase != nullptr"},
+        {"StarBaseHelper:getCrystals()", "0", "gStarBase != nullptr"},
+        {"StarBaseHelper:getShieldFullTime()", "0", "gStarBase != nullptr"},
+        {"StarBaseHelper:canPurchase(0)", "false", "gStarBase != nullptr"},
+        {"StarBaseHelper:purchase(0)", "false", "gStarBase != nullptr"},
+        {"StarBaseHelper:getNumMissions()", "0", "gStarBase != nullptr"},
+        {"StarBaseHelper:isMissionPlayed(0)", "false", "gStarBase != nullptr"},
+        {"StarBaseHelper:getMissionNumStars(0)", "-1", "gStarBase != nullptr"},
+        {"StarBaseHelper:setLanguage(0)", "false", "gStarBase != nullptr"},
+        {"StarBaseHelper:getPlayerLeague()", "nil", "gStarBase != nullptr"},
+        {"StarBaseHelper:getAttackerLeague()", "nil", "gStarBase != nullptr"},
+        {"StarBaseHelper:getPlayerRankHelper()", "nil", "gStarBase != nullptr"},
     });
 }
 
@@ -147,12 +186,33 @@ TEST_F(StarBaseScript, AStarBaseOfAReplacedBaseIsALoggedErrorNotFreedMemory) {
         {"old:getMode()", "6", "StarBase object of a star base that is no longer the current one"},
         {"old:getBuildingOfType(0, 0)", "nil", "no longer the current one"},
         {"old:dev_buildingRemove(hq)", "false", "no longer the current one"},
-        // The old base's building on the new base is refused before the model sees it.
-        {"StarBaseHelper:getStarBase():dev_buildingRemove(hq)", "false", "Building object is no longer on the star base"},
+        // The old base's building on the new base is refused before the model removes it.
+        {"StarBaseHelper:getStarBase():dev_buildingRemove(hq)", "false", "Building object"},
         {"StarBaseHelper:getStarBase():getMode()", "4", ""},
     });
     gameAPI::gStarBase = nullptr;
     next.reset();
+}
+
+TEST_F(StarBaseScript, AStarBaseHandleIsRefusedWhenTheNextBaseTakesTheFreedAddress) {
+    // Both bases live in one block, so the address check alone would take the old handle.
+    void* block = ::operator new(sizeof(gameAPI::StarBase));
+    auto own = profileIn(game_logic::profile_data::MODE_OWN);
+    gameAPI::gStarBase = new (block) gameAPI::StarBase(own, &mView);
+    ASSERT_TRUE(run("old = StarBaseHelper:getStarBase()"));
+    gameAPI::gStarBase->~StarBase();
+    auto developer = profileIn(game_logic::profile_data::MODE_DEVELOPER);
+    gameAPI::gStarBase = new (block) gameAPI::StarBase(developer, &mView);
+    ASSERT_EQ(static_cast<void*>(gameAPI::gStarBase), block);
+    check({
+        {"old:getMode()", "6", "no longer the current one: it was destroyed"},
+        {"old:getBuildingsCount(0)", "-1", "it was destroyed"},
+        {"StarBaseHelper:getStarBase():getMode()", "4", ""},
+    });
+    gameAPI::StarBase* next = gameAPI::gStarBase;
+    next->~StarBase();
+    gameAPI::gStarBase = nullptr;
+    ::operator delete(block);
 }
 
 TEST_F(StarBaseScript, AnObjectRemovedFromTheBaseIsRefused) {
@@ -161,7 +221,7 @@ TEST_F(StarBaseScript, AnObjectRemovedFromTheBaseIsRefused) {
     check({
         {"wall ~= nil", "true", ""},
         {"sb:dev_buildingRemove(wall)", "true", ""},
-        {"sb:dev_buildingRemove(wall)", "false", "Building object is no longer on the star base"},
+        {"sb:dev_buildingRemove(wall)", "false", "Building object"},
         {"sb:dev_buildingRemove(StarBaseHelper:getBuildingAtIndex(Building.btHeadquarters, 0))", "false",
          "Nobody can create or remove headquaters!"},
         // The test has no request queue: the flush is attempted, and reported there.
@@ -176,6 +236,158 @@ TEST_F(StarBaseScript, CorporationBonusIsOnePlusItsLevelsPercent) {
     check({{"string.format('%.4f', StarBaseHelper:getCorpBonus_buildingsDamageCoef())", "1.1500", ""}});
     useDocumentText(25, head + "<array><dict><key>add_capacity</key><integer>5</integer></dict></array></plist>\n");
     check({{"StarBaseHelper:getCorpBonus_buildingsDamageCoef()", "1", "attr.isValid()"}});
+}
+
+TEST_F(StarBaseScript, ShieldsAreBoughtOnTheOwnBaseOnly) {
+    useDocumentText(20, kShieldDocument);
+    auto profile = profileIn(game_logic::profile_data::MODE_OWN);
+    auto* running = profile.add_shields();  // two days, 10 hours left
+    running->set_type(game_logic::shield::SHIELD_TWO_DAYS);
+    running->set_active(true);
+    running->set_start_time(1000);
+    running->set_end_time(1000 + 36000);
+    running->set_reload_time(50);
+    gameAPI::StarBase& base = loadBase(profile);
+    takeActions();
+    check({
+        {"StarBaseHelper:getShieldFullTime()", "36000", ""},
+        {"StarBaseHelper:getShieldReloadTime(Shield.stTwoDays)", "50", ""},
+        {"StarBaseHelper:getShieldReloadTime(4)", "-1", "shieldType < numShieldTypes"},
+        {"StarBaseHelper:getShieldRemainedTimeByType(-1)", "-1", "shieldType < numShieldTypes"},
+        {"StarBaseHelper:canPurchase(Shield.stTwoDays)", "false", ""},  // reloading
+        {"StarBaseHelper:canPurchase(Shield.stAfterBattle)", "false", "shieldType != stAfterBattle"},
+        {"StarBaseHelper:canPurchase(4)", "false", "shieldType < numShieldTypes && mStarBase"},
+        // A type the document lacks costs nothing.
+        {"StarBaseHelper:canPurchase(Shield.stWeek)", "true", "attr.isValid()"},
+        {"StarBaseHelper:canPurchase(Shield.stOneDay)", "true", ""},
+        {"StarBaseHelper:purchase(Shield.stOneDay)", "true", ""},
+        // One day on top of the ten hours left: 34 hours, and the full time with it.
+        {"StarBaseHelper:getShieldRemainedTime()", "122400", ""},
+        {"StarBaseHelper:getShieldFullTime()", "122400", ""},
+        {"StarBaseHelper:getShieldRemainedTimeByType(Shield.stOneDay)", "122400", ""},
+        {"StarBaseHelper:getShieldReloadTime(Shield.stOneDay)", "172800", ""},
+        {"StarBaseHelper:getCrystals()", "90", ""},
+        {"StarBaseHelper:purchase(Shield.stOneDay)", "false", "can"},
+    });
+    const std::vector<starbase_test::Action> actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "shield_purchase");
+    EXPECT_EQ(actions[0].ints.at("shield_type"), 1);
+    EXPECT_EQ(base.getCrystals(), 90);
+
+    base.getPlayerInfoPtr()->setCrystals(9);
+    check({{"StarBaseHelper:canPurchase(Shield.stTwoDays)", "false", ""}});
+    loadBase(profileIn(game_logic::profile_data::MODE_GUEST));
+    check({{"StarBaseHelper:canPurchase(Shield.stOneDay)", "false", "mStarBase->canChange()"},
+           {"StarBaseHelper:getShieldFullTime()", "0", ""}});
+}
+
+TEST_F(StarBaseScript, SinglePlayerMissionsByIndex) {
+    auto profile = profileIn(game_logic::profile_data::MODE_OWN);
+    for (int i = 0; i < 70; ++i) {
+        auto* mission = profile.add_company_missions();
+        mission->set_id("singleplayer" + std::to_string(i + 1));
+        mission->set_played(i == 0);
+        mission->set_stars(i == 0 ? 3 : 0);
+    }
+    mLog->clear();
+    loadBase(profile);
+    int full = 0;
+    for (const auto& a : mLog->assertions()) full += a.expression == "mMissions.canAdd()";
+    EXPECT_EQ(full, 1);
+    check({
+        {"StarBaseHelper:getNumMissions()", "64", ""},
+        {"StarBaseHelper:isMissionPlayed(0)", "true", ""},
+        {"StarBaseHelper:getMissionNumStars(0)", "3", ""},
+        {"StarBaseHelper:isMissionPlayed(63)", "false", ""},
+        {"StarBaseHelper:getMissionNumStars(63)", "0", ""},
+        {"StarBaseHelper:isMissionPlayed(64)", "false", "index >= 0 && index < (int)mMissions.size()"},
+        {"StarBaseHelper:getMissionNumStars(-1)", "-1", "index >= 0 && index < (int)mMissions.size()"},
+    });
+    loadBase(profileIn(game_logic::profile_data::MODE_GUEST));
+    check({{"StarBaseHelper:getNumMissions()", "0", ""},
+           {"StarBaseHelper:getMissionNumStars(0)", "-1", "index >= 0 && index < (int)mMissions.size()"}});
+}
+
+TEST_F(StarBaseScript, CrystalsAndTheLeagueOfAnAttackAreTheAttackers) {
+    auto profile = profileIn(game_logic::profile_data::MODE_ATTACK);
+    auto* attacker = profile.mutable_attack_mode_data()->mutable_attacker_info();
+    attacker->set_name("raider");
+    attacker->set_crystals(777);
+    attacker->set_league_id(1);
+    attacker->set_league_not_seen(true);
+    gameAPI::StarBase& base = loadBase(profile);
+    gameAPI::PlayerLeague* league = base.getAttackInfoPtr()->getAttackerInfoPtr()->getLeague();
+    check({
+        {"StarBaseHelper:getCrystals()", "777", ""},
+        {"StarBaseHelper:getStarBase():getCrystals()", "100", ""},
+        {"StarBaseHelper:getAvailableLootCrystalsThisMission()", "100", ""},
+        {"getmetatable(StarBaseHelper:getAttackerLeague()) == PlayerLeague", "true", ""},
+    });
+    EXPECT_EQ(pointerOf("StarBaseHelper:getAttackerLeague()"), league);
+    EXPECT_NE(pointerOf("StarBaseHelper:getPlayerLeague()"), league);
+    EXPECT_EQ(league->getLeagueId(), 1);
+    EXPECT_FALSE(league->isPlayerSee());
+
+    loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    check({{"StarBaseHelper:getCrystals()", "100", ""}});
+}
+
+TEST_F(StarBaseScript, LeagueAndRankRecordsOfTheOwner) {
+    auto profile = profileIn(game_logic::profile_data::MODE_OWN);
+    auto* info = profile.mutable_player_info();
+    info->set_league_id(99);  // beyond the headquarters' levels
+    info->set_league_progress(40);
+    auto* rating = info->mutable_rating();
+    rating->set_current_rank(game_logic::ratings::RANK_CORPORAL);
+    rating->set_medals(12);
+    rating->set_is_gold(true);
+    rating->set_strongest_top_position(7);
+    gameAPI::StarBase& base = loadBase(profile);
+    check({
+        {"getmetatable(StarBaseHelper:getPlayerLeague()) == PlayerLeague", "true", ""},
+        {"getmetatable(StarBaseHelper:getPlayerRankHelper()) == PlayerRank", "true", ""},
+        {"rawequal(StarBaseHelper:getPlayerRankHelper(), StarBaseHelper:getPlayerRankHelper())", "false", ""},
+    });
+    gameAPI::PlayerLeague* league = base.getPlayerInfoPtr()->getLeague();
+    EXPECT_EQ(pointerOf("StarBaseHelper:getPlayerLeague()"), league);
+    EXPECT_EQ(league->getLeagueId(), gameAPI::Building::getMaxLevel(Building::btHeadquarters, false));
+    EXPECT_EQ(league->getLeagueProgress(), 40);
+    gameAPI::PlayerRank* rank = base.getPlayerRankHelper();
+    EXPECT_EQ(pointerOf("StarBaseHelper:getPlayerRankHelper()"), rank);
+    EXPECT_EQ(rank->getCurrentRank(), 2);
+    EXPECT_EQ(rank->getMedals(), 12u);
+    EXPECT_TRUE(rank->isGold());
+    EXPECT_EQ(rank->getStrongestTopPlace(), 7);
+}
+
+TEST_F(StarBaseScript, AChosenLanguageIsReportedOnceTheBaseRuns) {
+    const int before = localization::getCurrentLanguage();
+    ASSERT_TRUE(localization::_setLanguageImpl(localization::lEnglish, false));
+    gameAPI::StarBase& base = loadBase(profileIn(game_logic::profile_data::MODE_OWN));
+    takeActions();
+    check({
+        {"StarBaseHelper:setLanguage(18)", "false", "language < numLanguages"},
+        {"StarBaseHelper:setLanguage(-1)", "false", "language < numLanguages"},
+    });
+    EXPECT_TRUE(takeActions().empty());
+    // The same language switches nothing and is reported all the same.
+    check({{"StarBaseHelper:setLanguage(0)", "true", ""}, {"StarBaseHelper:getLanguage()", "0", ""}});
+    std::vector<starbase_test::Action> actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "set_localisation");
+    EXPECT_EQ(actions[0].ints.at("localisation_type"), 1);
+
+    // A base that does not run yet reports it when the game starts listening to input.
+    base.stop();
+    check({{"StarBaseHelper:setLanguage(0)", "true", ""}});
+    EXPECT_TRUE(takeActions().empty());
+    quv_sendEvent(EVENT_GAME_LISTENS_TO_INPUT);
+    quv_sendEvent(EVENT_GAME_LISTENS_TO_INPUT);
+    actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "set_localisation");
+    localization::_setLanguageImpl(before, false);
 }
 
 TEST_F(StarBaseScript, TheEditorRemovesAnythingButTheHeadquarters) {

@@ -606,6 +606,7 @@ bool Producer::removeFromStore(int32_t type, int32_t count) {
 void Producer::onItemProduced(int32_t type) {
     addToStore(type, 1);
     StarBase* base = mOwner->getStarBase();
+    if (mUnits && base) base->getQuestList().onUnitProduced(type);
     if (base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopCompete" : "onProductionTechsCompete",
                          {ScriptArg::i(mOwner->getUID())});

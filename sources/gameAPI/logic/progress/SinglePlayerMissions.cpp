@@ -1,0 +1,36 @@
+#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/prerequisites.h"
+
+namespace gameAPI {
+
+bool SinglePlayer::load(const google::protobuf::RepeatedPtrField<game_logic::profile_data::CompanyMission>& missions) {
+    mMissions.clear();
+    for (const auto& record : missions) {
+        if (!mMissions.canAdd()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "mMissions.canAdd()");
+            break;
+        }
+        Mission mission;
+        // An id longer than the record holds is cut, not refused.
+        const std::string& id = record.id();
+        mission.name.append(id.c_str(), static_cast<unsigned>(std::min<size_t>(id.size(), 31)));
+        mission.played = record.played();
+        mission.stars = static_cast<int32_t>(record.stars());
+        mMissions.add(mission);
+    }
+    return true;
+}
+
+const SinglePlayer::Mission* SinglePlayer::getMission(int32_t index) const {
+    if (index < 0 || index >= getNumMissions()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mMissions.size()");
+        return nullptr;
+    }
+    return &mMissions[static_cast<unsigned>(index)];
+}
+
+}  // namespace gameAPI
