@@ -72,9 +72,14 @@ void Shield::update(float dt) {
 }
 
 void Shield::resetOnExpiry() {
-    // The shield document's per-type rules come with the shop's shields; here the shield
-    // is over and no type runs any longer.
-    for (int32_t& remained : mRemainedTimes) remained = 0;
+    // The shield is over: no type runs any longer, and every type, the after-battle one
+    // too, reloads for its whole time again.
+    for (int32_t type = 0; type < numShieldTypes; ++type) {
+        mReloadTimes[type] = getInfo_shieldReloadDays(type);
+        mRemainedTimes[type] = 0;
+    }
+    mShieldTime = 0;
+    mAccumulator = 0.0f;
     ++mExpiryResets;
 }
 

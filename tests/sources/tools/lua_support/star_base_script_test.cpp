@@ -56,14 +56,16 @@ protected:
     }
 };
 
-// Shields of one day (10 crystals) and two days (1000); the week has no entry.
+// Shields of one day (10 crystals), two days (1000) and after a battle; the week has no
+// entry.
 constexpr const char* kShieldDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
     "<key>one_day</key><dict><key>duration_days</key><string>1d</string><key>reload_days</key><string>2d</string>"
     "<key>crystal_cost</key><integer>10</integer></dict>"
     "<key>two_days</key><dict><key>duration_days</key><string>2d</string><key>reload_days</key><string>3d</string>"
     "<key>crystal_cost</key><integer>1000</integer></dict>"
-    "</dict></plist>\n";
+    "<key>after_battle</key><dict><key>duration_days</key><string>1d</string><key>reload_days</key><string>1h</string>"
+    "</dict></dict></plist>\n";
 
 TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
     check({
@@ -274,6 +276,16 @@ TEST_F(StarBaseScript, ShieldsAreBoughtOnTheOwnBaseOnly) {
     EXPECT_EQ(actions[0].name, "shield_purchase");
     EXPECT_EQ(actions[0].ints.at("shield_type"), 1);
     EXPECT_EQ(base.getCrystals(), 90);
+
+    // When the shield ends every type reloads for its whole time, the after-battle one too.
+    step(122400.0f);
+    check({
+        {"StarBaseHelper:isShieldActive()", "false", ""},
+        {"StarBaseHelper:getShieldReloadTime(Shield.stOneDay)", "172800", ""},
+        {"StarBaseHelper:getShieldReloadTime(Shield.stTwoDays)", "259200", ""},
+        {"StarBaseHelper:getShieldReloadTime(Shield.stAfterBattle)", "3600", ""},
+        {"StarBaseHelper:getShieldRemainedTimeByType(Shield.stOneDay)", "0", ""},
+    });
 
     base.getPlayerInfoPtr()->setCrystals(9);
     check({{"StarBaseHelper:canPurchase(Shield.stTwoDays)", "false", ""}});
