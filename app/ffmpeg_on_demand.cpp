@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -138,6 +139,8 @@ int av_log_format_line2(void* ptr, int level, const char* fmt, va_list vl, char*
 }
 
 void* av_malloc(size_t size) { KORVESSA_FORWARD(kAvutil, av_malloc, nullptr, size); }
+
+void av_max_alloc(size_t max) { KORVESSA_FORWARD(kAvutil, av_max_alloc, , max); }
 
 void* av_mallocz(size_t size) { KORVESSA_FORWARD(kAvutil, av_mallocz, nullptr, size); }
 

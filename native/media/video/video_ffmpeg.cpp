@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -139,6 +140,10 @@ constexpr AVCodecID kAllowedCodecs[] = {AV_CODEC_ID_H264, AV_CODEC_ID_MPEG4,    
                                         AV_CODEC_ID_AAC,  AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE};
 // Larger frames are refused before their buffers and texture are made.
 constexpr int kMaxFrameSide = 4096;
+// FFmpeg's single allocations are capped at the largest buffer we make ourselves (an RGB
+// frame of the largest side): a hostile container can otherwise ask for gigabytes from a
+// few bytes of header, which then fails cleanly instead.
+constexpr size_t kMaxFfmpegAllocation = size_t(kMaxFrameSide) * kMaxFrameSide * 3 + 4096;
 
 struct Global {
     bool initialised = false;
@@ -846,6 +851,7 @@ void resetSound(Instance* inst, double pos) {
 // share. `threaded`: the decoder may use threads of its own (the checks decode on theirs).
 bool openDecoding(Instance* inst, const char* name, bool noSound, bool threaded) {
     char err[512];
+    av_max_alloc(kMaxFfmpegAllocation);
     inst->ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     if (!inst->ioBuffer) {
         QUV_LOG_ERROR("Fail to open video with name '%s'. Couldn't allocate ffmpeg stream buffer with size %d\n", name,

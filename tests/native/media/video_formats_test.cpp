@@ -2,8 +2,17 @@
 // the player's own reading, and the whole-file check decodes what it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define KORVESSA_MALLOC_HOOKS 1
+#endif
+#endif
 
 #include "media/video/video_ffmpeg.h"
 #include "tests/native/media/VideoFixture.h"
@@ -82,6 +91,36 @@ TEST_F(VideoFormatsTest, WholeFileCheckDecodesEveryFrameAndWholeSoundFrames) {
         EXPECT_GE(report.pcmBytes, uint64_t(shape.sampleRate) / 2 * 2 * c.channels * 9 / 10);
         EXPECT_EQ(report.pcmBytes % (2u * c.channels), 0u);
     }
+}
+
+#ifdef KORVESSA_MALLOC_HOOKS
+std::atomic<bool> gWatching{false};
+std::atomic<size_t> gLargest{0};
+
+void onMalloc(const volatile void*, size_t size) {
+    if (!gWatching) return;
+    size_t seen = gLargest;
+    while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
+    }
+}
+void onFree(const volatile void*) {}
+#endif
+
+// A few kilobytes of hostile header used to make FFmpeg ask for a 64 MB table.
+TEST_F(VideoFormatsTest, HostileHeadersCannotAskForHugeAllocations) {
+#ifndef KORVESSA_MALLOC_HOOKS
+    GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+#else
+    const std::string bytes = bytesOf(KORVESSA_FUZZ_CORPUS "/video_container/oversized_allocation.mp4");
+    ASSERT_FALSE(bytes.empty());
+    __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+    gWatching = true;
+    video::DecodeReport report;
+    video::_decodeWhole(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &report);
+    gWatching = false;
+    // The largest buffer the player makes itself: an RGB frame of 4096 x 4096.
+    EXPECT_LE(gLargest.load(), size_t(4096) * 4096 * 3 + 4096);
+#endif
 }
 
 }  // namespace
