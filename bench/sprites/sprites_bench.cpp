@@ -1,7 +1,7 @@
 // Sprites over 8 materials, one material per layer, at three sizes (argument: sprites).
 // Each subject runs beside its floor in the same iteration:
 // - the re-bake of every static batch against writing the same vertices into one buffer
-//   (goal: x_floor at most 1.5);
+//   (goal: x_floor at most 1.5), and the regrouping of every batch against the same floor;
 // - creating batched sprites in rising layer order, then the first layer sort, against
 //   allocating as many objects and sorting them by layer (the ratio stays flat as the
 //   count grows: both are O(n log n)).
@@ -132,8 +132,7 @@ private:
     std::vector<SpriteVertex> mDst;
 };
 
-// Every batch re-baked: its vertices written and its mesh made again.
-void BM_RebakeEveryBatch(benchmark::State& state) {
+void rebakeBench(benchmark::State& state, uint8_t dirty) {
     Scene* scene = startScene(state);
     if (!scene) return;
     const int count = int(state.range(0));
@@ -142,7 +141,7 @@ void BM_RebakeEveryBatch(benchmark::State& state) {
     CopyFloor floor(count);
     bench::Paired pair(state, "floor");
     for (auto _ : state) {
-        for (SpriteBatch* b : static_batching::getBatches()) b->dirty = 1;
+        for (SpriteBatch* b : static_batching::getBatches()) b->dirty = dirty;
         static_batching::setDirty();
         pair.run([&] { floor.run(); }, [&] { static_batching::update(); });
     }
@@ -152,7 +151,16 @@ void BM_RebakeEveryBatch(benchmark::State& state) {
     scene->stop();
     delete scene;
 }
+
+// Every batch re-baked, as when one of its sprites moved: its vertices written from its
+// records and its mesh made again.
+void BM_RebakeEveryBatch(benchmark::State& state) { rebakeBench(state, SpriteBatch::kVertices); }
 BENCHMARK(BM_RebakeEveryBatch)->Arg(1000)->Arg(10000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Every batch broken up and its sprites grouped again from the node list, as when sprites
+// join or leave it (no goal: it reads every sprite).
+void BM_RegroupEveryBatch(benchmark::State& state) { rebakeBench(state, SpriteBatch::kMembers); }
+BENCHMARK(BM_RegroupEveryBatch)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 double threadSeconds() {
     timespec t{};

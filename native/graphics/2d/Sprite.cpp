@@ -130,8 +130,19 @@ void Sprite::setSizeFromMaterial() {
 }
 
 void Sprite::markBatchDirty() {
-    if (mRenderNode && mRenderNode->batch) mRenderNode->batch->dirty = 1;
+    if (mRenderNode && mRenderNode->batch) {
+        static_batching::quadChanging(mRenderNode);
+        mRenderNode->batch->dirty |= SpriteBatch::kVertices;
+    }
     static_batching::setDirty();
+}
+
+void Sprite::batchedFieldChanging(bool rebuild) {
+    // A change too small to bake again still reaches the record, for the batch's next bake.
+    if (rebuild)
+        markBatchDirty();
+    else
+        static_batching::quadChanging(mRenderNode);
 }
 
 void Sprite::setSBatchingEnabled(bool on) {
@@ -204,7 +215,7 @@ void Sprite::setVisible(bool visible) {
 
 void Sprite::setPosition(float x, float y) {
     QUV_ASSERT(mValid);
-    if (mRenderNode && isVisible() && (changed(mPos[0], x) || changed(mPos[1], y))) markBatchDirty();
+    if (mRenderNode) batchedFieldChanging(isVisible() && (changed(mPos[0], x) || changed(mPos[1], y)));
     mPos[0] = x;
     mPos[1] = y;
 }
@@ -213,21 +224,21 @@ void Sprite::setPosFromCenter(const glm::vec2& c) { setPosition(c.x - mSize[0] /
 
 void Sprite::setSize(float w, float h) {
     QUV_ASSERT(mValid);
-    if (mRenderNode && isVisible() && (changed(mSize[0], w) || changed(mSize[1], h))) markBatchDirty();
+    if (mRenderNode) batchedFieldChanging(isVisible() && (changed(mSize[0], w) || changed(mSize[1], h)));
     mSize[0] = w;
     mSize[1] = h;
 }
 
 void Sprite::setScale(float x, float y) {
     QUV_ASSERT(mValid);
-    if (mRenderNode && isVisible() && (changed(mScale[0], x) || changed(mScale[1], y))) markBatchDirty();
+    if (mRenderNode) batchedFieldChanging(isVisible() && (changed(mScale[0], x) || changed(mScale[1], y)));
     mScale[0] = x;
     mScale[1] = y;
 }
 
 void Sprite::setRotation(float degrees) {
     QUV_ASSERT(mValid);
-    if (mRenderNode && isVisible() && changed(mRotation, degrees)) markBatchDirty();
+    if (mRenderNode) batchedFieldChanging(isVisible() && changed(mRotation, degrees));
     mRotation = degrees;
 }
 
@@ -240,11 +251,11 @@ void Sprite::setColor(float r, float g, float b, float a) {
     if (a >= 0.f) mColor[3] = a;
 }
 
-#define SPRITE_CHANNEL_SETTER(fn, index)                                              \
-    void Sprite::fn(float v) {                                                        \
-        QUV_ASSERT(mValid);                                                           \
-        if (mRenderNode && isVisible() && changed(mColor[index], v)) markBatchDirty(); \
-        mColor[index] = v;                                                            \
+#define SPRITE_CHANNEL_SETTER(fn, index)                                                 \
+    void Sprite::fn(float v) {                                                           \
+        QUV_ASSERT(mValid);                                                              \
+        if (mRenderNode) batchedFieldChanging(isVisible() && changed(mColor[index], v)); \
+        mColor[index] = v;                                                               \
     }
 SPRITE_CHANNEL_SETTER(setColorR, 0)
 SPRITE_CHANNEL_SETTER(setColorG, 1)
@@ -269,10 +280,10 @@ void Sprite::setColorARGB(uint32_t c) {
 void Sprite::setFlags(uint32_t bits, bool on) {
     QUV_ASSERT(mValid);
     if (on) {
-        if (mRenderNode && (mFlags & bits) == 0 && isVisible()) markBatchDirty();
+        if (mRenderNode) batchedFieldChanging((mFlags & bits) == 0 && isVisible());
         mFlags |= bits;
     } else {
-        if (mRenderNode && (mFlags & bits) != 0 && isVisible()) markBatchDirty();
+        if (mRenderNode) batchedFieldChanging((mFlags & bits) != 0 && isVisible());
         mFlags &= ~bits;
     }
     if (mRenderNode) static_batching::keyMayHaveChanged(mRenderNode);
@@ -280,7 +291,7 @@ void Sprite::setFlags(uint32_t bits, bool on) {
 
 void Sprite::assignFlags(uint32_t value) {
     QUV_ASSERT(mValid);
-    if (mRenderNode && value != mFlags && isVisible()) markBatchDirty();
+    if (mRenderNode) batchedFieldChanging(value != mFlags && isVisible());
     mFlags = value;
     if (mRenderNode) static_batching::keyMayHaveChanged(mRenderNode);
 }

@@ -24,7 +24,9 @@ struct BatchLayer;
 struct BatchNode {
     Sprite* sprite = nullptr;
     SpriteBatch* batch = nullptr;
+    int32_t quadIndex = -1;  // the node's record in its batch
     bool batchable = false;
+    bool changed = false;  // listed for its record to be read again
     BatchNode* prev = nullptr;
     BatchNode* next = nullptr;
     // The batching's record of the node's layer, and the texture and flags the node was
@@ -140,6 +142,9 @@ protected:
     Sprite(NoMaterial, int32_t layer);
     virtual ~Sprite();
     void setSizeFromMaterial();
+    // A field that batches bake is about to change on a batched sprite; `rebuild`: the
+    // change is one that bakes the sprite's batch again.
+    void batchedFieldChanging(bool rebuild);
 
     // What setters and the batching read every frame comes first, close together.
     BatchNode* mRenderNode = nullptr;  // &mNode while batching is enabled

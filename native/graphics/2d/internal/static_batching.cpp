@@ -38,21 +38,11 @@ constexpr uint32_t kCompatFlags = SPRITE_FLAG_NEAREST | SPRITE_FLAG_ADDITIVE | S
 
 const Texture* textureOf(const Sprite* s) { return s->getMaterial() ? s->getMaterial()->getTexture() : nullptr; }
 
-// What batch compatibility compares, read once per sprite.
-struct BatchKey {
-    const Texture* texture = nullptr;
-    int32_t layer = 0;
-    int32_t type = 0;
-    uint32_t flags = 0;
-    BatchKey() = default;
-    explicit BatchKey(const Sprite* s)
-        : texture(textureOf(s)), layer(s->getLayer()), type(s->getType()), flags(s->getFlags() & kCompatFlags) {}
-    bool operator==(const BatchKey& o) const {
-        return texture == o.texture && layer == o.layer && type == o.type && flags == o.flags;
-    }
-};
-
 }  // namespace
+
+BatchKey::BatchKey(const Sprite* s)
+    : texture(textureOf(s)), layer(s->getLayer()), type(s->getType()), flags(s->getFlags() & kCompatFlags) {}
+
 }  // namespace static_batching
 
 // The nodes of one layer stand together in the list. Each texture-and-flags key of the
@@ -116,7 +106,7 @@ void reindex(BatchLayer& l) {
 }
 
 void markDirty(BatchNode* n) {
-    if (n && n->batch) n->batch->dirty = 1;
+    if (n && n->batch) n->batch->dirty |= SpriteBatch::kMembers;
 }
 
 void linkAfter(BatchNode* node, BatchNode* after) {
@@ -170,37 +160,59 @@ V4 load4(const float* p) {
 }
 void store4(float* p, V4 v) { std::memcpy(p, &v, sizeof(v)); }
 
-// Writes the quads of a run's sprites (two triangles each) and measures their bounds.
+// A sprite's record, read from the sprite.
+void readQuad(BatchQuad& q, const Sprite* s) {
+    const float* pos = s->getPosition();
+    const float* size = s->getSize();
+    const float* scale = s->getScale();
+    const float hw = size[0] / 2, hh = size[1] / 2;
+    const float hx[4] = {-hw, hw, -hw, hw}, hy[4] = {-hh, -hh, hh, hh};
+    std::memcpy(q.hx, hx, sizeof(hx));
+    std::memcpy(q.hy, hy, sizeof(hy));
+    q.cx = pos[0] + hw;
+    q.cy = pos[1] + hh;
+    q.sx = scale[0];
+    q.sy = scale[1];
+    q.rotated = s->getRotation() != 0.f;
+    if (q.rotated) {
+        const float a = s->getRotation() * 0.017453292f;
+        q.cosA = std::cos(a);
+        q.sinA = std::sin(a);
+    } else {
+        q.cosA = 1.f;
+        q.sinA = 0.f;
+    }
+    std::memcpy(q.color, s->getColor(), sizeof(q.color));
+    q.material = s->getMaterial();
+    q.flips = s->getFlags() & (SPRITE_FLAG_FLIP_X | SPRITE_FLAG_FLIP_Y);
+}
+
+// Writes the quads of a batch's records (two triangles each) and measures their bounds.
 class QuadWriter {
 public:
     explicit QuadWriter(SpriteVertex* out) : mOut(out) {}
 
-    void write(const Sprite* s) {
-        const Material* m = s->getMaterial();
-        const uint32_t flags = s->getFlags() & (SPRITE_FLAG_FLIP_X | SPRITE_FLAG_FLIP_Y);
+    void write(const BatchQuad& q) {
         // Neighbours mostly share their material and flips.
-        if (m != mMaterial || flags != mFlags || !mHaveTex) {
-            mTex = texCoordsOf(m, flags);
-            mUV = V4{mTex.uL, mTex.vT, mTex.uR, mTex.vB};
-            mMaterial = m;
-            mFlags = flags;
+        if (q.material != mMaterial || q.flips != mFlags || !mHaveTex) {
+            const QuadTexCoords t = texCoordsOf(q.material, q.flips);
+            mUV = V4{t.uL, t.vT, t.uR, t.vB};
+            mAX = V4{} + t.ax;
+            mAY = V4{} + t.ay;
+            mMaterial = q.material;
+            mFlags = q.flips;
             mHaveTex = true;
         }
-        const QuadTexCoords& t = mTex;
-        const float hw = s->getSize()[0] / 2, hh = s->getSize()[1] / 2;
-        const float* sc = s->getScale();
         // Corners in the order top-left, top-right, bottom-left, bottom-right.
-        V4 cx = V4{t.ax - hw, hw + t.ax, t.ax - hw, hw + t.ax} * sc[0];
-        V4 cy = V4{t.ay - hh, t.ay - hh, hh + t.ay, hh + t.ay} * sc[1];
-        if (s->getRotation() != 0.f) {
-            const float a = s->getRotation() * 0.017453292f;
-            const float c = std::cos(a), sn = std::sin(a);
+        V4 cx = (mAX + load4(q.hx)) * q.sx;
+        V4 cy = (mAY + load4(q.hy)) * q.sy;
+        if (q.rotated) {
             const V4 dx = cx;
-            cx = dx * c - cy * sn;
-            cy = dx * sn + cy * c;
+            cx = dx * q.cosA - cy * q.sinA;
+            cy = dx * q.sinA + cy * q.cosA;
         }
-        const V4 x = cx + (s->getPosition()[0] + hw), y = cy + (s->getPosition()[1] + hh);
-        const V4 col = load4(s->getColor());
+        const V4 x = cx + q.cx, y = cy + q.cy;
+        const V4 col = load4(q.color);
         // Whole 16-byte stores: position and texture coordinates, then the colour.
         const V4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5), xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
         const V4 tl = __builtin_shufflevector(xy01, mUV, 0, 1, 4, 5), tr = __builtin_shufflevector(xy01, mUV, 2, 3, 6, 5);
@@ -231,58 +243,110 @@ private:
     const Material* mMaterial = nullptr;
     uint32_t mFlags = 0;
     bool mHaveTex = false;
-    QuadTexCoords mTex{};
     V4 mUV{};  // left, top, right, bottom
+    V4 mAX{}, mAY{};  // the anchor in every lane
     V4 mMinX = V4{} + 1000000.f, mMinY = V4{} + 1000000.f;
     V4 mMaxX = V4{} - 1000000.f, mMaxY = V4{} - 1000000.f;
 };
 
 // The batchable nodes of the run being baked, gathered before the mesh is sized.
 std::vector<BatchNode*> gRun;
+// Batches whose records are baked again in this update, and the next batch place.
+std::vector<SpriteBatch*> gRebake;
+uint32_t gNextOrder = 0;
 
-// Bakes gRun into one batch sprite; false (the nodes left without a batch) when no mesh
-// could take the vertices.
-bool bakeRun() {
-    const auto count = static_cast<uint32_t>(gRun.size());
-    if (count == 0) return false;
-    Mesh* mesh = Mesh::createMesh();
+// Gives the batch's nodes up (they keep no batch) and frees the record.
+void unbatch(SpriteBatch* b) {
+    for (BatchNode* n : b->nodes) {
+        n->batch = nullptr;
+        n->quadIndex = -1;
+        n->changed = false;
+    }
+    delete b;
+}
+
+// Bakes the batch's records into a new mesh and batch sprite and appends the batch to the
+// list; false (nothing made) when no mesh could take the vertices.
+bool bake(SpriteBatch* b) {
+    const auto count = static_cast<uint32_t>(b->quads.size());
+    Mesh* mesh = count ? Mesh::createMesh() : nullptr;
     void* out = mesh ? mesh->beginVertices(count * 6, pkTriangles, SpriteShaderInfo::spriteLayout()) : nullptr;
     if (!out) {
         if (mesh) mesh->release();
         return false;
     }
-    auto* batch = new SpriteBatch();
     QuadWriter writer(static_cast<SpriteVertex*>(out));
-    for (BatchNode* n : gRun) {
-        n->batch = batch;
-        writer.write(n->sprite);
-    }
+    for (const BatchQuad& q : b->quads) writer.write(q);
     float bounds[6];
     writer.bounds(bounds);
     if (!mesh->endVertices(bounds) || mesh->getError() != Mesh::meOK) {
-        for (BatchNode* n : gRun) n->batch = nullptr;
-        delete batch;
         mesh->release();
         return false;
     }
-    const Sprite* first = gRun.front()->sprite;
-    const Material* material = first->getMaterial();
-    MeshSprite* ms = MeshSprite::create(mesh, material ? material->getTexture() : nullptr, first->getLayer());
+    const Material* material = b->quads.front().material;
+    MeshSprite* ms = MeshSprite::create(mesh, material ? material->getTexture() : nullptr, b->key.layer);
     SpriteShaderInfo* info = SSISpriteBatching::obtain();
     ms->setShaderInfo(info);
     if (info) info->release();
     mesh->release();
-    batch->sprite = ms;
-    batch->numSprites = static_cast<int32_t>(count);
-    gUnbatched -= static_cast<int32_t>(count);
-    gBatches.push_back(batch);
+    b->sprite = ms;
+    b->numSprites = static_cast<int32_t>(count);
+    b->dirty = 0;
+    gBatches.push_back(b);
     return true;
 }
 
-// Takes a node's batch from it when that batch is being rebuilt.
+// Bakes gRun into a new batch; false (the nodes left without a batch) when no mesh could
+// take the vertices.
+bool bakeRun() {
+    const size_t count = gRun.size();
+    if (count == 0) return false;
+    auto* batch = new SpriteBatch();
+    batch->key = BatchKey(gRun.front()->sprite);
+    batch->order = gNextOrder++;
+    batch->quads.resize(count);
+    batch->nodes = gRun;
+    for (size_t i = 0; i < count; ++i) {
+        BatchNode* n = gRun[i];
+        n->batch = batch;
+        n->quadIndex = static_cast<int32_t>(i);
+        n->changed = false;
+        readQuad(batch->quads[i], n->sprite);
+    }
+    if (!bake(batch)) {
+        unbatch(batch);
+        return false;
+    }
+    gUnbatched -= static_cast<int32_t>(count);
+    return true;
+}
+
+// Bakes a batch of kept members again from its records; on failure its nodes keep no
+// batch, and a later update groups them again.
+void rebake(SpriteBatch* b) {
+    if (bake(b)) return;
+    gUnbatched += static_cast<int32_t>(b->nodes.size());
+    unbatch(b);
+}
+
+// Reads the records of the batch's changed sprites again; a sprite that changed its key or
+// can no longer be drawn breaks the batch up.
+void readChanged(SpriteBatch* b) {
+    for (BatchNode* n : b->changed) {
+        n->changed = false;
+        const Sprite* s = n->sprite;
+        readQuad(b->quads[static_cast<size_t>(n->quadIndex)], s);
+        if (!isBatchable(s) || !(BatchKey(s) == b->key)) b->dirty |= SpriteBatch::kMembers;
+    }
+    b->changed.clear();
+}
+
+// Takes a node's batch from it when that batch's members are grouped again.
 void dropDirtyBatch(BatchNode* n) {
-    if (n->batch && n->batch->dirty) {
+    if (n->batch && (n->batch->dirty & SpriteBatch::kMembers)) {
         n->batch = nullptr;
+        n->quadIndex = -1;
+        n->changed = false;
         ++gUnbatched;
     }
 }
@@ -308,6 +372,8 @@ void shutdown() {
         // The nodes are their sprites' own memory: only the links go.
         n->prev = n->next = nullptr;
         n->batch = nullptr;
+        n->quadIndex = -1;
+        n->changed = false;
         n->layer = nullptr;
         n = next;
     }
@@ -320,6 +386,8 @@ void shutdown() {
     for (SpriteBatch* b : batches) destroyBatch(b);
     gBatchingDirty = false;
     std::vector<BatchNode*>().swap(gRun);
+    std::vector<SpriteBatch*>().swap(gRebake);
+    gNextOrder = 0;
 }
 
 BatchNode* getHead() { return gHead; }
@@ -391,7 +459,15 @@ void removeNode(BatchNode* node) {
     else gTail = node->prev;
     node->prev = node->next = nullptr;
     --gCount;
-    if (!node->batch) --gUnbatched;
+    if (node->batch) node->batch->dirty |= SpriteBatch::kMembers;
+    else --gUnbatched;
+}
+
+void quadChanging(BatchNode* node) {
+    SpriteBatch* b = node->batch;
+    if (!b || node->changed) return;
+    node->changed = true;
+    b->changed.push_back(node);
 }
 
 void keyMayHaveChanged(BatchNode* node) {
@@ -417,46 +493,79 @@ void update() {
     if (gUnbatched > 0) {
         for (BatchNode* n = gHead; n; n = n->next) {
             if (n->batch) continue;
-            if (n->prev && n->prev->batch && canBatch(n->prev->sprite, n->sprite)) n->prev->batch->dirty = 1;
-            if (n->next && n->next->batch && canBatch(n->next->sprite, n->sprite)) n->next->batch->dirty = 1;
+            if (n->prev && n->prev->batch && canBatch(n->prev->sprite, n->sprite)) markDirty(n->prev);
+            if (n->next && n->next->batch && canBatch(n->next->sprite, n->sprite)) markDirty(n->next);
         }
     }
-    // Dirty batches lose their batch sprites now; their records live on until the walk below
-    // has taken them from their nodes, so that the nodes are walked once.
+    for (SpriteBatch* b : gBatches)
+        if (b->dirty == SpriteBatch::kVertices) readChanged(b);
+    // Dirty batches lose their batch sprites now and leave the list; those whose members are
+    // grouped again live on until the walk below has taken them from their nodes, so that
+    // the nodes are walked once; the others are baked again from their records.
+    bool walk = gUnbatched > 0;
+    gRebake.clear();
     size_t kept = 0;
     for (SpriteBatch* b : gBatches) {
-        if (b->dirty) {
-            if (b->sprite) Sprite::destroy(b->sprite);
-            b->sprite = nullptr;
-            gDiscarded.push_back(b);
-        } else {
+        if (!b->dirty) {
             gBatches[kept++] = b;
+            continue;
+        }
+        if (b->sprite) Sprite::destroy(b->sprite);
+        b->sprite = nullptr;
+        b->changed.clear();
+        if (b->dirty & SpriteBatch::kMembers) {
+            gDiscarded.push_back(b);
+            walk = true;
+        } else {
+            gRebake.push_back(b);
         }
     }
     gBatches.resize(kept);
 
-    // A run opens at a batchable node without a batch and takes the compatible nodes after it
-    // that have none (those that cannot be drawn join without a quad); the first other node
-    // ends it and may open the next one.
-    for (BatchNode* n = gHead; n;) {
-        dropDirtyBatch(n);
-        if (n->batch || !(n->batchable = isBatchable(n->sprite))) {
-            n = n->next;
-            continue;
+    if (!walk) {
+        // Nothing to group again: the batches are baked again in list order, as the walk
+        // would have met them, so that their sprites keep their drawing order.
+        std::sort(gRebake.begin(), gRebake.end(),
+                  [](const SpriteBatch* a, const SpriteBatch* b) { return a->order < b->order; });
+        for (SpriteBatch* b : gRebake) rebake(b);
+    } else {
+        // A run opens at a batchable node without a batch and takes the compatible nodes after
+        // it that have none (those that cannot be drawn join without a quad); the first other
+        // node ends it and may open the next one. Every batch takes its place in list order
+        // where the walk meets its first node; one with kept members is baked again there.
+        gNextOrder = 0;
+        for (BatchNode* n = gHead; n;) {
+            dropDirtyBatch(n);
+            if (SpriteBatch* b = n->batch) {
+                if (n->quadIndex == 0) {
+                    b->order = gNextOrder++;
+                    if (b->dirty) {
+                        rebake(b);
+                        if (!n->batch) continue;  // unbatched: looked at again as a run's start
+                    }
+                }
+                n = n->next;
+                continue;
+            }
+            if (!(n->batchable = isBatchable(n->sprite))) {
+                n = n->next;
+                continue;
+            }
+            const BatchKey key(n->sprite);
+            gRun.clear();
+            gRun.push_back(n);
+            BatchNode* m = n->next;
+            for (; m; m = m->next) {
+                dropDirtyBatch(m);
+                if (m->batch || !(key == BatchKey(m->sprite))) break;
+                m->batchable = isBatchable(m->sprite);
+                if (m->batchable) gRun.push_back(m);
+            }
+            bakeRun();
+            n = m;
         }
-        const BatchKey key(n->sprite);
-        gRun.clear();
-        gRun.push_back(n);
-        BatchNode* m = n->next;
-        for (; m; m = m->next) {
-            dropDirtyBatch(m);
-            if (m->batch || !(key == BatchKey(m->sprite))) break;
-            m->batchable = isBatchable(m->sprite);
-            if (m->batchable) gRun.push_back(m);
-        }
-        bakeRun();
-        n = m;
     }
+    gRebake.clear();
     for (SpriteBatch* b : gDiscarded) delete b;
     gDiscarded.clear();
     gBatchingDirty = false;

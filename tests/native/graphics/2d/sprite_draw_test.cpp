@@ -6,6 +6,7 @@
 
 #include "graphics/2d/SSI/SpriteShaderInfo.h"
 #include "graphics/2d/internal/static_batching.h"
+#include "graphics/Material.h"
 #include "graphics/render/Mesh.h"
 #include "tests/native/graphics/2d/SpriteFixture.h"
 
@@ -88,6 +89,107 @@ TEST_F(SpriteDrawTest, BatchBoundsCoverItsSpritesAndCullTheBatch) {
     EXPECT_EQ(static_batching::getBatches().size(), 1u);
     EXPECT_EQ(recorded(), 0u);
     for (Sprite* x : s) x->release();
+}
+
+// A sprite changed after its batch was baked is drawn changed after the next re-bake, its
+// neighbours in the batch as they were.
+TEST_F(SpriteDrawTest, ChangedBatchedSpriteIsDrawnChangedAfterTheNextRebake) {
+    Material* white = solid("white", 255, 255, 255);
+    const Rgba kBlack{0, 0, 0, 255};
+    auto rgb = [](Rgba p) { return Rgba{p.r, p.g, p.b, 255}; };
+    struct Case {
+        const char* what;
+        void (*change)(Sprite*);
+        int onX, onY;    // a pixel the changed sprite covers now
+        int offX, offY;  // one it no longer covers (the untouched sprite's centre is 28, 4)
+        int batched;     // sprites baked after the change
+    };
+    // Each sprite is 16 x 8; the middle one stands at (20, 0).
+    const Case cases[] = {
+        {"moved", [](Sprite* s) { s->setPosition(20, 60); }, 28, 64, 28, 4, 3},
+        {"resized", [](Sprite* s) { s->setSize(32, 32); }, 30, 28, -1, -1, 3},
+        {"recoloured", [](Sprite* s) { s->setColor(0, 1, 0, 1); }, 28, 4, -1, -1, 3},
+        {"one channel", [](Sprite* s) { s->setColorB(0); }, 28, 4, -1, -1, 3},
+        {"scaled", [](Sprite* s) { s->setScale(1, 3); }, 28, 14, -1, -1, 3},
+        {"rotated", [](Sprite* s) { s->setRotation(90); }, 28, 10, 21, 4, 3},
+        {"made transparent", [](Sprite* s) { s->setAlpha(0); }, -1, -1, 28, 4, 2},
+        {"hidden", [](Sprite* s) { s->setVisible(false); }, -1, -1, 28, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sprite*> s;
+        for (float x : {0.f, 20.f, 40.f}) {
+            s.push_back(sprite(white, 0, x, 0, 16, 8));
+            s.back()->setSBatchingEnabled(true);
+        }
+        frame();
+        ASSERT_EQ(static_batching::getBatches().size(), 1u);
+        ASSERT_EQ(rgb(mainPixel(28, 4)), (Rgba{255, 255, 255, 255}));
+        c.change(s[1]);
+        frame();
+        ASSERT_EQ(static_batching::getBatches().size(), 1u);
+        EXPECT_EQ(static_batching::getBatches()[0]->numSprites, c.batched);
+        const Rgba expected = rgb(Rgba{uint8_t(255 * s[1]->getColor()[0]), uint8_t(255 * s[1]->getColor()[1]),
+                                       uint8_t(255 * s[1]->getColor()[2]), 255});
+        if (c.onX >= 0) EXPECT_EQ(rgb(mainPixel(c.onX, c.onY)), expected);
+        if (c.offX >= 0) EXPECT_EQ(rgb(mainPixel(c.offX, c.offY)), kBlack);
+        EXPECT_EQ(rgb(mainPixel(8, 4)), (Rgba{255, 255, 255, 255})) << "the first sprite";
+        EXPECT_EQ(rgb(mainPixel(52, 4)), (Rgba{255, 255, 255, 255})) << "the last sprite";
+        for (Sprite* x : s) x->release();
+    }
+}
+
+// A bake reads each sprite's material then, so a frame changed in place shows once the
+// batch is baked again for any of its sprites.
+TEST_F(SpriteDrawTest, RebakeReadsTheMaterialFrameOfEverySprite) {
+    // The left half red, the right half green (batches draw with linear filtering).
+    std::vector<uint8_t> pixels(32 * 4);
+    for (size_t i = 0; i < 32; ++i) {
+        pixels[i * 4 + (i < 16 ? 0 : 1)] = 255;
+        pixels[i * 4 + 3] = 255;
+    }
+    Texture* t = Texture::create(tfRGBA8888, 32, 1, pixels.data(), uint32_t(pixels.size()), nullptr);
+    Material* m = Material::create(t, "two");
+    t->release();
+    mMaterials.push_back(m);
+    m->setTexCoordX1(0.f);
+    m->setTexCoordX2(0.5f);
+    Sprite* a = sprite(m, 0, 0, 0, 16, 16);
+    Sprite* b = sprite(m, 0, 32, 0, 16, 16);
+    for (Sprite* s : {a, b}) s->setSBatchingEnabled(true);
+    frame();
+    EXPECT_EQ(mainPixel(8, 8), kRed);
+    m->setTexCoordX1(0.5f);
+    m->setTexCoordX2(1.f);
+    b->setPosition(33, 0);
+    frame();
+    EXPECT_EQ(mainPixel(8, 8), kGreen);
+    a->release();
+    b->release();
+}
+
+// Batches of one layer keep the drawing order of rebuilt batches: a batch baked again is
+// drawn over the batches of its layer that were not, and batches baked again together
+// keep their list order.
+TEST_F(SpriteDrawTest, RebakedBatchesDrawOverTheOthersOfTheirLayer) {
+    Material* red = solid("red", 255, 0, 0);
+    Material* green = solid("green", 0, 255, 0);
+    Sprite* a = sprite(red, 0, 0, 0, 16, 16);
+    Sprite* b = sprite(green, 0, 8, 0, 16, 16);
+    for (Sprite* s : {a, b}) s->setSBatchingEnabled(true);
+    frame();
+    ASSERT_EQ(static_batching::getBatches().size(), 2u);
+    EXPECT_EQ(mainPixel(12, 8), kGreen);
+    a->setPosition(1, 0);
+    frame();
+    EXPECT_EQ(mainPixel(12, 8), kRed);
+    a->setPosition(0, 0);
+    b->setPosition(9, 0);
+    frame();
+    EXPECT_EQ(mainPixel(12, 8), kGreen);
+    EXPECT_EQ(static_batching::getBatches().size(), 2u);
+    a->release();
+    b->release();
 }
 
 TEST_F(SpriteDrawTest, ShaderInfosBindOnlyWhenTheShaderBaseOrBufferChanged) {
