@@ -1,0 +1,57 @@
+#pragma once
+// Server requests that a binding starts itself. One BindingRequest stands for one kind
+// of request: while one is pending no other of its kind starts; pending user actions
+// are forced out first, so that the server has seen every earlier action; the answer is
+// recognised in EVENT_GS_REQUEST_FINISHED by its handle and handed to the requester.
+// A start that the request client refuses is asserted and logged, and leaves the kind
+// free, so that the next call starts one. Main thread.
+
+#include <functional>
+#include <string>
+
+#include "core/event.h"
+#include "network/GSProtocol/GSProtocol.h"
+
+namespace lua_support {
+
+// The current star base's request path joined with `name` by "/": the action queue's
+// path without its "/apply_actions" ("proto_gs_api/star_base/owner/<name>" for the own
+// base, which is also the path while the queue has none).
+std::string starBaseRequestPath(const char* name);
+
+// Raw parameter forms the server reads for a few requests: one byte of a truth value,
+// and a 32-bit integer as its four bytes, least significant first.
+void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value);
+void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value);
+
+class BindingRequest : public event::Listener {
+public:
+    using Answer = std::function<void(const GSResponseInfo& info)>;
+
+    // `handleName` is the text asserted when a start fails ("<handleName> != GS_HANDLE_INVALID").
+    explicit BindingRequest(const char* handleName);
+    ~BindingRequest() override;
+    BindingRequest(const BindingRequest&) = delete;
+    BindingRequest& operator=(const BindingRequest&) = delete;
+
+    bool isPending() const { return mHandle != GS_HANDLE_INVALID; }
+    GSRequest* getHandle() const { return mHandle; }
+
+    // False, sending nothing, while one of this kind is pending; otherwise forces the
+    // pending actions out and makes the request on `queue` (null: the game-API queue).
+    // False after a refused start. `onAnswer` runs once, when event 80 names the request.
+    bool start(const std::string& path, const gs_protocol::KeyValues& params, Answer onAnswer,
+               GSQueue* queue = nullptr);
+    // Forgets the pending request; its answer is then ignored.
+    void forget();
+
+    void onEvent(uint8_t id, void* data) override;
+
+private:
+    const char* mHandleName;
+    GSRequest* mHandle = GS_HANDLE_INVALID;
+    Answer mAnswer;
+    bool mListening = false;
+};
+
+}  // namespace lua_support

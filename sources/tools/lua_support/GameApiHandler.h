@@ -1,0 +1,68 @@
+#pragma once
+// The star base's game-API event handler: the script object that the global script
+// function "luaCreateGameAPIEventHandler" gives when the base's scripts start, kept as a
+// registry reference. It is the script side of the base's view, so the model's calls by
+// name reach it; bindings that notify the scripts call it through callGameApiHandler.
+// Every call is protected: an error inside the handler is logged and goes no further,
+// and the Lua stack is left as the call found it (empty when native code calls).
+
+#include "lua/luaQuvCall.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
+
+namespace gameAPI {
+class StarBase;
+}
+
+namespace lua_support {
+
+class GameApiHandler final : public gameAPI::StarBaseView {
+public:
+    // `map` takes the map-object calls (the null view's when null).
+    explicit GameApiHandler(gameAPI::StarBaseView* map = nullptr);
+    // Detach (or destroy the handler) before its base goes.
+    ~GameApiHandler() override;
+    GameApiHandler(const GameApiHandler&) = delete;
+    GameApiHandler& operator=(const GameApiHandler&) = delete;
+
+    // Asks the scripts for the handler object and becomes the base's view. False (and
+    // logged) when the function is missing or gives no table or userdata; the base then
+    // still gets this view, which calls nothing.
+    bool attach(gameAPI::StarBase& base);
+    // Gives the reference back and the base its null view, when it still has this one.
+    void detach();
+    LuaObjectRef getRef() const { return mRef; }
+
+    // Calls `method` of the handler with typed arguments (numbers, booleans, texts; a
+    // null text is nil). Nothing without a handler object or a Lua state.
+    template <class... Args>
+    void call(const char* method, const Args&... args) {
+        if (!hasScriptObject()) return;
+        if constexpr (sizeof...(Args) == 0) callLuaObjProc(mRef, method);
+        else callLuaObjProc(mRef, method, args...);
+    }
+
+    // StarBaseView
+    bool hasScriptObject() const override;
+    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override;
+    void callProcedure(const char* procedure, int32_t a, uint32_t b) override;
+    void createBuildingObject(gameAPI::Building& building) override;
+    bool createGarbageObject(gameAPI::Garbage& garbage) override;
+    bool createDecorationObject(gameAPI::Decoration& decoration) override;
+
+private:
+    gameAPI::StarBaseView* mMap;
+    gameAPI::StarBase* mBase = nullptr;
+    LuaObjectRef mRef = LuaObjectRef::none;
+};
+
+// The current base's handler, or null when there is no base or its view holds none.
+GameApiHandler* currentGameApiHandler();
+
+// Calls a method of the current base's handler by name; nothing without a base or a
+// handler. A binding reads all its arguments before and pushes its result after.
+template <class... Args>
+void callGameApiHandler(const char* method, const Args&... args) {
+    if (GameApiHandler* handler = currentGameApiHandler()) handler->call(method, args...);
+}
+
+}  // namespace lua_support
