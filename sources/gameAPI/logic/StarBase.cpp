@@ -195,7 +195,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     mSpecialAdvisor.load(profile.advisers().special_adviser());
     mNumMissionsNeedToCompleteForMultiplayer = static_cast<int32_t>(profile.missions_to_unlock_multiplayer());
 
-    mInventory.load(main.modules());
+    mInventory.setPayer(profile.is_payer());
+    mInventory.load(&main.modules());
     if (profile.has_modules_summon() && profile.modules_summon().has_free_summons())
         mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
     mArtifactList.load(main.modules());

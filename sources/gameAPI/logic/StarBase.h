@@ -341,7 +341,7 @@ private:
     PremiumAdvisor mSpecialAdvisor;
     CorporationInfo mCorporationInfo;
     Tutorial mTutorial;
-    Inventory mInventory;
+    Inventory mInventory{this};
     ArtifactList mArtifactList{this};
     int32_t mSelectedSurface = 0;
     bool mPurchasedSurfaces[kNumSurfaces] = {true};

@@ -64,11 +64,9 @@ StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
 int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeForTower(towerType);
     if (moduleType >= 35) return 0;
-    for (const Module& module : const_cast<StarBase&>(starBase).getInventory().getModules()) {
-        if (!module.active || module.type != moduleType) continue;
-        return moduleStat("module_stat", attribute, module.tier, module.level).getInt(0);
-    }
-    return 0;
+    const Module* module = const_cast<StarBase&>(starBase).getInventory().getActiveModuleByType(moduleType);
+    if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
+    return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
 }
 
 // "base_power_indicator.art_power_rates".<table>[level] summed; a missing rate is 0.
@@ -105,11 +103,10 @@ int32_t StarBasePower::buildingsHealthBonus() const {
         const int32_t moduleType = moduleTypeForTower(type);
         if (moduleType >= 35 || seen[moduleType]) continue;
         seen[moduleType] = true;
-        for (const Module& module : mStarBase->getInventory().getModules()) {
-            if (!module.active || module.type != moduleType) continue;
-            bonus += moduleStat("module_stat", "health_buildings", module.tier, module.level).getInt(0);
-            break;
-        }
+        const Module* module = mStarBase->getInventory().getActiveModuleByType(moduleType);
+        if (module && module->hasAttribute(Module::aHealthBuildings))
+            bonus += moduleStat("module_stat", "health_buildings", module->getTier(),
+                                static_cast<int32_t>(module->getLevel())).getInt(0);
     }
     return bonus;
 }

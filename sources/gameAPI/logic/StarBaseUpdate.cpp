@@ -75,12 +75,7 @@ bool StarBase::update(float x) {
 
     const int64_t serverTime = clk.getServerTime();
     const int64_t upgradeNow = serverTime != 0 ? clk.getServerTimeCurrent() : clk.getSecondsSince1970();
-    for (Module& module : mInventory.getModules()) {
-        if (module.upgradeEndTime <= 0 || module.upgradeEndTime > upgradeNow) continue;
-        module.level += 1;
-        module.upgradeEndTime = 0;
-        if (module.listener) module.listener->onModuleUpgraded(module.type, module.tier);
-    }
+    mInventory.completeUpgrades(upgradeNow);
 
     if (mInventory.isFreeSummonEnabled()) mInventory.updateFreeSummons(x, clk.getServerTimeCurrent());
 

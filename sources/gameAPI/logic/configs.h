@@ -38,6 +38,7 @@ enum Document : uint32_t {
     docModules = 34,
     docPvpDuel = 38,
     docMiniBoosts = 41,
+    docSupplyPacks = 47,
     docBuildingLevelLimits = 48,
     docSpaceStarBase = 49,
     docResearchUnlocks = 50,
