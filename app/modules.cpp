@@ -26,6 +26,7 @@
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/script/root_exports.h"
+#include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
 #include "sources/tools/script/game_random_exports.h"
 #include "sources/tools/script/game_tools_exports.h"
@@ -53,6 +54,7 @@ void registerModules() {
     registerRootExports();
     registerGameToolsExports();
     registerStarBaseSupportExports();  // the star base, its buildings and their constants
+    registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
     registerTextureModeExports();     // the entry module's texture-mode questions
 
     // The engine's script exports: property lists, times, files and resources; engine

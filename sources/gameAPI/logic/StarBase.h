@@ -347,7 +347,7 @@ private:
     bool mPurchasedSurfaces[kNumSurfaces] = {true};
     StarBaseView* mView;
     int32_t mNumSpacePlatforms = 0;
-    HeroesInventory mHeroesInventory;
+    HeroesInventory mHeroesInventory{this};
     bool mAccessRoles[numAccessRoles] = {};
     int64_t mLastUpdateTicks = 0;
     int32_t mLastRatingsUpdateTime = 0;

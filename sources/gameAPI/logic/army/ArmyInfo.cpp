@@ -1,9 +1,11 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -12,60 +14,122 @@ namespace gameAPI {
 
 namespace {
 
-int32_t maxLevelOf(plist::Elem levels, bool respectSpaceUnlock) {
-    const int32_t n = levels.getNumElems();
-    if (n <= 0) return -1;
-    if (respectSpaceUnlock)
-        for (int32_t i = 0; i < n; ++i)
-            if (levels.getAt(i).get("required_space_unlock").getBool(false)) return i - 1;
+// The type's list of levels; a type out of range is asserted and has none.
+plist::Elem levelsOf(cfg::Document doc, int32_t type, int32_t numTypes, const char* outOfRange, const char* name) {
+    if (type < 0 || type >= numTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, outOfRange);
+        return plist::Elem();
+    }
+    return cfg::get(doc).get(name);
+}
+
+plist::Elem levelOf(plist::Elem levels, int32_t level) {
+    plist::Elem attr = levels.isNull() ? plist::Elem() : levels.getAt(level);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+int32_t maxLevelOf(plist::Elem levels, bool stopAtSpaceUnlock) {
+    CFG_CHECK_VALID(levels, "attr.isValid()");
+    const int32_t n = levels.isContainer() ? levels.getNumElems() : 0;
+    if (n <= 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.getNumElems() > 0");
+        return -1;
+    }
+    if (stopAtSpaceUnlock)
+        for (int32_t i = 0; i < n; ++i) {
+            plist::Elem flag = levels.getAt(i).get("required_space_unlock");
+            if (flag.getType() == plist::tBool && flag.getBool(false)) return i - 1;
+        }
     return n - 1;
 }
 
+// A missing or empty name gives the resource lookup's own sentinel and assertion.
 int32_t resourceOf(plist::Elem entry, const char* key) {
-    const char* name = entry.get(key).getString("");
-    return *name ? resources::getResourceTypeByName(name) : resources::rtTitan;
+    return resources::getResourceTypeByName(entry.get(key).getString(""));
 }
 
-plist::Elem heroEntry(int32_t heroType) { return cfg::get(cfg::docHeroes).get(heroes::getName(heroType)); }
+float durationOf(plist::Elem entry, const char* key) { return static_cast<float>(cfg::getDuration(entry.get(key))); }
+
+int32_t indexOf(const char* name, std::initializer_list<const char*> names) {
+    int32_t i = 0;
+    for (const char* n : names) {
+        if (name && strcmp(name, n) == 0) return i;
+        ++i;
+    }
+    return -1;
+}
 
 }  // namespace
 
 namespace units {
 
-plist::Elem getLevelInfo(int32_t unitType, int32_t level) {
-    if (!QUV_CHECK(unitType >= 0 && unitType < numUnitTypes)) return plist::Elem();
-    return cfg::get(cfg::docUnits).get(getName(unitType)).getAt(level);
+namespace {
+plist::Elem levels(int32_t unitType) {
+    return levelsOf(cfg::docUnits, unitType, numUnitTypes, "unitType < numUnitTypes", getName(unitType));
 }
+}  // namespace
 
-int32_t getMaxLevel(int32_t unitType, bool respectSpaceUnlock) {
-    if (unitType < 0 || unitType >= numUnitTypes) return -1;
-    return maxLevelOf(cfg::get(cfg::docUnits).get(getName(unitType)), respectSpaceUnlock);
-}
+plist::Elem getLevelInfo(int32_t unitType, int32_t level) { return levelOf(levels(unitType), level); }
+
+int32_t getMaxLevel(int32_t unitType, bool stopAtSpaceUnlock) { return maxLevelOf(levels(unitType), stopAtSpaceUnlock); }
 
 int32_t getMaxLevelLimit(int32_t unitType) {
     const int32_t maxLevel = getMaxLevel(unitType, false);
-    plist::Elem limit = cfg::get(cfg::docBuildingLevelLimits).get(getName(unitType));
+    plist::Elem limit = cfg::get(cfg::docBuildingLevelLimits).get("units").get(getName(unitType));
     if (limit.isNull()) return maxLevel;
     const int32_t cap = limit.getInt(maxLevel);
-    return cap < maxLevel ? cap : maxLevel;
+    if (cap > maxLevel) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "levelLimit <= maxLevel");
+        return maxLevel;
+    }
+    return cap;
 }
 
-int32_t getResearcherType(int32_t unitType, int32_t level) {
-    const char* name = getLevelInfo(unitType, level).get("researcher").getString("");
-    for (int32_t type = 0; *name && type < Building::numBuildingTypes; ++type)
-        if (strcmp(Building::getTypeName(type), name) == 0) return type;
-    return Building::numBuildingTypes;
+float getProdTime(int32_t unitType, int32_t level) { return durationOf(getLevelInfo(unitType, level), "prod_time"); }
+int32_t getProdCostResource(int32_t unitType, int32_t level) {
+    return resourceOf(getLevelInfo(unitType, level), "prod_cost_resource");
+}
+int32_t getProdCost(int32_t unitType, int32_t level) {
+    return getLevelInfo(unitType, level).get("prod_cost").getInt(0);
+}
+int32_t getHealth(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("health").getInt(0); }
+
+int32_t getTargetType(int32_t unitType, int32_t level) {
+    const int32_t t = indexOf(getLevelInfo(unitType, level).get("target").getString(""), {"ground", "air", "all"});
+    if (t >= 0) return t;
+    QUV_ASSERT(!"Unknown target type name!");
+    return 3;
+}
+
+int32_t getPriorityTargetType(int32_t unitType, int32_t level) {
+    const int32_t t = indexOf(getLevelInfo(unitType, level).get("priority").getString(""), {"closest", "favorite"});
+    if (t >= 0) return t;
+    QUV_ASSERT(!"Unknown priority target type name!");
+    return 2;
 }
 
 int32_t getPlacesCount(int32_t unitType, int32_t level) {
     return getLevelInfo(unitType, level).get("places_count").getInt(0);
 }
-int32_t getProdCost(int32_t unitType, int32_t level) {
-    return getLevelInfo(unitType, level).get("prod_cost").getInt(0);
+bool getShootOverWall(int32_t unitType, int32_t level) {
+    return getLevelInfo(unitType, level).get("shoot_over_wall").getBool(false);
 }
-int32_t getProdCostResource(int32_t unitType, int32_t level) {
-    return resourceOf(getLevelInfo(unitType, level), "prod_cost_resource");
+
+int32_t getFavoriteTarget(int32_t unitType, int32_t level) {
+    const char* name = getLevelInfo(unitType, level).get("favorite_target").getString("");
+    if (!*name) return Building::numBuildingGroups;
+    const int32_t group = indexOf(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
+    if (group >= 0) return group;
+    QUV_ASSERT(!"Unknown building group name!");
+    return Building::numBuildingGroups;
 }
+
+int32_t getResearcherType(int32_t unitType, int32_t level) {
+    const char* name = getLevelInfo(unitType, level).get("researcher").getString("");
+    return Building::getTypeByName(*name ? name : "academy");
+}
+
 int32_t getResearcherLevel(int32_t unitType, int32_t level) {
     return getLevelInfo(unitType, level).get("researcher_level").getInt(0);
 }
@@ -86,30 +150,57 @@ int32_t getTypeByName(const char* name) {
 
 namespace techs {
 
-plist::Elem getLevelInfo(int32_t techType, int32_t level) {
-    if (!QUV_CHECK(techType >= 0 && techType < numTechTypes)) return plist::Elem();
-    return cfg::get(cfg::docTechnologies).get(getName(techType)).getAt(level);
+namespace {
+plist::Elem levels(int32_t techType) {
+    return levelsOf(cfg::docTechnologies, techType, numTechTypes, "techType < numTechTypes", getName(techType));
 }
-
-int32_t getMaxLevel(int32_t techType, bool respectSpaceUnlock) {
-    if (techType < 0 || techType >= numTechTypes) return -1;
-    return maxLevelOf(cfg::get(cfg::docTechnologies).get(getName(techType)), respectSpaceUnlock);
+float floatOf(int32_t techType, int32_t level, const char* key) {
+    return getLevelInfo(techType, level).get(key).getFloat(0.0f);
 }
+}  // namespace
 
-int32_t getPlacesCount(int32_t techType, int32_t level) {
-    return getLevelInfo(techType, level).get("places_count").getInt(0);
+plist::Elem getLevelInfo(int32_t techType, int32_t level) { return levelOf(levels(techType), level); }
+
+int32_t getMaxLevel(int32_t techType, bool stopAtSpaceUnlock) { return maxLevelOf(levels(techType), stopAtSpaceUnlock); }
+
+float getProdTime(int32_t techType, int32_t level) { return durationOf(getLevelInfo(techType, level), "prod_time"); }
+int32_t getProdCostResource(int32_t techType, int32_t level) {
+    return resourceOf(getLevelInfo(techType, level), "prod_cost_resource");
 }
 int32_t getProdCost(int32_t techType, int32_t level) {
     return getLevelInfo(techType, level).get("prod_cost").getInt(0);
 }
-int32_t getProdCostResource(int32_t techType, int32_t level) {
-    return resourceOf(getLevelInfo(techType, level), "prod_cost_resource");
+int32_t getPlacesCount(int32_t techType, int32_t level) {
+    return getLevelInfo(techType, level).get("places_count").getInt(0);
 }
+float getDamage(int32_t techType, int32_t level) { return floatOf(techType, level, "damage"); }
+float getDps(int32_t techType, int32_t level) { return floatOf(techType, level, "dps"); }
+float getHps(int32_t techType, int32_t level) { return floatOf(techType, level, "hps"); }
+float getShield(int32_t techType, int32_t level) { return floatOf(techType, level, "shield"); }
+float getRadius(int32_t techType, int32_t level) { return floatOf(techType, level, "radius"); }
+float getDuration(int32_t techType, int32_t level) { return floatOf(techType, level, "duration"); }
+float getPerfomance(int32_t techType, int32_t level) { return floatOf(techType, level, "perfomance"); }
+int32_t getCapacity(int32_t techType, int32_t level) { return getLevelInfo(techType, level).get("capacity").getInt(0); }
+
+int32_t getTargetType(int32_t techType, int32_t level) {
+    const int32_t t =
+        indexOf(getLevelInfo(techType, level).get("favorite_target").getString(""), {"all", "building", "unit"});
+    if (t >= 0) return t;
+    QUV_ASSERT(!"Unknown tech target type name!");
+    return 3;
+}
+
 int32_t getResearcherLevel(int32_t techType, int32_t level) {
     return getLevelInfo(techType, level).get("researcher_level").getInt(0);
 }
+float getResearchTime(int32_t techType, int32_t level) {
+    return durationOf(getLevelInfo(techType, level), "research_time");
+}
 int32_t getResearchCostResource(int32_t techType, int32_t level) {
     return resourceOf(getLevelInfo(techType, level), "research_cost_resource");
+}
+int32_t getResearchCost(int32_t techType, int32_t level) {
+    return getLevelInfo(techType, level).get("research_cost").getInt(0);
 }
 int32_t getCardsRequired(int32_t techType, int32_t level) {
     return getLevelInfo(techType, level).get("cards_required").getInt(0);
@@ -119,25 +210,13 @@ int32_t getCardsRequired(int32_t techType, int32_t level) {
 
 namespace heroes {
 
-int32_t getMaxGrade(int32_t heroType, bool respectSpaceUnlock) {
-    plist::Elem grades = heroEntry(heroType).get("grades");
-    const int32_t n = grades.getNumElems();
-    if (respectSpaceUnlock)
-        for (int32_t i = 0; i < n; ++i)
-            if (grades.getAt(i).get("required_space_unlock").getBool(false)) return i;
-    return n;
-}
-
-int32_t getMaxLevel(int32_t heroType, int32_t grade) {
-    return heroEntry(heroType).get("grades").getAt(grade).get("max_level").getInt(0);
-}
-
+int32_t getMaxGrade(int32_t heroType, bool respectSpaceUnlock) { return Hero::getMaxGrade(heroType, respectSpaceUnlock); }
+int32_t getMaxLevel(int32_t heroType, int32_t grade) { return Hero::getMaxLevel(heroType, grade); }
 int32_t getLevelValue(int32_t heroType, int32_t level, const char* key) {
-    return heroEntry(heroType).get("levels").getAt(level).get(key).getInt(0);
+    return Hero::getLevelParams(heroType, level).get(key).getInt(0);
 }
-
 int32_t getGradeValue(int32_t heroType, int32_t grade, const char* key) {
-    return heroEntry(heroType).get("grades").getAt(grade).get(key).getInt(0);
+    return Hero::getGradeInfo(heroType, grade).get(key).getInt(0);
 }
 
 }  // namespace heroes

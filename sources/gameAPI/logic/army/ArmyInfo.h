@@ -1,6 +1,9 @@
 #pragma once
-// Level tables of units, technologies and heroes as the research and production
-// buildings read them: entry L describes the step from level L to L + 1.
+// Stateless readers of the "units" and "technologies" documents (entry L of a type
+// describes level L) and of the hero tables as the star base reads them. Every call
+// reads the document anew; a missing entry is asserted and reads as the default, or as
+// a sentinel one past the last valid value (3 for resources and target types, 2 for
+// priorities, 7 for building groups, numBuildingTypes for researchers).
 
 #include <cstdint>
 
@@ -8,17 +11,25 @@
 
 namespace gameAPI::units {
 
+// The level entry itself, or the null element (asserted "attr.isValid()").
 plist::Elem getLevelInfo(int32_t unitType, int32_t level);
-// The highest level index; with the flag, the level before the first entry that needs
-// a space unlock. -1 for an unknown type.
-int32_t getMaxLevel(int32_t unitType, bool respectSpaceUnlock);
-// getMaxLevel, lowered to the unit's entry of the level limits when there is one.
+// The highest level index; with the flag, the level before the first entry whose
+// "required_space_unlock" is true. -1 without levels.
+int32_t getMaxLevel(int32_t unitType, bool stopAtSpaceUnlock);
+// getMaxLevel, lowered to "units".<name> of the level limits when there is one.
 int32_t getMaxLevelLimit(int32_t unitType);
-// The building type named by "researcher"; numBuildingTypes when unknown.
-int32_t getResearcherType(int32_t unitType, int32_t level);
-int32_t getPlacesCount(int32_t unitType, int32_t level);
-int32_t getProdCost(int32_t unitType, int32_t level);
+float getProdTime(int32_t unitType, int32_t level);
 int32_t getProdCostResource(int32_t unitType, int32_t level);
+int32_t getProdCost(int32_t unitType, int32_t level);
+int32_t getHealth(int32_t unitType, int32_t level);
+int32_t getTargetType(int32_t unitType, int32_t level);
+int32_t getPriorityTargetType(int32_t unitType, int32_t level);
+int32_t getPlacesCount(int32_t unitType, int32_t level);
+bool getShootOverWall(int32_t unitType, int32_t level);
+int32_t getFavoriteTarget(int32_t unitType, int32_t level);
+// The building type named by "researcher" ("academy" when empty); numBuildingTypes
+// when unknown.
+int32_t getResearcherType(int32_t unitType, int32_t level);
 int32_t getResearcherLevel(int32_t unitType, int32_t level);
 int32_t getResearchCostResource(int32_t unitType, int32_t level);
 int32_t getCardsRequired(int32_t unitType, int32_t level);
@@ -30,24 +41,35 @@ int32_t getTypeByName(const char* name);
 namespace gameAPI::techs {
 
 plist::Elem getLevelInfo(int32_t techType, int32_t level);
-int32_t getMaxLevel(int32_t techType, bool respectSpaceUnlock);
-int32_t getPlacesCount(int32_t techType, int32_t level);
-int32_t getProdCost(int32_t techType, int32_t level);
+int32_t getMaxLevel(int32_t techType, bool stopAtSpaceUnlock);
+float getProdTime(int32_t techType, int32_t level);
 int32_t getProdCostResource(int32_t techType, int32_t level);
+int32_t getProdCost(int32_t techType, int32_t level);
+int32_t getPlacesCount(int32_t techType, int32_t level);
+float getDamage(int32_t techType, int32_t level);
+float getDps(int32_t techType, int32_t level);
+float getHps(int32_t techType, int32_t level);
+float getShield(int32_t techType, int32_t level);
+float getRadius(int32_t techType, int32_t level);
+float getDuration(int32_t techType, int32_t level);
+float getPerfomance(int32_t techType, int32_t level);
+int32_t getCapacity(int32_t techType, int32_t level);
+// "all" 0, "building" 1, "unit" 2; 3 (asserted) for anything else, the empty text included.
+int32_t getTargetType(int32_t techType, int32_t level);
 int32_t getResearcherLevel(int32_t techType, int32_t level);
+float getResearchTime(int32_t techType, int32_t level);
 int32_t getResearchCostResource(int32_t techType, int32_t level);
+int32_t getResearchCost(int32_t techType, int32_t level);
 int32_t getCardsRequired(int32_t techType, int32_t level);
 
 }  // namespace gameAPI::techs
 
 namespace gameAPI::heroes {
 
-// Number of grade entries; with the flag, the grades before the first that needs a
-// space unlock.
+// The hero readers of Hero, for the star base's power and research rules.
 int32_t getMaxGrade(int32_t heroType, bool respectSpaceUnlock);
-// The highest level allowed at a grade ("max_level" of the grade entry).
 int32_t getMaxLevel(int32_t heroType, int32_t grade);
-// "hp" or "dps" of a level entry and of a grade entry.
+// "hp" or "dps" of a level entry and of a grade entry (levels and grades from 1).
 int32_t getLevelValue(int32_t heroType, int32_t level, const char* key);
 int32_t getGradeValue(int32_t heroType, int32_t grade, const char* key);
 

@@ -1,10 +1,65 @@
 #include "sources/gameAPI/logic/army/Heroes.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "heroes.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 
 namespace gameAPI {
+
+namespace {
+
+constexpr const char* kTypeNames[Hero::numTypes] = {"tank", "killer", "healer"};
+constexpr const char* kAbilityNames[Hero::numAbilityTypes] = {"full_shield", "critical_damage", "healing"};
+constexpr const char* kDamageTypeNames[Hero::numDamageTypes] = {"unit", "splash"};
+// Hero cards among the resources without storage, by hero type.
+constexpr int32_t kCardKinds[Hero::numTypes] = {22, 23, 24};
+
+plist::Elem heroesDoc() { return cfg::get(cfg::docHeroes); }
+
+// Entry max(index, 1) - 1 of `list`, asserting `positive` for an index below 1.
+plist::Elem entryFrom(plist::Elem list, int32_t index, const char* positive) {
+    if (index < 1) QUV_ASSERT_AT(__FILE__, __LINE__, positive);
+    plist::Elem attr = list.getAt(std::max(index, 1) - 1);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+const char* typeNameForLookup(int32_t type) {
+    if (type >= 0 && type < Hero::numTypes) return kTypeNames[type];
+    QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
+    return "";
+}
+
+int32_t nameIndex(const char* name, std::initializer_list<const char*> names) {
+    int32_t i = 0;
+    for (const char* n : names) {
+        if (name && strcmp(name, n) == 0) return i;
+        ++i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// ---- the "heroes" document ----
+
+Hero::Hero(StarBase* starBase) : mStarBase(starBase) {
+    if (!starBase || starBase->getMode() != StarBase::modeOwn) return;
+    const std::vector<Building*>& hqs = starBase->getBuildings(Building::btHeadquarters);
+    mHQ = hqs.empty() ? nullptr : hqs.front();
+    if (!mHQ) QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ");
+}
 
 int32_t Hero::typeFromProto(int32_t protoType) {
     if (protoType >= 1 && protoType <= numTypes) return protoType - 1;
@@ -12,36 +67,409 @@ int32_t Hero::typeFromProto(int32_t protoType) {
     return numTypes;
 }
 
+const char* Hero::getTypeName(int32_t type) {
+    if (type >= 0 && type < numTypes) return kTypeNames[type];
+    QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
+    return "";
+}
+
+const char* Hero::getAbilityTypeName(int32_t abilityType) {
+    if (abilityType >= 0 && abilityType < numAbilityTypes) return kAbilityNames[abilityType];
+    QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numAbilityTypes");
+    return "";
+}
+
+int32_t Hero::getTypeByName(const char* name) {
+    const int32_t type = nameIndex(name, {"tank", "killer", "healer"});
+    if (type >= 0) return type;
+    QUV_ASSERT(!"Unknown hero type name!");
+    return numTypes;
+}
+
+int32_t Hero::getAbilityTypeByHeroType(int32_t type) { return type >= 0 && type < numTypes ? type : numAbilityTypes; }
+
+const char* Hero::getDamageTypeName(int32_t damageType) {
+    if (damageType >= 0 && damageType < numDamageTypes) return kDamageTypeNames[damageType];
+    QUV_ASSERT_AT(__FILE__, __LINE__, "damageType < numDamageTypes");
+    return "";
+}
+
+plist::Elem Hero::getLevelParams(int32_t type, int32_t level) {
+    return entryFrom(heroesDoc().get("heroes_params").get(typeNameForLookup(type)), level, "level > 0");
+}
+
 plist::Elem Hero::getResearchPrice(int32_t level) {
-    if (!QUV_CHECK(level > 0)) return plist::Elem();
-    return cfg::get(cfg::docHeroes).get("heroes_research_price").getAt(level - 1);
+    return entryFrom(heroesDoc().get("heroes_research_price"), level, "level > 0");
+}
+
+plist::Elem Hero::getGradeInfo(int32_t type, int32_t grade) {
+    return entryFrom(heroesDoc().get("grade_info").get(typeNameForLookup(type)), grade, "grade > 0");
+}
+
+plist::Elem Hero::getAbilityParams(int32_t abilityType) {
+    const char* name = "";
+    if (abilityType >= 0 && abilityType < numAbilityTypes) name = kAbilityNames[abilityType];
+    else QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numAbilityTypes");
+    plist::Elem attr = heroesDoc().get("abilities").get(name);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+
+int32_t Hero::getHealth(int32_t type, int32_t level, int32_t grade) {
+    return getLevelParams(type, level).get("hp").getInt(0) + getGradeInfo(type, grade).get("hp").getInt(0);
+}
+
+int32_t Hero::getDPS(int32_t type, int32_t level, int32_t grade) {
+    return getLevelParams(type, level).get("dps").getInt(0) + getGradeInfo(type, grade).get("dps").getInt(0);
+}
+
+float Hero::getLevelFloat(int32_t type, int32_t level, const char* key) {
+    return getLevelParams(type, level).get(key).getFloat(0.0f);
+}
+
+bool Hero::getShootOverWall(int32_t type, int32_t level) {
+    return getLevelParams(type, level).get("shoot_over_wall").getBool(false);
+}
+
+int32_t Hero::getTargetType(int32_t type, int32_t level) {
+    const int32_t target = nameIndex(getLevelParams(type, level).get("target").getString(""), {"ground", "air", "all"});
+    if (target >= 0) return target;
+    QUV_ASSERT(!"Unknown target type name!");
+    return 3;
+}
+
+int32_t Hero::getPriorityTargetType(int32_t type, int32_t level) {
+    const char* name = getLevelParams(type, level).get("priority").getString("");
+    if (!*name) return 2;
+    const int32_t priority = nameIndex(name, {"closest", "favorite"});
+    if (priority >= 0) return priority;
+    QUV_ASSERT(!"Unknown priority target type name!");
+    return 1;
+}
+
+int32_t Hero::getFavoriteTarget(int32_t type, int32_t level) {
+    const char* name = getLevelParams(type, level).get("favorite_target").getString("");
+    if (!*name) return 7;
+    const int32_t group = nameIndex(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
+    if (group >= 0) return group;
+    QUV_ASSERT(!"Unknown building group name!");
+    return 7;
+}
+
+float Hero::getFavoriteTargetDamageCoef(int32_t type, int32_t level) {
+    return getLevelParams(type, level).get("favorite_damage_coef").getFloat(1.0f);
+}
+
+int32_t Hero::getAbilityParameterInt(int32_t abilityType, const char* key) {
+    if (abilityType >= numAbilityTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "type < AbilityType::numAbilityTypes");
+    return getAbilityParams(abilityType).get(key ? key : "").getInt(0);
+}
+
+float Hero::getAbilityParameterFloat(int32_t abilityType, const char* key) {
+    if (abilityType >= numAbilityTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "type < AbilityType::numAbilityTypes");
+    return getAbilityParams(abilityType).get(key ? key : "").getFloat(0.0f);
+}
+
+int32_t Hero::getLevelUpResourceType(int32_t level) {
+    return resources::getResourceTypeByName(getResearchPrice(level).get("cost_resource").getString(""));
+}
+
+int32_t Hero::getNumCardForUpgrade(int32_t type, int32_t grade) {
+    return getGradeInfo(type, grade).get("upgrade_price").getInt(0);
+}
+
+int32_t Hero::getNumModuleSlot(int32_t type, int32_t grade) {
+    const int32_t slots = getGradeInfo(type, grade).get("module_slots").getInt(0);
+    if (slots < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "moduleSlots >= 0");
+    return slots;
+}
+
+int32_t Hero::getMaxLevel(int32_t type, int32_t grade) {
+    const int32_t desired = getGradeInfo(type, grade).get("max_hero_level").getInt(0);
+    if (desired <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "maxDesiredLevel > 0");
+    plist::Elem levels = heroesDoc().get("heroes_params").get(typeNameForLookup(type));
+    CFG_CHECK_VALID(levels, "levelsAttr.isValid()");
+    const int32_t count = levels.isContainer() ? levels.getNumElems() : 0;
+    return std::min(desired, count > 0 ? count - 1 : 0);
+}
+
+int32_t Hero::getMaxGrade(int32_t type, bool stopAtResearch) {
+    plist::Elem grades = heroesDoc().get("grade_info").get(typeNameForLookup(type));
+    CFG_CHECK_VALID(grades, "attr.isValid()");
+    const int32_t count = grades.getNumElems();
+    if (count <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "numLevels > 0");
+    if (stopAtResearch)
+        for (int32_t i = 0; i < count; ++i) {
+            plist::Elem flag = grades.getAt(i).get("required_space_unlock");
+            if (flag.getType() == plist::tBool && flag.getBool(false)) return i;
+        }
+    return count;
+}
+
+// ---- one hero ----
+
+bool Hero::load(const game_logic::heroes::Hero& info) {
+    mType = typeFromProto(static_cast<int32_t>(info.hero_type()));
+    mLevel = static_cast<int32_t>(info.level());
+    mGrade = static_cast<int32_t>(info.grade());
+    if (mType >= numTypes || mLevel < 1 || mGrade < 1 || mLevel > getMaxLevel(mType, mGrade)) {
+        QUV_ASSERT(!"Fail to load, invalid hero params!");
+        return false;
+    }
+    mAttackEnabled = info.attack_enabled();
+    if (info.has_attack_slot()) mAttackSlot = static_cast<int32_t>(info.attack_slot());
+    mSpaceAttackEnabled = info.space_attack_enabled();
+    if (info.space_attack_slot() != 0) mSpaceAttackSlot = static_cast<int32_t>(info.space_attack_slot());
+    mNewLevel = info.show_new_level();
+    return true;
+}
+
+void Hero::queue(const char* action) const {
+    if (!(mType >= 0 && mType < numTypes)) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
+        return;
+    }
+    actions::own(action, {actions::Param("hero_type", static_cast<int32_t>(mType + 1))});
+}
+
+void Hero::updatePower() const {
+    if (!mStarBase) return;
+    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+    mStarBase->callScript("onUpdatePower");
+}
+
+uint32_t Hero::getHeroPadUID() const {
+    const bool space = mStarBase && mStarBase->getState() == StarBase::stateSpace;
+    return static_cast<uint32_t>(space ? mSpaceDefencePadUID : mDefencePadUID);
+}
+
+bool Hero::setToAttack(bool space, int32_t slot, bool enable) {
+    bool& enabled = space ? mSpaceAttackEnabled : mAttackEnabled;
+    int32_t& slotNumber = space ? mSpaceAttackSlot : mAttackSlot;
+    if (enable == enabled) return false;
+    if (mType >= 0 && mType < numTypes) {
+        const actions::Param type("hero_type", static_cast<int32_t>(mType + 1));
+        if (enable)
+            actions::own(space ? "hero_enable_to_space_attack" : "hero_enable_to_attack",
+                         {type, actions::Param("slot_number", slot)});
+        else
+            actions::own(space ? "hero_disable_to_space_attack" : "hero_disable_to_attack", {type});
+    }
+    slotNumber = enable ? slot : -1;
+    enabled = enable;
+    return true;
 }
 
 namespace {
 
-bool fillHero(Hero& hero, const game_logic::heroes::Hero& info) {
-    hero.mType = static_cast<int32_t>(info.hero_type()) - 1;
-    hero.mLevel = static_cast<int32_t>(info.level());
-    hero.mGrade = static_cast<int32_t>(info.grade());
-    if (hero.mType < 0 || hero.mType >= Hero::numTypes || hero.mLevel < 1 || hero.mGrade < 1) {
-        QUV_ASSERT(!"Fail to load, invalid hero params!");
+// The crystal price of finishing a process now: 0 without the headquarters (asserted),
+// -1 without the process or once it ended.
+int32_t finishPrice(const Building* hq, const Process* process) {
+    if (!hq) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
+        return 0;
+    }
+    if (!process || process->isFinished()) return -1;
+    return process->getNumCrystalsForFinishNow();
+}
+
+bool canFinish(const StarBase* base, const Building* hq, const Process* process) {
+    if (!hq) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
         return false;
     }
-    hero.mAttackEnabled = info.attack_enabled();
-    if (info.has_attack_slot()) hero.mAttackSlot = static_cast<int32_t>(info.attack_slot());
-    hero.mSpaceAttackEnabled = info.space_attack_enabled();
-    if (info.space_attack_slot() != 0) hero.mSpaceAttackSlot = static_cast<int32_t>(info.space_attack_slot());
-    hero.mNewLevel = info.show_new_level();
-    return true;
+    if (!base || !process || process->isFinished() || !process->canFinishNow()) return false;
+    const int32_t price = process->getNumCrystalsForFinishNow();
+    return price >= 0 && base->hasCrystals(price);
+}
+
+float remained(const Process* process, const char* missing) {
+    if (!process) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, missing);
+        return -1.0f;
+    }
+    return process->getRemainedTime();
 }
 
 }  // namespace
 
+bool Hero::canFinishRepair() const { return canFinish(mStarBase, mHQ, mRepairProcess); }
+bool Hero::canFinishLevelUp() const { return canFinish(mStarBase, mHQ, mLevelUpProcess); }
+int32_t Hero::getNumCrystalsForFinishRepair() const { return finishPrice(mHQ, mRepairProcess); }
+int32_t Hero::getNumCrystalsForFinishLevelUp() const { return finishPrice(mHQ, mLevelUpProcess); }
+float Hero::getRepairRemainedTime() const { return remained(mRepairProcess, "mRepairProcess"); }
+float Hero::getLevelUpRemainedTime() const { return remained(mLevelUpProcess, "mLevelUpProcess"); }
+
+float Hero::getLevelUpTotalTime() const {
+    if (!mLevelUpProcess) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mLevelUpProcess");
+        return -1.0f;
+    }
+    return static_cast<float>(mLevelUpProcess->getDuration());
+}
+
+bool Hero::finishLevelUp() {
+    if (!canFinishLevelUp()) return false;
+    const int32_t price = mLevelUpProcess->getNumCrystalsForFinishNow();
+    // Completing clears mLevelUpProcess through the headquarters.
+    if (!mLevelUpProcess->finishNow()) return false;
+    mStarBase->addCrystals(-price, "finish hero upgrade");
+    queue("hero_research_finish_now");
+    return true;
+}
+
+bool Hero::finishRepair() {
+    if (!canFinishRepair()) return false;
+    const int32_t price = mRepairProcess->getNumCrystalsForFinishNow();
+    const float left = mRepairProcess->getRemainedTime();
+    // The clones of the type wait for one another: each later repair is shortened alike.
+    if (auto* hq = dynamic_cast<Headquarters*>(mHQ))
+        for (HeroRepairProcess* process : hq->getRepairProcesses())
+            if (process->getHeroType() == mType) {
+                process->setDuration(static_cast<int32_t>(process->getRemainedTime() - left));
+                process->setTime(0.0f);
+            }
+    const int32_t type = mType;
+    const int32_t clone = mCloneNumber;
+    if (!mRepairProcess->finishNow()) return false;
+    mStarBase->addCrystals(-price, "finish hero repair");
+    if (type >= 0 && type < numTypes)
+        actions::own("hero_repair_finish_now", {actions::Param("hero_type", static_cast<int32_t>(type + 1)),
+                                                actions::Param("clone_uid", static_cast<uint32_t>(clone))});
+    return true;
+}
+
+bool Hero::canLevelUp() const {
+    if (mLevelUpProcess || mLevel >= getMaxLevel() || !mStarBase) return false;
+    const int32_t next = mLevel + 1;
+    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
+    const int32_t resource = getLevelUpResourceType(next);
+    if (resource < 0 || resource >= resources::numResourceTypes) return false;
+    return mStarBase->hasResource(resource, cost) && mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
+}
+
+bool Hero::startLevelUp() {
+    if (!mHQ) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
+        return false;
+    }
+    if (!canLevelUp()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
+        return false;
+    }
+    auto* hq = dynamic_cast<Headquarters*>(mHQ);
+    Process* created = hq ? mStarBase->createProcess(Process::HeroLevelUp, hq) : nullptr;
+    if (!created) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mLevelUpProcess");
+        return false;
+    }
+    auto* process = static_cast<HeroLevelUpProcess*>(created);
+    const int32_t next = mLevel + 1;
+    process->setup(mType, next);
+    hq->addLevelUpProcess(process);
+    mLevelUpProcess = process;
+    queue("hero_research_start");
+    mStarBase->addResource(getLevelUpResourceType(next), -mStarBase->getHeroLevelUpCost(mType, next), false);
+    mStarBase->callScript("onHeroLevelUpStarted", {ScriptArg::i(mType)});
+    return true;
+}
+
+bool Hero::cancelLevelUp() {
+    if (!mLevelUpProcess) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "isLevelUpInProgress()");
+        return false;
+    }
+    const int32_t next = mLevel + 1;
+    // The headquarters hears of the cancel and clears mLevelUpProcess.
+    if (!mLevelUpProcess->cancel()) return false;
+    queue("hero_research_cancel");
+    const int32_t back = mStarBase->getHeroLevelUpCost(mType, next) * cfg::getCancelResourceRestorePercent() / 100;
+    if (back > 0) mStarBase->addResource(getLevelUpResourceType(next), back, false);
+    return true;
+}
+
+int32_t Hero::getNumCrystalsForLevelUpInstantly() const {
+    if (!mStarBase) return 0;
+    const int32_t next = mLevel + 1;
+    const int32_t resource = getLevelUpResourceType(next);
+    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
+    const int32_t timePrice = resources::getCrystalsForTime(mStarBase->getHeroLevelUpTime(mType, next));
+    int32_t stored = 0;
+    if (resource >= 0 && resource < resources::numResourceTypes) stored = mStarBase->getResource(resource);
+    else QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
+    if (stored >= cost) return timePrice;
+    return timePrice + resources::getCrystalsForResources(resource, cost - stored);
+}
+
+bool Hero::canLevelUpInstantly() const {
+    return !mLevelUpProcess && mStarBase && mLevel < getMaxLevel() &&
+           mStarBase->hasCrystals(getNumCrystalsForLevelUpInstantly());
+}
+
+bool Hero::levelUpInstantly() {
+    if (!canLevelUpInstantly()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
+        return false;
+    }
+    const int32_t next = mLevel + 1;
+    if (next < 1 || next > getMaxLevel()) {
+        QUV_ASSERT(!"Invalid hero level!");
+        return false;
+    }
+    const int32_t resource = getLevelUpResourceType(next);
+    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
+    const int32_t price = getNumCrystalsForLevelUpInstantly();
+    if (resource >= 0 && resource < resources::numResourceTypes) {
+        const int32_t take = std::min(cost, mStarBase->getResource(resource));
+        if (take > 0) mStarBase->addResource(resource, -take, false);
+    }
+    mStarBase->addCrystals(-price, "hero upgrade instantly");
+    mLevel = next;
+    mNewLevel = true;
+    mStarBase->callScript("onHeroLevelUpComplete", {ScriptArg::i(mType)});
+    queue("hero_research_finish_instantly");
+    updatePower();
+    return true;
+}
+
+bool Hero::canUpgrade() const {
+    if (!isUpgradeAvailable() || !mStarBase) return false;
+    return mStarBase->getHeroesInventory().hasHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1));
+}
+
+bool Hero::upgrade() {
+    if (!canUpgrade()) return false;
+    if (!mStarBase->getHeroesInventory().spendHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1))) return false;
+    mGrade += 1;
+    queue("hero_upgrade");
+    updatePower();
+    return true;
+}
+
+bool Hero::hasDrone() const { return mLevelUpProcess && mLevelUpProcess->hasDron(); }
+
+void Hero::newLevelShowed() {
+    if (!mNewLevel) return;
+    mNewLevel = false;
+    queue("clear_show_new_hero_level");
+}
+
+// ---- the inventory ----
+
+std::shared_ptr<Hero> HeroesInventory::createHero(int32_t type) const {
+    auto hero = std::make_shared<Hero>(mStarBase);
+    hero->mType = type;
+    hero->mLevel = 1;
+    hero->mGrade = 1;
+    return hero;
+}
+
 bool HeroesInventory::load(const game_logic::heroes::Hero& info, bool skipRepairing, bool firstCloneOnly) {
     mLoaded = true;
+    mIsTutorial = info.tutorial();
     if (info.clones_size() == 0) {
-        auto hero = std::make_unique<Hero>();
-        if (!fillHero(*hero, info)) {
+        auto hero = std::make_shared<Hero>(mStarBase);
+        if (!hero->load(info)) {
             QUV_ASSERT(!"Fail to load hero!");
             return false;
         }
@@ -52,9 +480,9 @@ bool HeroesInventory::load(const game_logic::heroes::Hero& info, bool skipRepair
         return true;
     }
     for (const auto& clone : info.clones()) {
-        if (skipRepairing && clone.repair_end_time() != 0) continue;
-        auto hero = std::make_unique<Hero>();
-        if (!fillHero(*hero, info)) {
+        if (!firstCloneOnly && skipRepairing && clone.repair_end_time() != 0) continue;
+        auto hero = std::make_shared<Hero>(mStarBase);
+        if (!hero->load(info)) {
             QUV_ASSERT(!"Fail to load hero!");
             return false;
         }
@@ -68,9 +496,22 @@ bool HeroesInventory::load(const game_logic::heroes::Hero& info, bool skipRepair
     return true;
 }
 
+void HeroesInventory::clear() {
+    mHeroes.clear();
+    mLoaded = false;
+    mIsTutorial = false;
+}
+
 Hero* HeroesInventory::getHero(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(mHeroes.size())) return nullptr;
     return mHeroes[static_cast<size_t>(index)].get();
+}
+
+Hero* HeroesInventory::getHeroByID(int32_t index) const {
+    Hero* hero = getHero(index);
+    if (!hero)
+        QUV_LOG_ERROR("Try get hero from HeroesInventory by wrong id(%d), heroes_count = %d!\n", index, getCount());
+    return hero;
 }
 
 Hero* HeroesInventory::getFirstHero(int32_t type) const {
@@ -83,6 +524,111 @@ Hero* HeroesInventory::findHero(int32_t type, int32_t cloneNumber) const {
     for (const auto& hero : mHeroes)
         if (hero->mType == type && hero->mCloneNumber == cloneNumber) return hero.get();
     return nullptr;
+}
+
+int32_t HeroesInventory::getHeroesCountByType(int32_t type) const {
+    return static_cast<int32_t>(
+        std::count_if(mHeroes.begin(), mHeroes.end(), [type](const auto& h) { return h->mType == type; }));
+}
+
+std::vector<std::shared_ptr<Hero>> HeroesInventory::getHeroesByType(int32_t type) const {
+    std::vector<std::shared_ptr<Hero>> out;
+    for (const auto& hero : mHeroes)
+        if (hero->mType == type) out.push_back(hero);
+    return out;
+}
+
+int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
+    const int32_t hqLevel = mStarBase ? mStarBase->getHeadquartersLevel() : 0;
+    const int32_t slots = cfg::get(cfg::docHeroes).get("attack_slots_count").getAt(hqLevel).getInt(0);
+    if (slots <= 0) return -1;
+    if (mHeroes.empty()) return 1;
+    for (int32_t slot = 1; slot <= slots; ++slot) {
+        const bool used = std::any_of(mHeroes.begin(), mHeroes.end(),
+                                      [&](const auto& h) { return h->getAttackSlotNumber(space) == slot; });
+        if (!used) return slot;
+    }
+    return -1;
+}
+
+uint32_t HeroesInventory::getHeroCardNum(int32_t type) const {
+    if (type >= Hero::numTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
+        return 0;
+    }
+    if (type < 0 || !mStarBase) return 0;
+    return mStarBase->getResourceWS().getCount(kCardKinds[type]);
+}
+
+bool HeroesInventory::addHeroCards(int32_t type, int32_t cardNum) {
+    if (type < 0 || type >= Hero::numTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
+        return false;
+    }
+    if (cardNum < 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "cardNum >= 0");
+        return false;
+    }
+    if (mStarBase) mStarBase->addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    return true;
+}
+
+bool HeroesInventory::hasHeroCards(int32_t type, int32_t cardNum) const {
+    if (type < 0 || type >= Hero::numTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
+        return false;
+    }
+    if (cardNum < 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "cardNum >= 0");
+        return false;
+    }
+    return getHeroCardNum(type) >= static_cast<uint32_t>(cardNum);
+}
+
+bool HeroesInventory::spendHeroCards(int32_t type, int32_t cardNum) {
+    if (cardNum < 1) return true;
+    if (!hasHeroCards(type, cardNum) || !mStarBase) return false;
+    mStarBase->spendResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    return true;
+}
+
+bool HeroesInventory::canUnlockHero(int32_t type) const {
+    if (type < 0 || type >= Hero::numTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
+        return false;
+    }
+    if (getFirstHero(type)) return false;
+    return hasHeroCards(type, Hero::getNumCardForUpgrade(type, 1));
+}
+
+Hero* HeroesInventory::unlockHero(int32_t type) {
+    if (!canUnlockHero(type)) return nullptr;
+    const int32_t price = Hero::getNumCardForUpgrade(type, 1);
+    if (price > 0) spendHeroCards(type, price);
+    std::shared_ptr<Hero> hero = createHero(type);
+    if (actions::isOwnMode()) {
+        actions::own("hero_upgrade", {actions::Param("hero_type", static_cast<int32_t>(type + 1))});
+        protocol::sendActions(true);
+    }
+    mHeroes.push_back(hero);
+    if (mStarBase) {
+        mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+        mStarBase->callScript("onUpdatePower");
+    }
+    return hero.get();
+}
+
+Hero* HeroesInventory::addHero(int32_t type) {
+    std::shared_ptr<Hero> hero = createHero(type);
+    int32_t lastClone = -1;
+    for (const auto& h : mHeroes)
+        if (h->mType == type) lastClone = std::max(lastClone, h->mCloneNumber);
+    if (lastClone >= 0) {
+        hero->mCloneNumber = lastClone + 1;
+        hero->mIsAddedClone = true;
+    }
+    mHeroes.push_back(hero);
+    return hero.get();
 }
 
 }  // namespace gameAPI

@@ -1,11 +1,15 @@
 #pragma once
-// The base's heroes as the star base and its headquarters use them: kind, level, grade,
-// clone, damage and repair, and the level-up and repair processes the headquarters runs.
+// The base's heroes: kind, level, grade, clone, damage and repair, attack slots and hero
+// pads, the level-up and repair flows that the headquarters runs, and the readers of the
+// "heroes" document. A hero's changes apply at once and are queued as user actions while
+// the action queue serves the own base. HeroesInventory is the base's list of heroes,
+// with the hero cards that unlock and upgrade them and the numbered attack slots.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/live_object.h"
 #include "core/plist/plist.h"
 
 namespace game_logic::heroes {
@@ -14,24 +18,114 @@ class Hero;
 
 namespace gameAPI {
 
+class Building;
 class HeroLevelUpProcess;
 class HeroRepairProcess;
+class StarBase;
 
-class Hero {
+class Hero : public LiveObject {
 public:
     enum Type : int32_t { htTank = 0, htKiller = 1, htHealer = 2, numTypes = 3 };
+    enum AbilityType : int32_t { atFullShield = 0, atCriticalDamage = 1, atHealing = 2, numAbilityTypes = 3 };
+    static constexpr int32_t numDamageTypes = 2;
 
+    // mHQ is the base's headquarters in the own mode, else null.
+    explicit Hero(StarBase* starBase = nullptr);
+
+    // ---- the "heroes" document ----
     // Protocol 1..3 give 0..2; anything else "Unknown hero type from proto!" and numTypes.
     static int32_t typeFromProto(int32_t protoType);
-    // "heroes"."heroes_research_price"[level - 1].
+    static int32_t getTypeFromProto(int32_t protoType) { return typeFromProto(protoType); }
+    // "" (asserted) outside 0..2.
+    static const char* getTypeName(int32_t type);
+    static const char* getAbilityTypeName(int32_t abilityType);
+    // numTypes with "Unknown hero type name!" for another name.
+    static int32_t getTypeByName(const char* name);
+    static int32_t getAbilityTypeByHeroType(int32_t type);
+    static const char* getDamageTypeName(int32_t damageType);
+    // "heroes_params".<type>[max(level, 1) - 1].
+    static plist::Elem getLevelParams(int32_t type, int32_t level);
+    // "heroes_research_price"[max(level, 1) - 1]; shared by all types.
     static plist::Elem getResearchPrice(int32_t level);
+    // "grade_info".<type>[max(grade, 1) - 1].
+    static plist::Elem getGradeInfo(int32_t type, int32_t grade);
+    // "abilities".<ability name>.
+    static plist::Elem getAbilityParams(int32_t abilityType);
+    static int32_t getHealth(int32_t type, int32_t level, int32_t grade);
+    static int32_t getDPS(int32_t type, int32_t level, int32_t grade);
+    static float getLevelFloat(int32_t type, int32_t level, const char* key);
+    static bool getShootOverWall(int32_t type, int32_t level);
+    static int32_t getTargetType(int32_t type, int32_t level);
+    // 2 for an empty or missing text, 1 (asserted) for an unknown one.
+    static int32_t getPriorityTargetType(int32_t type, int32_t level);
+    static int32_t getFavoriteTarget(int32_t type, int32_t level);
+    static float getFavoriteTargetDamageCoef(int32_t type, int32_t level);
+    static int32_t getAbilityParameterInt(int32_t abilityType, const char* key);
+    static float getAbilityParameterFloat(int32_t abilityType, const char* key);
+    static int32_t getLevelUpResourceType(int32_t level);
+    static int32_t getNumCardForUpgrade(int32_t type, int32_t grade);
+    static int32_t getNumModuleSlot(int32_t type, int32_t grade);
+    // min("max_hero_level" of the grade, number of level entries - 1).
+    static int32_t getMaxLevel(int32_t type, int32_t grade);
+    // Number of grade entries; with the flag, those before the first needing a space unlock.
+    static int32_t getMaxGrade(int32_t type, bool stopAtResearch);
 
-    bool isLevelUpInProgress() const { return mLevelUpProcess != nullptr; }
+    // ---- one hero ----
+    // From a hero record; false ("Fail to load, invalid hero params!") for a bad type,
+    // level or grade. Repair values and the clone uid are the inventory's.
+    bool load(const game_logic::heroes::Hero& info);
+
+    StarBase* getStarBase() const { return mStarBase; }
+    int32_t getType() const { return mType; }
+    int32_t getLevel() const { return mLevel; }
+    int32_t getGrade() const { return mGrade; }
+    int32_t getMaxLevel() const { return getMaxLevel(mType, mGrade); }
+    int32_t getFinishRepairTimestamp() const { return static_cast<int32_t>(mRepairEndTime); }
+    int32_t getRepairTotalTime() const { return static_cast<int32_t>(mRepairTime); }
+    int32_t getReceiveDamage() const { return mReceivedDamage; }
+    int32_t getCloneUID() const { return mCloneNumber; }
+    bool isAddedClone() const { return mIsAddedClone; }
+    bool isEnabledForAttack(bool space) const { return space ? mSpaceAttackEnabled : mAttackEnabled; }
+    int32_t getAttackSlotNumber(bool space) const { return space ? mSpaceAttackSlot : mAttackSlot; }
+    // The hero pad of the base's current state (the space one in the space state).
+    uint32_t getHeroPadUID() const;
+    bool isEnabledForDefense() const { return getHeroPadUID() != 0; }
+    int32_t getHeroAbility() const { return getAbilityTypeByHeroType(mType); }
+    bool setToAttack(bool space, int32_t slot, bool enable);
+
     bool isRepairInProgress() const { return mRepairProcess != nullptr; }
+    bool isLevelUpInProgress() const { return mLevelUpProcess != nullptr; }
+    bool canFinishRepair() const;
+    bool canFinishLevelUp() const;
+    int32_t getNumCrystalsForFinishRepair() const;
+    int32_t getNumCrystalsForFinishLevelUp() const;
+    bool finishRepair();
+    bool finishLevelUp();
+    // -1 ("mRepairProcess" / "mLevelUpProcess") without the process.
+    float getRepairRemainedTime() const;
+    float getLevelUpRemainedTime() const;
+    float getLevelUpTotalTime() const;
 
+    bool isLevelUpAvailable() const { return mLevel < getMaxLevel(); }
+    bool canLevelUp() const;
+    bool startLevelUp();
+    bool cancelLevelUp();
+    int32_t getNumCrystalsForLevelUpInstantly() const;
+    bool canLevelUpInstantly() const;
+    bool levelUpInstantly();
+    bool isUpgradeAvailable() const { return mGrade < getMaxGrade(mType, false); }
+    bool canUpgrade() const;
+    bool upgrade();
+    bool hasDrone() const;
+    bool isNeedShowNewLevel() const { return mNewLevel; }
+    void newLevelShowed();
+
+    // Public for the headquarters, the hero pads, the attack session and the power.
+    StarBase* mStarBase = nullptr;
+    Building* mHQ = nullptr;
     int32_t mType = numTypes;
-    int32_t mLevel = 0;
-    int32_t mGrade = 0;
+    int32_t mLevel = -1;
+    int32_t mGrade = -1;
     int32_t mCloneNumber = 0;
     int32_t mReceivedDamage = 0;
     int64_t mRepairEndTime = 0;
@@ -40,27 +134,58 @@ public:
     int32_t mAttackSlot = -1;
     bool mSpaceAttackEnabled = false;
     int32_t mSpaceAttackSlot = -1;
+    bool mSpawned = false;
+    bool mIsAddedClone = false;
     bool mNewLevel = false;
     HeroLevelUpProcess* mLevelUpProcess = nullptr;
     HeroRepairProcess* mRepairProcess = nullptr;
     int32_t mDefencePadUID = 0;
     int32_t mSpaceDefencePadUID = 0;
+
+private:
+    // Queues an action with `hero_type` (and more) in the own mode of the queue.
+    void queue(const char* action) const;
+    // The base's power of "heroes" recalculated, and "onUpdatePower".
+    void updatePower() const;
 };
 
-class HeroesInventory {
+class HeroesInventory : public LiveObject {
 public:
+    explicit HeroesInventory(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+
     // The heroes (one per clone) that a record describes; skipRepairing leaves out clones
     // under repair, firstCloneOnly takes only the first clone (defense mode).
     bool load(const game_logic::heroes::Hero& info, bool skipRepairing, bool firstCloneOnly);
     bool isLoaded() const { return mLoaded; }
+    bool isTutorial() const { return mIsTutorial; }
+    StarBase* getStarBase() const { return mStarBase; }
     int32_t getCount() const { return static_cast<int32_t>(mHeroes.size()); }
     Hero* getHero(int32_t index) const;
+    // As getHero, with the logged error for a wrong index.
+    Hero* getHeroByID(int32_t index) const;
     Hero* getFirstHero(int32_t type) const;
     Hero* findHero(int32_t type, int32_t cloneNumber) const;
+    int32_t getHeroesCountByType(int32_t type) const;
+    std::vector<std::shared_ptr<Hero>> getHeroesByType(int32_t type) const;
+
+    int32_t getFreeAttackerSlot(bool space) const;
+    uint32_t getHeroCardNum(int32_t type) const;
+    bool addHeroCards(int32_t type, int32_t cardNum);
+    bool hasHeroCards(int32_t type, int32_t cardNum) const;
+    bool spendHeroCards(int32_t type, int32_t cardNum);
+    bool canUnlockHero(int32_t type) const;
+    Hero* unlockHero(int32_t type);
+    Hero* addHero(int32_t type);
+    // Drops every hero (a new profile answer); handles of the old heroes go stale.
+    void clear();
 
 private:
+    std::shared_ptr<Hero> createHero(int32_t type) const;
+
+    StarBase* mStarBase;
     bool mLoaded = false;
-    std::vector<std::unique_ptr<Hero>> mHeroes;
+    bool mIsTutorial = false;
+    std::vector<std::shared_ptr<Hero>> mHeroes;
 };
 
 }  // namespace gameAPI

@@ -55,6 +55,7 @@ protected:
         useDocument(10, "full/star_port_ship");
         useDocument(11, "full/towers");
         useDocument(12, "full/units");
+        useDocument(13, "full/heroes");
         useDocument(14, "full/techs");
         useDocument(19, "full/corporate_hq");
         useDocument(21, "full/attack");

@@ -7,6 +7,7 @@
 
 #include "core/file/file.h"
 #include "lua/luaQuv.h"
+#include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
@@ -20,6 +21,7 @@ protected:
         roots.data = ".";
         file::init(roots);
         registerStarBaseSupportExports();
+        registerProfileSupportExports();
         luaQuv::create();
         ASSERT_NE(gLuaState, nullptr);
         L = gLuaState;

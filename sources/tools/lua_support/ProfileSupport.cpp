@@ -1,0 +1,12 @@
+#include "sources/tools/lua_support/ProfileSupport.h"
+
+#include "sources/tools/lua_support/army_bindings.h"
+
+// Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, then
+// the module and artifact classes.
+void registerProfileSupportExports() {
+    lua_support::addUnitsHelperClass();
+    lua_support::addHeroesHelperClass();
+    lua_support::addHeroClass();
+    lua_support::addHeroesInventoryClass();
+}

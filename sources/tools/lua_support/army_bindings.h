@@ -1,0 +1,28 @@
+#pragma once
+// The script classes of the army helpers and the heroes: their C++ types and the
+// registration of each, in the order of the profile's registration list.
+
+#include "lua/luaBind.h"
+
+namespace gameAPI {
+class Hero;
+class HeroesInventory;
+}  // namespace gameAPI
+
+// Helper classes: the scripts call them on their class tables; no method uses self.
+namespace lua_support {
+struct UnitsHelper {};
+struct HeroesHelper {};
+}  // namespace lua_support
+
+QUV_LUA_DECLARE_CLASS(lua_support::UnitsHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::HeroesHelper);
+QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
+QUV_LUA_DECLARE_CLASS(gameAPI::HeroesInventory);
+
+namespace lua_support {
+void addUnitsHelperClass();
+void addHeroesHelperClass();
+void addHeroClass();
+void addHeroesInventoryClass();
+}  // namespace lua_support
