@@ -1,7 +1,8 @@
 // The star base's script classes whose methods come with their own binding files:
 // Building to Shield in their registration order, and the classes of other subsystems
 // that the star base hands out. Each stands here by name and metatable (its table holds
-// "__gc" alone) until its binding file takes it over.
+// "__gc" alone) until its binding file takes it over; a class listed as Bound is
+// defined by its <Class>_exports.cpp and only registered here.
 
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -25,49 +26,49 @@
 #include "sources/tools/lua_support/star_base_script.h"
 
 // Registration order of the building classes (Building to Shield).
-#define QUV_STAR_BASE_BUILDING_CLASSES(X)                                      \
-    X(gameAPI::Building, "Building")                                           \
-    X(gameAPI::BaseStorage, "BaseStorage")                                     \
-    X(gameAPI::SpaceConcentrateMine, "SpaceConcentrateMine")                   \
-    X(gameAPI::BaseTower, "BaseTower")                                         \
-    X(gameAPI::BaseUnitResearch, "BaseUnitResearch")                           \
-    X(lua_support::MineBoostHelper, "MineBoostHelper")                         \
-    X(gameAPI::Headquarters, "Headquarters")                                   \
-    X(gameAPI::DronPod, "DronPod")                                             \
-    X(gameAPI::TitanMine, "TitanMine")                                         \
-    X(gameAPI::EnergyGenerator, "EnergyGenerator")                             \
-    X(gameAPI::TitanStorage, "TitanStorage")                                   \
-    X(gameAPI::EnergyStorage, "EnergyStorage")                                 \
-    X(gameAPI::CommandCenter, "CommandCenter")                                 \
-    X(gameAPI::HeroPad, "HeroPad")                                             \
-    X(gameAPI::TechCenter, "TechCenter")                                       \
-    X(gameAPI::StarPort, "StarPort")                                           \
-    X(gameAPI::SpaceShuttle, "SpaceShuttle")                                   \
-    X(gameAPI::Academy, "Academy")                                             \
-    X(gameAPI::HeavyVehicleFactory, "HeavyVehicleFactory")                     \
-    X(lua_support::GattlingTower, "GattlingTower")                             \
-    X(lua_support::RocketLauncher, "RocketLauncher")                           \
-    X(lua_support::AntiAircraftTower, "AntiAircraftTower")                     \
-    X(lua_support::PlasmaTower, "PlasmaTower")                                 \
-    X(gameAPI::MachineShop, "MachineShop")                                     \
-    X(lua_support::TeslaTower, "TeslaTower")                                   \
-    X(lua_support::MultiRocket, "MultiRocket")                                 \
-    X(gameAPI::Wall, "Wall")                                                   \
-    X(gameAPI::WallsHelper, "WallsHelper")                                     \
-    X(gameAPI::ShellSquadron, "ShellSquadron")                                 \
-    X(gameAPI::AtomicCavalry, "AtomicCavalry")                                 \
-    X(gameAPI::TechForceZeta, "TechForceZeta")                                 \
-    X(gameAPI::BaseTotem, "BaseTotem")                                         \
-    X(gameAPI::AmplifyingTower, "AmplifyingTower")                             \
-    X(gameAPI::HelicopterPlatform, "HelicopterPlatform")                       \
-    X(gameAPI::SpacePlatform, "SpacePlatform")                                 \
-    X(gameAPI::SpaceHeadquarters, "SpaceHeadquarters")                         \
+#define QUV_STAR_BASE_BUILDING_CLASSES(Bound, X)                                 \
+    Bound(gameAPI::Building, "Building")                                         \
+    Bound(gameAPI::BaseStorage, "BaseStorage")                                   \
+    Bound(gameAPI::SpaceConcentrateMine, "SpaceConcentrateMine")                 \
+    Bound(gameAPI::BaseTower, "BaseTower")                                       \
+    Bound(gameAPI::BaseUnitResearch, "BaseUnitResearch")                         \
+    Bound(lua_support::MineBoostHelper, "MineBoostHelper")                       \
+    Bound(gameAPI::Headquarters, "Headquarters")                                 \
+    Bound(gameAPI::DronPod, "DronPod")                                           \
+    Bound(gameAPI::TitanMine, "TitanMine")                                       \
+    Bound(gameAPI::EnergyGenerator, "EnergyGenerator")                           \
+    Bound(gameAPI::TitanStorage, "TitanStorage")                                 \
+    Bound(gameAPI::EnergyStorage, "EnergyStorage")                               \
+    Bound(gameAPI::CommandCenter, "CommandCenter")                               \
+    Bound(gameAPI::HeroPad, "HeroPad")                                           \
+    Bound(gameAPI::TechCenter, "TechCenter")                                     \
+    X(gameAPI::StarPort, "StarPort")                                             \
+    X(gameAPI::SpaceShuttle, "SpaceShuttle")                                     \
+    X(gameAPI::Academy, "Academy")                                               \
+    X(gameAPI::HeavyVehicleFactory, "HeavyVehicleFactory")                       \
+    X(lua_support::GattlingTower, "GattlingTower")                               \
+    X(lua_support::RocketLauncher, "RocketLauncher")                             \
+    X(lua_support::AntiAircraftTower, "AntiAircraftTower")                       \
+    X(lua_support::PlasmaTower, "PlasmaTower")                                   \
+    X(gameAPI::MachineShop, "MachineShop")                                       \
+    X(lua_support::TeslaTower, "TeslaTower")                                     \
+    X(lua_support::MultiRocket, "MultiRocket")                                   \
+    X(gameAPI::Wall, "Wall")                                                     \
+    X(gameAPI::WallsHelper, "WallsHelper")                                       \
+    X(gameAPI::ShellSquadron, "ShellSquadron")                                   \
+    X(gameAPI::AtomicCavalry, "AtomicCavalry")                                   \
+    X(gameAPI::TechForceZeta, "TechForceZeta")                                   \
+    X(gameAPI::BaseTotem, "BaseTotem")                                           \
+    X(gameAPI::AmplifyingTower, "AmplifyingTower")                               \
+    X(gameAPI::HelicopterPlatform, "HelicopterPlatform")                         \
+    X(gameAPI::SpacePlatform, "SpacePlatform")                                   \
+    X(gameAPI::SpaceHeadquarters, "SpaceHeadquarters")                           \
     X(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator") \
-    X(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator") \
-    X(gameAPI::AntimatterStorage, "AntimatterStorage")                         \
-    X(gameAPI::CorporateHQ, "CorporateHQ")                                     \
-    X(gameAPI::Garbage, "Garbage")                                             \
-    X(gameAPI::Decoration, "Decoration")                                       \
+    X(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator")   \
+    X(gameAPI::AntimatterStorage, "AntimatterStorage")                           \
+    X(gameAPI::CorporateHQ, "CorporateHQ")                                       \
+    X(gameAPI::Garbage, "Garbage")                                               \
+    X(gameAPI::Decoration, "Decoration")                                         \
     X(gameAPI::Shield, "Shield")
 
 // Classes of other subsystems that the star base's methods hand out.
@@ -83,15 +84,17 @@
     X(lua_support::SpecialOffers, "SpecialOffers")
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
-QUV_STAR_BASE_BUILDING_CLASSES(QUV_DEFINE_SKELETON)
+#define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);
+QUV_STAR_BASE_BUILDING_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
 QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DEFINE_SKELETON)
+#undef QUV_DECLARE_BOUND
 #undef QUV_DEFINE_SKELETON
 
 namespace lua_support {
 
 #define QUV_ADD_SKELETON(Type, Name) lua::addClass<Type>();
 
-void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_SKELETON) }
+void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
 
 void addForeignClasses() { QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON) }
 

@@ -7,6 +7,7 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/tools/lua_support/building_runs.h"
 #include "sources/tools/lua_support/star_base_script.h"
 
 namespace {
@@ -108,6 +109,8 @@ void addTypeNameGlobals() {
     lua::addFunction<"getInfo_getReferenceTutorialMissionName", getInfo_getReferenceTutorialMissionName>();
     lua::addFunction<"getTechTypeName", getTechTypeName>();
     lua::addFunction<"getProtoBuildingTypeByBuildingType", getProtoBuildingTypeByBuildingType>();
+    // The hero pad's global comes after them, as its class's file is read after these.
+    lua::addFunction<"heroPad_getdetectionRadius", heroPadDetectionRadius>();
 }
 
 }  // namespace lua_support

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 
@@ -19,7 +20,9 @@ class LimitedTimeProcess;
 class Process;
 class UpgradeProcess;
 
-class Building : public BaseObjectUID {
+// Held by scripts through checked handles (LiveObject): a building the base removed is
+// refused, never read.
+class Building : public BaseObjectUID, public LiveObject {
 public:
     enum Type : int32_t {
         btHeadquarters = 0,

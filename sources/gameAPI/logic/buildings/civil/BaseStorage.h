@@ -26,6 +26,8 @@ public:
     virtual bool addResource(int32_t resourceType, double delta);
     virtual int32_t getCapacity(int32_t resourceType) const;
 
+    // The capacity of the building's level (titan and energy for the headquarters).
+    int32_t getLevelCapacity() const { return mCapacity; }
     int32_t getFreeSpace(int32_t resourceType) const;
     int32_t getResourceAvailableForLoot(int32_t resourceType) const;
     int32_t getLootableResource(int32_t resourceType) const;
