@@ -22,6 +22,7 @@
 #include "graphics/Material.h"
 #include "graphics/RenderES.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
+#include "graphics/debug_draw.h"
 #include "graphics/render/ES/MeshES.h"
 #include "graphics/render/ES/ShaderES.h"
 #include "graphics/render/ES/TextureES.h"
@@ -33,6 +34,7 @@
 Render* Render::msInstance = nullptr;
 
 namespace {
+bool gQuickStart = false;
 int32_t gClipRectKeys = 0;
 int32_t gLayerScaleKeys = 0;
 int32_t gSkipRangeKeys = 0;
@@ -131,6 +133,8 @@ Render::Render() = default;
 
 Render::~Render() = default;
 
+void Render::setQuickStart(bool on) { gQuickStart = on; }
+
 bool Render::init(bool noRenderer) {
     if (msInstance) {
         QUV_LOG_ERROR("Fail to initialize Render instance, because there it's already exist!\n");
@@ -149,6 +153,10 @@ bool Render::init(bool noRenderer) {
         Texture::initSubsystem(nullptr, nullptr, nullptr);
     }
     if (msInstance) {
+        msInstance->mFirstFrameToWindow = gQuickStart;
+        msInstance->mShadersPending = gQuickStart;
+        SpriteShaderInfo::setDeferredCompile(gQuickStart);
+        SSIEntityDefault::setDeferredCompile(gQuickStart);
         SSISpriteDefault::init();
         SSISpriteColorMatrix::init();
         SSISpriteMesh::init();
@@ -479,6 +487,13 @@ void Render::beginFrame() {
     }
     mStats.prevTick = now;
     mStats.frameRecordedSprites = 0;
+    if (mShadersPending && mFramesDrawn > 0) {
+        // The first frame is shown: the programs it did not draw with are compiled now.
+        mShadersPending = false;
+        SpriteShaderInfo::compilePending();
+        SSIEntityDefault::compilePending();
+        debugDraw::compilePending();
+    }
     resetState();
     const glm::vec2 c = mView.getCenter(), o = mView.getOffset();
     const glm::vec2 size = getScaledScreenSize();
@@ -505,7 +520,12 @@ void Render::draw() {
     task::ScopedLock lock(mLock);
     const glm::vec2 c = mView.getCenter(), o = mView.getOffset();
     mCamera.setPosition(glm::vec3(c.x + o.x, c.y + o.y, 0.f));
-    Texture::updateRTSize(mMainRT, 0, 0, nullptr);
+    // At the program's start the first frame may draw straight to the window: the same
+    // picture, without the main target's storage.
+    const bool toWindow = mFirstFrameToWindow && mFramesDrawn == 0 &&
+                          mMainRT->getRTWidth() == static_cast<uint32_t>(mScreenWidth) &&
+                          mMainRT->getRTHeight() == static_cast<uint32_t>(mScreenHeight);
+    if (!toWindow) Texture::updateRTSize(mMainRT, 0, 0, nullptr);
     // The offscreen targets are sized from the second frame on (or when asked for): the
     // first frame draws into the main one only and does not wait for their storage.
     if (mFramesDrawn > 0) {
@@ -513,7 +533,7 @@ void Render::draw() {
         Texture::updateRTSize(mOffscreenRT2, 0, 0, nullptr);
     }
     ++mFramesDrawn;
-    setRenderTarget(mMainRT, true, nullptr);
+    setRenderTarget(toWindow ? nullptr : mMainRT, true, nullptr);
     static profiler::Node sortNode("sortZLayers"), drawNode("drawSprites"), execNode("executeRenderCommands"),
         draw2Node("drawSprites2"), exec2Node("executeRenderCommands2"), finalNode("drawFinalQuad");
     {
@@ -542,6 +562,7 @@ void Render::draw() {
         executeRenderCommands();
     }
     if (!mRS.stencilStateStack.empty()) setStencilTest(false);
+    if (toWindow) return;
     profiler::ScopeTimer t(finalNode);
     drawFinalQuad();
 }

@@ -136,9 +136,16 @@ public:
     };
 
     // Lifecycle.
+    // The program's start, set before init: the first frame draws straight to the window
+    // when the main target would show it one to one (the target is first touched by the
+    // second frame), and shader programs are compiled when first drawn with, the others
+    // when the second frame begins.
+    static void setQuickStart(bool on);
     static bool init(bool noRenderer);
     static void shutdown();
     static Render* get() { return msInstance; }
+    // True until the second frame begins at a quick start: programs are compiled on first use.
+    bool areShadersPending() const { return mShadersPending; }
 
     // Slots.
     virtual bool initAPI();
@@ -247,6 +254,8 @@ protected:
     Texture* mOffscreenRT1 = nullptr;
     Texture* mOffscreenRT2 = nullptr;
     uint32_t mFramesDrawn = 0;
+    bool mFirstFrameToWindow = false;
+    bool mShadersPending = false;
     uint8_t mClearColor[4] = {0, 0, 0, 1};
     RenderCamera mCamera;
     RenderView mView;

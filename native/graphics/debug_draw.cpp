@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/event.h"
@@ -20,6 +21,7 @@ struct Vertex {
 };
 
 Shader* gShader = nullptr;
+bool gPending = false;  // compiled on first use
 int32_t gShaderVPHandle = -1;
 int32_t gPointSizeHandle = -1;
 Vertex* gVertices = nullptr;
@@ -29,12 +31,52 @@ float gScale = 1.f;
 float gColor[4] = {1.f, 1.f, 1.f, 1.f};
 float gPointSize = 1.f;
 bool gInPass = false;
+// The pass binds the program when it first draws, then sets the pass's uniforms.
+bool gBound = false;
+glm::mat4 gViewProjection(1.f);
+
+bool compile() {
+    gPending = false;
+    VertexLayout layout;
+    layout.stride = 32;
+    layout.add(vsPosition, 4, ctFloat, 0);
+    layout.add(vsColor, 4, ctFloat, 16);
+    static const char* const kAttrs[] = {"position", "color"};
+    gShader = Shader::createFromFiles("debugDraw", "shaders/glsl/debugDraw.vs", "shaders/glsl/debugDraw.ps", layout,
+                                      kAttrs, 2);
+    if (!gShader || gShader->getError() != Shader::seOK) return false;
+    gShaderVPHandle = gShader->getUniformLocation("vp");
+    QUV_ASSERT(gShaderVPHandle >= 0);
+    gPointSizeHandle = gShader->getUniformLocation("pointSize");
+    return true;
+}
+
+bool bindPass() {
+    if (gBound) return true;
+    if (gPending) compile();
+    if (!gShader || gShader->getError() != Shader::seOK) return false;
+    gShader->bind(gVertices);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    gShader->setUniformParam(gPointSizeHandle, &gPointSize, ukFloat, 1);
+    gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(gViewProjection), ukMat4, 1);
+    gBound = true;
+    return true;
+}
 
 void flush() {
-    if (!gCount || !gShader) return;
+    if (!gCount) return;
+    if (!bindPass()) {
+        gCount = 0;
+        return;
+    }
     gShader->bind(gVertices);
     Mesh::drawVertices(gVertices, gCount, gMode == 1 ? pkLines : pkPoints);
     gCount = 0;
+}
+
+void setViewProjection(const glm::mat4& vp) {
+    gViewProjection = vp;
+    if (gBound) gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp), ukMat4, 1);
 }
 
 void append(const float* p) {
@@ -50,18 +92,15 @@ void init() {
         return;
     }
     if (Render::get()->getRenderAPI() != 0) return;
-    VertexLayout layout;
-    layout.stride = 32;
-    layout.add(vsPosition, 4, ctFloat, 0);
-    layout.add(vsColor, 4, ctFloat, 16);
-    static const char* const kAttrs[] = {"position", "color"};
-    gShader = Shader::createFromFiles("debugDraw", "shaders/glsl/debugDraw.vs", "shaders/glsl/debugDraw.ps", layout,
-                                      kAttrs, 2);
-    if (!gShader || gShader->getError() != Shader::seOK) return;
-    gShaderVPHandle = gShader->getUniformLocation("vp");
-    QUV_ASSERT(gShaderVPHandle >= 0);
-    gPointSizeHandle = gShader->getUniformLocation("pointSize");
+    if (Render::get()->areShadersPending())
+        gPending = true;
+    else if (!compile())
+        return;
     gVertices = static_cast<Vertex*>(quv_malloc(static_cast<int>(kMaxVertices * sizeof(Vertex))));
+}
+
+void compilePending() {
+    if (gPending) compile();
 }
 
 void shutdown() {
@@ -72,35 +111,36 @@ void shutdown() {
     gScale = 1.f;
     gColor[0] = gColor[1] = gColor[2] = gColor[3] = 1.f;
     gInPass = false;
+    gBound = false;
+    gPending = false;
     if (gShader) gShader->release();
     gShader = nullptr;
     gShaderVPHandle = -1;
     gPointSizeHandle = -1;
 }
 
-bool isActive() { return gShader && gVertices; }
+bool isActive() { return (gShader || gPending) && gVertices; }
 
 void render() {
-    if (!gVertices || !gShader || gInPass || !Render::get()) return;
+    if (!gVertices || (!gShader && !gPending) || gInPass || !Render::get()) return;
     gColor[0] = gColor[1] = gColor[2] = gColor[3] = 1.f;
     gScale = 1.f;
     gInPass = true;
+    gBound = false;
     gMode = 4;
-    gShader->bind(gVertices);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    gPointSize = 0.f;
-    setPointSize(1.f);
+    gPointSize = 1.f;
     Render* r = Render::get();
-    const glm::mat4 vp3 = r->getCamera().getPerspective() * r->getCamera().getViewMatrix();
-    gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp3), ukMat4, 1);
+    setViewProjection(r->getCamera().getPerspective() * r->getCamera().getViewMatrix());
     EventManager::instance()->sendEvent(EVENT_DEBUG_DRAW_3D, nullptr);
     flush();
-    const glm::mat4 vp2 = r->getViewProjection();
-    gShader->setUniformParam(gShaderVPHandle, glm::value_ptr(vp2), ukMat4, 1);
+    setViewProjection(r->getViewProjection());
     EventManager::instance()->sendEvent(EVENT_DEBUG_DRAW_2D, nullptr);
     flush();
-    glDisable(GL_PROGRAM_POINT_SIZE);
-    gShader->unbind();
+    if (gBound) {
+        glDisable(GL_PROGRAM_POINT_SIZE);
+        gShader->unbind();
+    }
+    gBound = false;
     gInPass = false;
 }
 
@@ -117,7 +157,7 @@ void setPointSize(float size) {
     if (!gInPass || size == gPointSize) return;
     flush();
     gPointSize = size;
-    if (gShader) gShader->setUniformParam(gPointSizeHandle, &gPointSize, ukFloat, 1);
+    if (gBound) gShader->setUniformParam(gPointSizeHandle, &gPointSize, ukFloat, 1);
 }
 
 void drawPrimitives(int32_t kind, const float* points, uint32_t count) {

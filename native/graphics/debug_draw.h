@@ -14,6 +14,8 @@ void init();
 void shutdown();
 void render();
 bool isActive();
+// At a quick start the program is compiled when first drawn with, or here (the second frame).
+void compilePending();
 
 void setColor(float r, float g, float b, float a);
 void setScale(float scale);

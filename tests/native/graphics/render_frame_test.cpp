@@ -12,6 +12,7 @@
 #include "graphics/RenderES.h"
 #include "graphics/debug_draw.h"
 #include "graphics/render/ES/TextureES.h"
+#include "graphics/render/Shader.h"
 #include "graphics/render/Texture.h"
 #include "tests/native/graphics/GraphicsFixture.h"
 #include "tools/profiler/profiler.h"
@@ -399,6 +400,40 @@ TEST_F(FrameTest, OffscreenTargetsAreSizedFromTheSecondFrameOrWhenAskedFor) {
     frame();
     EXPECT_EQ(first->getWidth(), r->getMainRT()->getWidth());
     EXPECT_EQ(first->getHeight(), r->getMainRT()->getHeight());
+}
+
+// A quick start draws the first frame straight to the window, the same picture the main
+// target would give, without touching the target; only the programs that frame draws with
+// are compiled before it, the others when the second frame begins.
+TEST_F(FrameTest, QuickStartDrawsTheFirstFrameToTheWindowAndCompilesTheRestAfterIt) {
+    const int compiled = Shader::getNumShaders();
+    debugDraw::shutdown();
+    Render::shutdown();
+    Render::setQuickStart(true);
+    ASSERT_TRUE(Render::init(false));
+    Render::setQuickStart(false);
+    Render* r = Render::get();
+    r->resize(kSize, kSize);
+    debugDraw::init();
+    EXPECT_EQ(Shader::getNumShaders(), 0);
+    EXPECT_TRUE(debugDraw::isActive());
+
+    Material* red = solid("red", 255, 0, 0);
+    Sprite* s = sprite(red, 0, 10, 10, 40, 40);
+    const int probes[][2] = {{20, 20}, {49, 49}, {50, 50}, {100, 100}};
+    Rgba first[4];
+    frame();
+    for (int i = 0; i < 4; ++i) first[i] = windowPixel(probes[i][0], probes[i][1]);
+    EXPECT_EQ(r->getMainRT()->getWidth(), 0u) << "the main target is untouched";
+    EXPECT_EQ(Shader::getNumShaders(), 1) << "only the sprites' program";
+    EXPECT_TRUE(near(first[0], kRed, 2));
+
+    frame();
+    EXPECT_EQ(Shader::getNumShaders(), compiled);
+    EXPECT_EQ(r->getMainRT()->getWidth(), uint32_t(kSize));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(windowPixel(probes[i][0], probes[i][1]), first[i]) << i;
+    s->release();
+    red->release();
 }
 
 TEST_F(FrameTest, OpaqueBlendModesDifferOnlyInTheEnableState) {

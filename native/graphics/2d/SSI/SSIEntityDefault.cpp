@@ -18,6 +18,8 @@
 namespace {
 
 SSIEntityDefault::ShaderMaterial gMaterials[SSIEntityDefault::kNumMaterials];
+bool gDeferred = false;
+bool gPending = false;
 
 bool build(SSIEntityDefault::ShaderMaterial& sm, const char* name, const char* vs, const VertexLayout& layout,
            const char* const* attrs, int numAttrs, bool skinned) {
@@ -50,10 +52,24 @@ SSIEntityDefault::ShaderMaterial::~ShaderMaterial() {
 }
 
 SSIEntityDefault::ShaderMaterial& SSIEntityDefault::get(int index) {
+    compilePending();
     return gMaterials[index >= 0 && index < kNumMaterials ? index : 0];
 }
 
+void SSIEntityDefault::setDeferredCompile(bool on) { gDeferred = on; }
+
+void SSIEntityDefault::compilePending() {
+    if (!gPending) return;
+    gPending = false;
+    gDeferred = false;
+    init();
+}
+
 bool SSIEntityDefault::init() {
+    if (gDeferred) {
+        gPending = true;
+        return true;
+    }
     // One name per attribute of the mesh layouts, in layout order.
     static const char* const kStatic[] = {"position", "texCoord", "normal"};
     static const char* const kSkinned[] = {"position", "texCoord", "normal", "boneNumbers", "boneWeights"};
@@ -64,6 +80,7 @@ bool SSIEntityDefault::init() {
 }
 
 void SSIEntityDefault::shutdown() {
+    gPending = false;
     for (ShaderMaterial& sm : gMaterials) {
         if (sm.shader) sm.shader->release();
         sm.shader = nullptr;

@@ -32,4 +32,8 @@ public:
     static bool init();
     static void shutdown();
     static ShaderMaterial& get(int index);
+    // At a quick start (Render::setQuickStart) init leaves the building to the first get,
+    // or to compilePending.
+    static void setDeferredCompile(bool on);
+    static void compilePending();
 };

@@ -16,32 +16,46 @@ namespace {
 
 constexpr int kMaxUniforms = 3;
 
+// What a kind's program is built from (static strings and tables of the kind's init).
+struct KindSource {
+    const char* initName = nullptr;
+    const char* name = nullptr;
+    const char* vs = nullptr;
+    const char* ps = nullptr;
+    const VertexLayout* layout = nullptr;
+    const char* const* attrs = nullptr;
+    int numAttrs = 0;
+    const char* const* uniforms = nullptr;
+    int numUniforms = 0;
+};
+
 struct KindState {
     Shader* shader = nullptr;
     int32_t uniforms[kMaxUniforms] = {-1, -1, -1};
     SpriteShaderInfo* instance = nullptr;
+    bool pending = false;  // files checked and instance made; the program comes on first use
+    KindSource source;
 };
 
 KindState gDefault, gColorMatrix, gMesh, gBatching, gStencil;
+bool gDeferred = false;
 
-bool initKind(KindState& st, const char* initName, const char* name, const char* vs, const char* ps,
-              const VertexLayout& layout, const char* const* attrs, int numAttrs, const char* const* uniforms,
-              int numUniforms, SpriteShaderInfo* (*makeInstance)()) {
-    if (st.shader) return true;
-    if (!file::exists(file::stData, vs) || !file::exists(file::stData, ps)) {
-        quv_log(elError, __FILE__, initName, __LINE__, "Couldn't load shader, because files do not exist!\n");
-        return false;
-    }
-    Shader* shader = Shader::createFromFiles(name, vs, ps, layout, attrs, numAttrs);
+bool ready(const KindState& st) { return st.shader || st.pending; }
+
+bool compileKind(KindState& st) {
+    st.pending = false;
+    const KindSource& k = st.source;
+    Shader* shader = Shader::createFromFiles(k.name, k.vs, k.ps, *k.layout, k.attrs, k.numAttrs);
     bool ok = shader && shader->getError() == Shader::seOK;
     if (!ok) {
-        quv_log(elError, __FILE__, initName, __LINE__, "Couldn't load shader!\n");
+        quv_log(elError, __FILE__, k.initName, __LINE__, "Couldn't load shader!\n");
     } else {
-        for (int i = 0; i < numUniforms; ++i) {
-            st.uniforms[i] = shader->getUniformLocation(uniforms[i]);
+        for (int i = 0; i < k.numUniforms; ++i) {
+            st.uniforms[i] = shader->getUniformLocation(k.uniforms[i]);
             if (st.uniforms[i] < 0) ok = false;
         }
-        if (!ok) quv_log(elError, __FILE__, initName, __LINE__, "Couldn't load shader! Fail to get uniform handles!\n");
+        if (!ok)
+            quv_log(elError, __FILE__, k.initName, __LINE__, "Couldn't load shader! Fail to get uniform handles!\n");
     }
     if (!ok) {
         if (shader) shader->release();
@@ -49,6 +63,23 @@ bool initKind(KindState& st, const char* initName, const char* name, const char*
         return false;
     }
     st.shader = shader;
+    return true;
+}
+
+bool initKind(KindState& st, const char* initName, const char* name, const char* vs, const char* ps,
+              const VertexLayout& layout, const char* const* attrs, int numAttrs, const char* const* uniforms,
+              int numUniforms, SpriteShaderInfo* (*makeInstance)()) {
+    if (ready(st)) return true;
+    if (!file::exists(file::stData, vs) || !file::exists(file::stData, ps)) {
+        quv_log(elError, __FILE__, initName, __LINE__, "Couldn't load shader, because files do not exist!\n");
+        return false;
+    }
+    st.source = KindSource{initName, name, vs, ps, &layout, attrs, numAttrs, uniforms, numUniforms};
+    if (gDeferred) {
+        st.pending = true;
+    } else if (!compileKind(st)) {
+        return false;
+    }
     st.instance = makeInstance ? makeInstance() : nullptr;
     return true;
 }
@@ -61,7 +92,7 @@ void shutdownKind(KindState& st) {
 
 template <typename T>
 T* obtainKind(KindState& st, const char* obtainName) {
-    if (!st.instance || !st.shader) {
+    if (!st.instance || !ready(st)) {
         quv_log(elError, __FILE__, obtainName, __LINE__, "Fail to obtain, because it's not initialized!\n");
         return nullptr;
     }
@@ -74,6 +105,7 @@ enum class Bound { none, already, now };
 // Makes the kind's shader the renderer's current one with `vertices` as the attribute base;
 // binds only when the shader, the base or the bound vertex buffer changed.
 Bound bindKind(KindState& st, const void* vertices) {
+    if (st.pending) compileKind(st);
     if (!st.shader) {
         QUV_ASSERT(!"msShader");
         return Bound::none;
@@ -95,6 +127,13 @@ const int32_t kUnit0 = 0;
 const char* const kSpriteAttrs[] = {"position", "texCoord", "color"};
 
 }  // namespace
+
+void SpriteShaderInfo::setDeferredCompile(bool on) { gDeferred = on; }
+
+void SpriteShaderInfo::compilePending() {
+    for (KindState* st : {&gDefault, &gColorMatrix, &gMesh, &gBatching, &gStencil})
+        if (st->pending) compileKind(*st);
+}
 
 const VertexLayout& SpriteShaderInfo::spriteLayout() {
     static const VertexLayout layout = [] {
@@ -189,7 +228,7 @@ SSISpriteColorMatrix* SSISpriteColorMatrix::obtain(Sprite* sprite) {
     if (!sprite) return nullptr;
     SpriteShaderInfo* current = sprite->getShaderInfo();
     if (current && current->getKind() == kColorMatrix) return static_cast<SSISpriteColorMatrix*>(current);
-    if (!gColorMatrix.shader) {
+    if (!ready(gColorMatrix)) {
         quv_log(elError, __FILE__, "SSISpriteColorMatrix::obtain", __LINE__,
                 "Fail to obtain, because it's not initialized!\n");
         return nullptr;

@@ -21,6 +21,12 @@ public:
     // A field set by each kind's constructor: batching asks it of every sprite.
     int32_t getKind() const { return mKind; }
 
+    // At a quick start (Render::setQuickStart) a kind's init checks its files and makes its
+    // shared instance, and its program is compiled when first drawn with; compilePending
+    // compiles the ones not drawn with yet.
+    static void setDeferredCompile(bool on);
+    static void compilePending();
+
     static const VertexLayout& spriteLayout();
     static const VertexLayout& meshSpriteLayout();
     static const VertexLayout& stencilLayout();
