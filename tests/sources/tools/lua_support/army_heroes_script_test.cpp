@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/tools/lua_support/army_bindings.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
@@ -79,6 +80,23 @@ TEST_F(ArmyScript, UnitsHelperReadsTheUnitsDocument) {
         {"UnitsHelper:getUnitHealth(0, 99)", "0", "attr.isValid()"},
         {"UnitsHelper:getUnitResourceCount(0, 0)", "10", "function must return a boolean"},
     });
+}
+
+TEST_F(ArmyScript, TheTutorialsFirstMarinesAreFreeUntilTheFirstEnergyGenerator) {
+    struct Case {
+        bool tutorial;
+        bool generator;
+        std::vector<std::string> prices;  // marine level 1, marine level 2, grenadier level 1
+    };
+    for (const Case& c : {Case{true, false, {"0", "30", "40"}}, Case{true, true, {"20", "30", "40"}},
+                          Case{false, false, {"20", "30", "40"}}}) {
+        auto profile = c.generator ? profileWith({{30, gameAPI::Building::btEnergyGenerator, 1}}) : profileWith({});
+        if (c.tutorial) profile.mutable_tutorial()->set_complete(false);
+        loadBase(std::move(profile));
+        EXPECT_EQ(eval("UnitsHelper:getUnitResourceCount(0, 1, false)"), c.prices[0]) << c.tutorial << c.generator;
+        EXPECT_EQ(eval("UnitsHelper:getUnitResourceCount(0, 2, false)"), c.prices[1]);
+        EXPECT_EQ(eval("UnitsHelper:getUnitResourceCount(1, 1, false)"), c.prices[2]);
+    }
 }
 
 TEST_F(ArmyScript, HeroesHelperReadsTheHeroesDocumentAndTheBase) {

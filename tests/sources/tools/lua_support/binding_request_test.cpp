@@ -1,0 +1,111 @@
+// Requests that bindings start themselves, against the stand-in game server: the path
+// under the star base's request path, pending actions forced out first, raw parameters
+// on the wire, one pending request per kind, the answer matched by its handle, and a
+// refused start that leaves the kind free.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/task.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/tools/lua_support/BindingRequest.h"
+#include "tests/sources/gameAPI/protocol/action_harness.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+namespace protocol = gameAPI::protocol;
+using lua_support::BindingRequest;
+
+constexpr const char* kActions = "proto_gs_api/star_base/owner/apply_actions";
+
+class BindingRequestTest : public test::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(startClient());
+        action_test::start();
+        protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
+        protocol::init(gameAPI::StarBaseModes::modeOwn, false, kActions, 1000, 1);
+    }
+    void TearDown() override {
+        action_test::stop();
+        NetworkTest::TearDown();
+    }
+    bool pumpClient(const std::function<bool()>& done) {
+        return test::pumpUntil(done, {.frame = [] {
+                                          task::update();
+                                          GSProtocol::startRequest(0.1f);
+                                      }});
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const test::ReceivedRequest& r : server->received()) out.push_back(r.path);
+        return out;
+    }
+};
+
+TEST_F(BindingRequestTest, TheRequestFollowsThePendingActionsWithItsRawParameters) {
+    server->setAnswer("proto_gs_api/star_base/owner/buy_module", {.body = "bought"});
+    protocol::addAction("hero_upgrade", {protocol::Param("hero_type", 1)});
+
+    BindingRequest request("mBuyModuleHandle");
+    std::vector<std::string> answers;
+    gs_protocol::KeyValues params;
+    lua_support::addByteFlag(params, "is_free", true);
+    lua_support::addRawInt32(params, "count", 0x01020304);
+    lua_support::addRawInt32(params, "safe_id", -2);
+    gs_protocol::add(params, "name", "text");
+    const auto onAnswer = [&](const GSResponseInfo& info) {
+        answers.emplace_back(reinterpret_cast<const char*>(info.data), info.dataSize);
+    };
+    ASSERT_TRUE(request.start(lua_support::starBaseRequestPath("buy_module"), params, onAnswer));
+    EXPECT_TRUE(request.isPending());
+    EXPECT_FALSE(request.start(lua_support::starBaseRequestPath("buy_module"), params, onAnswer));
+
+    ASSERT_TRUE(pumpClient([&] { return !request.isPending(); }));
+    EXPECT_EQ(answers.size(), 1u);  // the action batch's own event 80 is not this answer
+    EXPECT_EQ(paths(), (std::vector<std::string>{kActions, "proto_gs_api/star_base/owner/buy_module"}));
+    const test::ReceivedRequest buy = server->received().back();
+    EXPECT_TRUE(buy.valid) << buy.problem;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"is_free", std::string(1, '\x01')},
+        {"count", std::string("\x04\x03\x02\x01", 4)},
+        {"safe_id", std::string("\xFE\xFF\xFF\xFF", 4)},
+        {"name", "text"},
+    };
+    EXPECT_EQ(buy.params, expected);
+
+    // The kind is free again.
+    ASSERT_TRUE(request.start(lua_support::starBaseRequestPath("buy_module"), {}, onAnswer));
+    ASSERT_TRUE(pumpClient([&] { return !request.isPending(); }));
+    EXPECT_EQ(answers.size(), 2u);
+}
+
+TEST_F(BindingRequestTest, ARefusedStartIsAssertedAndLeavesTheKindFree) {
+    test::LogCapture log;
+    // A queue of one, already full.
+    GSQueue* full = GSProtocol::createQueue(1, 5, 1);
+    GSRequest* first = make("proto_gs_api/other", {}, full);
+    ASSERT_NE(first, GS_HANDLE_INVALID);
+    BindingRequest request("mResetHandle");
+    EXPECT_FALSE(request.start(lua_support::starBaseRequestPath("reset_artifacts"), {}, nullptr, full));
+    EXPECT_TRUE(log.asserted("mResetHandle != GS_HANDLE_INVALID")) << log.text();
+    EXPECT_FALSE(request.isPending());
+    EXPECT_TRUE(request.start(lua_support::starBaseRequestPath("reset_artifacts"), {}, nullptr));
+    ASSERT_TRUE(pumpClient([&] { return !request.isPending() && finishedOf(first); }));
+}
+
+TEST_F(BindingRequestTest, ThePathFollowsTheBaseTheActionsGoTo) {
+    EXPECT_EQ(lua_support::starBaseRequestPath("player_modules"), "proto_gs_api/star_base/owner/player_modules");
+    protocol::setActionsUrl("proto_gs_api/star_base/event_owner/apply_actions");
+    EXPECT_EQ(lua_support::starBaseRequestPath("player_modules"), "proto_gs_api/star_base/event_owner/player_modules");
+}
+
+}  // namespace
