@@ -3,8 +3,12 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -204,6 +208,76 @@ TEST_F(WindowGoneTest, WaitingWorkerIsReleased) {
     quv_window::destroy();
     worker.join();
     EXPECT_EQ(result.load(), 0);
+}
+
+// The splash of frame 0, read back from the window: the picture centred with its rows and
+// colours as in the file, the "Loading" label in whole white font pixels, the rest black.
+class SplashTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+        gHere = here;
+        const std::string root = gHere + "/splash_test";
+        ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + root + "/data' '" + root + "/run'").c_str()), 0);
+        // 4 x 2: red, green, blue, white over yellow, cyan, magenta, grey.
+        const uint32_t argb[8] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu,
+                                  0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu, 0xFF808080u};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), 4, 2, 32, 16,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(SDL_SaveBMP(s, (root + "/data/splash.bmp").c_str()), 0);
+        SDL_FreeSurface(s);
+        ASSERT_EQ(chdir((root + "/run").c_str()), 0);
+        quv_window::addScreenshot("frame0.ppm", 0);
+        ASSERT_TRUE(quv_window::create());
+    }
+    static void TearDownTestSuite() {
+        quv_window::destroy();
+        clearPlatformCallbacks();
+        if (chdir(gHere.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << gHere;
+    }
+    static std::string gHere;
+};
+std::string SplashTest::gHere;
+
+TEST_F(SplashTest, FrameZeroShowsThePictureAndTheLabel) {
+    FILE* f = fopen("frame0.ppm", "rb");
+    ASSERT_NE(f, nullptr);
+    int w = 0, h = 0, max = 0;
+    ASSERT_EQ(fscanf(f, "P6 %d %d %d", &w, &h, &max), 3);
+    fgetc(f);
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    ASSERT_EQ(fread(rgb.data(), 1, rgb.size(), f), rgb.size());
+    fclose(f);
+    ASSERT_EQ(w, quv_window::kClientWidth);
+    ASSERT_EQ(h, quv_window::kClientHeight);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    const int x0 = (w - 4) / 2, y0 = (h - 2) / 2;
+    const uint32_t picture[2][4] = {{0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu},
+                                    {0xFFFF00u, 0x00FFFFu, 0xFF00FFu, 0x808080u}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x0 + x, y0 + y), picture[y][x]) << x << ", " << y;
+    EXPECT_EQ(at(x0 - 1, y0), 0u);
+    EXPECT_EQ(at(x0, y0 + 2), 0u);
+    EXPECT_EQ(at(5, 5), 0u);
+    // "Loading" from (w - 130, h - 49), two screen pixels per font pixel; its "L" is a full
+    // left column over a full bottom row.
+    const int lx = w - 130, ly = h - 50 + (30 - 14) / 2;
+    int white = 0;
+    for (int y = ly; y < ly + 14; ++y)
+        for (int x = lx; x < lx + 7 * 12; ++x) {
+            const uint32_t c = at(x, y);
+            EXPECT_TRUE(c == 0u || c == 0xFFFFFFu) << x << ", " << y;
+            white += c == 0xFFFFFFu;
+        }
+    EXPECT_GT(white, 0);
+    for (int y = ly; y < ly + 14; ++y) EXPECT_EQ(at(lx, y), 0xFFFFFFu) << y;
+    for (int x = lx; x < lx + 10; ++x) EXPECT_EQ(at(x, ly + 13), 0xFFFFFFu) << x;
+    EXPECT_EQ(at(lx + 2, ly), 0u);
 }
 
 }  // namespace
