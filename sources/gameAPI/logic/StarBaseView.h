@@ -13,13 +13,15 @@ class Building;
 class Decoration;
 class Garbage;
 
-// One argument of a script call: a signed or unsigned number or a text (null: nil).
+// One argument of a script call: a signed or unsigned number, a text (null: nil) or a
+// truth value.
 struct ScriptArg {
-    enum Kind : int32_t { kInt, kUInt, kText };
+    enum Kind : int32_t { kInt, kUInt, kText, kBool };
 
     static ScriptArg i(int32_t value) { return {kInt, value, nullptr}; }
     static ScriptArg u(uint32_t value) { return {kUInt, value, nullptr}; }
     static ScriptArg t(const char* text) { return {kText, 0, text}; }
+    static ScriptArg b(bool value) { return {kBool, value ? 1 : 0, nullptr}; }
 
     Kind kind;
     int64_t number;

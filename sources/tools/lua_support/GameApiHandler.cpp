@@ -45,6 +45,7 @@ void GameApiHandler::callMethod(const char* method, std::initializer_list<gameAP
     int n = luaQuv::call_detail::pushCallee(L, callee);
     for (const gameAPI::ScriptArg& arg : args) {
         if (arg.kind == gameAPI::ScriptArg::kText) lua::push(L, arg.text);
+        else if (arg.kind == gameAPI::ScriptArg::kBool) lua_pushboolean(L, arg.number != 0);
         else lua_pushnumber(L, static_cast<lua_Number>(arg.number));
         ++n;
     }

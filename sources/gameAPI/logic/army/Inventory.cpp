@@ -552,7 +552,7 @@ bool Inventory::applyModulesAnswer(const void* data, uint32_t size) {
         if (mStarBase) mStarBase->getArtifactList().load(answer);
     }
     SB_CHECK(success, "success");
-    if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::i(success ? 1 : 0)});
+    if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});
     return success;
 }
 
@@ -583,7 +583,7 @@ bool Inventory::applyPurchaseAnswer(const void* data, uint32_t size) {
         }
     }
     SB_CHECK(success, "success");
-    if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::i(success ? 1 : 0)});
+    if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});
     return success;
 }
 

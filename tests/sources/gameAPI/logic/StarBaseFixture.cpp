@@ -37,6 +37,7 @@ std::string readFile(const std::string& path) {
 std::string describe(const gameAPI::ScriptArg& a) {
     switch (a.kind) {
         case gameAPI::ScriptArg::kText: return a.text ? a.text : "nil";
+        case gameAPI::ScriptArg::kBool: return a.number ? "true" : "false";
         default: return std::to_string(a.number);
     }
 }

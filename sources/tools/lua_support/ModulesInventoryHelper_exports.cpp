@@ -1,0 +1,32 @@
+// Binding file of ModulesInventoryHelper: the module inventories of the current base, its
+// own and its attack session's attacker's. Without a base both assert and give nil.
+
+#include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/tools/lua_support/star_base_script.h"
+
+namespace {
+
+gameAPI::Inventory* getBaseInventory() {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? &base->getInventory() : nullptr;
+}
+
+// The attack session keeps no inventory of the attacker yet.
+gameAPI::Inventory* getAttackerInventory() {
+    (void)lua_support::currentBase();
+    return nullptr;
+}
+
+void describeModulesInventoryHelper(LuaMethodTable& t) {
+    using H = lua_support::ModulesInventoryHelper;
+    t.add("getBaseInventory", lua::method<H, &getBaseInventory>);
+    t.add("getAttackerInventory", lua::method<H, &getAttackerInventory>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
+
+namespace lua_support {
+void addModulesInventoryHelperClass() { lua::addClass<ModulesInventoryHelper>(); }
+}  // namespace lua_support

@@ -1,0 +1,27 @@
+#pragma once
+// What the modules' binding files share: the script classes Module, ModulesInventoryHelper,
+// Inventory and ModulesSupplyPacksShop, and their registrations, which the army's
+// registration list calls in its order.
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
+#include "sources/gameAPI/logic/army/Module.h"
+
+// The helper classes stand for no model object: their methods work on the current base
+// or on the configuration.
+namespace lua_support {
+struct ModulesInventoryHelper {};
+struct ModulesSupplyPacksShop {};
+}  // namespace lua_support
+
+QUV_LUA_DECLARE_CLASS(gameAPI::Module);
+QUV_LUA_DECLARE_CLASS(gameAPI::Inventory);
+QUV_LUA_DECLARE_CLASS(lua_support::ModulesInventoryHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::ModulesSupplyPacksShop);
+
+namespace lua_support {
+void addModuleClass();
+void addModulesInventoryHelperClass();
+void addInventoryClass();
+void addModulesSupplyPacksShopClass();
+}  // namespace lua_support
