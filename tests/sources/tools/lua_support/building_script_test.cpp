@@ -15,16 +15,14 @@
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
-#include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
-#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::TitanStorage);
 QUV_LUA_DECLARE_CLASS(gameAPI::EnergyGenerator);
 QUV_LUA_DECLARE_CLASS(gameAPI::Headquarters);
+QUV_LUA_DECLARE_CLASS(gameAPI::HeroPad);
 QUV_LUA_DECLARE_CLASS(gameAPI::CommandCenter);
 QUV_LUA_DECLARE_CLASS(gameAPI::TechCenter);
-QUV_LUA_DECLARE_CLASS(gameAPI::Wall);
 
 namespace lua_support_test {
 namespace {
@@ -348,16 +346,22 @@ TEST_F(BuildingScript, UnitResearchIdlesStartsAndRefundsItsCancel) {
 }
 
 TEST_F(BuildingScript, UnlockResearchRunsOnTheSpaceTechCenterAndIdlesOnTheGroundOne) {
-    loadBase(profileWith({{20, Building::btTechCenter, 1}, {21, Building::btSpaceTechCenter, 1}}));
-    const int32_t current = mBase->getTechMaxLevel(0);
+    // The rocket strike's last level waits for an unlock.
+    std::string level = "<dict><key>researcher_level</key><integer>1</integer><key>research_cost</key>"
+                        "<integer>200</integer><key>research_cost_resource</key><string>titan</string>"
+                        "<key>research_time</key><string>10m</string><key>prod_time</key><real>10</real>"
+                        "<key>prod_cost</key><integer>50</integer><key>prod_cost_resource</key><string>titan</string>"
+                        "<key>places_count</key><integer>2</integer>";
+    useDocumentText(14, std::string(kPlistHead) + "<dict><key>rocket_strike</key><array>" + level + "</dict>" + level +
+                            "</dict>" + level + "<key>required_space_unlock</key><true/></dict></array></dict></plist>\n");
     useDocumentText(50, std::string(kPlistHead) +
                             "<dict><key>unlocks_info</key><dict><key>space_sb_tech_facility</key><array><array/>"
                             "<array><dict><key>research_type</key><string>tech</string><key>target_type</key>"
-                            "<string>rocket_strike</string><key>level</key><integer>" +
-                            std::to_string(current + 1) +
-                            "</integer><key>resource_cost</key><integer>300</integer><key>resource_type</key>"
+                            "<string>rocket_strike</string><key>level</key><integer>2</integer><key>resource_cost</key><integer>300</integer><key>resource_type</key>"
                             "<string>titan</string><key>duration</key><string>1h</string></dict></array></array>"
                             "</dict></dict></plist>\n");
+    loadBase(profileWith({{20, Building::btTechCenter, 1}, {21, Building::btSpaceTechCenter, 1}}));
+    ASSERT_EQ(mBase->getTechMaxLevel(0), 1);
     bind<gameAPI::TechCenter>("ground", 20);
     bind<gameAPI::TechCenter>("space", 21);
     // The ground center has no unlock researcher: it answers as one with nothing running.
@@ -375,9 +379,6 @@ TEST_F(BuildingScript, UnlockResearchRunsOnTheSpaceTechCenterAndIdlesOnTheGround
         {"space:getResearchRemainedTime()", "-1", "mProcess"},
         {"space:isResearchAvailable(ResearchedUnlocks.tUnit, 0)", "false", ""},
     });
-    if (current <= 0 || current >= gameAPI::UnlockResearcher::getAbsoluteLimit(4, 0)) {
-        GTEST_SKIP() << "the fixture's rocket strike has no level left to unlock";
-    }
     const int32_t titan = mBase->getResource(gameAPI::resources::rtTitan);
     takeActions();
     check({
@@ -445,6 +446,22 @@ TEST_F(BuildingScript, TheTechCenterQueuesTwoTypesAndCancelsThemWithTwoRefunds) 
         {"tc:asBuilding():droneUID() == tc:droneUID()", "true", ""},
         {"tc:getTechUpgradePercent()", "0", ""},
     });
+}
+
+TEST_F(BuildingScript, AnEmptyHeroPadHasNoHeroToShowOrRemove) {
+    loadBase(profileWith({{20, Building::btHeroPad, 1}}));
+    bind<gameAPI::HeroPad>("pad", 20);
+    takeActions();
+    check({
+        {"pad:getHeroesSize()", "0", ""},
+        {"pad:getHeroType()", "3", ""},
+        {"pad:getHeroLevel() .. pad:getHeroGrade()", "00", ""},
+        {"pad:getHero()", "nil", ""},
+        {"pad:removeHero()", "false", ""},
+        {"pad:setHero(heroes.killer)", "true", "set hero to HeroPad( type = 1)"},
+        {"pad:getHeroesSize()", "0", ""},
+    });
+    EXPECT_TRUE(actionNames().empty());
 }
 
 }  // namespace
