@@ -22,8 +22,10 @@ bool GameApiHandler::attach(gameAPI::StarBase& base) {
     luaQuv::call_detail::pushCallee(L, luaQuv::Callee::global("luaCreateGameAPIEventHandler"));
     luaQuv::call_detail::run(L, 0, 1, luaQuv::Callee::global("luaCreateGameAPIEventHandler"),
                              {elError, "attach", "", true});
-    if (lua_istable(L, -1) || lua_isuserdata(L, -1)) mRef = fromLua<LuaObjectRef>(L, -1);
-    else QUV_LOG_ERROR("luaCreateGameAPIEventHandler gave no handler object\n");
+    if (lua_istable(L, -1) || lua_isuserdata(L, -1))
+        mRef = fromLua<LuaObjectRef>(L, -1);
+    else
+        QUV_LOG_ERROR("luaCreateGameAPIEventHandler gave no handler object\n");
     lua_settop(L, top);
     return mRef != LuaObjectRef::none;
 }
@@ -44,9 +46,12 @@ void GameApiHandler::callMethod(const char* method, std::initializer_list<gameAP
     const luaQuv::Callee callee = luaQuv::Callee::method(mRef, method);
     int n = luaQuv::call_detail::pushCallee(L, callee);
     for (const gameAPI::ScriptArg& arg : args) {
-        if (arg.kind == gameAPI::ScriptArg::kText) lua::push(L, arg.text);
-        else if (arg.kind == gameAPI::ScriptArg::kBool) lua_pushboolean(L, arg.number != 0);
-        else lua_pushnumber(L, static_cast<lua_Number>(arg.number));
+        if (arg.kind == gameAPI::ScriptArg::kText)
+            lua::push(L, arg.text);
+        else if (arg.kind == gameAPI::ScriptArg::kBool)
+            lua_pushboolean(L, arg.number != 0);
+        else
+            lua_pushnumber(L, static_cast<lua_Number>(arg.number));
         ++n;
     }
     // The plain call names its method in the error line, the typed ones do not.

@@ -37,8 +37,10 @@ public:
     template <class... Args>
     void call(const char* method, const Args&... args) {
         if (!hasScriptObject()) return;
-        if constexpr (sizeof...(Args) == 0) callLuaObjProc(mRef, method);
-        else callLuaObjProc(mRef, method, args...);
+        if constexpr (sizeof...(Args) == 0)
+            callLuaObjProc(mRef, method);
+        else
+            callLuaObjProc(mRef, method, args...);
     }
 
     // StarBaseView

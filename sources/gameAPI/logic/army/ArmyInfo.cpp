@@ -72,7 +72,9 @@ plist::Elem levels(int32_t unitType) {
 
 plist::Elem getLevelInfo(int32_t unitType, int32_t level) { return levelOf(levels(unitType), level); }
 
-int32_t getMaxLevel(int32_t unitType, bool stopAtSpaceUnlock) { return maxLevelOf(levels(unitType), stopAtSpaceUnlock); }
+int32_t getMaxLevel(int32_t unitType, bool stopAtSpaceUnlock) {
+    return maxLevelOf(levels(unitType), stopAtSpaceUnlock);
+}
 
 int32_t getMaxLevelLimit(int32_t unitType) {
     const int32_t maxLevel = getMaxLevel(unitType, false);
@@ -161,7 +163,9 @@ float floatOf(int32_t techType, int32_t level, const char* key) {
 
 plist::Elem getLevelInfo(int32_t techType, int32_t level) { return levelOf(levels(techType), level); }
 
-int32_t getMaxLevel(int32_t techType, bool stopAtSpaceUnlock) { return maxLevelOf(levels(techType), stopAtSpaceUnlock); }
+int32_t getMaxLevel(int32_t techType, bool stopAtSpaceUnlock) {
+    return maxLevelOf(levels(techType), stopAtSpaceUnlock);
+}
 
 float getProdTime(int32_t techType, int32_t level) { return durationOf(getLevelInfo(techType, level), "prod_time"); }
 int32_t getProdCostResource(int32_t techType, int32_t level) {
@@ -210,7 +214,9 @@ int32_t getCardsRequired(int32_t techType, int32_t level) {
 
 namespace heroes {
 
-int32_t getMaxGrade(int32_t heroType, bool respectSpaceUnlock) { return Hero::getMaxGrade(heroType, respectSpaceUnlock); }
+int32_t getMaxGrade(int32_t heroType, bool respectSpaceUnlock) {
+    return Hero::getMaxGrade(heroType, respectSpaceUnlock);
+}
 int32_t getMaxLevel(int32_t heroType, int32_t grade) { return Hero::getMaxLevel(heroType, grade); }
 int32_t getLevelValue(int32_t heroType, int32_t level, const char* key) {
     return Hero::getLevelParams(heroType, level).get(key).getInt(0);

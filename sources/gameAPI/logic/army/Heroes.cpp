@@ -108,8 +108,10 @@ plist::Elem Hero::getGradeInfo(int32_t type, int32_t grade) {
 
 plist::Elem Hero::getAbilityParams(int32_t abilityType) {
     const char* name = "";
-    if (abilityType >= 0 && abilityType < numAbilityTypes) name = kAbilityNames[abilityType];
-    else QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numAbilityTypes");
+    if (abilityType >= 0 && abilityType < numAbilityTypes)
+        name = kAbilityNames[abilityType];
+    else
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numAbilityTypes");
     plist::Elem attr = heroesDoc().get("abilities").get(name);
     CFG_CHECK_VALID(attr, "attr.isValid()");
     return attr;
@@ -395,8 +397,10 @@ int32_t Hero::getNumCrystalsForLevelUpInstantly() const {
     const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
     const int32_t timePrice = resources::getCrystalsForTime(mStarBase->getHeroLevelUpTime(mType, next));
     int32_t stored = 0;
-    if (resource >= 0 && resource < resources::numResourceTypes) stored = mStarBase->getResource(resource);
-    else QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
+    if (resource >= 0 && resource < resources::numResourceTypes)
+        stored = mStarBase->getResource(resource);
+    else
+        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
     if (stored >= cost) return timePrice;
     return timePrice + resources::getCrystalsForResources(resource, cost - stored);
 }

@@ -65,8 +65,10 @@ protected:
     void expectRead(const char* what, const std::function<T()>& read, T expected, const char* asserted) {
         mLog->clear();
         EXPECT_EQ(read(), expected) << what;
-        if (*asserted) EXPECT_TRUE(mLog->asserted(asserted)) << what << "\n" << mLog->text();
-        else EXPECT_TRUE(mLog->assertions().empty()) << what << ": " << mLog->assertions()[0].expression;
+        if (*asserted)
+            EXPECT_TRUE(mLog->asserted(asserted)) << what << "\n" << mLog->text();
+        else
+            EXPECT_TRUE(mLog->assertions().empty()) << what << ": " << mLog->assertions()[0].expression;
     }
 };
 
@@ -80,8 +82,8 @@ TEST_F(ArmyReaders, MaximumLevelStopsBeforeTheFirstSpaceUnlock) {
     for (const Case& c : {
              Case{0, false, 5, ""},
              Case{0, true, 2, ""},
-             Case{1, true, -1, ""},        // level 0 already needs the unlock
-             Case{2, true, 2, ""},         // a flag that is not a boolean counts as absent
+             Case{1, true, -1, ""},  // level 0 already needs the unlock
+             Case{2, true, 2, ""},   // a flag that is not a boolean counts as absent
              Case{3, false, -1, "attr.getNumElems() > 0"},
              Case{4, false, -1, "attr.isValid()"},
              Case{10, false, -1, "unitType < numUnitTypes"},
@@ -89,10 +91,12 @@ TEST_F(ArmyReaders, MaximumLevelStopsBeforeTheFirstSpaceUnlock) {
         expectRead<int32_t>(
             "units::getMaxLevel", [&] { return units::getMaxLevel(c.type, c.stop); }, c.expected, c.asserted);
     }
-    expectRead<int32_t>("techs::getMaxLevel", [] { return techs::getMaxLevel(0, true); }, 1, "");
-    expectRead<int32_t>("techs::getMaxLevel", [] { return techs::getMaxLevel(0, false); }, 7, "");
-    expectRead<int32_t>("techs::getMaxLevel", [] { return techs::getMaxLevel(12, false); }, -1,
-                        "techType < numTechTypes");
+    expectRead<int32_t>(
+        "techs::getMaxLevel", [] { return techs::getMaxLevel(0, true); }, 1, "");
+    expectRead<int32_t>(
+        "techs::getMaxLevel", [] { return techs::getMaxLevel(0, false); }, 7, "");
+    expectRead<int32_t>(
+        "techs::getMaxLevel", [] { return techs::getMaxLevel(12, false); }, -1, "techType < numTechTypes");
 }
 
 TEST_F(ArmyReaders, LevelLimitsCapTheMaximumLevel) {
@@ -101,12 +105,14 @@ TEST_F(ArmyReaders, LevelLimitsCapTheMaximumLevel) {
         int32_t expected;
         const char* asserted;
     };
-    for (const Case& c : {Case{"<dict><key>units</key><dict><key>grenadier</key><integer>3</integer></dict></dict>", 3, ""},
-                          Case{"<dict><key>units</key><dict><key>grenadier</key><integer>9</integer></dict></dict>", 5,
-                               "levelLimit <= maxLevel"},
-                          Case{"<dict><key>grenadier</key><integer>3</integer></dict>", 5, ""}}) {
+    for (const Case& c :
+         {Case{"<dict><key>units</key><dict><key>grenadier</key><integer>3</integer></dict></dict>", 3, ""},
+          Case{"<dict><key>units</key><dict><key>grenadier</key><integer>9</integer></dict></dict>", 5,
+               "levelLimit <= maxLevel"},
+          Case{"<dict><key>grenadier</key><integer>3</integer></dict>", 5, ""}}) {
         useDocumentText(48, kHead + c.limits + "</plist>");
-        expectRead<int32_t>(c.limits, [] { return units::getMaxLevelLimit(1); }, c.expected, c.asserted);
+        expectRead<int32_t>(
+            c.limits, [] { return units::getMaxLevelLimit(1); }, c.expected, c.asserted);
     }
 }
 

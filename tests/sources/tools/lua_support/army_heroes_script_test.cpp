@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/tools/lua_support/army_bindings.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
@@ -190,7 +190,7 @@ TEST_F(ArmyScript, HeroMethodsReadAndChangeTheHero) {
     std::vector<std::string> names;
     for (const auto& a : takeActions()) names.push_back(a.name);
     EXPECT_EQ(names, (std::vector<std::string>{"hero_enable_to_attack", "hero_research_start", "hero_research_cancel",
-                                              "hero_research_finish_instantly", "clear_show_new_hero_level"}));
+                                               "hero_research_finish_instantly", "clear_show_new_hero_level"}));
 }
 
 TEST_F(ArmyScript, HeroesInventoryUnlocksWithCards) {

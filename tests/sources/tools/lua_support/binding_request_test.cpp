@@ -40,9 +40,9 @@ protected:
     }
     bool pumpClient(const std::function<bool()>& done) {
         return test::pumpUntil(done, {.frame = [] {
-                                          task::update();
-                                          GSProtocol::startRequest(0.1f);
-                                      }});
+                                   task::update();
+                                   GSProtocol::startRequest(0.1f);
+                               }});
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;

@@ -67,13 +67,14 @@ TEST_F(GameApiHandlerTest, AnErrorInsideTheHandlerIsLoggedAndContained) {
         bool typed;
         const char* logged;
     };
-    for (const Case& c : {Case{"onBroken", false, "callLuaObjProc error: onBroken "},
-                          Case{"onBroken", true, "handler broke"},
-                          Case{"onMissing", false, "callLuaObjProc error: onMissing "},
-                          Case{"onMissing", true, "attempt to call"}}) {
+    for (const Case& c :
+         {Case{"onBroken", false, "callLuaObjProc error: onBroken "}, Case{"onBroken", true, "handler broke"},
+          Case{"onMissing", false, "callLuaObjProc error: onMissing "}, Case{"onMissing", true, "attempt to call"}}) {
         mLog->clear();
-        if (c.typed) callGameApiHandler(c.method, 1);
-        else callGameApiHandler(c.method);
+        if (c.typed)
+            callGameApiHandler(c.method, 1);
+        else
+            callGameApiHandler(c.method);
         EXPECT_TRUE(mLog->contains(c.logged)) << c.method << "\n" << mLog->text();
         EXPECT_EQ(lua_gettop(L), 0) << c.method;
     }
