@@ -240,6 +240,35 @@ TEST_F(HeroesTest, LevelUpStartsCancelsAndStopsAtTheMaximum) {
     EXPECT_TRUE(takeActions().empty());
 }
 
+TEST_F(HeroesTest, ARepairFinishedForCrystalsQueuesTheCloneAndFreesTheHero) {
+    auto killers = heroRecord(1, 2, 1);
+    addClone(killers, 0, 0);
+    addClone(killers, 3, 1700000600u);  // ten minutes of repair left
+    loadWithHeroes({killers});
+    takeActions();
+    Hero* healthy = heroes().getHero(0);
+    Hero* damaged = heroes().getHero(1);
+    EXPECT_FALSE(healthy->isRepairInProgress());
+    EXPECT_EQ(healthy->getNumCrystalsForFinishRepair(), -1);
+    ASSERT_TRUE(damaged->isRepairInProgress());
+    EXPECT_FLOAT_EQ(damaged->getRepairRemainedTime(), 600.0f);
+    const int32_t price = damaged->getNumCrystalsForFinishRepair();
+    ASSERT_GT(price, 0);
+    ASSERT_LE(price, mBase->getCrystals());
+    const int32_t crystals = mBase->getCrystals();
+    ASSERT_TRUE(damaged->canFinishRepair());
+    ASSERT_TRUE(damaged->finishRepair());
+    EXPECT_FALSE(damaged->isRepairInProgress());
+    EXPECT_EQ(damaged->getFinishRepairTimestamp(), 0);
+    EXPECT_EQ(mBase->getCrystals(), crystals - price);
+    EXPECT_TRUE(mView.called("onHeroRepairCallback(1)"));
+    const std::vector<Action> actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "hero_repair_finish_now");
+    EXPECT_EQ(actions[0].ints.at("hero_type"), 2);
+    EXPECT_EQ(actions[0].ints.at("clone_uid"), 3);
+}
+
 TEST_F(HeroesTest, OutsideTheOwnModeHeroesHaveNoHeadquarters) {
     auto profile = profileWith({});
     profile.set_mode(game_logic::profile_data::MODE_GUEST);
