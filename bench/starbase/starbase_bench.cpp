@@ -14,6 +14,7 @@
 #include "bench/support/Paired.h"
 #include "core/plist/plist.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -101,6 +102,37 @@ struct Documents {
             for (int32_t level = 0; level < kLevels; ++level) totem.addDict(nullptr).addInt("value", 5 + level);
         }
         root(docResources).addInt("expPerRank", 100);
+        root(docModules).addInt("artifacts_max_level", kLevels);
+        // The unit, technology and hero tables the research buildings, hero pads and
+        // heroes read.
+        for (int32_t type = 0; type < gameAPI::units::numUnitTypes; ++type) {
+            plist::Elem list = levels(docUnits, gameAPI::units::getName(type));
+            for (int32_t level = 0; level < kLevels; ++level) {
+                plist::Elem unit = list.addDict(nullptr);
+                unit.addInt("health", 100 + level * 10);
+                unit.addInt("places_count", 1);
+                // Half of the units for each researcher: an academy takes eight.
+                unit.addString("researcher", Building::getTypeName(type < gameAPI::units::numUnitTypes / 2
+                                                                       ? Building::btAcademy
+                                                                       : Building::btMachineShop));
+            }
+        }
+        for (int32_t type = 0; type < gameAPI::techs::numTechTypes; ++type) {
+            plist::Elem list = levels(docTechnologies, gameAPI::techs::getName(type));
+            for (int32_t level = 0; level < kLevels; ++level) list.addDict(nullptr).addInt("places_count", 1);
+        }
+        plist::Elem heroParams = root(docHeroes).addDict("heroes_params");
+        plist::Elem grades = root(docHeroes).addDict("grade_info");
+        for (int32_t type = 0; type < gameAPI::heroes::numHeroTypes; ++type) {
+            plist::Elem params = heroParams.addArray(gameAPI::heroes::getName(type));
+            for (int32_t level = 0; level < kLevels; ++level) params.addDict(nullptr).addInt("health", 1000 + level);
+            plist::Elem grade = grades.addArray(gameAPI::heroes::getName(type));
+            for (int32_t g = 0; g < 3; ++g) {
+                plist::Elem entry = grade.addDict(nullptr);
+                entry.addInt("max_hero_level", kLevels - 1);
+                entry.addInt("module_slots", 2);
+            }
+        }
     }
 
     plist::Elem get(uint32_t index) const {

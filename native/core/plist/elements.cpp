@@ -345,11 +345,22 @@ int Dict::indexOf(const char* name, uint32_t nameLen) const {
     uint32_t lo = 0;
     uint32_t hi = getNumElems();
     Element** children = mPtr ? elems() : nullptr;
+    const unsigned char* key = reinterpret_cast<const unsigned char*>(name);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        const char* childName = children[mid]->getName();
-        int c = strncmp(childName, name, nameLen);
-        if (c == 0 && childName[nameLen]) c = 1;
+        const unsigned char* childName = reinterpret_cast<const unsigned char*>(children[mid]->getName());
+        // strcmp order against the key's nameLen bytes, inline: keys are short and most
+        // steps of the search end at the first byte.
+        int c = 0;
+        uint32_t i = 0;
+        for (; i < nameLen; ++i) {
+            if (childName[i] != key[i]) {
+                c = childName[i] < key[i] ? -1 : 1;
+                break;
+            }
+            if (!childName[i]) break;
+        }
+        if (i == nameLen && childName[nameLen]) c = 1;
         if (c == 0) return static_cast<int>(mid);
         if (c < 0) lo = mid + 1;
         else hi = mid;

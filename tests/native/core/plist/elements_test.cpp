@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/plist/plist.h"
 #include "tests/support/LogCapture.h"
@@ -47,6 +49,40 @@ TEST(PlistDict, KeepsChildrenSortedAndReplacesSameName) {
     EXPECT_TRUE(dict->insertValue(createInt("0", nullptr), 3));
     EXPECT_TRUE(cap.contains("!!!Trying to insert elem in DictElem at concrete index!"));
     EXPECT_EQ(dict->indexOf("0"), 0);
+}
+
+// Lookups against a set oracle over names that are prefixes of one another, with bytes
+// above 0x7F, while keys come and go; a length-bounded key matches only a whole name.
+TEST(PlistDict, LookupsFindWholeNamesOnly) {
+    const char* names[] = {"a", "ab", "abc", "abd", "b", "ba", "bab", "\xC3\xA9", "\xC3\xA9t", "z", "zz"};
+    const char* probes[] = {"a", "ab", "abc", "abcd", "abd", "ac", "b", "ba", "bab", "baa", "\xC3", "\xC3\xA9",
+                            "\xC3\xA9t", "\xC3\xA9tt", "y", "z", "zz", "zzz", "A", ""};
+    Owned root = newDict();
+    auto* dict = static_cast<Dict*>(root.get());
+    std::set<std::string> oracle;
+    const auto check = [&] {
+        for (const char* probe : probes) {
+            const int i = dict->indexOf(probe);
+            if (oracle.count(probe)) {
+                ASSERT_GE(i, 0) << probe;
+                EXPECT_STREQ(dict->getAt(uint32_t(i))->getName(), probe);
+            } else {
+                EXPECT_EQ(i, -1) << probe;
+            }
+        }
+    };
+    for (const char* name : names) {
+        Elem(root.get()).addInt(name, 1);
+        oracle.insert(name);
+        check();
+    }
+    for (const char* gone : {"ab", "a", "zz", "\xC3\xA9"}) {
+        dict->removeAt(uint32_t(dict->indexOf(gone)));
+        oracle.erase(gone);
+        check();
+    }
+    EXPECT_EQ(dict->indexOf("babble", 3), dict->indexOf("bab"));
+    EXPECT_EQ(dict->indexOf("abd", 2), -1);
 }
 
 TEST(PlistArray, GrowsAndRefusesBadIndexes) {
