@@ -20,6 +20,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace {
@@ -87,8 +88,55 @@ void checkInventory(Inventory& inventory, const std::vector<uint32_t>& levelCaps
     }
 }
 
-// The artifact list's own checks come here with its model.
-void checkArtifacts(gameAPI::ArtifactList&) {}
+// Every artifact of the three arrays is of a type, at a level no higher than the
+// highest, on at most one owner and one of its own kind, with no count below 0.
+void checkArtifacts(gameAPI::ArtifactList& list) {
+    using gameAPI::Artifact;
+    const int32_t maxLevel = Artifact::getMaxLevel();
+    const auto check = [&](const Artifact* a) {
+        expect(a && list.contains(a));
+        const int32_t type = a->getType();
+        expect(type >= 0 && type < Artifact::numTypes);
+        expect(a->getLevel() >= 0 && a->getLevel() <= maxLevel);
+        expect(a->getPartsCount() >= 0 && a->countPlayerNotSeen() >= 0 && a->getUpgradeTimestamp() >= 0);
+        const bool unit = a->getUnitsType() < Artifact::kNoUnit;
+        const bool hero = a->getHeroType() < Artifact::kNoHero;
+        const bool tower = a->getTowerType() < Artifact::kNoTower;
+        expect(a->getUnitsType() >= 0 && a->getHeroType() >= 0 && a->getTowerType() >= 0);
+        expect(unit + hero + tower <= 1 && a->isActive() == (unit || hero || tower));
+        expect(!unit || Artifact::isForUnit(type));
+        expect(!hero || Artifact::isForHero(type));
+        expect(!tower || Artifact::isForTower(type));
+    };
+    for (int32_t i = 0; i < list.getArtifactsCount(); ++i) check(list.getArtifactByIndex(i));
+    for (int32_t i = 0; i < list.getDuplicateArtifactsCount(); ++i) check(list.getDuplicateArtifactByIndex(i));
+    for (int32_t i = 0; i < list.getRemainingArtifactsCount(); ++i) check(list.getRemainingArtifactByIndex(i));
+}
+
+// Equips, upgrades, finishes, sells and takes off over what was loaded: a finish
+// raises the level by one only while an upgrade ran, a sale leaves no parts.
+void playArtifacts(gameAPI::ArtifactList& list) {
+    using gameAPI::Artifact;
+    for (int32_t i = 0; i < list.getArtifactsCount() && i < 64; ++i) {
+        Artifact* a = list.getArtifactByIndex(i);
+        const int32_t type = a->getType();
+        if (Artifact::isForUnit(type)) list.activateArtifactForUnit(a, i % 10);
+        else if (Artifact::isForHero(type)) list.activateArtifactForHero(a, i % 3);
+        else list.activateArtifactForTower(a, gameAPI::Building::btGattlingTower + i % 6);
+        list.startUpgrade(type);
+        const bool running = a->isUpgrading();
+        const int32_t level = a->getLevel();
+        if (list.finishNowUpgrade(type)) expect(running && a->getLevel() == level + 1 && !a->isUpgrading());
+        else expect(a->getLevel() == level);
+        if (i % 3 == 0 && list.sellArtifactParts(type)) expect(a->getPartsCount() == 0);
+        list.setArtifactPlayerSeen(type);
+        if (i % 2 == 0) list.deactivateArtifact(a);
+        checkArtifacts(list);
+    }
+    list.addArtifacts(Artifact::tQuantum, 3);
+    list.addCompensationArtifacts(Artifact::tClonning, 1);
+    checkArtifacts(list);
+}
 
 // Activates, upgrades, finishes and sells over what was loaded; the queue is not open,
 // so nothing leaves.
@@ -170,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         checkInventory(base.getInventory(), {}, true);
         checkArtifacts(base.getArtifactList());
+        playArtifacts(base.getArtifactList());
         play(base);
         checkArtifacts(base.getArtifactList());
         gameAPI::gStarBase = nullptr;

@@ -91,6 +91,20 @@ int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
     return percent;
 }
 
+// The hero statistic of every module in the hero type's three slots that carries it.
+int32_t StarBasePower::heroModulePercent(int32_t heroType, int32_t attribute) const {
+    if (!mStarBase) return 0;
+    Inventory& inventory = mStarBase->getInventory();
+    int32_t percent = 0;
+    for (uint32_t slot = 0; slot < Inventory::kHeroSlots; ++slot) {
+        const Module* module = inventory.getModuleFromHero(heroType, slot);
+        if (module && module->hasAttribute(attribute))
+            percent += Module::getStatValue("module_stat_for_hero", attribute, module->getTier(),
+                                            static_cast<int32_t>(module->getLevel()));
+    }
+    return percent;
+}
+
 int32_t StarBasePower::buildingsHealthBonus() const {
     if (!mStarBase) return 0;
     bool seen[36] = {};
@@ -219,7 +233,8 @@ void StarBasePower::recalculateHeroes(bool hp) {
         const Hero* hero = heroes.getHero(i);
         // The heroes that defend the base from a pad of its current state.
         if (!hero || (mSpace ? hero->mSpaceDefencePadUID : hero->mDefencePadUID) == 0) continue;
-        sum += (heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key)) *
+        sum += factor(heroModulePercent(hero->mType, hp ? Module::aHealth : Module::aDamage)) *
+               (heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key)) *
                factor(heroArtifactPercent(hero->mType));
     }
 }

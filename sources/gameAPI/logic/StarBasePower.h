@@ -38,6 +38,8 @@ public:
     // type, by their levels' power rates.
     int32_t towerArtifactPercent(int32_t towerType) const;
     int32_t heroArtifactPercent(int32_t heroType) const;
+    // The percent of a module attribute that the modules in a hero type's slots give.
+    int32_t heroModulePercent(int32_t heroType, int32_t attribute) const;
 
 private:
     void recalculateHp();

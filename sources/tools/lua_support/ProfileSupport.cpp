@@ -1,6 +1,7 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 
 #include "sources/tools/lua_support/army_bindings.h"
+#include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
 
 // Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, then
@@ -13,6 +14,7 @@ void registerProfileSupportExports() {
     lua_support::addModuleClass();
     lua_support::addModulesInventoryHelperClass();
     lua_support::addInventoryClass();
-    // place of the artifact classes
+    lua_support::addArtifactClass();
+    lua_support::addArtifactListClass();
     lua_support::addModulesSupplyPacksShopClass();
 }

@@ -334,6 +334,14 @@ TEST_F(ModulesTest, SellingPartsPaysEveryPartAndSeeingClearsTheNotices) {
     EXPECT_EQ(describe(takeActions()), "sell_excess_module_parts(7,2) modules_set_player_see_setup(7,2)");
     EXPECT_EQ(inventory.getModule(0)->countPlayerNotSeen(), 0);
 
+    // A parts count from the server too large for the sum gives a bounded sum, not a
+    // wrapped (negative) one.
+    Inventory& many = loadModules({{Module::tUnitRaider, Module::tRare, 1, false, 1700000600u}});
+    const int32_t before = mBase->getResource(gameAPI::resources::rtTitan);
+    ASSERT_TRUE(many.sellModuleParts(Module::tUnitRaider, Module::tRare));
+    EXPECT_GE(mBase->getResource(gameAPI::resources::rtTitan), before);
+    EXPECT_EQ(many.getModule(0)->getPartsCount(), 0);
+
     Inventory& fresh = loadModules({{Module::tUnitMarine, Module::tRare, 1, false, 0, 0, 1}});
     EXPECT_TRUE(fresh.isNeedHUDNotification());
     mLog->clear();

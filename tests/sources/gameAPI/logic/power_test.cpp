@@ -5,6 +5,7 @@
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
+#include "tests/sources/gameAPI/logic/ModulesFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -98,6 +99,41 @@ TEST_F(PowerTest, ArtifactsOnATowerTypeRaiseItsTowersByTheirLevelsRates) {
     EXPECT_EQ(power.getValue(""), 2u * (1500 + 200 + 1400) + 10u * 70);
     EXPECT_EQ(power.getBuildingPower(10), 10u * 70 + 2u * 1400);
     EXPECT_EQ(power.getBuildingPower(2), 400u);  // walls are not towers
+}
+
+// A defending hero's hit points and damage are raised by the statistic of every module
+// in its type's slots and by the artifacts on its type.
+TEST_F(PowerTest, AHerosModulesAndArtifactsRaiseItsPower) {
+    useDocument(34, "army/modules");
+    useDocumentText(21,
+                    "<plist version=\"1.0\"><dict><key>base_power_indicator</key><dict><key>art_power_rates</key>"
+                    "<dict><key>heroes</key><array><integer>20</integer></array></dict></dict></dict></plist>");
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    record->clear_builds();
+    addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
+    addBuild(record, 35, Building::btHeroPad, 1, 40, 40)->mutable_hero_defender()->set_hero_type(
+        game_logic::heroes::HERO_TANK);
+    auto* hero = record->mutable_builds(0)->add_heroes();
+    hero->set_hero_type(game_logic::heroes::HERO_TANK);
+    hero->set_level(2);
+    hero->set_grade(1);
+    hero->add_clones()->set_clone_number(0);
+    // An attack module of the tank's, tier 1 at level 1: 1510 % more damage.
+    addWireModule(record->mutable_modules(), {gameAPI::Module::tHeroTank_attack, 0, 1, true});
+    auto* artifact = record->mutable_modules()->add_artifacts();
+    artifact->set_type(static_cast<game_logic::modules::ArtifactType>(gameAPI::Artifact::tHeroesBerserk + 1));
+    artifact->set_hero_type(game_logic::heroes::HERO_TANK);
+    gameAPI::StarBasePower& power = loadBase(profile).getPower();
+    // Level 2 and grade 1: 200 + 10 hit points and 20 + 1 damage.
+    EXPECT_EQ(power.getValue("heroes_dps"), static_cast<uint64_t>(21 * 16.1 * 1.2));
+    const uint64_t heroesHp = power.getValue("base_total_hp") - power.getValue("buildings_hp") -
+                              power.getValue("towers_hp") - power.getValue("walls_hp");
+    EXPECT_EQ(heroesHp, static_cast<uint64_t>(210 * 1.2));  // no health module
+
+    // Taken off, the artifact no longer counts.
+    mBase->getArtifactList().deactivateArtifact(mBase->getArtifactList().getArtifactByIndex(0));
+    EXPECT_EQ(power.getValue("heroes_dps"), static_cast<uint64_t>(21 * 16.1));
 }
 
 }  // namespace
