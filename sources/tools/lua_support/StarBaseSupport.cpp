@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "core/live_object.h"
 #include "core/quv_log.h"
-#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/tools/lua_support/star_base_script.h"
@@ -28,22 +26,6 @@ bool isLiveBase(lua_State* L, const gameAPI::StarBase* base) {
         return false;
     }
     return true;
-}
-
-gameAPI::StarBase* checkLiveBase(lua_State* L) {
-    // A handle of a destroyed base must not reach checkSelf, which raises for it: the
-    // StarBase methods answer with their fallback instead.
-    if (lua::classOf(L, 1) == &lua::classInfo<gameAPI::StarBase>() &&
-        lua_objlen(L, 1) >= sizeof(LuaHandleContainer)) {
-        const auto* handle = static_cast<const LuaHandleContainer*>(lua_touserdata(L, 1));
-        if (!live_object::isLive(handle->slot, handle->generation)) {
-            QUV_LOG_ERROR("StarBase object of a star base that is no longer the current one: it was destroyed\n");
-            debugPrintLuaTraceback(L);
-            return nullptr;
-        }
-    }
-    gameAPI::StarBase* base = lua::checkSelf<gameAPI::StarBase>(L);
-    return isLiveBase(L, base) ? base : nullptr;
 }
 
 namespace {

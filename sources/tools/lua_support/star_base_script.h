@@ -2,11 +2,12 @@
 // What the star base's binding files share: the script classes' C++ types, the
 // current base, and the checks of handles and arguments.
 //
-// A StarBase handle carries the base's live-object generation, so a handle of a
-// replaced base is refused even when the next base takes the freed address. Handles of
-// the base's other objects are plain pointers that the model owns, checked by address
-// against the current base's lists (never by reading the object). Either refusal is a
-// logged error and the method's fallback.
+// A StarBase handle carries the base's live-object generation: a handle of a destroyed
+// base is the Lua argument error with a logged error even when the next base takes the
+// freed address, and a handle of a live base that is not the current one is a logged
+// error and the method's fallback. Handles of the base's other objects are plain
+// pointers that the model owns, checked by address against the current base's lists
+// (never by reading the object): a logged error and the fallback.
 
 #include <cstdint>
 #include <tuple>
@@ -72,10 +73,6 @@ inline gameAPI::StarBase* currentBase() {
 
 // True when `base` is the current base; otherwise logs why the handle is unusable.
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
-// The base of argument 1 when it is the current one: a handle whose base was destroyed
-// (by generation) or is not current is a logged error and null, and so is the class
-// table; any other value raises the Lua argument error.
-gameAPI::StarBase* checkLiveBase(lua_State* L);
 // True when the base lists the object (a null object passes); otherwise a logged error.
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Building* building);
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Garbage* garbage);
@@ -126,8 +123,8 @@ constexpr int baseArity() {
 template <auto F, auto Fallback>
 int baseCall(lua_State* L) {
     using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    gameAPI::StarBase* self = checkLiveBase(L);
-    if (!self) return pushFallback<Fallback, typename S::Ret>(L);
+    gameAPI::StarBase* self = lua::checkSelf<gameAPI::StarBase>(L);
+    if (!isLiveBase(L, self)) return pushFallback<Fallback, typename S::Ret>(L);
     if constexpr (S::member) {
         return lua::detail::invokeAll<typename S::Args, 0>(
             L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });

@@ -138,10 +138,13 @@ TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
     EXPECT_EQ(quests.getUnitsProduced(0), 2);
     step(30.0f);
     EXPECT_EQ(quests.getUnitsProduced(0), 3);
-    // Finishing at once tells every unit of the queue; technologies are no units.
+    // Finishing at once tells every unit of the queue, and the script none of them;
+    // technologies are no units.
+    EXPECT_EQ(mView.count("onProductionTroopCompete"), 3);
     ASSERT_TRUE(port(20)->addToProduction(0, 2));
     ASSERT_TRUE(port(20)->finishProduction());
     EXPECT_EQ(quests.getUnitsProduced(0), 5);
+    EXPECT_EQ(mView.count("onProductionTroopCompete"), 3);
     EXPECT_EQ(techs()->getStoredCount(0), 2);
     for (int32_t unitType = 1; unitType < gameAPI::units::numUnitTypes; ++unitType)
         EXPECT_EQ(quests.getUnitsProduced(unitType), 0) << unitType;

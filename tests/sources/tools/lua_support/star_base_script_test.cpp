@@ -182,12 +182,18 @@ TEST_F(StarBaseScript, AStarBaseOfAReplacedBaseIsALoggedErrorNotFreedMemory) {
     // The session builds the next base while the old one still exists, then drops it.
     auto profile = profileIn(game_logic::profile_data::MODE_DEVELOPER);
     auto next = std::make_unique<gameAPI::StarBase>(profile, &mView);
-    mBase.reset();
     gameAPI::gStarBase = next.get();
+    // Still alive but no longer current: a logged error and the fallback.
     check({
         {"old:getMode()", "6", "StarBase object of a star base that is no longer the current one"},
         {"old:getBuildingOfType(0, 0)", "nil", "no longer the current one"},
         {"old:dev_buildingRemove(hq)", "false", "no longer the current one"},
+    });
+    // Destroyed: the argument error, logged.
+    mBase.reset();
+    check({
+        {"select(2, pcall(old.getMode, old)):find('object was already destroyed') ~= nil", "true",
+         "StarBase object used after it was destroyed"},
         // The old base's building on the new base is refused before the model removes it.
         {"StarBaseHelper:getStarBase():dev_buildingRemove(hq)", "false", "Building object"},
         {"StarBaseHelper:getStarBase():getMode()", "4", ""},
@@ -207,8 +213,10 @@ TEST_F(StarBaseScript, AStarBaseHandleIsRefusedWhenTheNextBaseTakesTheFreedAddre
     gameAPI::gStarBase = new (block) gameAPI::StarBase(developer, &mView);
     ASSERT_EQ(static_cast<void*>(gameAPI::gStarBase), block);
     check({
-        {"old:getMode()", "6", "no longer the current one: it was destroyed"},
-        {"old:getBuildingsCount(0)", "-1", "it was destroyed"},
+        {"select(2, pcall(old.getMode, old)):find('object was already destroyed') ~= nil", "true",
+         "StarBase object used after it was destroyed"},
+        {"select(2, pcall(old.getBuildingsCount, old, 0)):find('object was already destroyed') ~= nil", "true",
+         "StarBase object used after it was destroyed"},
         {"StarBaseHelper:getStarBase():getMode()", "4", ""},
     });
     gameAPI::StarBase* next = gameAPI::gStarBase;

@@ -158,7 +158,7 @@ bool ProductionProcess::update(float dt) {
         budget = g.elapsed;
         if (budget < static_cast<float>(itemTime)) return true;
         takeItem(index);
-        mProducer->onItemProduced(type);
+        mProducer->onItemProduced(type, true);
         int32_t same = -1;
         for (unsigned i = 0; i < mQueue.size(); ++i)
             if (mQueue[i].type == type && mQueue[i].count > 0) same = static_cast<int32_t>(i);
@@ -226,7 +226,8 @@ bool ProductionProcess::finishNow() {
     }
     if (!ownerValid()) return false;
     for (ProductionGroup& g : mQueue)
-        for (int32_t i = 0; i < g.count; ++i) mProducer->onItemProduced(g.type);
+        // Finishing at once tells the script nothing per item.
+        for (int32_t i = 0; i < g.count; ++i) mProducer->onItemProduced(g.type, false);
     mQueue.clear();
     mProducer->onQueueDone(false);
     delete this;
@@ -603,11 +604,11 @@ bool Producer::removeFromStore(int32_t type, int32_t count) {
     return false;
 }
 
-void Producer::onItemProduced(int32_t type) {
+void Producer::onItemProduced(int32_t type, bool notify) {
     addToStore(type, 1);
     StarBase* base = mOwner->getStarBase();
     if (mUnits && base) base->getQuestList().onUnitProduced(type);
-    if (base && base->hasScriptObject())
+    if (notify && base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopCompete" : "onProductionTechsCompete",
                          {ScriptArg::i(mOwner->getUID())});
 }

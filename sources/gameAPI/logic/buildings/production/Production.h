@@ -153,8 +153,9 @@ public:
     int32_t itemCost(int32_t type, int32_t level) const;
     int32_t itemCostResource(int32_t type, int32_t level) const;
     int32_t placesOf(int32_t type) const;
-    // A finished item into the store, with its notices.
-    void onItemProduced(int32_t type);
+    // A finished item into the store, told to the quest list; `notify` tells the script
+    // too.
+    void onItemProduced(int32_t type, bool notify);
     // The queue ran out or was finished at once.
     void onQueueDone(bool notify);
     void notifyStarted();
