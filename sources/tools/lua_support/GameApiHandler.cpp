@@ -12,6 +12,8 @@ GameApiHandler::~GameApiHandler() { detach(); }
 bool GameApiHandler::attach(gameAPI::StarBase& base) {
     detach();
     mBase = &base;
+    mBaseSlot = base.liveSlot();
+    mBaseGeneration = base.liveGeneration();
     base.setView(this);
     lua_State* L = gLuaState;
     if (!L) {
@@ -33,8 +35,10 @@ bool GameApiHandler::attach(gameAPI::StarBase& base) {
 void GameApiHandler::detach() {
     if (mRef != LuaObjectRef::none && gLuaState) luaQuv::releaseRef(gLuaState, mRef);
     mRef = LuaObjectRef::none;
-    if (mBase && &mBase->getView() == this) mBase->setView(nullptr);
+    if (mBase && live_object::isLive(mBaseSlot, mBaseGeneration) && &mBase->getView() == this)
+        mBase->setView(nullptr);
     mBase = nullptr;
+    mBaseSlot = live_object::kNoSlot;
 }
 
 bool GameApiHandler::hasScriptObject() const { return mRef != LuaObjectRef::none && gLuaState != nullptr; }

@@ -6,6 +6,7 @@
 // Every call is protected: an error inside the handler is logged and goes no further,
 // and the Lua stack is left as the call found it (empty when native code calls).
 
+#include "core/live_object.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 
@@ -19,7 +20,6 @@ class GameApiHandler final : public gameAPI::StarBaseView {
 public:
     // `map` takes the map-object calls (the null view's when null).
     explicit GameApiHandler(gameAPI::StarBaseView* map = nullptr);
-    // Detach (or destroy the handler) before its base goes.
     ~GameApiHandler() override;
     GameApiHandler(const GameApiHandler&) = delete;
     GameApiHandler& operator=(const GameApiHandler&) = delete;
@@ -28,7 +28,8 @@ public:
     // logged) when the function is missing or gives no table or userdata; the base then
     // still gets this view, which calls nothing.
     bool attach(gameAPI::StarBase& base);
-    // Gives the reference back and the base its null view, when it still has this one.
+    // Gives the reference back and the base its null view, when the base is still there
+    // and still has this one.
     void detach();
     LuaObjectRef getRef() const { return mRef; }
 
@@ -54,6 +55,9 @@ public:
 private:
     gameAPI::StarBaseView* mMap;
     gameAPI::StarBase* mBase = nullptr;
+    // The base may be destroyed before its handler: only touched while it is alive.
+    uint32_t mBaseSlot = live_object::kNoSlot;
+    uint32_t mBaseGeneration = 0;
     LuaObjectRef mRef = LuaObjectRef::none;
 };
 

@@ -107,5 +107,15 @@ TEST_F(GameApiHandlerTest, NothingIsCalledWithoutABaseOrAHandler) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(GameApiHandlerTest, AHandlerOutlivingItsBaseLeavesTheFreedBaseAlone) {
+    loadBase(ownProfile());
+    GameApiHandler handler;
+    ASSERT_TRUE(handler.attach(*mBase));
+    mBase.reset();
+    handler.detach();  // would write the freed base's view
+    callGameApiHandler("onTyped", 1);
+    EXPECT_EQ(calls(), "");
+}
+
 }  // namespace
 }  // namespace lua_support_test
