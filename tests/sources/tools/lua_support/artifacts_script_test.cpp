@@ -74,15 +74,6 @@ void addArtifact(game_logic::modules::PlayerModules* modules, int32_t type, uint
     a->set_upgrade_notification_shown(true);
 }
 
-void registerArtifactClassesOnce() {
-    static const bool done = [] {
-        lua_support::addArtifactClass();
-        lua_support::addArtifactListClass();
-        return true;
-    }();
-    (void)done;
-}
-
 class ArtifactScriptTest : public ScriptTest {
 protected:
     static void SetUpTestSuite() { server = new test::GsTestServer(); }
@@ -95,11 +86,6 @@ protected:
         ScriptTest::SetUp();
         ASSERT_TRUE(server && server->ok());
         server->reset();
-        // The state again, now with the army's classes.
-        luaQuv::close();
-        registerArtifactClassesOnce();
-        luaQuv::create();
-        L = gLuaState;
         ASSERT_TRUE(run(kHandlerScript));
         useDocumentText(34, kModules);
 
