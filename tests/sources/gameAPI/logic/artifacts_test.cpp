@@ -235,9 +235,24 @@ TEST_F(ArtifactsTest, ATowerArtifactDealsTheSameChancesFromTheSameSeedsAndClock)
         for (int i = 0; i < 12; ++i) run += random.getRandomValue() ? '1' : '0';
         game_random::setSeedSource(previous);
     }
-    game_random::setClockSource(previousClock);
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(std::count(runs[0].begin(), runs[0].end(), '1'), 3);  // one in every four
+
+    // Successes are spaced by the installed clock, not the game tools' one.
+    struct SteppedClock : GameRandomClock {
+        double now() override { return seconds; }
+        double seconds = 0.0;
+    } stepped;
+    game_random::setClockSource(&stepped);
+    GameRandom always;
+    ASSERT_TRUE(always.init(1, 1, 10.0));
+    std::string spaced;
+    for (double at : {0.0, 5.0, 10.0, 19.0, 20.0}) {
+        stepped.seconds = at;
+        spaced += always.getRandomValue() ? '1' : '0';
+    }
+    game_random::setClockSource(previousClock);
+    EXPECT_EQ(spaced, "10101");
 }
 
 TEST_F(ArtifactsTest, EquippingAndTakingOffQueueTheirActionsAndMoveThePower) {
