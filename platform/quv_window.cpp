@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,12 +62,6 @@ bool gSplashVisible = false;
 GLuint gSplashTexture = 0;
 int gSplashWidth = 0;
 int gSplashHeight = 0;
-// The splash picture and a white block of one font pixel, each read through a framebuffer:
-// the splash and its label are copied onto the window, pixel for pixel, which needs no
-// shader (a software renderer would have to compile one before the first picture shows).
-GLuint gSplashFbo = 0;
-GLuint gWhiteTexture = 0;
-GLuint gWhiteFbo = 0;
 LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
@@ -245,24 +238,6 @@ void presentPendingAd() {
     adSimulator::finish(choice == 8888);
 }
 
-// Copies a w x h block of the read framebuffer's origin to (x, y) of the window, y down.
-void copyToWindow(GLuint from, int w, int h, int x, int y, int windowHeight) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBlitFramebuffer(0, 0, w, h, x, windowHeight - y - h, x + w, windowHeight - y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-}
-
-// The label's lit font pixels, each a copied white block.
-void copyText(const char* text, int x, int y, int windowHeight) {
-    for (const char* p = text; *p; ++p, x += (bitmap_font::kGlyphWidth + 1) * kPixel) {
-        const uint8_t* rows = bitmap_font::glyph(*p);
-        if (!rows) continue;
-        for (int r = 0; r < bitmap_font::kGlyphHeight; ++r)
-            for (int c = 0; c < bitmap_font::kGlyphWidth; ++c)
-                if (rows[r] & (0x10 >> c))
-                    copyToWindow(gWhiteFbo, kPixel, kPixel, x + c * kPixel, y + r * kPixel, windowHeight);
-    }
-}
-
 void drawText(const char* text, int x, int y) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
@@ -293,15 +268,6 @@ void drawLoadingScreen(bool clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!gSplashVisible && !gWaitOverlay) return;
-    if (gSplashVisible && !gWaitOverlay && gWhiteFbo && (gSplashFbo || !gSplashTexture)) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (gSplashFbo)
-            copyToWindow(gSplashFbo, gSplashWidth, gSplashHeight, (w - gSplashWidth) / 2, (h - gSplashHeight) / 2, h);
-        copyText(gLabel.text(), w - 130, h - 50 + (kLabelHeight - bitmap_font::kGlyphHeight * kPixel) / 2, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
     // Plain fixed-function drawing over whatever the renderer left bound.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glUseProgram(0);
@@ -327,11 +293,10 @@ void drawLoadingScreen(bool clear) {
             glBindTexture(GL_TEXTURE_2D, gSplashTexture);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             glBegin(GL_QUADS);
-            // The picture's rows run bottom first.
-            glTexCoord2f(0, 1), glVertex2f(x, y);
-            glTexCoord2f(1, 1), glVertex2f(x + gSplashWidth, y);
-            glTexCoord2f(1, 0), glVertex2f(x + gSplashWidth, y + gSplashHeight);
-            glTexCoord2f(0, 0), glVertex2f(x, y + gSplashHeight);
+            glTexCoord2f(0, 0), glVertex2f(x, y);
+            glTexCoord2f(1, 0), glVertex2f(x + gSplashWidth, y);
+            glTexCoord2f(1, 1), glVertex2f(x + gSplashWidth, y + gSplashHeight);
+            glTexCoord2f(0, 1), glVertex2f(x, y + gSplashHeight);
             glEnd();
             glBindTexture(GL_TEXTURE_2D, 0);
             glDisable(GL_TEXTURE_2D);
@@ -418,60 +383,27 @@ public:
     void afterFrame() override { quv_window::afterFrame(); }
 };
 
-// A texture of the given pixels (B, G, R, A bytes, bottom row first) and a framebuffer to
-// read it through; false (both deleted) when the framebuffer is not complete.
-bool makeReadable(GLuint& texture, GLuint& fbo, int w, int h, const void* pixels) {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Unsized, in the window's byte order: the copy is then a plain one.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (complete) return true;
-    QUV_LOG_WARNING("The splash cannot be copied; it is drawn\n");
-    glDeleteFramebuffers(1, &fbo);
-    fbo = 0;
-    return false;
-}
-
 void loadSplash() {
-    const uint32_t white[kPixel * kPixel] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    if (!makeReadable(gWhiteTexture, gWhiteFbo, kPixel, kPixel, white)) {
-        glDeleteTextures(1, &gWhiteTexture);
-        gWhiteTexture = 0;
-    }
     SDL_Surface* bmp = SDL_LoadBMP(kSplashPath);
     if (!bmp) {
         QUV_LOG_WARNING("No splash picture at '%s': %s\n", kSplashPath, SDL_GetError());
         return;
     }
-    SDL_Surface* bgra = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(bmp);
-    if (!bgra) return;
-    // Bottom row first, as the window's rows run.
-    std::vector<uint32_t> rows(size_t(bgra->w) * size_t(bgra->h));
-    for (int y = 0; y < bgra->h; ++y)
-        std::memcpy(&rows[size_t(bgra->h - 1 - y) * size_t(bgra->w)],
-                    static_cast<const uint8_t*>(bgra->pixels) + size_t(y) * size_t(bgra->pitch), size_t(bgra->w) * 4);
-    gSplashWidth = bgra->w;
-    gSplashHeight = bgra->h;
-    SDL_FreeSurface(bgra);
-    makeReadable(gSplashTexture, gSplashFbo, gSplashWidth, gSplashHeight, rows.data());
-}
-
-void deleteSplash() {
-    if (gSplashFbo) glDeleteFramebuffers(1, &gSplashFbo);
-    if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
-    if (gWhiteFbo) glDeleteFramebuffers(1, &gWhiteFbo);
-    if (gWhiteTexture) glDeleteTextures(1, &gWhiteTexture);
-    gSplashFbo = gSplashTexture = gWhiteFbo = gWhiteTexture = 0;
+    if (!rgba) return;
+    glGenTextures(1, &gSplashTexture);
+    glBindTexture(GL_TEXTURE_2D, gSplashTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gSplashWidth = rgba->w;
+    gSplashHeight = rgba->h;
+    SDL_FreeSurface(rgba);
 }
 
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
@@ -602,7 +534,8 @@ int run() {
 void destroy() {
     gWaitOverlay = false;
     textField::hide();
-    deleteSplash();
+    if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
+    gSplashTexture = 0;
     gSplashVisible = false;
     gWindowReady = false;
     tearDown();
@@ -610,7 +543,8 @@ void destroy() {
 
 void hideSplash() {
     gSplashVisible = false;
-    deleteSplash();
+    if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
+    gSplashTexture = 0;
 }
 
 bool isSplashVisible() { return gSplashVisible; }
