@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/config.h"
@@ -387,6 +388,17 @@ void setActionsUrl(const char* url) {
 }
 
 const char* getActionsUrl() { return gRequestAction.c_str(); }
+
+std::string starBaseRequestPath(const char* name) {
+    constexpr std::string_view kActions = "/apply_actions";
+    std::string_view base = gRequestAction.c_str();
+    if (base.ends_with(kActions)) base.remove_suffix(kActions.size());
+    if (base.empty()) base = "proto_gs_api/star_base/owner";
+    std::string path(base);
+    path += '/';
+    path += name ? name : "";
+    return path;
+}
 
 void addAction(const char* name, const Param* params, int count) {
     if (count < 0 || count > kMaxActionParams || (count > 0 && !params)) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "core/containers/simple_string.h"
 #include "core/containers/uni_param.h"
@@ -96,6 +97,10 @@ void shutdown();
 void reset();
 void setActionsUrl(const char* url);
 const char* getActionsUrl();
+// The current star base's request path joined with `name` by "/": the actions path
+// without its "/apply_actions" ("proto_gs_api/star_base/owner/<name>" for the own base,
+// which is also the path while there is none).
+std::string starBaseRequestPath(const char* name);
 
 // The game model's entry: time now, the pending unit order first, the no-action
 // countdown restarted, not forced. At most six arguments; more adds nothing.

@@ -1,7 +1,6 @@
 #include "sources/tools/lua_support/BindingRequest.h"
 
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "core/prerequisites.h"
@@ -9,17 +8,6 @@
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace lua_support {
-
-std::string starBaseRequestPath(const char* name) {
-    constexpr std::string_view kActions = "/apply_actions";
-    std::string_view base = gameAPI::protocol::getActionsUrl();
-    if (base.ends_with(kActions)) base.remove_suffix(kActions.size());
-    if (base.empty()) base = "proto_gs_api/star_base/owner";
-    std::string path(base);
-    path += '/';
-    path += name ? name : "";
-    return path;
-}
 
 void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
     const uint8_t byte = value ? 1 : 0;

@@ -11,13 +11,11 @@
 
 #include "core/event.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/protocol/protocol.h"
 
 namespace lua_support {
 
-// The current star base's request path joined with `name` by "/": the action queue's
-// path without its "/apply_actions" ("proto_gs_api/star_base/owner/<name>" for the own
-// base, which is also the path while the queue has none).
-std::string starBaseRequestPath(const char* name);
+using gameAPI::protocol::starBaseRequestPath;
 
 // Raw parameter forms the server reads for a few requests: one byte of a truth value,
 // and a 32-bit integer as its four bytes, least significant first.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
@@ -28,15 +27,6 @@ constexpr const char* kHeroTypeNames[Inventory::kHeroTypes] = {"tank", "killer",
 
 const char* heroTypeName(int32_t heroType) {
     return heroType >= 0 && heroType < Inventory::kHeroTypes ? kHeroTypeNames[heroType] : "";
-}
-
-// The current base's request path (the actions path without "/apply_actions") and the name.
-std::string requestPath(const char* name) {
-    constexpr std::string_view kActions = "/apply_actions";
-    std::string_view base = protocol::getActionsUrl();
-    if (base.ends_with(kActions)) base.remove_suffix(kActions.size());
-    if (base.empty()) base = "proto_gs_api/star_base/owner";
-    return std::string(base) + "/" + name;
 }
 
 }  // namespace
@@ -374,8 +364,8 @@ bool Inventory::requestCurrentModules() {
     const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn && !mRequestHandle &&
                      !mBuySupplyPackRequestHandle;
     if (!SB_CHECK(can, "can")) return false;
-    mRequestHandle = sendRequest("mRequestHandle != GS_HANDLE_INVALID", requestPath("player_modules").c_str(),
-                                 gs_protocol::KeyValues());
+    mRequestHandle = sendRequest("mRequestHandle != GS_HANDLE_INVALID",
+                                 protocol::starBaseRequestPath("player_modules").c_str(), gs_protocol::KeyValues());
     return mRequestHandle != nullptr;
 }
 
@@ -405,7 +395,7 @@ bool Inventory::buySupplyPack(const char* pack, bool isModuleTutorial) {
     const bool byCrystals = ModulesSupplyPacks::isPackByCrystals(pack);
     const int32_t costType = byCrystals ? 0 : ModulesSupplyPacks::getPackCostType(pack);
     mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID",
-                                              requestPath("buy_supply_pack").c_str(), params);
+                                              protocol::starBaseRequestPath("buy_supply_pack").c_str(), params);
     if (!mBuySupplyPackRequestHandle) return false;
     if (!isModuleTutorial) {
         if (byCrystals) mStarBase->addCrystals(-cost, "buy supply pack");
@@ -443,7 +433,7 @@ bool Inventory::buyFreeRandomModule() {
     gs_protocol::addInt32(params, "safe_id", 0);
     gs_protocol::addInt32(params, "free_count", used);
     mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID",
-                                              requestPath("buy_random_module").c_str(), params);
+                                              protocol::starBaseRequestPath("buy_random_module").c_str(), params);
     if (!mBuySupplyPackRequestHandle) return false;
     mFreeModulesNum -= used;
     return true;
