@@ -200,6 +200,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     if (profile.has_modules_summon() && profile.modules_summon().has_free_summons())
         mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
     mArtifactList.load(main.modules());
+    mArtifactProtections.load(&main.artifact_protections());
     if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
 
     if (mState == stateSpace)

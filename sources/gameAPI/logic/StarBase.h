@@ -18,6 +18,7 @@
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/logic/army/ArtifactProtections.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -277,6 +278,7 @@ public:
     const ResourceWS& getResourceWS() const { return mResourceWS; }
     Inventory& getInventory() { return mInventory; }
     ArtifactList& getArtifactList() { return mArtifactList; }
+    const ArtifactProtections& getArtifactProtections() const { return mArtifactProtections; }
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Missions& getMissions() { return mMissions; }
@@ -343,6 +345,7 @@ private:
     Tutorial mTutorial;
     Inventory mInventory{this};
     ArtifactList mArtifactList{this};
+    ArtifactProtections mArtifactProtections;
     int32_t mSelectedSurface = 0;
     bool mPurchasedSurfaces[kNumSurfaces] = {true};
     StarBaseView* mView;

@@ -239,9 +239,17 @@ void StarBasePower::recalculateHeroes(bool hp) {
     }
 }
 
+// "base_power_indicator.anti_artifact_rates"[level] in percent for every protection held.
 void StarBasePower::recalculateAntiArtifacts() {
-    // The artifact protections of the base come with the artifact model.
     mAntiArtifactRate = 0.0;
+    if (!mStarBase) return;
+    plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("anti_artifact_rates");
+    const ArtifactProtections& protections = mStarBase->getArtifactProtections();
+    for (int32_t type = 0; type < ArtifactProtections::kNumTypes; ++type) {
+        const int32_t level = protections.getLevel(type);
+        if (level != 0) mAntiArtifactRate += rates.getAt(level).getFloat(0.0f);
+    }
+    mAntiArtifactRate *= 0.01;
 }
 
 void StarBasePower::recalculate(bool space, const char* group) {

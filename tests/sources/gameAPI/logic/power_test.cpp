@@ -101,6 +101,30 @@ TEST_F(PowerTest, ArtifactsOnATowerTypeRaiseItsTowersByTheirLevelsRates) {
     EXPECT_EQ(power.getBuildingPower(2), 400u);  // walls are not towers
 }
 
+// Each protection held raises the hit points by its level's rate; damage is not raised.
+TEST_F(PowerTest, ArtifactProtectionsRaiseTheHitPointsByTheirLevelsRates) {
+    useDocumentText(21,
+                    "<plist version=\"1.0\"><dict><key>base_power_indicator</key><dict><key>anti_artifact_rates</key>"
+                    "<array><real>0</real><real>10</real><real>20</real></array></dict></dict></plist>");
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    auto* record = profile.mutable_star_base();
+    record->clear_builds();
+    addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
+    addBuild(record, 2, Building::btWall, 1, 60, 60);
+    auto* protections = record->mutable_artifact_protections();
+    const uint32_t levels[][2] = {{1, 1}, {5, 2}, {9, 0}};  // wire type, level
+    for (const auto& [type, level] : levels) {
+        auto* protection = protections->add_protections();
+        protection->set_artifact_type(static_cast<game_logic::modules::ArtifactType>(type));
+        protection->set_protect_level(level);
+    }
+    gameAPI::StarBase& base = loadBase(profile);
+    EXPECT_EQ(base.getArtifactProtections().getLevel(4), 2);
+    // (1500 + 200) x 2.0 x (1 + 0.10 + 0.20)
+    EXPECT_EQ(base.getPower().getValue(""), 4420u);
+    EXPECT_EQ(base.getPower().getBuildingPower(2), 400u);
+}
+
 // A defending hero's hit points and damage are raised by the statistic of every module
 // in its type's slots and by the artifacts on its type.
 TEST_F(PowerTest, AHerosModulesAndArtifactsRaiseItsPower) {
