@@ -63,6 +63,9 @@ void prepareToStart() {
     info.renderApi = 0;
     info.resolutionScale = 1.0f;
     info.inputScale = 1.0f;
+    // The first frame (the splash over the first page) waits neither for the main
+    // target's storage nor for programs it does not draw with.
+    Render::setQuickStart(true);
     app::init(info);
 
     if (Render* render = Render::get()) render->resize(quv_window::kClientWidth, quv_window::kClientHeight);
