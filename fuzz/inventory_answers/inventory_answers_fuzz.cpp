@@ -124,11 +124,14 @@ void playArtifacts(gameAPI::ArtifactList& list) {
         else if (Artifact::isForHero(type)) list.activateArtifactForHero(a, i % 3);
         else list.activateArtifactForTower(a, gameAPI::Building::btGattlingTower + i % 6);
         list.startUpgrade(type);
-        const bool running = a->isUpgrading();
-        const int32_t level = a->getLevel();
-        if (list.finishNowUpgrade(type)) expect(running && a->getLevel() == level + 1 && !a->isUpgrading());
-        else expect(a->getLevel() == level);
-        if (i % 3 == 0 && list.sellArtifactParts(type)) expect(a->getPartsCount() == 0);
+        // Operations by type work on the first artifact of the type; a list from the
+        // server may hold more than one.
+        Artifact* first = list.getArtifactByType(type);
+        const bool running = first->isUpgrading();
+        const int32_t level = first->getLevel();
+        if (list.finishNowUpgrade(type)) expect(running && first->getLevel() == level + 1 && !first->isUpgrading());
+        else expect(first->getLevel() == level);
+        if (i % 3 == 0 && list.sellArtifactParts(type)) expect(first->getPartsCount() == 0);
         list.setArtifactPlayerSeen(type);
         if (i % 2 == 0) list.deactivateArtifact(a);
         checkArtifacts(list);
