@@ -67,9 +67,9 @@
     X(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator")   \
     X(gameAPI::AntimatterStorage, "AntimatterStorage")                           \
     X(gameAPI::CorporateHQ, "CorporateHQ")                                       \
-    X(gameAPI::Garbage, "Garbage")                                               \
-    X(gameAPI::Decoration, "Decoration")                                         \
-    X(gameAPI::Shield, "Shield")
+    Bound(gameAPI::Garbage, "Garbage")                                           \
+    Bound(gameAPI::Decoration, "Decoration")                                     \
+    Bound(gameAPI::Shield, "Shield")
 
 // Classes of other subsystems that the star base's methods hand out.
 #define QUV_STAR_BASE_FOREIGN_CLASSES(X)                 \

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 
 namespace gameAPI {
 
-class Decoration : public BaseObjectUID {
+// Held by scripts through checked handles (LiveObject): a sold decoration is refused,
+// never read.
+class Decoration : public BaseObjectUID, public LiveObject {
 public:
     static constexpr int32_t numDecorationTypes = 28;
 

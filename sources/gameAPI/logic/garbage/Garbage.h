@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
@@ -19,7 +20,9 @@ namespace gameAPI {
 
 class RemoveGarbageProcess;
 
-class Garbage : public BaseObjectUID {
+// Held by scripts through checked handles (LiveObject): a removed object is refused,
+// never read.
+class Garbage : public BaseObjectUID, public LiveObject {
 public:
     enum Type : int32_t {
         gtAsteroid1 = 0,
