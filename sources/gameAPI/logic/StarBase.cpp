@@ -583,8 +583,10 @@ int32_t StarBase::getHeadquartersLevel() const {
 }
 
 Headquarters* StarBase::firstHeadquarters() const {
-    const auto& list = mBuildings[Building::btHeadquarters];
-    return list.empty() ? nullptr : static_cast<Headquarters*>(list.front());
+    // One under construction holds nothing and is not in the totals, so it takes no excess.
+    for (Building* b : mBuildings[Building::btHeadquarters])
+        if (b->getLevel() > 0) return static_cast<Headquarters*>(b);
+    return nullptr;
 }
 
 Building* StarBase::findBuilding(int32_t uid) const {

@@ -140,6 +140,24 @@ TEST_F(ResourcesTest, HeadquartersKeepsForcedAntimatterBeyondItsCapacityAsExcess
     EXPECT_EQ(hq->getResource(rtAntimatter), 970.0);
 }
 
+// A second headquarters still under construction, listed first, takes none of the
+// forced excess: the totals count only built storages.
+TEST_F(ResourcesTest, ForcedAntimatterExcessGoesToABuiltHeadquarters) {
+    ProfileData profile = ownProfile();
+    profile.mutable_player_info()->set_antimatter(900);
+    auto* record = profile.mutable_star_base();
+    record->clear_builds();
+    addBuild(record, 1, Building::btHeadquarters, 0, 10, 10);
+    addBuild(record, 2, Building::btHeadquarters, 3, 30, 30);  // capacity 1000
+    StarBase& base = load(profile);
+    ASSERT_EQ(base.getBuildingOfType(Building::btHeadquarters, 0)->getLevel(), 0);
+    ASSERT_TRUE(base.addResource(rtAntimatter, 300, true));
+    EXPECT_EQ(base.getResource(rtAntimatter), 1200);
+    EXPECT_EQ(held(2, rtAntimatter), 1200.0);
+    EXPECT_EQ(held(1, rtAntimatter), 0.0);
+    expectCountMatchesStorages(rtAntimatter);
+}
+
 TEST_F(ResourcesTest, AStorageUnderConstructionHoldsNothingUntilItIsBuilt) {
     // Energy storages 4 (level 0, its construction under way) and 5 (built), each
     // recorded with 700 energy.
