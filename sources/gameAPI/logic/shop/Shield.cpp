@@ -17,13 +17,17 @@ bool validType(int32_t type) {
 
 // The type's dictionary of the "shield" document; empty for a type outside the four.
 plist::Elem infoOf(int32_t type) {
-    static const char* const kNames[Shield::numShieldTypes] = {"one_day", "two_days", "week", "after_battle"};
-    const plist::Elem attr = validType(type) ? cfg::get(cfg::docShield).get(kNames[type]) : plist::Elem();
+    const plist::Elem attr = validType(type) ? cfg::get(cfg::docShield).get(Shield::getTypeName(type)) : plist::Elem();
     CFG_CHECK_VALID(attr, "attr.isValid()");
     return attr;
 }
 
 }  // namespace
+
+const char* Shield::getTypeName(int32_t type) {
+    static const char* const kNames[numShieldTypes] = {"one_day", "two_days", "week", "after_battle"};
+    return validType(type) ? kNames[type] : "";
+}
 
 void Shield::clear() {
     mShieldTime = 0;

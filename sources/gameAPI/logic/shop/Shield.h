@@ -29,6 +29,8 @@ public:
     int32_t getRemainedTime(int32_t type) const;
 
     // The "shield" document's values of a type: durations in seconds and the price.
+    // The type's key in the "shield" document; "" (asserted) outside the four types.
+    static const char* getTypeName(int32_t type);
     static int32_t getInfo_shieldDurationDays(int32_t type);
     static int32_t getInfo_shieldReloadDays(int32_t type);
     static int32_t getInfo_shieldCrystalCost(int32_t type);
