@@ -45,6 +45,24 @@ BatchKey::BatchKey(const Sprite* s)
 
 }  // namespace static_batching
 
+BatchQuad::BatchQuad(const Sprite* s) : BatchQuad(s, s->getSize()[0] / 2, s->getSize()[1] / 2) {}
+
+BatchQuad::BatchQuad(const Sprite* s, float halfW, float halfH)
+    : hw(halfW),
+      hh(halfH),
+      cx(s->getPosition()[0] + halfW),
+      cy(s->getPosition()[1] + halfH),
+      sx(s->getScale()[0]),
+      sy(s->getScale()[1]),
+      cosA(s->getRotation() != 0.f ? std::cos(s->getRotation() * 0.017453292f) : 1.f),
+      sinA(s->getRotation() != 0.f ? std::sin(s->getRotation() * 0.017453292f) : 0.f),
+      material(s->getMaterial()),
+      flips(s->getFlags() & (SPRITE_FLAG_FLIP_X | SPRITE_FLAG_FLIP_Y)),
+      rotated(s->getRotation() != 0.f) {
+    // One block, as the writer loads it: four single stores could not be forwarded to it.
+    std::memcpy(color, s->getColor(), sizeof(color));
+}
+
 // The nodes of one layer stand together in the list. Each texture-and-flags key of the
 // layer maps to its tail-most node, so that an insertion finds its place without walking
 // the list. While no node's key has changed since it was indexed, each key's nodes stand
@@ -161,31 +179,11 @@ V4 load4(const float* p) {
 void store4(float* p, V4 v) { std::memcpy(p, &v, sizeof(v)); }
 
 // A sprite's record, read from the sprite.
-void readQuad(BatchQuad& q, const Sprite* s) {
-    const float* pos = s->getPosition();
-    const float* size = s->getSize();
-    const float* scale = s->getScale();
-    const float hw = size[0] / 2, hh = size[1] / 2;
-    const float hx[4] = {-hw, hw, -hw, hw}, hy[4] = {-hh, -hh, hh, hh};
-    std::memcpy(q.hx, hx, sizeof(hx));
-    std::memcpy(q.hy, hy, sizeof(hy));
-    q.cx = pos[0] + hw;
-    q.cy = pos[1] + hh;
-    q.sx = scale[0];
-    q.sy = scale[1];
-    q.rotated = s->getRotation() != 0.f;
-    if (q.rotated) {
-        const float a = s->getRotation() * 0.017453292f;
-        q.cosA = std::cos(a);
-        q.sinA = std::sin(a);
-    } else {
-        q.cosA = 1.f;
-        q.sinA = 0.f;
-    }
-    std::memcpy(q.color, s->getColor(), sizeof(q.color));
-    q.material = s->getMaterial();
-    q.flips = s->getFlags() & (SPRITE_FLAG_FLIP_X | SPRITE_FLAG_FLIP_Y);
-}
+void readQuad(BatchQuad& q, const Sprite* s) { q = BatchQuad(s); }
+
+// The corners' sides of the centre, top-left, top-right, bottom-left, bottom-right.
+constexpr V4 kCornerX = {-1.f, 1.f, -1.f, 1.f};
+constexpr V4 kCornerY = {-1.f, -1.f, 1.f, 1.f};
 
 // Writes the quads of a batch's records (two triangles each) and measures their bounds.
 class QuadWriter {
@@ -204,8 +202,8 @@ public:
             mHaveTex = true;
         }
         // Corners in the order top-left, top-right, bottom-left, bottom-right.
-        V4 cx = (mAX + load4(q.hx)) * q.sx;
-        V4 cy = (mAY + load4(q.hy)) * q.sy;
+        V4 cx = (mAX + kCornerX * q.hw) * q.sx;
+        V4 cy = (mAY + kCornerY * q.hh) * q.sy;
         if (q.rotated) {
             const V4 dx = cx;
             cx = dx * q.cosA - cy * q.sinA;
@@ -254,6 +252,10 @@ std::vector<BatchNode*> gRun;
 // Batches whose records are baked again in this update, and the next batch place.
 std::vector<SpriteBatch*> gRebake;
 uint32_t gNextOrder = 0;
+// The record storage of the batches grouped again, handed in list order to the batches made
+// in the same update, so that a regroup reuses memory already mapped and cached.
+std::vector<std::vector<BatchQuad>> gSpareQuads;
+size_t gNextSpare = 0;
 
 // Gives the batch's nodes up (they keep no batch) and frees the record.
 void unbatch(SpriteBatch* b) {
@@ -265,10 +267,12 @@ void unbatch(SpriteBatch* b) {
     delete b;
 }
 
-// Bakes the batch's records into a new mesh and batch sprite and appends the batch to the
-// list; false (nothing made) when no mesh could take the vertices.
-bool bake(SpriteBatch* b) {
-    const auto count = static_cast<uint32_t>(b->quads.size());
+// Bakes the batch into a new mesh and batch sprite and appends the batch to the list;
+// false (nothing made) when no mesh could take the vertices. With `fromSprites` (a new
+// batch), each node is given the batch and its record is read from its sprite in the pass
+// that writes its quad; otherwise the records are written as they are.
+bool bake(SpriteBatch* b, bool fromSprites) {
+    const auto count = static_cast<uint32_t>(fromSprites ? b->nodes.size() : b->quads.size());
     Mesh* mesh = count ? Mesh::createMesh() : nullptr;
     void* out = mesh ? mesh->beginVertices(count * 6, pkTriangles, SpriteShaderInfo::spriteLayout()) : nullptr;
     if (!out) {
@@ -276,7 +280,19 @@ bool bake(SpriteBatch* b) {
         return false;
     }
     QuadWriter writer(static_cast<SpriteVertex*>(out));
-    for (const BatchQuad& q : b->quads) writer.write(q);
+    if (fromSprites) {
+        b->quads.clear();
+        b->quads.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            BatchNode* n = b->nodes[i];
+            n->batch = b;
+            n->quadIndex = static_cast<int32_t>(i);
+            n->changed = false;
+            writer.write(b->quads.emplace_back(n->sprite));
+        }
+    } else {
+        for (const BatchQuad& q : b->quads) writer.write(q);
+    }
     float bounds[6];
     writer.bounds(bounds);
     if (!mesh->endVertices(bounds) || mesh->getError() != Mesh::meOK) {
@@ -304,16 +320,9 @@ bool bakeRun() {
     auto* batch = new SpriteBatch();
     batch->key = BatchKey(gRun.front()->sprite);
     batch->order = gNextOrder++;
-    batch->quads.resize(count);
     batch->nodes = gRun;
-    for (size_t i = 0; i < count; ++i) {
-        BatchNode* n = gRun[i];
-        n->batch = batch;
-        n->quadIndex = static_cast<int32_t>(i);
-        n->changed = false;
-        readQuad(batch->quads[i], n->sprite);
-    }
-    if (!bake(batch)) {
+    if (gNextSpare < gSpareQuads.size()) batch->quads.swap(gSpareQuads[gNextSpare++]);
+    if (!bake(batch, true)) {
         unbatch(batch);
         return false;
     }
@@ -324,7 +333,7 @@ bool bakeRun() {
 // Bakes a batch of kept members again from its records; on failure its nodes keep no
 // batch, and a later update groups them again.
 void rebake(SpriteBatch* b) {
-    if (bake(b)) return;
+    if (bake(b, false)) return;
     gUnbatched += static_cast<int32_t>(b->nodes.size());
     unbatch(b);
 }
@@ -387,6 +396,8 @@ void shutdown() {
     gBatchingDirty = false;
     std::vector<BatchNode*>().swap(gRun);
     std::vector<SpriteBatch*>().swap(gRebake);
+    std::vector<std::vector<BatchQuad>>().swap(gSpareQuads);
+    gNextSpare = 0;
     gNextOrder = 0;
 }
 
@@ -514,6 +525,7 @@ void update() {
         b->sprite = nullptr;
         b->changed.clear();
         if (b->dirty & SpriteBatch::kMembers) {
+            gSpareQuads.push_back(std::move(b->quads));
             gDiscarded.push_back(b);
             walk = true;
         } else {
@@ -568,6 +580,8 @@ void update() {
     gRebake.clear();
     for (SpriteBatch* b : gDiscarded) delete b;
     gDiscarded.clear();
+    gSpareQuads.clear();
+    gNextSpare = 0;
     gBatchingDirty = false;
 }
 

@@ -30,10 +30,13 @@ struct BatchKey {
 // reads its batch's records in memory order instead of the sprites. The material is read
 // at each bake, as its frame may change in place.
 struct BatchQuad {
-    // Corner offsets from the centre by half the size (top-left, top-right, bottom-left,
-    // bottom-right), before the anchor, scale and rotation.
-    float hx[4] = {};
-    float hy[4] = {};
+    BatchQuad() = default;
+    // The record of the sprite, made in place where it is stored.
+    explicit BatchQuad(const Sprite* s);
+
+    // Half the size: the corners' offsets from the centre before the anchor, scale and
+    // rotation.
+    float hw = 0.f, hh = 0.f;
     float cx = 0.f, cy = 0.f;  // centre: position plus half the size
     float sx = 1.f, sy = 1.f;  // scale
     float color[4] = {1.f, 1.f, 1.f, 1.f};
@@ -41,6 +44,9 @@ struct BatchQuad {
     const Material* material = nullptr;
     uint32_t flips = 0;  // SPRITE_FLAG_FLIP_X and SPRITE_FLAG_FLIP_Y
     bool rotated = false;
+
+private:
+    BatchQuad(const Sprite* s, float halfW, float halfH);
 };
 
 struct SpriteBatch {

@@ -168,6 +168,49 @@ TEST_F(SpriteDrawTest, RebakeReadsTheMaterialFrameOfEverySprite) {
     b->release();
 }
 
+// A regroup makes each batch's records as it reads its sprites: a re-bake from the records
+// after it draws the batch's members as they are, and none that left the batch.
+TEST_F(SpriteDrawTest, RebakeAfterARegroupDrawsTheRegroupedMembers) {
+    Material* white = solid("white", 255, 255, 255);
+    const Rgba kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+    auto rgb = [](Rgba p) { return Rgba{p.r, p.g, p.b, 255}; };
+    struct Case {
+        const char* what;
+        int before, after;  // members of the batch
+    };
+    const Case cases[] = {{"one left", 3, 2}, {"one joined", 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sprite*> s;
+        // 16 x 8 sprites 20 apart on one row.
+        auto add = [&] {
+            s.push_back(sprite(white, 0, 20.f * float(s.size()), 0, 16, 8));
+            s.back()->setSBatchingEnabled(true);
+        };
+        for (int i = 0; i < c.before; ++i) add();
+        frame();
+        ASSERT_EQ(static_batching::getBatches().size(), 1u);
+        if (c.after < c.before) {
+            s.back()->release();
+            s.pop_back();
+        } else {
+            add();
+        }
+        frame();
+        ASSERT_EQ(static_batching::getBatches().size(), 1u);
+        EXPECT_EQ(static_batching::getBatches()[0]->numSprites, c.after);
+        // A move alone: the batch is baked again from its records.
+        s[0]->setPosition(0, 40);
+        frame();
+        ASSERT_EQ(static_batching::getBatches().size(), 1u);
+        EXPECT_EQ(static_batching::getBatches()[0]->numSprites, c.after);
+        EXPECT_EQ(rgb(mainPixel(8, 44)), kWhite) << "the moved sprite";
+        EXPECT_EQ(rgb(mainPixel(8, 4)), kBlack) << "where it stood";
+        for (int i = 1; i < 3; ++i) EXPECT_EQ(rgb(mainPixel(20 * i + 8, 4)), i < c.after ? kWhite : kBlack) << i;
+        for (Sprite* x : s) x->release();
+    }
+}
+
 // Batches of one layer keep the drawing order of rebuilt batches: a batch baked again is
 // drawn over the batches of its layer that were not, and batches baked again together
 // keep their list order.
