@@ -64,7 +64,9 @@ function(korvessa_add_test name)
   set(env ${A_ENV})
   set(labels ${A_LABELS})
   if(A_GL)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+    # -noreset: a test that closes its window and opens another must not meet the
+    # server resetting after its last client left.
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY ${workdir})
     list(PREPEND env ${KORVESSA_GL_TEST_ENV})
     list(PREPEND labels gl)
