@@ -3,7 +3,10 @@
 // base fixture's documents and bases: Lua cases are run one by one, each with its log
 // and assertions captured.
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "core/file/file.h"
 #include "lua/luaQuv.h"
@@ -12,6 +15,14 @@
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace lua_support_test {
+
+// One case of a table: an expression, its expected value, and a text the log or the
+// assertions must hold after it ("" for none: then nothing may be asserted).
+struct Case {
+    const char* expr;
+    const char* expected;
+    const char* logged;
+};
 
 class ScriptTest : public starbase_test::FullBaseTest {
 protected:
@@ -54,15 +65,21 @@ protected:
         return ok;
     }
 
-    lua_State* L = nullptr;
-};
+    // Runs a table of cases, each against a fresh log.
+    void check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            mLog->clear();
+            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
+            if (*c.logged) {
+                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
+            } else {
+                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
+                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
+            }
+        }
+    }
 
-// One case of a table: an expression, its expected value, and a text the log or the
-// assertions must hold after it ("" for none: then nothing may be asserted).
-struct Case {
-    const char* expr;
-    const char* expected;
-    const char* logged;
+    lua_State* L = nullptr;
 };
 
 }  // namespace lua_support_test

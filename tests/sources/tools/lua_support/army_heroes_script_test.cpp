@@ -27,18 +27,6 @@ game_logic::heroes::Hero heroRecord(int32_t type, uint32_t level, uint32_t grade
 
 class ArmyScript : public ScriptTest {
 protected:
-    void check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            mLog->clear();
-            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-            if (*c.logged) {
-                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
-            } else {
-                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
-                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
-            }
-        }
-    }
     // The fixture's own base with a tank (level 2, grade 2) and two killers; the
     // inventory and the heroes become the script globals "inventory", "tank", "killer2".
     gameAPI::StarBase& loadHeroes() {

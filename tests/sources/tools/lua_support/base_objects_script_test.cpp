@@ -50,19 +50,6 @@ protected:
         useDocumentText(20, kShieldDocument);
     }
 
-    void check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            mLog->clear();
-            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-            if (*c.logged) {
-                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
-            } else {
-                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
-                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
-            }
-        }
-    }
-
     // The fixture's base with an asteroid (uid 50, 5 crystals), a titan wagon (uid 51) and
     // a Russian flag (uid 60), in the given mode.
     gameAPI::StarBase& loadObjects(game_logic::profile_data::StarBaseEnterMode mode) {

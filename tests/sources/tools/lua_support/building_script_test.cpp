@@ -33,19 +33,6 @@ const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pli
 
 class BuildingScript : public ScriptTest {
 protected:
-    void check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            mLog->clear();
-            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-            if (*c.logged) {
-                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
-            } else {
-                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
-                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
-            }
-        }
-    }
-
     // The building of that UID as a global handle of class T.
     template <class T>
     void bind(const char* global, int32_t uid) {

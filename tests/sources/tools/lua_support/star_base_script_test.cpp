@@ -24,19 +24,6 @@ using gameAPI::Building;
 
 class StarBaseScript : public ScriptTest {
 protected:
-    void check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            mLog->clear();
-            EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-            if (*c.logged) {
-                EXPECT_TRUE(mLog->contains(c.logged) || mLog->asserted(c.logged)) << c.expr << "\n" << mLog->text();
-            } else {
-                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << ": " << mLog->assertions()[0].expression;
-                EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
-            }
-        }
-    }
-
     game_logic::profile_data::ProfileData profileIn(game_logic::profile_data::StarBaseEnterMode mode) {
         auto profile = profileWith({{20, Building::btAcademy, 1}, {21, Building::btStarPort, 1}});
         profile.set_mode(mode);
