@@ -9,23 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Vary.h"
-#include "core/event.h"
-#include "core/platform_callbacks.h"
-#include "core/quv_time.h"
-#include "core/task.h"
 #include "modules.pb.h"
-#include "network/GSProtocol/GSProtocol.h"
-#include "network/network_settings.h"
 #include "resources.pb.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/tools/lua_support/GameApiHandler.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
-#include "tests/sources/tools/lua_support/ScriptFixture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
-#include "tools/gs_server/GsTestServer.h"
+#include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "user_actions.pb.h"
 
 namespace lua_support_test {
@@ -34,7 +23,7 @@ namespace {
 using gameAPI::Artifact;
 
 constexpr const char* kResetPath = "proto_gs_api/star_base/owner/reset_artifacts";
-constexpr const char* kActionsPath = "proto_gs_api/star_base/owner/apply_actions";
+constexpr const char* kActionsPath = kApplyActionsPath;
 
 // Five levels; raider barred from destruction; upgrades of an hour for 100 titan and
 // the parts between 0, 2, 5, 9 and 14.
@@ -50,22 +39,6 @@ constexpr const char* kModules =
     "</array><key>artifact_level_to_count</key><array><integer>0</integer><integer>2</integer>"
     "<integer>5</integer></array></dict></dict></plist>";
 
-// Records every handler call in the global "calls" as "name(arg,arg)".
-constexpr const char* kHandlerScript = R"lua(
-calls = {}
-function luaCreateGameAPIEventHandler()
-  local h = {}
-  setmetatable(h, {__index = function(_, name)
-    return function(_, ...)
-      local parts = {}
-      for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-      calls[#calls + 1] = name .. "(" .. table.concat(parts, ",") .. ")"
-    end
-  end})
-  return h
-end
-)lua";
-
 void addArtifact(game_logic::modules::PlayerModules* modules, int32_t type, uint32_t level, uint32_t parts) {
     auto* a = modules->add_artifacts();
     a->set_type(static_cast<game_logic::modules::ArtifactType>(type + 1));
@@ -74,19 +47,10 @@ void addArtifact(game_logic::modules::PlayerModules* modules, int32_t type, uint
     a->set_upgrade_notification_shown(true);
 }
 
-class ArtifactScriptTest : public ScriptTest {
+class ArtifactScriptTest : public ServerScriptTest {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(run(kHandlerScript));
+        ServerScriptTest::SetUp();
         useDocumentText(34, kModules);
 
         game_logic::profile_data::ProfileData profile = ownProfile();
@@ -98,66 +62,13 @@ protected:
         lua::push(L, &base.getArtifactList());
         lua_setglobal(L, "list");
     }
-    void TearDown() override {
-        mHandler.detach();
-        stopClient();
-        ScriptTest::TearDown();
-    }
 
-    // The request client on the local server, with the game-API queue of the profile.
-    void startClient() {
-        QueueParams params;
-        params.capacity = 16;
-        params.maxStep = 1.0f;
-        params.name = "ENGINE_VARY_APP_QUEUE";
-        gDefaultManager->createQueue(0, &params);
-        quv_time::init();
-        task::init();
-        network_settings::Settings s = network_settings::defaults();
-        s.serverUrl = server->baseUrl().c_str();
-        s.caFile = server->caFile().c_str();
-        network_settings::set(s);
-        network_settings::ClientIdentity identity;
-        identity.deviceId = "device-0001";
-        network_settings::setIdentity(identity);
-        gPlatformCallbacks.getParam = test::deviceParam;
-        GSProtocol::Sources sources;
-        sources.accountId = [] { return "account-1"; };
-        GSProtocol::setSources(sources);
-        ASSERT_TRUE(GSProtocol::init());
-        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
-        mClient = true;
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
-        server->setAnswer(kActionsPath, {.body = ""});
-    }
-    void stopClient() {
-        if (!mClient) return;
-        server->releaseStalls();
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        GSProtocol::shutdown();
-        GSProtocol::setSources({});
-        gPlatformCallbacks.getParam = nullptr;
-        task::shutdown();
-        quv_time::shutdown();
-        mClient = false;
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
-    }
-    std::string calls() { return eval("table.concat(calls, ' ')"); }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
         for (const test::ReceivedRequest& r : server->received()) out.push_back(r.path);
         return out;
     }
-
-    static test::GsTestServer* server;
-    lua_support::GameApiHandler mHandler;
-    bool mClient = false;
 };
-
-test::GsTestServer* ArtifactScriptTest::server = nullptr;
 
 TEST_F(ArtifactScriptTest, TheCatalogueAnswersOnTheClassTable) {
     const Case cases[] = {

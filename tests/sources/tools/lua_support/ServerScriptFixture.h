@@ -1,0 +1,126 @@
+#pragma once
+// A script test whose bindings reach the local HTTPS game server: the request client on
+// the game-API queue, a game-API handler whose script records every call it gets, and
+// readers of what the server received.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Vary.h"
+#include "core/event.h"
+#include "core/platform_callbacks.h"
+#include "core/quv_time.h"
+#include "core/task.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "network/network_settings.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/tools/lua_support/GameApiHandler.h"
+#include "tests/sources/tools/lua_support/ScriptFixture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tests/support/Pump.h"
+#include "tools/gs_server/GsTestServer.h"
+#include "user_actions.pb.h"
+
+namespace lua_support_test {
+
+inline constexpr const char* kApplyActionsPath = "proto_gs_api/star_base/owner/apply_actions";
+
+class ServerScriptTest : public ScriptTest {
+protected:
+    static void SetUpTestSuite() { server = new test::GsTestServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_TRUE(server && server->ok());
+        server->reset();
+        // Records every handler call in the global "calls" as "name(arg,arg)".
+        ASSERT_TRUE(run(R"lua(
+calls = {}
+function luaCreateGameAPIEventHandler()
+  local h = {}
+  setmetatable(h, {__index = function(_, name)
+    return function(_, ...)
+      local parts = {}
+      for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
+      calls[#calls + 1] = name .. "(" .. table.concat(parts, ",") .. ")"
+    end
+  end})
+  return h
+end
+)lua"));
+    }
+    void TearDown() override {
+        mHandler.detach();
+        stopClient();
+        ScriptTest::TearDown();
+    }
+
+    // The request client on the local server, with the game-API queue of the profile.
+    void startClient() {
+        QueueParams params;
+        params.capacity = 16;
+        params.maxStep = 1.0f;
+        params.name = "ENGINE_VARY_APP_QUEUE";
+        gDefaultManager->createQueue(0, &params);
+        quv_time::init();
+        task::init();
+        network_settings::Settings s = network_settings::defaults();
+        s.serverUrl = server->baseUrl().c_str();
+        s.caFile = server->caFile().c_str();
+        network_settings::set(s);
+        network_settings::ClientIdentity identity;
+        identity.deviceId = "device-0001";
+        network_settings::setIdentity(identity);
+        gPlatformCallbacks.getParam = test::deviceParam;
+        GSProtocol::Sources sources;
+        sources.accountId = [] { return "account-1"; };
+        GSProtocol::setSources(sources);
+        ASSERT_TRUE(GSProtocol::init());
+        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+        mClient = true;
+        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
+        server->setAnswer(kApplyActionsPath, {.body = ""});
+    }
+    void stopClient() {
+        if (!mClient) return;
+        server->releaseStalls();
+        pump([] { return true; });
+        gameAPI::protocol::setGameAPIQueue(nullptr);
+        GSProtocol::shutdown();
+        GSProtocol::setSources({});
+        gPlatformCallbacks.getParam = nullptr;
+        task::shutdown();
+        quv_time::shutdown();
+        mClient = false;
+    }
+    bool pump(const std::function<bool()>& done) {
+        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
+    }
+    // The handler calls so far, space-separated.
+    std::string calls() { return eval("table.concat(calls, ' ')"); }
+    // The names of the actions the server received, in order.
+    std::vector<std::string> sentActions() const {
+        std::vector<std::string> out;
+        for (const test::ReceivedRequest& r : server->received()) {
+            if (r.path != kApplyActionsPath) continue;
+            for (const auto& [key, value] : r.params) {
+                game_logic::user_actions::StarBaseUserAction action;
+                if (action.ParseFromString(value)) out.push_back(action.name());
+            }
+        }
+        return out;
+    }
+
+    static inline test::GsTestServer* server = nullptr;
+    lua_support::GameApiHandler mHandler;
+    bool mClient = false;
+};
+
+}  // namespace lua_support_test
