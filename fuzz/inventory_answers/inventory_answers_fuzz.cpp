@@ -7,16 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/Vary.h"
-#include "core/plist/plist.h"
-#include "fuzz/support/quiet_protobuf.h"
+#include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -28,22 +23,7 @@ namespace {
 using gameAPI::Inventory;
 using gameAPI::Module;
 
-// Kept for the whole run (a plain array is never destroyed, so they stay reachable).
-plist::Element* gDocuments[64] = {};
-gameAPI::ManualClock gClock;
-
-plist::Elem documentSource(uint32_t index) {
-    return index < 64 && gDocuments[index] ? plist::Elem(gDocuments[index]) : plist::Elem();
-}
-
-void loadDocument(uint32_t index, const char* name) {
-    std::ifstream in(std::string(STARBASE_DATA_DIR) + "/" + name + ".plist", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    gDocuments[index] = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
-    if (!gDocuments[index]) __builtin_trap();
-}
+using fuzz::star_base::gClock;
 
 // Names the broken invariant's line before the trap.
 void expect(bool ok, int line = __builtin_LINE()) {
@@ -184,25 +164,8 @@ void play(gameAPI::StarBase& base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::quietLogAndProtobuf();
-    loadDocument(gameAPI::cfg::docBuildings, "buildings");
-    loadDocument(gameAPI::cfg::docBuildingLimits, "building_limits");
-    loadDocument(gameAPI::cfg::docMining, "mining");
-    loadDocument(gameAPI::cfg::docResources, "resources");
-    loadDocument(gameAPI::cfg::docModules, "army/modules");
-    loadDocument(gameAPI::cfg::docSupplyPacks, "army/supply_packs");
-    gameAPI::cfg::setSource(&documentSource);
-    gClock.setServerTime(1700000000);
-    gClock.setLocalTime(1700000000);
-    gameAPI::setClock(&gClock);
-    // The base's update reads its time through its queue.
-    vary::init();
-    QueueParams params;
-    params.capacity = 4;
-    params.minTime = 1.0f;
-    params.maxStep = 1.0f;
-    params.name = "VARY_GAME_API_QUEUE";
-    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &params);
+    fuzz::star_base::setUp(
+        {{gameAPI::cfg::docModules, "army/modules"}, {gameAPI::cfg::docSupplyPacks, "army/supply_packs"}});
     return 0;
 }
 

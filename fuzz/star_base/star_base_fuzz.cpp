@@ -4,16 +4,11 @@
 // levels and resource counts whole; a broken one traps.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/Vary.h"
-#include "core/plist/plist.h"
-#include "fuzz/support/quiet_protobuf.h"
+#include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -24,22 +19,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 
-// Kept for the whole run (a plain array is never destroyed, so they stay reachable).
-plist::Element* gDocuments[64] = {};
-gameAPI::ManualClock gClock;
-
-plist::Elem documentSource(uint32_t index) {
-    return index < 64 && gDocuments[index] ? plist::Elem(gDocuments[index]) : plist::Elem();
-}
-
-void loadDocument(uint32_t index, const char* name) {
-    std::ifstream in(std::string(STARBASE_DATA_DIR) + "/" + name + ".plist", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
-    gDocuments[index] = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
-    if (!gDocuments[index]) __builtin_trap();
-}
+using fuzz::star_base::gClock;
 
 void expect(bool ok) {
     if (!ok) __builtin_trap();
@@ -109,23 +89,7 @@ void play(StarBase& base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::quietLogAndProtobuf();
-    loadDocument(gameAPI::cfg::docBuildings, "buildings");
-    loadDocument(gameAPI::cfg::docBuildingLimits, "building_limits");
-    loadDocument(gameAPI::cfg::docMining, "mining");
-    loadDocument(gameAPI::cfg::docResources, "resources");
-    gameAPI::cfg::setSource(&documentSource);
-    gClock.setServerTime(1700000000);
-    gClock.setLocalTime(1700000000);
-    gameAPI::setClock(&gClock);
-    // The base's update reads its time through its queue.
-    vary::init();
-    QueueParams params;
-    params.capacity = 4;
-    params.minTime = 1.0f;
-    params.maxStep = 1.0f;
-    params.name = "VARY_GAME_API_QUEUE";
-    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &params);
+    fuzz::star_base::setUp();
     return 0;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// What a star-base target needs before its first input: the fixture's configuration
+// documents as the model's source, a fixed clock, and the queue whose time the base's
+// update reads. Targets that include it define STARBASE_DATA_DIR.
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/Vary.h"
+#include "core/plist/plist.h"
+#include "fuzz/support/quiet_protobuf.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/configs.h"
+
+namespace fuzz::star_base {
+
+// Kept for the whole run (a plain array is never destroyed, so they stay reachable).
+inline plist::Element* gDocuments[64] = {};
+inline gameAPI::ManualClock gClock;
+
+inline plist::Elem documentSource(uint32_t index) {
+    return index < 64 && gDocuments[index] ? plist::Elem(gDocuments[index]) : plist::Elem();
+}
+
+inline void loadDocument(uint32_t index, const char* name) {
+    std::ifstream in(std::string(STARBASE_DATA_DIR) + "/" + name + ".plist", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    gDocuments[index] = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
+    if (!gDocuments[index]) __builtin_trap();
+}
+
+// The building, limit, mining and resource documents plus `extra` (index, name).
+inline void setUp(std::initializer_list<std::pair<uint32_t, const char*>> extra = {}) {
+    quietLogAndProtobuf();
+    loadDocument(gameAPI::cfg::docBuildings, "buildings");
+    loadDocument(gameAPI::cfg::docBuildingLimits, "building_limits");
+    loadDocument(gameAPI::cfg::docMining, "mining");
+    loadDocument(gameAPI::cfg::docResources, "resources");
+    for (const auto& [index, name] : extra) loadDocument(index, name);
+    gameAPI::cfg::setSource(&documentSource);
+    gClock.setServerTime(1700000000);
+    gClock.setLocalTime(1700000000);
+    gameAPI::setClock(&gClock);
+    vary::init();
+    QueueParams params;
+    params.capacity = 4;
+    params.minTime = 1.0f;
+    params.maxStep = 1.0f;
+    params.name = "VARY_GAME_API_QUEUE";
+    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &params);
+}
+
+}  // namespace fuzz::star_base
