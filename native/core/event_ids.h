@@ -60,6 +60,13 @@
     X(EVENT_LANGUAGE_CHANGED, 120)          /* none */                                                           \
     X(EVENT_ATLAS_LOAD_FAILED, 121)         /* AtlasProblemEvent* */                                             \
     X(EVENT_SERVER_ERROR, 129)              /* GSResponseInfo* of the failed request */                          \
+    X(EVENT_STAR_BASE_READY, 130)           /* gameAPI::StarBase*: the new current star base */                  \
+    X(EVENT_STAR_BASE_REMOVED, 132)         /* gameAPI::StarBase* or null, before the base is deleted */         \
+    X(EVENT_ATTACK_STARTED, 133)            /* none */                                                           \
+    X(EVENT_ATTACK_FINISHED, 134)           /* GSResponseInfo* of the finish answer */                           \
+    X(EVENT_PLAYER_NAME_ANSWERED, 135)      /* gameAPI::profile::PlayerNameAnswer* */                            \
+    X(EVENT_PLAYER_FOUND, 136)              /* gameAPI::profile::PlayerFound* */                                 \
+    X(EVENT_ATTACK_STATUS_CHANGED, 137)     /* none: the attack session's status changed */                      \
     X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
     X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */
 

@@ -1,25 +1,90 @@
-// The profile module's start and stop: the game-API request queue and update queue 10,
-// and the actions a stop sends, which must reach the server before the next session's
-// requests.
+// The profile module against the stand-in game server: the game-API queues, the
+// star-base requests with their raw-byte parameters, and what a star-base answer leaves
+// behind (documents, flags, the saved profile, the action queue).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/config.h"
 #include "core/Vary.h"
+#include "core/event.h"
+#include "core/file/file.h"
+#include "gs_protocol.pb.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/ScratchFolder.h"
 #include "user_actions.pb.h"
 
 namespace {
 
 namespace profile = gameAPI::profile;
 namespace protocol = gameAPI::protocol;
+using game_logic::profile_data::ProfileData;
 using gameAPI::StarBaseModes;
 
 constexpr const char* kUrl = "proto_gs_api/star_base/owner/apply_actions";
+constexpr const char* kOwnEnter = "proto_gs_api/star_base/owner/enter";
+
+struct Posted {
+    uint8_t id;
+    void* data;
+    int32_t errorCode = 0;
+};
+std::vector<Posted> gPosted;
+void recordPosted(uint8_t id, void* data) {
+    Posted p{id, data};
+    if (id == EVENT_SERVER_ERROR && data) p.errorCode = static_cast<GSResponseInfo*>(data)->errorCode;
+    gPosted.push_back(p);
+}
+constexpr uint8_t kRecorded[] = {EVENT_SERVER_ERROR, EVENT_STAR_BASE_READY, EVENT_STAR_BASE_REMOVED};
+
+struct SavedProfile {
+    int calls = 0;
+    std::string data;
+    std::string digest;
+};
+SavedProfile gSaved;
+int gPrivacyChecks = 0;
+
+// A profile answer with every required part; `mode` is the wire's entry mode.
+ProfileData makeProfile(int mode, const char* playerId = "player-1") {
+    ProfileData p;
+    p.set_player_id(playerId);
+    auto* info = p.mutable_player_info();
+    info->set_name("Pilot");
+    info->set_exp(0);
+    info->set_rank(1);
+    info->set_trophies(0);
+    info->set_is_tutorial(false);
+    p.mutable_star_base()->set_last_uid(1);
+    p.set_mode(static_cast<game_logic::profile_data::StarBaseEnterMode>(mode));
+    if (mode == 3) {
+        auto* attack = p.mutable_attack_mode_data();
+        *attack->mutable_attacker_info() = *info;
+        attack->set_attacker_hq_level(1);
+    }
+    return p;
+}
+
+test::Answer answerOf(const ProfileData& p) {
+    test::Answer a;
+    a.body = p.SerializeAsString();
+    return a;
+}
+
+test::Answer errorAnswer(int32_t code) {
+    test::Answer a;
+    a.success = false;
+    a.errorCode = code;
+    a.errorTitle = "error";
+    a.errorMessage = "refused";
+    return a;
+}
 
 class ProfileTest : public test::NetworkTest {
 protected:
@@ -31,11 +96,36 @@ protected:
         root.capacity = 16;
         root.name = "VARY_ROOT_QUEUE";
         gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
+
+        test::freshFolder("cache");
+        test::freshFolder("storage");
+        test::freshFolder("documents");
+        file::Roots roots;
+        roots.data = KORVESSA_DATA_DIR;
+        file::init(roots);
+        config::init();
+
+        gPosted.clear();
+        gSaved = SavedProfile();
+        gPrivacyChecks = 0;
+        for (uint8_t id : kRecorded) EventManager::instance()->registerCallback(id, recordPosted);
+        profile::Hooks hooks;
+        hooks.setServerProfile = [](const char* data, uint32_t size, const char* digest) {
+            ++gSaved.calls;
+            gSaved.data.assign(data ? data : "", size);
+            gSaved.digest = digest;
+        };
+        hooks.checkPrivacy = [](const ProfileData&) { ++gPrivacyChecks; };
+        profile::setHooks(hooks);
     }
     void TearDown() override {
         profile::shutdown();
+        profile::setHooks({});
         // A queue the stop kept goes with the client.
         pump([] { return true; });
+        for (uint8_t id : kRecorded) EventManager::instance()->unregisterListener(id, nullptr, recordPosted);
+        config::shutdown();
+        file::shutdown();
         NetworkTest::TearDown();
     }
 
@@ -51,7 +141,43 @@ protected:
         }
         return names;
     }
+
+    std::vector<test::ReceivedRequest> requestsTo(const std::string& path) const {
+        std::vector<test::ReceivedRequest> out;
+        for (const test::ReceivedRequest& r : server->received())
+            if (r.path == path) out.push_back(r);
+        return out;
+    }
+
+    int count(uint8_t id) const {
+        int n = 0;
+        for (const Posted& p : gPosted) n += p.id == id;
+        return n;
+    }
+
+    // Runs until the star-base answer has been handled.
+    bool waitForAnswer() {
+        return pump([] { return !profile::isStarBaseRequesting(); });
+    }
+
+    // The own base from `p`, as the current one.
+    gameAPI::StarBase* enterOwn(const ProfileData& p) {
+        server->setAnswer(kOwnEnter, answerOf(p));
+        EXPECT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+        EXPECT_TRUE(waitForAnswer());
+        return profile::getStarBase();
+    }
 };
+
+std::string paramOf(const test::ReceivedRequest& r, const std::string& key, bool* found = nullptr) {
+    for (const auto& [k, v] : r.params)
+        if (k == key) {
+            if (found) *found = true;
+            return v;
+        }
+    if (found) *found = false;
+    return {};
+}
 
 TEST_F(ProfileTest, StartMakesTheGameApiQueuesAndStopTakesThemBack) {
     profile::init();
@@ -112,6 +238,278 @@ TEST_F(ProfileTest, AKeptQueueIsRemovedOnceItHasCarriedItsActions) {
 
     profile::init();
     EXPECT_TRUE(GSProtocol::hasQueue(protocol::getGameAPIQueue()));
+}
+
+TEST_F(ProfileTest, AnOwnBaseAnswerBecomesTheCurrentBaseWithItsDocumentsFlagsAndActionQueue) {
+    profile::init();
+    ProfileData p = makeProfile(1);
+    p.mutable_star_base()->set_next_action_index(41);
+    p.set_actions_send_period(2500);
+    p.set_is_payer(true);
+    p.set_ads_segment(2);
+    p.set_is_blayer(true);
+    auto addConfig = [&](const char* name, const std::string& data, const char* checksum) {
+        auto* c = p.add_configs();
+        c->set_name(name);
+        c->set_data(data);
+        c->set_checksum(checksum);
+    };
+    const std::string doc = "<plist><dict><key>marker</key><string>from-answer</string></dict></plist>";
+    addConfig("ad", doc, "0123456789abcdef0123456789abcdef");
+    addConfig("purchases", doc, "ffffffffffffffffffffffffffffffff");  // never from an answer
+    addConfig("shield", "not a property list", "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee");
+    addConfig("no_such_document", doc, "dddddddddddddddddddddddddddddddd");
+    auto* storage = p.mutable_key_value_storage();
+    auto* kv = storage->add_values();
+    kv->set_key("profileServer");
+    kv->set_value(std::string("REV3_PBH\0\0", 10));
+    kv = storage->add_values();
+    kv->set_key("profileServerMD5");
+    kv->set_value("00112233445566778899aabbccddeeff");
+
+    test::LogCapture log;
+    gameAPI::StarBase* base = enterOwn(p);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base, gameAPI::gStarBase);
+    EXPECT_STREQ(base->getPlayerId(), "player-1");
+    ASSERT_EQ(count(EVENT_STAR_BASE_READY), 1);
+    EXPECT_EQ(gPosted.back().data, base);
+    EXPECT_EQ(count(EVENT_SERVER_ERROR), 0);
+
+    // The request carried the digests of the documents it holds.
+    const auto sent = requestsTo(kOwnEnter);
+    ASSERT_EQ(sent.size(), 1u);
+    gs_protocol::KeyValues configs;
+    ASSERT_TRUE(configs.ParseFromString(paramOf(sent[0], "configs")));
+    EXPECT_EQ(configs.values_size(), static_cast<int>(config::kNumConfigs));
+
+    EXPECT_STREQ(config::get(config::ctAd).get("marker").getString(""), "from-answer");
+    EXPECT_STREQ(config::getDataHash(config::ctAd), "0123456789abcdef0123456789abcdef");
+    EXPECT_STRNE(config::getDataHash(config::ctPurchases), "ffffffffffffffffffffffffffffffff");
+    EXPECT_TRUE(log.asserted("e"));  // the unreadable document, skipped
+
+    EXPECT_TRUE(profile::isPayer());
+    EXPECT_TRUE(profile::isTester());
+    EXPECT_EQ(profile::getAdSegment(), 2);
+    EXPECT_EQ(gSaved.calls, 1);
+    EXPECT_EQ(gSaved.data, std::string("REV3_PBH\0\0", 10));
+    EXPECT_EQ(gSaved.digest, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(gPrivacyChecks, 1);
+
+    EXPECT_EQ(protocol::getMode(), StarBaseModes::modeOwn);
+    EXPECT_STREQ(protocol::getActionsUrl(), kUrl);
+    EXPECT_EQ(protocol::getNextActionNumber(), 41u);
+    EXPECT_STREQ(profile::getRequestBaseUrl(), "proto_gs_api/star_base/owner");
+}
+
+TEST_F(ProfileTest, AnAttackAnswerOpensTheActionQueueAtZeroAndLeavesTheOwnValuesAlone) {
+    profile::init();
+    ProfileData p = makeProfile(3, "target-1");
+    p.mutable_star_base()->set_next_action_index(41);
+    p.set_is_payer(true);
+    profile::setPayer(false);
+    server->setAnswer("proto_gs_api/star_base/attack/preview", answerOf(p));
+    ASSERT_TRUE(profile::requestAttackStarBase("target-1", false, false, false));
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_NE(profile::getStarBase(), nullptr);
+    EXPECT_EQ(protocol::getMode(), StarBaseModes::modeAttack);
+    EXPECT_EQ(protocol::getNextActionNumber(), 0u);
+    EXPECT_STREQ(protocol::getActionsUrl(), "proto_gs_api/star_base/attack/apply_actions");
+    EXPECT_FALSE(profile::isPayer());
+    EXPECT_EQ(gSaved.calls, 0);
+    EXPECT_EQ(gPrivacyChecks, 0);
+}
+
+TEST_F(ProfileTest, ABrokenAnswerLeavesNoBaseAndIsAServerError) {
+    profile::init();
+    test::Answer broken;
+    broken.body = "\x08\x01garbage";
+    server->setAnswer(kOwnEnter, broken);
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(profile::getStarBase(), nullptr);
+    EXPECT_EQ(count(EVENT_STAR_BASE_READY), 0);
+    EXPECT_EQ(count(EVENT_SERVER_ERROR), 1);
+
+    // A refusal by the server is reported the same way.
+    server->setAnswer(kOwnEnter, errorAnswer(500));
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(count(EVENT_SERVER_ERROR), 2);
+    EXPECT_EQ(protocol::getMode(), StarBaseModes::numModes);
+}
+
+TEST_F(ProfileTest, OneStarBaseRequestAtATime) {
+    profile::init();
+    server->setAnswer(kOwnEnter, answerOf(makeProfile(1)));
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(profile::requestReplay("match-1", false, false));
+        EXPECT_TRUE(log.asserted("!isStarBaseRequesting()"));
+        EXPECT_FALSE(profile::requestStarBaseImpl("", "enter", nullptr));
+        EXPECT_TRUE(log.asserted("baseUrl && *baseUrl && action && *action"));
+        EXPECT_FALSE(profile::requestReplay("", false, false));
+        EXPECT_TRUE(log.asserted("matchId && *matchId"));
+    }
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(server->count("proto_gs_api/star_base/attack/replay"), 0);
+    EXPECT_EQ(count(EVENT_STAR_BASE_READY), 1);
+    EXPECT_STREQ(profile::getRequestBaseUrl(), "proto_gs_api/star_base/owner");
+}
+
+TEST_F(ProfileTest, AKeptOwnBaseComesBackWithoutAskingTheServer) {
+    profile::init();
+    ProfileData p = makeProfile(1);
+    p.mutable_star_base()->set_next_action_index(7);
+    p.set_actions_send_period(1500);
+    gameAPI::StarBase* base = enterOwn(p);
+    ASSERT_NE(base, nullptr);
+    protocol::addAction("before_the_reload");
+    ASSERT_TRUE(profile::keepStarBase());
+    EXPECT_EQ(profile::getStarBase(), nullptr);
+    EXPECT_EQ(count(EVENT_STAR_BASE_REMOVED), 2);  // before the request, and now
+    ASSERT_TRUE(pump([&] { return sentActions().size() == 1; }));
+    const int ownRequests = server->count(kOwnEnter);
+
+    gPosted.clear();
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    EXPECT_EQ(profile::getStarBase(), base);  // at once, the same base
+    ASSERT_EQ(count(EVENT_STAR_BASE_READY), 1);
+    EXPECT_EQ(gPosted[0].data, base);
+    EXPECT_EQ(protocol::getMode(), StarBaseModes::modeOwn);
+    EXPECT_EQ(protocol::getNextActionNumber(), 8u);
+    pump([] { return true; });
+    EXPECT_EQ(server->count(kOwnEnter), ownRequests);
+}
+
+TEST_F(ProfileTest, TheEventBaseUsesItsOwnDocumentsFolderOnce) {
+    profile::init();
+    std::vector<int> updates;
+    static int configUpdates = 0;
+    configUpdates = 0;
+    auto counter = [](uint8_t, void*) { ++configUpdates; };
+    EventManager::instance()->registerCallback(EVENT_CONFIGS_UPDATED, counter);
+
+    server->setAnswer("proto_gs_api/star_base/event_owner/enter", answerOf(makeProfile(7)));
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btEvent));
+    EXPECT_STREQ(config::getCacheFolder(), "event");
+    EXPECT_TRUE(file::isDirectory(file::stCache, "event"));
+    updates.push_back(configUpdates);  // the reload and the request's own pass
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btEvent));
+    updates.push_back(configUpdates);  // only the request's own pass
+    ASSERT_TRUE(waitForAnswer());
+    EventManager::instance()->unregisterListener(EVENT_CONFIGS_UPDATED, nullptr, counter);
+    EXPECT_EQ(updates, (std::vector<int>{2, 3}));
+    EXPECT_EQ(server->count("proto_gs_api/star_base/event_owner/enter"), 2);
+
+    server->setAnswer(kOwnEnter, answerOf(makeProfile(1)));
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    EXPECT_STREQ(config::getCacheFolder(), "");
+    ASSERT_TRUE(waitForAnswer());
+}
+
+TEST_F(ProfileTest, ParametersTravelAsRawBytes) {
+    profile::init();
+    ProfileData p = makeProfile(1);
+    auto* group = p.add_debug_units_attack_groups();
+    group->set_group_id(7);
+    ASSERT_NE(enterOwn(p), nullptr);
+
+    // A debug attack names the group's star port as four little-endian bytes.
+    server->setAnswer("proto_gs_api/star_base/attack_debug/preview", errorAnswer(500));
+    ASSERT_TRUE(profile::requestDebugAttack("target-9", 0, 0));
+    EXPECT_EQ(profile::getDevStarPort(), 7);
+    ASSERT_TRUE(waitForAnswer());
+    auto sent = requestsTo("proto_gs_api/star_base/attack_debug/preview");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(paramOf(sent[0], "star_port_build_id"), std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(paramOf(sent[0], "player_id"), "target-9");
+    bool found = true;
+    paramOf(sent[0], "attack_unit_group_id", &found);
+    EXPECT_FALSE(found);
+
+    // The reinforcement flag is one byte 01, and absent when not asked for.
+    server->setAnswer("proto_gs_api/star_base/attack/preview", errorAnswer(500));
+    ASSERT_TRUE(profile::requestAttackStarBase("target-1", false, true, false));
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_TRUE(profile::requestAttackStarBase("target-2", true, false, false));
+    ASSERT_TRUE(waitForAnswer());
+    sent = requestsTo("proto_gs_api/star_base/attack/preview");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(paramOf(sent[0], "add_reinforcment_squad"), std::string("\x01", 1));
+    paramOf(sent[0], "after_download_content", &found);
+    EXPECT_FALSE(found);
+    paramOf(sent[1], "add_reinforcment_squad", &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(paramOf(sent[1], "after_download_content"), std::string("\x01", 1));
+}
+
+TEST_F(ProfileTest, DebugAttackPathsFollowTheKindAndTheTargetsName) {
+    profile::init();
+    ProfileData p = makeProfile(1);
+    p.add_debug_units_attack_groups()->set_group_id(3);
+    struct Case {
+        const char* playerId;
+        int32_t kind;
+        const char* path;
+        bool groupId;
+    };
+    const Case cases[] = {
+        {"someone", 0, "proto_gs_api/star_base/attack_debug/preview", false},
+        {"someone", 14, "proto_gs_api/company/attack_debug/preview", true},
+        {"someone", 15, "proto_gs_api/space_star_base/attack_debug/preview", false},
+        {"someone", 16, "proto_gs_api/space_company/attack_debug/preview", true},
+        {"someone", 17, "proto_gs_api/corporation_massacre_attack_debug/preview", false},
+        {"FirstLaunch_2", 15, "proto_gs_api/company/attack_debug/preview", false},
+        {"xEpicBase", 0, "proto_gs_api/company/attack_debug/preview", false},
+        {"", 14, "proto_gs_api/star_base/attack_debug/search", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.playerId) + " kind " + std::to_string(c.kind));
+        server->reset();
+        server->setAnswer(kOwnEnter, answerOf(p));
+        ASSERT_NE(enterOwn(p), nullptr);
+        ASSERT_TRUE(profile::requestDebugAttack(c.playerId, 0, c.kind));
+        ASSERT_TRUE(waitForAnswer());
+        const auto sent = requestsTo(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        bool found = false;
+        EXPECT_EQ(paramOf(sent[0], "attack_unit_group_id", &found), c.groupId ? std::string("\x03\0\0\0", 4) : "");
+        EXPECT_EQ(found, c.groupId);
+    }
+    test::LogCapture log;
+    ASSERT_NE(enterOwn(p), nullptr);
+    EXPECT_FALSE(profile::requestDebugAttack("someone", 1, 0));
+    EXPECT_TRUE(log.asserted("group >= 0 && group < (int)mDevAttackGroups.size()"));
+}
+
+TEST_F(ProfileTest, AnExpiredSearchSessionIsSearchedAgainOnceWithoutIt) {
+    profile::init();
+    ProfileData p = makeProfile(3, "target-1");
+    p.mutable_attack_mode_data()->set_query_session("session-1");
+    server->setAnswer("proto_gs_api/star_base/attack/preview", answerOf(p));
+    ASSERT_TRUE(profile::requestAttackStarBase("target-1", false, false, false));
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_NE(profile::getStarBase(), nullptr);
+    profile::getStarBase()->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sPreview);
+
+    // The continued search meets an expired session; the module searches afresh.
+    server->setAnswer("proto_gs_api/star_base/attack/search", errorAnswer(404));
+    gPosted.clear();
+    ASSERT_TRUE(profile::requestAttackStarBase("", false, true, false));
+    EXPECT_FALSE(profile::isFreshSearch());
+    ASSERT_TRUE(pump([&] { return requestsTo("proto_gs_api/star_base/attack/search").size() == 2 &&
+                                  !profile::isStarBaseRequesting(); }));
+    const auto sent = requestsTo("proto_gs_api/star_base/attack/search");
+    EXPECT_EQ(paramOf(sent[0], "query_session"), "session-1");
+    EXPECT_EQ(paramOf(sent[0], "add_reinforcment_squad"), std::string("\x01", 1));
+    EXPECT_TRUE(sent[1].params.empty());
+    // The fresh search's own 404 is reported.
+    EXPECT_EQ(count(EVENT_SERVER_ERROR), 1);
+    EXPECT_EQ(gPosted.back().errorCode, 404);
+    EXPECT_EQ(server->count("proto_gs_api/star_base/attack/search"), 2);
 }
 
 }  // namespace

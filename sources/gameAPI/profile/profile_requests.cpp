@@ -1,0 +1,206 @@
+// The requests on the base shown: attack start and finish, player name, developer search.
+#include <cstring>
+#include <string>
+
+#include "core/event.h"
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "gs_protocol.pb.h"
+#include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/profile/profile_private.h"
+#include "sources/gameAPI/protocol/protocol.h"
+
+namespace gameAPI::profile {
+namespace {
+
+bool isDebugAttackUrl(const char* url) {
+    return strcmp(url, "proto_gs_api/star_base/attack_debug") == 0 ||
+           strcmp(url, "proto_gs_api/space_star_base/attack_debug") == 0 ||
+           strcmp(url, "proto_gs_api/corporation_massacre_attack_debug") == 0;
+}
+
+bool hasBaseUrl() {
+    if (state().requestBaseUrl.empty() || isStarBaseRequesting()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "!gRequestBaseUrl.empty() && !isStarBaseRequesting()");
+        return false;
+    }
+    return true;
+}
+
+GSRequest* make(const char* name, const gs_protocol::KeyValues& params, void (*onAnswer)(const GSResponseInfo&)) {
+    std::string path(state().requestBaseUrl.c_str());
+    if (name) {
+        path += '/';
+        path += name;
+    }
+    protocol::sendActions(true);
+    return GSProtocol::makeRequestImpl(path.c_str(), params, protocol::getGameAPIQueue(),
+                                       [onAnswer](const GSResponseInfo& info) { onAnswer(info); });
+}
+
+void onAttackAnswer(const GSResponseInfo& info) {
+    if (info.request != state().attackRequest) return;
+    state().attackRequest = GS_HANDLE_INVALID;
+    EventManager* events = EventManager::instance();
+    if (info.status == sCompleted && info.errorCode == 0 && gStarBase) {
+        const int32_t status = gStarBase->getAttackInfoPtr()->getStatus();
+        if (status == AttackInfo::sGoingToBattle) {
+            events->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+            return;
+        }
+        if (status == AttackInfo::sFinishing) {
+            events->sendEvent(EVENT_ATTACK_FINISHED, const_cast<GSResponseInfo*>(&info));
+            return;
+        }
+    }
+    events->sendEvent(EVENT_SERVER_ERROR, const_cast<GSResponseInfo*>(&info));
+}
+
+void onSearchAnswer(const GSResponseInfo& info) {
+    if (info.request != state().searchRequest) return;
+    state().searchRequest = GS_HANDLE_INVALID;
+    const plist::Elem answer(info.info);
+    const std::string playerId = answer.get("player_id").getString("");
+    PlayerFound found;
+    found.playerId = playerId.c_str();
+    found.online = answer.get("player_online").getBool(false);
+    EventManager::instance()->sendEvent(EVENT_PLAYER_FOUND, &found);
+}
+
+void onNameAnswer(const GSResponseInfo& info) {
+    if (info.request != state().setNameRequest) return;
+    state().setNameRequest = GS_HANDLE_INVALID;
+    PlayerNameAnswer answer;
+    std::string name;
+    if (info.status == sCompleted && info.errorCode == 0) {
+        name = plist::Elem(info.info).get("player_name").getString("");
+        answer.result = 0;
+        if (name.empty()) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"wtf?\"");
+            answer.result = 3;
+        }
+    } else {
+        switch (info.errorCode) {
+            case 555400: answer.result = 1; break;
+            case 555405: answer.result = 2; break;
+            case 555406: answer.result = 4; break;
+            default: answer.result = 3; break;
+        }
+    }
+    answer.name = answer.result == 0 ? name.c_str() : "";
+    EventManager::instance()->sendEvent(EVENT_PLAYER_NAME_ANSWERED, &answer);
+}
+
+}  // namespace
+
+void setWarStarBaseId(int32_t id) { state().warStarBaseId = id; }
+
+bool requestAttackStart(int32_t starPortBuildId) {
+    if (!(gStarBase && *gStarBase->getPlayerId())) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && *gStarBase->getPlayerId()");
+        return false;
+    }
+    if (!hasBaseUrl()) return false;
+    ModuleState& s = state();
+    const char* url = s.requestBaseUrl.c_str();
+    const int32_t starPort = s.devStarPort > 0 && isDebugAttackUrl(url) ? s.devStarPort : starPortBuildId;
+    const AttackMarks& m = s.marks;
+    const bool war = m.corporationWar || m.corporationMassacre || m.massacre;
+
+    gs_protocol::KeyValues params;
+    if (strcmp(url, "proto_gs_api/tutorial/attack") == 0)
+        gs_protocol::add(params, "company_mission_id", gStarBase->getPlayerId());
+    else if (!m.revenge && !war)
+        gs_protocol::add(params, "player_id", gStarBase->getPlayerId());
+    if (war) gs_protocol::addInt32(params, "star_base_id", s.warStarBaseId);
+    gs_protocol::addFlag(params, "add_reinforcment_squad", s.reinforcementRequested);
+    if (strcmp(url, "proto_gs_api/company/attack_debug") == 0)
+        gs_protocol::addInt32(params, "attack_unit_group_id", s.devStarPort);
+    if (strcmp(url, "proto_gs_api/space_star_base/attack") == 0)
+        gs_protocol::addInt32(params, "space_shuttle_build_id", s.spaceShuttle);
+    else
+        gs_protocol::addInt32(params, "star_port_build_id", starPort);
+    gs_protocol::addInt64(params, "defender_star_base_strength",
+                          static_cast<int64_t>(gStarBase->getPower().getValue("")));
+    s.spaceShuttle = -1;
+
+    QUV_LOG_INFO("Request for attack start with action '%s'\n", url);
+    s.attackRequest = make("enter", params, &onAttackAnswer);
+    if (s.attackRequest == GS_HANDLE_INVALID) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestAttackHandle != GS_HANDLE_INVALID");
+        return false;
+    }
+    return true;
+}
+
+bool requestAttackFinish(bool flag, const char* stats, const char* savedUnits, const char* endReason,
+                         int32_t battleTime) {
+    if (!(gStarBase && gStarBase->getAttackInfoPtr()->getStatus() == AttackInfo::sFinishing)) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && gStarBase->getAttackInfo().getStatus() == AttackInfo::sFinishing");
+        return false;
+    }
+    if (!hasBaseUrl()) return false;
+    ModuleState& s = state();
+    QUV_LOG_INFO("Request for attack finish with action '%s' (%d)\n", s.requestBaseUrl.c_str(), flag ? 1 : 0);
+    gs_protocol::KeyValues params;
+    gs_protocol::addFlag(params, "suka", flag);
+    if (stats && *stats) gs_protocol::add(params, "stats", stats);
+    if (battleTime != -1) gs_protocol::addInt32(params, "battle_time", battleTime);
+    if (savedUnits && *savedUnits) gs_protocol::add(params, "saved_units", savedUnits);
+    if (endReason && *endReason) gs_protocol::add(params, "end_reason", endReason);
+    s.attackRequest = make("finish", params, &onAttackAnswer);
+    if (s.attackRequest == GS_HANDLE_INVALID) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestAttackHandle != GS_HANDLE_INVALID");
+        return false;
+    }
+    return true;
+}
+
+bool requestToSetupPlayerName(const char* name, bool setToZero) {
+    if (!(gStarBase && gStarBase->canChange() && name && *name)) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && gStarBase->canChange() && playerName && *playerName");
+        return false;
+    }
+    if (!hasBaseUrl()) return false;
+    ModuleState& s = state();
+    QUV_LOG_INFO("Request for set player name '%s' with action '%s'\n", name, s.requestBaseUrl.c_str());
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "name", name);
+    gs_protocol::add(params, "set_to_zero", setToZero ? "true" : "false");
+    s.setNameRequest = make("set_name", params, &onNameAnswer);
+    if (s.setNameRequest == GS_HANDLE_INVALID) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestSetPlayerNameHandle != GS_HANDLE_INVALID");
+        return false;
+    }
+    return true;
+}
+
+bool searchStarBase(int32_t searchKind, const char* value, const char* playerName) {
+    if (isStarBaseRequesting()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "!isStarBaseRequesting()");
+        return false;
+    }
+    if (searchKind < 0 || searchKind >= numStarBaseSearchParams) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "searchKind < numStarBaseSearchParams");
+        return false;
+    }
+    const char* text = searchKind == sbspPlayerName ? playerName : value;
+    if (!(text && *text)) return false;
+    static constexpr const char* kKeys[numStarBaseSearchParams] = {"game_center_id", "email", "fb_id", "player_name"};
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, kKeys[searchKind], text);
+    protocol::sendActions(true);
+    ModuleState& s = state();
+    s.searchRequest = GSProtocol::makeRequestImpl("proto_gs_api/star_base/developer/search_player_id", params,
+                                                  protocol::getGameAPIQueue(),
+                                                  [](const GSResponseInfo& info) { onSearchAnswer(info); });
+    if (s.searchRequest == GS_HANDLE_INVALID) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gSearchStarBaseHandle != GS_HANDLE_INVALID");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gameAPI::profile
