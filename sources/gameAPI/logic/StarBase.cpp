@@ -201,6 +201,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
     mArtifactList.load(main.modules());
     mArtifactProtections.load(&main.artifact_protections());
+    // The own base's answer has counted any video the request reported.
+    if (mMode == modeOwn) VideoAds::removeRecord();
     if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
 
     if (mState == stateSpace)
@@ -325,14 +327,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mSinglePlayer.load(profile.company_missions());
     mTutorial.load(profile.has_tutorial() ? &profile.tutorial() : nullptr);
 
-    for (int i = 0; i < main.purchased_surfaces_size(); ++i) {
-        const uint32_t purchasedSurface = main.purchased_surfaces(i);
-        if (SB_CHECK(purchasedSurface < kNumSurfaces, "purchasedSurface < numSurfaces"))
-            mPurchasedSurfaces[purchasedSurface] = true;
-    }
-    const uint32_t selectedSurface = main.selected_surface();
-    if (SB_CHECK(selectedSurface < kNumSurfaces, "selectedSurface < numSurfaces"))
-        mSelectedSurface = static_cast<int32_t>(selectedSurface);
+    mSurfaces.load(main);
 
     if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
     mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
@@ -606,10 +601,6 @@ bool StarBase::isBannedInChat() const { return clock().getServerTimeCurrent() < 
 const char* StarBase::getIgnoredPlayerInChat(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(mIgnoredPlayersInChat.size())) return "";
     return mIgnoredPlayersInChat[static_cast<unsigned>(index)].c_str();
-}
-
-bool StarBase::isSurfacePurchased(int32_t surface) const {
-    return surface >= 0 && surface < kNumSurfaces && mPurchasedSurfaces[surface];
 }
 
 }  // namespace gameAPI

@@ -18,6 +18,8 @@
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/logic/Surfaces/Surfaces.h"
+#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
@@ -84,7 +86,6 @@ public:
     static constexpr unsigned kMaxProcesses = 128;
     static constexpr unsigned kMaxStorages = 16;
     static constexpr unsigned kMaxIgnoredPlayers = 16;
-    static constexpr int32_t kNumSurfaces = 6;
     static constexpr unsigned kMaxDebugAttackGroups = 152;
 
     // Builds the base from a star-base answer (sorting its builds in place). The session
@@ -258,8 +259,8 @@ public:
     void clearStrongestTopNotif() { mHasStrongestTopNotif = false; }
     const char* getGalaxyImperorName() const { return mGalaxyImperorName.c_str(); }
     bool getVideoAdsFlag() const { return mVideoAdsFlag; }
-    int32_t getSelectedSurface() const { return mSelectedSurface; }
-    bool isSurfacePurchased(int32_t surface) const;
+    int32_t getSelectedSurface() const { return mSurfaces.getCurrentSurfaceType(); }
+    bool isSurfacePurchased(int32_t surface) const { return mSurfaces.isPurchased(surface); }
 
     // Members.
     PlayerInfo* getPlayerInfoPtr() { return &mPlayerInfo; }
@@ -278,7 +279,10 @@ public:
     const ResourceWS& getResourceWS() const { return mResourceWS; }
     Inventory& getInventory() { return mInventory; }
     ArtifactList& getArtifactList() { return mArtifactList; }
+    ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
     const ArtifactProtections& getArtifactProtections() const { return mArtifactProtections; }
+    Surfaces& getSurfaces() { return mSurfaces; }
+    VideoAds* getVideoAdsPtr() { return &mVideoAds; }
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Missions& getMissions() { return mMissions; }
@@ -345,9 +349,9 @@ private:
     Tutorial mTutorial;
     Inventory mInventory{this};
     ArtifactList mArtifactList{this};
-    ArtifactProtections mArtifactProtections;
-    int32_t mSelectedSurface = 0;
-    bool mPurchasedSurfaces[kNumSurfaces] = {true};
+    ArtifactProtections mArtifactProtections{this};
+    Surfaces mSurfaces{this};
+    VideoAds mVideoAds;
     StarBaseView* mView;
     int32_t mNumSpacePlatforms = 0;
     HeroesInventory mHeroesInventory{this};

@@ -289,7 +289,7 @@ bool StarBase::addExp(int32_t exp) {
 }
 
 void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) {
-    if (type == ResourceWS::rwsVipExp) mVip.addExp(static_cast<int32_t>(count));
+    if (type == ResourceWS::rwsVipExp) mVip.addExp(count);
     if (type == ResourceWS::rwsDuelTicket) {
         const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
         const uint32_t held = mResourceWS.getCount(type);

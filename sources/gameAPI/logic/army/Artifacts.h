@@ -106,6 +106,8 @@ public:
     // The chance of the effect in battle; set up only for an artifact on a tower.
     GameRandom& getRandom() { return mRandom; }
     int32_t getPartsCount() const { return mPartsCount; }
+    // Parts paid for something else (the protections' exchange).
+    void setPartsCount(int32_t count) { mPartsCount = count; }
     int32_t countPlayerNotSeen() const { return mPlayerNotSeenCount; }
     bool isNeedUpgradeNotification() const { return mNeedUpgradeNotification; }
     int32_t getUpgradeTimestamp() const { return mUpgradeTimestamp; }

@@ -1,45 +1,216 @@
 #include "sources/gameAPI/logic/army/Vip.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "core/event.h"
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "profile_data.pb.h"
+#include "resources.pb.h"
+#include "rewards.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 
 namespace gameAPI {
 
 namespace {
+
 constexpr const char* kBonusNames[Vip::numBonuses] = {
     "building_builds",      "building_towers",         "heroes_upgrade",         "units_upgrade",
     "technologies_upgrade", "researching",             "generate_am_from_energy", "generate_am_from_titan",
     "receiving_red_credits", "receiving_blue_credits"};
-}
+
+// The credits a level-up reward hands out, in the order they are added and collected.
+constexpr int32_t kRedCredits = 39;
+constexpr int32_t kBlueCredits = 40;
+constexpr int32_t kRewardCredits[] = {kRedCredits, kBlueCredits};
+
+plist::Elem vipDocument() { return cfg::get(cfg::docVip); }
+
+}  // namespace
 
 const char* Vip::getBonusName(int32_t bonus) { return bonus >= 0 && bonus < numBonuses ? kBonusNames[bonus] : ""; }
 
+// The names are the wire enumeration's without its prefix, in lower case.
+int32_t Vip::getResourceWSTypeByName(const char* name) {
+    if (!name || !*name) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
+        return ResourceWS::numResourceWSTypes;
+    }
+    for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type) {
+        const auto wire = static_cast<game_logic::resources::ResourceWithoutStorageType>(type + 1);
+        if (!game_logic::resources::ResourceWithoutStorageType_IsValid(wire)) continue;
+        const std::string& full = game_logic::resources::ResourceWithoutStorageType_Name(wire);
+        if (full.size() < 4 || full.size() - 4 != strlen(name)) continue;
+        bool same = true;
+        for (size_t i = 4; same && i < full.size(); ++i)
+            same = std::tolower(static_cast<unsigned char>(full[i])) == static_cast<unsigned char>(name[i - 4]);
+        if (same) return type;
+    }
+    QUV_ASSERT(!"Unknown resource name!");
+    return ResourceWS::numResourceWSTypes;
+}
+
+uint32_t Vip::getInfo_maxLevel() {
+    const plist::Elem levels = vipDocument().get("levels");
+    if (!levels.isContainer() || levels.getNumElems() <= 0) return 0;
+    return static_cast<uint32_t>(levels.getNumElems() - 1);
+}
+
+uint32_t Vip::getInfo_expForLevel(uint32_t level) {
+    const plist::Elem elem = vipDocument().get("levels").getAt(static_cast<int>(level));
+    if (!CFG_CHECK_VALID(elem, "elem.isValid()")) return 0;
+    return static_cast<uint32_t>(elem.get("exp_required").getInt(0));
+}
+
+int32_t Vip::getInfo_levelUpRewardInCrystals(uint32_t level) {
+    const plist::Elem rewards = vipDocument().get("levels").getAt(static_cast<int>(level)).get("rewards");
+    if (!CFG_CHECK_VALID(rewards, "elem.isValid()")) return 0;
+    int32_t sum = 0;
+    for (int i = 0; i < rewards.getNumElems(); ++i) sum += rewards.getAt(i).get("crystals").getInt(0);
+    return sum;
+}
+
+int32_t Vip::getInfo_levelUpRewardInResourceWS(uint32_t level, int32_t type) {
+    const plist::Elem rewards = vipDocument().get("levels").getAt(static_cast<int>(level)).get("rewards");
+    if (!CFG_CHECK_VALID(rewards, "elem.isValid()")) return 0;
+    int32_t sum = 0;
+    for (int i = 0; i < rewards.getNumElems(); ++i) {
+        const plist::Elem reward = rewards.getAt(i);
+        if (reward.get("crystals").getInt(0) > 0) continue;
+        if (getResourceWSTypeByName(reward.get("resource_type").getString("")) != type) continue;
+        sum += reward.get("resource_count").getInt(0);
+    }
+    return sum;
+}
+
+float Vip::getInfo_bonus(uint32_t level, int32_t bonus) {
+    return vipDocument().get("bonuses").getAt(static_cast<int>(level)).get(getBonusName(bonus)).getFloat(0.0f);
+}
+
+int32_t Vip::getInfo_abilityMinLevel(int32_t bonus) {
+    const plist::Elem bonuses = vipDocument().get("bonuses");
+    if (bonuses.getType() != plist::tArray) return kNeverLevel;
+    const char* name = getBonusName(bonus);
+    for (int level = 0; level < bonuses.getNumElems(); ++level)
+        if (static_cast<int32_t>(bonuses.getAt(level).get(name).getFloat(0.0f)) > 0) return level;
+    return kNeverLevel;
+}
+
+uint32_t Vip::getInfo_expForPurchase(const char* product) {
+    if (!product || !*product) return 0;
+    const int exp = vipDocument().get("vip_exp_for_purchase").get(product).getInt(0);
+    return exp > 0 ? static_cast<uint32_t>(exp) : 0;
+}
+
 bool Vip::load(const game_logic::profile_data::PlayerVipLevel* info) {
     if (!info) return false;
-    mLevel = static_cast<int32_t>(info->level());
-    mExp = static_cast<int32_t>(info->exp());
+    mLevel = info->level();
+    mExp = info->exp();
+    mExpToNextLevel = mLevel < getInfo_maxLevel() ? getInfo_expForLevel(mLevel + 1) : 0;
+    mEarnedCrystals = 0;
+    mEarnedResources.clear();
+    for (const auto& reward : info->level_up_rewards()) {
+        for (const auto& item : reward.items()) {
+            if (item.type() == game_logic::rewards::CRYSTALS) {
+                mEarnedCrystals += item.count();
+            } else if (item.type() == game_logic::rewards::RESOURCE_WITHOUT_STORAGE) {
+                const int32_t type = static_cast<int32_t>(item.resource_ws_type()) - 1;
+                if (!SB_CHECK(type >= 0 && type < ResourceWS::numResourceWSTypes, "rt < numResourceWSTypes")) continue;
+                addEarned(type, item.count());
+            } else {
+                QUV_LOG_WARNING("Unsupported reward item detected: '%d'!\n", static_cast<int>(item.type()));
+            }
+        }
+    }
     return true;
 }
 
-float Vip::getInfo_bonus(int32_t level, int32_t bonus) {
-    return cfg::get(cfg::docVip).get("bonuses").getAt(level).get(getBonusName(bonus)).getFloat(0.0f);
+uint32_t Vip::getEarnedResourceWS(int32_t type) const {
+    for (const Earned& e : mEarnedResources)
+        if (e.type == type) return e.count;
+    return 0;
 }
 
-void Vip::addExp(int32_t count) {
-    // Level thresholds come with the VIP levels' own rules.
-    mExp += count;
+void Vip::addEarned(int32_t type, uint32_t count) {
+    for (Earned& e : mEarnedResources) {
+        if (e.type != type) continue;
+        e.count += count;
+        return;
+    }
+    mEarnedResources.push_back({type, count});
+}
+
+void Vip::takeEarned(int32_t type) {
+    for (size_t i = 0; i < mEarnedResources.size(); ++i) {
+        if (mEarnedResources[i].type != type) continue;
+        mEarnedResources.erase(mEarnedResources.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void Vip::addExp(uint32_t amount) {
+    if (amount == 0) return;
+    // Experience gathered at the highest level (or past the levels the document knows)
+    // still counts: the server keeps it, and a longer level table reads it later.
+    mExp += amount;
+    if (mExpToNextLevel == 0) return;
+    const uint32_t before = mLevel;
+    while (mExp >= mExpToNextLevel) {
+        ++mLevel;
+        mEarnedCrystals += static_cast<uint32_t>(std::max(0, getInfo_levelUpRewardInCrystals(mLevel)));
+        for (int32_t type : kRewardCredits) {
+            const int32_t count = getInfo_levelUpRewardInResourceWS(mLevel, type);
+            if (count > 0) addEarned(type, static_cast<uint32_t>(count));
+        }
+        if (mLevel >= getInfo_maxLevel()) {
+            mExpToNextLevel = 0;
+            break;
+        }
+        mExpToNextLevel = getInfo_expForLevel(mLevel + 1);
+        if (mExpToNextLevel == 0) break;
+    }
+    if (mLevel == before) return;
+    quv_sendEvent(kLevelUpEvent);
+    if (mStarBase && mStarBase->hasScriptObject()) mStarBase->callScript("onVipLevelUp");
+}
+
+bool Vip::collectLevelUpReward() {
+    if (!canCollectLevelUpReward()) {
+        QUV_ASSERT(!"You should not attempt to collect non-existent reward!");
+        return false;
+    }
+    if (mEarnedCrystals != 0 && mStarBase) mStarBase->addCrystals(static_cast<int32_t>(mEarnedCrystals), "vip_reward");
+    for (int32_t type : kRewardCredits) {
+        const uint32_t count = getEarnedResourceWS(type);
+        if (count != 0 && mStarBase) mStarBase->addResourceWithoutStorage(type, count);
+    }
+    actions::own("collect_vip_level_reward");
+    mEarnedCrystals = 0;
+    // Only what was handed out is taken: earned items of other types stay to be collected.
+    for (int32_t type : kRewardCredits) takeEarned(type);
+    return true;
 }
 
 bool Vip::applyBonus(int32_t& value, int32_t bonus) const {
-    if (!QUV_CHECK(bonus >= 0 && bonus < numBonuses)) return false;
-    if (mLevel <= 0) return false;
-    if (bonus <= vbResearching && mStarBase && mStarBase->isEventOwnMode()) return false;
+    if (mLevel == 0) return false;
+    if (bonus >= 0 && bonus <= vbResearching && mStarBase && mStarBase->isEventOwnMode()) return false;
     const float p = getInfo_bonus(mLevel, bonus);
     if (p <= 0) return false;
-    if (bonus <= vbResearching) value = static_cast<int32_t>(value / (1.0 + p / 100.0));
-    else value = static_cast<int32_t>(value + value * p / 100.0);
+    if (bonus < 0 || bonus >= numBonuses) {
+        QUV_ASSERT(!"Invalid ability type!");
+        return false;
+    }
+    const double v = static_cast<double>(value);
+    const double percent = static_cast<double>(p) / 100.0;
+    if (bonus <= vbResearching) value = static_cast<int32_t>(v / (percent + 1.0));
+    else value = static_cast<int32_t>(v + percent * v);
     return true;
 }
 
