@@ -12,6 +12,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
@@ -141,6 +142,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             break;
         default: QUV_ASSERT(!"Unknown star base mode!"); break;
     }
+    // From here the current unlocks are this base's, in its mode.
+    Unlocks::onStarBaseConstructed(this);
 
     if (mMode == modeGuest) {
         mGuestInfo.load(profile.guest_mode_data().player_info());
@@ -325,7 +328,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mShield.clear();
     mShield.load(profile.shields());
     mSinglePlayer.load(profile.company_missions());
-    mTutorial.load(profile.has_tutorial() ? &profile.tutorial() : nullptr);
+    mTutorial.load(profile);
 
     mSurfaces.load(main);
 
@@ -411,6 +414,7 @@ StarBase::~StarBase() {
     while (!mGarbages.empty()) delete mGarbages[0];
     while (!mProcesses.empty()) delete mProcesses[0];
     while (!mDecorations.empty()) delete mDecorations[0];
+    Unlocks::onStarBaseDestroyed(this);
     if (gStarBase == this) gStarBase = nullptr;
 }
 

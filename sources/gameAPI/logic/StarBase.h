@@ -346,7 +346,7 @@ private:
     PremiumAdvisor mPremiumAdvisor;
     PremiumAdvisor mSpecialAdvisor;
     CorporationInfo mCorporationInfo;
-    Tutorial mTutorial;
+    Tutorial mTutorial{this};
     Inventory mInventory{this};
     ArtifactList mArtifactList{this};
     ArtifactProtections mArtifactProtections{this};

@@ -7,6 +7,7 @@
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
 
@@ -22,12 +23,27 @@ const char* kindName(int32_t kind) {
     }
 }
 
+// Antimatter variants research as their base buildings; out of range is the empty name.
 const char* targetName(int32_t kind, int32_t target) {
     switch (kind) {
-        case ResearchedUnlocks::tBuilding: return Building::getTypeName(Building::getBaseBuildingType(target));
-        case ResearchedUnlocks::tUnit: QUV_ASSERT(target < units::numUnitTypes); return units::getName(target);
-        case ResearchedUnlocks::tHero: return heroes::getName(target);
-        case ResearchedUnlocks::tTech: QUV_ASSERT(target < techs::numTechTypes); return techs::getName(target);
+        case ResearchedUnlocks::tBuilding: {
+            const int32_t type = Building::getBaseBuildingType(target);
+            if (type >= 0 && type < Building::numBuildingTypes) return Building::getTypeName(type);
+            QUV_ASSERT_AT(__FILE__, __LINE__, "type < numBuildingTypes");
+            return "";
+        }
+        case ResearchedUnlocks::tUnit:
+            if (target >= 0 && target < units::numUnitTypes) return units::getName(target);
+            QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+            return "";
+        case ResearchedUnlocks::tHero:
+            if (target >= 0 && target < heroes::numHeroTypes) return heroes::getName(target);
+            QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
+            return "";
+        case ResearchedUnlocks::tTech:
+            if (target >= 0 && target < techs::numTechTypes) return techs::getName(target);
+            QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+            return "";
         default: return "";
     }
 }
@@ -38,21 +54,22 @@ int32_t ResearchedUnlocks::getTargetByProtoId(int32_t kind, int32_t protoId) {
     switch (kind) {
         case tBuilding: {
             const int32_t buildingType = protoId < 38 ? protoId - 1 : protoId;
-            QUV_ASSERT(buildingType < Building::numBuildingTypes);
+            if (buildingType >= Building::numBuildingTypes)
+                QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
             return buildingType;
         }
         case tUnit: {
             const int32_t unitType = protoId - 1;
-            QUV_ASSERT(unitType < units::numUnitTypes);
+            if (unitType >= units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
             return unitType;
         }
         case tHero:
             if (protoId >= 0 && protoId <= 3) return protoId - 1;
-            QUV_ASSERT(!"Unknown hero type from proto!");
+            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type from proto!\"");
             return 3;
         case tTech: {
             const int32_t techType = protoId - 1;
-            QUV_ASSERT(techType < techs::numTechTypes);
+            if (techType >= techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
             return techType;
         }
         default: return -1;
@@ -96,6 +113,8 @@ plist::Elem ResearchedUnlocks::getUnlockInfo(int32_t kind, int32_t target, int32
     if (!QUV_CHECK((type > Type::tInvalid) && (type < Type::numTypes))) return plist::Elem();
     const char* wantedKind = kindName(kind);
     const char* wantedTarget = targetName(kind, target);
+    // A target without a name would match entries that lack their "target_type".
+    if (!*wantedTarget) return plist::Elem();
     plist::Elem researchers = cfg::get(cfg::docResearchUnlocks).get("unlocks_info");
     for (int32_t r = 0; r < researchers.getNumElems(); ++r) {
         plist::Elem steps = researchers.getAt(r);
@@ -116,6 +135,41 @@ plist::Elem ResearchedUnlocks::getUnlockInfo(int32_t kind, int32_t target, int32
         }
     }
     return plist::Elem();
+}
+
+int32_t ResearchedUnlocks::getProtoTargetId(int32_t kind, int32_t target) {
+    switch (kind) {
+        case tBuilding: return Building::getProtoBuildingTypeByBuildingType(target);
+        case tUnit:
+            if (target >= units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+            return target + 1;
+        case tHero:
+            if (target < 0 || target >= heroes::numHeroTypes)
+                QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
+            return target + 1;
+        case tTech:
+            if (target >= techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+            return target + 1;
+        default: return -1;
+    }
+}
+
+int32_t ResearchedUnlocks::getResearcherType(int32_t kind, int32_t target, int32_t level) {
+    int32_t researcher = Building::numBuildingTypes;
+    getUnlockInfo(kind, target, level, &researcher, nullptr);
+    return researcher;
+}
+
+int32_t ResearchedUnlocks::getResearcherLevel(int32_t kind, int32_t target, int32_t level) {
+    int32_t researcherLevel = 0;
+    getUnlockInfo(kind, target, level, nullptr, &researcherLevel);
+    return researcherLevel;
+}
+
+int32_t ResearchedUnlocks::getResearchResourceType(int32_t kind, int32_t target, int32_t level) {
+    plist::Elem info = getUnlockInfo(kind, target, level);
+    if (info.isNull()) return resources::numResourceTypes;
+    return resources::getResourceTypeByName(info.get("resource_type").getString(""));
 }
 
 }  // namespace gameAPI

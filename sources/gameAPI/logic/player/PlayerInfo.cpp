@@ -61,27 +61,7 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
         if (type < resources::numResourceTypes) mResourcesMax[type] = resourceCount;
     }
 
-    for (int32_t& state : mUnlockStates) state = usNotLoaded;
-    mUnlocksLoaded = false;
-    if (info.unlocks_size() > kNumUnlockTypes) {
-        quv_log(elError, __FILE__, "PlayerInfo::load", __LINE__,
-                "Unlocks loaded states count( %d ) != states count in Enum( %d )\n", info.unlocks_size(), kNumUnlockTypes);
-    } else if (info.unlocks_size() > 0) {
-        bool valid = true;
-        for (const auto& unlock : info.unlocks()) {
-            const int32_t type = unlock.type();
-            const int32_t state = unlock.state();
-            if (type < 1 || type > kNumUnlockTypes || state < usLocked || state > usOpened) {
-                quv_log(elError, __FILE__, "PlayerInfo::load", __LINE__,
-                        "Unlock type( %d ) with state( %d ) incorrect! Valid type range[ %d: %d ], state range [ %d: %d ]\n",
-                        type, state, 1, kNumUnlockTypes, usLocked, usOpened);
-                valid = false;
-                break;
-            }
-            mUnlockStates[type - 1] = state;
-        }
-        mUnlocksLoaded = valid;
-    }
+    mUnlocks.load(info.unlocks());
 
     mLeague.load(info);
 
@@ -108,10 +88,6 @@ int32_t PlayerInfo::getResource(int32_t resourceType) const {
 
 int32_t PlayerInfo::getResourceMax(int32_t resourceType) const {
     return resourceType >= 0 && resourceType < resources::numResourceTypes ? mResourcesMax[resourceType] : 0;
-}
-
-int32_t PlayerInfo::getUnlockState(int32_t type) const {
-    return type >= 1 && type <= kNumUnlockTypes ? mUnlockStates[type - 1] : usNotLoaded;
 }
 
 const char* PlayerInfo::getCountryCode() const {

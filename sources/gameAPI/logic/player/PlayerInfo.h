@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -50,9 +51,11 @@ public:
     void setAntimatter(int32_t antimatter) { mAntimatter = antimatter; }
 
     // Unlock type 1..16.
-    int32_t getUnlockState(int32_t type) const;
+    int32_t getUnlockState(int32_t type) const { return mUnlocks.getState(type); }
     bool isUnlockOpen(int32_t type) const { return getUnlockState(type) > usLocked; }
-    bool areUnlocksLoaded() const { return mUnlocksLoaded; }
+    bool areUnlocksLoaded() const { return mUnlocks.isLoaded(); }
+    Unlocks& getUnlocks() { return mUnlocks; }
+    const Unlocks& getUnlocks() const { return mUnlocks; }
 
     PlayerLeague* getLeague() { return &mLeague; }
     int32_t getLeagueId() const { return mLeague.getLeagueId(); }
@@ -93,8 +96,7 @@ private:
     bool mIsTutorial = false;
     int32_t mResources[resources::numResourceTypes] = {};
     int32_t mResourcesMax[resources::numResourceTypes] = {};
-    int32_t mUnlockStates[kNumUnlockTypes] = {};
-    bool mUnlocksLoaded = false;
+    Unlocks mUnlocks;
     PlayerLeague mLeague;
     PlayerRank mRankRecord;
     simple_string<3> mDetectedCountryCode;

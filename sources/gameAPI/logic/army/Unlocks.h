@@ -1,0 +1,72 @@
+#pragma once
+// The open state of the game's features (quests, missions, modules, ratings, the editor
+// and others) as the server keeps it in a player's record: still locked, shown in its
+// tutorial form, or open. Each player record holds one; the current one belongs to the
+// record that the current star base's mode shows. Opening a feature is reported to the
+// server. Main thread only.
+
+#include <cstdint>
+
+#include "unlocks.pb.h"
+
+namespace gameAPI {
+
+class StarBase;
+
+class Unlocks {
+public:
+    enum Type : int32_t {
+        tMain = 1,
+        tQuests = 2,
+        tMissions = 3,
+        tDailyRewards = 4,
+        tModules = 5,
+        tRating = 6,
+        tLeagueRound = 7,
+        tAntimatter = 8,
+        tRevenge = 9,
+        tRaid = 13,
+        tDuel = 14,
+        tEditor = 15,
+        tHeroes = 16,
+        numTypes = 17,
+    };
+    enum State : int32_t { sNotLoaded = 0, sLocked = 1, sTutorial = 2, sOpened = 3 };
+    // Headquarters level from which the editor leaves its locked state.
+    static constexpr int32_t kEditorHeadquartersLevel = 5;
+
+    // One state as the server numbers it.
+    struct Entry {
+        int32_t type;
+        int32_t state;
+    };
+
+    void load(const google::protobuf::RepeatedPtrField<game_logic::unlocks::Unlock>& entries);
+    // The same from plain pairs; stops past 16 entries and at the first bad type or state.
+    void load(const Entry* entries, int count);
+    bool isLoaded() const { return mIsLoaded; }
+
+    // NOTLOADED for a type outside 1..16 (logged) and while not loaded.
+    int32_t getState(int32_t type) const;
+    // True for LOCKED and NOTLOADED; false for a type outside 1..16 (logged).
+    bool isStateLocked(int32_t type) const;
+    // Stores OPENED and reports it, unless the state was never loaded.
+    void openState(int32_t type);
+
+    // The unlocks of the record the current star base's mode shows: the base under
+    // construction first, else the current one; a shared never-loaded one without a base.
+    static Unlocks& getCurrentUnlocks();
+    // The star base's constructor and destructor keep the answer above right.
+    static void onStarBaseConstructed(StarBase* starBase);
+    static void onStarBaseDestroyed(StarBase* starBase);
+
+private:
+    static bool validType(int32_t type) { return type >= tMain && type < numTypes; }
+    // A stored NOTLOADED or LOCKED of a type with a rule gives the rule's state.
+    int32_t applyRule(int32_t type, int32_t stored) const;
+
+    int32_t mStates[numTypes] = {};
+    bool mIsLoaded = false;
+};
+
+}  // namespace gameAPI
