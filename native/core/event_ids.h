@@ -67,7 +67,11 @@
     X(EVENT_PLAYER_NAME_ANSWERED, 135)      /* gameAPI::profile::PlayerNameAnswer* */                            \
     X(EVENT_PLAYER_FOUND, 136)              /* gameAPI::profile::PlayerFound* */                                 \
     X(EVENT_ATTACK_STATUS_CHANGED, 137)     /* none: the attack session's status changed */                      \
+    X(EVENT_CONTENT_QUERY_FINISHED, 139)    /* none: the content query ended (the tier's state tells how) */     \
+    X(EVENT_CONTENT_DOWNLOAD_FINISHED, 140) /* bool*: the starter content was opened; null after a failure */    \
+    X(EVENT_CONTENT_PROGRESS_CHANGED, 141)  /* none */                                                           \
     X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
+    X(EVENT_CONTENT_DOWNLOAD_SIZE, 143)     /* the size in bytes as the pointer value */                         \
     X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */
 
 enum EventId : uint8_t {
