@@ -31,17 +31,33 @@ constexpr const char* kUrl = "proto_gs_api/star_base/owner/apply_actions";
 constexpr const char* kOwnEnter = "proto_gs_api/star_base/owner/enter";
 
 struct Posted {
-    uint8_t id;
-    void* data;
+    uint8_t id = 0;
+    void* data = nullptr;
     int32_t errorCode = 0;
+    int32_t result = -1;
+    std::string text;
+    bool flag = false;
 };
 std::vector<Posted> gPosted;
 void recordPosted(uint8_t id, void* data) {
-    Posted p{id, data};
-    if (id == EVENT_SERVER_ERROR && data) p.errorCode = static_cast<GSResponseInfo*>(data)->errorCode;
+    Posted p;
+    p.id = id;
+    p.data = data;
+    if ((id == EVENT_SERVER_ERROR || id == EVENT_ATTACK_FINISHED) && data)
+        p.errorCode = static_cast<GSResponseInfo*>(data)->errorCode;
+    if (id == EVENT_PLAYER_NAME_ANSWERED && data) {
+        p.result = static_cast<profile::PlayerNameAnswer*>(data)->result;
+        p.text = static_cast<profile::PlayerNameAnswer*>(data)->name;
+    }
+    if (id == EVENT_PLAYER_FOUND && data) {
+        p.text = static_cast<profile::PlayerFound*>(data)->playerId;
+        p.flag = static_cast<profile::PlayerFound*>(data)->online;
+    }
     gPosted.push_back(p);
 }
-constexpr uint8_t kRecorded[] = {EVENT_SERVER_ERROR, EVENT_STAR_BASE_READY, EVENT_STAR_BASE_REMOVED};
+constexpr uint8_t kRecorded[] = {EVENT_SERVER_ERROR,   EVENT_STAR_BASE_READY,      EVENT_STAR_BASE_REMOVED,
+                                 EVENT_ATTACK_STARTED, EVENT_ATTACK_FINISHED,      EVENT_PLAYER_NAME_ANSWERED,
+                                 EVENT_PLAYER_FOUND};
 
 struct SavedProfile {
     int calls = 0;
@@ -510,6 +526,123 @@ TEST_F(ProfileTest, AnExpiredSearchSessionIsSearchedAgainOnceWithoutIt) {
     EXPECT_EQ(count(EVENT_SERVER_ERROR), 1);
     EXPECT_EQ(gPosted.back().errorCode, 404);
     EXPECT_EQ(server->count("proto_gs_api/star_base/attack/search"), 2);
+}
+
+// The requests on the base shown.
+
+TEST_F(ProfileTest, TheAttackStartNamesTargetAndStarPortAsRawBytes) {
+    profile::init();
+    server->setAnswer("proto_gs_api/star_base/attack/preview", answerOf(makeProfile(3, "target-1")));
+    ASSERT_TRUE(profile::requestAttackStarBase("target-1", false, true, false));
+    ASSERT_TRUE(waitForAnswer());
+    gameAPI::StarBase* base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+
+    base->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sGoingToBattle);
+    ASSERT_TRUE(profile::requestAttackStart(7));
+    ASSERT_TRUE(pump([&] { return count(EVENT_ATTACK_STARTED) == 1; }));
+    auto sent = requestsTo("proto_gs_api/star_base/attack/enter");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(paramOf(sent[0], "player_id"), "target-1");
+    EXPECT_EQ(paramOf(sent[0], "star_port_build_id"), std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(paramOf(sent[0], "add_reinforcment_squad"), std::string("\x01", 1));
+    EXPECT_EQ(paramOf(sent[0], "defender_star_base_strength").size(), 8u);
+
+    // A revenge attack names no target; an answer in the wrong attack status is an error.
+    profile::attackMarks().revenge = true;
+    base->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
+    ASSERT_TRUE(profile::requestAttackStart(7));
+    ASSERT_TRUE(pump([&] { return count(EVENT_SERVER_ERROR) == 1; }));
+    sent = requestsTo("proto_gs_api/star_base/attack/enter");
+    ASSERT_EQ(sent.size(), 2u);
+    bool found = true;
+    paramOf(sent[1], "player_id", &found);
+    EXPECT_FALSE(found);
+    paramOf(sent[1], "star_base_id", &found);
+    EXPECT_FALSE(found);
+
+    // The finish: a battle time of -1 stays out.
+    base->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sFinishing);
+    ASSERT_TRUE(profile::requestAttackFinish(true, "stats-text", "", "", -1));
+    ASSERT_TRUE(pump([&] { return count(EVENT_ATTACK_FINISHED) == 1; }));
+    sent = requestsTo("proto_gs_api/star_base/attack/finish");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, (std::vector<std::pair<std::string, std::string>>{
+                                  {"suka", std::string("\x01", 1)}, {"stats", "stats-text"}}));
+
+    test::LogCapture log;
+    base->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
+    EXPECT_FALSE(profile::requestAttackFinish(false, "", "", "", 10));
+    EXPECT_TRUE(log.asserted("gStarBase && gStarBase->getAttackInfo().getStatus() == AttackInfo::sFinishing"));
+}
+
+TEST_F(ProfileTest, ASpaceAttackStartSendsTheShuttleOnce) {
+    profile::init();
+    server->setAnswer("proto_gs_api/space_star_base/attack/preview", answerOf(makeProfile(3, "target-1")));
+    gs_protocol::KeyValues params;
+    ASSERT_TRUE(profile::requestStarBaseImpl("proto_gs_api/space_star_base/attack", "preview", &params));
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_NE(profile::getStarBase(), nullptr);
+    profile::setSpaceShuttle(12);
+    ASSERT_TRUE(profile::requestAttackStart(7));
+    EXPECT_EQ(profile::getSpaceShuttle(), -1);
+    ASSERT_TRUE(pump([&] { return server->count("proto_gs_api/space_star_base/attack/enter") == 1; }));
+    const auto sent = requestsTo("proto_gs_api/space_star_base/attack/enter");
+    EXPECT_EQ(paramOf(sent[0], "space_shuttle_build_id"), std::string("\x0c\x00\x00\x00", 4));
+    bool found = true;
+    paramOf(sent[0], "star_port_build_id", &found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(ProfileTest, ThePlayerNameAndTheSearchAnswerAsEvents) {
+    profile::init();
+    ASSERT_NE(enterOwn(makeProfile(1)), nullptr);
+    const char* kSetName = "proto_gs_api/star_base/owner/set_name";
+
+    struct Case {
+        test::Answer answer;
+        int32_t result;
+        const char* name;
+    };
+    test::Answer named;
+    named.body = "<plist><dict><key>player_name</key><string>Neo</string></dict></plist>";
+    const Case cases[] = {
+        {named, 0, "Neo"},
+        {errorAnswer(555400), 1, ""},
+        {errorAnswer(555405), 2, ""},
+        {errorAnswer(555406), 4, ""},
+        {errorAnswer(123), 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        server->setAnswer(kSetName, c.answer);
+        gPosted.clear();
+        ASSERT_TRUE(profile::requestToSetupPlayerName("Neo", c.result == 0));
+        ASSERT_TRUE(pump([&] { return count(EVENT_PLAYER_NAME_ANSWERED) == 1; }));
+        EXPECT_EQ(gPosted.back().result, c.result);
+        EXPECT_EQ(gPosted.back().text, c.name);
+    }
+    const auto sent = requestsTo(kSetName);
+    EXPECT_EQ(paramOf(sent[0], "set_to_zero"), "true");
+    EXPECT_EQ(paramOf(sent[1], "set_to_zero"), "false");
+    EXPECT_EQ(paramOf(sent[0], "name"), "Neo");
+
+    test::Answer found;
+    found.body = "<plist><dict><key>player_id</key><string>p-7</string><key>player_online</key><true/></dict></plist>";
+    server->setAnswer("proto_gs_api/star_base/developer/search_player_id", found);
+    ASSERT_TRUE(profile::searchStarBase(profile::sbspPlayerName, "ignored", "Trinity"));
+    EXPECT_TRUE(profile::isStarBaseRequesting());
+    ASSERT_TRUE(pump([&] { return count(EVENT_PLAYER_FOUND) == 1; }));
+    EXPECT_EQ(gPosted.back().text, "p-7");
+    EXPECT_TRUE(gPosted.back().flag);
+    const auto search = requestsTo("proto_gs_api/star_base/developer/search_player_id");
+    ASSERT_EQ(search.size(), 1u);
+    EXPECT_EQ(search[0].params, (std::vector<std::pair<std::string, std::string>>{{"player_name", "Trinity"}}));
+
+    test::LogCapture log;
+    EXPECT_FALSE(profile::searchStarBase(profile::sbspEmail, "", nullptr));
+    EXPECT_FALSE(profile::searchStarBase(4, "x", "y"));
+    EXPECT_TRUE(log.asserted("searchKind < numStarBaseSearchParams"));
 }
 
 }  // namespace
