@@ -1,35 +1,150 @@
-// Parses outside bytes as a star-base answer and as a bare star-base record.
-// Whatever parses must serialise to bytes that parse back to the same bytes.
+// Parses outside bytes as a star-base answer and as a bare star-base record. Whatever
+// parses must serialise to bytes that parse back to the same bytes. A parsed answer is
+// then loaded into the collections that read it as they are: the tutorial (on an own
+// and on an attacked base), the researched unlocks, the unlock states of every player
+// record, the VIP level and the artifact protections; the bytes themselves also go to
+// the unlock states as raw (type, state) pairs. Whatever the counts, kinds and values,
+// the collections must stay whole; a broken one traps.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "core/Vary.h"
 #include "fuzz/support/quiet_protobuf.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArtifactProtections.h"
+#include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
+#include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/army/Vip.h"
 
 namespace {
 
+using gameAPI::StarBase;
+
+// Kept for the whole run (never destroyed, so they stay reachable).
+gameAPI::ManualClock gClock;
+StarBase* gOwnBase = nullptr;
+StarBase* gAttackBase = nullptr;
+
+void expect(bool ok, int line = __builtin_LINE()) {
+    if (ok) return;
+    __builtin_printf("profile loader invariant broken at line %d\n", line);
+    __builtin_trap();
+}
+
 template <class M>
-void roundTrip(const uint8_t* data, size_t size) {
-  M message;
-  if (!message.ParseFromArray(data, static_cast<int>(size))) return;
-  const std::string once = message.SerializeAsString();
-  M again;
-  if (!again.ParseFromString(once)) __builtin_trap();
-  if (again.SerializeAsString() != once) __builtin_trap();
+bool roundTrip(const uint8_t* data, size_t size, M& message) {
+    if (!message.ParseFromArray(data, static_cast<int>(size))) return false;
+    const std::string once = message.SerializeAsString();
+    M again;
+    if (!again.ParseFromString(once)) __builtin_trap();
+    if (again.SerializeAsString() != once) __builtin_trap();
+    return true;
+}
+
+StarBase* makeBase(game_logic::profile_data::StarBaseEnterMode mode) {
+    game_logic::profile_data::ProfileData profile;
+    profile.set_mode(mode);
+    profile.mutable_star_base();
+    if (mode == game_logic::profile_data::MODE_ATTACK) profile.mutable_attack_mode_data();
+    return new StarBase(profile);
+}
+
+// Every theme and parameter reads back within its bounds; changes keep them there.
+void checkTutorial(StarBase* base, const game_logic::profile_data::ProfileData& profile) {
+    gameAPI::Tutorial tutorial(base);
+    expect(tutorial.load(profile));
+    for (int32_t i = 0; i < tutorial.getNumThemes(); ++i) {
+        const gameAPI::Tutorial::Theme* theme = tutorial.getTheme(i);
+        expect(theme && theme->completeSteps >= 1);
+        for (const auto& param : theme->params) {
+            const char* text = tutorial.getThemeParamString(i, param.getName(), "");
+            expect(text && std::strlen(text) <= gameAPI::Tutorial::kMaxParamText);
+            tutorial.getThemeParamInt(i, param.getName(), 0);
+            tutorial.getThemeParamBool(i, param.getName(), false);
+        }
+        const int32_t steps = theme->completeSteps;
+        expect(tutorial.setThemeCompleteSteps(i, steps - 1) && tutorial.getThemeCompleteSteps(i) == steps);
+        expect(tutorial.setThemeParamInt(i, "fuzz", steps) && tutorial.getThemeParamInt(i, "fuzz", -1) == steps);
+    }
+    expect(tutorial.getTheme(tutorial.getNumThemes()) == nullptr);
+}
+
+void checkResearchedUnlocks(const game_logic::profile_data::ProfileData& profile) {
+    gameAPI::ResearchedUnlocks unlocks;
+    unlocks.load(profile.researched_unlocks());
+    const auto& entries = unlocks.getEntries();
+    expect(entries.size() <= static_cast<size_t>(profile.researched_unlocks_size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        expect(entries[i].kind > gameAPI::ResearchedUnlocks::tInvalid &&
+               entries[i].kind < gameAPI::ResearchedUnlocks::numTypes);
+        expect(entries[i].target >= 0 && entries[i].level >= 0);
+        for (size_t j = i + 1; j < entries.size(); ++j)
+            expect(entries[i].kind != entries[j].kind || entries[i].target != entries[j].target);
+    }
+}
+
+void checkUnlocks(const gameAPI::Unlocks& unlocks, int count) {
+    expect(!unlocks.isLoaded() || (count >= 1 && count < gameAPI::Unlocks::numTypes));
+    for (int32_t type = 1; type < gameAPI::Unlocks::numTypes; ++type) {
+        const int32_t state = unlocks.getState(type);
+        expect(state >= gameAPI::Unlocks::sNotLoaded && state <= gameAPI::Unlocks::sOpened);
+        expect(unlocks.isLoaded() || state == gameAPI::Unlocks::sNotLoaded);
+    }
+}
+
+void checkUnlocks(const game_logic::player_info::PlayerInfo& info) {
+    gameAPI::Unlocks unlocks;
+    unlocks.load(info.unlocks());
+    checkUnlocks(unlocks, info.unlocks_size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Failed parses are the normal case here; keep the runtime quiet.
-  fuzz::quietProtobuf();
-  return 0;
+    // Failed parses are the normal case here; keep the runtime quiet.
+    fuzz::quietLogAndProtobuf();
+    vary::init();
+    gClock.setServerTime(1700000000);
+    gClock.setLocalTime(1700000000);
+    gameAPI::setClock(&gClock);
+    gOwnBase = makeBase(game_logic::profile_data::MODE_OWN);
+    gAttackBase = makeBase(game_logic::profile_data::MODE_ATTACK);
+    gameAPI::gStarBase = gOwnBase;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 20)) return 0;
-  roundTrip<game_logic::profile_data::ProfileData>(data, size);
-  roundTrip<game_logic::profile_data::StarBase>(data, size);
-  return 0;
+    if (size > (1u << 20)) return 0;
+    game_logic::profile_data::StarBase record;
+    roundTrip(data, size, record);
+
+    // The bytes as (type, state) pairs, bad types and states included.
+    gameAPI::Unlocks raw;
+    gameAPI::Unlocks::Entry pairs[gameAPI::Unlocks::numTypes + 1] = {};
+    const int count = static_cast<int>(size / 2);
+    for (int i = 0; i < count && i <= gameAPI::Unlocks::numTypes; ++i)
+        pairs[i] = {static_cast<int8_t>(data[2 * i]), static_cast<int8_t>(data[2 * i + 1])};
+    raw.load(pairs, count);
+    checkUnlocks(raw, count);
+
+    game_logic::profile_data::ProfileData profile;
+    if (!roundTrip(data, size, profile)) return 0;
+    checkTutorial(gOwnBase, profile);
+    checkTutorial(gAttackBase, profile);
+    checkResearchedUnlocks(profile);
+    checkUnlocks(profile.player_info());
+    if (profile.has_guest_mode_data()) checkUnlocks(profile.guest_mode_data().player_info());
+    if (profile.has_attack_mode_data()) checkUnlocks(profile.attack_mode_data().attacker_info());
+    if (profile.has_vip_level()) {
+        gameAPI::Vip vip(gOwnBase);
+        vip.load(&profile.vip_level());
+    }
+    gameAPI::ArtifactProtections protections;
+    protections.load(&profile.star_base().artifact_protections());
+    return 0;
 }

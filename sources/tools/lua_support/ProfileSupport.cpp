@@ -4,13 +4,17 @@
 #include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
 
-// Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, then
-// the module and artifact classes.
+// Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, the
+// technology, research-unlock and tutorial helpers, then the module and artifact classes.
 void registerProfileSupportExports() {
     lua_support::addUnitsHelperClass();
     lua_support::addHeroesHelperClass();
     lua_support::addHeroClass();
     lua_support::addHeroesInventoryClass();
+    lua_support::addTechsHelperClass();
+    lua_support::addResearchedUnlocksHelperClass();
+    lua_support::addTutorialHelperClass();
+    lua_support::addTutorialManagerHelperClass();
     lua_support::addModuleClass();
     lua_support::addModulesInventoryHelperClass();
     lua_support::addInventoryClass();

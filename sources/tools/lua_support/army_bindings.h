@@ -13,10 +13,18 @@ class HeroesInventory;
 namespace lua_support {
 struct UnitsHelper {};
 struct HeroesHelper {};
+struct TechsHelper {};
+struct ResearchedUnlocksHelper {};
+struct TutorialHelper {};
+struct TutorialManagerHelper {};
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(lua_support::UnitsHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::HeroesHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::TechsHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::ResearchedUnlocksHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::TutorialHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::TutorialManagerHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
 QUV_LUA_DECLARE_CLASS(gameAPI::HeroesInventory);
 
@@ -25,4 +33,8 @@ void addUnitsHelperClass();
 void addHeroesHelperClass();
 void addHeroClass();
 void addHeroesInventoryClass();
+void addTechsHelperClass();
+void addResearchedUnlocksHelperClass();
+void addTutorialHelperClass();
+void addTutorialManagerHelperClass();
 }  // namespace lua_support

@@ -1,0 +1,54 @@
+// Binding file of TutorialHelper: the tutorial's switches, the resources it tops up and
+// its reference missions, on the current star base's tutorial. A helper class: the
+// scripts call it on its class table. Without a current base the methods that need one
+// assert and give their fallback.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
+#include "sources/tools/lua_support/army_bindings.h"
+
+namespace {
+
+using gameAPI::Tutorial;
+using lua_support::TutorialHelper;
+
+Tutorial* currentTutorial() {
+    if (gameAPI::gStarBase) return &gameAPI::gStarBase->getTutorial();
+    QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+    return nullptr;
+}
+
+bool isActive() {
+    Tutorial* tutorial = currentTutorial();
+    return tutorial && tutorial->isActive();
+}
+
+void setVideoAdsDisabled(bool disabled) {
+    if (Tutorial* tutorial = currentTutorial()) tutorial->setVideoAdsDisabled(disabled);
+}
+
+bool addNecessaryResources(int32_t crystals, int32_t titan, int32_t energy) {
+    Tutorial* tutorial = currentTutorial();
+    return tutorial && tutorial->addNecessaryResources(crystals, titan, energy);
+}
+
+void describeTutorialHelper(LuaMethodTable& t) {
+    using H = TutorialHelper;
+    t.add("isActive", lua::method<H, &isActive>);
+    t.add("setVideoAdsDisabled", lua::method<H, &setVideoAdsDisabled>);
+    t.add("addNecessaryResources", lua::method<H, &addNecessaryResources>);
+    t.add("getInfo_getReferenceNumMissions", lua::method<H, &Tutorial::getInfo_getReferenceNumMissions>);
+    t.add("getInfo_getReferenceMissionName", lua::method<H, &Tutorial::getInfo_getReferenceMissionName>);
+    t.add("setBuildingIgnoreDamageRestrictions", lua::method<H, &Tutorial::setBuildingIgnoreDamageRestrictions>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::TutorialHelper, "TutorialHelper", void, describeTutorialHelper)
+
+namespace lua_support {
+void addTutorialHelperClass() { lua::addClass<TutorialHelper>(); }
+}  // namespace lua_support
