@@ -46,19 +46,19 @@
     X(gameAPI::SpaceShuttle, "SpaceShuttle")                                     \
     X(gameAPI::Academy, "Academy")                                               \
     X(gameAPI::HeavyVehicleFactory, "HeavyVehicleFactory")                       \
-    X(lua_support::GattlingTower, "GattlingTower")                               \
-    X(lua_support::RocketLauncher, "RocketLauncher")                             \
-    X(lua_support::AntiAircraftTower, "AntiAircraftTower")                       \
-    X(lua_support::PlasmaTower, "PlasmaTower")                                   \
+    Bound(gameAPI::GattlingTower, "GattlingTower")                               \
+    Bound(gameAPI::RocketLauncher, "RocketLauncher")                             \
+    Bound(gameAPI::AntiAircraftTower, "AntiAircraftTower")                       \
+    Bound(gameAPI::PlasmaTower, "PlasmaTower")                                   \
     X(gameAPI::MachineShop, "MachineShop")                                       \
-    X(lua_support::TeslaTower, "TeslaTower")                                     \
-    X(lua_support::MultiRocket, "MultiRocket")                                   \
-    X(gameAPI::Wall, "Wall")                                                     \
-    X(gameAPI::WallsHelper, "WallsHelper")                                       \
-    X(gameAPI::ShellSquadron, "ShellSquadron")                                   \
-    X(gameAPI::AtomicCavalry, "AtomicCavalry")                                   \
-    X(gameAPI::TechForceZeta, "TechForceZeta")                                   \
-    X(gameAPI::BaseTotem, "BaseTotem")                                           \
+    Bound(gameAPI::TeslaTower, "TeslaTower")                                     \
+    Bound(gameAPI::MultiRocket, "MultiRocket")                                   \
+    Bound(gameAPI::Wall, "Wall")                                                 \
+    Bound(gameAPI::WallsHelper, "WallsHelper")                                   \
+    Bound(gameAPI::ShellSquadron, "ShellSquadron")                               \
+    Bound(gameAPI::AtomicCavalry, "AtomicCavalry")                               \
+    Bound(gameAPI::TechForceZeta, "TechForceZeta")                               \
+    Bound(gameAPI::BaseTotem, "BaseTotem")                                       \
     X(gameAPI::AmplifyingTower, "AmplifyingTower")                               \
     X(gameAPI::HelicopterPlatform, "HelicopterPlatform")                         \
     X(gameAPI::SpacePlatform, "SpacePlatform")                                   \
@@ -66,7 +66,7 @@
     X(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator") \
     X(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator")   \
     X(gameAPI::AntimatterStorage, "AntimatterStorage")                           \
-    X(gameAPI::CorporateHQ, "CorporateHQ")                                       \
+    Bound(gameAPI::CorporateHQ, "CorporateHQ")                                   \
     Bound(gameAPI::Garbage, "Garbage")                                           \
     Bound(gameAPI::Decoration, "Decoration")                                     \
     Bound(gameAPI::Shield, "Shield")

@@ -33,12 +33,6 @@ namespace lua_support {
 struct StarBaseHelper {};
 struct StarBaseHelperDev {};
 struct MineBoostHelper {};
-struct GattlingTower {};
-struct RocketLauncher {};
-struct AntiAircraftTower {};
-struct PlasmaTower {};
-struct TeslaTower {};
-struct MultiRocket {};
 struct Surfaces {};
 struct VideoAds {};
 struct SpecialOffers {};

@@ -203,7 +203,7 @@ Building* Building::create(int32_t type, int32_t uid, StarBase* starBase) {
         case btExperimentalLab: QUV_ASSERT(!"Unknown building type!"); return nullptr;
         default:
             if (getGroupByBuildingType(type) == bgTower) {
-                building = new BaseTower(uid, starBase, type);
+                building = BaseTower::create(uid, starBase, type);
                 break;
             }
             building = new PlainBuilding(uid, starBase, type);
