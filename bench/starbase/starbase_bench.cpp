@@ -147,6 +147,9 @@ const Documents& documents() {
 
 plist::Elem documentSource(uint32_t index) { return documents().get(index); }
 
+// The documents never change while the benchmark runs, as the live ones between updates.
+uint64_t documentRevision() { return 1; }
+
 void addBuild(game_logic::profile_data::StarBase* record, uint32_t uid, int32_t type, int32_t index, bool upgrading) {
     game_logic::builds::Build* build = record->add_builds();
     build->set_id(uid);
@@ -282,7 +285,7 @@ BENCHMARK(BM_LoadStarBase)->UseManualTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    gameAPI::cfg::setSource(&documentSource);
+    gameAPI::cfg::setSource(&documentSource, &documentRevision);
     gameAPI::ManualClock clock;
     clock.setServerTime(1700000000);
     clock.setLocalTime(1700000000);

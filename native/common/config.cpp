@@ -1,5 +1,6 @@
 #include "common/config.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,6 +92,8 @@ simple_string<64> gCacheFolder;
 task::CriticalSection* gLock = nullptr;
 // Event 1 starts a check only once the application's initial loading is over (event 5).
 bool gInitialLoadingComplete = false;
+// Bumped with every change of a live document (getRevision).
+std::atomic<uint64_t> gRevision{1};
 
 const uint8_t kEvents[] = {EVENT_APP_ACTIVATED, EVENT_GS_REQUEST_FINISHED, EVENT_CONFIGS_APP_START_ANSWER,
                            EVENT_INITIAL_LOADING_COMPLETE};
@@ -187,6 +190,7 @@ void shutdown() {
             delete gConfigs[i].current;
             delete gConfigs[i].pending;
         }
+        gRevision.fetch_add(1, std::memory_order_relaxed);
         delete[] gConfigs;
         gConfigs = nullptr;
         gNumConfigs = 0;
@@ -206,6 +210,8 @@ plist::Elem get(uint32_t index) {
     if (!QUV_CHECK(index < gNumConfigs)) return plist::Elem();
     return plist::Elem(gConfigs[index].current);
 }
+
+uint64_t getRevision() { return gRevision.load(std::memory_order_acquire); }
 
 const char* getName(uint32_t index) {
     task::ScopedLock lock(gLock);
@@ -235,6 +241,7 @@ bool set(uint32_t index, plist::Element* root, const simple_string<33>& hash) {
     delete slot.current;
     slot.current = root;
     slot.hash = hash;
+    gRevision.fetch_add(1, std::memory_order_relaxed);
     slot.dirty = false;
     if (hash.empty() && root) {
         // The hash of the form written to the cache, so that reloading that file finds it unchanged.
@@ -288,6 +295,7 @@ void processDownloaded(uint64_t mask) {
             slot.current = slot.pending;
             slot.pending = nullptr;
             result |= 1ull << i;
+            gRevision.fetch_add(1, std::memory_order_relaxed);
         }
         // A copy whose earlier cache write failed is written again here.
         if (slot.dirty) saveDataToCache(slot);

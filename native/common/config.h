@@ -66,6 +66,9 @@ uint32_t getNum();
 
 // Valid until the next processDownloaded or set of that document.
 plist::Elem get(uint32_t index);
+// Changes whenever a live document is replaced, installed or dropped: readers that keep
+// values taken from the documents compare it to know whether those still hold.
+uint64_t getRevision();
 const char* getName(uint32_t index);
 const char* getDataHash(uint32_t index);
 bool needsUpdateCheck(uint32_t index);

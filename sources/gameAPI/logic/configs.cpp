@@ -10,11 +10,49 @@ namespace gameAPI::cfg {
 
 namespace {
 Source gSource = nullptr;
-}
+Revision gRevision = nullptr;
+// The stamp handed out, moved on whenever the documents may have changed.
+uint64_t gStamp = 1;
+uint64_t gSeenRevision = 0;
+int gLoadDepth = 0;
+
+bool tracked() { return !gSource || gRevision; }
+
+uint64_t sourceRevision() { return gSource ? gRevision() : config::getRevision(); }
+}  // namespace
 
 plist::Elem get(Document document) { return gSource ? gSource(document) : config::get(document); }
 
-void setSource(Source source) { gSource = source; }
+void setSource(Source source, Revision revision) {
+    gSource = source;
+    gRevision = source ? revision : nullptr;
+    ++gStamp;
+    gSeenRevision = tracked() ? sourceRevision() : 0;
+}
+
+uint64_t stamp() {
+    // The stamp taken when the load began holds to its end.
+    if (gLoadDepth > 0) return gStamp;
+    if (!tracked()) return 0;
+    const uint64_t revision = sourceRevision();
+    if (revision != gSeenRevision) {
+        gSeenRevision = revision;
+        ++gStamp;
+    }
+    return gStamp;
+}
+
+void beginLoad() {
+    if (gLoadDepth == 0) {
+        if (tracked()) stamp();
+        else ++gStamp;
+    }
+    ++gLoadDepth;
+}
+
+void endLoad() {
+    if (gLoadDepth > 0) --gLoadDepth;
+}
 
 int32_t parseDuration(const char* text) {
     if (!text || !*text) return 0;

@@ -49,9 +49,21 @@ enum Document : uint32_t {
 plist::Elem get(Document document);
 
 // Where the documents come from: the configuration module by default; tests, benchmarks
-// and tools hand the model documents of their own. Null restores the default.
+// and tools hand the model documents of their own. Null restores the default. A source
+// may report a revision that changes with its documents; one that reports none is taken
+// as changed before every load.
 using Source = plist::Elem (*)(uint32_t index);
-void setSource(Source source);
+using Revision = uint64_t (*)();
+void setSource(Source source, Revision revision = nullptr);
+
+// The state of the documents for readers that keep values taken from them: values kept
+// under one stamp hold while stamp() returns it. 0 when nothing may be kept (a source
+// without revisions, outside a load).
+uint64_t stamp();
+
+// A base's load, from begin to end: its documents cannot change in between.
+void beginLoad();
+void endLoad();
 
 // Seconds of a duration text: numbers followed by the unit letters w, d, h, m, s (either
 // case), in that order; 0 for a null, empty or unreadable text. The game model reads

@@ -188,8 +188,8 @@ public:
     // The factory: the class of the type, entered in the base's list of its type.
     static Building* create(int32_t type, int32_t uid, StarBase* starBase);
 
-    // Level configuration. While a scope lives (a base's load), each type's level list is
-    // found by name only once.
+    // Level configuration, its values kept while the documents stay the same. A scope
+    // marks a base's load, during which they cannot change (cfg::beginLoad).
     struct LevelListScope {
         LevelListScope();
         ~LevelListScope();

@@ -1,7 +1,10 @@
 // The level configuration of buildings: what a level costs, how long it takes, which
 // headquarters level it needs, how many buildings a headquarters level allows, which
 // types are bought for crystals or live only for a while, and each level's health.
+#include <cstring>
+
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -12,41 +15,25 @@ namespace gameAPI {
 
 namespace {
 
-// While a base loads, each type's level list is looked up by name once: the documents
-// cannot change in the middle of a load.
-// The health of the first levels is kept as well: every building of a type reads it
-// when it gets its level and again when the base power is counted.
-constexpr int32_t kCachedLevels = 32;
-
+// Each type's level list, found by name once for as long as the documents stay the same.
 struct LevelLists {
-    int depth = 0;
-    plist::Element* document = nullptr;
+    uint64_t stamp = 0;
     plist::Element* lists[Building::numBuildingTypes] = {};
-    bool known[Building::numBuildingTypes] = {};
-    int32_t health[Building::numBuildingTypes][kCachedLevels] = {};
-    bool healthKnown[Building::numBuildingTypes][kCachedLevels] = {};
 };
 LevelLists gLevelLists;
 
-void forgetLevelLists() {
-    for (bool& known : gLevelLists.known) known = false;
-    for (auto& row : gLevelLists.healthKnown)
-        for (bool& known : row) known = false;
-}
-
 plist::Elem typeLevels(int32_t type) {
-    plist::Elem document = cfg::get(cfg::docBuildings);
-    if (gLevelLists.depth == 0 || type < 0 || type >= Building::numBuildingTypes)
-        return document.get(Building::getTypeName(type));
-    if (gLevelLists.document != document.element()) {
-        gLevelLists.document = document.element();
-        forgetLevelLists();
+    const uint64_t stamp = cfg::stamp();
+    if (stamp == 0 || type < 0 || type >= Building::numBuildingTypes)
+        return cfg::get(cfg::docBuildings).get(Building::getTypeName(type));
+    if (gLevelLists.stamp != stamp) {
+        memset(gLevelLists.lists, 0, sizeof(gLevelLists.lists));
+        gLevelLists.stamp = stamp;
     }
-    if (!gLevelLists.known[type]) {
-        gLevelLists.lists[type] = document.get(Building::getTypeName(type)).element();
-        gLevelLists.known[type] = true;
-    }
-    return plist::Elem(gLevelLists.lists[type]);
+    plist::Element*& list = gLevelLists.lists[type];
+    // A missing list is looked up (and asserted) on every read.
+    if (!list) list = cfg::get(cfg::docBuildings).get(Building::getTypeName(type)).element();
+    return plist::Elem(list);
 }
 
 plist::Elem platformInfo() {
@@ -57,15 +44,22 @@ plist::Elem platformInfo() {
     return info.getAt(index < 0 ? 0 : index);
 }
 
+int32_t readMaxLevel(int32_t type, bool respectSpaceUnlock) {
+    plist::Elem attr = typeLevels(type);
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return -1;
+    const int32_t n = attr.getNumElems();
+    if (!QUV_CHECK(attr.getNumElems() > 0)) return -1;
+    if (respectSpaceUnlock)
+        for (int32_t i = 0; i < n; ++i)
+            if (attr.getAt(i).get("required_space_unlock").getBool(false)) return i - 1;
+    return n - 1;
+}
+
 }  // namespace
 
-Building::LevelListScope::LevelListScope() { ++gLevelLists.depth; }
+Building::LevelListScope::LevelListScope() { cfg::beginLoad(); }
 
-Building::LevelListScope::~LevelListScope() {
-    if (--gLevelLists.depth > 0) return;
-    gLevelLists.document = nullptr;
-    forgetLevelLists();
-}
+Building::LevelListScope::~LevelListScope() { cfg::endLoad(); }
 
 plist::Elem Building::getLevelInfo(int32_t type, int32_t level) {
     if (type == btSpacePlatform) {
@@ -80,14 +74,13 @@ plist::Elem Building::getLevelInfo(int32_t type, int32_t level) {
 
 int32_t Building::getMaxLevel(int32_t type, bool respectSpaceUnlock) {
     if (type == btSpacePlatform) return 1;
-    plist::Elem attr = typeLevels(type);
-    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return -1;
-    const int32_t n = attr.getNumElems();
-    if (!QUV_CHECK(attr.getNumElems() > 0)) return -1;
-    if (respectSpaceUnlock)
-        for (int32_t i = 0; i < n; ++i)
-            if (attr.getAt(i).get("required_space_unlock").getBool(false)) return i - 1;
-    return n - 1;
+    if (respectSpaceUnlock) return readMaxLevel(type, true);
+    static LevelCache<numBuildingTypes, 1> maxLevels;
+    return maxLevels.get(type, 0, [type](bool& clean) {
+        plist::Elem attr = typeLevels(type);
+        if (!attr.isContainer() || attr.getNumElems() <= 0) clean = false;
+        return readMaxLevel(type, false);
+    });
 }
 
 int32_t Building::getInfo_maxLevelWithLimits(int32_t type) {
@@ -116,20 +109,12 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
         QUV_ASSERT(!"You should not request health for space platform!");
         return 1;
     }
-    const bool cached = gLevelLists.depth > 0 && type >= 0 && type < numBuildingTypes && level >= 0 &&
-                        level < kCachedLevels;
-    if (cached) {
-        typeLevels(type);  // drops the kept values when the document changed
-        if (gLevelLists.healthKnown[type][level]) return gLevelLists.health[type][level];
-    }
-    plist::Elem info = getLevelInfo(type, level);
-    const int32_t health = info.get("health").getInt(0);
-    // A missing level is asserted on every read, so only found ones are kept.
-    if (cached && !info.isNull()) {
-        gLevelLists.health[type][level] = health;
-        gLevelLists.healthKnown[type][level] = true;
-    }
-    return health;
+    static LevelCache<numBuildingTypes> healths;
+    return healths.get(type, level, [type, level](bool& clean) {
+        plist::Elem info = getLevelInfo(type, level);
+        if (info.isNull()) clean = false;
+        return cleanInt(info.get("health"), 0, clean);
+    });
 }
 
 int32_t Building::getInfo_healthWithBonuses(int32_t type, int32_t level) {

@@ -2,6 +2,7 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -9,9 +10,15 @@
 namespace gameAPI {
 
 int32_t BaseMine::getInfo_rph(int32_t buildingType, int32_t level) {
-    plist::Elem attr = cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("rph");
-    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
-    return attr.getInt(0);
+    static LevelCache<numBuildingTypes> rates;
+    return rates.get(buildingType, level, [buildingType, level](bool& clean) {
+        plist::Elem attr = cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("rph");
+        if (!CFG_CHECK_VALID(attr, "attr.isValid()")) {
+            clean = false;
+            return 0;
+        }
+        return cleanInt(attr, 0, clean);
+    });
 }
 
 plist::Elem BaseMine::getMineBoostInfo(int32_t buildingType, int32_t level) {

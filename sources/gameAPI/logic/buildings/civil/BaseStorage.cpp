@@ -2,15 +2,23 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
 
 int32_t BaseStorage::getInfo_capacity(int32_t buildingType, int32_t level) {
-    plist::Elem attr = cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("capacity");
-    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
-    return attr.getInt(0);
+    static LevelCache<numBuildingTypes> capacities;
+    return capacities.get(buildingType, level, [buildingType, level](bool& clean) {
+        plist::Elem attr =
+            cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("capacity");
+        if (!CFG_CHECK_VALID(attr, "attr.isValid()")) {
+            clean = false;
+            return 0;
+        }
+        return cleanInt(attr, 0, clean);
+    });
 }
 
 int32_t BaseStorage::getInfo_am_capacity(int32_t buildingType, int32_t level) {

@@ -4,9 +4,11 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
@@ -21,6 +23,34 @@ int32_t experienceFor(int32_t seconds) { return static_cast<int32_t>(std::sqrt(s
 int32_t heldOf(const StarBase& base, int32_t resourceType) {
     if (!QUV_CHECK(resourceType >= 0 && resourceType < resources::numResourceTypes)) return 0;
     return base.getResource(resourceType);
+}
+
+// The first level's entry of a unit or technology, looked up without assertions.
+plist::Elem firstLevelOf(bool forUnits, int32_t type) {
+    return cfg::get(forUnits ? cfg::docUnits : cfg::docTechnologies)
+        .get(forUnits ? units::getName(type) : techs::getName(type))
+        .getAt(0);
+}
+
+// researcherOf(type, 0) with its reads; `clean` is cleared when they asserted.
+int32_t firstResearcherOf(const ResearchBuilding& building, int32_t type, bool& clean) {
+    const bool forUnits = building.researchesUnits();
+    if (!building.isSpace()) {
+        const int32_t researcher = building.researcherOf(type, 0);
+        // The unit's first level and a known researcher name.
+        if (forUnits && (firstLevelOf(true, type).isNull() || researcher >= Building::numBuildingTypes)) clean = false;
+        return researcher;
+    }
+    // The type's level list, and a known name where the unlock table names a researcher.
+    plist::Elem levels = cfg::get(forUnits ? cfg::docUnits : cfg::docTechnologies)
+                             .get(forUnits ? units::getName(type) : techs::getName(type));
+    if (!levels.isContainer() || levels.getNumElems() <= 0) clean = false;
+    int32_t researcher = Building::numBuildingTypes;
+    const int32_t kind = forUnits ? ResearchedUnlocks::tUnit : ResearchedUnlocks::tTech;
+    if (ResearchedUnlocks::getUnlockInfo(kind, type, building.maxLevelOf(type), &researcher).isNull())
+        return Building::numBuildingTypes;
+    if (researcher >= Building::numBuildingTypes) clean = false;
+    return researcher;
 }
 
 }  // namespace
@@ -122,8 +152,17 @@ ResearchBuilding::~ResearchBuilding() {
 }
 
 void ResearchBuilding::setupEntries() {
+    // The types a building type researches, as a mask, depend on the documents alone.
+    static LevelCache<numBuildingTypes, 1> researched;
+    const int32_t self = getBuildingType();
+    const int32_t mask = researched.get(self, 0, [this, self](bool& clean) {
+        int32_t bits = 0;
+        for (int32_t type = 0; type < kNumTypes; ++type)
+            if (firstResearcherOf(*this, type, clean) == self) bits |= 1 << type;
+        return bits;
+    });
     for (int32_t type = 0; type < kNumTypes; ++type) {
-        if (researcherOf(type, 0) != getBuildingType()) continue;
+        if (!(mask & (1 << type))) continue;
         if (mEntries.size() >= mCapacity) {
             QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mUnits.canAdd()" : "mTechLevels.canAdd()");
             continue;
@@ -177,8 +216,16 @@ bool ResearchBuilding::setLevelOf(int32_t type, int32_t level) {
 
 void ResearchBuilding::onLevelChanged() {
     Building::onLevelChanged();
-    for (Entry& e : mEntries)
-        if (e.level <= 0 && mLevel >= researcherLevelOf(e.type, 0)) e.level = 1;
+    // The building level each type's first research needs, by units (row 0) or technologies.
+    static LevelCache<2, kNumTypes> firstLevels;
+    for (Entry& e : mEntries) {
+        if (e.level > 0) continue;
+        const int32_t needed = firstLevels.get(mUnits ? 0 : 1, e.type, [this, &e](bool& clean) {
+            if (firstLevelOf(mUnits, e.type).isNull()) clean = false;
+            return researcherLevelOf(e.type, 0);
+        });
+        if (mLevel >= needed) e.level = 1;
+    }
 }
 
 bool ResearchBuilding::isUpgradeAvailable(int32_t type) const {

@@ -5,6 +5,7 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "space_tile.pb.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -141,7 +142,14 @@ float BaseTower::getInfo_minDist(int32_t type, int32_t level) {
 float BaseTower::getInfo_shotSpeed(int32_t type, int32_t level) {
     return towerLevel(type, level).get("speed").getFloat(0.0f);
 }
-int32_t BaseTower::getInfo_DPS(int32_t type, int32_t level) { return towerLevel(type, level).get("dps").getInt(0); }
+int32_t BaseTower::getInfo_DPS(int32_t type, int32_t level) {
+    static LevelCache<numBuildingTypes> rates;
+    return rates.get(type, level, [type, level](bool& clean) {
+        plist::Elem attr = towerLevel(type, level);
+        if (attr.isNull()) clean = false;
+        return cleanInt(attr.get("dps"), 0, clean);
+    });
+}
 
 // ---- Totems ----
 
