@@ -3,6 +3,7 @@
 #include "sources/tools/lua_support/army_bindings.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/tools/lua_support/vip_bindings.h"
 
 // Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, the
 // technology, research-unlock and tutorial helpers, then the module and artifact classes.
@@ -21,4 +22,6 @@ void registerProfileSupportExports() {
     lua_support::addArtifactClass();
     lua_support::addArtifactListClass();
     lua_support::addModulesSupplyPacksShopClass();
+    lua_support::addVipClass();
+    lua_support::addArtifactProtectionsClass();
 }

@@ -25,6 +25,7 @@
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/tools/lua_support/star_base_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
+#include "sources/tools/lua_support/vip_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::Headquarters);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);
@@ -345,6 +346,11 @@ std::nullptr_t getSpecialOffersPtr(StarBase&, int32_t type) {
     return nullptr;
 }
 
+// The members scripts reach through the helper.
+gameAPI::Surfaces* getSurfacesPtr(StarBase& sb) { return &sb.getSurfaces(); }
+gameAPI::Vip* getVip(StarBase& sb) { return &sb.getVip(); }
+gameAPI::ArtifactProtections* getArtifactProtections(StarBase& sb) { return &sb.getArtifactProtections(); }
+
 int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
     return gameAPI::resources::getCrystalsForResources(type, count);
 }
@@ -474,12 +480,17 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("buyResource", current<&S::buyResource>);
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<&S::getLastRatingsUpdateTime>);
-    // places of modules to chat (getModuleCoefForUnit to isItMyBase, getArmyType,
+    // places of modules (getModuleCoefForUnit to getModuleTierForBuilding)
+    t.add("getSurfacesPtr", current<&getSurfacesPtr, nullptr>);
+    // places of duels to chat (getCurrentDuelInfo to isItMyBase, getArmyType,
     // isInCorporation)
     constexpr lua::Method homeBuild = lua::method<H, &isHomeBuild>;
     t.add("isHomeBuild", homeBuild);
     t.add("isDevCenterEnabled", homeBuild);
-    // places of getReplayType to getShopOffers
+    // places of getReplayType to getDefenseInfo
+    t.add("getVip", current<&getVip, nullptr>);
+    t.add("getArtifactProtections", current<&getArtifactProtections, nullptr>);
+    // place of getShopOffers
 }
 
 }  // namespace

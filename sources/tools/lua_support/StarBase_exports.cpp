@@ -101,8 +101,6 @@ void setCurrentDeviceBGMode(StarBase& sb) {
     (void)flag;
 }
 
-std::nullptr_t noObject(StarBase&) { return nullptr; }
-
 void describeStarBase(LuaMethodTable& t) {
     using S = StarBase;
     t.add("getMode", baseMethod<&S::getMode, StarBase::numModes>);
@@ -155,8 +153,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
     t.add("getNumMissionsNeedToCompleteForMultiplayer", baseMethod<&S::getNumMissionsNeedToCompleteForMultiplayer>);
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
-    t.add("getSurfacesPtr", baseMethod<&noObject, nullptr>);
-    t.add("getVideoAdsPtr", baseMethod<&noObject, nullptr>);
+    t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
+    t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);
     t.add("editorBuildingRemove", baseMethod<&editorBuildingRemove, false>);
     t.add("editorDecorationRemove", baseMethod<&editorDecorationRemove, false>);
     t.add("setCurrentDeviceBGMode", baseMethod<&setCurrentDeviceBGMode>);

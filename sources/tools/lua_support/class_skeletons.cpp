@@ -72,12 +72,12 @@
     Bound(gameAPI::Shield, "Shield")
 
 // Classes of other subsystems that the star base's methods hand out.
-#define QUV_STAR_BASE_FOREIGN_CLASSES(X)                 \
+#define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
     X(gameAPI::AttackInfo, "AttackInfo")                 \
     X(gameAPI::PlayerInfo, "PlayerInfo")                 \
     X(gameAPI::CorporationInfo, "CorporationInfo")       \
-    X(lua_support::Surfaces, "Surfaces")                 \
-    X(lua_support::VideoAds, "VideoAds")                 \
+    Bound(gameAPI::Surfaces, "Surfaces")                 \
+    Bound(gameAPI::VideoAds, "VideoAds")                 \
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
     X(gameAPI::PlayerLeague, "PlayerLeague")             \
     X(gameAPI::PlayerRank, "PlayerRank")                 \
@@ -86,7 +86,7 @@
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
 #define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);
 QUV_STAR_BASE_BUILDING_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
-QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DEFINE_SKELETON)
+QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
 #undef QUV_DECLARE_BOUND
 #undef QUV_DEFINE_SKELETON
 
@@ -96,7 +96,7 @@ namespace lua_support {
 
 void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
 
-void addForeignClasses() { QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON) }
+void addForeignClasses() { QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
 
 #undef QUV_ADD_SKELETON
 

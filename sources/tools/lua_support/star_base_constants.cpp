@@ -191,6 +191,12 @@ constexpr Constant kArtifactProtections[] = {
     {"aptResource", 0}, {"aptCrystal", 1}, {"aptModule", 2}, {"aptArtifact", 3}, {"numExchangeOptionCostType", 4},
 };
 
+// In the class table of Surfaces, which is registered before the constants.
+constexpr Constant kSurfaces[] = {
+    {"surfaceDefault", 0}, {"surfaceWinter", 2}, {"surfaceCrystals", 1}, {"surfaceLava", 3},
+    {"surfaceDesert", 4},  {"surfaceSpace", 5},  {"numSurfaces", 6},
+};
+
 constexpr Constant kAttackInfoAdsHelper[] = {
     {"hrsCanUse", 0}, {"hrsAlreadyUsed", 1}, {"hrsCantUse", 2}, {"numHeroesRestoreStates", 3},
 };
@@ -315,6 +321,7 @@ void addStarBaseConstants() {
     lua::addConstants<"ResearchedUnlocks", kResearchedUnlocks>();
     lua::addConstants<"strongest_top", kStrongestTop>();
     // places of CardsShop and ResourceWS
+    lua::addConstants<"Surfaces", kSurfaces>();
     lua::addConstants<"Vip", kVip>();
     lua::addConstants<"ArtifactProtections", kArtifactProtections>();
     // place of ShopOfferRewardItem

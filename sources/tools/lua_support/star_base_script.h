@@ -33,8 +33,6 @@ namespace lua_support {
 struct StarBaseHelper {};
 struct StarBaseHelperDev {};
 struct MineBoostHelper {};
-struct Surfaces {};
-struct VideoAds {};
 struct SpecialOffers {};
 }  // namespace lua_support
 
@@ -48,8 +46,8 @@ QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::CorporationInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
-QUV_LUA_DECLARE_CLASS(lua_support::Surfaces);
-QUV_LUA_DECLARE_CLASS(lua_support::VideoAds);
+QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
+QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRank);
 QUV_LUA_DECLARE_CLASS(lua_support::SpecialOffers);

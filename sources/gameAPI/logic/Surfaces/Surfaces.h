@@ -1,9 +1,11 @@
 #pragma once
 // The ground a star base is drawn on: the selected surface and the ones bought, the
 // crystal prices of the "backgrounds" document, and the names the landscape loads by.
-// A plain record inside its star base. Main thread only.
+// A record inside its star base that scripts hold by checked handle. Main thread only.
 
 #include <cstdint>
+
+#include "core/live_object.h"
 
 namespace game_logic::profile_data {
 class StarBase;
@@ -13,7 +15,7 @@ namespace gameAPI {
 
 class StarBase;
 
-class Surfaces {
+class Surfaces : public LiveObject {
 public:
     enum Type : int32_t {
         surfaceDefault = 0,
@@ -40,6 +42,8 @@ public:
     int32_t getCurrentSurfaceTypeForLoad(bool forSpace) const { return forSpace ? surfaceSpace : mSelected; }
     // Selects a bought surface and queues "set_background_id".
     void setCurrentSurfaceType(int32_t type);
+    // The base's new-year flag; false without a base.
+    bool isNewYear() const;
     // A surface granted by the server (an offer's synchronisation).
     void markPurchased(int32_t type);
 

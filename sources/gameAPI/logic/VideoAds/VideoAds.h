@@ -11,10 +11,11 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "core/live_object.h"
 
 namespace gameAPI {
 
-class VideoAds {
+class VideoAds : public LiveObject {
 public:
     static constexpr const char* kRecordFile = "video_ads";
 

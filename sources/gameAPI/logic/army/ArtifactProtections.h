@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/event.h"
+#include "core/live_object.h"
 #include "core/plist/plist.h"
 
 namespace game_logic::artifact_protection {
@@ -20,7 +21,8 @@ namespace gameAPI {
 
 class StarBase;
 
-class ArtifactProtections : public event::Listener {
+// Scripts hold it by checked handle.
+class ArtifactProtections : public event::Listener, public LiveObject {
 public:
     static constexpr int32_t kNumTypes = 22;
 

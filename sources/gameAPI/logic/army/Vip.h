@@ -1,10 +1,13 @@
 #pragma once
 // The player's VIP level: the experience gathered, the threshold of the next level, the
 // level-up rewards not collected yet, and the level's percentage bonuses to times and
-// amounts, all from the "vip" document. Main thread only.
+// amounts, all from the "vip" document. Scripts hold it by checked handle. Main thread
+// only.
 
 #include <cstdint>
 #include <vector>
+
+#include "core/live_object.h"
 
 namespace game_logic::profile_data {
 class PlayerVipLevel;
@@ -14,7 +17,7 @@ namespace gameAPI {
 
 class StarBase;
 
-class Vip {
+class Vip : public LiveObject {
 public:
     // The ability types; the names are the keys under "bonuses".
     enum Bonus : int32_t {

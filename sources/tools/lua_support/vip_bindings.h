@@ -1,0 +1,19 @@
+#pragma once
+// The script classes of the VIP level, the artifact protections, the surfaces and the
+// watched-video record, and the registration of each.
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/Surfaces/Surfaces.h"
+#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
+#include "sources/gameAPI/logic/army/ArtifactProtections.h"
+#include "sources/gameAPI/logic/army/Vip.h"
+
+QUV_LUA_DECLARE_CLASS(gameAPI::Vip);
+QUV_LUA_DECLARE_CLASS(gameAPI::ArtifactProtections);
+QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
+QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
+
+namespace lua_support {
+void addVipClass();
+void addArtifactProtectionsClass();
+}  // namespace lua_support
