@@ -59,13 +59,13 @@
     Bound(gameAPI::AtomicCavalry, "AtomicCavalry")                               \
     Bound(gameAPI::TechForceZeta, "TechForceZeta")                               \
     Bound(gameAPI::BaseTotem, "BaseTotem")                                       \
-    X(gameAPI::AmplifyingTower, "AmplifyingTower")                               \
-    X(gameAPI::HelicopterPlatform, "HelicopterPlatform")                         \
-    X(gameAPI::SpacePlatform, "SpacePlatform")                                   \
-    X(gameAPI::SpaceHeadquarters, "SpaceHeadquarters")                           \
-    X(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator") \
-    X(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator")   \
-    X(gameAPI::AntimatterStorage, "AntimatterStorage")                           \
+    Bound(gameAPI::AmplifyingTower, "AmplifyingTower")                           \
+    Bound(gameAPI::HelicopterPlatform, "HelicopterPlatform")                     \
+    Bound(gameAPI::SpacePlatform, "SpacePlatform")                               \
+    Bound(gameAPI::SpaceHeadquarters, "SpaceHeadquarters")                       \
+    Bound(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator") \
+    Bound(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator") \
+    Bound(gameAPI::AntimatterStorage, "AntimatterStorage")                       \
     Bound(gameAPI::CorporateHQ, "CorporateHQ")                                   \
     Bound(gameAPI::Garbage, "Garbage")                                           \
     Bound(gameAPI::Decoration, "Decoration")                                     \

@@ -7,9 +7,16 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
+#include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
+
+Headquarters::Headquarters(int32_t uid, StarBase* starBase, bool isSpace)
+    : BaseStorage(uid, starBase, isSpace),
+      mUnlockResearcher(
+          new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tBuilding; })) {}
 
 Headquarters::~Headquarters() {
     // Each process leaves the base's list as it goes.
@@ -17,6 +24,20 @@ Headquarters::~Headquarters() {
     for (HeroRepairProcess* p : std::vector<HeroRepairProcess*>(mRepairProcesses)) delete p;
     mLevelUpProcesses.clear();
     mRepairProcesses.clear();
+    delete mUnlockResearcher;
+    mUnlockResearcher = nullptr;
+}
+
+bool Headquarters::hasDrone() const {
+    const Process* research = mUnlockResearcher->getProcess();
+    if (research && !research->isFinished() && research->hasDron()) return true;
+    return Building::hasDrone();
+}
+
+int32_t Headquarters::droneUID() const {
+    const Process* research = mUnlockResearcher->getProcess();
+    if (research && !research->isFinished() && research->hasDron()) return research->getDronUID();
+    return Building::droneUID();
 }
 
 void Headquarters::onLevelChanged() {
@@ -63,12 +84,14 @@ int32_t Headquarters::getCapacity(int32_t resourceType) const {
     return resourceType == resources::rtAntimatter ? mAntimatterCapacity : mCapacity;
 }
 
-void Headquarters::onProcessComplete(Process*) {
-    // Unlock research comes with the unlock researcher; other processes are not its own.
+void Headquarters::onProcessComplete(Process* process) {
+    // The hero processes report to their own handlers.
+    if (process && process->getProcessType() == Process::UnlockResearch) mUnlockResearcher->onProcessComplete(process);
 }
 
 bool Headquarters::load(const game_logic::builds::Build& info) {
     if (!BaseStorage::load(info)) return false;
+    if (!mUnlockResearcher->load(info)) return false;
     if (!mStarBase) return true;
     HeroesInventory& heroes = mStarBase->getHeroesInventory();
     if (heroes.isLoaded()) return true;

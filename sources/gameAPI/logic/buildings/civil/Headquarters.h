@@ -13,11 +13,15 @@ namespace gameAPI {
 
 class HeroLevelUpProcess;
 class HeroRepairProcess;
+class UnlockResearcher;
 
 class Headquarters : public BaseStorage {
 public:
-    Headquarters(int32_t uid, StarBase* starBase, bool isSpace = false) : BaseStorage(uid, starBase, isSpace) {}
+    Headquarters(int32_t uid, StarBase* starBase, bool isSpace = false);
     ~Headquarters() override;
+
+    bool hasDrone() const override;
+    int32_t droneUID() const override;
 
     bool load(const game_logic::builds::Build& info) override;
     int32_t getBuildingType() const override { return btHeadquarters; }
@@ -32,6 +36,8 @@ public:
     bool canDecreaseLevel() const;
     int32_t getMinLevelWithCurrentStarbase() const;
     double getAntimatterExcess() const { return mAntimatterExcess; }
+    // Researches the building unlocks.
+    UnlockResearcher* getUnlockResearcher() const { return mUnlockResearcher; }
 
     // Called by the hero processes only.
     void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled);
@@ -46,6 +52,7 @@ protected:
     std::vector<HeroRepairProcess*> mRepairProcesses;
     int32_t mAntimatterCapacity = 0;
     double mAntimatterExcess = 0.0;
+    UnlockResearcher* mUnlockResearcher = nullptr;
 
 private:
     bool allowsHeadquartersLevel(int32_t level) const;
