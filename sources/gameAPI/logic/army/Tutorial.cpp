@@ -1,5 +1,6 @@
 #include "sources/gameAPI/logic/army/Tutorial.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,13 @@ constexpr const char* kAttackThemes[] = {"TutorialAttack", "TutorialAttack2", "T
                                          "TutorialAttack5"};
 
 void reportBadIndex(int line) { QUV_ASSERT_AT(__FILE__, line, "!\"Invalid tutorial theme index!\""); }
+
+// Names are kept cut to 31 characters: a longer name finds what it was stored as, so
+// that setting it again replaces rather than appends.
+bool sameName(const char* stored, const char* wanted) {
+    constexpr size_t kMaxName = 31;
+    return strncmp(stored, wanted, kMaxName) == 0 && strlen(stored) == std::min(strlen(wanted), kMaxName);
+}
 
 }  // namespace
 
@@ -127,7 +135,7 @@ void Tutorial::setBuildingIgnoreDamageRestrictions(bool ignore) { gBuildingIgnor
 int32_t Tutorial::getThemeIndex(const char* name) const {
     if (!name || !*name) return -1;
     for (size_t i = 0; i < mThemes.size(); ++i)
-        if (strcmp(mThemes[i].name.c_str(), name) == 0) return static_cast<int32_t>(i);
+        if (sameName(mThemes[i].name.c_str(), name)) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -201,7 +209,7 @@ const protocol::Param* Tutorial::findParam(int32_t index, const char* name) cons
     const Theme* theme = getTheme(index);
     if (!theme || !name || !*name) return nullptr;
     for (const Param& p : theme->params)
-        if (strcmp(p.getName(), name) == 0) return &p;
+        if (sameName(p.getName(), name)) return &p;
     return nullptr;
 }
 
@@ -246,7 +254,7 @@ bool Tutorial::setParam(int32_t index, const char* name, const Param& value) {
     }
     Param* found = nullptr;
     for (Param& p : theme->params)
-        if (strcmp(p.getName(), name) == 0) found = &p;
+        if (sameName(p.getName(), name)) found = &p;
     if (!found) found = &theme->params.emplace_back();
     // The value and its kind under the name asked for (cut as a new one would be).
     *found = value;

@@ -286,6 +286,20 @@ TEST_F(TutorialUnlocksTest, EveryChangeOfAThemeIsReportedAndStepsNeverDecrease) 
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].args.size(), 5u);
     EXPECT_EQ(actions[0].args.back(), "note=" + text63);
+
+    // Names longer than 31 characters are kept cut; the same long name finds them again
+    // instead of adding one more.
+    const std::string longName = "TutorialWithAVeryLongNameIndeedForSure";
+    const int32_t longTheme = tutorial().addNewTheme(longName.c_str());
+    ASSERT_EQ(longTheme, 1);
+    EXPECT_EQ(tutorial().addNewTheme(longName.c_str()), -1);
+    EXPECT_EQ(tutorial().getThemeIndex(longName.substr(0, 31).c_str()), 1);
+    EXPECT_TRUE(tutorial().setThemeParamInt(longTheme, longName.c_str(), 1));
+    EXPECT_TRUE(tutorial().setThemeParamInt(longTheme, longName.c_str(), 2));
+    EXPECT_EQ(tutorial().getTheme(longTheme)->params.size(), 1u);
+    EXPECT_EQ(tutorial().getThemeParamInt(longTheme, longName.c_str(), 0), 2);
+    EXPECT_EQ(tutorial().getThemeIndex("TutorialWithAVeryLongNameIndeed"), 1);
+    EXPECT_EQ(tutorial().getThemeIndex("TutorialWithAVeryLongNameIndee"), -1);
 }
 
 TEST_F(TutorialUnlocksTest, AThemeChangeOnAVisitedBaseIsKeptButNotSent) {
