@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -602,6 +603,43 @@ TEST_F(VideoRecordTest, TheOwnBaseClearsTheRecordAndBrokenRecordsCountAsNone) {
     mClock.setServerTime(mClock.getServerTimeCurrent() + 100);
     EXPECT_STREQ(gameAPI::VideoAds::getPendingVideoId().c_str(), "");
     EXPECT_TRUE(mLog->assertions().empty());
+}
+
+
+// ---- the shipped documents ----
+
+std::string shipped(const char* name) {
+    std::ifstream in(std::string(KORVESSA_DATA_DIR) + "/configs/logic/" + name + ".plist", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ShippedDocumentsTest : public StarBaseTest {};
+
+TEST_F(ShippedDocumentsTest, ReadWithoutFaults) {
+    useDocumentText(kVip, shipped("vip"));
+    useDocumentText(kProtections, shipped("artifact_protection"));
+    useDocumentText(kBackgrounds, shipped("backgrounds"));
+    useDocumentText(kAd, shipped("ad"));
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    profile.mutable_vip_level()->set_exp(0);
+    gameAPI::StarBase& base = load(profile);
+    mLog->clear();
+
+    Vip& vip = base.getVip();
+    EXPECT_EQ(Vip::getInfo_maxLevel(), 3u);
+    vip.addExp(300);
+    EXPECT_EQ(vip.getLevel(), 2u);
+    EXPECT_EQ(vip.getEarnedCrystals(), 60u);
+    EXPECT_EQ(vip.getEarnedResourceWS(kRedCredits), 5u);
+    int32_t time = 1000;
+    EXPECT_TRUE(vip.applyBonus(time, Vip::vbBuildingBuilds));
+    EXPECT_EQ(time, 909);
+
+    const ArtifactProtections& p = base.getArtifactProtections();
+    EXPECT_EQ(p.getNumExchangeOptions(), 4);
+    EXPECT_EQ(ArtifactProtections::getInfo_maxLevel(0), 3u);
+    EXPECT_EQ(Surfaces::getCost(Surfaces::surfaceWinter), 300);
+    EXPECT_TRUE(mLog->assertions().empty()) << mLog->assertions()[0].expression;
 }
 
 }  // namespace
