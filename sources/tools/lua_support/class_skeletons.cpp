@@ -42,15 +42,15 @@
     Bound(gameAPI::CommandCenter, "CommandCenter")                               \
     Bound(gameAPI::HeroPad, "HeroPad")                                           \
     Bound(gameAPI::TechCenter, "TechCenter")                                     \
-    X(gameAPI::StarPort, "StarPort")                                             \
-    X(gameAPI::SpaceShuttle, "SpaceShuttle")                                     \
-    X(gameAPI::Academy, "Academy")                                               \
-    X(gameAPI::HeavyVehicleFactory, "HeavyVehicleFactory")                       \
+    Bound(gameAPI::StarPort, "StarPort")                                         \
+    Bound(gameAPI::SpaceShuttle, "SpaceShuttle")                                 \
+    Bound(gameAPI::Academy, "Academy")                                           \
+    Bound(gameAPI::HeavyVehicleFactory, "HeavyVehicleFactory")                   \
     Bound(gameAPI::GattlingTower, "GattlingTower")                               \
     Bound(gameAPI::RocketLauncher, "RocketLauncher")                             \
     Bound(gameAPI::AntiAircraftTower, "AntiAircraftTower")                       \
     Bound(gameAPI::PlasmaTower, "PlasmaTower")                                   \
-    X(gameAPI::MachineShop, "MachineShop")                                       \
+    Bound(gameAPI::MachineShop, "MachineShop")                                   \
     Bound(gameAPI::TeslaTower, "TeslaTower")                                     \
     Bound(gameAPI::MultiRocket, "MultiRocket")                                   \
     Bound(gameAPI::Wall, "Wall")                                                 \
