@@ -343,6 +343,36 @@ TEST_F(ProductionScript, AShipIsBuiltCancelledAndFinishedAndEveryIndexIsChecked)
     EXPECT_EQ(mBase->getResource(rtTitan), titanBefore);
 }
 
+// A port built to level 1 gets its first ship for nothing; on the developer's base the
+// store is set directly, up to the places that are free.
+TEST_F(ProductionScript, ABuiltPortGetsItsFirstShipAndTheDeveloperSetsItsStore) {
+    loadBase(profileWith({{12, Building::btAcademy, 1}}));
+    ASSERT_TRUE(run("fresh = StarBaseHelper:createBuilding(Building.btStarPort, Vec2(60, 60), false)"));
+    check({
+        {"fresh:finishUpgrade()", "true", ""},
+        {"StarBaseHelper:getStarportAtIndex(0):getNumShips()", "1", ""},
+        {"StarBaseHelper:getStarportAtIndex(0):getShipLevel(0)", "1", ""},
+        {"StarBaseHelper:getStarportAtIndex(0):units_getTotalCapacity()", "20", ""},
+    });
+
+    auto profile = profileWith({{12, Building::btAcademy, 1}});
+    profile.set_mode(game_logic::profile_data::MODE_DEVELOPER);
+    addPort(profile, 20, 1, {1});
+    loadBase(profile);
+    bind<gameAPI::StarPort>("port", 20);
+    check({
+        {"port:dev_setUnits(units.utMarine, 5)", "true", ""},
+        {"port:units_getStoredCount(0)", "5", ""},
+        {"port:dev_setUnits(units.utMarine, 50)", "true", ""},
+        {"port:units_getStoredCount(0)", "20", ""},
+        {"port:dev_setUnits(units.utMarine, 25)", "false", ""},
+        {"port:dev_setUnits(units.utMarine, 2)", "true", ""},
+        {"port:units_getStoredCount(0)", "2", ""},
+        {"port:dev_setUnits(10, 1)", "false", "getStarBase()->isDeveloper()"},
+        {"port:dev_setUnits(units.utMarine, -1)", "false", "getStarBase()->isDeveloper()"},
+    });
+}
+
 TEST_F(ProductionScript, NoShipIsBuiltWithoutAFreeDrone) {
     auto profile = profileWith({{12, Building::btAcademy, 1}});
     addPort(profile, 20, 3, {1});
