@@ -133,6 +133,9 @@ AttackMarks& attackMarks();
 // The space shuttle of a space attack (-1 none), consumed by the next attack start.
 void setSpaceShuttle(int32_t buildId);
 int32_t getSpaceShuttle();
+// The star port the attack session has selected (-1 none).
+void setSelectedStarPort(int32_t buildId);
+int32_t getSelectedStarPort();
 // The war or massacre target base that the next attack start names (-1 none).
 void setWarStarBaseId(int32_t id);
 // The star port of the last debug attack request (-1 none).

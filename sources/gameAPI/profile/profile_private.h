@@ -23,6 +23,7 @@ struct ModuleState {
     bool freshSearch = true;
     int32_t devStarPort = -1;
     int32_t spaceShuttle = -1;
+    int32_t selectedStarPort = -1;
     // The war or massacre target base the scripts asked for (-1 none).
     int32_t warStarBaseId = -1;
     AttackMarks marks;

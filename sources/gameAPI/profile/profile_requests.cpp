@@ -96,6 +96,8 @@ void onNameAnswer(const GSResponseInfo& info) {
 }  // namespace
 
 void setWarStarBaseId(int32_t id) { state().warStarBaseId = id; }
+void setSelectedStarPort(int32_t buildId) { state().selectedStarPort = buildId; }
+int32_t getSelectedStarPort() { return state().selectedStarPort; }
 
 bool requestAttackStart(int32_t starPortBuildId) {
     if (!(gStarBase && *gStarBase->getPlayerId())) {
