@@ -432,6 +432,8 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersAndTheAntimatterStorageHoldAntim
 TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchesBuildingUnlocks) {
     loadBase(profileWith({{22, Building::btSpaceHeadquarters, 1}, {23, Building::btAntimatterStorage, 1}}));
     ASSERT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 1);
+    // The space headquarters' research takes a drone of the space side.
+    ASSERT_NE(Building::create(Building::btSpaceDronPod, 24, mBase.get()), nullptr);
     bind("sh", 22);
     const int32_t titan = mBase->getResource(gameAPI::resources::rtTitan);
     takeActions();
@@ -450,13 +452,39 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchesBuildingUnlocks) {
         {"sh:getResearchingUnlockType()", "1", ""},
         {"sh:getResearchingTargetType()", storage.c_str(), ""},
         {"sh:getResearchRemainedTime()", "3600", ""},
-        {"sh:hasDrone() == (sh:droneUID() >= 0)", "true", ""},
+        // The research holds a drone while no upgrade runs.
         {"sh:isUpgrading()", "false", ""},
+        {"sh:hasDrone()", "true", ""},
+        {"sh:droneUID() >= 0", "true", ""},
+        {"sh:asBuilding():hasDrone()", "true", ""},
     });
     EXPECT_EQ(mBase->getResource(gameAPI::resources::rtTitan), titan - 300);
     EXPECT_TRUE(mView.called("onUnlockResearchStarted(22)"));
     EXPECT_EQ(actionNames(), std::vector<std::string>{"unlock_research_start"});
     for (int i = 0; i < 36; ++i) step(100.0f);
+    check({{"sh:isResearching()", "false", ""}});
+    EXPECT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 2);
+}
+
+// A research that ran when the base was saved goes on after the load.
+TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchGoesOnAfterALoad) {
+    auto profile = profileWith({{22, Building::btSpaceHeadquarters, 1}, {23, Building::btAntimatterStorage, 1}});
+    auto* record = profile.mutable_star_base()->mutable_builds(3)->mutable_research_unlock_process();
+    record->set_research_type(1);
+    record->set_target_type(Building::btAntimatterStorage);
+    record->set_level(2);
+    record->mutable_data()->set_elapsed_time(600);
+    record->mutable_data()->set_duration(3600);
+    record->mutable_data()->set_value_4(0);
+    loadBase(profile);
+    bind("sh", 22);
+    check({
+        {"sh:isResearching()", "true", ""},
+        {"sh:getResearchingUnlockType()", "1", ""},
+        {"sh:getResearchingTargetType()", std::to_string(Building::btAntimatterStorage).c_str(), ""},
+        {"sh:getResearchRemainedTime()", "3000", ""},
+    });
+    for (int i = 0; i < 30; ++i) step(100.0f);
     check({{"sh:isResearching()", "false", ""}});
     EXPECT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 2);
 }
