@@ -113,9 +113,12 @@ bool isReady(const Placement& p) {
 // when no fixed one is ready.
 bool findReady(int32_t type, Placement& out) {
     const char* name = "";
-    if (type >= 0 && type < numVideoAdTypes) name = kTypeNames[type];
-    else QUV_ASSERT_AT(__FILE__, __LINE__, "type < video_ads::VideoAdType::numVideoAdTypes");
-    const plist::Elem list = gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(37)).get("video").get("android").get(name);
+    if (type >= 0 && type < numVideoAdTypes)
+        name = kTypeNames[type];
+    else
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type < video_ads::VideoAdType::numVideoAdTypes");
+    const plist::Elem list =
+        gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(37)).get("video").get("android").get(name);
     std::vector<Placement> random;
     for (int i = 0; i < list.getNumElems(); ++i) {
         const plist::Elem entry = list.getAt(i);

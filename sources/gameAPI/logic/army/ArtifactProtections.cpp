@@ -29,8 +29,10 @@ bool validType(int32_t type) { return type >= 0 && type < ArtifactProtections::k
 
 plist::Elem upgradeInfos(int32_t type) {
     const char* name = "";
-    if (validType(type)) name = Artifact::getArtifactTypeName(type);
-    else QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
+    if (validType(type))
+        name = Artifact::getArtifactTypeName(type);
+    else
+        QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
     return cfg::get(kDocument).get("upgrade_infos").get(name);
 }
 
@@ -173,8 +175,10 @@ int32_t ArtifactProtections::getProtectionValue(int32_t type) const {
 
 uint32_t ArtifactProtections::getUpgradeCost(int32_t type) const {
     uint32_t level = 0;
-    if (validType(type)) level = mLevels[type];
-    else QUV_ASSERT(!"Invalid artifact type!");
+    if (validType(type))
+        level = mLevels[type];
+    else
+        QUV_ASSERT(!"Invalid artifact type!");
     const int cost = getUpgradeInfo(type, level + 1).get("points_required").getInt(0);
     return cost > 0 ? static_cast<uint32_t>(cost) : 0;
 }
@@ -223,8 +227,10 @@ bool ArtifactProtections::canUseExchangeOption(int32_t index, const char* parts)
     const int64_t cost = option->costAmount;
     const bool listed = parts && *parts;
     switch (option->costType) {
-        case aptResource: return mStarBase->hasResource(option->resourceType, static_cast<int32_t>(cost));
-        case aptCrystal: return mStarBase->hasCrystals(static_cast<int32_t>(cost));
+        case aptResource:
+            return mStarBase->hasResource(option->resourceType, static_cast<int32_t>(cost));
+        case aptCrystal:
+            return mStarBase->hasCrystals(static_cast<int32_t>(cost));
         case aptModule: {
             Inventory& inventory = mStarBase->getInventory();
             int64_t sum = 0;
@@ -257,7 +263,8 @@ bool ArtifactProtections::canUseExchangeOption(int32_t index, const char* parts)
                 if (const Artifact* artifact = list.getArtifactByIndex(i)) sum += artifact->getPartsCount();
             return sum >= cost;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -271,8 +278,12 @@ bool ArtifactProtections::useExchangeOption(int32_t index, const char* parts) {
     report.set_option_id(static_cast<uint32_t>(option.id));
     const int32_t cost = static_cast<int32_t>(option.costAmount);
     switch (option.costType) {
-        case aptResource: mStarBase->addResource(option.resourceType, -cost, false); break;
-        case aptCrystal: mStarBase->addCrystals(-cost, "exchange option"); break;
+        case aptResource:
+            mStarBase->addResource(option.resourceType, -cost, false);
+            break;
+        case aptCrystal:
+            mStarBase->addCrystals(-cost, "exchange option");
+            break;
         case aptModule: {
             if (!parts || !*parts) {
                 QUV_ASSERT(!"Invalid modules information!");
@@ -281,8 +292,10 @@ bool ArtifactProtections::useExchangeOption(int32_t index, const char* parts) {
             for (const Pair& pair : parseParts(parts)) {
                 Module* module = mStarBase->getInventory().getModuleByTypeAndTier(pair.type, option.moduleTier);
                 if (!module) continue;
-                if (module->getPartsCount() < pair.amount) QUV_ASSERT(!"Invalid attempt to spend module parts!");
-                else module->setPartsCount(module->getPartsCount() - pair.amount);
+                if (module->getPartsCount() < pair.amount)
+                    QUV_ASSERT(!"Invalid attempt to spend module parts!");
+                else
+                    module->setPartsCount(module->getPartsCount() - pair.amount);
                 auto* record = report.add_modules();
                 record->set_module_type(static_cast<game_logic::modules::ModuleType>(pair.type + 1));
                 record->set_module_tier(static_cast<game_logic::modules::ModuleTier>(option.moduleTier + 1));
@@ -300,22 +313,24 @@ bool ArtifactProtections::useExchangeOption(int32_t index, const char* parts) {
                 if (!artifact) continue;
                 // A type named twice can ask for more than the artifact holds: its parts
                 // never go below zero.
-                if (artifact->getPartsCount() < pair.amount) QUV_ASSERT(!"Invalid attempt to spend artifact parts!");
-                else artifact->setPartsCount(artifact->getPartsCount() - pair.amount);
+                if (artifact->getPartsCount() < pair.amount)
+                    QUV_ASSERT(!"Invalid attempt to spend artifact parts!");
+                else
+                    artifact->setPartsCount(artifact->getPartsCount() - pair.amount);
                 auto* record = report.add_artifacts();
                 record->set_artifact_type(static_cast<game_logic::modules::ArtifactType>(pair.type + 1));
                 record->set_parts_count(static_cast<uint32_t>(pair.amount));
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     mAmplifyingPoints += option.points;
     option.used = true;
     const std::string bytes = report.SerializeAsString();
-    actions::own("exchange_amplifying_points",
-                 {protocol::bytesParam("exchange_amplifying_points_data", bytes.data(),
-                                       static_cast<uint32_t>(bytes.size()))});
+    actions::own("exchange_amplifying_points", {protocol::bytesParam("exchange_amplifying_points_data", bytes.data(),
+                                                                     static_cast<uint32_t>(bytes.size()))});
     return true;
 }
 

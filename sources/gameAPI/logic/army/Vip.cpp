@@ -22,8 +22,8 @@ namespace gameAPI {
 namespace {
 
 constexpr const char* kBonusNames[Vip::numBonuses] = {
-    "building_builds",      "building_towers",         "heroes_upgrade",         "units_upgrade",
-    "technologies_upgrade", "researching",             "generate_am_from_energy", "generate_am_from_titan",
+    "building_builds",       "building_towers",       "heroes_upgrade",          "units_upgrade",
+    "technologies_upgrade",  "researching",           "generate_am_from_energy", "generate_am_from_titan",
     "receiving_red_credits", "receiving_blue_credits"};
 
 // The credits a level-up reward hands out, in the order they are added and collected.
@@ -209,8 +209,10 @@ bool Vip::applyBonus(int32_t& value, int32_t bonus) const {
     }
     const double v = static_cast<double>(value);
     const double percent = static_cast<double>(p) / 100.0;
-    if (bonus <= vbResearching) value = static_cast<int32_t>(v / (percent + 1.0));
-    else value = static_cast<int32_t>(v + percent * v);
+    if (bonus <= vbResearching)
+        value = static_cast<int32_t>(v / (percent + 1.0));
+    else
+        value = static_cast<int32_t>(v + percent * v);
     return true;
 }
 

@@ -188,12 +188,9 @@ TEST_F(VipTest, BonusesDivideTimesAndRaiseAmounts) {
         int32_t result;
     };
     const BonusCase cases[] = {
-        {1, Vip::vbBuildingBuilds, 1000, true, 800},
-        {1, Vip::vbReceivingRedCredits, 1000, true, 1250},
-        {2, Vip::vbResearching, 7, true, 4},
-        {1, Vip::vbResearching, 1000, false, 1000},  // exactly 0
-        {0, Vip::vbBuildingBuilds, 1000, false, 1000},
-        {1, Vip::vbBuildingTowers, 1000, false, 1000},  // no entry
+        {1, Vip::vbBuildingBuilds, 1000, true, 800},   {1, Vip::vbReceivingRedCredits, 1000, true, 1250},
+        {2, Vip::vbResearching, 7, true, 4},           {1, Vip::vbResearching, 1000, false, 1000},     // exactly 0
+        {0, Vip::vbBuildingBuilds, 1000, false, 1000}, {1, Vip::vbBuildingTowers, 1000, false, 1000},  // no entry
         {1, Vip::numBonuses, 1000, false, 1000},
     };
     for (const BonusCase& c : cases) {
@@ -604,7 +601,6 @@ TEST_F(VideoRecordTest, TheOwnBaseClearsTheRecordAndBrokenRecordsCountAsNone) {
     EXPECT_STREQ(gameAPI::VideoAds::getPendingVideoId().c_str(), "");
     EXPECT_TRUE(mLog->assertions().empty());
 }
-
 
 // ---- the shipped documents ----
 

@@ -70,8 +70,9 @@ protected:
     void loadWithGlobals(const game_logic::profile_data::ProfileData& p) {
         gameAPI::StarBase& base = loadBase(p);
         ASSERT_TRUE(mHandler.attach(base));
-        ASSERT_TRUE(run("vip = StarBaseHelper:getVip() ap = StarBaseHelper:getArtifactProtections() "
-                        "surfaces = StarBaseHelper:getSurfacesPtr()"));
+        ASSERT_TRUE(
+            run("vip = StarBaseHelper:getVip() ap = StarBaseHelper:getArtifactProtections() "
+                "surfaces = StarBaseHelper:getSurfacesPtr()"));
     }
 
     // The actions the server received, in order.
@@ -193,9 +194,10 @@ TEST_F(VipScriptTest, TheServerReceivesTheActionsAndServesTheRecords) {
     EXPECT_EQ(eval("vip:getEarnedRewardInCrystals()"), "10");
     EXPECT_EQ(eval("ap:getNumAmplifyingPoints()"), "10");
 
-    ASSERT_TRUE(run("vip:collectLevelUpReward() ap:upgrade(0) ap:useExchangeOption(0, nil) "
-                    "surfaces:purchase(Surfaces.surfaceWinter) surfaces:setCurrentSurfaceType(Surfaces.surfaceLava) "
-                    "surfaces:setCurrentSurfaceType(Surfaces.surfaceWinter)"));
+    ASSERT_TRUE(
+        run("vip:collectLevelUpReward() ap:upgrade(0) ap:useExchangeOption(0, nil) "
+            "surfaces:purchase(Surfaces.surfaceWinter) surfaces:setCurrentSurfaceType(Surfaces.surfaceLava) "
+            "surfaces:setCurrentSurfaceType(Surfaces.surfaceWinter)"));
     EXPECT_TRUE(mLog->asserted("can"));  // lava was never bought
     gameAPI::protocol::sendActions(true);
     ASSERT_TRUE(pump([&] { return received().size() >= 5; }));
@@ -203,9 +205,9 @@ TEST_F(VipScriptTest, TheServerReceivesTheActionsAndServesTheRecords) {
     const auto actions = received();
     std::vector<std::string> names;
     for (const auto& a : actions) names.push_back(a.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"collect_vip_level_reward", "upgrade_artifact_protection",
-                                               "exchange_amplifying_points", "purchase_background",
-                                               "set_background_id"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"collect_vip_level_reward", "upgrade_artifact_protection",
+                                        "exchange_amplifying_points", "purchase_background", "set_background_id"}));
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].args_size(), 0);
     ASSERT_EQ(actions[1].args_size(), 1);
@@ -227,8 +229,9 @@ protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
         // The fixture's file roots, with a documents folder of the test's own.
-        mRoot = std::filesystem::temp_directory_path() /
-                ("korvessa_video_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        mRoot =
+            std::filesystem::temp_directory_path() /
+            ("korvessa_video_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(mRoot);
         mDocuments = mRoot.string();
@@ -267,10 +270,11 @@ TEST_F(VideoAdsScriptTest, ShowRecordsTheVideoAndAsksForTheDebriefingAd) {
     EXPECT_TRUE(recorded());
     EXPECT_EQ(video_ads::getCurrentType(), video_ads::numVideoAdTypes);
 
-    useDocumentText(37, plist("<key>video</key><dict><key>android</key><dict><key>debriefing_force</key><array>"
-                              "<dict><key>type</key><string>Nowhere</string><key>id</key><string>debrief</string></dict>"
-                              "<dict><key>type</key><string>AdMob</string><key>id</key><string>debrief</string></dict>"
-                              "</array></dict></dict>"));
+    useDocumentText(37,
+                    plist("<key>video</key><dict><key>android</key><dict><key>debriefing_force</key><array>"
+                          "<dict><key>type</key><string>Nowhere</string><key>id</key><string>debrief</string></dict>"
+                          "<dict><key>type</key><string>AdMob</string><key>id</key><string>debrief</string></dict>"
+                          "</array></dict></dict>"));
     gPlatformCallbacks.isAdLoaded = &adLoaded;
     gPlatformCallbacks.showAd = &showAd;
     gShown = 0;
