@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
-#include "core/quv_log.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
 
 namespace lua_support::runs {
 
