@@ -211,6 +211,25 @@ bool requestDevStarBaseForDefense(const char* playerId, int32_t difficulty) {
     return request("proto_gs_api/star_base/defense", "select_starbase", params);
 }
 
+bool isStarBaseRequesting() { return profile::isStarBaseRequesting(); }
+void setTypeAfterVideoAd(const char* matchType) { profile::setTypeAfterVideoAd(matchType); }
+// Read as an enumeration, whose converter warns about an argument that is not a number.
+bool searchStarBase(profile::StarBaseSearchParam kind, const char* value, const char* playerName) {
+    return profile::searchStarBase(kind, value, playerName);
+}
+
+constexpr lua::Constant kKinds[] = {
+    QUV_LUA_CONSTANT_OF(profile, btOwn),
+    QUV_LUA_CONSTANT_OF(profile, btEditor),
+    QUV_LUA_CONSTANT_OF(profile, btEvent),
+};
+constexpr lua::Constant kSearchParams[] = {
+    QUV_LUA_CONSTANT_OF(profile, sbspGameCenter),
+    QUV_LUA_CONSTANT_OF(profile, sbspEmail),
+    QUV_LUA_CONSTANT_OF(profile, sbspFBId),
+    QUV_LUA_CONSTANT_OF(profile, sbspPlayerName),
+};
+
 bool hasNewSteamDLC() { return pendingGrants().actions_size() > 0; }
 
 bool applySteamDLC() {
@@ -222,6 +241,11 @@ bool applySteamDLC() {
 }  // namespace
 
 void registerStarBaseRequestExports() {
+    lua::addConstants<"profile", kKinds>();
+    lua::addConstants<"StarBaseSearchParam", kSearchParams>();
+    lua::addFunction<"profile_isStarBaseRequesting", &isStarBaseRequesting>();
+    lua::addFunction<"profile_setTypeAfterVideoAdForRequestStarBase", &setTypeAfterVideoAd>();
+    lua::addFunction<"searchStarBase", &searchStarBase>();
     lua::addFunction<"requestOwnStarBase", &requestOwnStarBase>();
     lua::addFunction<"requestEventStarBase", &requestEventStarBase>();
     lua::addFunction<"requestGuestStarBase", &requestGuestStarBase>();

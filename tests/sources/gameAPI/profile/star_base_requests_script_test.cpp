@@ -171,6 +171,15 @@ TEST_F(StarBaseRequestsScriptTest, OwnBaseKindAndDownloadableContent) {
     r = run("requestOwnStarBase(1)");
     EXPECT_EQ(r.path, "proto_gs_api/star_base/editor/enter");
 
+    EXPECT_EQ(script.eval("profile.btEvent + StarBaseSearchParam.sbspPlayerName"), "5");
+    EXPECT_EQ(script.eval("profile_isStarBaseRequesting()"), "false");
+    script.eval("profile_setTypeAfterVideoAdForRequestStarBase('duel')");
+    profile::setAfterVideoAd(true);
+    r = run("requestStarBaseForDefense()");
+    EXPECT_EQ(r.params, (Params{{"after_video_ad", "\x01"}, {"match_type", "duel"}}));
+    r = run("requestStarBaseForDefense()");
+    EXPECT_TRUE(r.params.empty());  // once only
+
     EXPECT_EQ(script.eval("hasNewSteamDLC()"), "false");
     EXPECT_EQ(script.eval("applySteamDLC()"), "true");
 }
