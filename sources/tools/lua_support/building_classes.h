@@ -4,7 +4,6 @@
 // variants of a type share one class.
 
 #include <cstdint>
-
 #include <lua.hpp>
 
 namespace gameAPI {

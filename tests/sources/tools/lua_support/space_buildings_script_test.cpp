@@ -57,7 +57,8 @@ protected:
         ScriptTest::SetUp();
         const std::string built = integer("health", 300) + integer("cost", 100) + text("cost_resource", "titan") +
                                   text("build_time", "1h") + integer("hq_level", 1);
-        const std::string generator = "<array>" + level(built) + level(built) + level(integer("health", 500)) + "</array>";
+        const std::string generator =
+            "<array>" + level(built) + level(built) + level(integer("health", 500)) + "</array>";
         // The storage's last level waits for an unlock that the space headquarters researches.
         useDocumentText(4, withEntries(fixtureText("buildings"),
                                        {{"space_sb_antimatter_generator_te", generator},
@@ -70,17 +71,16 @@ protected:
             return "<array>" + level(integer("capacity", 0)) + level(integer("capacity", first)) +
                    level(integer("capacity", second)) + "</array>";
         };
-        useDocumentText(8, withEntries(fixtureText("mining"),
-                                       {{"space_sb_headquarters", capacities(1000, 2000)},
-                                        {"space_sb_antimatter_storage", capacities(400, 800)}}));
+        useDocumentText(8, withEntries(fixtureText("mining"), {{"space_sb_headquarters", capacities(1000, 2000)},
+                                                               {"space_sb_antimatter_storage", capacities(400, 800)}}));
         std::string unlocks = fixtureText("research_unlocks");
-        unlocks.insert(unlocks.find("<key>academy</key>"),
-                       "<key>space_sb_headquarters</key><array><array/><array>" +
-                           level(text("research_type", "building") +
-                                 text("target_type", "space_sb_antimatter_storage") + integer("level", 2) +
-                                 integer("resource_cost", 300) + text("resource_type", "titan") +
-                                 text("duration", "1h")) +
-                           "</array></array>");
+        unlocks.insert(
+            unlocks.find("<key>academy</key>"),
+            "<key>space_sb_headquarters</key><array><array/><array>" +
+                level(text("research_type", "building") + text("target_type", "space_sb_antimatter_storage") +
+                      integer("level", 2) + integer("resource_cost", 300) + text("resource_type", "titan") +
+                      text("duration", "1h")) +
+                "</array></array>");
         useDocumentText(50, unlocks);
     }
 
@@ -225,11 +225,12 @@ TEST_F(SpaceBuildingScript, EachClassAcceptsOnlyItsOwnHandles) {
         {"select(2, pcall(SpaceAntimatterEnergyGenerator.isConcentrating, tt)):find("
          "'luaL_SpaceAntimatterEnergyGenerator expected') ~= nil",
          "true", ""},
-        {"select(2, pcall(SpaceHeadquarters.getResource, hq, 2)):find('luaL_SpaceHeadquarters expected') ~= nil", "true",
-         ""},
+        {"select(2, pcall(SpaceHeadquarters.getResource, hq, 2)):find('luaL_SpaceHeadquarters expected') ~= nil",
+         "true", ""},
         {"select(2, pcall(Headquarters.getResource, sh, 2)):find('luaL_Headquarters expected') ~= nil", "true", ""},
         {"select(2, pcall(Building.getLevel, amp)):find('luaL_Building expected') ~= nil", "true", ""},
-        {"SpaceAntimatterEnergyGenerator.isConcentrating == SpaceAntimatterTitanGenerator.isConcentrating", "false", ""},
+        {"SpaceAntimatterEnergyGenerator.isConcentrating == SpaceAntimatterTitanGenerator.isConcentrating", "false",
+         ""},
         {"AmplifyingTower.getUID == SpacePlatform.getUID", "false", ""},
         {"te:getBuildingType() .. ' ' .. tt:getBuildingType()", "39 38", ""},
         {"amp:getBuildingType() .. ' ' .. spaceAmp:getBuildingType()", "32 56", ""},
