@@ -22,11 +22,13 @@
 #include "network/chat/script/chat_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
+#include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/script/root_exports.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
+#include "sources/tools/lua_support/StarBaseRequests_exports.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
 #include "sources/tools/script/game_random_exports.h"
 #include "sources/tools/script/game_tools_exports.h"
@@ -55,6 +57,8 @@ void registerModules() {
     registerGameToolsExports();
     registerStarBaseSupportExports();  // the star base, its buildings and their constants
     registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
+    registerStarBaseRequestExports();  // the scripts' star-base requests
+    registerPerfManagerExports();      // the performance tier and its content zips
     registerTextureModeExports();     // the entry module's texture-mode questions
 
     // The engine's script exports: property lists, times, files and resources; engine
