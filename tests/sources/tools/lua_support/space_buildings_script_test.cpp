@@ -490,6 +490,20 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchGoesOnAfterALoad) {
     EXPECT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 2);
 }
 
+// A research record that cannot be resumed leaves the headquarters on the base.
+TEST_F(SpaceBuildingScript, ABrokenResearchRecordKeepsTheHeadquarters) {
+    auto profile = profileWith({{22, Building::btSpaceHeadquarters, 1}});
+    auto* record = profile.mutable_star_base()->mutable_builds(3)->mutable_research_unlock_process();
+    record->set_research_type(9);
+    record->set_target_type(1);
+    record->set_level(2);
+    loadBase(profile);
+    EXPECT_TRUE(mLog->asserted("res"));
+    ASSERT_NE(mBase->findBuilding(22), nullptr);
+    bind("sh", 22);
+    check({{"sh:isResearching()", "false", ""}, {"sh:getLevel()", "1", ""}});
+}
+
 TEST_F(SpaceBuildingScript, ASpacePlatformHasOneHealthPoint) {
     auto profile = ownProfile();
     profile.mutable_star_base()->set_is_space(true);

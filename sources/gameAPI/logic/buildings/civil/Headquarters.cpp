@@ -91,7 +91,8 @@ void Headquarters::onProcessComplete(Process* process) {
 
 bool Headquarters::load(const game_logic::builds::Build& info) {
     if (!BaseStorage::load(info)) return false;
-    if (!mUnlockResearcher->load(info)) return false;
+    // A research record that cannot be resumed is reported by the researcher; the base keeps its headquarters.
+    mUnlockResearcher->load(info);
     if (!mStarBase) return true;
     HeroesInventory& heroes = mStarBase->getHeroesInventory();
     if (heroes.isLoaded()) return true;
