@@ -1,7 +1,8 @@
 // A stand-in game server on loopback for running the client where the maker's server
 // does not exist: the HTTPS request server of the tests, with its own CA made at start
 // and a fresh signing key, answering the start-up requests (definitions, account
-// generation, configuration and content checks) with "nothing new".
+// generation, configuration and content checks) with "nothing new", and the own and the
+// event base with a new player's empty base.
 //
 //   korvessa_local_server --settings FILE
 //
@@ -19,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include "profile_data.pb.h"
 #include "tools/gs_server/GsTestServer.h"
 
 namespace {
@@ -40,6 +42,22 @@ bool writeSettings(const std::string& path, const std::string& text) {
     const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
     close(fd);
     return written && rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// A new player's base: no buildings yet, the action batches every ten seconds.
+std::string newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode) {
+    game_logic::profile_data::ProfileData profile;
+    profile.set_player_id("local-player");
+    auto* info = profile.mutable_player_info();
+    info->set_name("Commander");
+    info->set_exp(0);
+    info->set_rank(1);
+    info->set_trophies(0);
+    info->set_is_tutorial(false);
+    profile.mutable_star_base()->set_last_uid(1);
+    profile.set_mode(mode);
+    profile.set_actions_send_period(10000);
+    return profile.SerializeAsString();
 }
 
 }  // namespace
@@ -68,6 +86,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.answerStartUp("local-" + randomText(12));
+    test::Answer own;
+    own.body = newPlayersBase(game_logic::profile_data::MODE_OWN);
+    server.setAnswer("proto_gs_api/star_base/owner/enter", own);
+    test::Answer event;
+    event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT);
+    server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";
