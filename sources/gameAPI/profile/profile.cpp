@@ -47,6 +47,7 @@ int32_t gAdSegment = -1;
 
 // A stopped own base kept by the developer reload, with what restarts its action queue.
 StarBase* gKeptStarBase = nullptr;
+simple_string<256> gKeptBaseUrl;
 int32_t gKeptSendInterval = 0;
 uint32_t gKeptNextAction = 0;
 int32_t gSendInterval = 0;  // of the current base's answer
@@ -266,6 +267,8 @@ bool keepStarBase() {
     if (!base || base->getMode() != StarBase::modeOwn || base->isEventOwnMode()) return false;
     base->stop();
     gKeptStarBase = base;
+    // The reload restarts the module, which forgets the request path.
+    gKeptBaseUrl = state().requestBaseUrl;
     gKeptSendInterval = gSendInterval;
     gKeptNextAction = protocol::getNextActionNumber();
     resetStarBase();
@@ -320,6 +323,7 @@ bool requestOwnStarBase(int32_t kind) {
         StarBase* base = gKeptStarBase;
         gKeptStarBase = nullptr;
         gStarBase = base;
+        state().requestBaseUrl = gKeptBaseUrl;
         gSendInterval = gKeptSendInterval;
         startActions(*base, gKeptSendInterval, gKeptNextAction);
         EventManager::instance()->sendEvent(EVENT_STAR_BASE_READY, base);

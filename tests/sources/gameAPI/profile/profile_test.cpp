@@ -387,6 +387,8 @@ TEST_F(ProfileTest, AKeptOwnBaseComesBackWithoutAskingTheServer) {
     EXPECT_EQ(count(EVENT_STAR_BASE_REMOVED), 2);  // before the request, and now
     ASSERT_TRUE(pump([&] { return sentActions().size() == 1; }));
     const int ownRequests = server->count(kOwnEnter);
+    profile::shutdown();  // the reload restarts the game
+    profile::init();
 
     gPosted.clear();
     ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
@@ -394,6 +396,7 @@ TEST_F(ProfileTest, AKeptOwnBaseComesBackWithoutAskingTheServer) {
     ASSERT_EQ(count(EVENT_STAR_BASE_READY), 1);
     EXPECT_EQ(gPosted[0].data, base);
     EXPECT_EQ(protocol::getMode(), StarBaseModes::modeOwn);
+    EXPECT_STREQ(protocol::getActionsUrl(), kUrl);
     EXPECT_EQ(protocol::getNextActionNumber(), 8u);
     pump([] { return true; });
     EXPECT_EQ(server->count(kOwnEnter), ownRequests);
