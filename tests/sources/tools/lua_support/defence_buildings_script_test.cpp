@@ -189,6 +189,53 @@ TEST_F(DefenceScript, SquadronsTellTheirTypesMercenaries) {
     check({{"zeta:getUnitType() .. ' ' .. zeta:getUnitCount()", "9 3", ""}});
 }
 
+TEST_F(DefenceScript, TowerInformationMapsItsTexts) {
+    useDocumentText(11, std::string(kPlistHead) +
+                            "<dict><key>gattling_tower</key><array>"
+                            "<dict><key>target</key><string>all</string><key>damage</key><string>splash</string>"
+                            "<key>priority</key><string>favorite</string><key>favorite_unit</key>"
+                            "<string>heavy_robot</string><key>splash_size</key><real>1.5</real><key>dps</key>"
+                            "<integer>40</integer></dict>"
+                            "<dict><key>target</key><string>ground</string><key>damage</key><string>unit</string>"
+                            "<key>priority</key><string>closest</string><key>favorite_unit</key>"
+                            "<string>none</string></dict>"
+                            "<dict><key>target</key><string>Air</string><key>damage</key><string>fire</string>"
+                            "<key>priority</key><string>far</string><key>favorite_unit</key>"
+                            "<string>dragon</string></dict>"
+                            "</array></dict></plist>\n");
+    const std::string gattling = "(Building.btGattlingTower, ";
+    auto call = [&](const char* method, const char* level) {
+        return std::string("BaseTower:") + method + gattling + level + ")";
+    };
+    const std::string t0 = call("getInfo_targetType", "0"), d0 = call("getInfo_damageType", "0"),
+                      p0 = call("getInfo_priorityTarget", "0"), f0 = call("getInfo_favoriteUnit", "0"),
+                      s0 = call("getInfo_splashSize", "0"), dps0 = call("getInfo_DPS", "0"),
+                      t1 = call("getInfo_targetType", "1"), d1 = call("getInfo_damageType", "1"),
+                      p1 = call("getInfo_priorityTarget", "1"), f1 = call("getInfo_favoriteUnit", "1"),
+                      t2 = call("getInfo_targetType", "2"), d2 = call("getInfo_damageType", "2"),
+                      p2 = call("getInfo_priorityTarget", "2"), f2 = call("getInfo_favoriteUnit", "2"),
+                      t9 = call("getInfo_targetType", "9"), m9 = call("getInfo_maxDist", "9");
+    check({
+        {t0.c_str(), "2", ""},
+        {d0.c_str(), "1", ""},
+        {p0.c_str(), "1", ""},
+        {f0.c_str(), "9", ""},
+        {s0.c_str(), "1.5", ""},
+        {dps0.c_str(), "40", ""},
+        {t1.c_str(), "0", ""},
+        {d1.c_str(), "0", ""},
+        {p1.c_str(), "0", ""},
+        {f1.c_str(), "10", ""},
+        // Texts are compared exactly: anything else is its type's count, after an assertion.
+        {t2.c_str(), "3", "Unknown target type name!"},
+        {d2.c_str(), "2", "Unknown damage type name!"},
+        {p2.c_str(), "2", "Unknown priority target type name!"},
+        {f2.c_str(), "10", "Unknown unit type name!"},
+        {t9.c_str(), "3", "attr.isValid()"},
+        {m9.c_str(), "0", "attr.isValid()"},
+    });
+}
+
 TEST_F(DefenceScript, TotemInformationIsReadOnTheClassTable) {
     useDocumentText(40, std::string(kPlistHead) +
                             "<dict><key>buildings</key><dict><key>amplifying_tower</key><array>"
