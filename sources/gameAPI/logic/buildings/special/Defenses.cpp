@@ -90,24 +90,6 @@ BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
     }
 }
 
-BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
-    switch (getBaseBuildingType(type)) {
-        case btGattlingTower:
-        case btSpaceGattlingTower: return new GattlingTower(uid, starBase, type);
-        case btRocketLauncher:
-        case btSpaceRocketLauncher: return new RocketLauncher(uid, starBase, type);
-        case btAntiAircraftTower:
-        case btSpaceAntiAircraftTower: return new AntiAircraftTower(uid, starBase, type);
-        case btPlasmaTower:
-        case btSpacePlasmaTower: return new PlasmaTower(uid, starBase, type);
-        case btTeslaTower:
-        case btSpaceTeslaTower: return new TeslaTower(uid, starBase, type);
-        case btMultiRocket:
-        case btSpaceMultiRocket: return new MultiRocket(uid, starBase, type);
-        default: return new BaseTower(uid, starBase, type);
-    }
-}
-
 void BaseTower::onLevelChanged() {
     Building::onLevelChanged();
     if (!mStarBase) return;

@@ -48,38 +48,9 @@ public:
     BaseTower(int32_t uid, StarBase* starBase, int32_t type) : Building(uid, starBase, isSpaceType(type)), mType(type) {}
     // A tower of its kind's class.
     static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
-    // A tower of its kind's class.
-    static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
 
 private:
     int32_t mType;
-};
-
-// One class per kind of tower, its antimatter and space types included, so that each
-// kind reaches scripts as a class of its own.
-class GattlingTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class RocketLauncher : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class AntiAircraftTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class PlasmaTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class TeslaTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class MultiRocket : public BaseTower {
-public:
-    using BaseTower::BaseTower;
 };
 
 // One class per kind of tower, its antimatter and space types included, so that each
