@@ -184,4 +184,26 @@ TEST_F(StarBaseRequestsScriptTest, OwnBaseKindAndDownloadableContent) {
     EXPECT_EQ(script.eval("applySteamDLC()"), "true");
 }
 
+TEST_F(StarBaseRequestsScriptTest, ConnectionTroubleOnTheBasesPathReachesAStartedSession) {
+    ASSERT_TRUE(script.run("troubles = 0 function onInternetConnectionStateChanged(s) troubles = troubles + 1 end"));
+    static bool started = false;
+    started = false;
+    profile::Hooks hooks;
+    hooks.sessionStarted = [] { return started; };
+    profile::setHooks(hooks);
+    run("requestGuestStarBase('p-1')");
+    ASSERT_STREQ(profile::getRequestBaseUrl(), "proto_gs_api/star_base/guest");
+
+    GSConnectionState onBase;
+    onBase.url = "https://127.0.0.1/proto_gs_api/star_base/guest/apply_actions";
+    GSConnectionState elsewhere;
+    elsewhere.url = "https://127.0.0.1/proto_gs_api/news/get";
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &onBase);  // not started yet
+    started = true;
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &elsewhere);
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &onBase);
+    profile::setHooks({});
+    EXPECT_EQ(script.eval("troubles"), "1");
+}
+
 }  // namespace
