@@ -55,16 +55,29 @@ protocol::CurrentStarBase currentStarBase() {
     return out;
 }
 
-// Sorts by rank, then by UID, on keys made once per build.
+// Sorts by rank, then by UID: the builds are dealt out to their ranks in order, and a
+// rank is sorted by UID only where the record did not already list it so.
 void sortBuilds(game_logic::profile_data::StarBase& record) {
+    constexpr int32_t kRanks = 7;
     auto* builds = record.mutable_builds();
-    std::vector<std::pair<uint64_t, game_logic::builds::Build*>> keyed;
-    keyed.reserve(static_cast<size_t>(builds->size()));
+    if (builds->size() < 2) return;
+    int32_t starts[kRanks + 1] = {};
+    for (auto it = builds->pointer_begin(); it != builds->pointer_end(); ++it) ++starts[buildRank((*it)->type()) + 1];
+    for (int32_t r = 0; r < kRanks; ++r) starts[r + 1] += starts[r];
+    std::vector<game_logic::builds::Build*> ordered(static_cast<size_t>(builds->size()));
+    int32_t next[kRanks];
+    std::copy(starts, starts + kRanks, next);
     for (auto it = builds->pointer_begin(); it != builds->pointer_end(); ++it)
-        keyed.emplace_back(static_cast<uint64_t>(buildRank((*it)->type())) << 32 | (*it)->id(), *it);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto out = builds->pointer_begin();
-    for (const auto& entry : keyed) *out++ = entry.second;
+        ordered[static_cast<size_t>(next[buildRank((*it)->type())]++)] = *it;
+    const auto byUid = [](const game_logic::builds::Build* a, const game_logic::builds::Build* b) {
+        return a->id() < b->id();
+    };
+    for (int32_t r = 0; r < kRanks; ++r) {
+        const auto first = ordered.begin() + starts[r];
+        const auto last = ordered.begin() + starts[r + 1];
+        if (!std::is_sorted(first, last, byUid)) std::sort(first, last, byUid);
+    }
+    std::copy(ordered.begin(), ordered.end(), builds->pointer_begin());
 }
 
 vec2 cellOf(const game_logic::common::Position& position) {

@@ -45,6 +45,30 @@ plist::Elem moduleStat(const char* table, const char* attribute, int32_t tier, i
     return cfg::get(cfg::docModules).get(table).getAt(level).get(key);
 }
 
+// A tower type's artifact percent within one recalculation, where the health and the
+// damage passes both read it: the artifacts and documents cannot change in between.
+struct PassPercents {
+    uint64_t pass = 0;
+    uint64_t known = 0;  // bit per building type
+    int32_t percent[Building::numBuildingTypes] = {};
+};
+uint64_t gPass = 0;
+PassPercents gArtifactPercents;
+
+int32_t passArtifactPercent(const StarBasePower& power, int32_t towerType) {
+    if (towerType < 0 || towerType >= Building::numBuildingTypes) return power.towerArtifactPercent(towerType);
+    if (gArtifactPercents.pass != gPass) {
+        gArtifactPercents.pass = gPass;
+        gArtifactPercents.known = 0;
+    }
+    const uint64_t bit = 1ull << towerType;
+    if (!(gArtifactPercents.known & bit)) {
+        gArtifactPercents.percent[towerType] = power.towerArtifactPercent(towerType);
+        gArtifactPercents.known |= bit;
+    }
+    return gArtifactPercents.percent[towerType];
+}
+
 double levelHealth(const Building& b) {
     if (b.getBuildingType() == Building::btSpacePlatform) {
         QUV_ASSERT(!"You should not request health for space platform!");
@@ -155,7 +179,8 @@ void StarBasePower::recalculateHp() {
         if (list.empty()) continue;
         double towerFactor = 1.0;
         if (group == Building::bgTower)
-            towerFactor = factor(towerModulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type));
+            towerFactor =
+                factor(towerModulePercent(*mStarBase, type, "health")) * factor(passArtifactPercent(*this, type));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace) continue;
             const double hp = levelHealth(*b);
@@ -210,7 +235,7 @@ void StarBasePower::recalculateTowersDps() {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
         const double moduleFactor =
-            factor(towerModulePercent(*mStarBase, type, "attack")) * factor(towerArtifactPercent(type));
+            factor(towerModulePercent(*mStarBase, type, "attack")) * factor(passArtifactPercent(*this, type));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
             const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
@@ -255,6 +280,7 @@ void StarBasePower::recalculateAntiArtifacts() {
 void StarBasePower::recalculate(bool space, const char* group) {
     mSpace = space;
     ++mRecalculations;
+    ++gPass;
     const char* g = group ? group : "";
     if (strcmp(g, "buildings") == 0) {
         recalculateHp();

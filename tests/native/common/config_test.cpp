@@ -131,6 +131,25 @@ TEST_F(ConfigTest, DeliveredDocumentIsCachedWithAHashThatReloadingFindsUnchanged
     EXPECT_STREQ(config::getDataHash(13), "0123456789abcdef0123456789abcdef");
 }
 
+TEST_F(ConfigTest, TheRevisionMovesWhenALiveDocumentChangesAndOnlyThen) {
+    config::init();
+    const uint64_t loaded = config::getRevision();
+    ASSERT_TRUE(config::set(12, test::newDict(), ""));
+    const uint64_t delivered = config::getRevision();
+    EXPECT_NE(delivered, loaded);
+    // The same bytes again change nothing.
+    config::loadFromCache();
+    config::processDownloaded(config::kAllConfigs);
+    EXPECT_EQ(config::getRevision(), delivered);
+    // Other bytes are pending until they are made live.
+    test::writeFile("cache/units.plist", "<plist><dict><key>marker</key><string>cached</string></dict></plist>");
+    config::loadFromCache();
+    EXPECT_EQ(config::getRevision(), delivered);
+    config::processDownloaded(config::kAllConfigs);
+    EXPECT_EQ(marker(12), "cached");
+    EXPECT_NE(config::getRevision(), delivered);
+}
+
 TEST_F(ConfigTest, DamagedCachedDocumentFallsBackToTheShippedOne) {
     test::writeFile("cache/config.plist", "REV3_PBH\x10\0\0\0garbage that is no element");
     test::LogCapture cap;

@@ -1,5 +1,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstring>
 
 #include "builds.pb.h"
@@ -152,6 +154,71 @@ bool Building::isSpaceType(int32_t type) { return type >= btSpacePlatform && typ
 bool Building::isSpaceTowerType(int32_t type) {
     return type == btSpaceGattlingTower || type == btSpaceRocketLauncher || type == btSpaceMultiRocket ||
            type == btSpaceAntiAircraftTower || type == btSpaceTeslaTower || type == btSpacePlasmaTower;
+}
+
+// ---- Memory ----
+
+namespace {
+
+// A base's thousand buildings come and go together at every load: they take their
+// memory from free lists by size, kept for the next load, which keeps them off the
+// general heap and the fragmentation they would leave there for the profile's messages.
+constexpr size_t kGrain = 16;
+constexpr size_t kNumClasses = 64;  // up to 1 KiB; larger ones go to the heap
+constexpr size_t kBlockSize = 64 * 1024;
+
+struct FreeChunk {
+    FreeChunk* next;
+};
+
+FreeChunk* gFreeChunks[kNumClasses] = {};
+// Blocks are chained through their first grain, so that every one stays reachable.
+void* gBlocks = nullptr;
+char* gCursor = nullptr;
+char* gEnd = nullptr;
+
+size_t classOf(size_t size) { return (size + kGrain - 1) / kGrain; }
+
+// Free memory is poisoned in sanitized builds, so that a stale building is still caught.
+void poison(void* memory, size_t size) { ASAN_POISON_MEMORY_REGION(memory, size); }
+void unpoison(void* memory, size_t size) { ASAN_UNPOISON_MEMORY_REGION(memory, size); }
+
+}  // namespace
+
+void* Building::operator new(size_t size) {
+    const size_t sizeClass = classOf(size);
+    if (sizeClass >= kNumClasses) return ::operator new(size);
+    const size_t bytes = sizeClass * kGrain;
+    if (FreeChunk* chunk = gFreeChunks[sizeClass]) {
+        unpoison(chunk, bytes);
+        gFreeChunks[sizeClass] = chunk->next;
+        return chunk;
+    }
+    if (static_cast<size_t>(gEnd - gCursor) < bytes) {
+        char* block = static_cast<char*>(::operator new(kBlockSize));
+        *reinterpret_cast<void**>(block) = gBlocks;
+        gBlocks = block;
+        gCursor = block + kGrain;
+        gEnd = block + kBlockSize;
+        poison(gCursor, static_cast<size_t>(gEnd - gCursor));
+    }
+    void* memory = gCursor;
+    gCursor += bytes;
+    unpoison(memory, bytes);
+    return memory;
+}
+
+void Building::operator delete(void* memory, size_t size) {
+    if (!memory) return;
+    const size_t sizeClass = classOf(size);
+    if (sizeClass >= kNumClasses) {
+        ::operator delete(memory);
+        return;
+    }
+    FreeChunk* chunk = static_cast<FreeChunk*>(memory);
+    chunk->next = gFreeChunks[sizeClass];
+    gFreeChunks[sizeClass] = chunk;
+    poison(chunk, sizeClass * kGrain);
 }
 
 // ---- The factory ----

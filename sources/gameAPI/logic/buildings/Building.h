@@ -3,6 +3,7 @@
 // upgrade and lifetime processes; the type table with its names, groups, footprints and
 // wire numbers; the factory; the level configuration; construction and upgrades.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/live_object.h"
@@ -100,6 +101,10 @@ public:
     enum BuildAction : int32_t { baAddBuilding = 0, baAddBuildingWithDiscount = 1 };
 
     ~Building() override;
+
+    // Buildings take their memory from the model's own free lists (main thread).
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 
     // Slots in the order of the system's virtual table.
     int32_t getObjectType() const override { return otBuilding; }
