@@ -112,6 +112,11 @@ void initProfiles() {
     if (gArena) gArena->release();
     gArena = plist::Allocator::create(kArenaSize);
     gCountdown = 0.0f;
+    // The last session's server profile went with its arena: the next stored copy is taken.
+    if (!gServer.root) {
+        gServer.set(plist::createDict("", gArena));
+        gLastDigest.clear();
+    }
 }
 
 void shutdownProfiles() {
@@ -119,8 +124,10 @@ void shutdownProfiles() {
         QUV_ASSERT_AT(__FILE__, __LINE__, "mRefCount > 0");
         return;
     }
-    // The server profile lives in the arena: it goes first.
+    // The server profile lives in the arena: it goes first, and with it what is known of
+    // its digest, so that the next own base's stored copy is taken again.
     gServer.set(nullptr);
+    gLastDigest.clear();
     gArena->release();
     gArena = nullptr;
 }

@@ -15,7 +15,8 @@
 namespace game {
 
 // The session's start and stop: the server profile's arena (16,384 bytes first), the
-// countdown at 0.
+// countdown at 0. The server profile lives in the arena and goes with it; the next session
+// starts from an empty one and takes the own base's stored copy again.
 void initProfiles();
 void shutdownProfiles();
 

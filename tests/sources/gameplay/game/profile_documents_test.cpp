@@ -202,6 +202,13 @@ TEST_F(ProfileDocumentsTest, AStoredCopyReplacesTheServerProfileOnlyWhenItIsNewA
     game::loadProfile();
     EXPECT_EQ(script.eval("loadedServer"), "from-server");
 
+    // The next session takes the same stored copy again: the old one went with its arena.
+    game::shutdownProfiles();
+    game::initProfiles();
+    ASSERT_NE(game::getServerProfile(), nullptr);
+    game::setProfile(stored.data(), static_cast<uint32_t>(stored.size()), md5Of(stored).c_str());
+    EXPECT_STREQ(plist::Elem(game::getServerProfile()).get("server_key").getString(""), "from-server");
+
     // Not a property list: the old profile stays.
     for (const std::string& bad : {std::string("REV3_PBH"), std::string("just some text without a list")}) {
         SCOPED_TRACE(bad);
