@@ -62,6 +62,10 @@ bool gSplashVisible = false;
 GLuint gSplashTexture = 0;
 int gSplashWidth = 0;
 int gSplashHeight = 0;
+// All white, so text drawn through it is exactly white; its sides are powers of two
+// exactly where the splash's are, so text shares the splash's program in the software
+// renderer instead of compiling one of its own in the first frame.
+GLuint gWhiteTexture = 0;
 LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
@@ -239,6 +243,10 @@ void presentPendingAd() {
 }
 
 void drawText(const char* text, int x, int y) {
+    if (gWhiteTexture) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, gWhiteTexture);
+    }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     for (const char* p = text; *p; ++p, x += (bitmap_font::kGlyphWidth + 1) * kPixel) {
@@ -248,14 +256,25 @@ void drawText(const char* text, int x, int y) {
             for (int c = 0; c < bitmap_font::kGlyphWidth; ++c) {
                 if (!(rows[r] & (0x10 >> c))) continue;
                 const float px = float(x + c * kPixel), py = float(y + r * kPixel);
-                glVertex2f(px, py);
-                glVertex2f(px + kPixel, py);
-                glVertex2f(px + kPixel, py + kPixel);
-                glVertex2f(px, py + kPixel);
+                if (gWhiteTexture) {
+                    glTexCoord2f(0, 0), glVertex2f(px, py);
+                    glTexCoord2f(0, 0), glVertex2f(px + kPixel, py);
+                    glTexCoord2f(0, 0), glVertex2f(px + kPixel, py + kPixel);
+                    glTexCoord2f(0, 0), glVertex2f(px, py + kPixel);
+                } else {
+                    glVertex2f(px, py);
+                    glVertex2f(px + kPixel, py);
+                    glVertex2f(px + kPixel, py + kPixel);
+                    glVertex2f(px, py + kPixel);
+                }
             }
         }
     }
     glEnd();
+    if (gWhiteTexture) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
 }
 
 // The loading screen in plain OpenGL: it is up before any renderer exists.
@@ -400,10 +419,19 @@ void loadSplash() {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
     gSplashWidth = rgba->w;
     gSplashHeight = rgba->h;
     SDL_FreeSurface(rgba);
+
+    const auto powerOfTwo = [](int n) { return (n & (n - 1)) == 0; };
+    const int whiteWidth = powerOfTwo(gSplashWidth) ? 1 : 3, whiteHeight = powerOfTwo(gSplashHeight) ? 1 : 3;
+    const std::vector<uint32_t> white(size_t(whiteWidth) * size_t(whiteHeight), 0xFFFFFFFFu);
+    glGenTextures(1, &gWhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, gWhiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, whiteWidth, whiteHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
@@ -536,6 +564,8 @@ void destroy() {
     textField::hide();
     if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
     gSplashTexture = 0;
+    if (gWhiteTexture) glDeleteTextures(1, &gWhiteTexture);
+    gWhiteTexture = 0;
     gSplashVisible = false;
     gWindowReady = false;
     tearDown();
