@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "core/file/file.h"
+#include "lua/luaBind.h"
 #include "lua/luaQuv.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace lua_support_test {
+
+// The head of a property-list document written inline.
+inline constexpr const char* kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
 
 // One case of a table: an expression, its expected value, and a text the log or the
 // assertions must hold after it ("" for none: then nothing may be asserted).
@@ -77,6 +82,22 @@ protected:
                 EXPECT_FALSE(mLog->contains("function must return")) << c.expr;
             }
         }
+    }
+
+    // The building of that UID as a global handle of class T.
+    template <class T>
+    void bind(const char* global, int32_t uid) {
+        T* object = dynamic_cast<T*>(mBase->findBuilding(uid));
+        ASSERT_NE(object, nullptr) << uid;
+        lua::push(L, object);
+        lua_setglobal(L, global);
+    }
+
+    // The names of the actions queued since the last call.
+    std::vector<std::string> actionNames() {
+        std::vector<std::string> names;
+        for (const starbase_test::Action& a : takeActions()) names.push_back(a.name);
+        return names;
     }
 
     lua_State* L = nullptr;

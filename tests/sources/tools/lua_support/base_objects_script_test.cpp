@@ -15,8 +15,6 @@
 namespace lua_support_test {
 namespace {
 
-const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
-
 // An asteroid costs 100 titan and a minute; a titan wagon 40 energy and an hour.
 const std::string kGarbageDocument = std::string(kPlistHead) +
                                      "<dict><key>asteroid1</key><dict><key>remove_time</key><string>1m</string>"
@@ -77,12 +75,6 @@ protected:
         EXPECT_TRUE(run("sb = StarBaseHelper:getStarBase() asteroid = sb:getGarbageByIndex(0)"
                         " wagon = sb:getGarbageByIndex(1) flag = sb:getDecoration(0)"));
         return base;
-    }
-
-    std::vector<std::string> actionNames() {
-        std::vector<std::string> names;
-        for (const starbase_test::Action& a : takeActions()) names.push_back(a.name);
-        return names;
     }
 };
 

@@ -29,30 +29,7 @@ namespace {
 
 using gameAPI::Building;
 
-const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
-
-class BuildingScript : public ScriptTest {
-protected:
-    // The building of that UID as a global handle of class T.
-    template <class T>
-    void bind(const char* global, int32_t uid) {
-        Building* found = nullptr;
-        for (int32_t type = 0; type < Building::numBuildingTypes && !found; ++type)
-            for (Building* b : mBase->getBuildings(type))
-                if (b->getUID() == uid) found = b;
-        ASSERT_NE(found, nullptr) << uid;
-        T* object = dynamic_cast<T*>(found);
-        ASSERT_NE(object, nullptr) << uid;
-        lua::push(L, object);
-        lua_setglobal(L, global);
-    }
-
-    std::vector<std::string> actionNames() {
-        std::vector<std::string> names;
-        for (const starbase_test::Action& a : takeActions()) names.push_back(a.name);
-        return names;
-    }
-};
+class BuildingScript : public ScriptTest {};
 
 TEST_F(BuildingScript, EachClassTableHoldsItsOwnKeys) {
     check({

@@ -32,8 +32,6 @@ namespace {
 
 using gameAPI::Building;
 
-const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
-
 // Two levels of a building, for the types the shared buildings document leaves out.
 const char* const kLevels =
     "<array><dict><key>health</key><integer>600</integer><key>cost</key><integer>100</integer>"
@@ -57,21 +55,6 @@ protected:
         ASSERT_NE(end, std::string::npos);
         doc.insert(end, more);
         useDocumentText(4, doc);
-    }
-
-    // The building of that UID as a global handle of its own class T, as its map object
-    // receives it.
-    template <class T>
-    void bind(const char* global, int32_t uid) {
-        Building* found = nullptr;
-        for (int32_t type = 0; type < Building::numBuildingTypes && !found; ++type)
-            for (Building* b : mBase->getBuildings(type))
-                if (b->getUID() == uid) found = b;
-        ASSERT_NE(found, nullptr) << uid;
-        T* object = dynamic_cast<T*>(found);
-        ASSERT_NE(object, nullptr) << uid;
-        lua::push(L, object);
-        lua_setglobal(L, global);
     }
 };
 

@@ -67,15 +67,6 @@ std::string withResearchTwins(const char* fileName) {
 
 class ProductionScript : public ScriptTest {
 protected:
-    // The building of that UID as a global handle of class T.
-    template <class T>
-    void bind(const char* global, int32_t uid) {
-        T* object = dynamic_cast<T*>(mBase->findBuilding(uid));
-        ASSERT_NE(object, nullptr) << uid;
-        lua::push(L, object);
-        lua_setglobal(L, global);
-    }
-
     // A star port record of that UID and level with ships of the given levels.
     static void addPort(game_logic::profile_data::ProfileData& profile, uint32_t uid, uint32_t level,
                         const std::vector<uint32_t>& ships) {
@@ -86,12 +77,6 @@ protected:
             ship->set_id(static_cast<uint32_t>(i + 1));
             ship->set_level(ships[i]);
         }
-    }
-
-    std::vector<std::string> actionNames() {
-        std::vector<std::string> names;
-        for (const starbase_test::Action& a : takeActions()) names.push_back(a.name);
-        return names;
     }
 };
 

@@ -91,12 +91,6 @@ protected:
         ASSERT_TRUE(lua_support::pushBuildingAsItsClass(L, building));
         lua_setglobal(L, global);
     }
-
-    std::vector<std::string> actionNames() {
-        std::vector<std::string> names;
-        for (const starbase_test::Action& a : takeActions()) names.push_back(a.name);
-        return names;
-    }
 };
 
 TEST_F(SpaceBuildingScript, EveryBuildingTypeIsHandedOutAsItsOwnClass) {
