@@ -84,6 +84,19 @@ void NetworkTest::pumpWorkersIdle() {
     pump([] { return quv_curl::numActiveHandles() == 0; }, 20000);
 }
 
+void pointClientAt(const GsTestServer& server, const GSProtocol::Sources& sources) {
+    network_settings::Settings s = network_settings::defaults();
+    s.serverUrl = server.baseUrl().c_str();
+    s.caFile = server.caFile().c_str();
+    network_settings::set(s);
+    network_settings::resetLaunchParam();
+    network_settings::ClientIdentity identity;
+    identity.deviceId = "device-0001";
+    network_settings::setIdentity(identity);
+    gPlatformCallbacks.getParam = deviceParam;
+    GSProtocol::setSources(sources);
+}
+
 void NetworkTest::SetUpTestSuite() { server = new GsTestServer(); }
 
 void NetworkTest::TearDownTestSuite() {
@@ -106,18 +119,9 @@ void NetworkTest::SetUp() {
     quv_time::init();
     task::init();
 
-    network_settings::Settings s = network_settings::defaults();
-    s.serverUrl = server->baseUrl().c_str();
-    s.caFile = server->caFile().c_str();
-    network_settings::set(s);
-    network_settings::resetLaunchParam();
-    network_settings::ClientIdentity identity;
-    identity.deviceId = "device-0001";
-    network_settings::setIdentity(identity);
-    gPlatformCallbacks.getParam = deviceParam;
     GSProtocol::Sources sources;
     sources.accountId = [] { return NetworkTest::accountId.c_str(); };
-    GSProtocol::setSources(sources);
+    pointClientAt(*server, sources);
 
     for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_GS_QUEUE_EMPTY, EVENT_GS_REQUEST_NOTICE, EVENT_GS_REQUEST_RETRIED})
         EventManager::instance()->registerCallback(id, record);

@@ -17,6 +17,9 @@ namespace test {
 // into every request's client information.
 bool deviceParam(int number, char* out, unsigned outSize);
 
+// Points the request client at `server` as device "device-0001" with these sources.
+void pointClientAt(const GsTestServer& server, const GSProtocol::Sources& sources);
+
 // A copy of one GSResponseInfo that outlives its dispatch.
 struct FinishedEvent {
     uint8_t id = 0;

@@ -15,7 +15,6 @@
 #include "core/quv_time.h"
 #include "core/task.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "network/network_settings.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
@@ -71,17 +70,9 @@ end
         gDefaultManager->createQueue(0, &params);
         quv_time::init();
         task::init();
-        network_settings::Settings s = network_settings::defaults();
-        s.serverUrl = server->baseUrl().c_str();
-        s.caFile = server->caFile().c_str();
-        network_settings::set(s);
-        network_settings::ClientIdentity identity;
-        identity.deviceId = "device-0001";
-        network_settings::setIdentity(identity);
-        gPlatformCallbacks.getParam = test::deviceParam;
         GSProtocol::Sources sources;
         sources.accountId = [] { return "account-1"; };
-        GSProtocol::setSources(sources);
+        test::pointClientAt(*server, sources);
         ASSERT_TRUE(GSProtocol::init());
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         mClient = true;
