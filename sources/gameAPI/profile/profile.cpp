@@ -275,6 +275,13 @@ bool keepStarBase() {
     return true;
 }
 
+// The path of a view of a base of the event, of a space base, or of a plain one.
+static std::string viewPath(const char* view, bool event, bool space) {
+    return std::string(event ? "proto_gs_api/star_base/event_" : space ? "proto_gs_api/space_star_base/"
+                                                                         : "proto_gs_api/star_base/") +
+           view;
+}
+
 bool requestStarBaseImpl(const char* baseUrl, const char* action, gs_protocol::KeyValues* params) {
     gs_protocol::KeyValues none;
     gs_protocol::KeyValues& p = params ? *params : none;
@@ -404,10 +411,7 @@ bool requestReplay(const char* matchId, bool event, bool space) {
     }
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "match_id", matchId);
-    const char* baseUrl = event   ? "proto_gs_api/star_base/event_attack"
-                          : space ? "proto_gs_api/space_star_base/attack"
-                                  : "proto_gs_api/star_base/attack";
-    return requestStarBaseImpl(baseUrl, "replay", &params);
+    return requestStarBaseImpl(viewPath("attack", event, space).c_str(), "replay", &params);
 }
 
 bool requestDeveloperStarBase(const char* playerId, bool event, bool space) {
@@ -430,10 +434,7 @@ bool requestDeveloperStarBase(const char* playerId, bool event, bool space) {
             gs_protocol::add(params, "player_id", playerId);
         }
     }
-    const char* baseUrl = event   ? "proto_gs_api/star_base/event_developer"
-                          : space ? "proto_gs_api/space_star_base/developer"
-                                  : "proto_gs_api/star_base/developer";
-    return requestStarBaseImpl(baseUrl, "enter", &params);
+    return requestStarBaseImpl(viewPath("developer", event, space).c_str(), "enter", &params);
 }
 
 bool requestDebugAttack(const char* playerId, int32_t group, int32_t kind) {

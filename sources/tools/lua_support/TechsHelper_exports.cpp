@@ -4,7 +4,6 @@
 // are asserted by the readers and give their defaults.
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -24,10 +23,9 @@ const char* getTechName(int32_t type) {
 }
 
 int32_t getTechType(const char* name) {
-    for (int32_t type = 0; name && type < techs::numTechTypes; ++type)
-        if (strcmp(techs::getName(type), name) == 0) return type;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown tech type name!\"");
-    return techs::numTechTypes;
+    const int32_t type = gameAPI::typeOfName(name, techs::getName, techs::numTechTypes);
+    if (type == techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown tech type name!\"");
+    return type;
 }
 
 int32_t getTechMaxLevel(int32_t type) { return techs::getMaxLevel(type, false); }

@@ -2,10 +2,10 @@
 // reference missions. They need no star base.
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/tools/lua_support/building_runs.h"
 #include "sources/tools/lua_support/star_base_script.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t kReferenceMissions = 50;
-constexpr int32_t kTutorialMissions = 1;
 
 int32_t getProtoUnitTypeByUnitType(int32_t unitType) {
     if (unitType < 0 || unitType >= gameAPI::units::numUnitTypes)
@@ -31,10 +30,9 @@ const char* getUnitTypeName(int32_t unitType) {
 
 // Names compared in type order; a missing or unknown name gives the count.
 int32_t getUnitTypeByName(const char* name) {
-    for (int32_t t = 0; name && t < gameAPI::units::numUnitTypes; ++t)
-        if (std::strcmp(gameAPI::units::getName(t), name) == 0) return t;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown unit type name!\"");
-    return gameAPI::units::numUnitTypes;
+    const int32_t type = gameAPI::typeOfName(name, gameAPI::units::getName, gameAPI::units::numUnitTypes);
+    if (type == gameAPI::units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown unit type name!\"");
+    return type;
 }
 
 const char* getHeroTypeName(int32_t heroType) {
@@ -46,10 +44,9 @@ const char* getHeroTypeName(int32_t heroType) {
 }
 
 int32_t getHeroTypeByName(const char* name) {
-    for (int32_t t = 0; name && t < gameAPI::heroes::numHeroTypes; ++t)
-        if (std::strcmp(gameAPI::heroes::getName(t), name) == 0) return t;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type name!\"");
-    return gameAPI::heroes::numHeroTypes;
+    const int32_t type = gameAPI::typeOfName(name, gameAPI::heroes::getName, gameAPI::heroes::numHeroTypes);
+    if (type == gameAPI::heroes::numHeroTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type name!\"");
+    return type;
 }
 
 int32_t getInfo_getReferenceNumMissions() { return kReferenceMissions; }
@@ -65,14 +62,10 @@ const char* getInfo_getReferenceMissionName(int32_t index) {
     return name;
 }
 
-int32_t getInfo_getReferenceNumTutorialMissions() { return kTutorialMissions; }
+int32_t getInfo_getReferenceNumTutorialMissions() { return gameAPI::Tutorial::getInfo_getReferenceNumMissions(); }
 
 const char* getInfo_getReferenceTutorialMissionName(int32_t index) {
-    if (index != 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < getInfo_getReferenceNumMissions()");
-        return "";
-    }
-    return "tutorial01";
+    return gameAPI::Tutorial::getInfo_getReferenceMissionName(index);
 }
 
 const char* getTechTypeName(int32_t techType) {

@@ -142,11 +142,7 @@ int32_t getCardsRequired(int32_t unitType, int32_t level) {
     return getLevelInfo(unitType, level).get("cards_required").getInt(0);
 }
 
-int32_t getTypeByName(const char* name) {
-    for (int32_t type = 0; name && type < numUnitTypes; ++type)
-        if (strcmp(getName(type), name) == 0) return type;
-    return numUnitTypes;
-}
+int32_t getTypeByName(const char* name) { return typeOfName(name, getName, numUnitTypes); }
 
 }  // namespace units
 

@@ -2,6 +2,7 @@
 // Names of unit, technology and hero types in the configuration documents.
 
 #include <cstdint>
+#include <cstring>
 
 namespace gameAPI::units {
 constexpr int32_t numUnitTypes = 10;
@@ -31,3 +32,13 @@ inline const char* getName(int32_t type) {
     return type >= 0 && type < numHeroTypes ? kNames[type] : "";
 }
 }  // namespace gameAPI::heroes
+
+namespace gameAPI {
+// The type whose name `getName` gives, among `count` types in type order; `count` when
+// the name is missing or unknown.
+inline int32_t typeOfName(const char* name, const char* (*getName)(int32_t), int32_t count) {
+    for (int32_t type = 0; name && type < count; ++type)
+        if (std::strcmp(getName(type), name) == 0) return type;
+    return count;
+}
+}  // namespace gameAPI
