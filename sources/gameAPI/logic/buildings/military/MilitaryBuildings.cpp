@@ -79,6 +79,11 @@ int32_t CorporateHQ::getInfo_reinforcementCapacity(int32_t level) {
 
 bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t count) {
     QUV_ASSERT(count > 0);
+    // A unit type the army does not know has no places to count.
+    if (unitType < 0 || unitType >= units::numUnitTypes) {
+        QUV_LOG_ERROR("CorporateHQ::addReinforcement: unknown unit type %d\n", unitType);
+        return false;
+    }
     const int32_t places = units::getPlacesCount(unitType, level);
     if (mReinforcementCapacity < count * places + mReinforcementPlaces || count < 1) return false;
     Group* group = nullptr;
@@ -100,14 +105,20 @@ bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t coun
     return true;
 }
 
+// A negative index is as far out of range as one past the end.
+bool CorporateHQ::isReinforcement(int32_t index) const {
+    if (static_cast<uint32_t>(index) < static_cast<uint32_t>(getReinforcementsCount())) return true;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mReinforcements.size()");
+    return false;
+}
 int32_t CorporateHQ::getReinforcementUnitType(int32_t index) const {
-    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].unitType : -1;
+    return isReinforcement(index) ? mReinforcements[static_cast<unsigned>(index)].unitType : units::numUnitTypes;
 }
 int32_t CorporateHQ::getReinforcementUnitLevel(int32_t index) const {
-    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].level : -1;
+    return isReinforcement(index) ? mReinforcements[static_cast<unsigned>(index)].level : -1;
 }
 int32_t CorporateHQ::getReinforcementUnitCount(int32_t index) const {
-    return index >= 0 && index < getReinforcementsCount() ? mReinforcements[static_cast<unsigned>(index)].count : 0;
+    return isReinforcement(index) ? mReinforcements[static_cast<unsigned>(index)].count : -1;
 }
 
 // ---- Hero pad ----

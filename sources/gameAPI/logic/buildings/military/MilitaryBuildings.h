@@ -55,11 +55,14 @@ public:
     int32_t getCapacity() const { return mReinforcementCapacity; }
     int32_t getReinforcementsPlacesCount() const { return mReinforcementPlaces; }
     int32_t getReinforcementsCount() const { return static_cast<int32_t>(mReinforcements.size()); }
+    // A bad index is asserted and gives numUnitTypes, -1 and -1.
     int32_t getReinforcementUnitType(int32_t index) const;
     int32_t getReinforcementUnitLevel(int32_t index) const;
     int32_t getReinforcementUnitCount(int32_t index) const;
 
 private:
+    bool isReinforcement(int32_t index) const;
+
     simple_array<Group, kMaxGroups> mReinforcements;
     int32_t mReinforcementCapacity = 0;
     int32_t mReinforcementPlaces = 0;
