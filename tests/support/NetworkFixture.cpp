@@ -40,7 +40,9 @@ namespace {
 void record(uint8_t id, void* data) {
     FinishedEvent e;
     e.id = id;
-    if (id == EVENT_GS_REQUEST_FINISHED || id == EVENT_GS_REQUEST_RETRIED) {
+    if (!data) {
+        // Nothing to copy; the event itself is still worth recording.
+    } else if (id == EVENT_GS_REQUEST_FINISHED || id == EVENT_GS_REQUEST_RETRIED) {
         const GSResponseInfo* info = static_cast<const GSResponseInfo*>(data);
         e.request = info->request;
         e.queue = info->queue;
