@@ -59,8 +59,10 @@
     X(EVENT_DEFINITIONS_ANSWERED, 118)      /* none */                                                           \
     X(EVENT_LANGUAGE_CHANGED, 120)          /* none */                                                           \
     X(EVENT_ATLAS_LOAD_FAILED, 121)         /* AtlasProblemEvent* */                                             \
+    X(EVENT_BATTLE_INPUT, 128)              /* app::InputEvent* of a touch that no page took */                  \
     X(EVENT_SERVER_ERROR, 129)              /* GSResponseInfo* of the failed request */                          \
     X(EVENT_STAR_BASE_READY, 130)           /* gameAPI::StarBase*: the new current star base */                  \
+    X(EVENT_SCENE_LOADED, 131)              /* gameAPI::StarBase*: the scene of the base runs */                 \
     X(EVENT_STAR_BASE_REMOVED, 132)         /* gameAPI::StarBase* or null, before the base is deleted */         \
     X(EVENT_ATTACK_STARTED, 133)            /* none */                                                           \
     X(EVENT_ATTACK_FINISHED, 134)           /* GSResponseInfo* of the finish answer */                           \
@@ -72,7 +74,8 @@
     X(EVENT_CONTENT_PROGRESS_CHANGED, 141)  /* none */                                                           \
     X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
     X(EVENT_CONTENT_DOWNLOAD_SIZE, 143)     /* the size in bytes as the pointer value */                         \
-    X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */
+    X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */                                   \
+    X(EVENT_BASE_SIDE_SWITCHED, 149)        /* none: the own base switched between planet and space */
 
 enum EventId : uint8_t {
 #define KORVESSA_EVENT_ID_ENUMERATOR(name, id) name = id,
