@@ -253,6 +253,21 @@ public:
     bool isShieldResetNeeded() const { return mIsShieldResetNeeded; }
     int32_t dev_getTotalEpicAttack() const { return mTotalEpicAttack; }
     bool getInfo_isNewYear() const { return mIsNewYear; }
+    // The event ship's visit (server seconds, open at both ends) and its flag, which shows
+    // the ship whatever the time.
+    int64_t getEventShipStartTime() const { return mEventShipStartTime; }
+    int64_t getEventShipEndTime() const { return mEventShipEndTime; }
+    bool isEventShip() const { return mIsEventShip; }
+    void setEventShip(int64_t startTime, int64_t endTime, bool flag) {
+        mEventShipStartTime = startTime;
+        mEventShipEndTime = endTime;
+        mIsEventShip = flag;
+    }
+    // An attacked base that is only watched.
+    bool isViewOnly() const { return mIsViewOnly; }
+    void setViewOnly(bool viewOnly) { mIsViewOnly = viewOnly; }
+    // The side the base shows: the planet base or the space base.
+    void setSpaceState(bool space) { mState = space ? stateSpace : stateOwn; }
     int32_t getHeroesDiscountDuration() const { return mHeroesDiscountDuration; }
     int32_t getEndHeroesDiscountTimestamp() const { return mEndHeroesDiscountTimestamp; }
     bool hasStrongestTopNotif() const { return mHasStrongestTopNotif; }
@@ -377,6 +392,10 @@ private:
     bool mIsEpicBase = false;
     int32_t mTotalEpicAttack = 0;
     bool mIsNewYear = false;
+    int64_t mEventShipStartTime = 0;
+    int64_t mEventShipEndTime = 0;
+    bool mIsEventShip = false;
+    bool mIsViewOnly = false;
     bool mIsEventOwnMode = false;
     bool mIsDefenseMode = false;
     bool mHasSpaceStarBase = false;
