@@ -1,15 +1,103 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/prerequisites.h"
 #include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
 namespace {
 gameplay::ScriptNumberCall gScriptNumberCall = nullptr;
+gameplay::ObjectDestroyedHook gObjectDestroyedHook = nullptr;
 }  // namespace
 
 GameLuaObject::~GameLuaObject() {
+    if (gObjectDestroyedHook) gObjectDestroyedHook(this);
+    if (mScriptRef != -1) gameplay::callLuaObjProc(mScriptRef, "destroy");
     delete mLogic;
     mLogic = nullptr;
+    if (mScriptRef != -1) gameplay::releaseScriptRef(mScriptRef);
+    mScriptRef = -1;
+    QUV_ASSERT(_numRegs == 0);
+    // A leftover registration would call a deleted listener.
+    if (_numRegs != 0)
+        for (int id = 0; id < 256 && _numRegs > 0; ++id)
+            EventManager::instance()->unregisterListener(static_cast<uint8_t>(id), this);
+    if (VaryManager* vm = getVaryManager()) vm->removeVary(this);
+}
+
+GameLuaObject* GameLuaObject::create(const char* className) {
+    GameLuaObject* object = new GameLuaObject();
+    const int32_t ref = gameplay::createScriptObject(className, object);
+    if (ref == -1) {
+        QUV_LOG_ERROR("%s: no script object for class %s\n", "LuaCreateGameObject", className ? className : "nil");
+        delete object;
+        return nullptr;
+    }
+    object->setScriptRef(ref);
+    const bool res = gDefaultManager && gDefaultManager->addToQueue(object, GAME_LUA_OBJECTS_VARY_QUEUE);
+    if (!res) {
+        QUV_ASSERT(res);
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+bool GameLuaObject::setupLuaMapObject(const char* className, const glm::vec2& position) {
+    const char* name = className ? className : "";
+    const int32_t size = mPosition.size;
+    bool accepted;
+    if (std::strcmp(name, "space_platform") == 0) {
+        const bool started = gameAPI::gStarBase && gameAPI::gStarBase->isStarted();
+        accepted = map::checkEstablishPlatformHere(position, size, started);
+    } else {
+        accepted = map::checkEstablishHere(position, glm::vec2(float(size), float(size)));
+    }
+    if (accepted) {
+        gameplay::callLuaObjProc(mScriptRef, "setupWithAPI");
+        gameplay::callLuaObjProc(mScriptRef, "establishHere");
+        return true;
+    }
+    QUV_LOG_ERROR("%s cannot establish (%0.f:%0.f, %d)\n", name, double(position.x), double(position.y), size);
+    if (VaryManager* vm = getVaryManager()) vm->removeVary(this);
+    delete this;
+    return false;
+}
+
+bool GameLuaObject::isSpacePlatform() const {
+    if (!mLogic || mLogic->getType() != UpdateLogic::LogicType::ltBuilding) return false;
+    if (!gameplay::callLuaObjBool(mScriptRef, "isProxy")) return false;
+    return gameplay::callLuaObjString(mScriptRef, "getType") == "space_platform";
+}
+
+bool GameLuaObject::update(float dt) {
+    if (!mLogic) return true;
+    if (!(dt > kStep)) return mLogic->update(dt);
+    int32_t n = static_cast<int32_t>(dt / kStep);
+    if (n > kMaxSteps) n = kMaxSteps;
+    for (int32_t i = 0; i < n; ++i) {
+        // A script may delete the logic during a step; the object then stays and rests.
+        if (!mLogic) return true;
+        if (!mLogic->update(kStep)) return false;
+    }
+    if (!mLogic) return true;
+    return mLogic->update(dt - static_cast<float>(n) * kStep);
+}
+
+void GameLuaObject::onRemovedFromQueue() { delete this; }
+
+void GameLuaObject::onEvent(uint8_t id, void*) {
+    gameplay::callLuaObjProc(mScriptRef, "onEvent", gameplay::ScriptArg::num(id));
+}
+
+glm::vec2 GameLuaObject::getCornerCell() const {
+    const float h = float(mPosition.size - 1) * 0.5f;
+    return {mPosition.x - h, mPosition.y - h};
 }
 
 void GameLuaObject::setUpdateLogic(UpdateLogic* logic) {
@@ -26,6 +114,7 @@ void GameLuaObject::setScriptRef(int32_t ref) {
 
 namespace gameplay {
 void setScriptNumberCall(ScriptNumberCall call) { gScriptNumberCall = call; }
+void setObjectDestroyedHook(ObjectDestroyedHook hook) { gObjectDestroyedHook = hook; }
 }  // namespace gameplay
 
 float callLuaObjFunc(int32_t scriptRef, const char* method) {

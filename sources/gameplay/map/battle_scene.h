@@ -1,0 +1,35 @@
+#pragma once
+// The parts of a battle scene that the game session sets up and tears down and that have
+// no battle behaviour yet in a star-base view: hero defenders, idle scenery, space spawn
+// zones. Each keeps the state its callers read.
+
+#include <cstdint>
+
+namespace hero_spawn {
+
+// Sets up the base's hero defenders; in an attack adds the spawn handler to queue 9 and
+// listens to the attack-start answer (event 133).
+void init();
+// Removes the spawn handler and the event-133 listener.
+void shutdown();
+bool isActive();
+
+}  // namespace hero_spawn
+
+namespace idle {
+
+// Creates the idle scenery objects of the scene (none in this build).
+void init();
+// Whether idle objects exist (queue 13 is then removed with the map).
+bool hasObjects();
+
+}  // namespace idle
+
+namespace space_spawn_zone {
+
+// Sets up the spawn zones of a space base's attack or replay.
+void init();
+void reset();
+int32_t getNumZones();
+
+}  // namespace space_spawn_zone

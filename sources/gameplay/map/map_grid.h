@@ -1,0 +1,97 @@
+#pragma once
+// The battle map's grid of 84 x 84 cells (the process-wide path finder's grid), the marks
+// scripts set on it as map objects appear and leave, the placement checks for buildings
+// and space platforms, and the cell <-> map point conversions.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+class GameLuaObject;
+
+namespace map {
+
+constexpr int32_t kGridWidth = 84;
+constexpr int32_t kGridHeight = 84;
+// The map area in map points, used by the camera.
+constexpr float kMapWidth = 6144.f;
+constexpr float kMapHeight = 3601.f;
+// Buildings stand within cells kFirstBuildCell .. kEndBuildCell - 1 on both axes.
+constexpr int32_t kFirstBuildCell = 6;
+constexpr int32_t kEndBuildCell = 78;
+
+// Cell to map point and back (the back conversion is fractional).
+glm::vec2 cellToPos(glm::vec2 cell);
+glm::vec2 posToCell(glm::vec2 point);
+// A cell vector as a map vector (no offset).
+glm::vec2 scaleCellToMap(glm::vec2 cell);
+
+struct GridNode {
+    int32_t column = 0;
+    int32_t row = 0;
+    bool walkable = true;
+    bool buildable = true;
+    GameLuaObject* object = nullptr;    // not owned
+    GameLuaObject* platform = nullptr;  // not owned
+    uint8_t objectType = 0;
+};
+
+class Grid {
+public:
+    explicit Grid(bool isSpace);
+    virtual ~Grid() = default;
+    bool isSpace() const { return mIsSpace; }
+    bool contains(int32_t column, int32_t row) const {
+        return column >= 0 && row >= 0 && column < kGridWidth && row < kGridHeight;
+    }
+    // Null outside the grid.
+    GridNode* node(int32_t column, int32_t row);
+    const GridNode* node(int32_t column, int32_t row) const;
+    float getWeight(int32_t column, int32_t row) const;
+    void setWeight(int32_t column, int32_t row, float weight);
+
+private:
+    bool mIsSpace;
+    std::vector<GridNode> mCells;  // row * width + column
+    std::vector<float> mWeights;
+};
+
+// Footprints are squares of `size` cells from the corner (int(corner.x), int(corner.y)).
+// Marks the cells as taken by `object`: not buildable; walkable as its script's
+// "isWalkable" answers inside, always on the outer ring of a footprint of 3 or more.
+void fillCellsWithObject(glm::vec2 corner, int32_t size, GameLuaObject* object);
+// Frees the cells: no object, walkable and buildable.
+void releaseCellsWithObject(glm::vec2 corner, int32_t size);
+// The cell's object; null outside the grid or without a grid.
+GameLuaObject* getObjectAt(glm::vec2 cell);
+
+// Whether a building of w x h cells may stand with its corner at `corner`: x and y at least
+// 6, the far edge below 78, every cell walkable and buildable. False without a grid.
+bool checkEstablishHere(glm::vec2 corner, glm::vec2 size);
+// Whether a space platform of `size` may stand at `corner`: the same borders, no platform on
+// its corner cells, and, with `checkConnection`, joined edge to edge with the platforms
+// already placed (or the first one).
+bool checkEstablishPlatformHere(glm::vec2 corner, int32_t size, bool checkConnection);
+// The corner cells of the platforms on the lattice rows/columns 6, 16, ..., 76.
+std::vector<glm::vec2> getSpacePlatformPositions();
+
+}  // namespace map
+
+namespace pathfinder {
+
+// Creates the process-wide grid for a ground or a space map (replacing one left over).
+void create(bool isSpace);
+// Deletes the grid; nothing without one.
+void destroy();
+// The grid; null before create and after destroy.
+map::Grid* getGrid();
+// The space platform under a cell; null (with a logged assertion) outside the grid.
+GameLuaObject* getSpacePlatformAt(int32_t column, int32_t row);
+
+// The per-frame reset of the search budget, for update queue 9.
+void resetFrameCounter(float dt);
+// Searches run in the current frame; cleared by resetFrameCounter.
+int32_t getFrameCounter();
+
+}  // namespace pathfinder
