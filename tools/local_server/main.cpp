@@ -1,15 +1,18 @@
 // A stand-in game server on loopback for running the client where the maker's server
 // does not exist: the HTTPS request server of the tests, with its own CA made at start
 // and a fresh signing key, answering the start-up requests (definitions, account
-// generation, configuration and content checks) with "nothing new", and the own and the
-// event base with a new player's empty base.
+// generation, configuration and content checks) with "nothing new", the own and the
+// event base with a new player's base and its starting buildings, the action batches
+// and stored values with success, the chat's credentials with an error (there is no
+// chat server here) and every other game request with "nothing new".
 //
-//   korvessa_local_server --settings FILE
+//   korvessa_local_server --settings FILE [--journal FILE]
 //
-// Once it listens it writes FILE (mode 0600) with the client's overrides, one
-// KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
-// KORVESSA_GS_SIGNING_KEY. It runs until SIGTERM, SIGINT or SIGHUP, or until its
-// parent ends, and then removes its certificates.
+// Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
+// one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
+// KORVESSA_GS_SIGNING_KEY. The journal, when asked for, gets one line per game request
+// as it arrives: its path, then the names of the user actions it carries. It runs until
+// SIGTERM, SIGINT or SIGHUP, or until its parent ends, and then removes its certificates.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,11 +20,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 
 #include "profile_data.pb.h"
 #include "tools/gs_server/GsTestServer.h"
+#include "tools/local_server/starting_base.h"
 
 namespace {
 
@@ -44,31 +49,27 @@ bool writeSettings(const std::string& path, const std::string& text) {
     return written && rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-// A new player's base: no buildings yet, the action batches every ten seconds.
-std::string newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode) {
-    game_logic::profile_data::ProfileData profile;
-    profile.set_player_id("local-player");
-    auto* info = profile.mutable_player_info();
-    info->set_name("Commander");
-    info->set_exp(0);
-    info->set_rank(1);
-    info->set_trophies(0);
-    info->set_is_tutorial(false);
-    profile.mutable_star_base()->set_last_uid(1);
-    profile.set_mode(mode);
-    profile.set_actions_send_period(10000);
-    return profile.SerializeAsString();
+void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& received, size_t& written) {
+    for (; written < received.size(); ++written) {
+        const test::ReceivedRequest& r = received[written];
+        std::string line = r.path;
+        if (!r.valid) line += " refused: " + r.problem;
+        for (const std::string& name : local_server::actionNames(r.params)) line += " " + name;
+        fprintf(journal, "%s\n", line.c_str());
+    }
+    fflush(journal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string settingsPath;
+    std::string settingsPath, journalPath;
     for (int i = 1; i + 1 < argc; ++i) {
         if (strcmp(argv[i], "--settings") == 0) settingsPath = argv[++i];
+        else if (strcmp(argv[i], "--journal") == 0) journalPath = argv[++i];
     }
     if (settingsPath.empty()) {
-        fprintf(stderr, "usage: %s --settings FILE\n", argv[0]);
+        fprintf(stderr, "usage: %s --settings FILE [--journal FILE]\n", argv[0]);
         return 2;
     }
     // Signals are taken by sigwait below; every server thread inherits the mask.
@@ -86,12 +87,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.answerStartUp("local-" + randomText(12));
+    // Requests without an answer of their own get a successful empty one: nothing new.
     test::Answer own;
-    own.body = newPlayersBase(game_logic::profile_data::MODE_OWN);
+    own.body = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
     server.setAnswer("proto_gs_api/star_base/owner/enter", own);
     test::Answer event;
-    event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT);
+    event.body = local_server::newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();
     server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
+    for (const char* path : {"proto_gs_api/star_base/owner/apply_actions", "proto_gs_api/star_base/event_owner/apply_actions",
+                             "proto_gs_api/star_base/owner/set_key_value"})
+        server.setAnswer(path, test::Answer{});
+    test::Answer noChat;
+    noChat.success = false;
+    noChat.errorCode = 503;
+    noChat.errorTitle = "CHAT_UNAVAILABLE";
+    noChat.errorMessage = "there is no chat server beside the local game server";
+    server.setAnswer("proto_gs_api/chat/get_credentials", noChat);
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";
@@ -101,7 +112,19 @@ int main(int argc, char** argv) {
     }
     printf("local game server listening on %s\n", server.baseUrl().c_str());
     fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    FILE* journal = nullptr;
+    if (!journalPath.empty() && !(journal = fopen(journalPath.c_str(), "a"))) {
+        fprintf(stderr, "local game server: cannot write '%s'\n", journalPath.c_str());
+        return 1;
+    }
+    size_t journalled = 0;
+    const timespec poll = {0, 100 * 1000 * 1000};
+    while (sigtimedwait(&stopSignals, nullptr, journal ? &poll : nullptr) < 0) {
+        if (journal) appendJournal(journal, server.received(), journalled);
+    }
+    if (journal) {
+        appendJournal(journal, server.received(), journalled);
+        fclose(journal);
+    }
     return 0;
 }

@@ -1,0 +1,128 @@
+// The base the stand-in server gives a new player, as the client's profile module builds
+// it with the shipped configuration documents: the six starting buildings on their cells,
+// a load without faults, and the first upgrades within reach of the starting resources.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/config.h"
+#include "core/Vary.h"
+#include "core/file/file.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFixture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/local_server/starting_base.h"
+
+namespace {
+
+namespace profile = gameAPI::profile;
+using gameAPI::Building;
+
+constexpr const char* kOwnEnter = "proto_gs_api/star_base/owner/enter";
+constexpr const char* kOwnActions = "proto_gs_api/star_base/owner/apply_actions";
+
+class StartingBaseTest : public test::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(startClient());
+        QueueParams root;
+        root.capacity = 16;
+        root.name = "VARY_ROOT_QUEUE";
+        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
+        test::freshFolder("cache");
+        test::freshFolder("storage");
+        test::freshFolder("documents");
+        file::Roots roots;
+        roots.data = KORVESSA_DATA_DIR;
+        file::init(roots);
+        config::init();
+        test::Answer own;
+        own.body = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
+        server->setAnswer(kOwnEnter, own);
+        server->setAnswer(kOwnActions, test::Answer{});
+    }
+    void TearDown() override {
+        profile::shutdown();
+        pump([] { return true; });
+        config::shutdown();
+        file::shutdown();
+        NetworkTest::TearDown();
+    }
+
+    gameAPI::StarBase* enterOwnBase() {
+        profile::init();
+        EXPECT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+        EXPECT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+        return profile::getStarBase();
+    }
+
+    std::vector<std::string> sentActions() const {
+        std::vector<std::string> names;
+        for (const test::ReceivedRequest& r : server->received())
+            if (r.path == kOwnActions)
+                for (const std::string& name : local_server::actionNames(r.params)) names.push_back(name);
+        return names;
+    }
+};
+
+TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFaults) {
+    test::LogCapture log;
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
+
+    const std::vector<local_server::StartingBuilding>& expected = local_server::startingBuildings();
+    ASSERT_EQ(expected.size(), 6u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        Building* b = base->findBuilding(int32_t(i + 1));
+        ASSERT_NE(b, nullptr) << expected[i].className;
+        EXPECT_STREQ(Building::getTypeName(b->getBuildingType()), expected[i].className);
+        EXPECT_EQ(b->getLevel(), 1);
+        EXPECT_EQ(base->getBuildingsCount(b->getBuildingType()), 1) << expected[i].className;
+        // The model keeps a building two cells on from the wire's position on both axes.
+        EXPECT_EQ(b->getPosition().x, float(expected[i].x + 2));
+        EXPECT_EQ(b->getPosition().y, float(expected[i].y + 2));
+    }
+    EXPECT_EQ(base->findBuilding(7), nullptr);
+    EXPECT_EQ(base->getResource(gameAPI::resources::rtTitan), 1500);
+    EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 1500);
+    EXPECT_EQ(base->getCrystals(), 250);
+}
+
+TEST_F(StartingBaseTest, TheFirstUpgradesAreWithinReachAndReachTheServer) {
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    base->start();  // as the scene's start does
+    test::LogCapture log;
+    Building* hq = base->findBuilding(1);
+    Building* mine = base->findBuilding(3);
+    Building* pod = base->findBuilding(2);
+    ASSERT_TRUE(hq && mine && pod);
+    EXPECT_TRUE(hq->canUpgrade(false, false));
+    EXPECT_TRUE(mine->canUpgrade(false, false));
+    EXPECT_FALSE(pod->canUpgrade(false, false)) << "a drone pod has one level";
+
+    // One drone: the first upgrade takes it, the second has to wait for it.
+    ASSERT_TRUE(mine->startUpgrade(false));
+    EXPECT_TRUE(mine->isUpgrading());
+    EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 1500 - 300);
+    EXPECT_FALSE(hq->canUpgrade(false, false));
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
+
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] {
+        for (const std::string& name : sentActions())
+            if (name == "building_upgrade_start") return true;
+        return false;
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "tools/local_server/starting_base.h"
+
+#include "user_actions.pb.h"
+
+namespace local_server {
+
+using game_logic::builds::BuildingType;
+
+const std::vector<StartingBuilding>& startingBuildings() {
+    // Ten cells apart: no two footprints touch (the headquarters' is the largest, eight
+    // cells a side), whether a position marks a footprint's corner or its centre.
+    static const std::vector<StartingBuilding> kBuildings = {
+        {"headquarters", BuildingType::BUILDING_HEADQUARTERS, 38, 38},
+        {"dron_pod", BuildingType::BUILDING_DRON_POD, 48, 38},
+        {"titan_mine", BuildingType::BUILDING_TITAN_MINE, 28, 38},
+        {"energy_generator", BuildingType::BUILDING_ENERGY_GENERATOR, 38, 48},
+        {"titan_storage", BuildingType::BUILDING_TITAN_STORAGE, 38, 28},
+        {"energy_storage", BuildingType::BUILDING_ENERGY_STORAGE, 48, 48},
+    };
+    return kBuildings;
+}
+
+game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode) {
+    game_logic::profile_data::ProfileData profile;
+    profile.set_player_id("local-player");
+    auto* info = profile.mutable_player_info();
+    info->set_name("Commander");
+    info->set_exp(0);
+    info->set_rank(1);
+    info->set_trophies(0);
+    info->set_crystals(250);
+    info->set_is_tutorial(false);
+    auto* base = profile.mutable_star_base();
+    uint32_t uid = 0;
+    for (const StartingBuilding& b : startingBuildings()) {
+        game_logic::builds::Build* build = base->add_builds();
+        build->set_id(++uid);
+        build->mutable_position()->set_x(b.x);
+        build->mutable_position()->set_y(b.y);
+        build->set_type(b.type);
+        build->set_value_4(0);
+        build->set_level(1);
+        build->set_health(100.0f);
+        auto hold = [build](game_logic::resources::ResourceType type, uint32_t count) {
+            game_logic::resources::Resource* r = build->add_resources();
+            r->set_type(type);
+            r->set_count(count);
+        };
+        switch (b.type) {
+            case BuildingType::BUILDING_HEADQUARTERS:
+                hold(game_logic::resources::RESOURCE_TITAN, 600);
+                hold(game_logic::resources::RESOURCE_ENERGY, 600);
+                break;
+            case BuildingType::BUILDING_TITAN_STORAGE: hold(game_logic::resources::RESOURCE_TITAN, 900); break;
+            case BuildingType::BUILDING_ENERGY_STORAGE: hold(game_logic::resources::RESOURCE_ENERGY, 900); break;
+            default: break;
+        }
+    }
+    base->set_last_uid(uid);
+    profile.set_mode(mode);
+    profile.set_actions_send_period(10000);
+    return profile;
+}
+
+std::vector<std::string> actionNames(const std::vector<std::pair<std::string, std::string>>& params) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : params) {
+        if (key != "action") continue;
+        game_logic::user_actions::StarBaseUserAction action;
+        names.push_back(action.ParseFromString(value) ? action.name() : "?");
+    }
+    return names;
+}
+
+}  // namespace local_server
