@@ -85,15 +85,20 @@ namespace camerakrv {
 
 void init() {
     gCam.scale = 0.5f;
+    createLayer();
+    reset();
+    clearMotion();
+    registerResizeHandler();
+}
+
+int32_t createLayer() {
     if (Render* r = Render::get()) {
         if (gCam.layer != -1) r->removeLayerScale(gCam.layer);
         gCam.layer = r->addLayerScale(kLayerMin, kLayerMax, 1.f);
         r->setLayerScale(gCam.layer, gCam.scale);
     }
     GameSoundGroup::setScale(gCam.scale);
-    reset();
-    clearMotion();
-    registerResizeHandler();
+    return gCam.layer;
 }
 
 void shutdown() {

@@ -17,9 +17,13 @@ enum Action : int32_t { aAnimate = 1, aForce = 2, numActions = 3 };
 constexpr int32_t kLayerMin = -4000;
 constexpr int32_t kLayerMax = 6000;
 
-// Game start: scale 0.5, registers the battle render layer, resets, clears the motion
-// state and registers the resize handler for event 20. Undone by shutdown.
+// Game start: scale 0.5, createLayer, reset, clearMotion and the resize handler for
+// event 20, in this order. Undone by shutdown.
 void init();
+// Registers the battle render layer (sprite layers -4000 to 6000, scale 1.0; one left over
+// is removed first), sets its scale and the 3D sound distance scale from the camera scale,
+// and gives its key.
+int32_t createLayer();
 // Unregisters the resize handler and removes the battle layer.
 void shutdown();
 // The battle layer's key in the renderer's layer-scale registry; -1 without one.

@@ -150,9 +150,7 @@ void onUntouch(const app::InputEvent& e) {
     const bool proxy = s && gameplay::callLuaObjBool(s->getScriptRef(), "isProxy");
     if (e.numPoints >= 1 && !gInput.prebuilderMode && !camerakrv::isPanning() && !proxy) {
         const int64_t now = quv_time::getTicks();
-        const int64_t freq = quv_time::getFrequency();
-        const double elapsedMs =
-            freq > 0 ? double((now - gInput.lastTapTime) * 1000000 / freq) / 1000.0 : std::numeric_limits<double>::max();
+        const double elapsedMs = double(quv_time::ticksToMicroseconds(now - gInput.lastTapTime)) / 1000.0;
         gInput.lastTapTime = now;
         const glm::vec2 w = camerakrv::screenToWorld(firstPoint(e));
         if (!gInput.dragMoved) {

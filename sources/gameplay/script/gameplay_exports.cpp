@@ -1,27 +1,206 @@
-// Binding file of GameLuaObject and GamePosition. Their methods come with the battle's
-// own bindings; here they are the checked handles effects take as arguments.
+// Binding file of GameLuaObject and GamePosition, the global "createGameObject", and the
+// script side of the model's calls into the map objects' script objects.
 
 #include "sources/gameplay/script/gameplay_exports.h"
 
+#include "core/Vary.h"
+#include "core/event.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/script/battle_exports.h"
 
 namespace {
+
+// ---- the model's calls into scripts ----
 
 float callNumber(int32_t scriptRef, const char* method) {
     return luaQuv::call<float>(luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method),
                                {elError, "callLuaObjFunc", "callLuaObjFunc error: ", false});
 }
 
+void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
+    switch (a.kind) {
+        case gameplay::ScriptArg::kNumber: lua_pushnumber(L, a.number); break;
+        case gameplay::ScriptArg::kBool: lua_pushboolean(L, a.boolean); break;
+        case gameplay::ScriptArg::kVec2: lua::push(L, a.point); break;
+        case gameplay::ScriptArg::kMapObject: lua::push(L, a.object); break;
+        default: lua_pushnil(L); break;
+    }
+}
+
+bool callMethod(int32_t scriptRef, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
+                gameplay::ScriptResult* result) {
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const luaQuv::Callee callee = luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method);
+    // The log lines of functions, of procedures with arguments and of those without.
+    const luaQuv::CallLog log = result       ? luaQuv::CallLog{elError, "callLuaObjFunc", "callLuaObjFunc error: ", false}
+                                : numArgs > 0 ? luaQuv::CallLog{elError, "callLuaObjProc", "", false}
+                                              : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
+    const int top = lua_gettop(L);
+    const int self = luaQuv::call_detail::pushCallee(L, callee);
+    for (int32_t i = 0; i < numArgs; ++i) pushArg(L, args[i]);
+    luaQuv::call_detail::run(L, self + numArgs, result ? 1 : 0, callee, log);
+    if (result) {
+        *result = gameplay::ScriptResult();
+        if (lua_isboolean(L, -1)) {
+            result->kind = gameplay::ScriptResult::kBool;
+            result->boolean = lua_toboolean(L, -1) != 0;
+        } else if (lua_type(L, -1) == LUA_TNUMBER) {
+            result->kind = gameplay::ScriptResult::kNumber;
+            result->number = lua_tonumber(L, -1);
+        } else if (lua_type(L, -1) == LUA_TSTRING) {
+            result->kind = gameplay::ScriptResult::kString;
+            result->text = lua_tostring(L, -1);
+        }
+    }
+    lua_settop(L, top);
+    return true;
+}
+
+int32_t createObject(const char* className, GameLuaObject* object) {
+    lua_State* L = gLuaState;
+    if (!L) return -1;
+    const luaQuv::Callee callee = luaQuv::Callee::global("LuaCreateGameObject");
+    const int top = lua_gettop(L);
+    luaQuv::call_detail::pushCallee(L, callee);
+    lua::push(L, className);
+    lua::push(L, object);
+    luaQuv::call_detail::run(L, 2, 1, callee, {elWarning, "callLuaFunc", "", true});
+    // Only a value makes a script object; nil (also after a failed call) makes none.
+    int32_t ref = -1;
+    if (!lua_isnil(L, -1)) ref = static_cast<int32_t>(lua::to<LuaObjectRef>(L, -1));
+    lua_settop(L, top);
+    return ref < 0 ? -1 : ref;
+}
+
+void releaseRef(int32_t scriptRef) { luaQuv::releaseRef(gLuaState, static_cast<LuaObjectRef>(scriptRef)); }
+
+// ---- GameLuaObject ----
+
+void regEvent(GameLuaObject& o, int id) {
+    if (id >= 0 && id < 256) EventManager::instance()->registerListener(static_cast<uint8_t>(id), &o);
+}
+
+void unregEvent(GameLuaObject& o, int id) {
+    if (id >= 0 && id < 256) EventManager::instance()->unregisterListener(static_cast<uint8_t>(id), &o);
+}
+
+int getLuaObj(lua_State* L) {
+    GameLuaObject* o = lua::checkSelf<GameLuaObject>(L);
+    if (!o || o->getScriptRef() < 0) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, o->getScriptRef());
+    return 1;
+}
+
+void removeSelf(GameLuaObject& o) {
+    if (VaryManager* vm = o.getVaryManager()) vm->removeVary(&o);
+    delete &o;
+}
+
+GamePosition* getGamePosition(GameLuaObject& o) { return &o.getGamePosition(); }
+
+// Forwarded unchanged to the script object's own methods of the same names.
+void forwardSetSize(GameLuaObject& o, int size) {
+    gameplay::callLuaObjProc(o.getScriptRef(), "setSize", gameplay::ScriptArg::num(size));
+}
+void forwardSetPosFromCenter(GameLuaObject& o, glm::vec2 centre) {
+    gameplay::callLuaObjProc(o.getScriptRef(), "setPosFromCenter", gameplay::ScriptArg::vec2(centre));
+}
+void forwardSetPosition(GameLuaObject& o, glm::vec2 corner) {
+    gameplay::callLuaObjProc(o.getScriptRef(), "setPosition", gameplay::ScriptArg::vec2(corner));
+}
+
+glm::vec2 objectCorner(GameLuaObject& o) { return o.getCornerCell(); }
+glm::vec2 objectCentre(GameLuaObject& o) { return {o.getGamePosition().x, o.getGamePosition().y}; }
+int objectSize(GameLuaObject& o) { return o.getGamePosition().size; }
+int objectZ(GameLuaObject& o) { return map::layerOf(o.getGamePosition()); }
+
+bool destroyUpdateLogic(GameLuaObject& o) {
+    o.setUpdateLogic(nullptr);
+    return true;
+}
+
+void describeGameLuaObject(LuaMethodTable& t) {
+    using O = GameLuaObject;
+    t.add("regEvent", lua::method<O, &regEvent>);
+    t.add("unregEvent", lua::method<O, &unregEvent>);
+    t.add("getLuaObj", &getLuaObj);
+    t.add("removeSelf", lua::method<O, &removeSelf>);
+    t.add("getGamePosition", lua::method<O, &getGamePosition>);
+    t.add("setSize", lua::method<O, &forwardSetSize>);
+    t.add("setPosFromCenter", lua::method<O, &forwardSetPosFromCenter>);
+    t.add("setPosition", lua::method<O, &forwardSetPosition>);
+    t.add("getPosition", lua::method<O, &objectCorner>);
+    t.add("getCenterPosition", lua::method<O, &objectCentre>);
+    t.add("getSize", lua::method<O, &objectSize>);
+    t.add("getZ", lua::method<O, &objectZ>);
+    t.add("destroyUpdateLogic", lua::method<O, &destroyUpdateLogic>);
+}
+
+// ---- GamePosition ----
+
+glm::vec2 cornerOf(const GamePosition& p) {
+    const float h = float(p.size - 1) * 0.5f;
+    return {p.x - h, p.y - h};
+}
+
+void setSize(GamePosition& p, int size) { p.size = size; }
+void setPosFromCenter(GamePosition& p, glm::vec2 c) {
+    p.x = c.x;
+    p.y = c.y;
+}
+void setPosition(GamePosition& p, glm::vec2 corner) {
+    const float h = float(p.size - 1) * 0.5f;
+    p.x = corner.x + h;
+    p.y = corner.y + h;
+}
+glm::vec2 getPosition(GamePosition& p) { return cornerOf(p); }
+glm::vec2 getPositionInPoints(GamePosition& p) { return map::cellToPos(cornerOf(p)); }
+glm::vec2 getCenterPosition(GamePosition& p) { return {p.x, p.y}; }
+glm::vec2 getCenterPositionInPoints(GamePosition& p) { return map::cellToPos(glm::vec2(p.x, p.y)); }
+int getSize(GamePosition& p) { return p.size; }
+int getZ(GamePosition& p) { return map::layerOf(p); }
+float getRadius(GamePosition& p) { return float(p.size) * 0.5f; }
+
+void describeGamePosition(LuaMethodTable& t) {
+    using P = GamePosition;
+    t.add("setSize", lua::method<P, &setSize>);
+    t.add("setPosFromCenter", lua::method<P, &setPosFromCenter>);
+    t.add("setPosition", lua::method<P, &setPosition>);
+    t.add("getPosition", lua::method<P, &getPosition>);
+    t.add("getPositionInPoints", lua::method<P, &getPositionInPoints>);
+    t.add("getCenterPosition", lua::method<P, &getCenterPosition>);
+    t.add("getCenterPositionInPoints", lua::method<P, &getCenterPositionInPoints>);
+    t.add("getSize", lua::method<P, &getSize>);
+    t.add("getZ", lua::method<P, &getZ>);
+    t.add("getRadius", lua::method<P, &getRadius>);
+}
+
+GameLuaObject* createGameObject(const char* className) { return GameLuaObject::create(className); }
+
 }  // namespace
 
-QUV_LUA_CLASS(GameLuaObject, "GameLuaObject", void, nullptr)
-QUV_LUA_CLASS(GamePosition, "GamePosition", void, nullptr)
+QUV_LUA_CLASS(GameLuaObject, "GameLuaObject", void, describeGameLuaObject)
+QUV_LUA_CLASS(GamePosition, "GamePosition", void, describeGamePosition)
 
 void registerGameplayExports() {
     lua::addClass<GameLuaObject>();
     lua::addClass<GamePosition>();
+    lua::addFunction<"createGameObject", &createGameObject>();
     gameplay::setScriptNumberCall(&callNumber);
+    gameplay::ScriptHooks hooks;
+    hooks.call = &callMethod;
+    hooks.create = &createObject;
+    hooks.release = &releaseRef;
+    gameplay::setScriptHooks(hooks);
+    registerBattleExports();
 }

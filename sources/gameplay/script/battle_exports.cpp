@@ -1,0 +1,81 @@
+// Script globals of the battle map grid, the battle camera and the battle input.
+
+#include "sources/gameplay/script/battle_exports.h"
+
+#include "lua/luaBind.h"
+#include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/map_projection.h"
+
+QUV_LUA_DECLARE_CLASS(GameLuaObject);
+
+namespace {
+
+// ---- map ----
+
+glm::vec2 getCellSizes() { return {map::kCellX, map::kCellY}; }
+glm::vec2 getMapSize() { return {float(map::kGridWidth), float(map::kGridHeight)}; }
+bool checkEstablishHereVec2(glm::vec2 corner, glm::vec2 size) { return map::checkEstablishHere(corner, size); }
+bool checkEstablishHere(glm::vec2 corner, int size) {
+    return map::checkEstablishHere(corner, glm::vec2(float(size), float(size)));
+}
+bool checkEstablishPlatformHere(glm::vec2 corner, int size) {
+    return map::checkEstablishPlatformHere(corner, size, true);
+}
+void fillCellsWithObject(glm::vec2 corner, int size, GameLuaObject* object) {
+    map::fillCellsWithObject(corner, size, object);
+}
+void releaseCellsWithObject(glm::vec2 corner, int size) { map::releaseCellsWithObject(corner, size); }
+GameLuaObject* getObjectAt(glm::vec2 cell) { return map::getObjectAt(cell); }
+
+// ---- camera ----
+
+void cameraSetPos(float x, float y, int action) { camerakrv::setPos(x, y, action); }
+void cameraSetScale(float scale, glm::vec2 centre, int action) { camerakrv::setTargetScale(scale, centre, action); }
+
+// ---- input ----
+
+void selectObject(GameLuaObject* object) { input_manager::selectObject(object); }
+void unselectObject() { input_manager::selectObject(nullptr); }
+
+constexpr lua::Constant kCameraActions[] = {
+    {"aAnimate", camerakrv::aAnimate},
+    {"aForce", camerakrv::aForce},
+    {"numActions", camerakrv::numActions},
+};
+
+}  // namespace
+
+void registerBattleExports() {
+    lua::addFunction<"cellToPos", &map::cellToPos>();
+    lua::addFunction<"posToCell", &map::posToCell>();
+    lua::addFunction<"scaleCellToMap", &map::scaleCellToMap>();
+    lua::addFunction<"getCellSizes", &getCellSizes>();
+    lua::addFunction<"getMapSize", &getMapSize>();
+    lua::addFunction<"checkEstablishHereVec2", &checkEstablishHereVec2>();
+    lua::addFunction<"checkEstablishHere", &checkEstablishHere>();
+    lua::addFunction<"checkEstablishPlatformHere", &checkEstablishPlatformHere>();
+    lua::addFunction<"fillCellsWithObject", &fillCellsWithObject>();
+    lua::addFunction<"releaseCellsWithObject", &releaseCellsWithObject>();
+    lua::addFunction<"map_getObjectAt", &getObjectAt>();
+
+    lua::addConstants<"camerakrv", kCameraActions>();
+    lua::addFunction<"camera_setPos", &cameraSetPos>();
+    lua::addFunction<"camera_getPos", &camerakrv::getPos>();
+    lua::addFunction<"camera_convertScreenToWorld", &camerakrv::screenToWorld>();
+    lua::addFunction<"camera_convertWorldToScreen", &camerakrv::worldToScreen>();
+    lua::addFunction<"camera_setScale", &cameraSetScale>();
+    lua::addFunction<"camera_setScaleAndCenter", &camerakrv::setTargetScaleAndCenter>();
+    lua::addFunction<"camera_getScale", &camerakrv::getScale>();
+    lua::addFunction<"camera_getScalePrc", &camerakrv::getScalePrc>();
+    lua::addFunction<"camera_getMaxScale", &camerakrv::getMaxScale>();
+    lua::addFunction<"camera_setScaleSlow", &camerakrv::setSlow>();
+    lua::addFunction<"camera_enableFollowingArmy", &camerakrv::setFollowingArmy>();
+    lua::addFunction<"camera_setFreeze", &camerakrv::setFrozen>();
+
+    lua::addFunction<"input_getSelectedObject", &input_manager::getSelectedObject>();
+    lua::addFunction<"input_selectObject", &selectObject>();
+    lua::addFunction<"input_unselectObject", &unselectObject>();
+}

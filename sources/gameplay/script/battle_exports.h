@@ -1,0 +1,5 @@
+#pragma once
+// Script globals of the battle map grid, the battle camera and the battle input.
+
+// Adds them to the registration lists (with the "camerakrv" action constants).
+void registerBattleExports();
