@@ -67,11 +67,20 @@ glm::vec2 clampToMap(float x, float y) {
 
 uint32_t scrollBit(int32_t keyCode) {
     switch (keyCode) {
-        case 37: case 1104: return 2;
-        case 38: case 1106: return 8;
-        case 39: case 1103: return 1;
-        case 40: case 1105: return 4;
-        default: return 0;
+        case 37:
+        case 1104:
+            return 2;
+        case 38:
+        case 1106:
+            return 8;
+        case 39:
+        case 1103:
+            return 1;
+        case 40:
+        case 1105:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -115,9 +124,8 @@ void reset() {
     gCam.panning = false;
     gCam.maxScale = TextureLoader::canUse05x() ? 0.5f : 1.f;
     const glm::vec2 v = viewSize();
-    gCam.minScale = (map::kMapWidth > 0.f && map::kMapHeight > 0.f)
-                        ? std::max(v.x / map::kMapWidth, v.y / map::kMapHeight)
-                        : 1.f;
+    gCam.minScale =
+        (map::kMapWidth > 0.f && map::kMapHeight > 0.f) ? std::max(v.x / map::kMapWidth, v.y / map::kMapHeight) : 1.f;
     gCam.targetScale = gCam.scale;
     gCam.centreMode = false;
     gCam.zoomCentre = {v.x * 0.5f, v.y * 0.5f};
@@ -243,7 +251,8 @@ void update(float dt) {
         setPos(p0.x + gCam.velocity.x, p0.y + gCam.velocity.y, aForce);
         gCam.velocity *= kVelocityDecay;
     }
-    if (std::fabs(gCam.targetPos.x - p0.x) > kPosEaseThreshold || std::fabs(gCam.targetPos.y - p0.y) > kPosEaseThreshold) {
+    if (std::fabs(gCam.targetPos.x - p0.x) > kPosEaseThreshold ||
+        std::fabs(gCam.targetPos.y - p0.y) > kPosEaseThreshold) {
         const float k = gCam.slow ? 0.06f : 0.4f;
         const glm::vec2 p = p0 + (gCam.targetPos - p0) * k;
         setPosImmediate(p.x, p.y);
@@ -321,9 +330,14 @@ void onTouch(const app::InputEvent& e) {
             gCam.targetScale = std::max(t, gCam.minScale);
             break;
         }
-        case app::ikKeyDown: gCam.scrollKeys |= scrollBit(e.keyCode); break;
-        case app::ikKeyUp: gCam.scrollKeys &= ~scrollBit(e.keyCode); break;
-        default: break;
+        case app::ikKeyDown:
+            gCam.scrollKeys |= scrollBit(e.keyCode);
+            break;
+        case app::ikKeyUp:
+            gCam.scrollKeys &= ~scrollBit(e.keyCode);
+            break;
+        default:
+            break;
     }
 }
 

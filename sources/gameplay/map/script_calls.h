@@ -21,10 +21,30 @@ struct ScriptArg {
     glm::vec2 point{0.f, 0.f};
     GameLuaObject* object = nullptr;
 
-    static ScriptArg num(double v) { ScriptArg a; a.kind = kNumber; a.number = v; return a; }
-    static ScriptArg flag(bool v) { ScriptArg a; a.kind = kBool; a.boolean = v; return a; }
-    static ScriptArg vec2(glm::vec2 v) { ScriptArg a; a.kind = kVec2; a.point = v; return a; }
-    static ScriptArg mapObject(GameLuaObject* o) { ScriptArg a; a.kind = kMapObject; a.object = o; return a; }
+    static ScriptArg num(double v) {
+        ScriptArg a;
+        a.kind = kNumber;
+        a.number = v;
+        return a;
+    }
+    static ScriptArg flag(bool v) {
+        ScriptArg a;
+        a.kind = kBool;
+        a.boolean = v;
+        return a;
+    }
+    static ScriptArg vec2(glm::vec2 v) {
+        ScriptArg a;
+        a.kind = kVec2;
+        a.point = v;
+        return a;
+    }
+    static ScriptArg mapObject(GameLuaObject* o) {
+        ScriptArg a;
+        a.kind = kMapObject;
+        a.object = o;
+        return a;
+    }
 };
 
 // What a call gave back: nothing (call failed or no result), a boolean, a number or a string.

@@ -49,6 +49,8 @@ constexpr lua::Constant kCameraActions[] = {
 }  // namespace
 
 void registerBattleExports() {
+    // A destroyed map object leaves the input's selection from the start.
+    input_manager::init();
     lua::addFunction<"cellToPos", &map::cellToPos>();
     lua::addFunction<"posToCell", &map::posToCell>();
     lua::addFunction<"scaleCellToMap", &map::scaleCellToMap>();

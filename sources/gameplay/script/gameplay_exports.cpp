@@ -25,11 +25,21 @@ float callNumber(int32_t scriptRef, const char* method) {
 
 void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
     switch (a.kind) {
-        case gameplay::ScriptArg::kNumber: lua_pushnumber(L, a.number); break;
-        case gameplay::ScriptArg::kBool: lua_pushboolean(L, a.boolean); break;
-        case gameplay::ScriptArg::kVec2: lua::push(L, a.point); break;
-        case gameplay::ScriptArg::kMapObject: lua::push(L, a.object); break;
-        default: lua_pushnil(L); break;
+        case gameplay::ScriptArg::kNumber:
+            lua_pushnumber(L, a.number);
+            break;
+        case gameplay::ScriptArg::kBool:
+            lua_pushboolean(L, a.boolean);
+            break;
+        case gameplay::ScriptArg::kVec2:
+            lua::push(L, a.point);
+            break;
+        case gameplay::ScriptArg::kMapObject:
+            lua::push(L, a.object);
+            break;
+        default:
+            lua_pushnil(L);
+            break;
     }
 }
 
@@ -39,9 +49,10 @@ bool callMethod(int32_t scriptRef, const char* method, const gameplay::ScriptArg
     if (!L) return false;
     const luaQuv::Callee callee = luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method);
     // The log lines of functions, of procedures with arguments and of those without.
-    const luaQuv::CallLog log = result       ? luaQuv::CallLog{elError, "callLuaObjFunc", "callLuaObjFunc error: ", false}
-                                : numArgs > 0 ? luaQuv::CallLog{elError, "callLuaObjProc", "", false}
-                                              : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
+    const luaQuv::CallLog log = result ? luaQuv::CallLog{elError, "callLuaObjFunc", "callLuaObjFunc error: ", false}
+                                : numArgs > 0
+                                    ? luaQuv::CallLog{elError, "callLuaObjProc", "", false}
+                                    : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
     const int top = lua_gettop(L);
     const int self = luaQuv::call_detail::pushCallee(L, callee);
     for (int32_t i = 0; i < numArgs; ++i) pushArg(L, args[i]);

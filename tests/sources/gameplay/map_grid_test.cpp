@@ -1,11 +1,16 @@
 // The battle map grid: cell conversions, the placement checks of buildings and space
 // platforms, and the fixed-rate stepping of a map object's logic.
+#include "sources/gameplay/map/map_grid.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
+#include "core/Vary.h"
+#include "core/file/file.h"
 #include "sources/gameplay/map/GameLuaObject.h"
-#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/support/LogCapture.h"
 
@@ -43,13 +48,14 @@ TEST_F(GridTest, BuildingFootprintMustLieWithinTheBordersOnFreeCells) {
         glm::vec2 size;
         bool ok;
     } cases[] = {
-        {{6.f, 6.f}, {3.f, 3.f}, true},    {{5.f, 6.f}, {3.f, 3.f}, false},  {{6.f, 5.9f}, {3.f, 3.f}, false},
-        {{75.f, 75.f}, {3.f, 3.f}, true},  {{76.f, 76.f}, {3.f, 3.f}, false}, {{77.f, 6.f}, {1.f, 1.f}, true},
-        {{78.f, 6.f}, {1.f, 1.f}, false},  {{6.9f, 6.9f}, {3.f, 3.f}, true},  {{70.f, 6.f}, {8.f, 2.f}, true},
-        {{70.f, 6.f}, {9.f, 2.f}, false},  {{-3.f, 10.f}, {2.f, 2.f}, false}, {{10.f, 10.f}, {0.f, 0.f}, true},
+        {{6.f, 6.f}, {3.f, 3.f}, true},   {{5.f, 6.f}, {3.f, 3.f}, false},   {{6.f, 5.9f}, {3.f, 3.f}, false},
+        {{75.f, 75.f}, {3.f, 3.f}, true}, {{76.f, 76.f}, {3.f, 3.f}, false}, {{77.f, 6.f}, {1.f, 1.f}, true},
+        {{78.f, 6.f}, {1.f, 1.f}, false}, {{6.9f, 6.9f}, {3.f, 3.f}, true},  {{70.f, 6.f}, {8.f, 2.f}, true},
+        {{70.f, 6.f}, {9.f, 2.f}, false}, {{-3.f, 10.f}, {2.f, 2.f}, false}, {{10.f, 10.f}, {0.f, 0.f}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(map::checkEstablishHere(c.corner, c.size), c.ok) << c.corner.x << "," << c.corner.y << " " << c.size.x;
+        EXPECT_EQ(map::checkEstablishHere(c.corner, c.size), c.ok)
+            << c.corner.x << "," << c.corner.y << " " << c.size.x;
 }
 
 TEST_F(GridTest, TakenOrClosedCellsRefuseABuilding) {
@@ -95,7 +101,7 @@ TEST_F(GridTest, PlatformsJoinOnlyEdgeToEdge) {
         bool connect;
         bool ok;
     } cases[] = {
-        {{16.f, 6.f}, true, true},  {{6.f, 16.f}, true, true},   {{26.f, 6.f}, true, false},
+        {{16.f, 6.f}, true, true},   {{6.f, 16.f}, true, true},  {{26.f, 6.f}, true, false},
         {{16.f, 16.f}, true, false}, {{26.f, 6.f}, false, true}, {{10.f, 10.f}, false, false},
         {{5.f, 16.f}, false, false}, {{68.f, 6.f}, false, true}, {{69.f, 6.f}, false, false},
     };
@@ -115,6 +121,38 @@ TEST_F(GridTest, OutsideTheGridNothingIsWrittenAndItIsAsserted) {
     EXPECT_TRUE(node(83, 83)->walkable);
     EXPECT_EQ(pathfinder::getSpacePlatformAt(84, 0), nullptr);
     EXPECT_TRUE(log.asserted("Try to get space platform from invalid coords!"));
+}
+
+// ---- the map description ----
+
+TEST(MapDescription, LoadsOnceAndLeavesNothingForAMissingOrBrokenFile) {
+    file::Roots roots;
+    roots.data = ".";
+    file::init(roots);
+    vary::init();
+    std::ofstream("map_good.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                                       "<dict><key>idles</key><array><dict/><dict/></array></dict></plist>\n";
+    std::ofstream("map_broken.plist") << "<plist><dict><key>idles";
+    test::LogCapture log;
+
+    map::loadFromPlist("map_none.plist");
+    EXPECT_FALSE(map::isLoaded());
+    EXPECT_TRUE(log.contains("file not found (map_none.plist)"));
+    EXPECT_TRUE(map::getLoadedInfo().isNull());
+
+    map::loadFromPlist("map_good.plist");
+    ASSERT_TRUE(map::isLoaded());
+    EXPECT_EQ(map::getLoadedInfo().get("idles").getNumElems(), 2);
+    EXPECT_FALSE(log.asserted("!gLoadedInfo.isValid()"));
+    map::loadFromPlist("map_broken.plist");  // a second load is a fault of the caller
+    EXPECT_TRUE(log.asserted("!gLoadedInfo.isValid()"));
+    EXPECT_FALSE(map::isLoaded());
+
+    map::loadFromPlist("map_good.plist");
+    map::unload();
+    EXPECT_FALSE(map::isLoaded());
+    vary::shutdown();
+    file::shutdown();
 }
 
 // ---- fixed-rate stepping ----
@@ -140,12 +178,9 @@ TEST(MapObjectUpdate, StepsAtThirtyPerSecondWithAtMostSevenFixedSteps) {
         float remainder;
         bool single;  // one step of dt, no split
     } cases[] = {
-        {0.016f, 0, 0.016f, true},
-        {step, 0, step, true},
-        {0.05f, 1, 0.05f - step, false},
-        {2.f / 30.f, 2, 2.f / 30.f - 2.f * step, false},
-        {0.1f, 3, 0.1f - 3.f * step, false},
-        {0.5f, 7, 0.5f - 7.f * step, false},
+        {0.016f, 0, 0.016f, true},           {step, 0, step, true},
+        {0.05f, 1, 0.05f - step, false},     {2.f / 30.f, 2, 2.f / 30.f - 2.f * step, false},
+        {0.1f, 3, 0.1f - 3.f * step, false}, {0.5f, 7, 0.5f - 7.f * step, false},
         {10.f, 7, 10.f - 7.f * step, false},
     };
     for (const auto& c : cases) {
