@@ -77,16 +77,20 @@ bool GameLuaObject::isSpacePlatform() const {
 
 bool GameLuaObject::update(float dt) {
     if (!mLogic) return true;
-    if (!(dt > kStep)) return mLogic->update(dt);
+    // A step may remove the object itself (the script's removeSelf): nothing of it is
+    // touched after that.
+    const uint32_t slot = liveSlot(), generation = liveGeneration();
+    auto step = [&](float d) { return mLogic->update(d) && live_object::isLive(slot, generation); };
+    if (!(dt > kStep)) return step(dt);
     int32_t n = static_cast<int32_t>(dt / kStep);
     if (n > kMaxSteps) n = kMaxSteps;
     for (int32_t i = 0; i < n; ++i) {
         // A script may delete the logic during a step; the object then stays and rests.
         if (!mLogic) return true;
-        if (!mLogic->update(kStep)) return false;
+        if (!step(kStep)) return false;
     }
     if (!mLogic) return true;
-    return mLogic->update(dt - static_cast<float>(n) * kStep);
+    return step(dt - static_cast<float>(n) * kStep);
 }
 
 void GameLuaObject::onRemovedFromQueue() { delete this; }

@@ -208,4 +208,25 @@ TEST(MapObjectUpdate, TheFirstRefusingStepEndsTheUpdateAndNoLogicKeepsTheObject)
     EXPECT_EQ(logic->steps.size(), 2u);  // neither the third step nor the remainder
 }
 
+// A step that deletes its own map object (a script's removeSelf) ends the update there.
+class SelfRemovingLogic : public UpdateLogic {
+public:
+    explicit SelfRemovingLogic(GameLuaObject* owner) : mOwner(owner) {}
+    bool update(float) override {
+        delete mOwner;  // deletes this logic too
+        return true;
+    }
+
+private:
+    GameLuaObject* mOwner;
+};
+
+TEST(MapObjectUpdate, AStepThatRemovesItsObjectEndsTheUpdate) {
+    for (float dt : {0.01f, 0.5f}) {
+        auto* o = new GameLuaObject();
+        o->setUpdateLogic(new SelfRemovingLogic(o));
+        EXPECT_FALSE(o->update(dt)) << dt;
+    }
+}
+
 }  // namespace
