@@ -226,6 +226,26 @@ TEST_F(MapObjectsTest, ATapCallsSingleTappedOnTheObjectHitAndSelectsIt) {
     EXPECT_EQ(notes(), "pad:setSelected:true pad:setSelected:false");
 }
 
+TEST_F(MapObjectsTest, ScriptGlobalsOfTheGridAndCamera) {
+    const struct {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"math.abs(cellToPos(Vec2(83, 0)).x - 3122.0376) < 1e-3", "true"},
+        {"math.abs(posToCell(cellToPos(Vec2(12, 34))).y - 34) < 1e-3", "true"},
+        {"getMapSize().x .. ',' .. getMapSize().y", "84,84"},
+        {"checkEstablishHere(Vec2(6, 6), 3)", "true"},
+        {"checkEstablishHere(Vec2(5, 6), 3)", "false"},
+        {"checkEstablishHereVec2(Vec2(70, 6), Vec2(9, 2))", "false"},
+        {"map_getObjectAt(Vec2(90, 0))", "nil"},
+        {"camerakrv.aAnimate .. camerakrv.aForce .. camerakrv.numActions", "123"},
+        {"(function() local p = camera_convertScreenToWorld(camera_convertWorldToScreen(Vec2(300, 200))) "
+         "return math.abs(p.x - 300) < 1e-3 and math.abs(p.y - 200) < 1e-3 end)()",
+         "true"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mScript.eval(c.expr), c.expected) << c.expr;
+}
+
 TEST_F(MapObjectsTest, TheMapShutdownDeletesEveryObject) {
     ASSERT_NE(place("headquarters", {10.f, 10.f}), nullptr);
     ASSERT_NE(place("mine", {20.f, 20.f}), nullptr);
