@@ -83,6 +83,17 @@ GameLuaObject* hitTest(glm::vec2 w) {
     return nullptr;
 }
 
+// A dropped platform on free cells within the borders was refused for lack of contact.
+bool platformSpotIsFree(const GameLuaObject* platform) {
+    const glm::vec2 corner = platform->getCornerCell();
+    const int32_t x = static_cast<int32_t>(corner.x), y = static_cast<int32_t>(corner.y);
+    const int32_t x2 = x + platform->getGamePosition().size - 1, y2 = y + platform->getGamePosition().size - 1;
+    if (x < map::kFirstBuildCell || y < map::kFirstBuildCell || x2 >= map::kEndBuildCell || y2 >= map::kEndBuildCell)
+        return false;
+    return !pathfinder::getSpacePlatformAt(x, y) && !pathfinder::getSpacePlatformAt(x2, y) &&
+           !pathfinder::getSpacePlatformAt(x, y2) && !pathfinder::getSpacePlatformAt(x2, y2);
+}
+
 void onObjectDestroyed(GameLuaObject* object) {
     if (gInput.selected == object) gInput.selected = nullptr;
     if (gInput.lastTapped == object) gInput.lastTapped = nullptr;
@@ -192,6 +203,8 @@ void selectObject(GameLuaObject* o) {
         if (gameplay::callLuaObjBool(ref, "canDrag") &&
             (corner.x != gInput.selectionCorner.x || corner.y != gInput.selectionCorner.y) &&
             !gameplay::callLuaObjBool(ref, "canEstablishHere")) {
+            if (s->isSpacePlatform() && platformSpotIsFree(s))
+                gameplay::callLuaObjProc(ref, "onEstablishFailDueToLostContact");
             gameplay::callLuaObjProc(ref, "setPosition", gameplay::ScriptArg::vec2(gInput.selectionCorner));
             if (base_border::BorderVisualizator* b = base_border::get()) b->show();
         }
