@@ -1,7 +1,6 @@
 #include "sources/root/root.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "core/file/file.h"
 #include "core/not_in_build.h"
 #include "core/platform_callbacks.h"
-#include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "core/version.h"
@@ -24,7 +22,13 @@
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameplay/game/profile_documents.h"
+#include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/network/GSProtocol/GSAsync.h"
+#include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
 #include "tools/profiler/profiler.h"
@@ -79,21 +83,12 @@ simple_string<256> gStoreUrl;
 bool gDialogOpen = false;
 void (*gDialogContinuation)() = nullptr;
 bool gChatReconnectOnActivation = false;
-plist::Element* gProfileDoc = nullptr;
-plist::Element* gSessionDoc = nullptr;
 
 void trackAttribute(const char* name, int32_t value) {
     if (!gPlatformCallbacks.analyticsAttribute) return;
     char text[32];
     snprintf(text, sizeof(text), "%d", value);
     gPlatformCallbacks.analyticsAttribute(0, name, text);
-}
-
-void freeSessionDocuments() {
-    delete gProfileDoc;
-    gProfileDoc = nullptr;
-    delete gSessionDoc;
-    gSessionDoc = nullptr;
 }
 
 void onDialogClosed() {
@@ -147,8 +142,13 @@ void onServerError(const GSResponseInfo* r) {
         case 666: callScriptProcedure("onStarBasePlayerIsCheater"); return;
         case 505:
             gStoreUrl = message;
-            // Pages are restarted here only with a star base, which this build has not yet.
-            if (!gDialogOpen) QUV_LOG_NOT_IN_BUILD("Profile module");
+            if (!gDialogOpen) {
+                if (gameAPI::gStarBase) {
+                    page_manager::shutdown();
+                    page_manager::init();
+                }
+                gameAPI::profile::shutdown();
+            }
             showDialog(text("IDS_UPDATE_AVAILABLE_TITLE"), text("IDS_UPDATE_AVAILABLE_TEXT"), &openStoreOrRestart);
             return;
         case 4300:
@@ -225,7 +225,6 @@ bool init() {
     gDialogContinuation = nullptr;
 
     if (config::getNum() != config::kNumConfigs) QUV_ASSERT_AT(__FILE__, __LINE__, "config::getNum() == numConfigs");
-    QUV_LOG_NOT_IN_BUILD("Restart checker (background lifetime)");
 
     for (const QueueSpec& q : kQueues) {
         QueueParams p;
@@ -243,10 +242,15 @@ bool init() {
     profiler::setDisplay(true, 50, 3);
     GSAsync::init();
     QUV_LOG_NOT_IN_BUILD("Attack log");
-    QUV_LOG_NOT_IN_BUILD("Offline mode and restart checker");
+    QUV_LOG_NOT_IN_BUILD("Offline mode");
+    GameRestartChecker::setRestartHandler(&restartGame);
+    GameRestartChecker::start();
     QUV_LOG_NOT_IN_BUILD("Game account");
-    QUV_LOG_NOT_IN_BUILD("Privacy agreements, developer center and performance manager");
+    QUV_LOG_NOT_IN_BUILD("Privacy agreements and developer center");
+    perf_manager::init();
 
+    trackAttribute("performance", perf_manager::getPerfLevel());
+    trackAttribute("memory", perf_manager::getMemLevel());
     trackAttribute("memory_count",
                    gPlatformCallbacks.getTotalMemoryKB ? int32_t(gPlatformCallbacks.getTotalMemoryKB() / 1024) : 0);
     trackAttribute("network_type", gPlatformCallbacks.getNetworkType ? gPlatformCallbacks.getNetworkType() : 0);
@@ -268,16 +272,11 @@ void startGame() {
     events()->registerCallback(EVENT_ACCOUNT_AUTHENTICATED, &onEvent, false);
     QUV_LOG_NOT_IN_BUILD("Content package update_" KORVESSA_VERSION);
 
-    freeSessionDocuments();
-    uint32_t size = 0;
-    char* data = file::readData(file::stDocuments, "profile.plist", &size);
-    if (data) {
-        gProfileDoc = plist::load(data, size, nullptr);
-        free(data);
-    }
-    if (!gProfileDoc) gProfileDoc = plist::createDict("", nullptr);
-    gSessionDoc = plist::createDict("", nullptr);
-    QUV_LOG_NOT_IN_BUILD("Profile settings and performance manager");
+    game::loadLocalProfile();
+    game::applyProfileLanguage();
+    // The performance tier measures the device again; its start registers its handlers.
+    perf_manager::shutdown();
+    perf_manager::init();
 
     luaQuv::create();
 
@@ -290,7 +289,8 @@ void restartGame() {
     gDialogOpen = false;
     page_manager::shutdown();
     page_manager::init();
-    QUV_LOG_NOT_IN_BUILD("Profile module");
+    gameAPI::profile::shutdown();
+    gameAPI::profile::init();
     PageInitParams hud;
     hud.scriptFile = "scripts/ui/HUD.lua";
     hud.layer = 10000;
@@ -342,6 +342,11 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_APP_ACTIVATED:
             if (gChatReconnectOnActivation) gChatReconnectOnActivation = false;
             break;
+        case EVENT_APP_BACKGROUND:
+            if (gameAPI::gStarBase && !gameAPI::gStarBase->isDeveloper()) gameAPI::protocol::sendActions(true);
+            // No video ads, purchases or attacks run in this build: a long absence restarts.
+            GameRestartChecker::setWentToBackground(true);
+            break;
         case EVENT_MEMORY_WARNING: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
         case EVENT_MEMORY_ALLOCATION_FAILURE: {
             QUV_LOG_ERROR("!!!MEMORY ALLOC FAILED!!!\n");
@@ -363,10 +368,13 @@ void onEvent(uint8_t eventId, void* data) {
 }
 
 void shutdown() {
-    QUV_LOG_NOT_IN_BUILD("Restart checker, analytics, news and content package");
+    GameRestartChecker::stop();
+    QUV_LOG_NOT_IN_BUILD("Analytics, news and content package");
     page_manager::shutdown();
+    gameAPI::profile::shutdown();
     luaQuv::close();
-    freeSessionDocuments();
+    perf_manager::shutdown();
+    game::freeProfiles();
     for (uint8_t id : kAllEvents) events()->unregisterListener(id, nullptr, &onEvent);
     GameSpriteTemplate::removeAll();
     if (gDefaultManager) {

@@ -30,6 +30,9 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
     info->set_trophies(0);
     info->set_crystals(250);
     info->set_is_tutorial(false);
+    // The maker's server locates the player by address; on loopback there is nothing to
+    // locate, so the stand-in names a country of its own.
+    info->set_detected_country_code("US");
     auto* base = profile.mutable_star_base();
     uint32_t uid = 0;
     for (const StartingBuilding& b : startingBuildings()) {

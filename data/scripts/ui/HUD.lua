@@ -1,5 +1,6 @@
 -- The heads-up display: a title, a button that counts its clicks and an icon that the
--- button shows and hides.
+-- button shows and hides, and the base's titan, energy and crystals. Once open it asks
+-- for the player's own star base, whose arrival starts the game session.
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
@@ -39,7 +40,28 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
 
     local icon = place(root, "icon", 96, 56, 32, 32)
     icon:image():setMaterial("hud_icon", false)
+
+    local counters = {{"titan", 0xFF4C9BD6}, {"energy", 0xFF46D2EC}, {"crystals", 0xFFE08CD2}} -- ABGR
+    for i, c in ipairs(counters) do
+        local label = place(root, c[1], 240 + (i - 1) * 180, 16, 170, 24)
+        label:text():setup(c[1] .. ": -", "Bender", 20, c[2], Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+    end
+
+    if requestOwnStarBase then requestOwnStarBase(0) end
     return root
+end
+
+-- The base's resources, shown by the game's scripts whenever they may have changed.
+function HUD.showResources(titan, energy, crystals)
+    local root = HUD.root
+    if not root then return end
+    for name, value in pairs({titan = titan, energy = energy, crystals = crystals}) do
+        local text = name .. ": " .. value
+        if HUD[name] ~= text then
+            root:getChild(name):text():change(text)
+            HUD[name] = text
+        end
+    end
 end
 
 function HUD.onButtonClicked(path)
@@ -57,6 +79,7 @@ function HUD.onCustomPropEvent(path, typeId, eventId, param)
 end
 
 function HUD.onUpdate(dt)
+    if GameLogic and GameLogic.update then GameLogic.update(dt) end
 end
 
 -- The engine has already stretched the root over the new screen.
@@ -71,6 +94,7 @@ end
 
 function HUD.onDestroy()
     HUD.root = nil
+    HUD.titan, HUD.energy, HUD.crystals = nil, nil, nil
     if Material_release then
         Material_release("hud_button")
         Material_release("hud_icon")

@@ -21,8 +21,12 @@
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameplay/game/profile_documents.h"
+#include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/network/GSProtocol/GSAsync.h"
 #include "sources/root/root.h"
+#include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/popup_queue.h"
 #include "tools/encoding/base64.h"
 #include "tests/support/LogCapture.h"
@@ -206,6 +210,29 @@ TEST_F(RootTest, QueuesAndTheGameStartOnLoadingComplete) {
     EXPECT_TRUE(cap.assertions().empty()) << cap.text();
 }
 
+TEST_F(RootTest, TheGameModulesStartWithTheRootAndStopWithIt) {
+    test::LogCapture cap;
+    start();
+    EXPECT_LT(perf_manager::getPerfLevel(), perf_manager::numLevels) << "the performance tier measured the device";
+    gDefaultManager->update(0.02f);  // event 5: the game starts
+    ASSERT_TRUE(root::isGameStarted());
+    EXPECT_TRUE(gameAPI::profile::isInited());
+    ASSERT_NE(game::getLocalProfile(), nullptr);
+    EXPECT_NE(game::getServerProfile(), nullptr);
+
+    // The restart checker's restart is the root's: the HUD page is asked for again.
+    gDefaultManager->update(0.02f);
+    GameRestartChecker::runRestartStep();
+    EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
+    EXPECT_TRUE(gameAPI::profile::isInited());
+
+    stop();
+    EXPECT_FALSE(gameAPI::profile::isInited());
+    EXPECT_EQ(game::getLocalProfile(), nullptr);
+    EXPECT_EQ(perf_manager::getPerfLevel(), perf_manager::numLevels);
+    EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+}
+
 std::vector<std::string> gOpened;
 void fakeOpenURL(const char* url) { gOpened.push_back(url); }
 int32_t gNetworkType = 4;
@@ -239,39 +266,36 @@ TEST_F(RootTest, ServerErrorsBecomeDialogs) {
          "Request to url 'https://gs/x' returned error with code: E_CODE (error: 12) - bad (opcode: 3)\nIDS_TRY_AGAIN_LATER"},
         {12, 0, 5, "IDS_NO_INTERNET_TITLE", "IDS_NO_INTERNET_TEXT (code: 5)"},
     };
+    // A restart starts the profile module again.
     for (const auto& c : cases) {
         gNetworkType = c.network;
         gAlerts = 0;
-        test::LogCapture cap;
+        gameAPI::profile::shutdown();
         post(c.code, "bad", c.networkCode);
         ASSERT_EQ(gAlerts, 1) << c.code;
         EXPECT_EQ(gAlertTitle, c.title);
         EXPECT_EQ(gAlertText, c.text);
         gAlertOnClose();
-        EXPECT_TRUE(cap.contains("Profile module")) << "closing restarts the game: " << c.code;
+        EXPECT_TRUE(gameAPI::profile::isInited()) << "closing restarts the game: " << c.code;
     }
     gNetworkType = 4;
     gAlerts = 0;
     for (int32_t ignored : {503, 4100, 4110}) post(ignored, "");
     EXPECT_EQ(gAlerts, 0);
 
-    // An update with a store address opens it and does not restart; without one it restarts.
+    // An update stops the profile module; with a store address closing opens it and does
+    // not restart, without one it restarts.
     post(505, "https://store.example/korvessa");
     EXPECT_EQ(gAlertTitle, "IDS_UPDATE_AVAILABLE_TITLE");
-    {
-        test::LogCapture cap;
-        gAlertOnClose();
-        ASSERT_EQ(gOpened.size(), 1u);
-        EXPECT_EQ(gOpened[0], "https://store.example/korvessa");
-        EXPECT_FALSE(cap.contains("Profile module"));
-    }
+    EXPECT_FALSE(gameAPI::profile::isInited());
+    gAlertOnClose();
+    ASSERT_EQ(gOpened.size(), 1u);
+    EXPECT_EQ(gOpened[0], "https://store.example/korvessa");
+    EXPECT_FALSE(gameAPI::profile::isInited());
     post(505, "");
-    {
-        test::LogCapture cap;
-        gAlertOnClose();
-        EXPECT_EQ(gOpened.size(), 1u);
-        EXPECT_TRUE(cap.contains("Profile module"));
-    }
+    gAlertOnClose();
+    EXPECT_EQ(gOpened.size(), 1u);
+    EXPECT_TRUE(gameAPI::profile::isInited());
     stop();
 }
 

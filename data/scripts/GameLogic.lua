@@ -1,0 +1,247 @@
+-- The game's scripts for a scene: the entry points the game session calls, and a small
+-- star-base view of our own. Each building of the base becomes a map object of the class
+-- named after its type; it draws its picture on its cells with its level, and a tap on it
+-- starts its upgrade when the base allows one.
+
+Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
+
+GameLogic = GameLogic or {}
+
+local PICTURE_FOLDER = "textures/buildings"
+local RT_MATERIAL = 1 -- the resource loader's kind of a material
+local DATA_STORAGE = 0
+local LABEL_FONT = "Bender"
+local LABEL_COLOUR = 0xFFFFFFFF
+
+local function nothing() end
+
+-- ---------------------------------------------------------------------------------------
+-- Map objects of buildings
+
+-- What the classes share; each class names its picture.
+local BuildingObject = {}
+BuildingObject.__index = BuildingObject
+
+local buildingClasses = {}
+local livingObjects = {}
+
+local function defineBuildingClass(typeName, picture)
+    local class = setmetatable({typeName = typeName, picture = picture}, BuildingObject)
+    class.__index = class
+    buildingClasses[typeName] = class
+    _G[typeName] = class
+    return class
+end
+
+defineBuildingClass("headquarters", "bld_headquarters")
+defineBuildingClass("dron_pod", "bld_dron_pod")
+defineBuildingClass("titan_mine", "bld_titan_mine")
+defineBuildingClass("energy_generator", "bld_energy_generator")
+defineBuildingClass("titan_storage", "bld_titan_storage")
+defineBuildingClass("energy_storage", "bld_energy_storage")
+
+function BuildingObject:setStarbaseObjectAPI(building)
+    self.building = building
+    -- The footprint must be known before the map places the object.
+    local size = Building:getInfo_sizeOnMap(building:getBuildingType())
+    local corner = building:getPosition()
+    local position = self.gameObj:getGamePosition()
+    position:setSize(size)
+    position:setPosition(Vec2(corner.x, corner.y))
+    self.size = size
+    self.corner = corner
+end
+
+function BuildingObject:setupWithAPI()
+    local material = Material:get(self.picture)
+    if not material then
+        print("GameLogic: the picture '" .. self.picture .. "' is not loaded")
+        return
+    end
+    self.sprite = Sprite:create(material, self.gameObj:getZ())
+    self:place()
+    self:showLevel()
+end
+
+function BuildingObject:establishHere()
+    fillCellsWithObject(Vec2(self.corner.x, self.corner.y), self.size, self.gameObj)
+end
+
+-- The footprint's centre on the map, and the picture standing on it: the footprint's
+-- diamond is the bottom of the picture.
+function BuildingObject:place()
+    if not self.sprite then return end
+    local half = self.size * 0.5
+    local centre = cellToPos(Vec2(self.corner.x + half, self.corner.y + half))
+    local cell = getCellSizes()
+    local size = self.sprite:getSize()
+    local diamondHalfHeight = self.size * cell.y
+    self.centre = centre
+    self.sprite:setPosition(Vec2(centre.x - size.x * 0.5, centre.y + diamondHalfHeight - size.y))
+end
+
+function BuildingObject:levelText()
+    local b = self.building
+    local text = "Lv " .. b:getLevel()
+    if b:isUpgrading() then text = text .. " > " .. (b:getLevel() + 1) end
+    return text
+end
+
+function BuildingObject:showLevel()
+    if not self.sprite or not self.building then return end
+    local text = self:levelText()
+    if text == self.labelText then return end
+    self:removeLabel()
+    local name = Material_createMaterialWithText(text, 160, LABEL_FONT, 28, LABEL_COLOUR, true)
+    local material = name ~= "" and Material:get(name) or nil
+    if not material then return end
+    self.labelText = text
+    self.labelMaterial = name
+    self.label = Sprite:create(material, self.gameObj:getZ() + 1)
+    local size = self.label:getSize()
+    self.label:setPosition(Vec2(self.centre.x - size.x * 0.5, self.centre.y - size.y * 0.5))
+end
+
+function BuildingObject:removeLabel()
+    if self.label then self.label:destroy() end
+    if self.labelMaterial then Material_release(self.labelMaterial) end
+    self.label, self.labelMaterial, self.labelText = nil, nil, nil
+end
+
+-- A touch on the picture or on the cells under it.
+function BuildingObject:getInside(point)
+    if self.sprite then
+        local p, size = self.sprite:getPosition(), self.sprite:getSize()
+        if point.x >= p.x and point.x < p.x + size.x and point.y >= p.y and point.y < p.y + size.y then return true end
+    end
+    if not self.corner then return false end
+    local cell = posToCell(point)
+    return cell.x >= self.corner.x and cell.x < self.corner.x + self.size and cell.y >= self.corner.y and
+               cell.y < self.corner.y + self.size
+end
+
+function BuildingObject:isWalkable() return false end
+function BuildingObject:canDrag() return false end
+
+-- A tap starts the upgrade when the base allows one.
+function BuildingObject:singleTapped()
+    local b = self.building
+    if not b then return false end
+    if b:canUpgrade() then
+        if b:startUpgrade() then print("GameLogic: upgrade of " .. self.typeName .. " started") end
+        self:showLevel()
+        GameLogic.refreshResources()
+    end
+    return true
+end
+
+function BuildingObject:setSelected(selected)
+    if self.sprite then self.sprite:setColorARGB(selected and 0xFFFFFFC0 or 0xFFFFFFFF) end
+end
+
+function BuildingObject:onUpgradeStateChanged() self:showLevel() end
+
+function BuildingObject:destroy()
+    self:removeLabel()
+    if self.sprite then self.sprite:destroy() end
+    self.sprite = nil
+    livingObjects[self] = nil
+end
+
+function LuaCreateGameObject(className, gameObj)
+    local class = buildingClasses[className]
+    if not class then return nil end
+    local object = setmetatable({gameObj = gameObj}, class)
+    livingObjects[object] = true
+    return object
+end
+
+-- ---------------------------------------------------------------------------------------
+-- The handler of the star base's events
+
+local GameAPIEventHandler = {}
+-- Events this view does not show are taken and dropped.
+GameAPIEventHandler.__index = function(_, key) return GameAPIEventHandler[key] or nothing end
+
+function GameAPIEventHandler.onBuildingUpgraded()
+    for object in pairs(livingObjects) do object:showLevel() end
+    GameLogic.refreshResources()
+end
+GameAPIEventHandler.onUpgradeFinished = GameAPIEventHandler.onBuildingUpgraded
+GameAPIEventHandler.onResourcesChanged = function() GameLogic.refreshResources() end
+
+function luaCreateGameAPIEventHandler()
+    return setmetatable({}, GameAPIEventHandler)
+end
+
+-- ---------------------------------------------------------------------------------------
+-- The session's entry points
+
+-- The loading screen's progress; this view has none of its own.
+Loading = Loading or {startDownloading = nothing, setDownloadProgress = nothing, finishDownloading = nothing}
+
+function GameLogicInit()
+    GameLogic.sceneLoaded = false
+end
+
+-- Everything this view shows ships with the client.
+function luaCheckNeedDownloadResources(starBase) return false end
+function luaShowDownloadResourcesConfirmationDialog() end
+
+function luaUnloadUnneededAndLoad(starBase)
+    for _, class in pairs(buildingClasses) do
+        resource_loader_wantLoaded(RT_MATERIAL, class.picture, PICTURE_FOLDER, DATA_STORAGE)
+    end
+    resource_loader_processResourcesAsync()
+end
+
+function onLoadingProgressChanged(percent) end
+function onResourcesLoaded() end
+
+function onAfterSceneLoaded()
+    GameLogic.sceneLoaded = true
+    GameLogic.refreshResources()
+    gameStartListenInput()
+    print("GameLogic: the star base is on screen")
+end
+
+function onBeforeShutdownGame()
+    GameLogic.sceneLoaded = false
+end
+
+function onShutdownGame()
+    resource_loader_wantAllUnloaded()
+end
+
+-- The player's profiles: this view keeps nothing in them yet.
+function onSaveProfile(profile) end
+function onSaveProfileServer(profile) end
+function onLoadProfile(profile) end
+function onLoadProfileServer(profile) end
+
+function onAppActivate() end
+function onAppDeactivate() end
+function onStarBaseFound(playerId, online) end
+function onAttackStatusChanged() end
+
+-- The chat: there is no chat window in this view.
+function onChatMessageReceived(message) end
+function onChatConnected() end
+function onChatNotConnected() end
+function onChatDisconnected() end
+function onChatRoomConnected(room) end
+
+-- Per frame, from the HUD: the session's update while a scene runs.
+function GameLogic.update(dt)
+    if not GameLogic.sceneLoaded then return end
+    gameUpdate(dt)
+    for object in pairs(livingObjects) do object:showLevel() end
+    GameLogic.refreshResources()
+end
+
+-- The HUD's counters of titan, energy and crystals.
+function GameLogic.refreshResources()
+    local base = StarBaseHelper:getStarBase()
+    if not base or not HUD or not HUD.showResources then return end
+    HUD.showResources(base:getResource(0), base:getResource(1), base:getCrystals())
+end
