@@ -53,7 +53,8 @@ end
 function View:singleTapped() note(self.class .. ":singleTapped") return self.class ~= "mine" end
 function View:doubleTapped(p) return false end
 function View:setSelected(on) note(self.class .. ":setSelected:" .. tostring(on)) end
-function View:canDrag() return false end
+function View:canDrag() return self.class == "pad" end
+function View:setPosition(p) note(self.class .. ":setPosition") lastPos = p end
 )";
 
 class MapObjectsTest : public ::testing::Test {
@@ -224,6 +225,44 @@ TEST_F(MapObjectsTest, ATapCallsSingleTappedOnTheObjectHitAndSelectsIt) {
     EXPECT_EQ(notes(), "headquarters:destroy");
     ASSERT_TRUE(mScript.run("input_selectObject(map_getObjectAt(Vec2(20, 20))); input_unselectObject()"));
     EXPECT_EQ(notes(), "pad:setSelected:true pad:setSelected:false");
+}
+
+TEST_F(MapObjectsTest, ADraggedObjectFollowsOnEvenCellsAndIsNotTapped) {
+    GameLuaObject* pad = place("pad", {10.f, 10.f});
+    ASSERT_NE(pad, nullptr);
+    input_manager::selectObject(pad);
+    notes();
+    const glm::vec2 down = camerakrv::worldToScreen(map::cellToPos({12.f, 12.f}));
+    auto event = [](int32_t kind, glm::vec2 q) {
+        app::InputEvent e;
+        e.kind = kind;
+        e.numPoints = e.numAllPoints = 1;
+        e.points[0] = e.allPoints[0] = app::Point{q.x, q.y};
+        return e;
+    };
+    // Up to 39 points it is still a tap.
+    input_manager::onTouch(event(app::ikPressBegan, down));
+    bool passToCamera = true;
+    input_manager::onTouchMove(event(app::ikMoved, down + glm::vec2(39.f, 0.f)), passToCamera);
+    EXPECT_FALSE(passToCamera);
+    input_manager::onUntouch(event(app::ikPressEnded, down + glm::vec2(39.f, 0.f)));
+    EXPECT_EQ(notes(), "pad:singleTapped pad:setSelected:false");  // tapping the selection deselects it
+
+    input_manager::selectObject(pad);
+    notes();
+    input_manager::onTouch(event(app::ikPressBegan, down));
+    for (glm::vec2 move : {glm::vec2(60.f, 0.f), glm::vec2(5000.f, 0.f)}) {
+        passToCamera = true;
+        input_manager::onTouchMove(event(app::ikMoved, down + move), passToCamera);
+        EXPECT_FALSE(passToCamera);
+        EXPECT_EQ(notes(), "pad:setPosition");
+        EXPECT_EQ(mScript.eval("lastPos.x % 2 == 0 and lastPos.y % 2 == 0"), "true");
+        EXPECT_EQ(mScript.eval("lastPos.x >= 6 and lastPos.y >= 6 and lastPos.x <= 74 and lastPos.y <= 74"), "true");
+    }
+    EXPECT_EQ(mScript.eval("lastPos.x .. ',' .. lastPos.y"), "74,74");  // far out: 78 - 4, even
+    input_manager::onUntouch(event(app::ikPressEnded, down + glm::vec2(5000.f, 0.f)));
+    EXPECT_EQ(notes(), "");  // a drag is no tap
+    EXPECT_EQ(input_manager::getSelectedObject(), pad);
 }
 
 TEST_F(MapObjectsTest, ScriptGlobalsOfTheGridAndCamera) {
