@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "core/quv_log.h"
 
@@ -9,33 +10,49 @@
 // thread may be creating objects.
 namespace {
 
-struct LiveSlot {
-    std::atomic<uint32_t> generation{0};
-    uint32_t nextFree = 0;
-};
-
 constexpr uint32_t kSlotsPerPage = 4096;
 constexpr uint32_t kMaxPages = 4096;
 using live_object::kNoSlot;
 
-std::atomic<LiveSlot*> gLivePages[kMaxPages];
-std::mutex gLiveLock;
-uint32_t gLiveUsed = 0;
-uint32_t gLiveFree = kNoSlot;
+struct LivePage {
+    std::atomic<uint32_t> generations[kSlotsPerPage];
+    // The stack of released slots, the last released on top, continued from page to
+    // page: taking a slot reads the stack's end instead of a slot scattered over the
+    // pages, and no more are released than were handed out, so its pages exist.
+    uint32_t released[kSlotsPerPage];
+};
 
-LiveSlot* liveSlot(uint32_t slot) {
+// Held for a few instructions at a time, mostly by one thread: spinning costs less than
+// a mutex.
+class SlotLock {
+public:
+    void lock() {
+        while (mHeld.exchange(true, std::memory_order_acquire))
+            while (mHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { mHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mHeld{false};
+};
+
+std::atomic<LivePage*> gLivePages[kMaxPages];
+SlotLock gLiveLock;
+uint32_t gLiveUsed = 0;
+uint32_t gReleased = 0;
+
+LivePage* livePage(uint32_t slot) {
     if (slot / kSlotsPerPage >= kMaxPages) return nullptr;
-    LiveSlot* page = gLivePages[slot / kSlotsPerPage].load(std::memory_order_acquire);
-    return page ? &page[slot % kSlotsPerPage] : nullptr;
+    return gLivePages[slot / kSlotsPerPage].load(std::memory_order_acquire);
+}
+
+uint32_t& releasedAt(uint32_t index) {
+    return gLivePages[index / kSlotsPerPage].load(std::memory_order_relaxed)->released[index % kSlotsPerPage];
 }
 
 uint32_t acquireSlot() {
-    std::lock_guard<std::mutex> lock(gLiveLock);
-    if (gLiveFree != kNoSlot) {
-        uint32_t s = gLiveFree;
-        gLiveFree = liveSlot(s)->nextFree;
-        return s;
-    }
+    std::lock_guard<SlotLock> lock(gLiveLock);
+    if (gReleased > 0) return releasedAt(--gReleased);
     if (gLiveUsed >= kSlotsPerPage * kMaxPages) {
         QUV_LOG_ERROR("live-object table is full; references to new objects are not checked\n");
         return kNoSlot;
@@ -43,25 +60,24 @@ uint32_t acquireSlot() {
     uint32_t s = gLiveUsed++;
     uint32_t page = s / kSlotsPerPage;
     if (!gLivePages[page].load(std::memory_order_relaxed))
-        gLivePages[page].store(new LiveSlot[kSlotsPerPage], std::memory_order_release);
+        gLivePages[page].store(new LivePage{}, std::memory_order_release);
     return s;
 }
 
 void releaseSlot(uint32_t s) {
-    LiveSlot* slot = liveSlot(s);
-    if (!slot) return;
-    std::lock_guard<std::mutex> lock(gLiveLock);
-    slot->generation.fetch_add(1, std::memory_order_release);
-    slot->nextFree = gLiveFree;
-    gLiveFree = s;
+    LivePage* page = livePage(s);
+    if (!page) return;
+    std::lock_guard<SlotLock> lock(gLiveLock);
+    page->generations[s % kSlotsPerPage].fetch_add(1, std::memory_order_release);
+    if (gReleased < gLiveUsed) releasedAt(gReleased++) = s;
 }
 
 }  // namespace
 
 namespace live_object {
 uint32_t generation(uint32_t slot) {
-    LiveSlot* s = liveSlot(slot);
-    return s ? s->generation.load(std::memory_order_acquire) : 0;
+    LivePage* page = livePage(slot);
+    return page ? page->generations[slot % kSlotsPerPage].load(std::memory_order_acquire) : 0;
 }
 }  // namespace live_object
 

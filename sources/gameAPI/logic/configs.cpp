@@ -8,13 +8,18 @@
 
 namespace gameAPI::cfg {
 
+namespace detail {
+// Moved on whenever the documents may have changed.
+uint64_t gStamp = 1;
+int gLoadDepth = 0;
+}  // namespace detail
+
 namespace {
+using detail::gLoadDepth;
+using detail::gStamp;
 Source gSource = nullptr;
 Revision gRevision = nullptr;
-// The stamp handed out, moved on whenever the documents may have changed.
-uint64_t gStamp = 1;
 uint64_t gSeenRevision = 0;
-int gLoadDepth = 0;
 
 bool tracked() { return !gSource || gRevision; }
 
@@ -30,8 +35,8 @@ void setSource(Source source, Revision revision) {
     gSeenRevision = tracked() ? sourceRevision() : 0;
 }
 
-uint64_t stamp() {
-    // The stamp taken when the load began holds to its end.
+// The stamp taken when a load began holds to its end (stamp(), inline).
+uint64_t detail::stampOutsideLoad() {
     if (gLoadDepth > 0) return gStamp;
     if (!tracked()) return 0;
     const uint64_t revision = sourceRevision();

@@ -56,10 +56,18 @@ using Source = plist::Elem (*)(uint32_t index);
 using Revision = uint64_t (*)();
 void setSource(Source source, Revision revision = nullptr);
 
+namespace detail {
+// The stamp handed out and the depth of loads running, read inline: a load asks for the
+// stamp once for every value it reads.
+extern uint64_t gStamp;
+extern int gLoadDepth;
+uint64_t stampOutsideLoad();
+}  // namespace detail
+
 // The state of the documents for readers that keep values taken from them: values kept
 // under one stamp hold while stamp() returns it. 0 when nothing may be kept (a source
 // without revisions, outside a load).
-uint64_t stamp();
+inline uint64_t stamp() { return detail::gLoadDepth > 0 ? detail::gStamp : detail::stampOutsideLoad(); }
 
 // A base's load, from begin to end: its documents cannot change in between.
 void beginLoad();

@@ -24,6 +24,11 @@ namespace {
 constexpr cfg::Document kAd = static_cast<cfg::Document>(37);  // "ad"
 constexpr unsigned kMaxIdLength = 255;
 
+// The record's full path while it is known to be absent, else empty. The own base's
+// load removes the record at every entry and only show() writes one, so the file system
+// is asked once after each show (and after a change of the documents root).
+file::Path gKnownAbsent;
+
 }  // namespace
 
 void VideoAds::show(const char* videoId) {
@@ -31,6 +36,7 @@ void VideoAds::show(const char* videoId) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "videoId && *videoId");
         return;
     }
+    gKnownAbsent.clear();
     plist::Element* root = plist::createDict(nullptr, nullptr);
     if (!root) return;
     const plist::Elem record(root);
@@ -64,8 +70,16 @@ simple_string<256> VideoAds::getPendingVideoId() {
 }
 
 bool VideoAds::removeRecord() {
-    if (!file::exists(file::stDocuments, kRecordFile)) return false;
-    return file::remove(file::stDocuments, kRecordFile);
+    file::Path full;
+    if (!file::getFullPath(file::stDocuments, kRecordFile, full)) full.clear();
+    if (!full.empty() && full == gKnownAbsent) return false;
+    if (!file::exists(file::stDocuments, kRecordFile)) {
+        gKnownAbsent = full;
+        return false;
+    }
+    const bool removed = file::remove(file::stDocuments, kRecordFile);
+    if (removed) gKnownAbsent = full;
+    return removed;
 }
 
 }  // namespace gameAPI

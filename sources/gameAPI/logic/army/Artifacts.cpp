@@ -204,7 +204,9 @@ void Artifact::setupRandom() {
                  delay);
 }
 
-bool Artifact::load(const game_logic::modules::Artifact& record) {
+bool Artifact::load(const game_logic::modules::Artifact& record) { return load(record, -1); }
+
+bool Artifact::load(const game_logic::modules::Artifact& record, int32_t maxLevel) {
     mType = static_cast<int32_t>(record.type()) - 1;
     if (!validType(mType)) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
@@ -213,7 +215,8 @@ bool Artifact::load(const game_logic::modules::Artifact& record) {
     mLevel = record.level();
     mPartsCount = clampToInt(record.parts_count());
     mUpgradeTimestamp = clampToInt(record.upgrade_end_time());
-    if (mLevel > static_cast<uint32_t>(getMaxLevel())) {
+    if (maxLevel < 0) maxLevel = getMaxLevel();
+    if (mLevel > static_cast<uint32_t>(maxLevel)) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact level is too high!");
         return false;
     }
@@ -256,10 +259,13 @@ void ArtifactList::clear() {
 
 bool ArtifactList::load(const game_logic::modules::PlayerModules& info) {
     clear();
-    const auto fill = [](Records& records, const auto& messages, Artifact::Listener* listener) {
+    // Read per record where a missing value asserts, as the documents' checks expect.
+    const int32_t maxLevel = plist::gCheckForConsistancy ? -1 : Artifact::getMaxLevel();
+    const auto fill = [maxLevel](Records& records, const auto& messages, Artifact::Listener* listener) {
+        records.reserve(static_cast<size_t>(messages.size()));
         for (const auto& message : messages) {
             auto artifact = std::make_unique<Artifact>();
-            if (!artifact->load(message)) continue;
+            if (!artifact->load(message, maxLevel)) continue;
             artifact->mListener = listener;
             records.push_back(std::move(artifact));
         }

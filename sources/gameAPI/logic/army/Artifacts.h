@@ -119,6 +119,8 @@ private:
     friend class ArtifactList;
 
     void setupRandom();
+    // load with the highest level read once for a whole list (-1: read it here).
+    bool load(const game_logic::modules::Artifact& record, int32_t maxLevel);
 
     int32_t mType = numTypes;
     int32_t mUnitsType = kNoUnit;

@@ -60,8 +60,13 @@ bool Inventory::load(const game_logic::modules::PlayerModules* info) {
     // The settings may arrive with the documents after the base was made.
     mFreeSummonEnabled = cfg::get(cfg::docModules).get("free_summon_enabled").getBool(mFreeSummonEnabled);
     clear();
+    mModules.reserve(static_cast<size_t>(info->modules_size()));
+    // A record without attributes is dropped; its object, touched only by load, serves
+    // the next record.
+    Module* spare = nullptr;
     for (const auto& record : info->modules()) {
-        Module* module = new Module();
+        Module* module = spare ? spare : new Module();
+        spare = nullptr;
         if (!module->load(&record)) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "loadRes");
             delete module;
@@ -70,11 +75,12 @@ bool Inventory::load(const game_logic::modules::PlayerModules* info) {
         bool any = false;
         for (int32_t a = 0; a < Module::numAttributes; ++a) any = any || module->hasAttribute(a);
         if (!any) {
-            delete module;
+            spare = module;
             continue;
         }
         insert(module);
     }
+    delete spare;
     for (Module* module : mModules) {
         if (!module->isActive()) continue;
         const int32_t heroType = module->getHeroTypeMatching();

@@ -7,6 +7,7 @@
 #include "core/quv_log.h"
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -97,30 +98,46 @@ bool Module::loadFromReward(const game_logic::modules::ModuleReward* info) {
     return true;
 }
 
-void Module::loadAttributes() {
-    if (mTier < 0 || mTier >= numTiers || mType < 0 || mType >= numTypes) return;
+// The attribute names of (type, tier) as bits; `clean` is cleared when a read asserted
+// (or could have), so that only a quiet read is kept.
+int32_t Module::readAttributes(int32_t type, int32_t tier, bool& clean) {
+    if (plist::gCheckForConsistancy) clean = false;
     const char* group = nullptr;
     const char* branch = "attributes_by_group";
-    if (getHeroTypeOfType(mType) < kNoHeroType) {
+    if (getHeroTypeOfType(type) < kNoHeroType) {
         static constexpr const char* kHeroGroups[tsNumSubTypes] = {"heroes_attack", "heroes_health", "heroes_shield"};
-        group = kHeroGroups[(mType - tHeroTank_attack) % tsNumSubTypes];
-    } else if (getUnitTypeOfType(mType) < kNoUnitType) {
+        group = kHeroGroups[(type - tHeroTank_attack) % tsNumSubTypes];
+    } else if (getUnitTypeOfType(type) < kNoUnitType) {
         group = "units";
-    } else if (getBuildingTypeOfType(mType) < kNoBuildingType) {
+    } else if (getBuildingTypeOfType(type) < kNoBuildingType) {
         group = "towers";
     } else {
         branch = "attributes_by_module";
-        group = kTypeNames[mType];
+        group = kTypeNames[type];
     }
     plist::Elem list =
-        cfg::get(cfg::docModules).get("module_attributes").get(branch).get(group).get(kTierNames[mTier]);
-    if (list.getType() != plist::tArray) return;
+        cfg::get(cfg::docModules).get("module_attributes").get(branch).get(group).get(kTierNames[tier]);
+    if (list.getType() != plist::tArray) return 0;
+    int32_t bits = 0;
     for (int i = 0; i < list.getNumElems(); ++i) {
         plist::Elem item = list.getAt(i);
         const char* name = item.getType() == plist::tString ? item.getString("") : "";
         const int32_t attribute = getAttributeByName(name);
-        if (attribute < numAttributes) mAttributes[attribute] = true;
+        if (attribute < numAttributes) bits |= 1 << attribute;
+        else clean = false;
     }
+    return bits;
+}
+
+void Module::loadAttributes() {
+    if (mTier < 0 || mTier >= numTiers || mType < 0 || mType >= numTypes) return;
+    // An inventory loads hundreds of modules of a few dozen kinds.
+    static LevelCache<numTypes, numTiers> attributes;
+    const int32_t type = mType, tier = mTier;
+    const int32_t bits =
+        attributes.get(type, tier, [type, tier](bool& clean) { return readAttributes(type, tier, clean); });
+    for (int32_t a = 0; a < numAttributes; ++a)
+        if (bits & (1 << a)) mAttributes[a] = true;
 }
 
 bool Module::hasAttribute(int32_t attribute) const {

@@ -162,6 +162,7 @@ public:
 
 private:
     void reset(int32_t wireType, int32_t wireTier);
+    static int32_t readAttributes(int32_t type, int32_t tier, bool& clean);
 
     int32_t mType = numTypes;
     bool mAttributes[numAttributes] = {};

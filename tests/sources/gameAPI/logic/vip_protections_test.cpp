@@ -602,6 +602,27 @@ TEST_F(VideoRecordTest, TheOwnBaseClearsTheRecordAndBrokenRecordsCountAsNone) {
     EXPECT_TRUE(mLog->assertions().empty());
 }
 
+// The load knows when nothing is recorded, but a record shown since, or one in another
+// documents folder, is still found and cleared.
+TEST_F(VideoRecordTest, ARecordMadeAfterALoadFoundNoneIsClearedByTheNext) {
+    load(ownProfile());
+    gameAPI::VideoAds::show("video-1");
+    load(ownProfile());
+    EXPECT_TRUE(files().empty());
+
+    const std::filesystem::path other = mRoot / "other";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "video_ads", std::ios::binary) << "REV3_PBH";
+    const std::string otherRoot = other.string();
+    file::Roots roots;
+    roots.data = mRoot.c_str();
+    roots.documents = otherRoot.c_str();
+    file::shutdown();
+    file::init(roots);
+    load(ownProfile());
+    EXPECT_FALSE(std::filesystem::exists(other / "video_ads"));
+}
+
 // ---- the shipped documents ----
 
 std::string shipped(const char* name) {
