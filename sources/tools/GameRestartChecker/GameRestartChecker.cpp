@@ -108,6 +108,7 @@ void updateHandler(float) {
 }
 
 void setWentToBackground(bool went) { gWentToBackground = went; }
+void markActivity() { gLastTime = now(); }
 bool isRestartPending() { return gRestartPending; }
 int32_t getThreshold() { return gThreshold; }
 

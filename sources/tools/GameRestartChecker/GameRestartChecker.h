@@ -27,6 +27,8 @@ void stop();
 void updateHandler(float dt);
 // Set by the game root when the application went to the background where a restart is allowed.
 void setWentToBackground(bool went);
+// The player was active now (a scene's objects were made): the time away counts from here.
+void markActivity();
 bool isRestartPending();
 int32_t getThreshold();
 

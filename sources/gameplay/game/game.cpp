@@ -1,0 +1,619 @@
+#include "sources/gameplay/game/game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/config.h"
+#include "common/content.h"
+#include "common/notification.h"
+#include "core/Vary.h"
+#include "core/app_state.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+#include "core/input_event.h"
+#include "core/not_in_build.h"
+#include "core/platform_callbacks.h"
+#include "core/prerequisites.h"
+#include "game/GameSprite/GameSpriteTemplate.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvCall.h"
+#include "network/chat/chat.h"
+#include "network/chat/script/chat_exports.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/game/map_objects.h"
+#include "sources/gameplay/game/profile_documents.h"
+#include "sources/gameplay/game/session.h"
+#include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/map/base_border.h"
+#include "sources/gameplay/map/battle_scene.h"
+#include "sources/gameplay/map/map_document.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/perf_manager/perf_manager.h"
+#include "sources/pages/ScriptPages.h"
+
+QUV_LUA_DECLARE_CLASS(chat_lua::LentMessage);
+
+namespace game {
+namespace {
+
+using gameAPI::gStarBase;
+using gameAPI::StarBase;
+
+constexpr const char* kGameLogicScript = "scripts/GameLogic.lua";
+constexpr const char* kDownloadSizeReceiver = "luaOnGotDownloadContentSize";
+constexpr float kReturnPageFade = 0.3f;
+constexpr int kDefaultMaxLoadingTime = 60;
+constexpr uint32_t kSwearingDocument = 35;
+
+bool gStarted = false;
+int64_t gArrivalTime = 0;
+bool gLuaErrorsReported = false;
+bool gSpaceWish = false;
+simple_string<64> gDownloadSizeReceiver;
+bool gPushPending = true;
+double gGameTime = 0.0;
+Hooks gHooks;
+
+EventManager* events() { return EventManager::instance(); }
+
+// At the head of the list, once: a second registration would call the handler twice.
+void listen(uint8_t id) {
+    if (!events()->isRegistered(id, nullptr, &onEvent)) events()->registerCallback(id, &onEvent, false);
+}
+// Moved to the head when it was registered already.
+void relisten(uint8_t id) {
+    events()->unregisterListener(id, nullptr, &onEvent);
+    events()->registerCallback(id, &onEvent, false);
+}
+void unlisten(uint8_t id) { events()->unregisterListener(id, nullptr, &onEvent); }
+
+// Script calls: a missing function or an error is logged as a warning and the session goes on.
+void callScript(const char* name) {
+    luaQuv::call(luaQuv::Callee::global(name), {elWarning, "callLuaProc", "callLuaProc error: ", true});
+}
+template <class... Args>
+void callScript(const char* name, const Args&... args) {
+    luaQuv::call(luaQuv::Callee::global(name), {elWarning, "callLuaProc", "", true}, args...);
+}
+template <class... Args>
+void callScriptIn(const char* table, const char* name, const Args&... args) {
+    luaQuv::call(luaQuv::Callee::inTable(table, name), {elWarning, "callLuaProc", "", true}, args...);
+}
+
+// Calls a global with the star base (its script class, or nil); its result as a boolean.
+bool callWithStarBase(const char* name) {
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const int top = lua_gettop(L);
+    const luaQuv::Callee callee = luaQuv::Callee::global(name);
+    luaQuv::call_detail::pushCallee(L, callee);
+    if (gHooks.pushStarBase) gHooks.pushStarBase(L, gStarBase);
+    else lua_pushnil(L);
+    luaQuv::call_detail::run(L, 1, 1, callee, {elWarning, "callLuaFunc", "", true});
+    const bool result = lua_toboolean(L, -1) != 0;
+    lua_settop(L, top);
+    return result;
+}
+
+void restartGame() {
+    if (gHooks.restartGame) gHooks.restartGame();
+    else QUV_LOG_NOT_IN_BUILD("The game root's restart");
+}
+
+void showContentError(const char* text) {
+    if (gPlatformCallbacks.showAlert) gPlatformCallbacks.showAlert("Error", text, &restartGame);
+    else QUV_LOG_ERROR("%s\n", text);
+}
+
+void addGameTime(float dt) { gGameTime += dt; }
+
+int64_t localSeconds() { return gameAPI::clock().getSecondsSince1970(); }
+
+// Waits for the active window, then runs its step once and leaves queue 9.
+class DeferredCaller : public Vary {
+public:
+    bool update(float) override {
+        if (!app::isActive()) {
+            QUV_LOG_INFO("wait\n");
+            return true;
+        }
+        run();
+        return false;
+    }
+    void onRemovedFromQueue() override { delete this; }
+
+protected:
+    virtual void run() = 0;
+};
+
+class DeferredGameStartCaller final : public DeferredCaller {
+    void run() override {
+        if (gStarBase) init(gStarBase->getMode());
+    }
+};
+
+class DeferredDownloadingFinishCaller final : public DeferredCaller {
+public:
+    explicit DeferredDownloadingFinishCaller(bool starter) : mStarter(starter) {}
+
+private:
+    void run() override {
+        if (mStarter) restartGame();
+        else if (gStarBase) startSceneLoading();
+    }
+    bool mStarter;
+};
+
+void addToRootQueue(Vary* caller) {
+    if (!gDefaultManager || !gDefaultManager->addToQueue(caller, VARY_ROOT_QUEUE)) {
+        QUV_LOG_ERROR("Update queue %d refused the session's deferred step\n", int(VARY_ROOT_QUEUE));
+        delete caller;
+    }
+}
+
+void onStarBaseArrived() {
+    stopListeningForStarBase();
+    if (!gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gameAPI::profile::getStarBase()");
+    gArrivalTime = localSeconds();
+    addToRootQueue(new DeferredGameStartCaller());
+}
+
+void onChatConnection() {
+    const char* handler = "onChatNotConnected";
+    if (chat::isConnected()) {
+        chat::setChatRoom(chat::getGlobalChatJID(), chat::rGlobal, false);
+        updateCorporationChatRoomAddress();
+        handler = "onChatConnected";
+    }
+    if (gStarted) callScript(handler);
+}
+
+void onChatMessage(const chat::AbstractMessageResponse* record) {
+    if (!record) {
+        callScript("onChatMessageReceived", nullptr);
+        return;
+    }
+    // Lent for the call only: a handle kept by the script is refused afterwards.
+    chat_lua::LentMessage message(*record);
+    callScript("onChatMessageReceived", &message);
+}
+
+void onTouch(const app::InputEvent* event) {
+    if (!event) return;
+    switch (event->kind) {
+        case app::ikPressBegan:
+            input_manager::onTouch(*event);
+            camerakrv::onTouch(*event);
+            break;
+        case app::ikMoved: {
+            bool passToCamera = true;
+            input_manager::onTouchMove(*event, passToCamera);
+            if (passToCamera) camerakrv::onTouch(*event);
+            break;
+        }
+        case app::ikPressEnded:
+            input_manager::onUntouch(*event);
+            camerakrv::onTouch(*event);
+            break;
+        default:
+            camerakrv::onTouch(*event);
+            break;
+    }
+}
+
+void onContentQueried() {
+    switch (perf_manager::getState()) {
+        case perf_manager::csUpdateAvailable:
+            listen(EVENT_CONTENT_PROGRESS_CHANGED);
+            listen(EVENT_CONTENT_DOWNLOAD_FINISHED);
+            callScriptIn("Loading", "startDownloading", static_cast<double>(content::getPendingSize()));
+            perf_manager::setState(perf_manager::csDownloading);
+            perf_manager::setProgress(0);
+            perf_manager::setRetries(0);
+            content::startDownload();
+            break;
+        case perf_manager::csQueryFailed:
+            showContentError("Error has occurred while requesting content info!");
+            break;
+        default:
+            break;
+    }
+}
+
+void onContentDownloaded(const bool* starter) {
+    unlisten(EVENT_CONTENT_PROGRESS_CHANGED);
+    unlisten(EVENT_CONTENT_DOWNLOAD_FINISHED);
+    switch (perf_manager::getState()) {
+        case perf_manager::csDownloaded:
+            addToRootQueue(new DeferredDownloadingFinishCaller(starter && *starter));
+            break;
+        case perf_manager::csDownloadFailed:
+            showContentError("Error has occurred while downloading content info!");
+            break;
+        default:
+            break;
+    }
+}
+
+void onResourcesFinished(const int32_t* flag) {
+    unlisten(EVENT_RESOURCE_LOADING_PROGRESS);
+    unlisten(EVENT_RESOURCE_LOADING_FINISHED);
+    if (flag && *flag == 0) onResourcesLoaded();
+}
+
+// What game::shutdown and the switch between planet and space share.
+void removeBorderAndHeroPads() {
+    hero_spawn::shutdown();
+    base_border::destroy();
+}
+
+void clearSceneQueues(bool destroyTemplates) {
+    vary::removeHandler(&addGameTime);
+    if (gDefaultManager) {
+        gDefaultManager->clearQueue(VARY_GAME_TOOLS_QUEUE);
+        gDefaultManager->clearQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+    }
+    input_manager::reset();
+    if (gDefaultManager) gDefaultManager->clearQueue(VARY_GAME_EFFECTS_QUEUE);
+    if (destroyTemplates) GameSpriteTemplate::removeAll();
+}
+
+void stopListeningToAll() {
+    stopListeningForStarBase();
+    for (uint8_t id : {EVENT_CHAT_MESSAGE, EVENT_PLAYER_FOUND, EVENT_BATTLE_INPUT, EVENT_APP_DEACTIVATED,
+                       EVENT_APP_BACKGROUND, EVENT_APP_FOREGROUND, EVENT_ATTACK_STATUS_CHANGED, EVENT_CHAT_CONNECTION,
+                       EVENT_CHAT_DISCONNECTED, EVENT_CHAT_ROOM_HISTORY, EVENT_CONTENT_QUERY_FINISHED,
+                       EVENT_CONTENT_PROGRESS_CHANGED, EVENT_CONTENT_DOWNLOAD_FINISHED, EVENT_CONTENT_DOWNLOAD_SIZE,
+                       EVENT_RESOURCE_LOADING_PROGRESS, EVENT_RESOURCE_LOADING_FINISHED})
+        unlisten(id);
+}
+
+void releaseMapAndCamera() {
+    camerakrv::shutdown();
+    map::unload();
+}
+
+void leaveChatRooms() {
+    if (chat::isConnected()) chat::setPresence(1);
+}
+
+void releaseGrid() {
+    pathfinder::destroy();
+    vary::removeHandler(&pathfinder::resetFrameCounter);
+}
+
+void setUpMap() {
+    if (map::isLoaded()) QUV_ASSERT_AT(__FILE__, __LINE__, "!gLoadedInfo.isValid()");
+    QueueParams objects;
+    objects.capacity = 1024;
+    objects.minTime = 0.01f;
+    objects.maxStep = 0.25f;
+    objects.name = "GAME_LUA_OBJECTS_VARY_QUEUE";
+    vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &objects);
+    map::loadFromPlist(map::kMapDescriptionPath);
+}
+
+void setUpCameraAndGrid(bool space) {
+    camerakrv::init();
+    pathfinder::create(space);
+    if (gDefaultManager) gDefaultManager->addHandler(&pathfinder::resetFrameCounter, VARY_ROOT_QUEUE);
+    camerakrv::setPos(map::kMapWidth * 0.5f, map::kMapHeight * 0.5f, camerakrv::aForce);
+    base_border::create(space);
+}
+
+void startChat(const StarBase& base) {
+    const bool connecting = chat::isConnecting();
+    if (chat::isConnected() || connecting) {
+        if (connecting) QUV_LOG_WARNING("Warn: chat is in connecting state on game::init\n");
+        chat::refreshRooms();
+        return;
+    }
+    chat::loadSwearingConfig(config::get(kSwearingDocument));
+    chat::init(base.getPlayerId(), base.getPlayerInfo().getName());
+    chat::connect(base.getPlayerInfo().getCountryCode());
+}
+
+bool attackLoadingTimedOut(const StarBase& base) {
+    if (base.getMode() != StarBase::modeAttack || !base.isViewOnly()) return false;
+    const int64_t limit = config::get(config::ctConfig).get("game").get("max_loading_time").getInt(kDefaultMaxLoadingTime);
+    return localSeconds() - gArrivalTime > limit;
+}
+
+}  // namespace
+
+void initModule() {
+    setStarBaseArrivalHandler(&onEvent);
+    gPushPending = true;
+}
+
+void shutdownModule() {
+    shutdown();
+    setStarBaseArrivalHandler(nullptr);
+}
+
+void init(int mode) {
+    StarBase* base = gStarBase;
+    if (gSpaceWish && base && base->hasSpaceStarBase() && base->getState() == StarBase::stateOwn) {
+        gSpaceWish = false;
+        toggleSpaceStarBase();
+        return;
+    }
+
+    for (uint8_t id : {EVENT_APP_DEACTIVATED, EVENT_APP_BACKGROUND, EVENT_APP_FOREGROUND, EVENT_CHAT_MESSAGE,
+                       EVENT_PLAYER_FOUND, EVENT_ATTACK_STATUS_CHANGED, EVENT_CHAT_CONNECTION, EVENT_CHAT_DISCONNECTED,
+                       EVENT_CHAT_ROOM_HISTORY})
+        listen(id);
+    relisten(EVENT_CONTENT_DOWNLOAD_SIZE);
+    relisten(EVENT_CONTENT_QUERY_FINISHED);
+
+    luaQuv::loadScript(kGameLogicScript);
+    callScript("GameLogicInit");
+
+    if (mode == StarBase::modeOwn && base && !base->isEventOwnMode()) startChat(*base);
+
+    setUpMap();
+    setUpCameraAndGrid(base && base->getState() == StarBase::stateSpace);
+
+    if (gDefaultManager) gDefaultManager->addHandler(&addGameTime, VARY_GAME_TOOLS_QUEUE);
+    gGameTime = 0.0;
+
+    hero_spawn::init();
+
+    if (perf_manager::getNumWantedZips() > 0) perf_manager::queryContent();
+    else startSceneLoading();
+
+    QUV_LOG_NOT_IN_BUILD("The advisor offer");
+
+    gStarted = true;
+    initProfiles();
+}
+
+void shutdown() {
+    if (!gStarted) {
+        unlisten(EVENT_RESOURCE_LOADING_PROGRESS);
+        unlisten(EVENT_RESOURCE_LOADING_FINISHED);
+        stopListeningForStarBase();
+        return;
+    }
+    if (gHooks.releaseEventHandler) gHooks.releaseEventHandler();
+    removeBorderAndHeroPads();
+    callScript("onBeforeShutdownGame");
+    saveProfile();
+    submitProfile();
+    clearSceneQueues(true);
+    stopListeningToAll();
+    callScript("onShutdownGame");
+    releaseMapAndCamera();
+    leaveChatRooms();
+    releaseGrid();
+    gStarted = false;
+    shutdownProfiles();
+    events()->sendEvent(EVENT_GAME_SHUTDOWN, nullptr);
+}
+
+void startSceneLoading() {
+    relisten(EVENT_CONTENT_DOWNLOAD_SIZE);
+    relisten(EVENT_CONTENT_QUERY_FINISHED);
+    if (callWithStarBase("luaCheckNeedDownloadResources")) {
+        callScript("luaShowDownloadResourcesConfirmationDialog");
+        return;
+    }
+    callScriptIn("Loading", "finishDownloading");
+    listen(EVENT_RESOURCE_LOADING_FINISHED);
+    listen(EVENT_RESOURCE_LOADING_PROGRESS);
+    callWithStarBase("luaUnloadUnneededAndLoad");
+}
+
+void onResourcesLoaded() {
+    if (!gStarted) return;
+    StarBase* base = gStarBase;
+    if (base && attackLoadingTimedOut(*base)) {
+        setLoadingTimedOut(true);
+        if (gHooks.showReturnPage) gHooks.showReturnPage(kReturnPageFade);
+        else QUV_LOG_NOT_IN_BUILD("The page manager's return page");
+        return;
+    }
+    idle::init();
+    callScript("onResourcesLoaded");
+    loadProfile();
+    createStarBaseObjects();
+    input_manager::reset();
+    if (base && (base->getMode() == StarBase::modeAttack || base->getMode() == StarBase::modeReplay) &&
+        base->getState() == StarBase::stateSpace)
+        space_spawn_zone::init();
+    if (base && base->_getQueue() < 0) {
+        base->start();
+        QUV_CHECK(base->isStarted());
+    }
+    callScript("onAfterSceneLoaded");
+    if (!gLuaErrorsReported) {
+        gLuaErrorsReported = true;
+        char count[16];
+        snprintf(count, sizeof(count), "%u", static_cast<unsigned>(pages::getNumScriptErrors()));
+        if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, "num_lua_errors", count);
+    }
+    events()->sendEvent(EVENT_SCENE_LOADED, base);
+}
+
+void onEvent(uint8_t event, void* data) {
+    switch (event) {
+        case EVENT_APP_DEACTIVATED:
+            if (gStarBase && gStarBase->isStarted()) {
+                saveProfile();
+                submitProfile();
+            }
+            break;
+        case EVENT_APP_BACKGROUND:
+            callScript("onAppDeactivate");
+            break;
+        case EVENT_APP_FOREGROUND:
+            callScript("onAppActivate");
+            break;
+        case EVENT_RESOURCE_LOADING_PROGRESS:
+            callScript("onLoadingProgressChanged", data ? *static_cast<const int32_t*>(data) : 0);
+            break;
+        case EVENT_RESOURCE_LOADING_FINISHED:
+            onResourcesFinished(static_cast<const int32_t*>(data));
+            break;
+        case EVENT_CHAT_MESSAGE:
+            onChatMessage(static_cast<const chat::AbstractMessageResponse*>(data));
+            break;
+        case EVENT_CHAT_CONNECTION:
+            onChatConnection();
+            break;
+        case EVENT_CHAT_DISCONNECTED:
+            callScript("onChatDisconnected");
+            break;
+        case EVENT_CHAT_ROOM_HISTORY:
+            callScript("onChatRoomConnected", static_cast<int32_t>(reinterpret_cast<intptr_t>(data)));
+            break;
+        case EVENT_BATTLE_INPUT:
+            onTouch(static_cast<const app::InputEvent*>(data));
+            break;
+        case EVENT_STAR_BASE_READY:
+            onStarBaseArrived();
+            break;
+        case EVENT_PLAYER_FOUND: {
+            const auto* found = static_cast<const gameAPI::profile::PlayerFound*>(data);
+            const char* playerId = found && found->playerId && *found->playerId ? found->playerId : nullptr;
+            callScript("onStarBaseFound", playerId, found && found->online);
+            break;
+        }
+        case EVENT_ATTACK_STATUS_CHANGED:
+            callScript("onAttackStatusChanged");
+            break;
+        case EVENT_CONTENT_QUERY_FINISHED:
+            onContentQueried();
+            break;
+        case EVENT_CONTENT_DOWNLOAD_FINISHED:
+            onContentDownloaded(static_cast<const bool*>(data));
+            break;
+        case EVENT_CONTENT_PROGRESS_CHANGED: {
+            const bool downloading = perf_manager::getState() == perf_manager::csDownloading;
+            callScriptIn("Loading", "setDownloadProgress", downloading ? perf_manager::getProgress() : -1);
+            break;
+        }
+        case EVENT_CONTENT_DOWNLOAD_SIZE:
+            if (!gDownloadSizeReceiver.empty())
+                callScript(gDownloadSizeReceiver.c_str(), static_cast<double>(reinterpret_cast<uintptr_t>(data)));
+            break;
+        case EVENT_BASE_SIDE_SWITCHED:
+            unlisten(EVENT_BASE_SIDE_SWITCHED);
+            events()->sendEvent(EVENT_STAR_BASE_READY, gStarBase);
+            break;
+        default:
+            break;
+    }
+}
+
+bool toggleSpaceStarBase() {
+    StarBase* base = gStarBase;
+    if (!base) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+        return false;
+    }
+    listen(EVENT_BASE_SIDE_SWITCHED);
+    removeBorderAndHeroPads();
+    clearSceneQueues(false);
+    stopListeningToAll();
+    releaseMapAndCamera();
+    leaveChatRooms();
+    releaseGrid();
+    if (base->isStarted()) base->stop();
+    listenForStarBase();
+    const bool space = base->getState() != StarBase::stateSpace;
+    base->setSpaceState(space);
+    base->getPower().recalculate(space, "");
+    events()->sendEvent(EVENT_BASE_SIDE_SWITCHED, nullptr);
+    return gameAPI::profile::switchOwnBase();
+}
+
+void updateCorporationChatRoomAddress() {
+    if (!chat::isConnected()) return;
+    StarBase* base = gStarBase;
+    if (!base) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+        return;
+    }
+    const char* corporation = base->getCorporationInfo()->getId();
+    simple_string<128> room;
+    simple_string<128> donate;
+    if (corporation && *corporation) {
+        room.format("%s@%s", corporation, chat::getGroupChatDomain());
+        donate.format("donate_%s@%s", corporation, chat::getGroupChatDomain());
+    }
+    chat::setChatRoom(room.c_str(), chat::rCorporation, true);
+    chat::setChatRoom(donate.c_str(), chat::rCorporationDonate, true);
+    base->callScript("onCorporationChanged");
+}
+
+void setBattleSpeed(int speed) {
+    for (int queue : {VARY_GAME_API_QUEUE, GAME_LUA_OBJECTS_VARY_QUEUE, VARY_GAME_EFFECTS_QUEUE, GAME_IDLES_VARY_QUEUE,
+                      GAME_ATTACK_LOG_QUEUE, VARY_GAME_TOOLS_QUEUE})
+        vary::setQueueSpeed(queue, static_cast<float>(speed));
+}
+
+int64_t parseDurationSeconds(const char* text) {
+    static constexpr struct {
+        char letter;
+        int64_t seconds;
+    } kUnits[] = {{'w', 604800}, {'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
+    constexpr long kMaxCount = 2147483647L;
+    if (!text) return 0;
+    int64_t total = 0;
+    const char* rest = text;
+    for (const auto& unit : kUnits) {
+        const char* mark = strchr(rest, unit.letter);
+        if (!mark) mark = strchr(rest, toupper(static_cast<unsigned char>(unit.letter)));
+        if (!mark) continue;
+        // Bounded so that no count can overflow the sum.
+        const long count = std::clamp(strtol(rest, nullptr, 10), -kMaxCount, kMaxCount);
+        total += static_cast<int64_t>(count) * unit.seconds;
+        rest = mark + 1;
+    }
+    return total;
+}
+
+int getVideoDisableDurationHours() {
+    simple_string<32> text(config::get(config::ctPlayerSettings).get("video_disable_duration").getString("7d"));
+    if (text.empty()) return 0;
+    return static_cast<int>(parseDurationSeconds(text.c_str()) / 3600);
+}
+
+void update(float dt) {
+    camerakrv::update(dt);
+    input_manager::update(dt);
+    updateSubmitCountdown(dt);
+}
+
+void startListenInput() {
+    listen(EVENT_BATTLE_INPUT);
+    events()->sendEvent(EVENT_GAME_LISTENS_TO_INPUT, nullptr);
+}
+
+void setCanReceiveDownloadSize(bool can) { gDownloadSizeReceiver = can ? kDownloadSizeReceiver : ""; }
+const char* getDownloadSizeReceiver() { return gDownloadSizeReceiver.c_str(); }
+
+void registerForPushNotifications() {
+    if (!gPushPending) return;
+    gPushPending = false;
+    if (gPlatformCallbacks.registerForPushNotifications)
+        gPlatformCallbacks.registerForPushNotifications(&notification::_onPushRegisterResult);
+}
+
+void setDesiredSpaceStarBase(bool desired) { gSpaceWish = desired; }
+bool isDesiredSpaceStarBase() { return gSpaceWish; }
+bool isStarted() { return gStarted; }
+double getGameTime() { return gGameTime; }
+int getBattleLayer() { return camerakrv::getLayer(); }
+
+void setHooks(const Hooks& hooks) { gHooks = hooks; }
+const Hooks& getHooks() { return gHooks; }
+
+}  // namespace game

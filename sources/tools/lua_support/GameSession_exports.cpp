@@ -1,0 +1,53 @@
+// The game session's hooks into the star base's script classes.
+
+#include "sources/tools/lua_support/GameSession_exports.h"
+
+#include <memory>
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/decoration/Decoration.h"
+#include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameplay/game/game.h"
+#include "sources/gameplay/game/session_exports.h"
+#include "sources/tools/GameRestartChecker/GameRestartChecker.h"
+#include "sources/tools/lua_support/GameApiHandler.h"
+#include "sources/tools/lua_support/building_classes.h"
+#include "sources/tools/lua_support/star_base_script.h"
+
+namespace {
+
+// The handler of the current scene; each scene's load replaces it whole.
+std::unique_ptr<lua_support::GameApiHandler> gHandler;
+
+void attachEventHandler(gameAPI::StarBase& base, gameAPI::StarBaseView& map) {
+    gHandler.reset();
+    gHandler = std::make_unique<lua_support::GameApiHandler>(&map);
+    gHandler->attach(base);
+}
+
+void releaseEventHandler() { gHandler.reset(); }
+
+void pushStarBase(lua_State* L, gameAPI::StarBase* base) { lua::push(L, base); }
+
+void pushBuilding(lua_State* L, gameAPI::Building* building) {
+    if (!building || !lua_support::pushBuildingAsItsClass(L, building)) lua_pushnil(L);
+}
+
+void pushGarbage(lua_State* L, gameAPI::Garbage* garbage) { lua::push(L, garbage); }
+void pushDecoration(lua_State* L, gameAPI::Decoration* decoration) { lua::push(L, decoration); }
+
+}  // namespace
+
+void registerGameSessionSupport() {
+    game::Hooks hooks;
+    hooks.attachEventHandler = &attachEventHandler;
+    hooks.releaseEventHandler = &releaseEventHandler;
+    hooks.pushStarBase = &pushStarBase;
+    hooks.pushBuilding = &pushBuilding;
+    hooks.pushGarbage = &pushGarbage;
+    hooks.pushDecoration = &pushDecoration;
+    hooks.restartGame = &GameRestartChecker::runRestartStep;
+    hooks.markActivity = &GameRestartChecker::markActivity;
+    game::setHooks(hooks);
+    registerGameSessionExports();
+}
