@@ -294,9 +294,12 @@ void StarBase::editorReset() {
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
+        const int32_t uid = building->getUID();
         mView->createBuildingObject(*building);
-        if (!mEditor->getPosition(false, building->getUID()))
-            mEditor->addPosition(false, building->getUID(), cellOf(build.position().x()), cellOf(build.position().y()));
+        // A building whose map object could not stand has left the base.
+        if (!findBuilding(uid)) continue;
+        if (!mEditor->getPosition(false, uid))
+            mEditor->addPosition(false, uid, cellOf(build.position().x()), cellOf(build.position().y()));
     }
     for (const auto& record : mEditor->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;

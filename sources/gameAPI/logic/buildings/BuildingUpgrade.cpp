@@ -117,8 +117,11 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
     if (platform) starBase->setNumSpacePlatforms(starBase->getBuildingsCount(btSpacePlatform));
     building->mPosition = position;
     if (starBase->hasScriptObject()) {
+        const int32_t uid = building->mUID;
         starBase->getView().createBuildingObject(*building);
-        starBase->callScript("onBuildingCreated", {ScriptArg::i(building->mUID)});
+        // A building whose map object could not stand has left the base.
+        if (!starBase->findBuilding(uid)) return nullptr;
+        starBase->callScript("onBuildingCreated", {ScriptArg::i(uid)});
     }
     return building;
 }

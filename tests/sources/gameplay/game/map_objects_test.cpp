@@ -206,6 +206,17 @@ TEST_F(MapObjectsTest, ABuildingAddedDuringPlayGetsItsTwinThroughTheBasesView) {
     // The view the model reaches now is the scripts' handler, whose map calls come here.
     base.getView().createBuildingObject(*base.getBuildings(Building::btTitanStorage).front());
     EXPECT_EQ(takeCalls(), (Calls{"create:titan_storage", "bind:titan_storage:3", "placed:titan_storage"}));
+
+    // A new building that cannot stand where it was asked for leaves the base again.
+    const int32_t before = base.getBuildingsCount(Building::btTitanStorage);
+    EXPECT_EQ(base.createBuilding(Building::btTitanStorage, gameAPI::vec2{2.0f, 2.0f}, false), nullptr);
+    EXPECT_EQ(base.getBuildingsCount(Building::btTitanStorage), before);
+    EXPECT_TRUE(mLog->contains("titan_storage cannot establish (2:2, 1)"));
+    EXPECT_FALSE(noted("placed:titan_storage"));
+    Building* built = base.createBuilding(Building::btTitanStorage, gameAPI::vec2{44.0f, 44.0f}, false);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(base.getBuildingsCount(Building::btTitanStorage), before + 1);
+    EXPECT_TRUE(noted("placed:titan_storage"));
 }
 
 }  // namespace
