@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,6 @@
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
-#include "graphics/TextureLoaders/TextureLoader.h"
 #include "lua/luaQuv.h"
 #include "lua/luaQuvCall.h"
 #include "network/chat/chat.h"
@@ -429,7 +429,7 @@ void onResourcesLoaded() {
         space_spawn_zone::init();
     if (base && base->_getQueue() < 0) {
         base->start();
-        QUV_CHECK(base->isStarted());
+        if (!base->isStarted()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarted");
     }
     callScript("onAfterSceneLoaded");
     if (!gLuaErrorsReported) {

@@ -186,6 +186,29 @@ TEST_F(MapObjectsTest, ASpaceBaseCreatesOnlyItsOwnTypes) {
     EXPECT_EQ(twins(), 1);
 }
 
+TEST_F(MapObjectsTest, ARunningMineBoostIsAnnouncedRightAfterItsMinesTwin) {
+    useDocumentText(26, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n") +
+                            "<dict><key>titan_mine</key><array><dict/><dict><key>crystal_cost</key><integer>5</integer>"
+                            "<key>time</key><string>1h</string></dict></array></dict></plist>\n");
+    auto profile = ownProfile();
+    auto* boosting = starbase_test::addBuild(profile.mutable_star_base(), 20, Building::btTitanMine, 1, 40, 40);
+    auto* boost = boosting->mutable_boost();
+    boost->set_value_1(0);
+    boost->set_value_2(3600);
+    boost->set_value_3(100);
+    boost->set_coef(2.0f);
+    starbase_test::addBuild(profile.mutable_star_base(), 21, Building::btTitanMine, 1, 50, 40);
+    loadSessionBase(profile);
+    takeCalls();
+    game::createStarBaseObjects();
+    const Calls calls = takeCalls();
+    const auto boosted = std::find(calls.begin(), calls.end(), "boost:20");
+    ASSERT_NE(boosted, calls.end());
+    EXPECT_EQ(*(boosted - 1), "placed:titan_mine");
+    EXPECT_EQ(*(boosted - 2), "bind:titan_mine:20");
+    EXPECT_EQ(count(calls, "boost:"), 1);
+}
+
 TEST_F(MapObjectsTest, ClassNamesOutsideTheTablesAreEmpty) {
     EXPECT_STREQ(game::buildingClassName(Building::btHeadquarters), "headquarters");
     EXPECT_STREQ(game::buildingClassName(56), "space_sb_amplifying_tower");
