@@ -76,6 +76,9 @@ function LuaCreateGameObject(className, gameObj)
   end
   function o:setupWithAPI() end
   function o:establishHere() note("placed:" .. self.cls) end
+  function o:getInside(point) return self.cls == tapTarget end
+  function o:singleTapped() note("tapped:" .. self.cls) return true end
+  function o:setSelected(on) note("selected:" .. self.cls .. ":" .. tostring(on)) end
   note("create:" .. className)
   return o
 end

@@ -12,6 +12,7 @@
 #include "core/Vary.h"
 #include "core/app_state.h"
 #include "core/event.h"
+#include "core/input_event.h"
 #include "gs_protocol.pb.h"
 #include "network/chat/chat.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -246,6 +247,32 @@ TEST_F(SessionTest, ScriptEventsWhileTheSessionRuns) {
     EXPECT_TRUE(takeCalls().empty());
 }
 
+TEST_F(SessionTest, MapTouchesReachTheBattleInputOnceTheScriptsListen) {
+    loadSessionBase(ownProfile());
+    arrive();
+    sendLoadingFinished(0);
+    run("tapTarget = 'headquarters'");
+    takeCalls();
+    app::InputEvent touch;
+    touch.numPoints = 1;
+    touch.points[0] = {100.0f, 100.0f};
+    auto tap = [&touch] {
+        touch.kind = app::ikPressBegan;
+        EventManager::instance()->sendEvent(EVENT_BATTLE_INPUT, &touch);
+        touch.kind = app::ikPressEnded;
+        EventManager::instance()->sendEvent(EVENT_BATTLE_INPUT, &touch);
+    };
+    tap();
+    EXPECT_FALSE(noted("tapped:headquarters"));
+
+    posted.clear();
+    run("gameStartListenInput()");
+    EXPECT_EQ(posted, std::vector<uint8_t>{EVENT_GAME_LISTENS_TO_INPUT});
+    tap();
+    EventManager::instance()->sendEvent(EVENT_BATTLE_INPUT, nullptr);
+    EXPECT_EQ(takeCalls(), (Calls{"tapped:headquarters", "selected:headquarters:true"}));
+}
+
 TEST_F(SessionTest, ChatStartsOnlyForTheOwnBaseOutsideItsEventMode) {
     // Without a game server the credentials request cannot be made: its assertion shows a connect.
     struct Case {
@@ -383,9 +410,6 @@ TEST_F(SessionTest, ScriptGlobalsOfTheSession) {
     EXPECT_EQ(eval("game_getOfferForAdvisor()"), "nil");
     EXPECT_TRUE(mLog->contains("not available in this build"));
 
-    posted.clear();
-    run("gameStartListenInput()");
-    EXPECT_EQ(posted, std::vector<uint8_t>{EVENT_GAME_LISTENS_TO_INPUT});
 }
 
 }  // namespace
