@@ -98,8 +98,10 @@ function BuildingObject:showLevel()
     self.labelText = text
     self.labelMaterial = name
     self.label = Sprite:create(material, self.gameObj:getZ() + 1)
-    local size = self.label:getSize()
-    self.label:setPosition(Vec2(self.centre.x - size.x * 0.5, self.centre.y - size.y * 0.5))
+    -- On the block's top face, whose centre lies half a footprint below the picture's top.
+    local size, picture = self.label:getSize(), self.sprite:getPosition()
+    local top = Vec2(picture.x + self.sprite:getSize().x * 0.5, picture.y + self.size * getCellSizes().y)
+    self.label:setPosition(Vec2(top.x - size.x * 0.5, top.y - size.y * 0.5))
 end
 
 function BuildingObject:removeLabel()
@@ -153,6 +155,7 @@ function LuaCreateGameObject(className, gameObj)
     if not class then return nil end
     local object = setmetatable({gameObj = gameObj}, class)
     livingObjects[object] = true
+    if className == "headquarters" then GameLogic.headquarters = object end
     return object
 end
 
@@ -198,8 +201,17 @@ end
 function onLoadingProgressChanged(percent) end
 function onResourcesLoaded() end
 
+-- The view opens over the headquarters, a little above its cells so that its block shows.
+local function lookAtHeadquarters()
+    local hq = GameLogic.headquarters
+    if not hq or not hq.centre then return end
+    local scale = camera_getScale()
+    camera_setPos(hq.centre.x * scale, (hq.centre.y - 60) * scale, 2)
+end
+
 function onAfterSceneLoaded()
     GameLogic.sceneLoaded = true
+    lookAtHeadquarters()
     GameLogic.refreshResources()
     gameStartListenInput()
     print("GameLogic: the star base is on screen")
@@ -207,6 +219,7 @@ end
 
 function onBeforeShutdownGame()
     GameLogic.sceneLoaded = false
+    GameLogic.headquarters = nil
 end
 
 function onShutdownGame()

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/event.h"
 #include "core/platform_callbacks.h"
 #include "core/quv_log.h"
 #include "lua/luaQuv.h"
@@ -14,6 +15,7 @@ namespace {
 int gOpenPopupCount = 0;
 int gScriptErrors = 0;
 bool gErrorAlertShown = false;
+bool (*gSessionRunning)() = nullptr;
 
 // The forced element: watched so that its removal clears it.
 UIElement* gForceElement = nullptr;
@@ -204,7 +206,12 @@ void GUIPage::onInput(const InputEvent& event) {
     bool handled = offerToForcedElement(event);
     if (!handled && mRoot) handled = UIElement::dispatchInput(mRoot, event);
     if (handled || getCapturedInputElem()) return;
-    // Map input (touches no element took) belongs to the game session, not part of this build.
+    // What no element took goes to the battle map while a game session runs. The map
+    // editor's builder modes are not in this build.
+    if (event.kind == app::ikHover || event.kind == app::ikHoverBegin) return;
+    if (!gSessionRunning || !gSessionRunning()) return;
+    callProc(cfPlain, mName.c_str(), "onTouchMap");
+    quv_sendEvent(EVENT_BATTLE_INPUT, const_cast<InputEvent*>(&event));
 }
 
 void GUIPage::onBack() { callProc(cfPlain, "UITools", "exit"); }
@@ -296,6 +303,8 @@ void gotoGUIPageWithFade(const Page::Params& params, float duration) {
 }
 
 int getNumScriptErrors() { return gScriptErrors; }
+
+void setSessionRunningCheck(bool (*running)()) { gSessionRunning = running; }
 
 void onScriptError(const char* message) {
     ++gScriptErrors;

@@ -101,4 +101,7 @@ UIElement* getForceElement();
 void setForceElement(UIElement* element);
 // Count of popups opened and not yet closed.
 int getOpenPopupCount();
+// Whether the game session runs: only then does a base page pass on the touches no element
+// took (event 128). Installed by the game root; null passes none.
+void setSessionRunningCheck(bool (*running)());
 }  // namespace pages

@@ -25,9 +25,11 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/network/GSProtocol/GSAsync.h"
+#include "sources/pages/ScriptPages.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
@@ -235,6 +237,9 @@ bool init() {
         vary::createQueue(q.index, &p);
     }
     GameSprite::setDefaultQueue(VARY_GAME_EFFECTS_QUEUE);
+    // The scripts' star-base requests start the game session through its handler.
+    game::initModule();
+    pages::setSessionRunningCheck(&game::isStarted);
 
     for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
 
@@ -286,6 +291,9 @@ void startGame() {
 }
 
 void restartGame() {
+    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    if (base && base->getMode() == gameAPI::StarBaseModes::modeOwn && base->getState() == gameAPI::StarBase::stateSpace)
+        game::setDesiredSpaceStarBase(true);
     gDialogOpen = false;
     page_manager::shutdown();
     page_manager::init();
@@ -370,6 +378,7 @@ void onEvent(uint8_t eventId, void* data) {
 void shutdown() {
     GameRestartChecker::stop();
     QUV_LOG_NOT_IN_BUILD("Analytics, news and content package");
+    game::shutdownModule();  // a running session still talks to its scripts
     page_manager::shutdown();
     gameAPI::profile::shutdown();
     luaQuv::close();

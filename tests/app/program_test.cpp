@@ -148,7 +148,8 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     EXPECT_NE(windows.find("960x640"), std::string::npos) << windows;
 
     // Frame 0 is the splash centred in the window; later loading has completed, the
-    // splash is gone and the HUD shows its white title in the top-left corner.
+    // splash is gone (the star base, once loaded, is drawn where it was) and the HUD shows
+    // its white title in the top-left corner.
     const Picture splash = readPpm(s0);
     ASSERT_EQ(splash.width, 960);
     ASSERT_EQ(splash.height, 640);
@@ -156,9 +157,9 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     EXPECT_TRUE(splash.dark(5, 5));
     const Picture later = readPpm(s600);
     ASSERT_EQ(later.width, 960);
-    EXPECT_TRUE(later.dark(480, 320));
+    const size_t centre = (size_t(320) * 960 + 480) * 3;
+    EXPECT_NE(later.rgb.substr(centre, 3), splash.rgb.substr(centre, 3));
     EXPECT_TRUE(later.litIn(16, 16, 216, 40)) << "HUD title";
-    EXPECT_FALSE(later.litIn(600, 400, 700, 500));
 
     EXPECT_EQ(stop(mPid, SIGTERM), 0);
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);

@@ -8,10 +8,11 @@ using game_logic::builds::BuildingType;
 
 const std::vector<StartingBuilding>& startingBuildings() {
     // Ten cells apart: no two footprints touch (the headquarters' is the largest, eight
-    // cells a side), whether a position marks a footprint's corner or its centre.
+    // cells a side), whether a position marks a footprint's corner or its centre. The small
+    // drone pod stands in front of the headquarters, where its block does not hide it.
     static const std::vector<StartingBuilding> kBuildings = {
         {"headquarters", BuildingType::BUILDING_HEADQUARTERS, 38, 38},
-        {"dron_pod", BuildingType::BUILDING_DRON_POD, 48, 38},
+        {"dron_pod", BuildingType::BUILDING_DRON_POD, 28, 48},
         {"titan_mine", BuildingType::BUILDING_TITAN_MINE, 28, 38},
         {"energy_generator", BuildingType::BUILDING_ENERGY_GENERATOR, 38, 48},
         {"titan_storage", BuildingType::BUILDING_TITAN_STORAGE, 38, 28},

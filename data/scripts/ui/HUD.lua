@@ -41,7 +41,7 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     local icon = place(root, "icon", 96, 56, 32, 32)
     icon:image():setMaterial("hud_icon", false)
 
-    local counters = {{"titan", 0xFF4C9BD6}, {"energy", 0xFF46D2EC}, {"crystals", 0xFFE08CD2}} -- ABGR
+    local counters = {{"titan", 0xFFD69B4C}, {"energy", 0xFFECD246}, {"crystals", 0xFFD28CE0}} -- ARGB
     for i, c in ipairs(counters) do
         local label = place(root, c[1], 240 + (i - 1) * 180, 16, 170, 24)
         label:text():setup(c[1] .. ": -", "Bender", 20, c[2], Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
@@ -93,6 +93,8 @@ function HUD.onFadeInDone()
 end
 
 function HUD.onDestroy()
+    -- The scene goes with the page that shows it (a restart or the program's end).
+    if gameShutdown then gameShutdown() end
     HUD.root = nil
     HUD.titan, HUD.energy, HUD.crystals = nil, nil, nil
     if Material_release then
