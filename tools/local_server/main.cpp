@@ -24,7 +24,6 @@
 #include <random>
 #include <string>
 
-#include "profile_data.pb.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/local_server/starting_base.h"
 
@@ -87,22 +86,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.answerStartUp("local-" + randomText(12));
-    // Requests without an answer of their own get a successful empty one: nothing new.
-    test::Answer own;
-    own.body = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
-    server.setAnswer("proto_gs_api/star_base/owner/enter", own);
-    test::Answer event;
-    event.body = local_server::newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();
-    server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
-    for (const char* path : {"proto_gs_api/star_base/owner/apply_actions", "proto_gs_api/star_base/event_owner/apply_actions",
-                             "proto_gs_api/star_base/owner/set_key_value"})
-        server.setAnswer(path, test::Answer{});
-    test::Answer noChat;
-    noChat.success = false;
-    noChat.errorCode = 503;
-    noChat.errorTitle = "CHAT_UNAVAILABLE";
-    noChat.errorMessage = "there is no chat server beside the local game server";
-    server.setAnswer("proto_gs_api/chat/get_credentials", noChat);
+    local_server::answerGame(server);
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";

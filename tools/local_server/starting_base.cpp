@@ -66,6 +66,24 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
     return profile;
 }
 
+void answerGame(test::GsTestServer& server) {
+    test::Answer own;
+    own.body = newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
+    server.setAnswer("proto_gs_api/star_base/owner/enter", own);
+    test::Answer event;
+    event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();
+    server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
+    for (const char* path : {"proto_gs_api/star_base/owner/apply_actions",
+                             "proto_gs_api/star_base/event_owner/apply_actions", "proto_gs_api/star_base/owner/set_key_value"})
+        server.setAnswer(path, test::Answer{});
+    test::Answer noChat;
+    noChat.success = false;
+    noChat.errorCode = 503;
+    noChat.errorTitle = "CHAT_UNAVAILABLE";
+    noChat.errorMessage = "there is no chat server beside the local game server";
+    server.setAnswer("proto_gs_api/chat/get_credentials", noChat);
+}
+
 std::vector<std::string> actionNames(const std::vector<std::pair<std::string, std::string>>& params) {
     std::vector<std::string> names;
     for (const auto& [key, value] : params) {

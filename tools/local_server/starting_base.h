@@ -1,12 +1,14 @@
 #pragma once
 // What the stand-in game server answers for the player's own game: a new player's base
-// with its starting buildings, and the names of the user actions a batch carries.
+// with its starting buildings, the session's other requests, and the names of the user
+// actions a batch carries.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "profile_data.pb.h"
+#include "tools/gs_server/GsTestServer.h"
 
 namespace local_server {
 
@@ -22,6 +24,12 @@ const std::vector<StartingBuilding>& startingBuildings();
 // A new player's base in `mode`: player information, the starting buildings at level 1
 // with the starting titan and energy in them, and `last_uid` past the last building.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
+
+// Sets the answers of a game beyond the start-up chain: the own and the event base (a new
+// player's), action batches and stored values with success, the chat's credentials with an
+// error (there is no chat server here). Every other request keeps the server's successful
+// empty answer: nothing new.
+void answerGame(test::GsTestServer& server);
 
 // The names of the user actions in a request's parameters (each "action" value is one
 // serialised action); a value that does not parse is named "?".

@@ -24,7 +24,6 @@ namespace {
 namespace profile = gameAPI::profile;
 using gameAPI::Building;
 
-constexpr const char* kOwnEnter = "proto_gs_api/star_base/owner/enter";
 constexpr const char* kOwnActions = "proto_gs_api/star_base/owner/apply_actions";
 
 class StartingBaseTest : public test::NetworkTest {
@@ -44,10 +43,7 @@ protected:
         roots.data = KORVESSA_DATA_DIR;
         file::init(roots);
         config::init();
-        test::Answer own;
-        own.body = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
-        server->setAnswer(kOwnEnter, own);
-        server->setAnswer(kOwnActions, test::Answer{});
+        local_server::answerGame(*server);
     }
     void TearDown() override {
         profile::shutdown();
@@ -123,6 +119,29 @@ TEST_F(StartingBaseTest, TheFirstUpgradesAreWithinReachAndReachTheServer) {
             if (name == "building_upgrade_start") return true;
         return false;
     }));
+}
+
+// The session's other requests: stored values succeed, the chat is refused with a clear
+// error, and anything else is "nothing new" (success without a body).
+TEST_F(StartingBaseTest, TheSessionsOtherRequestsGetTheirAnswers) {
+    const struct {
+        const char* path;
+        bool success;
+        int errorCode;
+    } cases[] = {
+        {"proto_gs_api/star_base/owner/set_key_value", true, 0},
+        {"proto_gs_api/chat/get_credentials", false, 503},
+        {"proto_gs_api/push_notifications/register", true, 0},
+    };
+    for (const auto& c : cases) {
+        GSRequest* request = make(c.path);
+        ASSERT_TRUE(pumpUntilFinished(request)) << c.path;
+        const test::FinishedEvent* finished = finishedOf(request);
+        ASSERT_NE(finished, nullptr) << c.path;
+        EXPECT_EQ(finished->status == sCompleted, c.success) << c.path;
+        EXPECT_EQ(finished->errorCode, c.errorCode) << c.path;
+        if (c.success) EXPECT_TRUE(finished->data.empty()) << c.path;
+    }
 }
 
 }  // namespace
