@@ -22,8 +22,7 @@ struct LivePage {
     uint32_t released[kSlotsPerPage];
 };
 
-// Held for a few instructions at a time, mostly by one thread: spinning costs less than
-// a mutex.
+// Held for a few instructions at a time, mostly by one thread.
 class SlotLock {
 public:
     void lock() {
@@ -41,6 +40,17 @@ SlotLock gLiveLock;
 uint32_t gLiveUsed = 0;
 uint32_t gReleased = 0;
 
+// Each thread takes free slots from the table a batch at a time: a base's load makes
+// a thousand objects, and a locked instruction per object costs more than the rest of
+// taking its slot. The batch goes back to the table when the thread ends.
+constexpr uint32_t kBatch = 32;
+struct ThreadSlots {
+    uint32_t slots[kBatch] = {};
+    uint32_t count = 0;
+    bool ended = false;  // the thread is ending: no more batches
+};
+thread_local ThreadSlots tSlots;
+
 LivePage* livePage(uint32_t slot) {
     if (slot / kSlotsPerPage >= kMaxPages) return nullptr;
     return gLivePages[slot / kSlotsPerPage].load(std::memory_order_acquire);
@@ -50,13 +60,9 @@ uint32_t& releasedAt(uint32_t index) {
     return gLivePages[index / kSlotsPerPage].load(std::memory_order_relaxed)->released[index % kSlotsPerPage];
 }
 
-uint32_t acquireSlot() {
-    std::lock_guard<SlotLock> lock(gLiveLock);
-    if (gReleased > 0) return releasedAt(--gReleased);
-    if (gLiveUsed >= kSlotsPerPage * kMaxPages) {
-        QUV_LOG_ERROR("live-object table is full; references to new objects are not checked\n");
-        return kNoSlot;
-    }
+// Under the lock.
+uint32_t newSlot() {
+    if (gLiveUsed >= kSlotsPerPage * kMaxPages) return kNoSlot;
     uint32_t s = gLiveUsed++;
     uint32_t page = s / kSlotsPerPage;
     if (!gLivePages[page].load(std::memory_order_relaxed))
@@ -64,12 +70,72 @@ uint32_t acquireSlot() {
     return s;
 }
 
+// Under the lock.
+void pushReleased(uint32_t s) {
+    if (gReleased < gLiveUsed) releasedAt(gReleased++) = s;
+}
+
+void returnThreadSlots() {
+    std::lock_guard<SlotLock> lock(gLiveLock);
+    // The first taken goes back last, so that the table hands them out in the order
+    // this thread would have.
+    for (uint32_t i = 0; i < tSlots.count; ++i) pushReleased(tSlots.slots[i]);
+    tSlots.count = 0;
+}
+
+struct ThreadEnd {
+    bool armed = false;
+    ~ThreadEnd() {
+        tSlots.ended = true;
+        returnThreadSlots();
+    }
+};
+thread_local ThreadEnd tThreadEnd;
+
+// Fills the thread's batch, the most recently released slot on top; false when the
+// table is full.
+bool takeBatch() {
+    if (tSlots.ended) return false;
+    tThreadEnd.armed = true;  // registers its end: the batch must go back then
+    std::lock_guard<SlotLock> lock(gLiveLock);
+    const uint32_t fromReleased = gReleased < kBatch ? gReleased : kBatch;
+    // Fresh slots below, the lowest uppermost, and the released ones above them in their
+    // stack order: handed out as the table would hand them out one by one.
+    uint32_t fresh[kBatch];
+    uint32_t numFresh = 0;
+    for (; numFresh < kBatch - fromReleased; ++numFresh) {
+        fresh[numFresh] = newSlot();
+        if (fresh[numFresh] == kNoSlot) break;
+    }
+    for (uint32_t i = 0; i < numFresh; ++i) tSlots.slots[i] = fresh[numFresh - 1 - i];
+    for (uint32_t i = 0; i < fromReleased; ++i)
+        tSlots.slots[numFresh + i] = releasedAt(gReleased - fromReleased + i);
+    gReleased -= fromReleased;
+    tSlots.count = numFresh + fromReleased;
+    return tSlots.count > 0;
+}
+
+// Out of line, so that taking a slot from the batch stays a few instructions.
+[[gnu::noinline]] uint32_t acquireSlotSlowly() {
+    if (takeBatch()) return tSlots.slots[--tSlots.count];
+    uint32_t s = kNoSlot;
+    if (tSlots.ended) {
+        // A thread past its end takes slots one by one.
+        std::lock_guard<SlotLock> lock(gLiveLock);
+        s = gReleased > 0 ? releasedAt(--gReleased) : newSlot();
+    }
+    if (s == kNoSlot) QUV_LOG_ERROR("live-object table is full; references to new objects are not checked\n");
+    return s;
+}
+
+uint32_t acquireSlot() { return tSlots.count > 0 ? tSlots.slots[--tSlots.count] : acquireSlotSlowly(); }
+
 void releaseSlot(uint32_t s) {
     LivePage* page = livePage(s);
     if (!page) return;
     std::lock_guard<SlotLock> lock(gLiveLock);
     page->generations[s % kSlotsPerPage].fetch_add(1, std::memory_order_release);
-    if (gReleased < gLiveUsed) releasedAt(gReleased++) = s;
+    pushReleased(s);
 }
 
 }  // namespace

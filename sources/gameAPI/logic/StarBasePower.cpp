@@ -50,20 +50,38 @@ plist::Elem moduleStat(const char* table, const char* attribute, int32_t tier, i
 struct PassPercents {
     uint64_t pass = 0;
     uint64_t known = 0;  // bit per building type
+    uint64_t armed = 0;  // bit per tower type some artifact is set to
     int32_t percent[Building::numBuildingTypes] = {};
 };
 uint64_t gPass = 0;
 PassPercents gArtifactPercents;
+
+uint64_t armedTowerTypes(StarBase* base) {
+    if (!base) return 0;
+    const ArtifactList& list = base->getArtifactList();
+    uint64_t armed = 0;
+    for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
+        const int32_t tower = list.getArtifactByIndex(i)->getTowerType();
+        if (tower >= 0 && tower < 64) armed |= 1ull << tower;
+    }
+    return armed;
+}
 
 int32_t passArtifactPercent(const StarBasePower& power, int32_t towerType) {
     if (towerType < 0 || towerType >= Building::numBuildingTypes) return power.towerArtifactPercent(towerType);
     if (gArtifactPercents.pass != gPass) {
         gArtifactPercents.pass = gPass;
         gArtifactPercents.known = 0;
+        gArtifactPercents.armed = armedTowerTypes(power.getStarBase());
     }
     const uint64_t bit = 1ull << towerType;
     if (!(gArtifactPercents.known & bit)) {
-        gArtifactPercents.percent[towerType] = power.towerArtifactPercent(towerType);
+        // A tower type no artifact is set to adds nothing; its rates are read only where
+        // a missing one would assert.
+        const uint64_t tower = 1ull << Artifact::getTowerTypeByType(towerType);
+        gArtifactPercents.percent[towerType] = (gArtifactPercents.armed & tower) || plist::gCheckForConsistancy
+                                                   ? power.towerArtifactPercent(towerType)
+                                                   : 0;
         gArtifactPercents.known |= bit;
     }
     return gArtifactPercents.percent[towerType];

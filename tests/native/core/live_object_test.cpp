@@ -1,9 +1,8 @@
 // The live-object table: a handle (slot, generation) stays live exactly as long as its
-// object, released slots are handed out again (the last released first) with a new
-// generation, across many pages and from several threads at once.
+// object, released slots are handed out again under a new generation, across many pages
+// and from several threads at once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -27,59 +26,60 @@ TEST(LiveObject, HandleDiesWithItsObjectAndAReusedSlotDoesNotRevive) {
     EXPECT_FALSE(live_object::isLive(live_object::kNoSlot, 0));
     EXPECT_EQ(live_object::generation(live_object::kNoSlot), 0u);
 
-    auto first = std::make_unique<LiveObject>();
-    auto second = std::make_unique<LiveObject>();
-    const Handle a = handleOf(*first), b = handleOf(*second);
-    EXPECT_NE(a.slot, b.slot);
-    EXPECT_TRUE(a.live());
+    auto object = std::make_unique<LiveObject>();
+    const Handle old = handleOf(*object);
+    EXPECT_TRUE(old.live());
     // A copy is an object of its own.
-    LiveObject copy(*first);
-    EXPECT_NE(copy.liveSlot(), a.slot);
+    LiveObject copy(*object);
+    EXPECT_NE(copy.liveSlot(), old.slot);
+    EXPECT_TRUE(handleOf(copy).live());
 
-    first.reset();
-    second.reset();
-    EXPECT_FALSE(a.live());
-    EXPECT_FALSE(b.live());
-    // The last released slot comes back first, under a generation the old handle lacks.
-    LiveObject again;
-    EXPECT_EQ(again.liveSlot(), b.slot);
-    EXPECT_NE(again.liveGeneration(), b.generation);
-    EXPECT_FALSE(b.live());
-    LiveObject next;
-    EXPECT_EQ(next.liveSlot(), a.slot);
+    object.reset();
+    EXPECT_FALSE(old.live());
+    std::vector<std::unique_ptr<LiveObject>> made;
+    while (made.size() < 1000 && (made.empty() || made.back()->liveSlot() != old.slot))
+        made.push_back(std::make_unique<LiveObject>());
+    ASSERT_EQ(made.back()->liveSlot(), old.slot) << "the released slot is handed out again";
+    EXPECT_NE(made.back()->liveGeneration(), old.generation);
+    EXPECT_FALSE(old.live());
 }
 
-// More objects than a page holds, released in a scattered order: the new ones take
-// exactly the released slots, newest first, and no old handle comes back to life.
-TEST(LiveObject, ReleasedSlotsAcrossPagesAreHandedOutAgainNewestFirst) {
+// More objects than a page holds, released in a scattered order: the new ones take the
+// released slots (a few fresh ones at most), and no old handle comes back to life.
+TEST(LiveObject, ReleasedSlotsAcrossPagesAreHandedOutAgain) {
     constexpr size_t kCount = 10000;
     std::vector<std::unique_ptr<LiveObject>> objects(kCount);
     std::vector<Handle> handles;
+    std::set<uint32_t> released;
     for (auto& object : objects) {
         object = std::make_unique<LiveObject>();
         handles.push_back(handleOf(*object));
+        released.insert(handles.back().slot);
     }
-    std::set<uint32_t> slots;
-    for (const Handle& h : handles) slots.insert(h.slot);
-    ASSERT_EQ(slots.size(), kCount);
-
-    std::vector<uint32_t> releaseOrder;
-    for (size_t step = 0; step < kCount; ++step) {
-        const size_t i = step * 7919 % kCount;  // a prime stride visits each once
-        releaseOrder.push_back(objects[i]->liveSlot());
-        objects[i].reset();
-    }
+    ASSERT_EQ(released.size(), kCount);
+    for (size_t step = 0; step < kCount; ++step) objects[step * 7919 % kCount].reset();  // each once
     for (const Handle& h : handles) ASSERT_FALSE(h.live());
 
-    std::vector<uint32_t> reused;
+    std::set<uint32_t> taken;
+    size_t fresh = 0;
     for (auto& object : objects) {
         object = std::make_unique<LiveObject>();
-        reused.push_back(object->liveSlot());
         ASSERT_TRUE(handleOf(*object).live());
+        taken.insert(object->liveSlot());
+        fresh += released.count(object->liveSlot()) == 0;
     }
-    std::reverse(releaseOrder.begin(), releaseOrder.end());
-    EXPECT_EQ(reused, releaseOrder);
+    EXPECT_EQ(taken.size(), kCount);
+    EXPECT_LT(fresh, 100u);
     for (const Handle& h : handles) ASSERT_FALSE(h.live());
+}
+
+TEST(LiveObject, MakingAndDroppingObjectsKeepsReusingAFewSlots) {
+    std::set<uint32_t> seen;
+    for (int i = 0; i < 100000; ++i) {
+        LiveObject object;
+        seen.insert(object.liveSlot());
+    }
+    EXPECT_LT(seen.size(), 100u);
 }
 
 TEST(LiveObject, ThreadsCreatingAndDestroyingAtOnceNeverShareASlot) {
@@ -105,6 +105,17 @@ TEST(LiveObject, ThreadsCreatingAndDestroyingAtOnceNeverShareASlot) {
             slots.insert(object->liveSlot());
         }
     EXPECT_EQ(slots.size(), static_cast<size_t>(kThreads * kRounds));
+
+    // Released by this thread, their slots serve it again.
+    std::set<uint32_t> keptSlots = slots;
+    kept.clear();
+    std::vector<std::unique_ptr<LiveObject>> again;
+    size_t fresh = 0;
+    for (size_t i = 0; i < keptSlots.size(); ++i) {
+        again.push_back(std::make_unique<LiveObject>());
+        fresh += keptSlots.count(again.back()->liveSlot()) == 0;
+    }
+    EXPECT_LT(fresh, 100u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -72,9 +73,15 @@ void CorporateHQ::onLevelChanged() {
 }
 
 int32_t CorporateHQ::getInfo_reinforcementCapacity(int32_t level) {
-    plist::Elem attr = cfg::get(cfg::docCorporationHQ).get("corporate_hq").getAt(level);
-    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
-    return attr.get("reinf_capacity").getInt(0);
+    static LevelCache<1> capacities;
+    return capacities.get(0, level, [level](bool& clean) {
+        plist::Elem attr = cfg::get(cfg::docCorporationHQ).get("corporate_hq").getAt(level);
+        if (!CFG_CHECK_VALID(attr, "attr.isValid()")) {
+            clean = false;
+            return 0;
+        }
+        return cleanInt(attr.get("reinf_capacity"), 0, clean);
+    });
 }
 
 bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t count) {
@@ -211,12 +218,23 @@ plist::Elem shuttleLevel(int32_t level) {
     return params;
 }
 
-int32_t shuttleInt(int32_t level, const char* path) {
-    plist::Elem params = shuttleLevel(level);
-    if (params.isNull()) return 1;
-    plist::Elem attr = params.getByPath(path);
-    if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) return 1;
-    return attr.getInt(1);
+enum ShuttleValue : int32_t { svUnits, svTechs, svHeroes, numShuttleValues };
+constexpr const char* kShuttlePaths[numShuttleValues] = {"units_capacity", "technology_info.capacity",
+                                                         "attack_hero_slots_count"};
+
+int32_t shuttleInt(int32_t level, ShuttleValue value) {
+    static LevelCache<numShuttleValues> values;
+    return values.get(value, level, [level, value](bool& clean) {
+        plist::Elem params = shuttleLevel(level);
+        clean = clean && !params.isNull();
+        if (params.isNull()) return 1;
+        plist::Elem attr = params.getByPath(kShuttlePaths[value]);
+        if (!CFG_CHECK_VALID(attr, "valueAttr.isValid()")) {
+            clean = false;
+            return 1;
+        }
+        return cleanInt(attr, 1, clean);
+    });
 }
 
 }  // namespace
@@ -244,9 +262,9 @@ bool SpaceShuttle::load(const game_logic::builds::Build& info) {
     return units && techs;
 }
 
-int32_t SpaceShuttle::getInfo_unitsCapacity(int32_t level) { return shuttleInt(level, "units_capacity"); }
-int32_t SpaceShuttle::getInfo_techsCapacity(int32_t level) { return shuttleInt(level, "technology_info.capacity"); }
-int32_t SpaceShuttle::getInfo_heroesCapacity(int32_t level) { return shuttleInt(level, "attack_hero_slots_count"); }
+int32_t SpaceShuttle::getInfo_unitsCapacity(int32_t level) { return shuttleInt(level, svUnits); }
+int32_t SpaceShuttle::getInfo_techsCapacity(int32_t level) { return shuttleInt(level, svTechs); }
+int32_t SpaceShuttle::getInfo_heroesCapacity(int32_t level) { return shuttleInt(level, svHeroes); }
 
 float SpaceShuttle::getInfo_productionTechSpeedCoef(int32_t level) {
     plist::Elem params = shuttleLevel(level);

@@ -5,6 +5,7 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -71,12 +72,16 @@ void MercenariesTimeProcess::complete() {
 // ---- Readers ----
 
 int32_t StarPort::getInfo_shipsMaxCount(int32_t portLevel) {
-    plist::Elem attr = cfg::get(cfg::docStarPort).get("star_port").getAt(portLevel).get("ships_max_count");
-    if (attr.isNull() || attr.getInt(0) > static_cast<int32_t>(kMaxShips)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid() && attr.getInt() <= START_PORT_MAX_NUM_SHIPS");
-        return attr.isNull() ? 0 : static_cast<int32_t>(kMaxShips);
-    }
-    return attr.getInt(0);
+    static LevelCache<1> counts;
+    return counts.get(0, portLevel, [portLevel](bool& clean) {
+        plist::Elem attr = cfg::get(cfg::docStarPort).get("star_port").getAt(portLevel).get("ships_max_count");
+        if (attr.isNull() || attr.getInt(0) > static_cast<int32_t>(kMaxShips)) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid() && attr.getInt() <= START_PORT_MAX_NUM_SHIPS");
+            clean = false;
+            return attr.isNull() ? 0 : static_cast<int32_t>(kMaxShips);
+        }
+        return cleanInt(attr, 0, clean);
+    });
 }
 
 int32_t StarPort::getInfo_shipMaxLevel() {

@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
@@ -36,11 +37,18 @@ TechCenter::~TechCenter() {
 }
 
 int32_t TechCenter::getInfo_capacity(int32_t level) {
-    plist::Elem params = centerLevel(level);
-    if (params.isNull()) return 1;
-    plist::Elem attr = params.get("capacity");
-    if (!CFG_CHECK_VALID(attr, "speedAttr.isValid()")) return 1;
-    return attr.getInt(1);
+    static LevelCache<1> capacities;
+    return capacities.get(0, level, [level](bool& clean) {
+        plist::Elem params = centerLevel(level);
+        clean = clean && !params.isNull();
+        if (params.isNull()) return 1;
+        plist::Elem attr = params.get("capacity");
+        if (!CFG_CHECK_VALID(attr, "speedAttr.isValid()")) {
+            clean = false;
+            return 1;
+        }
+        return cleanInt(attr, 1, clean);
+    });
 }
 
 float TechCenter::getInfo_productionSpeedCoef(int32_t level) {
