@@ -129,11 +129,13 @@ function BuildingObject:canDrag() return false end
 function BuildingObject:singleTapped()
     local b = self.building
     if not b then return false end
-    if b:canUpgrade() then
-        if b:startUpgrade() then print("GameLogic: upgrade of " .. self.typeName .. " started") end
-        self:showLevel()
-        GameLogic.refreshResources()
+    if not b:canUpgrade() then
+        print("GameLogic: " .. self.typeName .. " cannot be upgraded now")
+        return true
     end
+    if b:startUpgrade() then print("GameLogic: upgrade of " .. self.typeName .. " started") end
+    self:showLevel()
+    GameLogic.refreshResources()
     return true
 end
 

@@ -1,7 +1,8 @@
 // The program as scripts/run.sh starts it, against the stand-in game server, under Xvfb:
 // it reaches a new player's star base, whose six buildings are drawn (frames read back
-// from the back buffer), and a tap on the headquarters, synthesized through the X server,
-// starts its upgrade, which the server receives in an action batch.
+// from the back buffer), and taps synthesized through the X server: one on the drone pod,
+// which has no next level, starts nothing; one on the headquarters starts its upgrade,
+// which the server receives in an action batch.
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -240,11 +241,17 @@ TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrad
     ASSERT_EQ(picture.width, 960);
     ASSERT_EQ(picture.height, 640);
     for (const Face& face : kFaces) EXPECT_GT(picture.count(face.colour), 200) << face.building;
-    int hqX = 0, hqY = 0;
+    int hqX = 0, hqY = 0, podX = 0, podY = 0;
     ASSERT_GT(picture.count(kFaces[0].colour, &hqX, &hqY), 200);
+    ASSERT_GT(picture.count(kFaces[1].colour, &podX, &podY), 200);
 
+    const std::string title = "KRVS v" KORVESSA_VERSION;
+    ASSERT_TRUE(click(title, podX, podY));
+    ASSERT_TRUE(waitFor([&] { return log().find("GameLogic: dron_pod cannot be upgraded now") != std::string::npos; },
+                        60))
+        << log();
     // The headquarters' upgrade is within the starting titan; a tap on its picture starts it.
-    ASSERT_TRUE(click("KRVS v" KORVESSA_VERSION, hqX, hqY));
+    ASSERT_TRUE(click(title, hqX, hqY));
     ASSERT_TRUE(waitFor([&] { return log().find("GameLogic: upgrade of headquarters started") != std::string::npos; },
                         60))
         << log();
@@ -265,7 +272,16 @@ TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrad
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
     const std::string text = log();
     EXPECT_EQ(text.find("cannot establish"), std::string::npos) << text;
-    EXPECT_NE(readFile(journalPath()).find("proto_gs_api/star_base/owner/enter"), std::string::npos);
+    EXPECT_EQ(text.find("callLuaProc error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("assertion fault"), std::string::npos) << text;
+    EXPECT_EQ(text.find("upgrade of dron_pod started"), std::string::npos);
+    const std::string journal = readFile(journalPath());
+    EXPECT_NE(journal.find("proto_gs_api/star_base/owner/enter"), std::string::npos);
+    size_t upgrades = 0;
+    for (size_t at = journal.find(" building_upgrade_start"); at != std::string::npos;
+         at = journal.find(" building_upgrade_start", at + 1))
+        ++upgrades;
+    EXPECT_EQ(upgrades, 1u) << journal;
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ function HUD.onButtonClicked(path)
     return true
 end
 
+-- A touch on the map, which the game session passes to the map's objects.
+function HUD.onTouchMap()
+end
+
 function HUD.onCustomPropEvent(path, typeId, eventId, param)
     return false
 end

@@ -193,3 +193,47 @@ TEST_F(HudPage, ShippedScriptsServeThePageCallsWithoutScriptErrors) {
     advance(0.1f);
     EXPECT_EQ(pages::getNumScriptErrors(), before);
 }
+
+namespace {
+int gMapInputs = 0;
+void countMapInput(uint8_t, void*) { ++gMapInputs; }
+bool gSessionRuns = false;
+bool sessionRuns() { return gSessionRuns; }
+}  // namespace
+
+// What no element took reaches the battle map (event 128, after the page's "onTouchMap")
+// only while a game session runs; the page's own elements and hovering keep theirs.
+TEST_F(HudPage, TouchesNoElementTookGoToTheMapOnlyWhileASessionRuns) {
+    EventManager::instance()->setEnabled(true);
+    EventManager::instance()->registerCallback(EVENT_BATTLE_INPUT, &countMapInput);
+    run("touchesOnMap = 0 function HUD.onTouchMap() touchesOnMap = touchesOnMap + 1 end");
+    auto touchesOnMap = [&] {
+        lua_getglobal(gLuaState, "touchesOnMap");
+        const int n = int(lua_tointeger(gLuaState, -1));
+        lua_pop(gLuaState, 1);
+        return n;
+    };
+    gMapInputs = 0;
+    tap(500, 400);  // no session check installed
+    pages::setSessionRunningCheck(&sessionRuns);
+    gSessionRuns = false;
+    tap(500, 400);
+    EXPECT_EQ(gMapInputs, 0);
+    EXPECT_EQ(touchesOnMap(), 0);
+
+    gSessionRuns = true;
+    tap(500, 400);
+    EXPECT_EQ(gMapInputs, 2) << "the press and the release";
+    EXPECT_EQ(touchesOnMap(), 2);
+    tap(40, 70);  // the HUD's button takes it
+    InputEvent hover;
+    hover.kind = app::ikHover;
+    hover.numPoints = 1;
+    hover.points[0] = hover.previousPoints[0] = {500.f, 400.f};
+    page_manager::onEvent(EVENT_INPUT, &hover);
+    EXPECT_EQ(gMapInputs, 2);
+
+    pages::setSessionRunningCheck(nullptr);
+    EventManager::instance()->unregisterListener(EVENT_BATTLE_INPUT, nullptr, &countMapInput);
+    EventManager::instance()->setEnabled(false);
+}
