@@ -1,9 +1,11 @@
-// The session's chat start against the stand-in game server: the credentials request is
-// made only for the own base outside its event mode, and a chat still connecting when the
-// session starts gets a room refresh instead of a second connection.
+// The session's chat against the stand-in game server and prosody: the credentials request
+// is made only for the own base outside its event mode, a chat still connecting when the
+// session starts gets a room refresh instead of a second connection, and the connected
+// chat gets the global room and the corporation's two rooms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,19 +13,24 @@
 #include "core/Vary.h"
 #include "core/file/file.h"
 #include "network/chat/chat.h"
+#include "network/chat/impl/XMPPImpl_native.h"
+#include "network/network_settings.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/game.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/ProsodyServer.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
 
 constexpr const char* kConnecting = "Warn: chat is in connecting state on game::init";
 
+constexpr const char* kGlobalRoom = "lobby@conference.localhost";
+
 // A base of `serverMode` (1 own, 2 guest, 7 the own base's event) with its player.
-std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode) {
+std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode, const char* corporation = "") {
     game_logic::profile_data::ProfileData p;
     p.set_player_id("player-1");
     auto* info = p.mutable_player_info();
@@ -34,6 +41,14 @@ std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode) {
     info->set_is_tutorial(false);
     p.mutable_star_base()->set_last_uid(1);
     p.set_mode(static_cast<game_logic::profile_data::StarBaseEnterMode>(serverMode));
+    if (*corporation) {
+        auto* corp = p.mutable_corporation_info();
+        corp->set_id(corporation);
+        corp->set_name("Corp");
+        corp->set_level(1);
+        corp->set_trophies(0);
+        corp->set_player_position("member");
+    }
     return std::make_unique<gameAPI::StarBase>(p);
 }
 
@@ -72,8 +87,8 @@ protected:
         chat::shutdown();
     }
 
-    void start(int serverMode) {
-        mBase = makeBase(serverMode);
+    void start(int serverMode, const char* corporation = "") {
+        mBase = makeBase(serverMode, corporation);
         gameAPI::gStarBase = mBase.get();
         game::init(mBase->getMode());
         ASSERT_TRUE(game::isStarted());
@@ -111,6 +126,74 @@ TEST_F(SessionChatTest, AChatStillConnectingIsRefreshedNotConnectedAgain) {
     // The request in flight is the first one: a second init would have dropped it.
     EXPECT_TRUE(chat::isConnecting());
     EXPECT_EQ(mLog->count("is already connected"), 0);
+}
+
+test::ProsodyServer* gXmpp = nullptr;
+
+class SessionChatRoomsTest : public SessionChatTest {
+public:
+    static void SetUpTestSuite() {
+        SessionChatTest::SetUpTestSuite();
+        gXmpp = new test::ProsodyServer();
+        gXmpp->registerUser("u1", "pw-u1");
+    }
+    static void TearDownTestSuite() {
+        delete gXmpp;
+        gXmpp = nullptr;
+        SessionChatTest::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override {
+        SessionChatTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(gXmpp && gXmpp->start()) << "prosody did not start";
+        // One bundle trusts both local servers.
+        {
+            std::ofstream bundle("session_ca_bundle.pem");
+            bundle << std::ifstream(server->caFile()).rdbuf() << std::ifstream(gXmpp->caFile()).rdbuf();
+        }
+        network_settings::Settings settings = network_settings::get();
+        settings.caFile = "session_ca_bundle.pem";
+        network_settings::set(settings);
+        mAliveBefore = chat::XMPPImpl_native::getNumAlive();
+        test::ChatCredentials credentials;
+        credentials.jid = "u1@localhost";
+        credentials.password = "pw-u1";
+        credentials.port = gXmpp->port();
+        credentials.globalChat = kGlobalRoom;
+        server->answerChatCredentials(credentials);
+    }
+    void TearDown() override {
+        game::shutdown();
+        chat::shutdown();
+        EXPECT_TRUE(pump([&] { return chat::XMPPImpl_native::getNumAlive() == mAliveBefore; }))
+            << "a chat worker did not end";
+        SessionChatTest::TearDown();
+    }
+
+    int mAliveBefore = 0;
+};
+
+TEST_F(SessionChatRoomsTest, TheConnectedChatGetsTheGlobalRoomAndTheCorporationsRooms) {
+    struct Case {
+        const char* corporation;
+        const char* room;
+        const char* donate;
+    };
+    for (const Case c : {Case{"corp7", "corp7@conference.localhost", "donate_corp7@conference.localhost"},
+                         Case{"", "", ""}}) {
+        SCOPED_TRACE(c.corporation);
+        resetChat();
+        start(1, c.corporation);
+        ASSERT_TRUE(pump([] { return chat::isConnected() && *chat::getChatRoom(chat::rGlobal); }));
+        EXPECT_STREQ(chat::getChatRoom(chat::rGlobal), kGlobalRoom);
+        EXPECT_STREQ(chat::getChatRoom(chat::rCorporation), c.room);
+        EXPECT_STREQ(chat::getChatRoom(chat::rCorporationDonate), c.donate);
+        game::shutdown();
+        chat::shutdown();
+        ASSERT_TRUE(pump([&] { return chat::XMPPImpl_native::getNumAlive() == mAliveBefore; }));
+    }
 }
 
 }  // namespace

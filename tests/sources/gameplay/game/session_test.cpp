@@ -213,6 +213,15 @@ TEST_F(SessionTest, ScriptEventsWhileTheSessionRuns) {
     loadSessionBase(ownProfile());
     arrive();
     takeCalls();
+    // The window's deactivation saves the profiles only once the base runs.
+    EventManager::instance()->sendEvent(EVENT_APP_DEACTIVATED, nullptr);
+    EXPECT_TRUE(takeCalls().empty());
+    sendLoadingFinished(0);
+    takeCalls();
+    EventManager::instance()->sendEvent(EVENT_APP_DEACTIVATED, nullptr);
+    EXPECT_EQ(takeCalls(), Calls{"onSaveProfile"});
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(documentsRoot()) / "profile.plist"));
+
     gameAPI::profile::PlayerFound found;
     found.playerId = "p-7";
     found.online = true;
