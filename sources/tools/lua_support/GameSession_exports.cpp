@@ -2,8 +2,6 @@
 
 #include "sources/tools/lua_support/GameSession_exports.h"
 
-#include <memory>
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -16,16 +14,21 @@
 
 namespace {
 
-// The handler of the current scene; each scene's load replaces it whole.
-std::unique_ptr<lua_support::GameApiHandler> gHandler;
+// The handler of the current scene; each scene's load replaces it whole. Freed by the
+// session's shutdown, never by the program's static destruction (the script state and
+// the live-object registry may be gone by then).
+lua_support::GameApiHandler* gHandler = nullptr;
 
-void attachEventHandler(gameAPI::StarBase& base, gameAPI::StarBaseView& map) {
-    gHandler.reset();
-    gHandler = std::make_unique<lua_support::GameApiHandler>(&map);
-    gHandler->attach(base);
+void releaseEventHandler() {
+    delete gHandler;
+    gHandler = nullptr;
 }
 
-void releaseEventHandler() { gHandler.reset(); }
+void attachEventHandler(gameAPI::StarBase& base, gameAPI::StarBaseView& map) {
+    releaseEventHandler();
+    gHandler = new lua_support::GameApiHandler(&map);
+    gHandler->attach(base);
+}
 
 void pushStarBase(lua_State* L, gameAPI::StarBase* base) { lua::push(L, base); }
 
