@@ -1,12 +1,11 @@
 #include "network/GSProtocol/private/NetworkAPICurl.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "core/prerequisites.h"
 #include "core/task.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "network/stream/curl_library.h"
 
 NetworkAPICurl::~NetworkAPICurl() {
     EventManager::instance()->unregisterListener(EVENT_TASK_FINISHED, this);
@@ -15,13 +14,13 @@ NetworkAPICurl::~NetworkAPICurl() {
             std::lock_guard<std::mutex> lock(mLock);
             mStop = true;
         }
-        curl_multi_wakeup(mMulti);
+        mCurl->multiWakeup(mMulti);
         mWorker.join();
     }
     // The worker is gone: its shares go with the handles it held.
     for (std::vector<AsyncRequest*>* list : {&mIncoming, &mTransfers}) {
         for (AsyncRequest* ar : *list) {
-            if (ar->inMulti) curl_multi_remove_handle(mMulti, ar->handle);
+            if (ar->inMulti) mCurl->multiRemoveHandle(mMulti, ar->handle);
             ar->inMulti = false;
             if (--ar->owners == 0) destroyAsync(ar);
         }
@@ -35,31 +34,37 @@ NetworkAPICurl::~NetworkAPICurl() {
         if (--ar->owners == 0) destroyAsync(ar);
     }
     mRunning.clear();
-    if (mMulti) curl_multi_cleanup(mMulti);
+    if (mMulti) mCurl->multiCleanup(mMulti);
 }
 
-bool NetworkAPICurl::init() {
-    if (!quv_curl::init()) return false;
-    mMulti = curl_multi_init();
-    if (!mMulti) {
+// The multi and its worker wait for the first request: nothing of libcurl is needed
+// before then.
+bool NetworkAPICurl::init() { return quv_curl::init(); }
+
+bool NetworkAPICurl::startWorker() {
+    if (mWorker.joinable()) return true;
+    mCurl = quv_curl::library();
+    if (!mCurl) return false;
+    if (!mMulti && !(mMulti = mCurl->multiInit())) {
         QUV_LOG_ERROR("Fail to create the curl multi handle!\n");
         return false;
     }
     // Connections stay open for the next requests of a parallel queue as well.
-    curl_multi_setopt(mMulti, CURLMOPT_MAXCONNECTS, 64L);
+    mCurl->multiSetopt(mMulti, CURLMOPT_MAXCONNECTS, 64L);
     mWorker = std::thread([this] { workerLoop(); });
     return true;
 }
 
 void NetworkAPICurl::destroyAsync(AsyncRequest* ar) {
     if (ar->handle) quv_curl::freeHandle(ar->handle);
-    if (ar->headers) curl_slist_free_all(ar->headers);
+    // A header list came from the library, which is open then.
+    if (ar->headers) quv_curl::library()->slistFreeAll(ar->headers);
     delete ar;
 }
 
 #define SETOPT(h, opt, value)                                                                                        \
     do {                                                                                                             \
-        CURLcode res_ = curl_easy_setopt((h), (opt), (value));                                                       \
+        CURLcode res_ = mCurl->easySetopt((h), (opt), (value));                                                      \
         if (res_ != CURLE_OK) {                                                                                      \
             QUV_CURL_LOG_SETOPT_FAILURE((unsigned)(opt), (int)res_);                                   \
             ok = false;                                                                                              \
@@ -84,8 +89,14 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
         return false;
     }
     ar->handle = h;
-    ar->headers = curl_slist_append(ar->headers, "Content-Type:application/octet-stream");
-    ar->headers = curl_slist_append(ar->headers, "Expect:");
+    // The handle opened libcurl; the worker starts with the first request.
+    if (!startWorker()) {
+        QUV_LOG_ERROR("Couldn't add Request to perform, no transfer worker! Url is '%s'.\n", ar->url.c_str());
+        destroyAsync(ar);
+        return false;
+    }
+    ar->headers = mCurl->slistAppend(ar->headers, "Content-Type:application/octet-stream");
+    ar->headers = mCurl->slistAppend(ar->headers, "Expect:");
 
     bool ok = true;
     long timeout = request->queue ? request->queue->timeout : 0;
@@ -103,8 +114,7 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     SETOPT(h, CURLOPT_WRITEFUNCTION, writeAnswer);
     SETOPT(h, CURLOPT_WRITEDATA, ar);
     SETOPT(h, CURLOPT_PRIVATE, ar);
-    if (!ok || !mWorker.joinable()) {
-        if (ok) QUV_LOG_ERROR("Couldn't add Request to perform, no transfer worker! Url is '%s'.\n", ar->url.c_str());
+    if (!ok) {
         destroyAsync(ar);
         return false;
     }
@@ -115,7 +125,7 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
         ar->owners = 2;  // the worker's share
         mIncoming.push_back(ar);
     }
-    curl_multi_wakeup(mMulti);
+    mCurl->multiWakeup(mMulti);
     mRunning.push_back(ar);
     return true;
 }
@@ -144,7 +154,7 @@ bool NetworkAPICurl::releaseRequest(GSRequest* request) {
     }
     // A transfer still running is taken out of the multi by the worker at once.
     if (last) destroyAsync(ar);
-    else curl_multi_wakeup(mMulti);
+    else mCurl->multiWakeup(mMulti);
     return true;
 }
 
@@ -152,7 +162,7 @@ bool NetworkAPICurl::releaseRequest(GSRequest* request) {
 void NetworkAPICurl::onEvent(uint8_t, void*) {}
 
 void NetworkAPICurl::endTransfer(AsyncRequest* ar, int curlCode) {
-    if (ar->inMulti) curl_multi_remove_handle(mMulti, ar->handle);
+    if (ar->inMulti) mCurl->multiRemoveHandle(mMulti, ar->handle);
     ar->inMulti = false;
     ar->curlCode = curlCode;
     mTransfers.erase(std::remove(mTransfers.begin(), mTransfers.end(), ar), mTransfers.end());
@@ -175,7 +185,7 @@ void NetworkAPICurl::workerLoop() {
                 mTransfers.push_back(ar);
                 if (ar->abandoned.load()) {
                     endTransfer(ar, CURLE_ABORTED_BY_CALLBACK);
-                } else if (curl_multi_add_handle(mMulti, ar->handle) == CURLM_OK) {
+                } else if (mCurl->multiAddHandle(mMulti, ar->handle) == CURLM_OK) {
                     ar->inMulti = true;
                 } else {
                     endTransfer(ar, CURLE_FAILED_INIT);
@@ -189,19 +199,19 @@ void NetworkAPICurl::workerLoop() {
             }
         }
         int running = 0;
-        curl_multi_perform(mMulti, &running);
+        mCurl->multiPerform(mMulti, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(mMulti, &left)) {
+        while (CURLMsg* msg = mCurl->multiInfoRead(mMulti, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* h = msg->easy_handle;
             const int code = msg->data.result;
             AsyncRequest* ar = nullptr;
-            curl_easy_getinfo(h, CURLINFO_PRIVATE, &ar);
+            mCurl->easyGetinfo(h, CURLINFO_PRIVATE, &ar);
             if (!ar) continue;
             std::lock_guard<std::mutex> lock(mLock);
             endTransfer(ar, code);
         }
-        curl_multi_poll(mMulti, nullptr, 0, 1000, nullptr);
+        mCurl->multiPoll(mMulti, nullptr, 0, 1000, nullptr);
     }
 }
 
@@ -216,10 +226,10 @@ void NetworkAPICurl::update(float) {
         if (ar->cancelled.load() || !mListener || !ar->request) continue;
         CURL* h = ar->handle;
         long httpCode = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpCode);
+        mCurl->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &httpCode);
         int curlCode = ar->curlCode;
         int result = networkResultFromCurl(curlCode);
-        const char* errorText = result == nrOK ? "" : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        const char* errorText = result == nrOK ? "" : quv_curl::errorText(curlCode);
         GSRequest* request = ar->request;
         quv_curl::getTimings(h, request->timings);
         if (request->responseData) {
@@ -238,7 +248,7 @@ double NetworkAPICurl::getRequestTime(GSRequest* request) {
     AsyncRequest* ar = static_cast<AsyncRequest*>(request->api);
     if (!QUV_CHECK(ar->finished.load())) return 0.0;
     double t = 0.0;
-    if (!ar->handle || curl_easy_getinfo(ar->handle, CURLINFO_STARTTRANSFER_TIME, &t) != CURLE_OK) return 0.0;
+    if (!ar->handle || mCurl->easyGetinfo(ar->handle, CURLINFO_STARTTRANSFER_TIME, &t) != CURLE_OK) return 0.0;
     return t;
 }
 
@@ -250,8 +260,8 @@ size_t NetworkAPICurl::writeAnswer(char* data, size_t size, size_t count, void* 
     MemoryBuffer& answer = ar->answer;
     if (answer.getSize() == 0) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(ar->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
-            length = 256;
+        const auto info = quv_curl::library()->easyGetinfo;
+        if (info(ar->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) length = 256;
         if (length > 0x7fffffff) length = 0x7fffffff;
         if (!answer.allocate(static_cast<uint32_t>(length))) return 0;
         answer.setFlag(MemoryBuffer::fResizable);

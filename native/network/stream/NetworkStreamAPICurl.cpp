@@ -1,9 +1,8 @@
 #include "network/stream/private/NetworkStreamAPICurl.h"
 
-#include <curl/curl.h>
-
 #include "core/prerequisites.h"
 #include "core/task.h"
+#include "network/stream/curl_library.h"
 #include "network/stream/network_stream.h"
 
 NetworkStreamAPICurl::~NetworkStreamAPICurl() {
@@ -13,17 +12,18 @@ NetworkStreamAPICurl::~NetworkStreamAPICurl() {
             task::ScopedLock lock(si->lock);
             delete si->request;
             si->request = nullptr;
-            workerDone = si->finished;
+            workerDone = si->finished || !si->task;
             si->abandoned = true;
         }
-        // A worker that has already ended cannot free the stream any more.
+        // A worker that has already ended (or never started) cannot free the stream any more.
         if (workerDone) freeStream(si);
     }
     mStreams.clear();
 }
 
 void NetworkStreamAPICurl::freeStream(StreamInfo* si) {
-    if (si->headers) curl_slist_free_all(si->headers);
+    // A header list or a handle came from the library, which is open then.
+    if (si->headers) quv_curl::library()->slistFreeAll(si->headers);
     if (si->curl) quv_curl::freeHandle(si->curl);
     delete si->request;
     task::deleteCriticalSection(si->lock);
@@ -39,18 +39,10 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
                         network_stream::urlForLog(url ? url : "(null)").c_str());
         return nullptr;
     }
-    CURL* curl = quv_curl::obtainHandle();
-    if (!curl) return nullptr;
-
     StreamInfo* si = new StreamInfo();
-    si->curl = curl;
     si->type = type;
+    si->resumeOffset = resumeOffset;
     si->lock = task::createCriticalSection();
-    if (type == Request::tDownload && resumeOffset > 0) {
-        char range[64];
-        snprintf(range, sizeof(range), "Range:bytes=%ld-", static_cast<long>(resumeOffset));
-        si->headers = curl_slist_append(nullptr, range);
-    }
     si->request = new Request();
     si->request->type = type;
     si->request->url = url ? url : "";
@@ -63,7 +55,7 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
         }
     }
     mStreams.add(si);
-    if (!setupCurl(si) || !(si->task = task::create(workerBody, si, "quv_curl_stream"))) {
+    if (!mHeld && !startStream(si)) {
         mStreams.removeAt(mStreams.size() - 1);
         freeStream(si);
         return nullptr;
@@ -71,9 +63,19 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
     return si->request;
 }
 
+bool NetworkStreamAPICurl::startStream(StreamInfo* si) {
+    if (!(si->curl = quv_curl::obtainHandle())) return false;
+    if (si->type == Request::tDownload && si->resumeOffset > 0) {
+        char range[64];
+        snprintf(range, sizeof(range), "Range:bytes=%ld-", static_cast<long>(si->resumeOffset));
+        si->headers = quv_curl::library()->slistAppend(nullptr, range);
+    }
+    return setupCurl(si) && (si->task = task::create(workerBody, si, "quv_curl_stream")) != nullptr;
+}
+
 #define STREAM_SETOPT(h, opt, value)                                                                              \
     do {                                                                                                          \
-        CURLcode res_ = curl_easy_setopt((h), (opt), (value));                                                    \
+        CURLcode res_ = setopt((h), (opt), (value));                                                              \
         if (res_ != CURLE_OK) {                                                                                   \
             QUV_CURL_LOG_SETOPT_FAILURE((unsigned)(opt), (int)res_);                                   \
             return false;                                                                                         \
@@ -83,6 +85,7 @@ NetworkStreamAPI::Request* NetworkStreamAPICurl::createRequest(int type, const c
 bool NetworkStreamAPICurl::setupCurl(StreamInfo* si) {
     if (!QUV_CHECK(si && si->curl && si->request)) return false;
     CURL* h = si->curl;
+    const auto setopt = quv_curl::library()->easySetopt;
     bool download = si->type == Request::tDownload;
     bool upload = si->type == Request::tUpload;
     curl_off_t limit = static_cast<curl_off_t>(mSpeedLimit);
@@ -138,13 +141,13 @@ size_t NetworkStreamAPICurl::transfer(char* data, size_t size, size_t count, voi
             si->total = static_cast<int32_t>(si->buffer.getSize());
         } else {
             curl_off_t length = 0;
-            if (curl_easy_getinfo(si->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            if (quv_curl::library()->easyGetinfo(si->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
                 si->total = static_cast<int32_t>(length);
         }
     }
     if (!upload && si->httpCode < 0) {
         long httpCode = 0;
-        if (curl_easy_getinfo(si->curl, CURLINFO_RESPONSE_CODE, &httpCode) == CURLE_OK)
+        if (quv_curl::library()->easyGetinfo(si->curl, CURLINFO_RESPONSE_CODE, &httpCode) == CURLE_OK)
             si->httpCode = static_cast<int32_t>(httpCode);
     }
     size_t bytes = size * count;
@@ -170,11 +173,12 @@ void* NetworkStreamAPICurl::workerBody(void* userData) {
         task::ScopedLock lock(si->lock);
         h = si->curl;
     }
-    CURLcode code = curl_easy_perform(h);
+    const quv_curl::Library& curl = *quv_curl::library();
+    CURLcode code = curl.easyPerform(h);
     long httpCode = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpCode);
+    curl.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &httpCode);
     curl_off_t length = -1;
-    if (si->type == Request::tSizeQuery) curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (si->type == Request::tSizeQuery) curl.easyGetinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     bool abandoned;
     {
         // The abandoned check and the finished mark happen under one lock, so exactly
@@ -196,6 +200,26 @@ void* NetworkStreamAPICurl::workerBody(void* userData) {
 void NetworkStreamAPICurl::update(float) {
     for (unsigned i = 0; i < mStreams.size();) {
         StreamInfo* si = mStreams[i];
+        if (!si->task) {
+            if (mHeld) {
+                ++i;
+                continue;
+            }
+            // Held until now: a stream cancelled meanwhile goes without a word, one that
+            // cannot start ends as failed.
+            if (!si->cancelled && startStream(si)) {
+                ++i;
+                continue;
+            }
+            if (!si->cancelled) {
+                QUV_LOG_ERROR("Fail to start stream request to url '%s'!\n",
+                              network_stream::urlForLog(si->request->url.c_str()).c_str());
+                mListener->onFinished(si->request, nrInternalError, 0, networkResultText(nrInternalError), -1);
+            }
+            mStreams.removeAt(i);
+            freeStream(si);
+            continue;
+        }
         bool remove = false;
         {
             task::ScopedLock lock(si->lock);
@@ -215,7 +239,7 @@ void NetworkStreamAPICurl::update(float) {
                     si->request->httpCode = si->httpCode;
                     if (si->type == Request::tSizeQuery) mListener->onProgress(si->request, 0, si->total);
                     quv_curl::getTimings(si->curl, si->request->timings);
-                    const char* text = si->result == nrOK ? "" : curl_easy_strerror(static_cast<CURLcode>(si->curlCode));
+                    const char* text = si->result == nrOK ? "" : quv_curl::errorText(si->curlCode);
                     mListener->onFinished(si->request, si->result, si->httpCode, text, si->curlCode);
                 }
                 remove = true;

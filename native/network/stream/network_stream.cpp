@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Vary.h"
+#include "core/event.h"
 #include "core/prerequisites.h"
 #include "network/stream/private/NetworkStreamAPICurl.h"
 #include "tools/MemoryBuffer.h"
@@ -35,6 +36,7 @@ public:
 };
 
 NetworkStreamAPI* gAPI = nullptr;
+NetworkStreamAPICurl* gCurlAPI = nullptr;  // the same object
 Listener gListener;
 // Downloads not yet ended; the ones still running at shutdown are freed there.
 std::vector<DownloadInfo*> gLive;
@@ -54,6 +56,12 @@ bool isStreamedErrorPage(NetworkStreamAPI::Request* request, const DownloadInfo*
 
 void updateHandler(float dt) {
     if (gAPI) gAPI->update(dt);
+}
+
+// The frame is drawn; it is shown before the next update starts the held transfers.
+void onFrameDrawn(uint8_t, void*) {
+    EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
+    if (gCurlAPI) gCurlAPI->setHeld(false);
 }
 
 // The user asked to stop: no callback of this download runs again.
@@ -176,15 +184,24 @@ bool init() {
         delete api;
         return false;
     }
-    gAPI = api;
+    gAPI = gCurlAPI = api;
     if (gDefaultManager) gDefaultManager->addHandler(updateHandler, 0);
     return true;
 }
 
+void holdUntilFrameDrawn() {
+    if (!gCurlAPI) return;
+    gCurlAPI->setHeld(true);
+    EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
+    EventManager::instance()->registerCallback(EVENT_RENDER_FRAME_END, onFrameDrawn);
+}
+
 void shutdown() {
     vary::removeHandler(updateHandler);
+    EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
     delete gAPI;
     gAPI = nullptr;
+    gCurlAPI = nullptr;
     for (DownloadInfo* info : gLive) delete info;
     gLive.clear();
 }

@@ -1,13 +1,12 @@
 #include "network/stream/quv_curl.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "core/prerequisites.h"
 #include "core/task.h"
 #include "network/network_settings.h"
+#include "network/stream/curl_library.h"
 
 const char* networkResultText(int result) {
     static const char* const kTexts[] = {"OK", "Network Error", "Timeout", "Internal Error"};
@@ -46,8 +45,8 @@ struct PtrOpt {
 };
 
 // Every handle leaves the pool in this state, whatever its previous user set.
-bool resetHandle(CURL* h) {
-    curl_easy_reset(h);
+bool resetHandle(const Library& curl, CURL* h) {
+    curl.easyReset(h);
     static const PtrOpt kPtrOpts[] = {
         {CURLOPT_URL, nullptr},           {CURLOPT_HTTPHEADER, nullptr},    {CURLOPT_WRITEFUNCTION, nullptr},
         {CURLOPT_WRITEDATA, nullptr},     {CURLOPT_READFUNCTION, nullptr},  {CURLOPT_READDATA, nullptr},
@@ -63,24 +62,25 @@ bool resetHandle(CURL* h) {
     CURLcode res = CURLE_OK;
     unsigned failed = 0;
     for (const PtrOpt& o : kPtrOpts) {
-        if ((res = curl_easy_setopt(h, o.option, o.value)) != CURLE_OK) {
+        if ((res = curl.easySetopt(h, o.option, o.value)) != CURLE_OK) {
             failed = o.option;
             break;
         }
     }
     for (unsigned i = 0; res == CURLE_OK && i < sizeof(kLongOpts) / sizeof(kLongOpts[0]); ++i) {
-        if ((res = curl_easy_setopt(h, kLongOpts[i].option, kLongOpts[i].value)) != CURLE_OK) failed = kLongOpts[i].option;
+        if ((res = curl.easySetopt(h, kLongOpts[i].option, kLongOpts[i].value)) != CURLE_OK) failed = kLongOpts[i].option;
     }
     // A redirect may not leave TLS: the request client re-sends its signed body to the target.
 #if LIBCURL_VERSION_NUM >= 0x075500
-    if (res == CURLE_OK && (res = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")) != CURLE_OK)
+    if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")) != CURLE_OK)
         failed = CURLOPT_REDIR_PROTOCOLS_STR;
 #else
-    if (res == CURLE_OK && (res = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, (long)CURLPROTO_HTTPS)) != CURLE_OK)
+    if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS, (long)CURLPROTO_HTTPS)) != CURLE_OK)
         failed = CURLOPT_REDIR_PROTOCOLS;
 #endif
     const char* caFile = network_settings::get().caFile.c_str();
-    if (res == CURLE_OK && *caFile && (res = curl_easy_setopt(h, CURLOPT_CAINFO, caFile)) != CURLE_OK) failed = CURLOPT_CAINFO;
+    if (res == CURLE_OK && *caFile && (res = curl.easySetopt(h, CURLOPT_CAINFO, caFile)) != CURLE_OK)
+        failed = CURLOPT_CAINFO;
     if (res != CURLE_OK) {
         QUV_CURL_LOG_SETOPT_FAILURE(failed, res);
         QUV_ASSERT(!"res");
@@ -92,19 +92,21 @@ bool resetHandle(CURL* h) {
 }  // namespace
 
 void logSetoptFailure(const char* file, const char* function, int line, unsigned option, int code) {
+    const Library* curl = library();
     quv_log(elError, file, function, line, "curl_easy_setopt '%u' failed with code '%d' and msg: '%s'!\n\n", option,
-            code, curl_easy_strerror(static_cast<CURLcode>(code)));
+            code, curl ? curl->easyStrerror(static_cast<CURLcode>(code)) : "");
 }
 
+const char* errorText(int code) {
+    const Library* curl = library();
+    return curl ? curl->easyStrerror(static_cast<CURLcode>(code)) : "CURL library is not loaded";
+}
+
+// libcurl itself is opened and initialised by the first handle asked for (library()).
 bool init() {
     if (gInited) return true;
     if (!gLock) gLock = task::createCriticalSection();
     if (!gLock) return false;
-    CURLcode res = curl_global_init(CURL_GLOBAL_ALL);
-    if (res != CURLE_OK) {
-        QUV_LOG_ERROR("Fail to initialize CURL library, error code is '%d'!\n", (int)res);
-        return false;
-    }
     gInited = true;
     return true;
 }
@@ -122,15 +124,18 @@ CURL* obtainHandle() {
             gFree.pop_back();
         }
     }
+    // Reported once by library(); every transfer asked for then fails.
+    const Library* curl = library();
+    if (!curl) return nullptr;
     if (!h) {
-        h = curl_easy_init();
+        h = curl->easyInit();
         if (!h) {
             QUV_LOG_WARNING("Fail to init curl handle!\n");
             return nullptr;
         }
     }
-    if (!resetHandle(h)) {
-        curl_easy_cleanup(h);
+    if (!resetHandle(*curl, h)) {
+        curl->easyCleanup(h);
         return nullptr;
     }
     task::ScopedLock lock(gLock);
@@ -142,7 +147,7 @@ void freeHandle(CURL* handle) {
     if (!handle) return;
     // Drop the previous user's options (headers, callbacks, user data) at once, so
     // nothing of theirs can be reached through a handle waiting in the pool.
-    curl_easy_reset(handle);
+    if (const Library* curl = library()) curl->easyReset(handle);
     task::ScopedLock lock(gLock);
     auto it = std::find(gActive.begin(), gActive.end(), handle);
     if (it == gActive.end()) {
@@ -165,16 +170,19 @@ int numFreeHandles() {
 
 bool getTimings(CURL* handle, NetworkTimings& t) {
     t.valid = 0;
+    const Library* curl = library();
+    if (!curl || !handle) return false;
     double lookup, connect, appConnect, preTransfer, startTransfer, total;
     curl_off_t down, up;
-    if (curl_easy_getinfo(handle, CURLINFO_NAMELOOKUP_TIME, &lookup) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME, &connect) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_APPCONNECT_TIME, &appConnect) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME, &preTransfer) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_STARTTRANSFER_TIME, &startTransfer) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &total) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_SPEED_DOWNLOAD_T, &down) != CURLE_OK ||
-        curl_easy_getinfo(handle, CURLINFO_SPEED_UPLOAD_T, &up) != CURLE_OK) {
+    const auto info = curl->easyGetinfo;
+    if (info(handle, CURLINFO_NAMELOOKUP_TIME, &lookup) != CURLE_OK ||
+        info(handle, CURLINFO_CONNECT_TIME, &connect) != CURLE_OK ||
+        info(handle, CURLINFO_APPCONNECT_TIME, &appConnect) != CURLE_OK ||
+        info(handle, CURLINFO_PRETRANSFER_TIME, &preTransfer) != CURLE_OK ||
+        info(handle, CURLINFO_STARTTRANSFER_TIME, &startTransfer) != CURLE_OK ||
+        info(handle, CURLINFO_TOTAL_TIME, &total) != CURLE_OK ||
+        info(handle, CURLINFO_SPEED_DOWNLOAD_T, &down) != CURLE_OK ||
+        info(handle, CURLINFO_SPEED_UPLOAD_T, &up) != CURLE_OK) {
         return false;
     }
     t.valid = 1;

@@ -23,10 +23,14 @@ int networkResultFromCurl(int curlCode);
 
 namespace quv_curl {
 
+// Readies the pool; libcurl itself is opened when the first handle is asked for, and
+// when it cannot be, every handle asked for is refused (logged once).
 bool init();
 CURL* obtainHandle();
 void freeHandle(CURL* handle);
 bool getTimings(CURL* handle, NetworkTimings& timings);
+// libcurl's text of one of its result codes.
+const char* errorText(int code);
 
 // Logs a refused curl_easy_setopt (option number, libcurl code and text) in the name
 // of the caller's file, function and line.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Vary.h"
+#include "core/event.h"
 #include "core/version.h"
 #include "network/stream/network_stream.h"
 #include "tests/support/LogCapture.h"
@@ -174,6 +175,43 @@ TEST_F(StreamTest, SeventeenthStreamIsRefusedAndDestroyingTheApiAbandonsRunningO
     pumpWorkersIdle();
     EXPECT_EQ(quv_curl::numActiveHandles(), 0);
     EXPECT_FALSE(gOut.finished);
+}
+
+TEST_F(StreamTest, HeldDownloadsStartWithTheUpdateAfterTheFirstDrawnFrame) {
+    std::string file = binary(5000);
+    server->addFile("h.bin", file);
+    network_stream::holdUntilFrameDrawn();
+    ASSERT_TRUE(network_stream::startRequestImpl(url("h.bin").c_str(), onComplete, onProgress, onChunk, 1234, nullptr));
+    for (int i = 0; i < 20; ++i) gDefaultManager->update(0.01f);
+    EXPECT_EQ(quv_curl::numActiveHandles(), 0);
+    // The frame is drawn but not yet shown: the start waits for the next update.
+    EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_END, nullptr);
+    EXPECT_EQ(quv_curl::numActiveHandles(), 0);
+    EXPECT_TRUE(server->downloads().empty());
+    EXPECT_FALSE(gOut.finished);
+
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_TRUE(gOut.success);
+    EXPECT_EQ(gOut.body, file.substr(1234));
+    auto downloads = server->downloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].range, "bytes=1234-");
+    // Lifted once: later downloads start at once.
+    gOut = Outcome();
+    ASSERT_TRUE(network_stream::startRequestImpl(url("h.bin").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    EXPECT_EQ(quv_curl::numActiveHandles(), 1);
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+}
+
+TEST_F(StreamTest, HeldDownloadsGoWithTheApiWithoutACallback) {
+    network_stream::holdUntilFrameDrawn();
+    ASSERT_TRUE(network_stream::startRequestImpl(url("a").c_str(), onComplete, nullptr, nullptr, 0, nullptr));
+    network_stream::shutdown();
+    // No stream is left to start and the hold's listener is gone with it.
+    EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_END, nullptr);
+    for (int i = 0; i < 5; ++i) gDefaultManager->update(0.01f);
+    EXPECT_FALSE(gOut.finished);
+    EXPECT_TRUE(server->downloads().empty());
 }
 
 TEST_F(StreamTest, BadStartsAreRefused) {

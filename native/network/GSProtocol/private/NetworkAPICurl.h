@@ -14,6 +14,9 @@
 
 struct curl_slist;
 typedef void CURLM;
+namespace quv_curl {
+struct Library;
+}  // namespace quv_curl
 
 class NetworkAPICurl : public NetworkAPI, public event::Listener {
 public:
@@ -50,6 +53,8 @@ public:
     size_t numRunning() const { return mRunning.size(); }
 
 private:
+    // Opens libcurl (when not yet open) and starts the multi's worker, once.
+    bool startWorker();
     void workerLoop();
     // Worker, under mLock: the handle leaves the multi and the worker's share goes.
     void endTransfer(AsyncRequest* ar, int curlCode);
@@ -59,6 +64,7 @@ private:
     NetworkAPI::Listener* mListener;
     std::vector<AsyncRequest*> mRunning;  // main thread
 
+    const quv_curl::Library* mCurl = nullptr;  // set with the worker
     CURLM* mMulti = nullptr;
     std::thread mWorker;
     std::mutex mLock;

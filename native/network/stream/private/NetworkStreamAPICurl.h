@@ -1,5 +1,7 @@
 #pragma once
 // The libcurl stream API: at most 16 transfers, each on a "quv_curl_stream" thread.
+// While held, transfers asked for wait (registered, cancellable) and start with the
+// first update after the hold is lifted; nothing of libcurl is touched until then.
 
 #include "core/containers/simple_array.h"
 #include "network/stream/NetworkStreamAPI.h"
@@ -28,6 +30,7 @@ public:
         bool finished = false;
         bool freshData = false;
         int32_t type = 0;
+        int64_t resumeOffset = 0;
         int32_t result = 4;
         int32_t httpCode = -1;
         int32_t curlCode = -1;
@@ -47,10 +50,13 @@ public:
         return true;
     }
     uint32_t getSpeedLimit() const override { return mSpeedLimit; }
+    void setHeld(bool held) { mHeld = held; }
 
     unsigned numStreams() const { return mStreams.size(); }
 
 private:
+    // Obtains the handle, sets it up and starts the worker; false leaves the stream to be freed.
+    bool startStream(StreamInfo* si);
     bool setupCurl(StreamInfo* si);
     static void* workerBody(void* userData);
     static size_t transfer(char* data, size_t size, size_t count, void* userData);
@@ -60,4 +66,5 @@ private:
     Listener* mListener;
     simple_array<StreamInfo*, kMaxStreams> mStreams;
     uint32_t mSpeedLimit = 0;
+    bool mHeld = false;
 };
