@@ -15,6 +15,8 @@ PACKAGES=(
   libglew-dev libglm-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   libopenal-dev nlohmann-json3-dev libsdl2-dev uuid-dev
+  # opened by the client at run time (not linked): libcurl.so.4
+  libcurl4
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev
   xvfb xauth prosody openssl
