@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Vary.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/map_objects.h"
 #include "sources/gameplay/map/map_grid.h"
@@ -207,6 +209,29 @@ TEST_F(MapObjectsTest, ARunningMineBoostIsAnnouncedRightAfterItsMinesTwin) {
     EXPECT_EQ(*(boosted - 1), "placed:titan_mine");
     EXPECT_EQ(*(boosted - 2), "bind:titan_mine:20");
     EXPECT_EQ(count(calls, "boost:"), 1);
+}
+
+TEST_F(MapObjectsTest, AnOwnBaseWithoutMercenaryBuildingsEndsItsStarPortsCooldown) {
+    const std::pair<uint32_t, const char*> documents[] = {
+        {4, "full/buildings"}, {5, "full/limited_time"}, {6, "full/mercenary"}, {7, "full/limits"},
+        {8, "full/mining"},    {9, "full/star_port"},    {10, "full/star_port_ship"}, {12, "full/units"},
+        {48, "full/level_limits"}};
+    for (const auto& [index, name] : documents) useDocument(index, name);
+    for (bool mercenaries : {true, false}) {
+        SCOPED_TRACE(mercenaries);
+        auto profile = ownProfile();
+        auto* port = starbase_test::addBuild(profile.mutable_star_base(), 20, Building::btStarPort, 1, 40, 40);
+        port->set_mercenaries_cooldown_end_time(1700003000);
+        if (mercenaries) starbase_test::addBuild(profile.mutable_star_base(), 30, Building::btShellSquadron, 1, 50, 50);
+        gameAPI::StarBase& base = loadSessionBase(profile);
+        auto* starPort = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
+        ASSERT_NE(starPort, nullptr);
+        ASSERT_NE(starPort->getMercenariesProcess(), nullptr);
+        game::createStarBaseObjects();
+        EXPECT_EQ(starPort->getMercenariesProcess() != nullptr, mercenaries);
+        game::getHooks().releaseEventHandler();
+        gDefaultManager->clearQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+    }
 }
 
 TEST_F(MapObjectsTest, ClassNamesOutsideTheTablesAreEmpty) {
