@@ -199,9 +199,10 @@ void StarBasePower::recalculateHp() {
         if (group == Building::bgTower)
             towerFactor =
                 factor(towerModulePercent(*mStarBase, type, "health")) * factor(passArtifactPercent(*this, type));
+        // Every building of the list is of its type, and the space platform has no health.
         for (const Building* b : list) {
             if (b->isSpace() != mSpace) continue;
-            const double hp = levelHealth(*b);
+            const double hp = Building::getInfo_health(type, b->getLevel());
             if (group == Building::bgTower) mTowersHp += towerFactor * hp;
             else if (group == Building::bgWall) mWallsHp += bonus * hp;
             else mBuildingsHp += bonus * hp;

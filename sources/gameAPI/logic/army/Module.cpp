@@ -140,10 +140,6 @@ void Module::loadAttributes() {
         if (bits & (1 << a)) mAttributes[a] = true;
 }
 
-bool Module::hasAttribute(int32_t attribute) const {
-    return attribute >= 0 && attribute < numAttributes && mAttributes[attribute];
-}
-
 bool Module::markSeen() {
     if (mUnseenCount <= 0 && !mUpgradeNotification) return false;
     mUnseenCount = 0;

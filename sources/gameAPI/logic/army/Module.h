@@ -116,7 +116,9 @@ public:
     bool markSeen();
     Listener* getListener() const { return mListener; }
     void setListener(Listener* listener) { mListener = listener; }
-    bool hasAttribute(int32_t attribute) const;
+    bool hasAttribute(int32_t attribute) const {
+        return attribute >= 0 && attribute < numAttributes && mAttributes[attribute];
+    }
 
     int32_t getAttributeValue(int32_t attribute, bool forHero) const;
     // Takes the parts of the next level and sets the end time; false (nothing changed)

@@ -379,11 +379,12 @@ double Building::levelHealth() const {
 }
 
 void Building::onLevelChanged() {
-    if (getBuildingType() == btSpacePlatform) {
+    const int32_t type = getBuildingType();
+    if (type == btSpacePlatform) {
         QUV_ASSERT(!"You should not request health for space platform!");
         mMaxHealth = 1.0;
     } else {
-        mMaxHealth = levelHealth();
+        mMaxHealth = getInfo_health(type, mLevel);
     }
     mHealth = mMaxHealth;
 }
