@@ -115,6 +115,8 @@ protected:
         strcpy(info.cachePath, "cache");
         gPlatformCallbacks.getParam = &test::deviceParam;
         ASSERT_TRUE(app::init(info));
+        // The program's first frame lets the downloads asked for during the start begin.
+        quv_sendEvent(EVENT_RENDER_FRAME_END);
         gPlatformCallbacks.showAlert = &fakeAlert;
         ASSERT_TRUE(root::init());
         // The chain reaches event 35 through the server; the next update posts event 5.
