@@ -27,6 +27,7 @@
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/script/root_exports.h"
+#include "sources/tools/lua_support/BigRequestLoader_exports.h"
 #include "sources/tools/lua_support/GameSession_exports.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseRequests_exports.h"
@@ -60,6 +61,7 @@ void registerModules() {
     registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
     registerStarBaseRequestExports();  // the scripts' star-base requests
     registerGameSessionSupport();      // the game session's globals and its script hooks
+    registerBigRequestLoaderExports(); // large cached requests
     registerPerfManagerExports();      // the performance tier and its content zips
     registerTextureModeExports();     // the entry module's texture-mode questions
 
