@@ -212,6 +212,8 @@ void StarBasePower::recalculateHp() {
 
 void StarBasePower::collectAmplifiers() {
     mAmplifiers.clear();
+    mAmplifiers.reserve(mStarBase->getBuildings(Building::btAmplifyingTower).size() +
+                        mStarBase->getBuildings(Building::btSpaceAmplifyingTower).size());
     for (int32_t type : {Building::btAmplifyingTower, Building::btSpaceAmplifyingTower}) {
         for (const Building* amplifier : mStarBase->getBuildings(type)) {
             if (amplifier->isSpace() != mSpace) continue;

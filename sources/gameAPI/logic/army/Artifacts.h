@@ -153,7 +153,11 @@ public:
     void clear();
 
     int32_t getArtifactsCount() const { return static_cast<int32_t>(mArtifacts.size()); }
-    Artifact* getArtifactByIndex(int32_t index) const { return at(mArtifacts, index); }
+    Artifact* getArtifactByIndex(int32_t index) const {
+        // Inline where the index is good: the power pass walks the list per hero and tower.
+        return index >= 0 && index < getArtifactsCount() ? mArtifacts[static_cast<size_t>(index)].get()
+                                                         : at(mArtifacts, index);
+    }
     int32_t getDuplicateArtifactsCount() const { return static_cast<int32_t>(mDuplicateArtifacts.size()); }
     Artifact* getDuplicateArtifactByIndex(int32_t index) const { return at(mDuplicateArtifacts, index); }
     int32_t getRemainingArtifactsCount() const { return static_cast<int32_t>(mRemainingArtifacts.size()); }

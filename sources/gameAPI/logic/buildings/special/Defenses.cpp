@@ -1,5 +1,6 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 
+#include <bit>
 #include <cstring>
 
 #include "builds.pb.h"
@@ -178,7 +179,17 @@ int32_t BaseTotem::getInfo_targetProperty(int32_t type, int32_t level) {
 }
 
 float BaseTotem::getInfo_actionRadius(int32_t type, int32_t level) {
-    return getLevelInfo(type, level).get("radius").getFloat(0.0f);
+    // Kept as the float's bits: every power pass reads it for every amplifier.
+    static LevelCache<numBuildingTypes> radii;
+    return std::bit_cast<float>(radii.get(type, level, [type, level](bool& clean) {
+        plist::Elem attr = getLevelInfo(type, level);
+        plist::Elem radius = attr.get("radius");
+        const int kind = radius.getType();
+        // Absent, it reads as 0 without a word, unless every missing key asserts.
+        if (radius.isNull() ? attr.isNull() || plist::gCheckForConsistancy : kind != plist::tInt && kind != plist::tFloat)
+            clean = false;
+        return std::bit_cast<int32_t>(radius.getFloat(0.0f));
+    }));
 }
 
 int32_t BaseTotem::getInfo_actionValue(int32_t type, int32_t level) {
