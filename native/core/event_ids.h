@@ -74,6 +74,9 @@
     X(EVENT_CONTENT_PROGRESS_CHANGED, 141)  /* none */                                                           \
     X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
     X(EVENT_CONTENT_DOWNLOAD_SIZE, 143)     /* the size in bytes as the pointer value */                         \
+    X(EVENT_VIDEO_PACK_DOWNLOADED, 145)     /* none: a video pack's archive was written */                       \
+    X(EVENT_VIDEO_PACK_REFUSED, 146)        /* none: a video pack waits for Wi-Fi */                             \
+    X(EVENT_IMAGE_WORKER_IDLE, 147)         /* none: the image worker handed back its last task */               \
     X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */                                   \
     X(EVENT_BASE_SIDE_SWITCHED, 149)        /* none: the own base switched between planet and space */
 
