@@ -3,7 +3,15 @@
 // whether the source reports revisions or not.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "core/plist/elements.h"
+#include "modules.pb.h"
+#include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -21,6 +29,8 @@ uint64_t gRevision = 1;
 
 plist::Elem trackedSource(uint32_t index) { return index < 64 ? plist::Elem(gDocuments[index]) : plist::Elem(); }
 uint64_t trackedRevision() { return gRevision; }
+// A module document of the test's own, behind the same source.
+std::unique_ptr<plist::Element> gModules;
 
 void setInt(plist::Elem elem, int32_t value) {
     ASSERT_EQ(elem.getType(), plist::tInt);
@@ -32,6 +42,7 @@ protected:
     void TearDown() override {
         for (plist::Element*& root : gDocuments) root = nullptr;
         StarBaseTest::TearDown();
+        gModules.reset();
     }
 
     // The fixture's documents, now through the source with revisions.
@@ -101,6 +112,52 @@ TEST_F(LevelCacheTest, AReplacedDocumentOrAReinstalledSourceIsReadAfresh) {
     setInt(plist::Elem(gDocuments[4]).get("titan_storage").getAt(1).get("health"), shipped + 5);
     gameAPI::cfg::setSource(&trackedSource, &trackedRevision);
     EXPECT_EQ(loadWithMine().findBuilding(3)->getMaxHealth(), shipped + 5);
+}
+
+// Module attributes are kept per type and tier like the level values: a changed list
+// shows at the next load, and a name that asserts is read, and asserted, at every load.
+TEST_F(LevelCacheTest, ModuleAttributesFollowTheDocumentAndABadNameAssertsAtEveryLoad) {
+    using gameAPI::Module;
+    std::ifstream in(std::string(STARBASE_DATA_DIR) + "/army/modules.plist", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    const auto useModules = [](const std::string& document) {
+        gModules.reset(plist::load(document.data(), static_cast<uint32_t>(document.size()), nullptr));
+        ASSERT_NE(gModules, nullptr);
+        gDocuments[34] = gModules.get();
+        ++gRevision;
+    };
+    trackFixtureDocuments();
+    useModules(text);
+
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    for (const auto& [type, tier] : {std::pair{Module::tUnitMarine, Module::tLegendary},
+                                     std::pair{Module::tTechNanoHeal, Module::tSimple}}) {
+        game_logic::modules::Module* record = profile.mutable_star_base()->mutable_modules()->add_modules();
+        record->set_type(static_cast<game_logic::modules::ModuleType>(type + 1));
+        record->set_tier(static_cast<game_logic::modules::ModuleTier>(tier + 1));
+    }
+    const auto marine = [](gameAPI::StarBase& base) {
+        return base.getInventory().getModuleByTypeAndTier(Module::tUnitMarine, Module::tLegendary);
+    };
+    for (int round = 0; round < 2; ++round) {
+        mLog->clear();
+        gameAPI::StarBase& base = load(profile);
+        ASSERT_NE(marine(base), nullptr);
+        EXPECT_TRUE(marine(base)->hasAttribute(Module::aRange));
+        EXPECT_TRUE(mLog->asserted("!\"Couldn't find atribute by name!\"")) << "round " << round;
+    }
+
+    std::string edited = text;
+    const std::string from = "<key>legendary</key><array><string>attack</string><string>health</string><string>range</string>";
+    const size_t at = edited.find(from);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, from.size(), "<key>legendary</key><array><string>attack</string><string>health</string>");
+    useModules(edited);
+    gameAPI::StarBase& base = load(profile);
+    ASSERT_NE(marine(base), nullptr);
+    EXPECT_FALSE(marine(base)->hasAttribute(Module::aRange));
+    EXPECT_TRUE(marine(base)->hasAttribute(Module::aHealth));
 }
 
 }  // namespace
