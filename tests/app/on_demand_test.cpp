@@ -2,11 +2,16 @@
 // the first call, the calls reach the real library, and a library that cannot be opened
 // gives one logged error and failed calls.
 #include <dlfcn.h>
+#include <fribidi.h>
 #include <gtest/gtest.h>
 #include <strophe.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <string>
+
+#include <jpeglib.h>
+#include <webp/decode.h>
 
 #include "app/on_demand.h"
 #include "tests/support/LogCapture.h"
@@ -63,6 +68,38 @@ TEST(OnDemand, StanzasBuiltThroughTheForwarders) {
     EXPECT_STREQ(xmpp_stanza_get_attribute(message, "to"), "a@example.org");
     xmpp_stanza_release(message);
     xmpp_ctx_free(ctx);
+}
+
+TEST(OnDemand, DecodersAndTextLayoutAnswerThroughTheForwarders) {
+    struct Case {
+        const char* soname;
+        void (*call)();
+    };
+    const Case cases[] = {
+        {"libjpeg.so.62", [] {
+             jpeg_error_mgr mgr{};
+             EXPECT_EQ(jpeg_std_error(&mgr), &mgr);
+             EXPECT_NE(mgr.error_exit, nullptr);  // the library's own
+         }},
+        {"libwebp.so.7", [] {
+             const uint8_t junk[16] = {'R', 'I', 'F', 'F'};
+             WebPBitstreamFeatures features;
+             // The library's own answer; without it the forwarder says "unsupported".
+             EXPECT_EQ(WebPGetFeatures(junk, sizeof(junk), &features), VP8_STATUS_BITSTREAM_ERROR);
+         }},
+        {"libfribidi.so.0", [] {
+             const FriBidiChar text[] = {'a', 0x05D0};  // Latin, then Hebrew
+             FriBidiCharType types[2] = {};
+             fribidi_get_bidi_types(text, 2, types);
+             EXPECT_EQ(types[0], FRIBIDI_TYPE_LTR);
+             EXPECT_EQ(types[1], FRIBIDI_TYPE_RTL);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(isLoaded(c.soname)) << c.soname;
+        c.call();
+        EXPECT_TRUE(isLoaded(c.soname)) << c.soname;
+    }
 }
 
 TEST(OnDemand, ALibraryThatCannotBeOpenedIsReportedOnce) {
