@@ -29,6 +29,7 @@
 #include "sources/root/script/root_exports.h"
 #include "sources/tools/lua_support/BigRequestLoader_exports.h"
 #include "sources/tools/lua_support/GameSession_exports.h"
+#include "sources/tools/lua_support/News_exports.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseRequests_exports.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
@@ -62,6 +63,7 @@ void registerModules() {
     registerStarBaseRequestExports();  // the scripts' star-base requests
     registerGameSessionSupport();      // the game session's globals and its script hooks
     registerBigRequestLoaderExports(); // large cached requests
+    registerNewsExports();             // the news
     registerPerfManagerExports();      // the performance tier and its content zips
     registerTextureModeExports();     // the entry module's texture-mode questions
 
