@@ -76,6 +76,8 @@ void answerGame(test::GsTestServer& server) {
     for (const char* path : {"proto_gs_api/star_base/owner/apply_actions",
                              "proto_gs_api/star_base/event_owner/apply_actions", "proto_gs_api/star_base/owner/set_key_value"})
         server.setAnswer(path, test::Answer{});
+    // No news, no private messages, no message of the day.
+    server.setAnswer("proto_gs_api/news/state", test::Answer{});
     test::Answer noChat;
     noChat.success = false;
     noChat.errorCode = 503;
