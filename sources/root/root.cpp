@@ -24,12 +24,15 @@
 #include "sources/affectors/affector_buffer.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
+#include "sources/gameAPI/protocol/news/news.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/network/GSProtocol/GSAsync.h"
 #include "sources/pages/ScriptPages.h"
+#include "sources/root/support_mail.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
@@ -253,6 +256,7 @@ bool init() {
     QUV_LOG_NOT_IN_BUILD("Game account");
     QUV_LOG_NOT_IN_BUILD("Privacy agreements and developer center");
     perf_manager::init();
+    gameAPI::big_request_loader::init();
 
     trackAttribute("performance", perf_manager::getPerfLevel());
     trackAttribute("memory", perf_manager::getMemLevel());
@@ -285,7 +289,9 @@ void startGame() {
 
     luaQuv::create();
 
-    QUV_LOG_NOT_IN_BUILD("Large requests, news, video packs, dates and remote images");
+    gameAPI::news::setSupportMailSender([] { sendSupportEmail(0, nullptr); });
+    gameAPI::news::init();
+    QUV_LOG_NOT_IN_BUILD("Video packs, dates and remote images");
     restartGame();
     updateHomeBuildInfo();
 }
@@ -377,12 +383,14 @@ void onEvent(uint8_t eventId, void* data) {
 
 void shutdown() {
     GameRestartChecker::stop();
-    QUV_LOG_NOT_IN_BUILD("Analytics, news and content package");
+    QUV_LOG_NOT_IN_BUILD("Analytics and content package");
+    gameAPI::news::shutdown();
     game::shutdownModule();  // a running session still talks to its scripts
     page_manager::shutdown();
     gameAPI::profile::shutdown();
     luaQuv::close();
     perf_manager::shutdown();
+    gameAPI::big_request_loader::shutdown();
     game::freeProfiles();
     for (uint8_t id : kAllEvents) events()->unregisterListener(id, nullptr, &onEvent);
     GameSpriteTemplate::removeAll();
