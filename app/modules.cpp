@@ -33,6 +33,7 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseRequests_exports.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/tools/lua_support/VideoRequestLoader_exports.h"
 #include "sources/tools/script/game_random_exports.h"
 #include "sources/tools/script/game_tools_exports.h"
 #include "sources/tools/script/popup_queue_exports.h"
@@ -64,6 +65,7 @@ void registerModules() {
     registerGameSessionSupport();      // the game session's globals and its script hooks
     registerBigRequestLoaderExports(); // large cached requests
     registerNewsExports();             // the news
+    registerVideoRequestLoaderExports();  // the video packs
     registerPerfManagerExports();      // the performance tier and its content zips
     registerTextureModeExports();     // the entry module's texture-mode questions
 
