@@ -459,6 +459,7 @@ const NewsInfo* getNews(int index) {
 }
 int32_t getLastRequestHour() { return static_cast<int32_t>(gLastRequestHour); }
 bool isRequesting() { return gStateRequest != nullptr; }
+int getNumPictureDownloads() { return static_cast<int>(gPictureDownloads.size()); }
 const char* getPlayerName() { return gPlayerName.c_str(); }
 bool isDebugRequest() { return gIsDebug; }
 

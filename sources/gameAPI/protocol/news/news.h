@@ -102,6 +102,7 @@ int getNumNews();
 const NewsInfo* getNews(int index);
 int32_t getLastRequestHour();
 bool isRequesting();
+int getNumPictureDownloads();  // pictures on their way
 const char* getPlayerName();
 bool isDebugRequest();
 

@@ -193,6 +193,19 @@ TEST_F(BigRequestTest, NamesThatWouldLeaveTheDocumentsFolderAreKeptInMemoryOnly)
     EXPECT_FALSE(documentExists("big_requests_v2.plist"));
 }
 
+TEST_F(BigRequestTest, AnErrorInTheCallbackIsLoggedWithTheFunctionsName) {
+    server->addFile("a.plist", doc("a"));
+    ASSERT_TRUE(run("function broken(failed, d) error('callback broke') end"));
+    EXPECT_TRUE(run("big_request_loader_setUrl('a', '" + url("a.plist") + "')"));
+    EXPECT_EQ(eval("big_request_loader_query('a', '_G', 'broken', false)"), "false");
+    ASSERT_TRUE(pump([&] { return state("a").dataValid; }));
+    EXPECT_TRUE(mLog->contains("broken"));
+    EXPECT_TRUE(mLog->contains("callback broke"));
+    // The document stays cached for the next query.
+    EXPECT_EQ(eval("big_request_loader_query('a', '_G', 'onDoc', false)"), "true");
+    EXPECT_EQ(eval("lastId"), "a");
+}
+
 TEST_F(BigRequestTest, EmptyNamesAndUrlsAreReportedAndChangeNothing) {
     EXPECT_EQ(eval("big_request_loader_query('', '_G', 'onDoc', false)"), "true");
     EXPECT_TRUE(mLog->asserted("name && *name"));

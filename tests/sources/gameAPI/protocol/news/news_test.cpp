@@ -108,18 +108,7 @@ protected:
         ASSERT_TRUE(pump([] { return !news::isRequesting(); }));
         pumpDownloads();
     }
-    void pumpDownloads() {
-        // Pictures come through the streams' per-frame update; a few frames after the
-        // server saw the last one, every completion has been handed back.
-        size_t seen = server->downloads().size();
-        int quiet = 0;
-        pump([&] {
-            const size_t now = server->downloads().size();
-            quiet = now == seen ? quiet + 1 : 0;
-            seen = now;
-            return quiet > 200;
-        });
-    }
+    void pumpDownloads() { ASSERT_TRUE(pump([] { return news::getNumPictureDownloads() == 0; })); }
     int stateRequests() { return server->count(kStatePath); }
     std::vector<test::ReceivedRequest> requests(const std::string& path) {
         std::vector<test::ReceivedRequest> out;
@@ -220,29 +209,28 @@ TEST_F(NewsTest, TheOwnBaseNamesThePlayerAndTheDebugFlagOnce) {
 }
 
 TEST_F(NewsTest, AnItemBecomesActiveWithItsPictureAndTheLaterOfEqualStartsComesFirst) {
-    server->addFile("a.png", png("a"));
-    server->addFile("b.png", png("b"));
+    server->addFile("a.png", png("a"), test::GsTestServer::FileMode::Stalled);
+    server->addFile("b.png", png("b"), test::GsTestServer::FileMode::Stalled);
     NewsServiceResponse answer;
     addItem(answer, "a", kNow - 100, "a.png");
     addItem(answer, "b", kNow - 100, "b.png");
-    addItem(answer, "c", kNow - 50, "c.png").set_player_see(true);  // its picture is missing
+    addItem(answer, "c", kNow - 50, "missing.png").set_player_see(true);  // in its window, never a picture
     answerWith(answer);
-    server->addFile("c.png", png("c"), test::GsTestServer::FileMode::Stalled);
 
     news::init();
     ASSERT_TRUE(pump([] { return !news::isRequesting(); }));
     // Nothing is active before its picture arrives.
     EXPECT_EQ(eval("news_hasNewNews()"), "false");
     EXPECT_EQ(eval("news_getNumNews()"), "0");
+    server->releaseStalls();
     ASSERT_TRUE(pump([] { return news::getNumActiveNews() == 2; }));
+    pumpDownloads();
     EXPECT_EQ(eval("news_getNewsName(0)"), "b");
     EXPECT_EQ(eval("news_getNewsName(1)"), "a");
-    EXPECT_EQ(gWaitingEvents, 0);  // c, in its window, still lacks its picture
-    server->releaseStalls();
-    ASSERT_TRUE(pump([] { return news::getNumActiveNews() == 3; }));
-    EXPECT_EQ(eval("news_getNewsName(0)"), "c");
-    EXPECT_GE(gWaitingEvents, 1);
+    EXPECT_EQ(eval("news_hasNewNews()"), "true");
+    EXPECT_EQ(gWaitingEvents, 0);  // c, in its window, lacks its picture
     EXPECT_TRUE(picture("a.png"));
+    EXPECT_FALSE(picture("c.png"));
     EXPECT_EQ(eval("news_getNewsTitle('a', 0)"), "title a");
     EXPECT_EQ(eval("news_getNewsStartTime('a')"), std::to_string(kNow - 100));
 }
@@ -278,6 +266,7 @@ TEST_F(NewsTest, AVoteIsSentOnceAndSeenIsSentEachTime) {
     answerWith(answer);
     startAndSettle();
     ASSERT_EQ(news::getNumActiveNews(), 1);
+    EXPECT_GE(gWaitingEvents, 1);  // its picture arrived: an unseen item waits
 
     EXPECT_EQ(eval("news_isNewsVoted('a')"), "false");
     EXPECT_EQ(eval("news_newsVote('a', true)"), "true");
@@ -356,6 +345,45 @@ TEST_F(NewsTest, PicturesThatAreNoPictureOrNamesThatLeaveTheFolderAreRefused) {
     settle();
     EXPECT_TRUE(picture("page.png"));
     EXPECT_EQ(news::getNumActiveNews(), 1);
+}
+
+TEST_F(NewsTest, PrivateMessagesAreShownOneAtATimeAndEachActionDismissesOne) {
+    NewsServiceResponse answer;
+    for (const char* id : {"pm1", "pm2"}) {
+        auto* m = answer.add_private_messages();
+        m->set_message_id(id);
+        m->set_value_2(0);
+        m->mutable_title()->set_text(std::string("title ") + id);
+        m->mutable_message()->set_text("d");
+        m->set_forum_url(std::string("https://forum.example/") + id);
+    }
+    answerWith(answer);
+    startAndSettle();
+    static int mails = 0;
+    mails = 0;
+    news::setSupportMailSender([] { ++mails; });
+
+    EXPECT_EQ(eval("news_getPrivateMessageTitle(0)"), "title pm1");
+    mLog->clear();
+    EXPECT_EQ(eval("news_getPrivateMessageTitle(18)"), "");
+    EXPECT_TRUE(mLog->asserted("language < numLanguages"));
+    EXPECT_EQ(eval("news_getPrivateMessageForumURL()"), "https://forum.example/pm1");
+    EXPECT_EQ(eval("news_openPrivateMessageForumAndPop()"), "true");
+    ASSERT_EQ(gOpened.size(), 1u);
+    EXPECT_EQ(gOpened[0], "https://forum.example/pm1");
+    EXPECT_EQ(eval("news_getPrivateMessageTitle(0)"), "title pm2");
+    EXPECT_EQ(eval("news_openPrivateMessageSupportAndPop()"), "true");
+    EXPECT_EQ(mails, 1);
+    EXPECT_EQ(eval("news_hasPrivateMessage()"), "false");
+    EXPECT_EQ(eval("news_popPrivateMessage()"), "false");
+    news::setSupportMailSender(nullptr);
+
+    ASSERT_TRUE(pump([&] { return requests("proto_gs_api/news/private_message_view").size() == 2; }));
+    EXPECT_EQ(param(requests("proto_gs_api/news/private_message_click_forum_thread").at(0), "message_id"), "pm1");
+    EXPECT_EQ(param(requests("proto_gs_api/news/private_message_click_support").at(0), "message_id"), "pm2");
+    const auto views = requests("proto_gs_api/news/private_message_view");
+    EXPECT_EQ(param(views[0], "message_id"), "pm1");
+    EXPECT_EQ(param(views[1], "message_id"), "pm2");
 }
 
 TEST_F(NewsTest, TheMessageOfTheDayIsDueOncePerPeriod) {
