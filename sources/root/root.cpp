@@ -25,8 +25,10 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
+#include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "sources/gameAPI/protocol/news/news.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -291,7 +293,10 @@ void startGame() {
 
     gameAPI::news::setSupportMailSender([] { sendSupportEmail(0, nullptr); });
     gameAPI::news::init();
-    QUV_LOG_NOT_IN_BUILD("Video packs, dates and remote images");
+    image_loader::init();
+    events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
+    events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
+    QUV_LOG_NOT_IN_BUILD("Dates");
     restartGame();
     updateHomeBuildInfo();
 }
@@ -385,6 +390,10 @@ void shutdown() {
     GameRestartChecker::stop();
     QUV_LOG_NOT_IN_BUILD("Analytics and content package");
     gameAPI::news::shutdown();
+    events()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, &gameAPI::video_request_loader::onEvent);
+    events()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, nullptr, &gameAPI::video_request_loader::onEvent);
+    gameAPI::video_request_loader::clear();
+    image_loader::shutdown();
     game::shutdownModule();  // a running session still talks to its scripts
     page_manager::shutdown();
     gameAPI::profile::shutdown();
