@@ -254,7 +254,8 @@ Material* createMaterial(const ImageInfos::ImageInfo* info) {
         return nullptr;
     }
     if (info->zipped) {
-        if (!QUV_CHECK(info->width != 0 && info->height != 0)) return material;
+        const ImageInfos::ImageInfo* imageInfo = info;
+        if (!QUV_CHECK(imageInfo->width != 0 && imageInfo->height != 0)) return material;
         Texture* texture = material->getTexture();
         if (!texture) return material;
         const auto spanX = static_cast<uint32_t>((material->getTexCoordX2() - material->getTexCoordX1()) *
