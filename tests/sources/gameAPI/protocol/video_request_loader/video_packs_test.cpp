@@ -1,5 +1,6 @@
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include "media/sound/SoundManager.h"
 #include "media/video/video_ffmpeg.h"
 #include "network/stream/network_stream.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "sources/tools/lua_support/VideoRequestLoader_exports.h"
 #include "tests/native/media/VideoFixture.h"
@@ -27,6 +31,22 @@ using test::GsTestServer;
 std::vector<uint8_t> gPosted;
 void record(uint8_t id, void*) { gPosted.push_back(id); }
 int gNetworkType = 1;
+
+// The scripts' game-API event handler as the star base sees it.
+struct HandlerView final : gameAPI::StarBaseView {
+    bool scripted = true;
+    std::vector<std::string> calls;
+    bool hasScriptObject() const override { return scripted; }
+    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override {
+        std::string call = method;
+        for (const auto& a : args) call += std::string(" ") + (a.text ? a.text : "?");
+        calls.push_back(call);
+    }
+    void callProcedure(const char*, int32_t, uint32_t) override {}
+    void createBuildingObject(gameAPI::Building&) override {}
+    bool createGarbageObject(gameAPI::Garbage&) override { return true; }
+    bool createDecorationObject(gameAPI::Decoration&) override { return true; }
+};
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -136,6 +156,11 @@ TEST_F(VideoPackTest, PackIsDownloadedMountedPlayedAndRemoved) {
     EXPECT_EQ(readFile("documents/offers/pack.zip"), pack);
     EXPECT_EQ(server->downloads().size(), 1u);
 
+    // A base that is not started: the pack's end reaches its handler.
+    game_logic::profile_data::ProfileData profile;
+    HandlerView view;
+    gameAPI::StarBase base(profile, &view);
+    gameAPI::gStarBase = &base;
     Material* material = loader::openAndPlayVideoPack("offers/pack.zip", "clip.mov", "tone.wav");
     ASSERT_NE(material, nullptr);
     ASSERT_NE(record->video, nullptr);
@@ -145,6 +170,8 @@ TEST_F(VideoPackTest, PackIsDownloadedMountedPlayedAndRemoved) {
     EXPECT_TRUE(waitForStatus(record->video, ::video::Status::Stopped));
     EXPECT_FALSE(test::video::gUploads.empty());
     test::video::watch(nullptr);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "onVideoPackFinished offers/pack.zip"), 1);
+    gameAPI::gStarBase = nullptr;
 
     {
         test::LogCapture log;
