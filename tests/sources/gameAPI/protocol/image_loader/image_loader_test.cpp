@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "common/config.h"
+#include "common/localization.h"
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
 #include "core/file/plist_file.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
 #include "network/stream/network_stream.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
+#include "special_offers.pb.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -82,6 +85,33 @@ struct Calls {
         return ok;
     }
 };
+
+void writeIndex(const std::filesystem::path& documents,
+                const std::vector<std::pair<std::string, std::string>>& urlsAndFormats, int64_t lastUse) {
+    plist::Element* root = plist::createArray("", nullptr);
+    for (const auto& [u, format] : urlsAndFormats) {
+        const plist::Elem d = plist::Elem(root).addDict("");
+        d.addString("url", u.c_str());
+        d.addString("ext", format.c_str());
+        d.addInt("w", 4);
+        d.addInt("h", 4);
+        d.addInt("lang", 0);
+        d.addInt("last_use", static_cast<int>(lastUse));
+    }
+    std::filesystem::create_directories(documents / "ild");
+    EXPECT_TRUE(tools::savePlistToFile(image_loader::kIndexPath, file::stDocuments, root, true));
+    delete root;
+}
+
+// Configuration document 0 with the platforms' switch of format variants.
+void setOptimisation(bool on) {
+    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n") +
+                             "<dict><key>image_optimization</key><dict><key>platforms</key><dict><key>win32</key>" +
+                             (on ? "<true/>" : "<false/>") + "</dict></dict></dict></plist>\n";
+    plist::Element* root = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
+    ASSERT_NE(root, nullptr);
+    config::set(config::ctConfig, root, "");
+}
 
 class ImageLoaderTest : public test::NetworkTest {
 protected:
@@ -326,6 +356,78 @@ TEST_F(ImageLoaderTest, NamesThatWouldLeaveTheCacheFolderAreRefused) {
     EXPECT_FALSE(image_loader::loadImage(infos, mCalls.make("cb")));
     EXPECT_FALSE(image_loader::loadImage(image_loader::makeImageInfos("https://h/a.png"), nullptr));
     EXPECT_EQ(image_loader::getNumCached(), 0);
+}
+
+TEST_F(ImageLoaderTest, CurrentLanguageVariantIsChosenWithEnglishAsTheFallback) {
+    const int before = localization::getCurrentLanguage();
+    localization::setLanguageSupported(localization::lRussian, true);
+    localization::setLanguageSupported(localization::lGerman, true);
+    image_loader::init();
+    server->addFile("en.png", pngBytes('e'));
+    server->addFile("de.png", pngBytes('d'));
+    ImageInfos infos;
+    ASSERT_TRUE(infos.add(url("de.png").c_str(), localization::lGerman, 0, 0, ""));
+    ASSERT_TRUE(infos.add(url("en.png").c_str(), localization::lEnglish, 0, 0, ""));
+
+    ASSERT_TRUE(localization::setLanguage(localization::lRussian, false));
+    ASSERT_TRUE(mCalls.load(infos, mCalls.make("ru")));
+    ASSERT_TRUE(localization::setLanguage(localization::lGerman, false));
+    ASSERT_TRUE(mCalls.load(infos, mCalls.make("de")));
+    ASSERT_TRUE(pump([&] { return mCalls.seen.size() == 2; }));
+    EXPECT_EQ(mCalls.seen, (std::vector<std::string>{"ru:" + url("en.png"), "de:" + url("de.png")}));
+    localization::_setLanguageImpl(before, false);
+}
+
+TEST_F(ImageLoaderTest, FormatVariantsFollowTheConfiguration) {
+    TextureLoader::setDeviceTextureExtension(".dds");
+    setOptimisation(false);
+    const std::string plain = "https://h/plain.png", packed = "https://h/tex.zip";
+    writeIndex(mDocuments, {{plain, ""}, {packed, ".dds"}}, kNow);
+    ImageInfos packedInfos;
+    ASSERT_TRUE(packedInfos.add(packed.c_str(), 0, 4, 4, ".dds"));
+    writeFile(mDocuments / packedInfos.at(0).unpackedPath.c_str(), "DDS picture");
+    writeFile(mDocuments / image_loader::makeImageInfos(plain.c_str()).at(0).filePath.c_str(), pngBytes('p'));
+
+    // Off: an entry of a format variant is dropped with its file.
+    image_loader::init();
+    EXPECT_EQ(image_loader::getState(plain.c_str()), image_loader::sReady);
+    EXPECT_EQ(image_loader::getState(packed.c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(mDocuments / packedInfos.at(0).unpackedPath.c_str()));
+
+    game_logic::special_offers::ResourceUrl message;
+    auto* hd = message.add_hd_urls();
+    hd->set_format("png");
+    hd->set_url("https://h/hd.png");
+    message.mutable_dds_url()->set_format("dds");
+    message.mutable_dds_url()->set_url(packed);
+    message.set_width(4);
+    message.set_height(4);
+    simple_string<512> chosen;
+    simple_string<256> format;
+    image_loader::selectResourceUrl(message, chosen, format);
+    EXPECT_STREQ(chosen.c_str(), "https://h/hd.png");
+    EXPECT_STREQ(format.c_str(), "");
+
+    // The configuration changes: the device's variant is taken.
+    setOptimisation(true);
+    uint64_t mask = 1;
+    quv_sendEvent(EVENT_CONFIGS_UPDATED, &mask);
+    image_loader::selectResourceUrl(message, chosen, format);
+    EXPECT_EQ(std::string(chosen.c_str()), packed);
+    EXPECT_STREQ(format.c_str(), ".dds");
+
+    game_logic::special_offers::LocalisedBackground background;
+    *background.mutable_url() = message;
+    background.set_language(game_logic::special_offers::GERMAN);
+    const ImageInfos fromBackground = image_loader::makeImageInfosFromLocalisedBackground(background);
+    ASSERT_EQ(fromBackground.size(), 1u);
+    EXPECT_EQ(fromBackground.at(0).lang, localization::lGerman);
+    EXPECT_TRUE(fromBackground.at(0).zipped);
+    EXPECT_EQ(fromBackground.at(0).width, 4u);
+
+    // An entry present with an empty address gives no picture.
+    message.mutable_dds_url()->set_url("");
+    EXPECT_TRUE(image_loader::makeImageInfosFromResourceUrl(message).empty());
 }
 
 TEST_F(ImageLoaderTest, EnglishAndLanguageLessVariantsGoToTheFront) {
