@@ -249,6 +249,11 @@ void setUrl(const char* name, const char* url) {
         QUV_LOG_ERROR("Big request URL for '%s' is too long\n", request->name.c_str());
         return;
     }
+    // Documents come only over TLS: no other scheme (file://, ftp://) reaches the transfer.
+    if (strncmp(url, "https://", 8) != 0) {
+        QUV_LOG_ERROR("Big request URL for '%s' is refused: it must start with https://\n", request->name.c_str());
+        return;
+    }
     request->url = url;
     if (request->waitingForUrl) {
         request->waitingForUrl = false;

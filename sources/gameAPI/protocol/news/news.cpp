@@ -251,7 +251,10 @@ void applyResponse(const NewsServiceResponse& answer) {
         item->forumUrl = n.forum_url().c_str();
         for (const auto& image : n.images()) {
             if (image.scale() != wantedScale) continue;
-            item->pictureUrl = image.url().c_str();
+            // Pictures come only over TLS: no other scheme (file://, ftp://) reaches the transfer.
+            if (image.url().compare(0, 8, "https://") == 0) item->pictureUrl = image.url().c_str();
+            else QUV_LOG_ERROR("News item '%s': its picture URL is refused, it must start with https://\n",
+                               item->name.c_str());
             break;
         }
         fillTexts(item->titles, n.title(), n.titles(), false);

@@ -213,6 +213,11 @@ TEST_F(BigRequestTest, EmptyNamesAndUrlsAreReportedAndChangeNothing) {
     EXPECT_TRUE(run("big_request_loader_setUrl('x', '')"));
     EXPECT_TRUE(mLog->asserted("url && *url"));
     EXPECT_EQ(brl::getNumRequests(), 0);
+    // Only TLS addresses: a local file is never read as a document.
+    EXPECT_TRUE(run("big_request_loader_setUrl('f', 'file:///etc/hostname')"));
+    EXPECT_TRUE(mLog->contains("must start with https://"));
+    EXPECT_EQ(eval("big_request_loader_query('f', '_G', 'onDoc', false)"), "false");
+    EXPECT_TRUE(state("f").waitingForUrl);
     EXPECT_EQ(calls(), 0);
 }
 

@@ -222,6 +222,12 @@ TEST_F(NewsTest, AnItemBecomesActiveWithItsPictureAndTheLaterOfEqualStartsComesF
     // Nothing is active before its picture arrives.
     EXPECT_EQ(eval("news_hasNewNews()"), "false");
     EXPECT_EQ(eval("news_getNumNews()"), "0");
+    // Both held pictures are asked for before they are let go.
+    ASSERT_TRUE(pump([&] {
+        int held = 0;
+        for (const auto& d : server->downloads()) held += d.path == "a.png" || d.path == "b.png";
+        return held == 2;
+    }));
     server->releaseStalls();
     ASSERT_TRUE(pump([] { return news::getNumActiveNews() == 2; }));
     pumpDownloads();
@@ -329,12 +335,14 @@ TEST_F(NewsTest, PicturesThatAreNoPictureOrNamesThatLeaveTheFolderAreRefused) {
     addItem(answer, "page", kNow - 100, "page.png");
     addItem(answer, "../escape", kNow - 100, "ok.png");
     addItem(answer, "sub/escape", kNow - 100, "ok.png");
+    addItem(answer, "local", kNow - 100, "ok.png").mutable_images(1)->set_url("file:///etc/hostname");
     answerWith(answer);
     startAndSettle();
     EXPECT_TRUE(mLog->contains("not a PNG picture"));
     EXPECT_TRUE(mLog->contains("News item name '../escape' is refused"));
     EXPECT_TRUE(mLog->contains("News item name 'sub/escape' is refused"));
-    EXPECT_EQ(news::getNumNews(), 1);
+    EXPECT_TRUE(mLog->contains("News item 'local': its picture URL is refused"));
+    EXPECT_EQ(news::getNumNews(), 2);
     EXPECT_FALSE(picture("page.png"));
     EXPECT_FALSE(std::filesystem::exists(mFolder / "documents" / "escape.png"));
     EXPECT_EQ(news::getNumActiveNews(), 0);
