@@ -430,6 +430,36 @@ TEST_F(ImageLoaderTest, FormatVariantsFollowTheConfiguration) {
     EXPECT_TRUE(image_loader::makeImageInfosFromResourceUrl(message).empty());
 }
 
+int gTasksEnded = 0;
+void countTaskEnd(uint8_t, void*) { ++gTasksEnded; }
+
+// Shutdown while the worker's thread runs leaves the worker to that thread, which frees it
+// with its pending work and calls nobody.
+TEST_F(ImageLoaderTest, ShutdownWithTheWorkerRunningCallsNobody) {
+    image_loader::init();
+    std::vector<ImageInfos> all;
+    for (int i = 0; i < 4; ++i) {
+        const std::string u = "https://h/ready" + std::to_string(i) + ".png";
+        all.push_back(image_loader::makeImageInfos(u.c_str()));
+        writeFile(mDocuments / all.back().at(0).filePath.c_str(), pngBytes('r'));
+        ASSERT_TRUE(mCalls.load(all.back(), mCalls.make(u)));
+    }
+    ASSERT_TRUE(image_loader::isWorkerRunning());
+    gTasksEnded = 0;
+    EventManager::instance()->registerCallback(EVENT_TASK_FINISHED, countTaskEnd);
+    image_loader::shutdown();
+    EXPECT_FALSE(image_loader::isWorkerRunning());
+    EXPECT_EQ(image_loader::getNumCached(), 0);
+    ASSERT_TRUE(pump([] { return gTasksEnded > 0; }));
+    EventManager::instance()->unregisterListener(EVENT_TASK_FINISHED, nullptr, countTaskEnd);
+    EXPECT_TRUE(mCalls.seen.empty());
+    // The index kept what was asked for.
+    std::vector<image_loader::IndexEntry> saved;
+    const std::string bytes = readFile(mDocuments / image_loader::kIndexPath);
+    ASSERT_TRUE(image_loader::parseIndex(bytes.data(), static_cast<uint32_t>(bytes.size()), saved));
+    EXPECT_EQ(saved.size(), 4u);
+}
+
 TEST_F(ImageLoaderTest, EnglishAndLanguageLessVariantsGoToTheFront) {
     ImageInfos infos;
     ASSERT_TRUE(infos.add("https://h/de.png", 2, 0, 0, ""));
