@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/event.h"
@@ -126,15 +127,14 @@ TEST_F(BigRequestTest, QueryWaitsForItsUrlThenCachesTheDocumentUnderItsVersion) 
 
 TEST_F(BigRequestTest, ATemporaryRequestIsNeverWrittenAndIsForgottenByAnOlderVersion) {
     server->addFile("tmp.plist", doc("tmp"));
-    EXPECT_TRUE(run("big_request_loader_setUrl('tmp', '" + url("tmp.plist") + "')"));
-    // setUrl adds a request that is not temporary: use a fresh name for the temporary one.
-    EXPECT_TRUE(run("big_request_loader_clear('tmp')"));
+    // The first query makes the request temporary (a setUrl first would make it a saved one).
     EXPECT_EQ(eval("big_request_loader_query('t2', '_G', 'onDoc', true)"), "false");
     EXPECT_TRUE(run("big_request_loader_setUrl('t2', '" + url("tmp.plist") + "')"));
     ASSERT_TRUE(waitCalls(1));
     EXPECT_EQ(eval("lastId"), "tmp");
     EXPECT_TRUE(state("t2").temporary);
     EXPECT_FALSE(documentExists("big_req_t2.plist"));
+    EXPECT_FALSE(documentExists("big_requests_v2.plist"));
     const int32_t version = state("t2").version;
     EXPECT_TRUE(run("big_request_loader_clear('missing')"));  // an unknown name does nothing
 
