@@ -93,7 +93,8 @@ void startStreamIfCan() {
     if (running >= 2) return;
     for (auto& c : gCache) {
         if (c->state != sQueued) continue;
-        QUV_LOG_INFO("Start download image with url '%s' (format - '%s').\n", network_stream::urlForLog(c->info.url.c_str()).c_str(),
+        QUV_LOG_INFO("Start download image with url '%s' (format - '%s').\n",
+                     network_stream::urlForLog(c->info.url.c_str()).c_str(),
                      c->info.format.empty() ? "png" : c->info.format.c_str());
         if (!network_stream::startRequestImpl(c->info.url.c_str(), nullptr, nullptr, nullptr, 0, onStreamFinished))
             continue;
@@ -247,7 +248,8 @@ Material* createMaterial(const ImageInfos::ImageInfo* info) {
         // request downloads it again instead of keeping it alive by its last use.
         CachedImage* image = findByUrl(info->url.c_str());
         if (image && image->state == sReady) {
-            QUV_LOG_ERROR("The stored picture of '%s' does not load; it is dropped\n", info->url.c_str());
+            QUV_LOG_ERROR("The stored picture of '%s' does not load; it is dropped\n",
+                          network_stream::urlForLog(info->url.c_str()).c_str());
             image->reset();
             gIndexChanged = true;
         }

@@ -9,6 +9,7 @@
 #include "core/file/file.h"
 #include "core/prerequisites.h"
 #include "core/task.h"
+#include "network/stream/network_stream.h"
 
 namespace image_loader {
 
@@ -133,10 +134,11 @@ void* AsyncWorker::threadEntry(void* self) {
 bool AsyncWorker::process(Task& t) {
     if (!t.data) return true;
     const char* path = t.info.filePath.c_str();
-    // Plain bytes must be a picture before they replace
-    // anything: an error page or a cut body never becomes the cached picture.
+    // Plain bytes must be a picture before they are stored: an error page is never taken
+    // for the cached picture.
     if (!t.info.zipped && !looksLikePicture(t.data, t.size)) {
-        QUV_LOG_ERROR("The download of '%s' is no picture; it is not stored\n", t.info.url.c_str());
+        QUV_LOG_ERROR("The download of '%s' is no picture; it is not stored\n",
+                      network_stream::urlForLog(t.info.url.c_str()).c_str());
         return false;
     }
     if (!file::writeData(file::stDocuments, path, t.data, t.size, true, false)) {
@@ -156,7 +158,8 @@ bool AsyncWorker::process(Task& t) {
         return false;
     }
     bool ok = looksLikePicture(unzipped, size);
-    if (!ok) QUV_LOG_ERROR("The archive of '%s' holds no picture; it is not stored\n", t.info.url.c_str());
+    if (!ok) QUV_LOG_ERROR("The archive of '%s' holds no picture; it is not stored\n",
+                      network_stream::urlForLog(t.info.url.c_str()).c_str());
     ok = ok && file::writeData(file::stDocuments, t.info.unpackedPath.c_str(), unzipped, size, true, false);
     free(unzipped);
     return ok;
