@@ -65,7 +65,8 @@ bool makeImageInfo(const char* url, int32_t lang, uint32_t width, uint32_t heigh
         snprintf(path, sizeof(path), "%s%s", out.filePath.c_str(), out.format.c_str());
         out.unpackedPath = path;
     }
-    return file::isConfinedName(out.filePath.c_str()) && (!out.zipped || file::isConfinedName(out.unpackedPath.c_str()));
+    return file::isConfinedName(out.filePath.c_str()) &&
+           (!out.zipped || file::isConfinedName(out.unpackedPath.c_str()));
 }
 
 bool ImageInfos::add(const char* url, int32_t lang, uint32_t width, uint32_t height, const char* format) {

@@ -206,7 +206,8 @@ TEST_F(ImageLoaderTest, AThirdPictureWaitsUntilOneOfTwoDownloadsEnds) {
     server->addFile("s2.png", pngBytes('2'), GsTestServer::FileMode::Stalled);
     server->addFile("s3.png", pngBytes('3'));
     const std::string u1 = url("s1.png"), u2 = url("s2.png"), u3 = url("s3.png");
-    for (const std::string& u : {u1, u2, u3}) ASSERT_TRUE(mCalls.load(image_loader::makeImageInfos(u.c_str()), mCalls.make(u)));
+    for (const std::string& u : {u1, u2, u3})
+        ASSERT_TRUE(mCalls.load(image_loader::makeImageInfos(u.c_str()), mCalls.make(u)));
     EXPECT_EQ(image_loader::getState(u1.c_str()), image_loader::sDownloading);
     EXPECT_EQ(image_loader::getState(u2.c_str()), image_loader::sDownloading);
     EXPECT_EQ(image_loader::getState(u3.c_str()), image_loader::sQueued);

@@ -296,8 +296,9 @@ TEST_F(VideoPackTest, ScriptFunctionsAnswerNilAndFalseForUnknownPacks) {
     ASSERT_NE(gLuaState, nullptr);
     lua_State* L = gLuaState;
     test::LogCapture log;
-    ASSERT_EQ(luaL_dostring(L, "return video_request_loader_openAndPlayVideoPack('none', 'clip.mov', 'tone.wav') == nil, "
-                               "video_request_loader_stopAndCloseVideoPack('none', true)"),
+    ASSERT_EQ(luaL_dostring(L,
+                            "return video_request_loader_openAndPlayVideoPack('none', 'clip.mov', 'tone.wav') == nil, "
+                            "video_request_loader_stopAndCloseVideoPack('none', true)"),
               0);
     EXPECT_TRUE(lua_toboolean(L, -2));
     EXPECT_TRUE(lua_isboolean(L, -1));
