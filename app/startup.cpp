@@ -14,6 +14,7 @@
 #include "core/quv_log.h"
 #include "graphics/Render.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
+#include "network/stream/network_stream.h"
 #include "platform/quv_platform.h"
 #include "platform/quv_window.h"
 #include "sources/root/root.h"
@@ -66,7 +67,11 @@ void prepareToStart() {
     // The first frame (the splash over the first page) waits neither for the main
     // target's storage nor for programs it does not draw with.
     Render::setQuickStart(true);
+    // Nor does it need the network: the downloads asked for during the start (the control
+    // parameters) begin once it is drawn, and libcurl is opened then.
+    network_stream::holdUntilFrameDrawn(true);
     app::init(info);
+    if (!Render::get()) network_stream::holdUntilFrameDrawn(false);  // no frame will say so
 
     if (Render* render = Render::get()) render->resize(quv_window::kClientWidth, quv_window::kClientHeight);
     QUV_LOG_NOT_IN_BUILD("Purchase center");

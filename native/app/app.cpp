@@ -213,9 +213,6 @@ bool init(const InitInfo& info) {
 
     // A stream API that cannot start is reported by network_stream::init and left out.
     network_stream::init();
-    // The first frame needs no network: downloads asked for during the start (the control
-    // parameters) begin once it is drawn, and libcurl is opened then.
-    if (Render::get()) network_stream::holdUntilFrameDrawn();
 
     network_settings::ClientIdentity identity = network_settings::identity();
     identity.deviceId = gInfo.deviceId;

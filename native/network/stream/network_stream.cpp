@@ -58,10 +58,20 @@ void updateHandler(float dt) {
     if (gAPI) gAPI->update(dt);
 }
 
+bool gHold = false;
+
+void applyHold();
+
 // The frame is drawn; it is shown before the next update starts the held transfers.
 void onFrameDrawn(uint8_t, void*) {
+    gHold = false;
+    applyHold();
+}
+
+void applyHold() {
     EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
-    if (gCurlAPI) gCurlAPI->setHeld(false);
+    if (gCurlAPI) gCurlAPI->setHeld(gHold);
+    if (gHold) EventManager::instance()->registerCallback(EVENT_RENDER_FRAME_END, onFrameDrawn);
 }
 
 // The user asked to stop: no callback of this download runs again.
@@ -186,18 +196,18 @@ bool init() {
     }
     gAPI = gCurlAPI = api;
     if (gDefaultManager) gDefaultManager->addHandler(updateHandler, 0);
+    if (gHold) applyHold();
     return true;
 }
 
-void holdUntilFrameDrawn() {
-    if (!gCurlAPI) return;
-    gCurlAPI->setHeld(true);
-    EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
-    EventManager::instance()->registerCallback(EVENT_RENDER_FRAME_END, onFrameDrawn);
+void holdUntilFrameDrawn(bool hold) {
+    gHold = hold;
+    applyHold();
 }
 
 void shutdown() {
     vary::removeHandler(updateHandler);
+    gHold = false;
     EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_END, nullptr, onFrameDrawn);
     delete gAPI;
     gAPI = nullptr;

@@ -22,9 +22,10 @@ using OnSizeKnown = void (*)(bool success, const char* url, int size);
 bool init();
 void shutdown();
 NetworkStreamAPI* getAPI();
-// Transfers asked for from now on wait until a frame has been drawn (engine event 12)
-// and start with the next update: a start draws its first frame without the network.
-void holdUntilFrameDrawn();
+// While held, downloads asked for wait (registered) and start with the first update
+// after a frame has been drawn (engine event 12), which lifts the hold: a start draws its
+// first frame without the network. May be asked before init; shutdown lifts it.
+void holdUntilFrameDrawn(bool hold);
 
 // Download addresses can name the player (the definitions request carries the account or
 // advertising id as its last path segment and the device uid in its query): the form for

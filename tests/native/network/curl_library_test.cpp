@@ -68,7 +68,7 @@ TEST_F(NoCurlTest, TransfersAreRefusedWithOneLoggedErrorAndStartsStillSucceed) {
     EXPECT_EQ(gCompletions, 0);
 
     // A download held through the first frame is accepted, and ends as failed when it starts.
-    network_stream::holdUntilFrameDrawn();
+    network_stream::holdUntilFrameDrawn(true);
     ASSERT_TRUE(network_stream::startRequestImpl(url.c_str(), onComplete, nullptr, nullptr, 0, nullptr));
     EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_END, nullptr);
     ASSERT_TRUE(pump([] { return gCompletions > 0; }));

@@ -180,7 +180,7 @@ TEST_F(StreamTest, SeventeenthStreamIsRefusedAndDestroyingTheApiAbandonsRunningO
 TEST_F(StreamTest, HeldDownloadsStartWithTheUpdateAfterTheFirstDrawnFrame) {
     std::string file = binary(5000);
     server->addFile("h.bin", file);
-    network_stream::holdUntilFrameDrawn();
+    network_stream::holdUntilFrameDrawn(true);
     ASSERT_TRUE(network_stream::startRequestImpl(url("h.bin").c_str(), onComplete, onProgress, onChunk, 1234, nullptr));
     for (int i = 0; i < 20; ++i) gDefaultManager->update(0.01f);
     EXPECT_EQ(quv_curl::numActiveHandles(), 0);
@@ -204,7 +204,7 @@ TEST_F(StreamTest, HeldDownloadsStartWithTheUpdateAfterTheFirstDrawnFrame) {
 }
 
 TEST_F(StreamTest, HeldDownloadsGoWithTheApiWithoutACallback) {
-    network_stream::holdUntilFrameDrawn();
+    network_stream::holdUntilFrameDrawn(true);
     ASSERT_TRUE(network_stream::startRequestImpl(url("a").c_str(), onComplete, nullptr, nullptr, 0, nullptr));
     network_stream::shutdown();
     // No stream is left to start and the hold's listener is gone with it.
@@ -212,6 +212,20 @@ TEST_F(StreamTest, HeldDownloadsGoWithTheApiWithoutACallback) {
     for (int i = 0; i < 5; ++i) gDefaultManager->update(0.01f);
     EXPECT_FALSE(gOut.finished);
     EXPECT_TRUE(server->downloads().empty());
+}
+
+TEST_F(StreamTest, AHoldAskedBeforeTheStartHoldsItsDownloadsUntilLifted) {
+    network_stream::shutdown();
+    network_stream::holdUntilFrameDrawn(true);
+    ASSERT_TRUE(network_stream::init());
+    server->addFile("b.bin", "body");
+    ASSERT_TRUE(network_stream::startRequestImpl(url("b.bin").c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+    for (int i = 0; i < 5; ++i) gDefaultManager->update(0.01f);
+    EXPECT_EQ(quv_curl::numActiveHandles(), 0);
+    // Lifted by hand (a start without a renderer draws no frame).
+    network_stream::holdUntilFrameDrawn(false);
+    ASSERT_TRUE(pump([] { return gOut.finished; }));
+    EXPECT_EQ(gOut.body, "body");
 }
 
 TEST_F(StreamTest, BadStartsAreRefused) {
