@@ -77,8 +77,8 @@ void pushReleased(uint32_t s) {
 
 void returnThreadSlots() {
     std::lock_guard<SlotLock> lock(gLiveLock);
-    // The first taken goes back last, so that the table hands them out in the order
-    // this thread would have.
+    // The one this thread would have taken next goes back last, on top: the table hands
+    // them out in the thread's order.
     for (uint32_t i = 0; i < tSlots.count; ++i) pushReleased(tSlots.slots[i]);
     tSlots.count = 0;
 }
