@@ -2,12 +2,14 @@
 // frame decodes none. (libpng stays linked: FreeType, which the start uses, needs it.)
 // When one cannot be opened, pictures of its kind fail to load. libjpeg's error jump
 // (longjmp) passes over these forwarders, which hold nothing that needs unwinding.
+#include <webp/decode.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+// after <cstdio>, which it needs
 #include <jpeglib.h>
-#include <webp/decode.h>
 
 #include "app/on_demand.h"
 
@@ -24,7 +26,9 @@ struct jpeg_error_mgr* jpeg_std_error(struct jpeg_error_mgr* err) {
     static void* const real = on_demand::symbol(gJpeg, "jpeg_std_error");
     if (real) return reinterpret_cast<decltype(&jpeg_std_error)>(real)(err);
     memset(err, 0, sizeof(*err));
-    err->format_message = [](j_common_ptr, char* buffer) { snprintf(buffer, JMSG_LENGTH_MAX, "libjpeg is not loaded"); };
+    err->format_message = [](j_common_ptr, char* buffer) {
+        snprintf(buffer, JMSG_LENGTH_MAX, "libjpeg is not loaded");
+    };
     return err;
 }
 
@@ -38,7 +42,9 @@ void jpeg_CreateDecompress(j_decompress_ptr cinfo, int version, size_t structsiz
 }
 
 void jpeg_destroy_decompress(j_decompress_ptr cinfo) { KORVESSA_ON_DEMAND(gJpeg, jpeg_destroy_decompress, , cinfo); }
-boolean jpeg_finish_decompress(j_decompress_ptr cinfo) { KORVESSA_ON_DEMAND(gJpeg, jpeg_finish_decompress, FALSE, cinfo); }
+boolean jpeg_finish_decompress(j_decompress_ptr cinfo) {
+    KORVESSA_ON_DEMAND(gJpeg, jpeg_finish_decompress, FALSE, cinfo);
+}
 
 void jpeg_mem_src(j_decompress_ptr cinfo, const unsigned char* inbuffer, unsigned long insize) {
     KORVESSA_ON_DEMAND(gJpeg, jpeg_mem_src, , cinfo, inbuffer, insize);
@@ -52,7 +58,9 @@ JDIMENSION jpeg_read_scanlines(j_decompress_ptr cinfo, JSAMPARRAY scanlines, JDI
     KORVESSA_ON_DEMAND(gJpeg, jpeg_read_scanlines, 0, cinfo, scanlines, max_lines);
 }
 
-boolean jpeg_start_decompress(j_decompress_ptr cinfo) { KORVESSA_ON_DEMAND(gJpeg, jpeg_start_decompress, FALSE, cinfo); }
+boolean jpeg_start_decompress(j_decompress_ptr cinfo) {
+    KORVESSA_ON_DEMAND(gJpeg, jpeg_start_decompress, FALSE, cinfo);
+}
 
 VP8StatusCode WebPGetFeaturesInternal(const uint8_t* data, size_t data_size, WebPBitstreamFeatures* features,
                                       int version) {

@@ -35,7 +35,7 @@ inline void* symbol(Library& lib, const char* name) {
 
 // The body of a forwarder: resolved once per function; `fallback` is the answer of a
 // failed call when the function cannot be had.
-#define KORVESSA_ON_DEMAND(lib, name, fallback, ...)                \
-    static void* const real = ::on_demand::symbol(lib, #name);      \
-    if (!real) return fallback;                                     \
+#define KORVESSA_ON_DEMAND(lib, name, fallback, ...)           \
+    static void* const real = ::on_demand::symbol(lib, #name); \
+    if (!real) return fallback;                                \
     return reinterpret_cast<decltype(&name)>(real)(__VA_ARGS__)

@@ -21,12 +21,16 @@ xmpp_ctx_t* xmpp_ctx_new(const xmpp_mem_t* mem, const xmpp_log_t* log) {
 
 void xmpp_ctx_free(xmpp_ctx_t* ctx) { KORVESSA_ON_DEMAND(gStrophe, xmpp_ctx_free, , ctx); }
 void xmpp_free(const xmpp_ctx_t* ctx, void* p) { KORVESSA_ON_DEMAND(gStrophe, xmpp_free, , ctx, p); }
-void xmpp_run_once(xmpp_ctx_t* ctx, unsigned long timeout) { KORVESSA_ON_DEMAND(gStrophe, xmpp_run_once, , ctx, timeout); }
+void xmpp_run_once(xmpp_ctx_t* ctx, unsigned long timeout) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_run_once, , ctx, timeout);
+}
 void xmpp_stop(xmpp_ctx_t* ctx) { KORVESSA_ON_DEMAND(gStrophe, xmpp_stop, , ctx); }
 
 xmpp_conn_t* xmpp_conn_new(xmpp_ctx_t* ctx) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_new, nullptr, ctx); }
 int xmpp_conn_release(xmpp_conn_t* conn) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_release, 0, conn); }
-xmpp_ctx_t* xmpp_conn_get_context(xmpp_conn_t* conn) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_get_context, nullptr, conn); }
+xmpp_ctx_t* xmpp_conn_get_context(xmpp_conn_t* conn) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_get_context, nullptr, conn);
+}
 int xmpp_conn_is_connected(xmpp_conn_t* conn) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_is_connected, 0, conn); }
 int xmpp_conn_is_connecting(xmpp_conn_t* conn) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_is_connecting, 0, conn); }
 int xmpp_conn_is_disconnected(xmpp_conn_t* conn) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_is_disconnected, 1, conn); }
@@ -39,15 +43,19 @@ int xmpp_conn_set_flags(xmpp_conn_t* conn, long flags) {
     KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_flags, XMPP_EINVOP, conn, flags);
 }
 
-void xmpp_conn_set_jid(xmpp_conn_t* conn, const char* jid) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_jid, , conn, jid); }
-void xmpp_conn_set_pass(xmpp_conn_t* conn, const char* pass) { KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_pass, , conn, pass); }
+void xmpp_conn_set_jid(xmpp_conn_t* conn, const char* jid) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_jid, , conn, jid);
+}
+void xmpp_conn_set_pass(xmpp_conn_t* conn, const char* pass) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_pass, , conn, pass);
+}
 
 void xmpp_conn_set_sockopt_callback(xmpp_conn_t* conn, xmpp_sockopt_callback callback) {
     KORVESSA_ON_DEMAND(gStrophe, xmpp_conn_set_sockopt_callback, , conn, callback);
 }
 
-int xmpp_connect_client(xmpp_conn_t* conn, const char* altdomain, unsigned short altport,
-                        xmpp_conn_handler callback, void* userdata) {
+int xmpp_connect_client(xmpp_conn_t* conn, const char* altdomain, unsigned short altport, xmpp_conn_handler callback,
+                        void* userdata) {
     KORVESSA_ON_DEMAND(gStrophe, xmpp_connect_client, XMPP_EINVOP, conn, altdomain, altport, callback, userdata);
 }
 
@@ -81,9 +89,15 @@ xmpp_stanza_t* xmpp_stanza_get_child_by_name(xmpp_stanza_t* stanza, const char* 
     KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_child_by_name, nullptr, stanza, name);
 }
 
-const char* xmpp_stanza_get_from(xmpp_stanza_t* stanza) { KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_from, nullptr, stanza); }
-char* xmpp_stanza_get_text(xmpp_stanza_t* stanza) { KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_text, nullptr, stanza); }
-const char* xmpp_stanza_get_type(xmpp_stanza_t* stanza) { KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_type, nullptr, stanza); }
+const char* xmpp_stanza_get_from(xmpp_stanza_t* stanza) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_from, nullptr, stanza);
+}
+char* xmpp_stanza_get_text(xmpp_stanza_t* stanza) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_text, nullptr, stanza);
+}
+const char* xmpp_stanza_get_type(xmpp_stanza_t* stanza) {
+    KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_get_type, nullptr, stanza);
+}
 
 int xmpp_stanza_set_attribute(xmpp_stanza_t* stanza, const char* key, const char* value) {
     KORVESSA_ON_DEMAND(gStrophe, xmpp_stanza_set_attribute, XMPP_EINVOP, stanza, key, value);

@@ -31,7 +31,9 @@ zip_int64_t zip_dir_add(zip_t* za, const char* name, zip_flags_t flags) {
     KORVESSA_ON_DEMAND(gZip, zip_dir_add, -1, za, name, flags);
 }
 
-int zip_error_code_zip(const zip_error_t* error) { KORVESSA_ON_DEMAND(gZip, zip_error_code_zip, ZIP_ER_INTERNAL, error); }
+int zip_error_code_zip(const zip_error_t* error) {
+    KORVESSA_ON_DEMAND(gZip, zip_error_code_zip, ZIP_ER_INTERNAL, error);
+}
 int zip_fclose(zip_file_t* zf) { KORVESSA_ON_DEMAND(gZip, zip_fclose, -1, zf); }
 
 zip_int64_t zip_file_add(zip_t* za, const char* name, zip_source_t* source, zip_flags_t flags) {

@@ -5,13 +5,14 @@
 #include <fribidi.h>
 #include <gtest/gtest.h>
 #include <strophe.h>
+#include <webp/decode.h>
 #include <zip.h>
 
 #include <cstdio>
 #include <string>
 
+// after <cstdio>, which it needs
 #include <jpeglib.h>
-#include <webp/decode.h>
 
 #include "app/on_demand.h"
 #include "tests/support/LogCapture.h"
@@ -76,18 +77,21 @@ TEST(OnDemand, DecodersAndTextLayoutAnswerThroughTheForwarders) {
         void (*call)();
     };
     const Case cases[] = {
-        {"libjpeg.so.62", [] {
+        {"libjpeg.so.62",
+         [] {
              jpeg_error_mgr mgr{};
              EXPECT_EQ(jpeg_std_error(&mgr), &mgr);
              EXPECT_NE(mgr.error_exit, nullptr);  // the library's own
          }},
-        {"libwebp.so.7", [] {
+        {"libwebp.so.7",
+         [] {
              const uint8_t junk[16] = {'R', 'I', 'F', 'F'};
              WebPBitstreamFeatures features;
              // The library's own answer; without it the forwarder says "unsupported".
              EXPECT_EQ(WebPGetFeatures(junk, sizeof(junk), &features), VP8_STATUS_BITSTREAM_ERROR);
          }},
-        {"libfribidi.so.0", [] {
+        {"libfribidi.so.0",
+         [] {
              const FriBidiChar text[] = {'a', 0x05D0};  // Latin, then Hebrew
              FriBidiCharType types[2] = {};
              fribidi_get_bidi_types(text, 2, types);

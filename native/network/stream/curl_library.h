@@ -6,25 +6,25 @@
 #include <curl/curl.h>
 
 // The libcurl functions the transports call: (member, libcurl name).
-#define QUV_CURL_FUNCTIONS(X)                                                                                 \
-    X(globalInit, curl_global_init)                                                                           \
-    X(easyInit, curl_easy_init)                                                                               \
-    X(easyCleanup, curl_easy_cleanup)                                                                         \
-    X(easyReset, curl_easy_reset)                                                                             \
-    X(easySetopt, curl_easy_setopt)                                                                           \
-    X(easyGetinfo, curl_easy_getinfo)                                                                         \
-    X(easyPerform, curl_easy_perform)                                                                         \
-    X(easyStrerror, curl_easy_strerror)                                                                       \
-    X(slistAppend, curl_slist_append)                                                                         \
-    X(slistFreeAll, curl_slist_free_all)                                                                      \
-    X(multiInit, curl_multi_init)                                                                             \
-    X(multiCleanup, curl_multi_cleanup)                                                                       \
-    X(multiSetopt, curl_multi_setopt)                                                                         \
-    X(multiAddHandle, curl_multi_add_handle)                                                                  \
-    X(multiRemoveHandle, curl_multi_remove_handle)                                                            \
-    X(multiPerform, curl_multi_perform)                                                                       \
-    X(multiPoll, curl_multi_poll)                                                                             \
-    X(multiWakeup, curl_multi_wakeup)                                                                         \
+#define QUV_CURL_FUNCTIONS(X)                      \
+    X(globalInit, curl_global_init)                \
+    X(easyInit, curl_easy_init)                    \
+    X(easyCleanup, curl_easy_cleanup)              \
+    X(easyReset, curl_easy_reset)                  \
+    X(easySetopt, curl_easy_setopt)                \
+    X(easyGetinfo, curl_easy_getinfo)              \
+    X(easyPerform, curl_easy_perform)              \
+    X(easyStrerror, curl_easy_strerror)            \
+    X(slistAppend, curl_slist_append)              \
+    X(slistFreeAll, curl_slist_free_all)           \
+    X(multiInit, curl_multi_init)                  \
+    X(multiCleanup, curl_multi_cleanup)            \
+    X(multiSetopt, curl_multi_setopt)              \
+    X(multiAddHandle, curl_multi_add_handle)       \
+    X(multiRemoveHandle, curl_multi_remove_handle) \
+    X(multiPerform, curl_multi_perform)            \
+    X(multiPoll, curl_multi_poll)                  \
+    X(multiWakeup, curl_multi_wakeup)              \
     X(multiInfoRead, curl_multi_info_read)
 
 namespace quv_curl {
