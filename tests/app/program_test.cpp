@@ -3,34 +3,21 @@
 // server up to the HUD (frames read back from the back buffer), and a clean shutdown.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/version.h"
-#include "tests/support/Pump.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/app/ProgramRun.h"
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::Picture;
+using test::readFile;
+using test::readPpm;
 
 std::string runCommand(const char* command) {
     std::string out;
@@ -42,104 +29,21 @@ std::string runCommand(const char* command) {
     return out;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::string rgb;
-    // Any lit pixel in [x0, x1) x [y0, y1).
-    bool litIn(int x0, int y0, int x1, int y1) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (!dark(x, y)) return true;
-        return false;
-    }
-    bool dark(int x, int y) const {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
-    }
-};
-
-Picture readPpm(const fs::path& p) {
-    Picture pic;
-    const std::string data = readFile(p);
-    int maxValue = 0, consumed = 0;
-    if (sscanf(data.c_str(), "P6 %d %d %d%n", &pic.width, &pic.height, &maxValue, &consumed) != 3) return pic;
-    pic.rgb = data.substr(size_t(consumed) + 1);
-    return pic;
-}
-
-pid_t spawn(const char* const* argv, const fs::path& folder, char* const* env) {
-    pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), env) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Stops a child with `signal` and answers its exit code (-1 unless it exited).
-int stop(pid_t& pid, int signal) {
-    int status = 0;
-    if (pid <= 0 || kill(pid, signal) != 0 || waitpid(pid, &status, 0) != pid) return -1;
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public test::ProgramRunTest {
 protected:
-    void SetUp() override {
-        mBase = test::scratchFolder();
-        ASSERT_FALSE(mBase.empty());
-        // The program's data root is "../data" from its working folder.
-        fs::create_directory_symlink(KORVESSA_DATA_DIR, mBase / "data");
-        fs::create_directories(mBase / "build");
-    }
-    void TearDown() override {
-        stop(mPid, SIGKILL);
-        stop(mServerPid, SIGKILL);
-    }
-    // Starts the stand-in server and adds the client's overrides it hands out to `env`.
-    bool startServer(std::vector<std::string>& env) {
-        const std::string settings = (mBase / "server.env").string();
-        const char* argv[] = {KORVESSA_LOCAL_SERVER, "--settings", settings.c_str(), nullptr};
-        mServerPid = spawn(argv, mBase, environ);
-        test::pumpUntil([&] { return fs::exists(settings); },
-                        {.maxSteps = 1500, .pauseMs = 20, .frame = test::noFrame});
-        std::istringstream lines(readFile(settings));
-        int overrides = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("KORVESSA_", 0) != 0) continue;
-            env.push_back(line);
-            ++overrides;
-        }
-        return overrides == 4;
-    }
     // The log line that the program writes once a screenshot is complete.
     bool waitForLog(const std::string& text, int seconds) {
-        return test::pumpUntil([&] { return readFile(mBase / "build/log.txt").find(text) != std::string::npos; },
-                               {.maxSteps = seconds * 20, .pauseMs = 50, .frame = test::noFrame});
+        return waitFor([&] { return log().find(text) != std::string::npos; }, seconds);
     }
-    fs::path mBase;
-    pid_t mPid = -1;
-    pid_t mServerPid = -1;
 };
 
 TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (strncmp(*e, "KORVESSA_", 9) != 0) env.push_back(*e);
-    }
-    ASSERT_TRUE(startServer(env)) << "the local game server did not hand out its settings";
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ASSERT_TRUE(startServer()) << "the local game server did not hand out its settings";
 
     // Frame 600 comes about five seconds after the start, well after loading through the
     // loopback server; the log's order below shows that it did.
     const std::string s0 = (mBase / "s0.ppm").string(), s600 = (mBase / "s600.ppm").string();
-    const char* argv[] = {KORVESSA_EXE, "--screenshot", s0.c_str(), "0", "--screenshot", s600.c_str(), "600", nullptr};
-    mPid = spawn(argv, mBase / "build", envp.data());
-    ASSERT_GT(mPid, 0);
+    ASSERT_TRUE(startProgram({"--screenshot", s0, "0", "--screenshot", s600, "600"}));
 
     ASSERT_TRUE(waitForLog("Screenshot written to '" + s600 + "'", 120)) << readFile(mBase / "build/log.txt");
 

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the real program as scripts/run.sh does: the stand-in game server first, whose
+// settings the client takes from its environment, then the program in a scratch folder
+// whose "../data" is the repository's data/. Frames come back as PPM screenshots.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+std::string readFile(const std::filesystem::path& p);
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::string rgb;
+    bool dark(int x, int y) const;
+    // Any lit pixel in [x0, x1) x [y0, y1).
+    bool litIn(int x0, int y0, int x1, int y1) const;
+    bool near(int x, int y, Rgb c) const;
+    // Pixels near `c`, and their centre when asked.
+    int count(Rgb c, int* cx = nullptr, int* cy = nullptr) const;
+};
+
+// An empty picture when the file is no complete P6 image.
+Picture readPpm(const std::filesystem::path& p);
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Starts the stand-in server with `extraArgs` and makes the program's environment:
+    // this process's minus its own KORVESSA_ settings, plus the four the server hands out.
+    bool startServer(const std::vector<std::string>& extraArgs = {});
+    // Starts the program in the build folder with `args` after the executable.
+    bool startProgram(const std::vector<std::string>& args);
+    std::string log() const;
+    bool waitFor(const std::function<bool()>& done, int seconds);
+    // Stops a child with `signal` and answers its exit code (-1 unless it exited).
+    static int stop(pid_t& pid, int signal);
+
+    std::filesystem::path mBase;
+    pid_t mPid = -1;
+    pid_t mServerPid = -1;
+
+private:
+    std::vector<std::string> mEnv;
+};
+
+}  // namespace test
