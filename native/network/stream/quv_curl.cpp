@@ -70,11 +70,17 @@ bool resetHandle(const Library& curl, CURL* h) {
     for (unsigned i = 0; res == CURLE_OK && i < sizeof(kLongOpts) / sizeof(kLongOpts[0]); ++i) {
         if ((res = curl.easySetopt(h, kLongOpts[i].option, kLongOpts[i].value)) != CURLE_OK) failed = kLongOpts[i].option;
     }
-    // A redirect may not leave TLS: the request client re-sends its signed body to the target.
+    // Neither an address from a server answer nor a redirect may leave TLS: a "file://"
+    // address would read the device's own files, and the request client re-sends its
+    // signed body to a redirect's target.
 #if LIBCURL_VERSION_NUM >= 0x075500
+    if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_PROTOCOLS_STR, "https")) != CURLE_OK)
+        failed = CURLOPT_PROTOCOLS_STR;
     if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")) != CURLE_OK)
         failed = CURLOPT_REDIR_PROTOCOLS_STR;
 #else
+    if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_PROTOCOLS, (long)CURLPROTO_HTTPS)) != CURLE_OK)
+        failed = CURLOPT_PROTOCOLS;
     if (res == CURLE_OK && (res = curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS, (long)CURLPROTO_HTTPS)) != CURLE_OK)
         failed = CURLOPT_REDIR_PROTOCOLS;
 #endif

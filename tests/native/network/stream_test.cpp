@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,20 @@ TEST_F(StreamTest, NotFoundIsAFailureInBothModes) {
     EXPECT_EQ(gOut.body, "");
     EXPECT_EQ(gOut.count, 0);
     EXPECT_TRUE(gOut.percents.empty());
+}
+
+TEST_F(StreamTest, AddressesOutsideTlsAreNotFetched) {
+    namespace fs = std::filesystem;
+    // A server answer naming a local file or plain HTTP must not reach either.
+    const fs::path local = fs::current_path() / "local.txt";
+    std::ofstream(local) << "the device's own file";
+    for (const std::string& address : {"file://" + local.string(), std::string("http://127.0.0.1:9/x")}) {
+        gOut = Outcome();
+        ASSERT_TRUE(network_stream::startRequestImpl(address.c_str(), nullptr, nullptr, nullptr, 0, onMemory));
+        ASSERT_TRUE(pump([] { return gOut.finished; })) << address;
+        EXPECT_FALSE(gOut.success) << address;
+        EXPECT_EQ(gOut.body.find("own file"), std::string::npos) << address;
+    }
 }
 
 TEST_F(StreamTest, ResumedDownloadSendsRangeAndReceivesTheRest) {
