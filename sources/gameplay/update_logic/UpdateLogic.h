@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sources/gameplay/battle/step_hash.h"
+
 class UpdateLogic {
 public:
     enum class LogicType : int32_t { ltBuilding = 0, ltUnit = 1, ltHero = 2, ltTech = 3, ltOther = 4 };
@@ -20,6 +22,9 @@ public:
     virtual int32_t getState() const { return stateAlive; }
     // 0 once the object has left the battle.
     virtual uint32_t getPresence() const { return 1; }
+    // Adds what the kind keeps between steps (timers, targets, health, buffs) to the
+    // battle's step hash; the base keeps nothing.
+    virtual void hash(battle::StepHash&) const {}
 
     // The registry reference of the map object's script object; -1 when none.
     int32_t getScriptRef() const { return mScriptRef; }

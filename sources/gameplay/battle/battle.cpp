@@ -1,0 +1,83 @@
+#include "sources/gameplay/battle/battle.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/quv_log.h"
+
+namespace battle {
+namespace {
+
+std::vector<Part>& parts() {
+    static std::vector<Part> gParts;
+    return gParts;
+}
+
+Battle* gCurrent = nullptr;
+
+}  // namespace
+
+void addPart(const Part& part) {
+    for (Part& p : parts()) {
+        if (std::strcmp(p.name, part.name) == 0) {
+            p = part;
+            return;
+        }
+    }
+    parts().push_back(part);
+}
+
+void removePart(const char* name) {
+    auto& list = parts();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (std::strcmp(it->name, name) == 0) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+Battle::~Battle() { end(); }
+
+void Battle::begin(uint64_t seed) {
+    if (gCurrent && gCurrent != this) gCurrent->end();
+    if (!mRunning) {
+        mPreviousSeeds = game_random::setSeedSource(&mSeeds);
+        mPreviousClock = game_random::setClockSource(this);
+    }
+    mRunning = true;
+    gCurrent = this;
+    mClock.reset();
+    mRandom.reseed(seed);
+    mNextUid = kFirstUid;
+    for (const Part& p : parts())
+        if (p.reset) p.reset();
+}
+
+void Battle::end() {
+    if (!mRunning) return;
+    game_random::setSeedSource(mPreviousSeeds);
+    game_random::setClockSource(mPreviousClock);
+    mRunning = false;
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Battle::hash(StepHash& h) const {
+    mClock.hash(h);
+    mRandom.hash(h);
+    h.add(mNextUid);
+    for (const Part& p : parts())
+        if (p.hash) p.hash(h);
+}
+
+Battle* current() { return gCurrent; }
+
+int32_t rand() {
+    if (!gCurrent) {
+        QUV_LOG_ERROR("battle rand() outside a battle\n");
+        return 0;
+    }
+    return gCurrent->random().rand();
+}
+
+}  // namespace battle

@@ -1,0 +1,73 @@
+#pragma once
+// One battle's deterministic frame: its clock, its random source, its uid counter and the
+// registries the logics keep, all reset when the battle begins. While a battle runs it is
+// the current one, and GameRandom deals its decks from the battle's seeds and spaces its
+// successes by battle time.
+//
+// Logics that keep state across objects (registries of units, technology uids, the heal
+// clock) add a part once at start-up, in a fixed order: its reset runs at every battle
+// start and its hash joins the step hash.
+
+#include <cstdint>
+
+#include "sources/gameplay/battle/battle_clock.h"
+#include "sources/gameplay/battle/battle_random.h"
+#include "sources/gameplay/battle/step_hash.h"
+#include "sources/tools/GameRandom.h"
+
+namespace battle {
+
+// The first uid a battle gives.
+constexpr uint32_t kFirstUid = 10000;
+
+struct Part {
+    const char* name = "";
+    void (*reset)() = nullptr;
+    void (*hash)(StepHash& h) = nullptr;
+};
+// Adds a part (the same name again replaces it in place); parts run in the order added.
+void addPart(const Part& part);
+void removePart(const char* name);
+
+class Battle : private GameRandomClock {
+public:
+    Battle() = default;
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+    ~Battle() override;
+
+    // Starts the battle: clock at 0 and speed 1, generator seeded with `seed`, uids from
+    // kFirstUid, every part reset; it becomes the current battle. Ends the previous one.
+    void begin(uint64_t seed);
+    // Gives GameRandom its own sources back; no battle is current.
+    void end();
+    bool isRunning() const { return mRunning; }
+
+    Clock& clock() { return mClock; }
+    const Clock& clock() const { return mClock; }
+    Random& random() { return mRandom; }
+    // The next object uid.
+    uint32_t nextUid() { return mNextUid++; }
+    uint32_t peekUid() const { return mNextUid; }
+
+    // Clock, generator, uid counter and every part, in that order.
+    void hash(StepHash& h) const;
+
+private:
+    double now() override { return mClock.getTime(); }
+
+    Clock mClock;
+    Random mRandom;
+    GeneratorSeeds mSeeds{mRandom.generator()};
+    uint32_t mNextUid = kFirstUid;
+    bool mRunning = false;
+    GameRandomSeeds* mPreviousSeeds = nullptr;
+    GameRandomClock* mPreviousClock = nullptr;
+};
+
+// The running battle; null outside one.
+Battle* current();
+// rand() of the running battle (0..32767); outside a battle 0, logged.
+int32_t rand();
+
+}  // namespace battle

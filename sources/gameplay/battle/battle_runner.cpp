@@ -1,0 +1,152 @@
+#include "sources/gameplay/battle/battle_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/live_object.h"
+#include "core/quv_log.h"
+#include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/update_logic/UpdateLogic.h"
+
+namespace battle {
+
+Runner::Runner(uint64_t seed, bool isSpace) {
+    pathfinder::create(isSpace);
+    mBattle.begin(seed);
+}
+
+Runner::~Runner() {
+    for (const Entry& e : mObjects) delete e.object;
+    mObjects.clear();
+    mBattle.end();
+    pathfinder::destroy();
+}
+
+GameLuaObject* Runner::addObject(glm::vec2 cell, int32_t size, UpdateLogic* logic) {
+    auto* object = new GameLuaObject();
+    GamePosition& p = object->getGamePosition();
+    p.x = cell.x;
+    p.y = cell.y;
+    p.size = size;
+    object->setUpdateLogic(logic);
+    mObjects.push_back({object, mBattle.nextUid()});
+    return object;
+}
+
+void Runner::addInput(double time, Input input) {
+    if (!(time >= 0.0)) {
+        QUV_LOG_ERROR("battle input at time %f taken at 0\n", time);
+        time = 0.0;
+    }
+    // The first step that starts at or after `time`.
+    const auto step = static_cast<uint64_t>(std::ceil(time * kStepsPerSecond - 1e-6));
+    PendingInput pending{step, mInputOrder++, std::move(input)};
+    auto at = std::upper_bound(mInputs.begin(), mInputs.end(), pending, [](const PendingInput& a, const PendingInput& b) {
+        return a.step < b.step || (a.step == b.step && a.order < b.order);
+    });
+    mInputs.insert(at, std::move(pending));
+}
+
+int32_t Runner::frame(float dt) {
+    const int32_t n = mBattle.clock().advance(dt);
+    while (mBattle.clock().beginStep()) {
+        const uint64_t index = mBattle.clock().getCurrentStep() - 1;
+        while (!mInputs.empty() && mInputs.front().step <= index) {
+            Input input = std::move(mInputs.front().input);
+            mInputs.erase(mInputs.begin());
+            input(*this);
+        }
+        step();
+    }
+    return n;
+}
+
+void Runner::step() {
+    // Objects added by a step join from the next one; a step may delete any object, so
+    // each is checked before it is touched.
+    struct Seen {
+        uint32_t slot, generation;
+        bool finished;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(mObjects.size());
+    for (const Entry& e : mObjects) seen.push_back({e.object->liveSlot(), e.object->liveGeneration(), false});
+    for (size_t i = 0; i < seen.size(); ++i) {
+        Seen& s = seen[i];
+        if (!live_object::isLive(s.slot, s.generation)) continue;
+        UpdateLogic* logic = mObjects[i].object->getUpdateLogic();
+        if (!logic) continue;
+        const bool goesOn = logic->update(kStep);
+        s.finished = !goesOn && live_object::isLive(s.slot, s.generation);
+    }
+    // Out of the list: deleted by a step (no longer live) or finished (deleted here).
+    std::vector<Entry> kept;
+    kept.reserve(mObjects.size());
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        if (i < seen.size()) {
+            if (!live_object::isLive(seen[i].slot, seen[i].generation)) continue;
+            if (seen[i].finished) {
+                delete mObjects[i].object;
+                continue;
+            }
+        }
+        kept.push_back(mObjects[i]);
+    }
+    mObjects = std::move(kept);
+    mStepHashes.push_back(stateHash());
+}
+
+std::vector<GameLuaObject*> Runner::objects() const {
+    std::vector<GameLuaObject*> out;
+    out.reserve(mObjects.size());
+    for (const Entry& e : mObjects) out.push_back(e.object);
+    return out;
+}
+
+uint64_t Runner::stateHash() const {
+    StepHash h;
+    mBattle.hash(h);
+    std::unordered_map<const GameLuaObject*, uint32_t> uids;  // looked up only, never walked
+    h.add(static_cast<uint64_t>(mObjects.size()));
+    for (const Entry& e : mObjects) {
+        uids[e.object] = e.uid;
+        const GamePosition& p = e.object->getGamePosition();
+        h.add(e.uid);
+        h.add(p.x);
+        h.add(p.y);
+        h.add(p.size);
+        const UpdateLogic* logic = e.object->getUpdateLogic();
+        h.add(logic != nullptr);
+        if (logic) {
+            h.add(static_cast<int32_t>(logic->getType()));
+            h.add(logic->getState());
+            h.add(logic->getPresence());
+            logic->hash(h);
+        }
+    }
+    // Occupancy: each cell's marks and the uid of the object on it (0 for none or one
+    // outside the battle).
+    if (const map::Grid* grid = pathfinder::getGrid()) {
+        auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
+            if (!o) return 0;
+            const auto it = uids.find(o);
+            return it == uids.end() ? 0 : it->second;
+        };
+        for (int32_t row = 0; row < map::kGridHeight; ++row) {
+            for (int32_t column = 0; column < map::kGridWidth; ++column) {
+                const map::GridNode* n = grid->node(column, row);
+                h.add(n->walkable);
+                h.add(n->buildable);
+                h.add(static_cast<uint32_t>(n->objectType));
+                h.add(uidOf(n->object));
+                h.add(uidOf(n->platform));
+                h.add(grid->getWeight(column, row));
+            }
+        }
+    }
+    return h.value();
+}
+
+}  // namespace battle

@@ -1,0 +1,67 @@
+#pragma once
+// Steps a battle without a window: the battle's map objects in the order they were added,
+// whole steps of the battle clock for each frame given, and inputs applied at the battle
+// times they were recorded for, before the step that starts at or after that time. Every
+// step's hash is kept, so a live battle and its replay (or one battle at two frame rates)
+// compare step by step.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "sources/gameplay/battle/battle.h"
+
+class GameLuaObject;
+class UpdateLogic;
+
+namespace battle {
+
+class Runner {
+public:
+    using Input = std::function<void(Runner& runner)>;
+
+    // Begins a battle with `seed` on a new ground or space grid.
+    explicit Runner(uint64_t seed, bool isSpace = false);
+    // Ends the battle, deletes the objects still in it and the grid.
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // A map object centred on `cell` with a footprint of `size` cells, owning `logic`
+    // (null allowed); it gets the battle's next uid as its place in the hash.
+    GameLuaObject* addObject(glm::vec2 cell, int32_t size, UpdateLogic* logic);
+    // An input for battle time `time` seconds (a negative time is logged and taken as 0).
+    void addInput(double time, Input input);
+
+    // One frame of dt seconds: the clock's steps for it, each with its inputs first.
+    int32_t frame(float dt);
+    // The map objects still in the battle, in the order added.
+    std::vector<GameLuaObject*> objects() const;
+
+    Battle& battle() { return mBattle; }
+    // The hash of the state now; and of every step run so far.
+    uint64_t stateHash() const;
+    const std::vector<uint64_t>& stepHashes() const { return mStepHashes; }
+
+private:
+    struct Entry {
+        GameLuaObject* object;
+        uint32_t uid;
+    };
+    struct PendingInput {
+        uint64_t step;
+        uint64_t order;
+        Input input;
+    };
+    void step();
+
+    Battle mBattle;
+    std::vector<Entry> mObjects;
+    std::vector<PendingInput> mInputs;  // sorted by step, then order added
+    uint64_t mInputOrder = 0;
+    std::vector<uint64_t> mStepHashes;
+};
+
+}  // namespace battle

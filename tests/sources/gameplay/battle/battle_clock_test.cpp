@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_clock.h"
+#include "sources/gameplay/battle/battle_random.h"
+#include "sources/tools/GameRandom.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+TEST(BattleClock, OneFrameGivesWholeStepsAtMostEightAndCarriesTheRest) {
+    const struct {
+        float speed;
+        float dt;
+        int32_t steps;
+        uint64_t carried;
+    } cases[] = {
+        {1.f, 0.016f, 0, 0},      {1.f, 1.f / 30.f, 1, 0}, {1.f, 0.05f, 1, 0},   {1.f, 0.1f, 3, 0},
+        {1.f, 0.5f, 8, 7},        {1.f, 10.f, 8, 292},     {2.f, 1.f / 30.f, 2, 0}, {0.5f, 1.f / 30.f, 0, 0},
+        {0.f, 1.f, 0, 0},         {3.f, 0.5f, 8, 37},
+    };
+    for (const auto& c : cases) {
+        battle::Clock clock;
+        ASSERT_TRUE(clock.setSpeed(c.speed));
+        EXPECT_EQ(clock.advance(c.dt), c.steps) << c.speed << " " << c.dt;
+        EXPECT_EQ(clock.getCarriedSteps(), c.carried) << c.speed << " " << c.dt;
+        EXPECT_EQ(clock.getStepCount(), uint64_t(c.steps));
+    }
+}
+
+TEST(BattleClock, CarriedStepsRunInLaterFramesAndPartStepsAddUp) {
+    battle::Clock clock;
+    EXPECT_EQ(clock.advance(0.5f), 8);  // 15 due
+    EXPECT_EQ(clock.advance(0.f), 7);
+    EXPECT_EQ(clock.advance(0.f), 0);
+    EXPECT_EQ(clock.getStepCount(), 15u);
+    while (clock.beginStep()) {
+    }
+    EXPECT_DOUBLE_EQ(clock.getTime(), 0.5);
+    // Two half steps make one.
+    EXPECT_EQ(clock.advance(1.f / 60.f), 0);
+    EXPECT_EQ(clock.advance(1.f / 60.f), 1);
+}
+
+TEST(BattleClock, BadFrameTimesAndSpeedsAreLoggedAndChangeNothing) {
+    battle::Clock clock;
+    test::LogCapture log;
+    for (float dt : {std::nanf(""), -1.f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(clock.advance(dt), 0) << dt;
+        EXPECT_EQ(clock.advance(1.f / 30.f), 1) << dt;  // the clock still works
+    }
+    EXPECT_EQ(log.count("frame time"), 3);
+    for (float speed : {std::nanf(""), -2.f, std::numeric_limits<float>::infinity()})
+        EXPECT_FALSE(clock.setSpeed(speed)) << speed;
+    EXPECT_EQ(clock.getSpeed(), 1.f);
+}
+
+TEST(BattleRandomSource, TheSequenceIsFixedByTheSeedAndInRange) {
+    battle::Random a(42), b(42), c(43);
+    std::vector<int32_t> first;
+    int32_t lo = battle::Random::kMax, hi = 0;
+    bool differs = false;
+    for (int i = 0; i < (1 << 20); ++i) {
+        const int32_t v = a.rand();
+        ASSERT_EQ(v, b.rand());
+        differs |= v != c.rand();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        if (i < 4) first.push_back(v);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 32767);
+    // Pinned: a replay recorded today deals the same numbers on any later build.
+    battle::Random pinned(1);
+    std::vector<int32_t> got;
+    for (int i = 0; i < 4; ++i) got.push_back(pinned.rand());
+    EXPECT_EQ(got, (std::vector<int32_t>{10778, 13665, 948, 15019}));
+    battle::Random unit(7);
+    for (int i = 0; i < 1000; ++i) {
+        const float u = unit.unit();
+        ASSERT_GE(u, 0.f);
+        ASSERT_LE(u, 1.f);
+    }
+}
+
+int gPartResets = 0;
+uint64_t gPartValue = 0;
+
+TEST(BattleStart, ResetsClockGeneratorUidsAndParts) {
+    battle::addPart({"test part", [] { ++gPartResets, gPartValue = 0; }, [](battle::StepHash& h) { h.add(gPartValue); }});
+    battle::Battle b;
+    b.begin(5);
+    EXPECT_EQ(battle::current(), &b);
+    EXPECT_EQ(gPartResets, 1);
+    battle::StepHash start;
+    b.hash(start);
+    const uint32_t first = b.nextUid();
+    EXPECT_EQ(first, battle::kFirstUid);
+    EXPECT_EQ(first, 10000u);
+    const int32_t firstDraw = battle::rand();
+    b.clock().setSpeed(2.f);
+    b.clock().advance(1.f);
+    b.nextUid();
+    gPartValue = 9;
+
+    b.begin(5);  // a new battle: everything as at the first start
+    EXPECT_EQ(gPartResets, 2);
+    EXPECT_EQ(b.peekUid(), 10000u);
+    EXPECT_EQ(b.clock().getStepCount(), 0u);
+    EXPECT_EQ(b.clock().getSpeed(), 1.f);
+    battle::StepHash again;
+    b.hash(again);
+    EXPECT_EQ(again.value(), start.value());
+    EXPECT_EQ(battle::rand(), firstDraw);
+
+    // The part's state is in the hash.
+    gPartValue = 1;
+    battle::StepHash changed;
+    b.hash(changed);
+    EXPECT_NE(changed.value(), again.value());
+    b.end();
+    battle::removePart("test part");
+    EXPECT_EQ(battle::current(), nullptr);
+    test::LogCapture log;
+    EXPECT_EQ(battle::rand(), 0);
+    EXPECT_TRUE(log.contains("outside a battle"));
+}
+
+TEST(BattleStart, GameRandomDealsFromTheBattleSeedAndSpacesByBattleTime) {
+    auto deal = [](uint64_t seed) {
+        battle::Battle b;
+        b.begin(seed);
+        GameRandom r;
+        r.init(5, 16, 0.0);
+        std::vector<bool> out;
+        for (int i = 0; i < 64; ++i) out.push_back(r.getRandomValue());
+        return out;
+    };
+    EXPECT_EQ(deal(3), deal(3));
+    EXPECT_NE(deal(3), deal(4));
+
+    battle::Battle b;
+    b.begin(1);
+    GameRandom every;  // a success at every attempt, at least 1 s of battle time apart
+    every.init(1, 1, 1.0);
+    EXPECT_TRUE(every.getRandomValue());
+    for (int i = 0; i < 29; ++i) {
+        b.clock().advance(battle::kStep);
+        b.clock().beginStep();
+        EXPECT_FALSE(every.getRandomValue()) << i;
+    }
+    b.clock().advance(battle::kStep);
+    b.clock().beginStep();
+    EXPECT_TRUE(every.getRandomValue());
+    b.end();
+    // The battle's sources are gone with it.
+    EXPECT_EQ(game_random::setSeedSource(nullptr), nullptr);
+    EXPECT_EQ(game_random::setClockSource(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/random.h"
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_runner.h"
+#include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/update_logic/UpdateLogic.h"
+#include "sources/tools/GameRandom.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+// Wanders by the battle's draws and fires by a GameRandom deck; its timer and shots are
+// in the step hash.
+class WanderLogic : public UpdateLogic {
+public:
+    explicit WanderLogic(GameLuaObject* owner) : mOwner(owner) { mFire.init(1, 3, 0.5); }
+    bool update(float dt) override {
+        GamePosition& p = mOwner->getGamePosition();
+        p.x += (battle::rand() / 32767.f - 0.5f) * dt;
+        p.y += (battle::rand() / 32767.f - 0.5f) * dt * mPace;
+        mTimer += dt;
+        if (mFire.getRandomValue()) ++mShots;
+        return true;
+    }
+    LogicType getType() const override { return LogicType::ltUnit; }
+    void hash(battle::StepHash& h) const override {
+        h.add(mTimer);
+        h.add(mShots);
+        h.add(mPace);
+    }
+    float mPace = 1.f;
+
+private:
+    GameLuaObject* mOwner;
+    GameRandom mFire;
+    float mTimer = 0.f;
+    int32_t mShots = 0;
+};
+
+struct BattleRun {
+    std::vector<uint64_t> hashes;
+    uint64_t steps;
+    int32_t maxFrameSteps;
+};
+
+// Ten seconds of battle in the given frames (then frames of 0 until nothing is carried),
+// with an input at 2.5 s.
+BattleRun runBattle(const std::vector<float>& frames) {
+    battle::Runner runner(77);
+    auto* a = runner.addObject({20.f, 20.f}, 1, nullptr);
+    a->setUpdateLogic(new WanderLogic(a));
+    auto* b = runner.addObject({40.f, 30.f}, 3, nullptr);
+    auto* wanderer = new WanderLogic(b);
+    b->setUpdateLogic(wanderer);
+    runner.addInput(2.5, [wanderer](battle::Runner&) { wanderer->mPace = 3.f; });
+    BattleRun run{{}, 0, 0};
+    for (float dt : frames) run.maxFrameSteps = std::max(run.maxFrameSteps, runner.frame(dt));
+    while (runner.frame(0.f) > 0) {
+    }
+    run.hashes = runner.stepHashes();
+    run.steps = runner.battle().clock().getStepCount();
+    return run;
+}
+
+TEST(BattleRunner, FrameRateChangesNeitherTheStepsNorTheirHashes) {
+    auto regular = [](float dt, int count) { return std::vector<float>(size_t(count), dt); };
+    // Jittered frames in 1/1024 s, exact in floats, some long enough to pass the limit of
+    // 8 steps a frame; they add up to exactly 10 s.
+    std::vector<float> jittered;
+    quv_random::Generator g(9);
+    int32_t left = 10240;
+    while (left > 0) {
+        int32_t k = g.below(10) == 0 ? 512 : int32_t(g.between(1, 120));
+        if (k > left) k = left;
+        jittered.push_back(float(k) / 1024.f);
+        left -= k;
+    }
+    const BattleRun reference = runBattle(regular(1.f / 30.f, 300));
+    EXPECT_EQ(reference.steps, 300u);
+    ASSERT_EQ(reference.hashes.size(), 300u);
+    const struct {
+        const char* name;
+        std::vector<float> frames;
+    } cases[] = {
+        {"1/60", regular(1.f / 60.f, 600)},
+        {"1/144", regular(1.f / 144.f, 1440)},
+        {"jittered", jittered},
+    };
+    for (const auto& c : cases) {
+        const BattleRun run = runBattle(c.frames);
+        EXPECT_EQ(run.steps, reference.steps) << c.name;
+        EXPECT_LE(run.maxFrameSteps, battle::kMaxStepsPerFrame) << c.name;
+        EXPECT_EQ(run.hashes, reference.hashes) << c.name;
+    }
+    EXPECT_GT(runBattle(jittered).maxFrameSteps, 7);  // the limit was reached
+}
+
+TEST(BattleRunner, TheSeedTheInputsAndTheStateAllReachTheHash) {
+    auto hashes = [](uint64_t seed, double inputTime, bool occupy) {
+        battle::Runner runner(seed);
+        auto* o = runner.addObject({10.f, 10.f}, 1, nullptr);
+        auto* logic = new WanderLogic(o);
+        o->setUpdateLogic(logic);
+        runner.addInput(inputTime, [logic](battle::Runner&) { logic->mPace = 2.f; });
+        if (occupy) pathfinder::getGrid()->node(3, 4)->objectType = 2;
+        for (int i = 0; i < 30; ++i) runner.frame(1.f / 30.f);
+        return runner.stepHashes();
+    };
+    const auto base = hashes(1, 0.5, false);
+    EXPECT_EQ(hashes(1, 0.5, false), base);
+    EXPECT_NE(hashes(2, 0.5, false), base);
+    EXPECT_NE(hashes(1, 0.6, false), base);
+    EXPECT_NE(hashes(1, 0.5, true), base);
+    // The input at 0.5 s runs before step 15: the steps before it agree.
+    const auto later = hashes(1, 0.6, false);
+    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(later[i], base[i]) << i;
+}
+
+class CountingLogic : public UpdateLogic {
+public:
+    CountingLogic(int* steps, int lastStep) : mSteps(steps), mLast(lastStep) {}
+    bool update(float dt) override {
+        EXPECT_EQ(dt, battle::kStep);
+        return ++*mSteps < mLast;
+    }
+
+private:
+    int* mSteps;
+    int mLast;
+};
+
+// Deletes its own map object in its first step, as a script's removeSelf does.
+class SelfRemovingLogic : public UpdateLogic {
+public:
+    explicit SelfRemovingLogic(GameLuaObject* owner) : mOwner(owner) {}
+    bool update(float) override {
+        delete mOwner;
+        return true;
+    }
+
+private:
+    GameLuaObject* mOwner;
+};
+
+TEST(BattleRunner, FinishedAndSelfRemovedObjectsLeaveTheBattle) {
+    battle::Runner runner(1);
+    int steps = 0;
+    runner.addObject({5.f, 5.f}, 1, new CountingLogic(&steps, 3));
+    auto* gone = runner.addObject({6.f, 6.f}, 1, nullptr);
+    gone->setUpdateLogic(new SelfRemovingLogic(gone));
+    auto* resting = runner.addObject({7.f, 7.f}, 1, nullptr);
+    EXPECT_EQ(runner.frame(1.f / 30.f), 1);
+    EXPECT_EQ(runner.objects().size(), 2u);
+    EXPECT_EQ(runner.frame(0.1f), 3);  // the counter finishes at its third step
+    EXPECT_EQ(steps, 3);
+    ASSERT_EQ(runner.objects().size(), 1u);
+    EXPECT_EQ(runner.objects()[0], resting);
+    EXPECT_EQ(runner.stepHashes().size(), 4u);
+}
+
+TEST(BattleRunner, AnInputBeforeTheStartIsLoggedAndRunsFirst) {
+    battle::Runner runner(1);
+    test::LogCapture log;
+    std::vector<int> order;
+    runner.addInput(0.1, [&](battle::Runner&) { order.push_back(2); });
+    runner.addInput(-1.0, [&](battle::Runner&) { order.push_back(1); });
+    runner.addInput(0.1, [&](battle::Runner&) { order.push_back(3); });
+    EXPECT_TRUE(log.contains("taken at 0"));
+    runner.frame(0.f);
+    EXPECT_TRUE(order.empty());
+    runner.frame(1.f / 30.f);
+    EXPECT_EQ(order, std::vector<int>{1});
+    runner.frame(0.1f);  // steps 1..3; 0.1 s is the start of step 3
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
