@@ -6,6 +6,8 @@
 
 #include "core/live_object.h"
 #include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
@@ -33,6 +35,32 @@ GameLuaObject* Runner::addObject(glm::vec2 cell, int32_t size, UpdateLogic* logi
     object->setUpdateLogic(logic);
     mObjects.push_back({object, mBattle.nextUid()});
     return object;
+}
+
+int32_t Runner::addStarBase(const gameAPI::StarBase& base, const LogicMaker& makeLogic) {
+    map::Grid* grid = pathfinder::getGrid();
+    int32_t added = 0;
+    for (int32_t type = 0; type < gameAPI::Building::numBuildingTypes; ++type) {
+        for (const gameAPI::Building* building : base.getBuildings(type)) {
+            if (!building) continue;
+            const int32_t size = gameAPI::Building::getInfo_sizeOnMap(type);
+            if (size <= 0) continue;  // logged by the model
+            const glm::vec2 corner(building->getPosition().x, building->getPosition().y);
+            const float half = float(size - 1) * 0.5f;
+            GameLuaObject* object = addObject({corner.x + half, corner.y + half}, size, nullptr);
+            object->setUpdateLogic(makeLogic ? makeLogic(*object, *building) : nullptr);
+            ++added;
+            for (int32_t row = int32_t(corner.y); row < int32_t(corner.y) + size; ++row) {
+                for (int32_t column = int32_t(corner.x); column < int32_t(corner.x) + size; ++column) {
+                    map::GridNode* node = grid ? grid->node(column, row) : nullptr;
+                    if (!node) continue;  // a footprint off the grid keeps its cells inside
+                    node->object = object;
+                    node->buildable = false;
+                }
+            }
+        }
+    }
+    return added;
 }
 
 void Runner::addInput(double time, Input input) {
@@ -81,13 +109,18 @@ void Runner::step() {
         const bool goesOn = logic->update(kStep);
         s.finished = !goesOn && live_object::isLive(s.slot, s.generation);
     }
-    // Out of the list: deleted by a step (no longer live) or finished (deleted here).
+    // Out of the list: deleted by a step (no longer live) or finished (deleted here); no
+    // cell keeps either.
     std::vector<Entry> kept;
     kept.reserve(mObjects.size());
     for (size_t i = 0; i < mObjects.size(); ++i) {
         if (i < seen.size()) {
-            if (!live_object::isLive(seen[i].slot, seen[i].generation)) continue;
+            if (!live_object::isLive(seen[i].slot, seen[i].generation)) {
+                forgetCells(mObjects[i].object);
+                continue;
+            }
             if (seen[i].finished) {
+                forgetCells(mObjects[i].object);
                 delete mObjects[i].object;
                 continue;
             }
@@ -96,6 +129,18 @@ void Runner::step() {
     }
     mObjects = std::move(kept);
     mStepHashes.push_back(stateHash());
+}
+
+void Runner::forgetCells(const GameLuaObject* object) {
+    map::Grid* grid = pathfinder::getGrid();
+    if (!grid) return;
+    for (int32_t row = 0; row < map::kGridHeight; ++row) {
+        for (int32_t column = 0; column < map::kGridWidth; ++column) {
+            map::GridNode* node = grid->node(column, row);
+            if (node->object == object) node->object = nullptr;
+            if (node->platform == object) node->platform = nullptr;
+        }
+    }
 }
 
 std::vector<GameLuaObject*> Runner::objects() const {

@@ -16,6 +16,11 @@
 class GameLuaObject;
 class UpdateLogic;
 
+namespace gameAPI {
+class Building;
+class StarBase;
+}  // namespace gameAPI
+
 namespace battle {
 
 class Runner {
@@ -32,6 +37,11 @@ public:
     // A map object centred on `cell` with a footprint of `size` cells, owning `logic`
     // (null allowed); it gets the battle's next uid as its place in the hash.
     GameLuaObject* addObject(glm::vec2 cell, int32_t size, UpdateLogic* logic);
+    // A map object for every building of `base`, by building type and then in the base's
+    // order, its corner cell at the building's position, its cells marked as taken; each
+    // gets the logic `makeLogic` gives (null allowed). The objects added.
+    using LogicMaker = std::function<UpdateLogic*(GameLuaObject& object, const gameAPI::Building& building)>;
+    int32_t addStarBase(const gameAPI::StarBase& base, const LogicMaker& makeLogic);
     // An input for battle time `time` seconds (a negative time is logged and taken as 0).
     void addInput(double time, Input input);
 
@@ -56,6 +66,8 @@ private:
         Input input;
     };
     void step();
+    // Clears the cells that name `object` (compared only: it may be deleted already).
+    void forgetCells(const GameLuaObject* object);
 
     Battle mBattle;
     std::vector<Entry> mObjects;
