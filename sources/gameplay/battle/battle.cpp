@@ -80,4 +80,10 @@ int32_t rand() {
     return gCurrent->random().rand();
 }
 
+void advanceFrame(float dt) {
+    if (gCurrent) gCurrent->clock().advance(dt);
+}
+
+int32_t frameSteps() { return gCurrent ? gCurrent->clock().getFrameSteps() : -1; }
+
 }  // namespace battle

@@ -69,5 +69,10 @@ private:
 Battle* current();
 // rand() of the running battle (0..32767); outside a battle 0, logged.
 int32_t rand();
+// The per-frame handler of the battle clock, for update queue 9 (before the map objects'
+// queue 11): advances the running battle's clock by dt; nothing outside a battle.
+void advanceFrame(float dt);
+// The steps every map object runs in this frame: the running battle's; -1 outside one.
+int32_t frameSteps();
 
 }  // namespace battle

@@ -6,6 +6,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
@@ -81,6 +82,15 @@ bool GameLuaObject::update(float dt) {
     // touched after that.
     const uint32_t slot = liveSlot(), generation = liveGeneration();
     auto step = [&](float d) { return mLogic->update(d) && live_object::isLive(slot, generation); };
+    // In a battle its clock gives every object the same whole steps, whatever the frame.
+    const int32_t battleSteps = battle::frameSteps();
+    if (battleSteps >= 0) {
+        for (int32_t i = 0; i < battleSteps; ++i) {
+            if (!mLogic) return true;
+            if (!step(battle::kStep)) return false;
+        }
+        return true;
+    }
     if (!(dt > kStep)) return step(dt);
     int32_t n = static_cast<int32_t>(dt / kStep);
     if (n > kMaxSteps) n = kMaxSteps;

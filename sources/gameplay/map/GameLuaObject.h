@@ -43,8 +43,9 @@ public:
     // answers "isProxy" true and "getType" "space_platform".
     bool isSpacePlatform() const;
 
-    // Steps the logic: one step of dt up to kStep, else up to kMaxSteps steps of kStep and
-    // one of the remainder; false at the first step that answers false.
+    // Steps the logic. In a battle: the battle clock's steps of this frame (dt unused).
+    // Outside one: one step of dt up to kStep, else up to kMaxSteps steps of kStep and one
+    // of the remainder. False at the first step that answers false.
     bool update(float dt) override;
     // Leaving the queue on its own deletes the object.
     void onRemovedFromQueue() override;

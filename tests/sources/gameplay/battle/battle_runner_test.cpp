@@ -181,3 +181,39 @@ TEST(BattleRunner, AnInputBeforeTheStartIsLoggedAndRunsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingLogic : public UpdateLogic {
+public:
+    bool update(float dt) override {
+        steps.push_back(dt);
+        return true;
+    }
+    std::vector<float> steps;
+};
+
+// In a battle a map object runs the battle clock's whole steps of each frame, never a
+// remainder step, so its steps add up to the same at any frame rate.
+TEST(MapObjectInBattle, StepsOnlyTheBattleClocksWholeSteps) {
+    const struct {
+        float dt;
+        int steps;  // after this frame, counted from the start
+    } frames[] = {{0.016f, 0}, {0.02f, 1}, {0.05f, 2}, {0.5f, 10}, {0.f, 17}, {1.f / 30.f, 18}};
+    battle::Battle b;
+    b.begin(1);
+    GameLuaObject o;
+    auto* logic = new RecordingLogic();
+    o.setUpdateLogic(logic);
+    for (const auto& f : frames) {
+        battle::advanceFrame(f.dt);
+        EXPECT_TRUE(o.update(f.dt)) << f.dt;
+        EXPECT_EQ(int(logic->steps.size()), f.steps) << f.dt;
+    }
+    for (float dt : logic->steps) EXPECT_EQ(dt, battle::kStep);
+    b.end();
+    EXPECT_EQ(battle::frameSteps(), -1);
+    battle::advanceFrame(1.f);  // outside a battle: nothing to advance
+}
+
+}  // namespace
