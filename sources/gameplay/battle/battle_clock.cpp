@@ -23,7 +23,10 @@ bool Clock::setSpeed(float speed) {
 }
 
 uint64_t Clock::dueSteps() const {
-    return static_cast<uint64_t>(std::floor(mTotal * kStepsPerSecond + kStepTolerance));
+    // Capped where doubles stop counting whole steps (a frame of years, a huge speed).
+    constexpr double kMaxDue = 9007199254740992.0;  // 2^53
+    const double due = std::floor(mTotal * kStepsPerSecond + kStepTolerance);
+    return static_cast<uint64_t>(due < kMaxDue ? due : kMaxDue);
 }
 
 uint64_t Clock::getCarriedSteps() const {

@@ -58,6 +58,10 @@ TEST(BattleClock, BadFrameTimesAndSpeedsAreLoggedAndChangeNothing) {
     for (float speed : {std::nanf(""), -2.f, std::numeric_limits<float>::infinity()})
         EXPECT_FALSE(clock.setSpeed(speed)) << speed;
     EXPECT_EQ(clock.getSpeed(), 1.f);
+    // Huge but finite: the limit a frame, no overflow.
+    ASSERT_TRUE(clock.setSpeed(std::numeric_limits<float>::max()));
+    EXPECT_EQ(clock.advance(std::numeric_limits<float>::max()), battle::kMaxStepsPerFrame);
+    EXPECT_EQ(clock.advance(std::numeric_limits<float>::max()), battle::kMaxStepsPerFrame);
 }
 
 TEST(BattleRandomSource, TheSequenceIsFixedByTheSeedAndInRange) {
