@@ -84,6 +84,6 @@ void advanceFrame(float dt) {
     if (gCurrent) gCurrent->clock().advance(dt);
 }
 
-int32_t frameSteps() { return gCurrent ? gCurrent->clock().getFrameSteps() : -1; }
+int64_t stepCount() { return gCurrent ? static_cast<int64_t>(gCurrent->clock().getStepCount()) : -1; }
 
 }  // namespace battle

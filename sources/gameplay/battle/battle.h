@@ -72,7 +72,8 @@ int32_t rand();
 // The per-frame handler of the battle clock, for update queue 9 (before the map objects'
 // queue 11): advances the running battle's clock by dt; nothing outside a battle.
 void advanceFrame(float dt);
-// The steps every map object runs in this frame: the running battle's; -1 outside one.
-int32_t frameSteps();
+// The steps the running battle's clock has handed out; -1 outside a battle. Map objects
+// run up to it, so one that missed a pass catches up and a second pass runs nothing.
+int64_t stepCount();
 
 }  // namespace battle

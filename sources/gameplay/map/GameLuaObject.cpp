@@ -16,6 +16,9 @@ gameplay::ScriptNumberCall gScriptNumberCall = nullptr;
 gameplay::ObjectDestroyedHook gObjectDestroyedHook = nullptr;
 }  // namespace
 
+// One made in a battle runs from the steps handed out so far.
+GameLuaObject::GameLuaObject() : mBattleSteps(battle::stepCount()) {}
+
 GameLuaObject::~GameLuaObject() {
     if (gObjectDestroyedHook) gObjectDestroyedHook(this);
     if (mScriptRef != -1) gameplay::callLuaObjProc(mScriptRef, "destroy");
@@ -82,10 +85,15 @@ bool GameLuaObject::update(float dt) {
     // touched after that.
     const uint32_t slot = liveSlot(), generation = liveGeneration();
     auto step = [&](float d) { return mLogic->update(d) && live_object::isLive(slot, generation); };
-    // In a battle its clock gives every object the same whole steps, whatever the frame.
-    const int32_t battleSteps = battle::frameSteps();
+    // In a battle the object runs the whole steps its clock has handed out, whatever the
+    // frame: one that missed a pass catches up, a second pass runs nothing. One made before
+    // the battle runs from its start; one left from an earlier battle from now.
+    const int64_t battleSteps = battle::stepCount();
     if (battleSteps >= 0) {
-        for (int32_t i = 0; i < battleSteps; ++i) {
+        if (mBattleSteps < 0) mBattleSteps = 0;
+        if (mBattleSteps > battleSteps) mBattleSteps = battleSteps;
+        while (mBattleSteps < battleSteps) {
+            ++mBattleSteps;
             if (!mLogic) return true;
             if (!step(battle::kStep)) return false;
         }

@@ -22,7 +22,7 @@ public:
     // Logic steps of kStep one update makes at most before the remainder step.
     static constexpr int32_t kMaxSteps = 7;
 
-    GameLuaObject() = default;
+    GameLuaObject();
     GameLuaObject(const GameLuaObject&) = delete;
     GameLuaObject& operator=(const GameLuaObject&) = delete;
     ~GameLuaObject() override;
@@ -43,9 +43,9 @@ public:
     // answers "isProxy" true and "getType" "space_platform".
     bool isSpacePlatform() const;
 
-    // Steps the logic. In a battle: the battle clock's steps of this frame (dt unused).
-    // Outside one: one step of dt up to kStep, else up to kMaxSteps steps of kStep and one
-    // of the remainder. False at the first step that answers false.
+    // Steps the logic. In a battle: steps of battle::kStep up to the battle clock's count
+    // (dt unused). Outside one: one step of dt up to kStep, else up to kMaxSteps steps of
+    // kStep and one of the remainder. False at the first step that answers false.
     bool update(float dt) override;
     // Leaving the queue on its own deletes the object.
     void onRemovedFromQueue() override;
@@ -66,6 +66,7 @@ private:
     int32_t mScriptRef = -1;
     GamePosition mPosition;
     UpdateLogic* mLogic = nullptr;
+    int64_t mBattleSteps;  // the battle clock's steps run; -1 made outside a battle
 };
 
 namespace gameplay {

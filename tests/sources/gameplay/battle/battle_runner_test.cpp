@@ -193,13 +193,18 @@ public:
     std::vector<float> steps;
 };
 
-// In a battle a map object runs the battle clock's whole steps of each frame, never a
-// remainder step, so its steps add up to the same at any frame rate.
+// In a battle a map object runs the battle clock's whole steps, never a remainder step,
+// so its steps add up to the same at any frame rate; a pass it misses is caught up, and a
+// second pass in one frame (a faster queue) runs nothing more.
 TEST(MapObjectInBattle, StepsOnlyTheBattleClocksWholeSteps) {
     const struct {
         float dt;
+        int passes;
         int steps;  // after this frame, counted from the start
-    } frames[] = {{0.016f, 0}, {0.02f, 1}, {0.05f, 2}, {0.5f, 10}, {0.f, 17}, {1.f / 30.f, 18}};
+    } frames[] = {{0.016f, 1, 0}, {0.02f, 1, 1}, {0.05f, 2, 2}, {0.5f, 1, 10}, {0.f, 0, 10}, {0.f, 1, 17}, {1.f / 30.f, 1, 18}};
+    GameLuaObject before;  // made before the battle: runs from its start
+    auto* early = new RecordingLogic();
+    before.setUpdateLogic(early);
     battle::Battle b;
     b.begin(1);
     GameLuaObject o;
@@ -207,12 +212,33 @@ TEST(MapObjectInBattle, StepsOnlyTheBattleClocksWholeSteps) {
     o.setUpdateLogic(logic);
     for (const auto& f : frames) {
         battle::advanceFrame(f.dt);
-        EXPECT_TRUE(o.update(f.dt)) << f.dt;
+        for (int i = 0; i < f.passes; ++i) {
+            EXPECT_TRUE(o.update(f.dt)) << f.dt;
+            EXPECT_TRUE(before.update(f.dt)) << f.dt;
+        }
         EXPECT_EQ(int(logic->steps.size()), f.steps) << f.dt;
     }
+    EXPECT_EQ(early->steps, logic->steps);
     for (float dt : logic->steps) EXPECT_EQ(dt, battle::kStep);
+    // One made in the battle starts from the steps handed out.
+    GameLuaObject late;
+    auto* lateLogic = new RecordingLogic();
+    late.setUpdateLogic(lateLogic);
+    EXPECT_TRUE(late.update(0.f));
+    EXPECT_TRUE(lateLogic->steps.empty());
+    battle::advanceFrame(1.f / 30.f);
+    EXPECT_TRUE(late.update(0.f));
+    EXPECT_EQ(lateLogic->steps.size(), 1u);
+    // A new battle: the count starts again, and so do its objects.
+    b.begin(1);
+    battle::advanceFrame(2.f / 30.f);
+    EXPECT_TRUE(late.update(0.f));
+    EXPECT_EQ(lateLogic->steps.size(), 1u);
+    battle::advanceFrame(1.f / 30.f);
+    EXPECT_TRUE(late.update(0.f));
+    EXPECT_EQ(lateLogic->steps.size(), 2u);
     b.end();
-    EXPECT_EQ(battle::frameSteps(), -1);
+    EXPECT_EQ(battle::stepCount(), -1);
     battle::advanceFrame(1.f);  // outside a battle: nothing to advance
 }
 
