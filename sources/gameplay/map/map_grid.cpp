@@ -4,6 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 
@@ -37,7 +38,11 @@ glm::vec2 scaleCellToMap(glm::vec2 cell) {
 }
 
 Grid::Grid(bool isSpace)
-    : mIsSpace(isSpace), mCells(size_t(kGridWidth) * kGridHeight), mWeights(size_t(kGridWidth) * kGridHeight, 0.f) {
+    : mIsSpace(isSpace),
+      mCells(size_t(kGridWidth) * kGridHeight),
+      mWeights(size_t(kGridWidth) * kGridHeight, 0.f),
+      mWallTargets(size_t(kGridWidth) * kGridHeight, 0),
+      mOccupancy(size_t(kGridWidth) * kGridHeight, 0) {
     for (int32_t row = 0; row < kGridHeight; ++row)
         for (int32_t col = 0; col < kGridWidth; ++col) {
             GridNode& n = mCells[size_t(row) * kGridWidth + col];
@@ -62,6 +67,22 @@ float Grid::getWeight(int32_t column, int32_t row) const {
 
 void Grid::setWeight(int32_t column, int32_t row, float weight) {
     if (contains(column, row)) mWeights[size_t(row) * kGridWidth + column] = weight;
+}
+
+int32_t Grid::getWallTargets(int32_t column, int32_t row) const {
+    return contains(column, row) ? mWallTargets[size_t(row) * kGridWidth + column] : 0;
+}
+
+void Grid::setWallTargets(int32_t column, int32_t row, int32_t count) {
+    if (contains(column, row)) mWallTargets[size_t(row) * kGridWidth + column] = count;
+}
+
+int32_t Grid::getOccupancy(int32_t column, int32_t row) const {
+    return contains(column, row) ? mOccupancy[size_t(row) * kGridWidth + column] : 0;
+}
+
+void Grid::addOccupancy(int32_t column, int32_t row, int32_t delta) {
+    if (contains(column, row)) mOccupancy[size_t(row) * kGridWidth + column] += delta;
 }
 
 void fillCellsWithObject(glm::vec2 corner, int32_t size, GameLuaObject* object) {
@@ -107,6 +128,78 @@ GameLuaObject* getObjectAt(glm::vec2 cell) {
     if (!gGrid) return nullptr;
     const GridNode* n = gGrid->node(cellOf(cell.x), cellOf(cell.y));
     return n ? n->object : nullptr;
+}
+
+// Calls `fn` for every cell of a footprint on the grid; cells off it are skipped.
+template <typename Fn>
+static void forFootprint(glm::vec2 corner, int32_t size, Fn fn) {
+    if (!gGrid) return;
+    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
+    for (int32_t i = 0; i < size; ++i)
+        for (int32_t k = 0; k < size; ++k)
+            if (GridNode* n = gGrid->node(x + i, y + k)) fn(*n);
+}
+
+void fillCellsWithSpacePlatform(glm::vec2 corner, int32_t size, GameLuaObject* platform) {
+    if (!platform || !gGrid) return;
+    if (!platform->isSpacePlatform()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "Try to fill cells with object!");
+        return;
+    }
+    // Cells open in attacks and replays, and in the own base once the platform building is
+    // above level 0. Map objects hold no building logic yet, so no level can be read: a
+    // platform without one stands for a built one and opens its cells.
+    const bool open = true;
+    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
+    for (int32_t i = 0; i < size; ++i)
+        for (int32_t k = 0; k < size; ++k) {
+            GridNode* n = gGrid->node(x + i, y + k);
+            if (!n) {
+                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to set space platform from invalid coords!");
+                continue;
+            }
+            if (n->platform && n->platform != platform)
+                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to move space platform to seized cell!");
+            else
+                n->platform = platform;
+            n->buildable = open;
+            n->walkable = open;
+        }
+}
+
+void releaseCellsWithSpacePlatform(glm::vec2 corner, int32_t size) {
+    forFootprint(corner, size, [](GridNode& n) {
+        n.platform = nullptr;
+        n.walkable = false;
+        n.buildable = false;
+    });
+}
+
+void fillCellsWithWeight(glm::vec2 corner, int32_t size, int32_t weight, GameLuaObject* object) {
+    const bool platform = object && object->isSpacePlatform();
+    forFootprint(corner, size, [&](GridNode& n) {
+        if (!platform) n.object = object;
+        n.buildable = false;
+        gGrid->setWeight(n.column, n.row, float(weight));
+    });
+}
+
+void releaseCellsWithWeight(glm::vec2 corner, int32_t size) {
+    forFootprint(corner, size, [](GridNode& n) {
+        n.object = nullptr;
+        n.buildable = true;
+        gGrid->setWeight(n.column, n.row, 0.f);
+    });
+}
+
+void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type) {
+    forFootprint(corner, size, [type](GridNode& n) { n.objectType = static_cast<uint8_t>(type); });
+}
+
+bool isCellOutOfSpace(glm::vec2 cell) {
+    if (cell.x < 0.f || cell.y < 0.f || cell.x >= float(kGridWidth) || cell.y >= float(kGridHeight)) return true;
+    const base_border::BorderVisualizator* border = base_border::get();
+    return border && border->isOutsideSpace(cell);
 }
 
 bool checkEstablishHere(glm::vec2 corner, glm::vec2 size) {

@@ -50,11 +50,21 @@ public:
     const GridNode* node(int32_t column, int32_t row) const;
     float getWeight(int32_t column, int32_t row) const;
     void setWeight(int32_t column, int32_t row, float weight);
+    // Attackers breaking through the wall on a cell (the path finder's wall cost falls as
+    // they grow); 0 off the grid.
+    int32_t getWallTargets(int32_t column, int32_t row) const;
+    void setWallTargets(int32_t column, int32_t row, int32_t count);
+    // Unit paths ending on a cell minus those starting there; 0 off the grid. Whole ints,
+    // so a crowd on one cell never wraps.
+    int32_t getOccupancy(int32_t column, int32_t row) const;
+    void addOccupancy(int32_t column, int32_t row, int32_t delta);
 
 private:
     bool mIsSpace;
     std::vector<GridNode> mCells;  // row * width + column
     std::vector<float> mWeights;
+    std::vector<int32_t> mWallTargets;
+    std::vector<int32_t> mOccupancy;
 };
 
 // Footprints are squares of `size` cells from the corner (int(corner.x), int(corner.y)).
@@ -65,6 +75,21 @@ void fillCellsWithObject(glm::vec2 corner, int32_t size, GameLuaObject* object);
 void releaseCellsWithObject(glm::vec2 corner, int32_t size);
 // The cell's object; null outside the grid or without a grid.
 GameLuaObject* getObjectAt(glm::vec2 cell);
+// Puts a space platform under the cells (a cell under another platform keeps it, with a
+// logged assertion); they open when the base is attacked or replayed or the platform is
+// built, and stay closed in the own base while it is at level 0.
+void fillCellsWithSpacePlatform(glm::vec2 corner, int32_t size, GameLuaObject* platform);
+// Takes the platform away: the cells close.
+void releaseCellsWithSpacePlatform(glm::vec2 corner, int32_t size);
+// Weighs the cells (above 1 blocks, as walls do) and gives them `object` (null clears it;
+// a space platform is never put there); not buildable. Walkable is left as it is.
+void fillCellsWithWeight(glm::vec2 corner, int32_t size, int32_t weight, GameLuaObject* object);
+// No object, buildable, weight 0.
+void releaseCellsWithWeight(glm::vec2 corner, int32_t size);
+// The scripts' type tag of the cells, truncated to 8 bits.
+void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type);
+// Off the grid, or outside space by the base border (false without one).
+bool isCellOutOfSpace(glm::vec2 cell);
 
 // Whether a building of w x h cells may stand with its corner at `corner`: x and y at least
 // 6, the far edge below 78, every cell walkable and buildable. False without a grid.

@@ -8,6 +8,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/pathfinder.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -29,6 +30,39 @@ void fillCellsWithObject(glm::vec2 corner, int size, GameLuaObject* object) {
 }
 void releaseCellsWithObject(glm::vec2 corner, int size) { map::releaseCellsWithObject(corner, size); }
 GameLuaObject* getObjectAt(glm::vec2 cell) { return map::getObjectAt(cell); }
+void fillCellsWithSpacePlatform(glm::vec2 corner, int size, GameLuaObject* platform) {
+    map::fillCellsWithSpacePlatform(corner, size, platform);
+}
+void releaseCellsWithSpacePlatform(glm::vec2 corner, int size) { map::releaseCellsWithSpacePlatform(corner, size); }
+void fillCellsWithWeight(glm::vec2 corner, int size, int weight, GameLuaObject* object) {
+    map::fillCellsWithWeight(corner, size, weight, object);
+}
+void fillCellsWithObjectType(glm::vec2 corner, int size, int type) { map::fillCellsWithObjectType(corner, size, type); }
+void releaseCellsWithWeight(glm::vec2 corner, int size) { map::releaseCellsWithWeight(corner, size); }
+GameLuaObject* getSpacePlatformAt(glm::vec2 cell) {
+    // Whole cells toward zero; anything off the grid stays off it (and is asserted there).
+    const auto number = [](float v) {
+        return v > -1.f && v < float(map::kGridWidth) ? static_cast<int32_t>(v) : -1;
+    };
+    return pathfinder::getSpacePlatformAt(number(cell.x), number(cell.y));
+}
+
+// ---- path finder ----
+
+glm::vec2 getClosestPointToTarget(GameLuaObject* target, glm::vec2 from) {
+    return pathfinder::getClosestPointToTarget(target, from);
+}
+bool targetInRange(GameLuaObject* target, glm::vec2 position, float range, bool ignoreWalls) {
+    return pathfinder::targetInRange(target, position, range, ignoreWalls);
+}
+
+constexpr lua::Constant kWalkerTypes[] = {
+    {"kDefaulWalker", pathfinder::kDefaulWalker},
+    {"kFlyWalker", pathfinder::kFlyWalker},
+    {"kCivilianWalker", pathfinder::kCivilianWalker},
+    {"kRoboMineWalker", pathfinder::kRoboMineWalker},
+    {"kHeroDefencer", pathfinder::kHeroDefencer},
+};
 
 // ---- camera ----
 
@@ -62,6 +96,18 @@ void registerBattleExports() {
     lua::addFunction<"fillCellsWithObject", &fillCellsWithObject>();
     lua::addFunction<"releaseCellsWithObject", &releaseCellsWithObject>();
     lua::addFunction<"map_getObjectAt", &getObjectAt>();
+    lua::addFunction<"isCellOutOfSpace", &map::isCellOutOfSpace>();
+    lua::addFunction<"fillCellsWithSpacePlatform", &fillCellsWithSpacePlatform>();
+    lua::addFunction<"releaseCellsWithSpacePlatform", &releaseCellsWithSpacePlatform>();
+    lua::addFunction<"fillCellsWithWeight", &fillCellsWithWeight>();
+    lua::addFunction<"fillCellsWithObjectType", &fillCellsWithObjectType>();
+    lua::addFunction<"releaseCellsWithWeight", &releaseCellsWithWeight>();
+    lua::addFunction<"map_getSpacePlatformAt", &getSpacePlatformAt>();
+
+    lua::addConstants<"pathFinder", kWalkerTypes>();
+    lua::addFunction<"getClosestPointToTarget", &getClosestPointToTarget>();
+    lua::addFunction<"targetInRange", &targetInRange>();
+    lua::addFunction<"pathFinder_getLastWallkablePos", &pathfinder::getLastWallkablePos>();
 
     lua::addConstants<"camerakrv", kCameraActions>();
     lua::addFunction<"camera_setPos", &cameraSetPos>();
