@@ -27,7 +27,8 @@ class Runner {
 public:
     using Input = std::function<void(Runner& runner)>;
 
-    // Begins a battle with `seed` on a new ground or space grid.
+    // Begins a battle with `seed` on a new ground or space grid (the path finder's
+    // process-wide grid, replacing one left over).
     explicit Runner(uint64_t seed, bool isSpace = false);
     // Ends the battle, deletes the objects still in it and the grid.
     ~Runner();
