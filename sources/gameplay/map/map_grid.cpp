@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/prerequisites.h"
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_projection.h"
@@ -196,6 +197,32 @@ void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type) {
     forFootprint(corner, size, [type](GridNode& n) { n.objectType = static_cast<uint8_t>(type); });
 }
 
+bool isBaseCell(glm::vec2 cell, int32_t) {
+    const base_border::BorderVisualizator* border = base_border::get();
+    return border && border->isInsideBase(cell);
+}
+
+glm::vec2 getUnitLastJorneyDestination() {
+    if (gGrid && gGrid->isSpace()) {
+        const std::vector<glm::vec2> platforms = getSpacePlatformPositions();
+        if (platforms.empty()) return {0.f, 0.f};
+        const glm::vec2 p = platforms[size_t(battle::rand()) % platforms.size()];
+        const int32_t a = battle::rand() % 10;
+        const int32_t b = battle::rand() % 10;
+        return {p.x + 0.5f + float(b), p.y + 0.5f + float(a)};
+    }
+    switch (battle::rand() % 4) {
+        case 0:
+            return {float(battle::rand() % kGridWidth), 0.f};
+        case 1:
+            return {0.f, float(battle::rand() % kGridHeight)};
+        case 2:
+            return {float(kGridWidth - 1), float(battle::rand() % kGridHeight)};
+        default:
+            return {float(battle::rand() % kGridWidth), float(kGridHeight - 1)};
+    }
+}
+
 bool isCellOutOfSpace(glm::vec2 cell) {
     if (cell.x < 0.f || cell.y < 0.f || cell.x >= float(kGridWidth) || cell.y >= float(kGridHeight)) return true;
     const base_border::BorderVisualizator* border = base_border::get();
@@ -293,5 +320,22 @@ GameLuaObject* getSpacePlatformAt(int32_t column, int32_t row) {
 void resetFrameCounter(float) { gFrameCounter = 0; }
 
 int32_t getFrameCounter() { return gFrameCounter; }
+
+void hashGrid(battle::StepHash& h) {
+    if (!gGrid) return;
+    h.add(gGrid->isSpace());
+    for (int32_t row = 0; row < map::kGridHeight; ++row)
+        for (int32_t col = 0; col < map::kGridWidth; ++col) {
+            const map::GridNode& n = *gGrid->node(col, row);
+            h.add(n.walkable);
+            h.add(n.buildable);
+            h.add(n.object != nullptr);
+            h.add(n.platform != nullptr);
+            h.add(uint32_t(n.objectType));
+            h.add(gGrid->getWeight(col, row));
+            h.add(gGrid->getWallTargets(col, row));
+            h.add(gGrid->getOccupancy(col, row));
+        }
+}
 
 }  // namespace pathfinder

@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "sources/gameplay/battle/step_hash.h"
+
 class GameLuaObject;
 
 namespace map {
@@ -90,6 +92,12 @@ void releaseCellsWithWeight(glm::vec2 corner, int32_t size);
 void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type);
 // Off the grid, or outside space by the base border (false without one).
 bool isCellOutOfSpace(glm::vec2 cell);
+// Whether a cell belongs to the base by the base border (false without one). Teleports that
+// would make a cell of their area count as outside do not exist yet: `capacity` waits for them.
+bool isBaseCell(glm::vec2 cell, int32_t capacity);
+// Where a unit leaving the battle heads, from the battle's random source: a cell of a random
+// platform on a space map ((0, 0) without one), a random cell of a random map edge on ground.
+glm::vec2 getUnitLastJorneyDestination();
 
 // Whether a building of w x h cells may stand with its corner at `corner`: x and y at least
 // 6, the far edge below 78, every cell walkable and buildable. False without a grid.
@@ -118,5 +126,9 @@ GameLuaObject* getSpacePlatformAt(int32_t column, int32_t row);
 void resetFrameCounter(float dt);
 // Searches run in the current frame; cleared by resetFrameCounter.
 int32_t getFrameCounter();
+
+// Adds the grid's marks and counts to a battle step's hash (objects by presence only);
+// nothing without a grid.
+void hashGrid(battle::StepHash& h);
 
 }  // namespace pathfinder

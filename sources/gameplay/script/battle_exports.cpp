@@ -39,11 +39,10 @@ void fillCellsWithWeight(glm::vec2 corner, int size, int weight, GameLuaObject* 
 }
 void fillCellsWithObjectType(glm::vec2 corner, int size, int type) { map::fillCellsWithObjectType(corner, size, type); }
 void releaseCellsWithWeight(glm::vec2 corner, int size) { map::releaseCellsWithWeight(corner, size); }
+bool isBaseCell(glm::vec2 cell, int capacity) { return map::isBaseCell(cell, capacity); }
 GameLuaObject* getSpacePlatformAt(glm::vec2 cell) {
     // Whole cells toward zero; anything off the grid stays off it (and is asserted there).
-    const auto number = [](float v) {
-        return v > -1.f && v < float(map::kGridWidth) ? static_cast<int32_t>(v) : -1;
-    };
+    const auto number = [](float v) { return v > -1.f && v < float(map::kGridWidth) ? static_cast<int32_t>(v) : -1; };
     return pathfinder::getSpacePlatformAt(number(cell.x), number(cell.y));
 }
 
@@ -57,10 +56,8 @@ bool targetInRange(GameLuaObject* target, glm::vec2 position, float range, bool 
 }
 
 constexpr lua::Constant kWalkerTypes[] = {
-    {"kDefaulWalker", pathfinder::kDefaulWalker},
-    {"kFlyWalker", pathfinder::kFlyWalker},
-    {"kCivilianWalker", pathfinder::kCivilianWalker},
-    {"kRoboMineWalker", pathfinder::kRoboMineWalker},
+    {"kDefaulWalker", pathfinder::kDefaulWalker},     {"kFlyWalker", pathfinder::kFlyWalker},
+    {"kCivilianWalker", pathfinder::kCivilianWalker}, {"kRoboMineWalker", pathfinder::kRoboMineWalker},
     {"kHeroDefencer", pathfinder::kHeroDefencer},
 };
 
@@ -103,6 +100,8 @@ void registerBattleExports() {
     lua::addFunction<"fillCellsWithObjectType", &fillCellsWithObjectType>();
     lua::addFunction<"releaseCellsWithWeight", &releaseCellsWithWeight>();
     lua::addFunction<"map_getSpacePlatformAt", &getSpacePlatformAt>();
+    lua::addFunction<"isBaseCell", &isBaseCell>();
+    lua::addFunction<"map_getUnitLastJorneyDestination", &map::getUnitLastJorneyDestination>();
 
     lua::addConstants<"pathFinder", kWalkerTypes>();
     lua::addFunction<"getClosestPointToTarget", &getClosestPointToTarget>();

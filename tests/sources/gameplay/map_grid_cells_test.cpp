@@ -2,8 +2,12 @@
 // platforms, wall targets and occupancy, and the outside-space test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
@@ -169,6 +173,70 @@ TEST_F(GridCellsTest, CellsOffTheGridOrUnderNoPlatformAreOutOfSpace) {
     map::fillCellsWithSpacePlatform({6.f, 6.f}, 10, &platform);
     EXPECT_FALSE(map::isCellOutOfSpace({10.f, 10.f}));
     EXPECT_TRUE(map::isCellOutOfSpace({30.f, 10.f}));
+}
+
+TEST_F(GridCellsTest, BaseCellsFollowTheBorder) {
+    cell(30, 30).object = &wall;
+    EXPECT_FALSE(map::isBaseCell({30.f, 30.f}, 0));  // no border
+    base_border::create(false);
+    EXPECT_TRUE(map::isBaseCell({30.f, 30.f}, 0));
+    EXPECT_TRUE(map::isBaseCell({30.5f, 30.9f}, 3));
+    EXPECT_FALSE(map::isBaseCell({31.f, 30.f}, 0));
+    EXPECT_FALSE(map::isBaseCell({-1.f, 30.f}, 0));
+}
+
+TEST_F(GridCellsTest, LastJourneyLeadsToAMapEdgeOrAPlatformFromTheBattleGenerator) {
+    const auto journeys = [](uint64_t seed) {
+        battle::Battle b;
+        b.begin(seed);
+        std::vector<glm::vec2> out;
+        for (int i = 0; i < 40; ++i) out.push_back(map::getUnitLastJorneyDestination());
+        b.end();
+        return out;
+    };
+    const std::vector<glm::vec2> ground = journeys(42);
+    EXPECT_EQ(ground, journeys(42));
+    EXPECT_NE(ground, journeys(43));
+    for (const glm::vec2 p : ground) {
+        const bool edge = p.x == 0.f || p.y == 0.f || p.x == 83.f || p.y == 83.f;
+        EXPECT_TRUE(edge && p.x >= 0.f && p.x <= 83.f && p.y >= 0.f && p.y <= 83.f) << p.x << "," << p.y;
+    }
+
+    pathfinder::create(true);
+    EXPECT_EQ(journeys(42).front(), glm::vec2(0.f, 0.f));  // no platform yet
+    map::fillCellsWithSpacePlatform({16.f, 6.f}, 10, &platform);
+    platform.getGamePosition().x = 20.5f;
+    platform.getGamePosition().y = 10.5f;
+    platform.getGamePosition().size = 10;
+    for (const glm::vec2 p : journeys(7)) {
+        EXPECT_TRUE(p.x >= 16.5f && p.x <= 25.5f && p.y >= 6.5f && p.y <= 15.5f) << p.x << "," << p.y;
+        EXPECT_EQ(p.x - std::floor(p.x), 0.5f);
+    }
+}
+
+TEST_F(GridCellsTest, StepHashFollowsEveryMarkAndCount) {
+    const auto hashNow = [] {
+        battle::StepHash h;
+        pathfinder::hashGrid(h);
+        return h.value();
+    };
+    const uint64_t empty = hashNow();
+    EXPECT_EQ(hashNow(), empty);
+    const std::function<void()> changes[] = {
+        [this] { grid().addOccupancy(5, 5, 1); },
+        [this] { grid().setWallTargets(5, 5, 1); },
+        [this] { grid().setWeight(5, 5, 1.f); },
+        [this] { cell(5, 5).walkable = false; },
+        [] {
+            map::fillCellsWithObjectType({5.f, 5.f}, 1, 1);
+        },
+        [this] { cell(5, 5).object = &wall; },
+    };
+    for (const auto& change : changes) {
+        pathfinder::create(false);
+        change();
+        EXPECT_NE(hashNow(), empty);
+    }
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ TEST_F(PathFinderScriptTest, CellMarksAndPathFinderQueries) {
          "0134"},
         {"isCellOutOfSpace(Vec2(-1, 3))", "true"},
         {"isCellOutOfSpace(Vec2(3, 3))", "false"},
+        {"isBaseCell(Vec2(3, 3), 0)", "false"},
+        {"(function() local p = map_getUnitLastJorneyDestination() return p.x .. ',' .. p.y end)()", "0,0"},
         {"map_getSpacePlatformAt(Vec2(3, 3))", "nil"},
         {"map_getSpacePlatformAt(Vec2(1e30, 3))", "nil"},
         {"targetInRange(nil, Vec2(1, 1), 5, true)", "false"},
