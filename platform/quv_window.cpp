@@ -66,6 +66,12 @@ int gSplashHeight = 0;
 // exactly where the splash's are, so text shares the splash's program in the software
 // renderer instead of compiling one of its own in the first frame.
 GLuint gWhiteTexture = 0;
+// The splash and its label are copied to the window from these rather than drawn, so the
+// software renderer compiles no shader for the loading screen (0 when copies cannot be made).
+GLuint gSplashFramebuffer = 0;
+GLuint gWhiteCopyTexture = 0;
+GLuint gWhiteFramebuffer = 0;
+constexpr int kWhiteCopySize = 16;  // wider than a glyph's row, taller than a font pixel
 LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
@@ -277,6 +283,41 @@ void drawText(const char* text, int x, int y) {
     }
 }
 
+// A copy at the same scale, the texture's first row to the top: the window's rows run top
+// down in the software renderer, so this is a plain memory copy there. y counts from the top.
+void copyRect(GLuint from, int x, int y, int width, int height, int windowHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBlitFramebuffer(0, 0, width, height, x, windowHeight - y, x + width, windowHeight - y - height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// The splash and its label as drawLoadingScreen draws them, made of copies only.
+void copySplash(int w, int h) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (gSplashFramebuffer)
+        copyRect(gSplashFramebuffer, (w - gSplashWidth) / 2, (h - gSplashHeight) / 2, gSplashWidth, gSplashHeight, h);
+    // Each run of lit font pixels in a glyph row is one copy from the white picture.
+    int x = w - 130;
+    const int y = h - 50 + (kLabelHeight - bitmap_font::kGlyphHeight * kPixel) / 2;
+    for (const char* p = gLabel.text(); *p; ++p, x += (bitmap_font::kGlyphWidth + 1) * kPixel) {
+        const uint8_t* rows = bitmap_font::glyph(*p);
+        if (!rows) continue;
+        for (int r = 0; r < bitmap_font::kGlyphHeight; ++r) {
+            for (int c = 0; c < bitmap_font::kGlyphWidth;) {
+                if (!(rows[r] & (0x10 >> c))) {
+                    ++c;
+                    continue;
+                }
+                int end = c + 1;
+                while (end < bitmap_font::kGlyphWidth && (rows[r] & (0x10 >> end))) ++end;
+                copyRect(gWhiteFramebuffer, x + c * kPixel, y + r * kPixel, (end - c) * kPixel, kPixel, h);
+                c = end;
+            }
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // The loading screen in plain OpenGL: it is up before any renderer exists.
 void drawLoadingScreen(bool clear) {
     int w, h;
@@ -305,6 +346,10 @@ void drawLoadingScreen(bool clear) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
+    if (gSplashVisible && !gWaitOverlay && gWhiteFramebuffer) {
+        copySplash(w, h);
+        return;
+    }
     if (gSplashVisible) {
         if (gSplashTexture) {
             const float x = float((w - gSplashWidth) / 2), y = float((h - gSplashHeight) / 2);
@@ -402,26 +447,65 @@ public:
     void afterFrame() override { quv_window::afterFrame(); }
 };
 
+// A framebuffer that reads from the texture, or 0 when it cannot be made.
+GLuint framebufferFor(GLuint texture) {
+    if (!texture || !glGenFramebuffers || !glBlitFramebuffer) return 0;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (complete) return framebuffer;
+    glDeleteFramebuffers(1, &framebuffer);
+    return 0;
+}
+
+void deleteFramebuffer(GLuint& framebuffer) {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    framebuffer = 0;
+}
+
+void makeWhiteCopy() {
+    // In the window's byte order, as the splash is, so the copies need no conversion.
+    const std::vector<uint32_t> white(size_t(kWhiteCopySize) * size_t(kWhiteCopySize), 0xFFFFFFFFu);
+    glGenTextures(1, &gWhiteCopyTexture);
+    glBindTexture(GL_TEXTURE_2D, gWhiteCopyTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWhiteCopySize, kWhiteCopySize, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 white.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gWhiteFramebuffer = framebufferFor(gWhiteCopyTexture);
+    if (!gWhiteFramebuffer) {
+        glDeleteTextures(1, &gWhiteCopyTexture);
+        gWhiteCopyTexture = 0;
+    }
+}
+
 void loadSplash() {
+    makeWhiteCopy();
     SDL_Surface* bmp = SDL_LoadBMP(kSplashPath);
     if (!bmp) {
         QUV_LOG_WARNING("No splash picture at '%s': %s\n", kSplashPath, SDL_GetError());
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ABGR8888, 0);
+    // In the window's byte order, so it reaches the window as a plain copy.
+    SDL_Surface* bgra = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(bmp);
-    if (!rgba) return;
+    if (!bgra) return;
     glGenTextures(1, &gSplashTexture);
     glBindTexture(GL_TEXTURE_2D, gSplashTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, bgra->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bgra->w, bgra->h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gSplashWidth = rgba->w;
-    gSplashHeight = rgba->h;
-    SDL_FreeSurface(rgba);
+    gSplashWidth = bgra->w;
+    gSplashHeight = bgra->h;
+    SDL_FreeSurface(bgra);
+    gSplashFramebuffer = framebufferFor(gSplashTexture);
 
     const auto powerOfTwo = [](int n) { return (n & (n - 1)) == 0; };
     const int whiteWidth = powerOfTwo(gSplashWidth) ? 1 : 3, whiteHeight = powerOfTwo(gSplashHeight) ? 1 : 3;
@@ -562,10 +646,14 @@ int run() {
 void destroy() {
     gWaitOverlay = false;
     textField::hide();
+    deleteFramebuffer(gSplashFramebuffer);
+    deleteFramebuffer(gWhiteFramebuffer);
     if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
     gSplashTexture = 0;
     if (gWhiteTexture) glDeleteTextures(1, &gWhiteTexture);
     gWhiteTexture = 0;
+    if (gWhiteCopyTexture) glDeleteTextures(1, &gWhiteCopyTexture);
+    gWhiteCopyTexture = 0;
     gSplashVisible = false;
     gWindowReady = false;
     tearDown();
@@ -573,6 +661,7 @@ void destroy() {
 
 void hideSplash() {
     gSplashVisible = false;
+    deleteFramebuffer(gSplashFramebuffer);
     if (gSplashTexture) glDeleteTextures(1, &gSplashTexture);
     gSplashTexture = 0;
 }
