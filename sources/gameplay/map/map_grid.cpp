@@ -1,5 +1,6 @@
 #include "sources/gameplay/map/map_grid.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/prerequisites.h"
@@ -200,6 +201,27 @@ void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type) {
 bool isBaseCell(glm::vec2 cell, int32_t) {
     const base_border::BorderVisualizator* border = base_border::get();
     return border && border->isInsideBase(cell);
+}
+
+bool isCanPlaceTeleportHere(glm::vec2 cell, float r) {
+    if (!gGrid) return false;
+    const base_border::BorderVisualizator* border = base_border::get();
+    const int32_t x0 = std::min(std::max(0, cellOf(cell.x - r * 0.5f)), kGridWidth - 1);
+    const int32_t y0 = std::min(std::max(0, cellOf(cell.y - r * 0.5f)), kGridHeight - 1);
+    // Radii beyond the grid scan the same cells as the grid's width; no overflow.
+    const int32_t n = 2 * (r >= float(kGridWidth) ? kGridWidth : cellOf(r));
+    const int32_t cols = x0 + n >= kGridWidth ? kGridWidth - x0 - 1 : n;
+    const int32_t rows = y0 + n >= kGridHeight ? kGridHeight - y0 - 1 : n;
+    bool freeSeen = false, baseSeen = false;
+    for (int32_t col = x0; col < x0 + cols; ++col)
+        for (int32_t row = y0; row < y0 + rows; ++row) {
+            const float dx = float(col) - cell.x, dy = float(row) - cell.y;
+            if (!(r * r > dx * dx + dy * dy)) continue;
+            if (gGrid->node(col, row)->walkable && !(gGrid->getWeight(col, row) > 1.f)) freeSeen = true;
+            if (border && border->isInsideBase(glm::vec2(float(col), float(row)))) baseSeen = true;
+            if (freeSeen && baseSeen) return true;
+        }
+    return false;
 }
 
 glm::vec2 getUnitLastJorneyDestination() {

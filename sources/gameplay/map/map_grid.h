@@ -95,6 +95,9 @@ bool isCellOutOfSpace(glm::vec2 cell);
 // Whether a cell belongs to the base by the base border (false without one). Teleports that
 // would make a cell of their area count as outside do not exist yet: `capacity` waits for them.
 bool isBaseCell(glm::vec2 cell, int32_t capacity);
+// Whether a teleport of radius `r` may stand at `cell`: within r of it (scanning from half a
+// radius before it) lie both free ground (walkable, weight not above 1) and a base cell.
+bool isCanPlaceTeleportHere(glm::vec2 cell, float r);
 // Where a unit leaving the battle heads, from the battle's random source: a cell of a random
 // platform on a space map ((0, 0) without one), a random cell of a random map edge on ground.
 glm::vec2 getUnitLastJorneyDestination();

@@ -185,6 +185,29 @@ TEST_F(GridCellsTest, BaseCellsFollowTheBorder) {
     EXPECT_FALSE(map::isBaseCell({-1.f, 30.f}, 0));
 }
 
+TEST_F(GridCellsTest, TeleportsNeedFreeGroundAndTheBaseWithinTheirRadius) {
+    cell(40, 40).object = &wall;
+    EXPECT_FALSE(map::isCanPlaceTeleportHere({38.f, 40.f}, 3.f));  // no border
+    base_border::create(false);
+    const struct {
+        glm::vec2 cell;
+        float r;
+        bool ok;
+    } cases[] = {
+        {{38.f, 40.f}, 3.f, true},
+        {{30.f, 30.f}, 3.f, false},   // the base is out of reach
+        {{40.f, 43.5f}, 3.f, false},  // 3.5 away
+        {{42.9f, 40.f}, 3.f, false},  // 2.9 away, but the scan starts half a radius before
+        {{38.f, 40.f}, 1e30f, true},  // no overflow for any radius
+        {{38.f, 40.f}, std::nanf(""), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map::isCanPlaceTeleportHere(c.cell, c.r), c.ok) << c.cell.x << "," << c.cell.y << " r " << c.r;
+    for (int r = 30; r < 50; ++r)
+        for (int c = 30; c < 50; ++c) cell(c, r).walkable = false;
+    EXPECT_FALSE(map::isCanPlaceTeleportHere({38.f, 40.f}, 3.f));  // no free ground
+}
+
 TEST_F(GridCellsTest, LastJourneyLeadsToAMapEdgeOrAPlatformFromTheBattleGenerator) {
     const auto journeys = [](uint64_t seed) {
         battle::Battle b;
