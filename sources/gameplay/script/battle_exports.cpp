@@ -54,6 +54,13 @@ glm::vec2 getClosestPointToTarget(GameLuaObject* target, glm::vec2 from) {
 bool targetInRange(GameLuaObject* target, glm::vec2 position, float range, bool ignoreWalls) {
     return pathfinder::targetInRange(target, position, range, ignoreWalls);
 }
+// The wall's script object, or nil.
+LuaObjectRef findClosestWallOnAttackLines(glm::vec2 position, bool decreasingRow, bool increasingRow,
+                                          bool decreasingColumn, bool increasingColumn) {
+    const int32_t ref = pathfinder::findClosestWallOnAttackLines(position, decreasingRow, increasingRow,
+                                                                 decreasingColumn, increasingColumn);
+    return ref > 0 ? static_cast<LuaObjectRef>(ref) : LuaObjectRef::none;
+}
 
 constexpr lua::Constant kWalkerTypes[] = {
     {"kDefaulWalker", pathfinder::kDefaulWalker},     {"kFlyWalker", pathfinder::kFlyWalker},
@@ -107,6 +114,7 @@ void registerBattleExports() {
     lua::addFunction<"getClosestPointToTarget", &getClosestPointToTarget>();
     lua::addFunction<"targetInRange", &targetInRange>();
     lua::addFunction<"pathFinder_getLastWallkablePos", &pathfinder::getLastWallkablePos>();
+    lua::addFunction<"pathFinder_findClosestWallOnAttackLines", &findClosestWallOnAttackLines>();
 
     lua::addConstants<"camerakrv", kCameraActions>();
     lua::addFunction<"camera_setPos", &cameraSetPos>();

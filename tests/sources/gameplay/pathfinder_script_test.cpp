@@ -19,13 +19,14 @@ View = {}
 View.__index = View
 function LuaCreateGameObject(className, obj)
     obj:getGamePosition():setSize(3)
-    return setmetatable({obj = obj}, View)
+    return setmetatable({obj = obj, name = "the wall"}, View)
 end
 function View:setupWithAPI() self.obj:getGamePosition():setPosition(Vec2(20, 20)) end
 function View:establishHere()
     fillCellsWithObject(self.obj:getPosition(), self.obj:getSize(), self.obj)
 end
 function View:isWalkable() return false end
+function View:isWall() return true end
 function View:destroy() end
 )";
 
@@ -90,6 +91,8 @@ TEST_F(PathFinderScriptTest, CellMarksAndPathFinderQueries) {
          "21,21"},
         {"targetInRange(map_getObjectAt(Vec2(20, 20)), Vec2(21, 25), 4, false)", "true"},
         {"targetInRange(map_getObjectAt(Vec2(20, 20)), Vec2(21, 25), 3.9, false)", "false"},
+        {"pathFinder_findClosestWallOnAttackLines(Vec2(10, 21), false, false, false, true).name", "the wall"},
+        {"pathFinder_findClosestWallOnAttackLines(Vec2(10, 21), true, true, true, false)", "nil"},
         {"(function() local p = pathFinder_getLastWallkablePos(Vec2(45, 40), Vec2(30, 41)) "
          "return p.x .. ',' .. p.y end)()",
          "30,41"},
