@@ -6,6 +6,7 @@
 #include "core/file/file.h"
 #include "core/prerequisites.h"
 #include "sources/gameplay/map/battle_scene.h"
+#include "sources/gameplay/map/pathfinder_mover.h"
 
 namespace {
 plist::Element* gLoadedInfo = nullptr;
@@ -33,6 +34,7 @@ bool isLoaded() { return gLoadedInfo != nullptr; }
 plist::Elem getLoadedInfo() { return plist::Elem(gLoadedInfo); }
 
 void unload() {
+    one_step_mover::clear();
     if (QUV_CHECK(gDefaultManager)) {
         gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
         if (idle::hasObjects()) gDefaultManager->destroyQueue(GAME_IDLES_VARY_QUEUE);

@@ -9,6 +9,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/pathfinder.h"
+#include "sources/gameplay/map/pathfinder_mover.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -61,6 +62,8 @@ LuaObjectRef findClosestWallOnAttackLines(glm::vec2 position, bool decreasingRow
                                                                  decreasingColumn, increasingColumn);
     return ref > 0 ? static_cast<LuaObjectRef>(ref) : LuaObjectRef::none;
 }
+
+void oneStepMoverAdd(GameLuaObject* object) { one_step_mover::add(object); }
 
 constexpr lua::Constant kWalkerTypes[] = {
     {"kDefaulWalker", pathfinder::kDefaulWalker},     {"kFlyWalker", pathfinder::kFlyWalker},
@@ -115,6 +118,9 @@ void registerBattleExports() {
     lua::addFunction<"targetInRange", &targetInRange>();
     lua::addFunction<"pathFinder_getLastWallkablePos", &pathfinder::getLastWallkablePos>();
     lua::addFunction<"pathFinder_findClosestWallOnAttackLines", &findClosestWallOnAttackLines>();
+    lua::addFunction<"oneStepMover_add", &oneStepMoverAdd>();
+    lua::addFunction<"oneStepMover_establish", &one_step_mover::establish>();
+    lua::addFunction<"oneStepMover_clear", &one_step_mover::clear>();
 
     lua::addConstants<"camerakrv", kCameraActions>();
     lua::addFunction<"camera_setPos", &cameraSetPos>();

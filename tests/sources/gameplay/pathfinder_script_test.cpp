@@ -98,6 +98,11 @@ TEST_F(PathFinderScriptTest, CellMarksAndPathFinderQueries) {
          "30,41"},
     };
     for (const auto& c : cases) EXPECT_EQ(mScript.eval(c.expr), c.expected) << c.expr;
+    // The mover takes buildings only: the created object has no logic.
+    ASSERT_TRUE(
+        mScript.run("oneStepMover_add(map_getObjectAt(Vec2(20, 20))) oneStepMover_establish() "
+                    "oneStepMover_clear()"));
+    EXPECT_TRUE(mLog.asserted("Invalid object for use with one step mover!"));
     EXPECT_TRUE(mLog.asserted("Try to get space platform from invalid coords!"));
 }
 
