@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/quv_log.h"
+#include "sources/gameplay/map/pathfinder.h"
 
 namespace battle {
 namespace {
@@ -51,6 +52,8 @@ int32_t Clock::advance(float dt) {
 bool Clock::beginStep() {
     if (mCurrent >= mSteps) return false;
     ++mCurrent;
+    // Each step may expand the path finder's budget of cells afresh.
+    pathfinder::beginBattleStep();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace {
@@ -339,7 +340,11 @@ GameLuaObject* getSpacePlatformAt(int32_t column, int32_t row) {
     return n->platform;
 }
 
-void resetFrameCounter(float) { gFrameCounter = 0; }
+// The session's per-frame reset; outside the battle runner the search budget is a frame's.
+void resetFrameCounter(float) {
+    gFrameCounter = 0;
+    beginBattleStep();
+}
 
 int32_t getFrameCounter() { return gFrameCounter; }
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "sources/gameplay/battle/battle_clock.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/support/LogCapture.h"
@@ -302,6 +304,15 @@ TEST_F(PathFinderTest, SearchesPastTheStepBudgetWaitForTheNextStep) {
     EXPECT_EQ(path.size(), before);
     pathfinder::beginBattleStep();
     EXPECT_EQ(pathfinder::getCellsExpandedThisStep(), 0);
+    EXPECT_EQ(find().status, pathfinder::kFound);
+    // The session's per-frame reset and a battle clock's step refill it too.
+    EXPECT_EQ(find().status, pathfinder::kDeferred);
+    pathfinder::resetFrameCounter(0.f);
+    EXPECT_EQ(find().status, pathfinder::kFound);
+    EXPECT_EQ(find().status, pathfinder::kDeferred);
+    battle::Clock clock;
+    clock.advance(battle::kStep);
+    ASSERT_TRUE(clock.beginStep());
     EXPECT_EQ(find().status, pathfinder::kFound);
     request.endColumn = 84;  // off the grid: refused before the budget is looked at
     EXPECT_EQ(find().status, pathfinder::kNoWay);
