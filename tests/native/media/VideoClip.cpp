@@ -12,7 +12,7 @@ extern "C" {
 
 namespace test::video {
 
-std::vector<uint8_t> framePicture(const ClipSpec& shape, int index) {
+std::vector<uint8_t> framePicture(const ClipShape& shape, int index) {
     std::vector<uint8_t> rgb(size_t(shape.width) * shape.height * 3);
     for (int y = 0; y < shape.height; ++y) {
         for (int x = 0; x < shape.width; ++x) {
@@ -47,7 +47,7 @@ bool drain(AVFormatContext* oc, Out& o, AVFrame* f) {
 
 }  // namespace
 
-bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error) {
+bool makeClip(const std::string& path, const ClipShape& shape, std::string* error) {
     auto failWith = [&](const char* why) {
         if (error) *error = why;
         return false;

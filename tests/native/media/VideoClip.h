@@ -8,7 +8,7 @@
 
 namespace test::video {
 
-struct ClipSpec {
+struct ClipShape {
     std::string container = "mov";  // the player reads the MP4 family only
     bool rawRgb = true;  // rawvideo RGB24 (exact pictures) or MPEG-4 part 2 in YUV 4:2:0
     int width = 64;
@@ -27,8 +27,8 @@ struct ClipSpec {
 };
 
 // RGB24 bytes of frame `index` (a gradient that differs per frame).
-std::vector<uint8_t> framePicture(const ClipSpec& shape, int index);
+std::vector<uint8_t> framePicture(const ClipShape& shape, int index);
 // Writes the clip; false (with a reason in `error`) when an encoder is missing or writing fails.
-bool makeClip(const std::string& path, const ClipSpec& shape, std::string* error);
+bool makeClip(const std::string& path, const ClipShape& shape, std::string* error);
 
 }  // namespace test::video

@@ -72,7 +72,7 @@ protected:
     }
 
     // Writes a clip into the data storage; skips the test when this FFmpeg cannot encode it.
-    bool clip(const std::string& name, const ClipSpec& shape) {
+    bool clip(const std::string& name, const ClipShape& shape) {
         std::string why;
         if (!makeClip(dataRoot() + "/" + name, shape, &why)) {
             ADD_FAILURE() << "cannot make " << name << ": " << why;

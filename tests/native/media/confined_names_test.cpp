@@ -23,9 +23,9 @@ protected:
         const std::vector<uint8_t> wav = toneWav(440, 3.0);  // long enough to be streamed
         writeSound("tone.wav", wav);
         ASSERT_TRUE(writeFile(outside() + "/tone.wav", wav));
-        ASSERT_TRUE(clip("clip.nut", ClipSpec()));
+        ASSERT_TRUE(clip("clip.nut", ClipShape()));
         std::string why;
-        ASSERT_TRUE(makeClip(outside() + "/clip.nut", ClipSpec(), &why)) << why;
+        ASSERT_TRUE(makeClip(outside() + "/clip.nut", ClipShape(), &why)) << why;
     }
     void TearDown() override {
         music::shutdown();

@@ -71,7 +71,7 @@ TEST_F(NoDeviceTest, FirstActivationRetriesTheDeviceOnce) {
 
 TEST_F(NoDeviceTest, VideoPlaysSilentlyOnItsOwnClock) {
     SoundManager::init();
-    test::video::ClipSpec shape;
+    test::video::ClipShape shape;
     shape.audio = true;
     shape.frames = 4;
     std::string why;

@@ -32,10 +32,10 @@ std::string bytesOf(const std::string& path) {
 TEST_F(VideoFormatsTest, FilesOutsideTheAllowListAreRefusedBeforeDecoding) {
     struct Case {
         const char* name;
-        ClipSpec shape;
+        ClipShape shape;
         const char* expected;
     };
-    ClipSpec nut, mkv, png, u8, wide;
+    ClipShape nut, mkv, png, u8, wide;
     nut.container = "nut";
     mkv.container = "matroska";
     mkv.rawRgb = false;
@@ -72,7 +72,7 @@ TEST_F(VideoFormatsTest, WholeFileCheckDecodesEveryFrameAndWholeSoundFrames) {
     } cases[] = {{"pcm.mov", false, 2}, {"aac.mp4", true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClipSpec shape;
+        ClipShape shape;
         shape.container = c.aac ? "mp4" : "mov";
         shape.rawRgb = !c.aac;
         shape.audio = true;

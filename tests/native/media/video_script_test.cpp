@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.audio = true;
     shape.frames = 8;  // 0.8 s of 440 Hz
     ASSERT_TRUE(clip("film.nut", shape));
@@ -95,7 +95,7 @@ TEST_F(VideoScriptTest, ScriptPlaysAClipThatIsSeenOnScreenAndHeard) {
 }
 
 TEST_F(VideoScriptTest, HandlesAreQueriedAndControlled) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.audio = true;
     ASSERT_TRUE(clip("clip.nut", shape));
     ASSERT_TRUE(script.run("h = video_open('clip.nut', 0, false)"));

@@ -55,7 +55,7 @@ TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
     EXPECT_EQ(video::open("tone.wav", 0, false), nullptr);
     EXPECT_TRUE(cap.contains("Fail to open video with name 'tone.wav'. Its container 'wav' is not allowed!"));
     // Without the renderer there is no texture to show it in.
-    ASSERT_TRUE(clip("fine.nut", ClipSpec()));
+    ASSERT_TRUE(clip("fine.nut", ClipShape()));
     Screen::stop();
     EXPECT_EQ(video::open("fine.nut", 0, true), nullptr);
     EXPECT_TRUE(cap.contains("Fail to open video with name 'fine.nut'. Couldn't create 2D texture!"));
@@ -63,7 +63,7 @@ TEST_F(VideoTest, OpenRefusesBadParamsAndBadFiles) {
 }
 
 TEST_F(VideoTest, TextureIsThePowerOfTwoAroundTheFrame) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.width = 1280;
     shape.height = 720;
     shape.frames = 1;
@@ -110,7 +110,7 @@ TEST_F(VideoTest, PacketByteLimitFollowsTheBitRate) {
 }
 
 TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
-    ClipSpec shape;
+    ClipShape shape;
     ASSERT_TRUE(clip("plain.nut", shape));
     test::LogCapture cap;
     video::Instance* v = video::open("plain.nut", 0, false);
@@ -138,7 +138,7 @@ TEST_F(VideoTest, SilentClipShowsEveryFrameInOrderThenStops) {
 }
 
 TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.frames = 4;
     ASSERT_TRUE(clip("loop.nut", shape));
     video::Instance* v = video::open("loop.nut", 0, true);
@@ -156,7 +156,7 @@ TEST_F(VideoTest, LoopedClipWrapsWithoutAStatusChange) {
 }
 
 TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.audio = true;
     shape.frames = 8;  // 0.8 s of 440 Hz
     ASSERT_TRUE(clip("talk.nut", shape));
@@ -173,7 +173,7 @@ TEST_F(VideoTest, ClipWithSoundIsHeardAndTimedBySound) {
 }
 
 TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.container = "mp4";
     shape.rawRgb = false;
     shape.audio = true;
@@ -195,7 +195,7 @@ TEST_F(VideoTest, CompressedClipWithPlanarSoundIsConverted) {
 }
 
 TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
-    ClipSpec shape;
+    ClipShape shape;
     ASSERT_TRUE(clip("seek.nut", shape));
     video::Instance* v = video::open("seek.nut", 0, true);
     watch(v);
@@ -218,7 +218,7 @@ TEST_F(VideoTest, SeekClampsAndShowsTheFrameAtTheTarget) {
 }
 
 TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.audio = true;
     shape.frames = 10;
     ASSERT_TRUE(clip("again.nut", shape));
@@ -242,7 +242,7 @@ TEST_F(VideoTest, StoppedVideoStartsAgainFromTheBeginning) {
 }
 
 TEST_F(VideoTest, RateVolumeAndUnknownInstances) {
-    ClipSpec shape;
+    ClipShape shape;
     shape.audio = true;
     ASSERT_TRUE(clip("rate.nut", shape));
     video::Instance* v = video::open("rate.nut", 0, false);

@@ -281,7 +281,7 @@ protected:
 };
 
 TEST_F(ScriptExportsVideo, AGeneratedClipIsOpenedPlayedAndClosed) {
-    test::video::ClipSpec shape;  // 64 x 48, 10 frames a second, 6 frames
+    test::video::ClipShape shape;  // 64 x 48, 10 frames a second, 6 frames
     ASSERT_TRUE(clip("clip.mp4", shape));
     test::LogCapture cap;
     script.section("videoOpen", "'clip.mp4'");

@@ -121,7 +121,7 @@ TEST(ProfileHeroes, OnlyTheDebugGroupHasARequiredField) {
   EXPECT_FALSE(d.has_hero_type());
 }
 
-TEST(ProfileArtifactProtection, ExchangeRecordsSerialiseAsSpecified) {
+TEST(ProfileArtifactProtection, ExchangeRecordsSerialiseInTheirFixedLayout) {
   protection::ExchangeAmplifyingPointsData crystals;
   crystals.set_option_id(5);
   EXPECT_EQ(bytesOf(crystals), "08 05");

@@ -120,11 +120,11 @@ protected:
     }
     // A pack zip holding a short clip and a tone.
     std::string packBytes() {
-        test::video::ClipSpec spec;
-        spec.frames = 4;
+        test::video::ClipShape shape;
+        shape.frames = 4;
         std::string why;
         const std::string clip = dataRoot() + "/tmp_clip.mov";
-        EXPECT_TRUE(test::video::makeClip(clip, spec, &why)) << why;
+        EXPECT_TRUE(test::video::makeClip(clip, shape, &why)) << why;
         const std::vector<uint8_t> wav = toneWav(440.0, 0.3);
         const std::string bytes =
             zipBytes({{"clip.mov", readFile(clip)}, {"tone.wav", std::string(wav.begin(), wav.end())}});
