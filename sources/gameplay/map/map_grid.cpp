@@ -88,6 +88,31 @@ void Grid::addOccupancy(int32_t column, int32_t row, int32_t delta) {
     if (contains(column, row)) mOccupancy[size_t(row) * kGridWidth + column] += delta;
 }
 
+namespace {
+
+// Calls `fn`(cell, column offset, row offset) for every cell of a footprint on the grid;
+// a cell off it is skipped, asserted with `offGrid` when one is given.
+template <typename Fn>
+void forFootprintCells(glm::vec2 corner, int32_t size, const char* offGrid, Fn fn) {
+    if (!gGrid) return;
+    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
+    for (int32_t i = 0; i < size; ++i)
+        for (int32_t k = 0; k < size; ++k) {
+            GridNode* n = gGrid->node(x + i, y + k);
+            if (n)
+                fn(*n, i, k);
+            else if (offGrid)
+                QUV_ASSERT_AT(__FILE__, __LINE__, offGrid);
+        }
+}
+
+template <typename Fn>
+void forFootprint(glm::vec2 corner, int32_t size, Fn fn) {
+    forFootprintCells(corner, size, nullptr, [&](GridNode& n, int32_t, int32_t) { fn(n); });
+}
+
+}  // namespace
+
 void fillCellsWithObject(glm::vec2 corner, int32_t size, GameLuaObject* object) {
     if (!object || !gGrid) return;
     if (object->isSpacePlatform()) {
@@ -95,52 +120,27 @@ void fillCellsWithObject(glm::vec2 corner, int32_t size, GameLuaObject* object) 
         return;
     }
     const bool walkable = gameplay::callLuaObjBool(object->getScriptRef(), "isWalkable");
-    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t k = 0; k < size; ++k) {
-            GridNode* n = gGrid->node(x + i, y + k);
-            if (!n) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to set object from invalid coords!");
-                continue;
-            }
-            n->object = object;
-            n->buildable = false;
-            const bool ring = i == 0 || k == 0 || i == size - 1 || k == size - 1;
-            // The outer ring of a large footprint stays open so that units walk round it.
-            n->walkable = (size >= 3 && ring) ? true : walkable;
-        }
+    forFootprintCells(corner, size, "Try to set object from invalid coords!", [&](GridNode& n, int32_t i, int32_t k) {
+        n.object = object;
+        n.buildable = false;
+        const bool ring = i == 0 || k == 0 || i == size - 1 || k == size - 1;
+        // The outer ring of a large footprint stays open so that units walk round it.
+        n.walkable = (size >= 3 && ring) ? true : walkable;
+    });
 }
 
 void releaseCellsWithObject(glm::vec2 corner, int32_t size) {
-    if (!gGrid) return;
-    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t k = 0; k < size; ++k) {
-            GridNode* n = gGrid->node(x + i, y + k);
-            if (!n) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to set object from invalid coords!");
-                continue;
-            }
-            n->object = nullptr;
-            n->walkable = true;
-            n->buildable = true;
-        }
+    forFootprintCells(corner, size, "Try to set object from invalid coords!", [](GridNode& n, int32_t, int32_t) {
+        n.object = nullptr;
+        n.walkable = true;
+        n.buildable = true;
+    });
 }
 
 GameLuaObject* getObjectAt(glm::vec2 cell) {
     if (!gGrid) return nullptr;
     const GridNode* n = gGrid->node(cellOf(cell.x), cellOf(cell.y));
     return n ? n->object : nullptr;
-}
-
-// Calls `fn` for every cell of a footprint on the grid; cells off it are skipped.
-template <typename Fn>
-static void forFootprint(glm::vec2 corner, int32_t size, Fn fn) {
-    if (!gGrid) return;
-    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t k = 0; k < size; ++k)
-            if (GridNode* n = gGrid->node(x + i, y + k)) fn(*n);
 }
 
 void fillCellsWithSpacePlatform(glm::vec2 corner, int32_t size, GameLuaObject* platform) {
@@ -153,21 +153,15 @@ void fillCellsWithSpacePlatform(glm::vec2 corner, int32_t size, GameLuaObject* p
     // above level 0. Map objects hold no building logic yet, so no level can be read: a
     // platform without one stands for a built one and opens its cells.
     const bool open = true;
-    const int32_t x = cellOf(corner.x), y = cellOf(corner.y);
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t k = 0; k < size; ++k) {
-            GridNode* n = gGrid->node(x + i, y + k);
-            if (!n) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to set space platform from invalid coords!");
-                continue;
-            }
-            if (n->platform && n->platform != platform)
-                QUV_ASSERT_AT(__FILE__, __LINE__, "Try to move space platform to seized cell!");
-            else
-                n->platform = platform;
-            n->buildable = open;
-            n->walkable = open;
-        }
+    forFootprintCells(corner, size, "Try to set space platform from invalid coords!",
+                      [&](GridNode& n, int32_t, int32_t) {
+                          if (n.platform && n.platform != platform)
+                              QUV_ASSERT_AT(__FILE__, __LINE__, "Try to move space platform to seized cell!");
+                          else
+                              n.platform = platform;
+                          n.buildable = open;
+                          n.walkable = open;
+                      });
 }
 
 void releaseCellsWithSpacePlatform(glm::vec2 corner, int32_t size) {
