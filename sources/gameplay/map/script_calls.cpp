@@ -29,6 +29,12 @@ bool callLuaObjBool(int32_t scriptRef, const char* method, const ScriptArg* args
     return r.kind == ScriptResult::kBool && r.boolean;
 }
 
+double callLuaObjNumber(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs) {
+    ScriptResult r;
+    if (!call(scriptRef, method, args, numArgs, &r)) return 0.0;
+    return r.kind == ScriptResult::kNumber ? r.number : 0.0;
+}
+
 std::string callLuaObjString(int32_t scriptRef, const char* method) {
     ScriptResult r;
     if (!call(scriptRef, method, nullptr, 0, &r) || r.kind != ScriptResult::kString) return {};

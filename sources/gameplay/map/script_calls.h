@@ -84,6 +84,11 @@ bool callLuaObjBool(int32_t scriptRef, const char* method, const ScriptArg* args
 inline bool callLuaObjBool(int32_t scriptRef, const char* method, const ScriptArg& arg) {
     return callLuaObjBool(scriptRef, method, &arg, 1);
 }
+// Number function; 0 when it failed or answered no number.
+double callLuaObjNumber(int32_t scriptRef, const char* method, const ScriptArg* args = nullptr, int32_t numArgs = 0);
+inline double callLuaObjNumber(int32_t scriptRef, const char* method, const ScriptArg& arg) {
+    return callLuaObjNumber(scriptRef, method, &arg, 1);
+}
 // String function; empty when it failed or answered no string.
 std::string callLuaObjString(int32_t scriptRef, const char* method);
 

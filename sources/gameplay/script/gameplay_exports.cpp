@@ -13,6 +13,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/battle_exports.h"
+#include "sources/gameplay/view/sprite_view.h"
 
 namespace {
 
@@ -213,5 +214,8 @@ void registerGameplayExports() {
     hooks.create = &createObject;
     hooks.release = &releaseRef;
     gameplay::setScriptHooks(hooks);
+    // The scripts' sprites are the engine's: the logics place them through the sprite view.
+    static battle::SpriteView spriteView;
+    battle::setView(&spriteView);
     registerBattleExports();
 }
