@@ -14,12 +14,13 @@ class GameLuaObject;
 namespace gameplay {
 
 struct ScriptArg {
-    enum Kind : int32_t { kNil = 0, kNumber = 1, kBool = 2, kVec2 = 3, kMapObject = 4 };
+    enum Kind : int32_t { kNil = 0, kNumber = 1, kBool = 2, kVec2 = 3, kMapObject = 4, kScriptObject = 5 };
     Kind kind = kNil;
     double number = 0.0;
     bool boolean = false;
     glm::vec2 point{0.f, 0.f};
     GameLuaObject* object = nullptr;
+    int32_t scriptRef = -1;
 
     static ScriptArg num(double v) {
         ScriptArg a;
@@ -43,6 +44,13 @@ struct ScriptArg {
         ScriptArg a;
         a.kind = kMapObject;
         a.object = o;
+        return a;
+    }
+    // A script object by registry reference (a logic's getScriptRef()); -1 gives nil.
+    static ScriptArg scriptObject(int32_t ref) {
+        ScriptArg a;
+        a.kind = kScriptObject;
+        a.scriptRef = ref;
         return a;
     }
 };
@@ -74,6 +82,8 @@ struct ScriptHooks {
 // Installed by the script layer; empty hooks make every call fail with a logged error.
 void setScriptHooks(const ScriptHooks& hooks);
 
+// The call itself: true when it ran; `result` (may be null) gets the first returned value.
+bool callLuaObj(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs, ScriptResult* result);
 // Procedure call; false when it failed.
 bool callLuaObjProc(int32_t scriptRef, const char* method, const ScriptArg* args = nullptr, int32_t numArgs = 0);
 inline bool callLuaObjProc(int32_t scriptRef, const char* method, const ScriptArg& arg) {

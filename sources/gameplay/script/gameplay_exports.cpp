@@ -38,6 +38,12 @@ void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
         case gameplay::ScriptArg::kMapObject:
             lua::push(L, a.object);
             break;
+        case gameplay::ScriptArg::kScriptObject:
+            if (a.scriptRef == -1)
+                lua_pushnil(L);
+            else
+                lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
+            break;
         default:
             lua_pushnil(L);
             break;
