@@ -15,6 +15,7 @@
 #include "common/localization.h"
 #include "common/notification.h"
 #include "common/resource_loader.h"
+#include "common/signin/signin.h"
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
@@ -219,6 +220,7 @@ bool init(const InitInfo& info) {
     network_settings::setIdentity(identity);
     GSProtocol::init();
     account::init();
+    account::initServices();
     content::init();
     notification::init();
     resource_loader::Hooks loaderHooks;
@@ -301,6 +303,7 @@ void shutdown() {
     notification::shutdown();
     game_center::shutdown();
     attribution::shutdown();
+    account::shutdownServices();
     account::shutdown();
     GSProtocol::shutdown();
     network_stream::shutdown();

@@ -290,6 +290,7 @@ bool isNewAccount() { return gNewAccount; }
 plist::Elem getControlParams() { return plist::Elem(gControlParams); }
 const char* getUpdateUrl() { return gUpdateUrl.c_str(); }
 void setRequestQueueOverride(GSQueue* queue) { gQueueOverride = queue; }
+GSQueue* _getRequestQueue() { return requestQueue(); }
 const char* _getFileName() { return gFileName.c_str(); }
 
 const char* getServiceName(int service) { return service >= 0 && service < numServices ? kServiceNames[service] : ""; }

@@ -60,6 +60,8 @@ plist::Elem getControlParams();
 const char* getUpdateUrl();
 // While set, this module's requests go to `queue` instead of its own.
 void setRequestQueueOverride(GSQueue* queue);
+// The queue this module's requests go to now (the override, else its own).
+GSQueue* _getRequestQueue();
 
 const char* getServiceName(int service);
 ServiceState getServiceState(int service);
