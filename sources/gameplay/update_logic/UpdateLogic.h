@@ -1,12 +1,15 @@
 #pragma once
 // The per-object battle logic a map object owns and steps. Kinds derive from it; the
 // base answers what every kind is asked by the view: its kind, state and presence.
+// Logics hold one another (targets, owners) by checked references (LiveObject), since a
+// script may destroy a map object and its logic at any step.
 
 #include <cstdint>
 
+#include "core/live_object.h"
 #include "sources/gameplay/battle/step_hash.h"
 
-class UpdateLogic {
+class UpdateLogic : public LiveObject {
 public:
     enum class LogicType : int32_t { ltBuilding = 0, ltUnit = 1, ltHero = 2, ltTech = 3, ltOther = 4 };
     enum State : int32_t { stateAlive = 0, stateDead = 1 };
