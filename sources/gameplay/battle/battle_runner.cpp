@@ -33,7 +33,7 @@ GameLuaObject* Runner::addObject(glm::vec2 cell, int32_t size, UpdateLogic* logi
     p.y = cell.y;
     p.size = size;
     object->setUpdateLogic(logic);
-    mObjects.push_back({object, mBattle.nextUid()});
+    mObjects.push_back({object, mNextObjectNumber++});
     return object;
 }
 

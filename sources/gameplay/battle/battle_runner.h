@@ -36,7 +36,8 @@ public:
     Runner& operator=(const Runner&) = delete;
 
     // A map object centred on `cell` with a footprint of `size` cells, owning `logic`
-    // (null allowed); it gets the battle's next uid as its place in the hash.
+    // (null allowed); it gets the runner's next object number as its place in the hash (the
+    // battle's uids are the units').
     GameLuaObject* addObject(glm::vec2 cell, int32_t size, UpdateLogic* logic);
     // A map object for every building of `base`, by building type and then in the base's
     // order, its corner cell at the building's position, its cells marked as taken; each
@@ -74,6 +75,7 @@ private:
     std::vector<Entry> mObjects;
     std::vector<PendingInput> mInputs;  // sorted by step, then order added
     uint64_t mInputOrder = 0;
+    uint32_t mNextObjectNumber = 1;
     std::vector<uint64_t> mStepHashes;
 };
 

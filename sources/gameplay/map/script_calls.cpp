@@ -19,6 +19,10 @@ bool call(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t 
 
 void setScriptHooks(const ScriptHooks& hooks) { gHooks = hooks; }
 
+bool callLuaObj(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs, ScriptResult* result) {
+    return call(scriptRef, method, args, numArgs, result);
+}
+
 bool callLuaObjProc(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs) {
     return call(scriptRef, method, args, numArgs, nullptr);
 }

@@ -1,0 +1,345 @@
+#include "sources/gameplay/logic/unit_update_logic.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/plist/plist.h"
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/logic/unit_script.h"
+#include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/script_calls.h"
+
+using gameplay::ScriptArg;
+
+namespace {
+
+constexpr int32_t kUnitTypeProtoplasmEmitter = 7;
+constexpr int32_t kUnitTypeRoboMine = 4;
+
+// Uids of units registered outside a battle.
+uint32_t gUnitCounter = battle::kFirstUid;
+bool gPartAdded = false;
+UnitUpdateLogic::EnemyDamageHook gEnemyDamageHook = nullptr;
+
+int32_t gTowerShieldAttackType = 0;
+std::map<int32_t, bool> gTowerShieldAttackFor;  // looked up only
+
+}  // namespace
+
+std::vector<UnitUpdateLogic*> UnitUpdateLogic::msUnits;
+
+
+UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool registerUnit)
+    : mPath(path), mPosition(position), mUnitType(gameAPI::units::numUnitTypes) {
+    mVisitedPoints.reserve(kMaxVisitedPoints);
+    mIsReplay = gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeReplay;
+    if (!registerUnit) return;
+    addBattlePart();
+    battle::Battle* running = battle::current();
+    const uint32_t next = running ? running->peekUid() : gUnitCounter;
+    if (next > uint32_t(kMaxUid)) {
+        QUV_LOG_ERROR("UnitUpdateLogic: no uid left (next %u), the unit is not registered\n", next);
+        return;
+    }
+    mUID = int32_t(running ? running->nextUid() : gUnitCounter++);
+    msUnits.push_back(this);
+    mRegistered = true;
+}
+
+UnitUpdateLogic::~UnitUpdateLogic() {
+    if (!mRegistered) return;
+    const auto it = std::find(msUnits.begin(), msUnits.end(), this);
+    if (it != msUnits.end()) msUnits.erase(it);
+}
+
+UnitUpdateLogic* UnitUpdateLogic::getUnit(int32_t index) {
+    if (index < 0 || index >= int32_t(msUnits.size())) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < msUnits.size()");
+        QUV_LOG_ERROR("UnitUpdateLogic::getUnit - invalid index: %d\n", index);
+        return nullptr;
+    }
+    return msUnits[size_t(index)];
+}
+
+int32_t UnitUpdateLogic::getUnitCount() { return int32_t(msUnits.size()); }
+
+void UnitUpdateLogic::addBattlePart() {
+    if (gPartAdded) return;
+    gPartAdded = true;
+    battle::addPart({"units",
+                     [] { msUnits.clear(); },
+                     [](battle::StepHash& h) {
+                         h.add(uint64_t(msUnits.size()));
+                         for (const UnitUpdateLogic* unit : msUnits) {
+                             h.add(unit->mUID);
+                             h.add(unit->mState);
+                         }
+                     }});
+}
+
+void UnitUpdateLogic::setEnemyDamageHook(EnemyDamageHook hook) { gEnemyDamageHook = hook; }
+
+void UnitUpdateLogic::callScript(const char* method) const { gameplay::callLuaObjProc(getScriptRef(), method); }
+
+bool UnitUpdateLogic::update(float dt) {
+    if (mLifeTime > 0.f) {
+        mLifeTime -= dt;
+        if (mLifeTime <= 0.f) return false;
+    }
+    if (mInert) return true;
+    if (mState == stateAlive || mState == stateDurability) {
+        if (mShieldSetUp && !mUseShield && !mIsReplay) activateShield();
+        for (int32_t type = 0; type < BuffType::NUM; ++type) {
+            UnitBuff& buff = mBuffs[size_t(type)];
+            if (!buff.isHeld() || !(buff.getTime() > 0.f)) continue;
+            buff.setTime(buff.getTime() - dt);
+            if (buff.getTime() <= 0.f) removeBuff(type);
+        }
+        stepPath(dt);
+        if (mUseShield && !mIsReplay) {
+            mShieldTime -= dt;
+            if (mShieldTime <= 0.f) endShield(false);
+        }
+        if (mIsEnemy && getUnitType() == kUnitTypeProtoplasmEmitter)
+            gameplay::callLuaObjProc(getScriptRef(), "onMakeHeal", ScriptArg::num(dt));
+    }
+    if (mState != stateDead) updateSprites(dt);
+    return true;
+}
+
+void UnitUpdateLogic::stepPath(float dt) {
+    Path* path = mPath.get();
+    if (mEmpTime > 0.f || !path || path->isFinished()) return;
+    if (path->getResult() == pathfinder::kDeferred) {
+        path->goTo(path->getDestination(), path->getLastTarget(), true);
+        if (path->getResult() == pathfinder::kNoWay)
+            callScript("onDestinationFailed");
+        else if (path->isFinished())
+            callScript("onDestinationReached");
+        return;
+    }
+    path->update(dt);
+    onMoved();
+    path = mPath.get();  // the script may have destroyed it
+    if (path && path->isFinished()) callScript("onDestinationReached");
+}
+
+void UnitUpdateLogic::updateSprites(float dt) {
+    if (const Path* path = mPath.get(); path && path->getDir() != mLastDir) {
+        mLastDir = path->getDir();
+        gameplay::callLuaObjProc(getScriptRef(), "onRotationIndexChanged",
+                                 ScriptArg::num(double(path->getAngle() * 57.295773f)));
+    }
+    placeSprites(dt, nullptr);
+}
+
+void UnitUpdateLogic::placeSprites(float dt, const int32_t* forcedDepth) {
+    if (mPosition) mSprites.place(*mPosition, dt, forcedDepth);
+}
+
+bool UnitUpdateLogic::canBeAttackedBy(int32_t targetType) const {
+    return targetType == ttAll || (mIsFlying && targetType == ttAir) || (!mIsFlying && targetType == ttGround);
+}
+
+void UnitUpdateLogic::setupShield(float time) {
+    if (!(time > 0.f)) return;
+    mShieldTime = time;
+    mShieldSetUp = true;
+    mUseShield = false;
+}
+
+void UnitUpdateLogic::setShieldActive(bool active) {
+    if (active)
+        activateShield();
+    else
+        endShield(false);
+}
+
+void UnitUpdateLogic::activateShield() {
+    if (!(mShieldTime > 0.f)) QUV_ASSERT_AT(__FILE__, __LINE__, "mShieldTime > 0");
+    if (mUseShield) QUV_ASSERT_AT(__FILE__, __LINE__, "mUseShield == false");
+    mUseShield = true;
+    callScript("onShieldActivated");
+}
+
+void UnitUpdateLogic::endShield(bool byBuilding) {
+    mShieldSetUp = false;
+    mUseShield = false;
+    mShieldTime = -1.f;
+    if (byBuilding)
+        gameplay::callLuaObjProc(getScriptRef(), "onShieldIsOver", ScriptArg::flag(true));
+    else
+        callScript("onShieldIsOver");
+}
+
+bool UnitUpdateLogic::receiveDamage(float damage, int32_t attacker) {
+    const int32_t self = getScriptRef();
+    float d = damage;
+    bool breaker = false;
+    if (debug_logic::getTowerShieldAttackType() == 2 && attacker != -1 &&
+        gameplay::callLuaObjBool(attacker, "isBuilding")) {
+        breaker = debug_logic::canUseTowerShieldAttackFor(unit_script::callInt(attacker, "getBuildingType"));
+        if (mShieldSetUp && mUseShield && breaker) endShield(false);
+    }
+    if (mShieldSetUp && mUseShield && attacker != -1 && gameplay::callLuaObjBool(attacker, "isBuilding") &&
+        gameplay::callLuaObjBool(attacker, "canDeactivateShield"))
+        endShield(true);
+    if (mShieldSetUp && !mUseShield && !mIsReplay && !breaker) activateShield();
+    if (hasBuff(BuffType::invulnerability) && d > 0.f) return false;
+
+    bool quantum = mHasQuantumArtifact && !mUseShield && attacker != -1 && mState != stateDurability;
+    bool reflection = mHasReflectionArtifact && !mUseShield && attacker != -1 && mState != stateDurability;
+    auto reflect = [&] {
+        const ScriptArg args[2] = {ScriptArg::num(d), ScriptArg::num(attacker)};
+        gameplay::callLuaObjProc(self, "tryToUseReflectionArtifact", args, 2);
+    };
+    for (const int32_t type : {int32_t(BuffType::kineticArmor), int32_t(BuffType::kineticArmorHeroAbility)}) {
+        UnitBuff& buff = mBuffs[size_t(type)];
+        if (!buff.isHeld()) continue;
+        if (quantum && d > 0.f) {
+            quantum = false;
+            if (gameplay::callLuaObjBool(self, "tryToUseQuantumArtifact")) return false;
+        }
+        if (reflection && d > 0.f) {
+            reflect();
+            reflection = false;
+        }
+        if (buff.getValue() > d) {
+            if (mUseShield) return false;
+            buff.setValue(buff.getValue() - d);
+            const ScriptArg args[3] = {ScriptArg::num(type), ScriptArg::num(buff.getValue()),
+                                       ScriptArg::num(buff.getMaxValue())};
+            gameplay::callLuaObjProc(self, "onUpdateBuff", args, 3);
+            return false;
+        }
+        d -= buff.getValue();
+        removeBuff(type);
+    }
+    if (quantum && d > 0.f && gameplay::callLuaObjBool(self, "tryToUseQuantumArtifact")) return false;
+    if (reflection && d > 0.f) reflect();
+    if (!(double(d) > 0.001)) return false;
+    if (mIsEnemy && gEnemyDamageHook) gEnemyDamageHook(d);
+    const ScriptArg args[2] = {ScriptArg::num(d), ScriptArg::num(attacker)};
+    return gameplay::callLuaObjBool(self, "receiveDamage", args, 2);
+}
+
+int32_t UnitUpdateLogic::getUnitType() {
+    if (mUnitType > gameAPI::units::numUnitTypes - 1) mUnitType = unit_script::callInt(getScriptRef(), "getUnitCType");
+    return mUnitType;
+}
+
+float UnitUpdateLogic::getDeadZone() {
+    if (mDeadZone >= 0.f) return mDeadZone;
+    float zone = 0.f;
+    if (getUnitType() == kUnitTypeRoboMine) {
+        const plist::Elem battleInfo = gameAPI::cfg::get(gameAPI::cfg::docAttack).get("battle");
+        zone = float(std::max(0, battleInfo.get("robomine_dead_zone").getInt(25)));
+    }
+    mDeadZone = zone;
+    return mDeadZone;
+}
+
+void UnitUpdateLogic::addSpriteToUpdateList(battle::ViewSprite* sprite, glm::vec2 offset, int16_t depthOffset,
+                                            bool keepDepth, bool animate) {
+    mSprites.add(sprite, offset, depthOffset, keepDepth, animate);
+}
+
+void UnitUpdateLogic::removeSpriteFromUpdateList(battle::ViewSprite* sprite) { mSprites.remove(sprite); }
+
+void UnitUpdateLogic::removeAllSpritesFromUpdateList() {
+    mInert = true;
+    mSprites.clear();
+}
+
+UnitBuff* UnitUpdateLogic::getBuff(int32_t type) {
+    return type >= 0 && type < BuffType::NUM ? &mBuffs[size_t(type)] : nullptr;
+}
+
+const UnitBuff* UnitUpdateLogic::getBuff(int32_t type) const {
+    return type >= 0 && type < BuffType::NUM ? &mBuffs[size_t(type)] : nullptr;
+}
+
+bool UnitUpdateLogic::hasBuff(int32_t type) const {
+    const UnitBuff* buff = getBuff(type);
+    return buff && buff->isHeld();
+}
+
+bool UnitUpdateLogic::addBuff(int32_t type, float value, float time) {
+    UnitBuff* buff = getBuff(type);
+    if (!buff) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type < BuffType::NUM");
+        return false;
+    }
+    return buff->add(type, value, time);
+}
+
+bool UnitUpdateLogic::removeBuff(int32_t type) {
+    if (type < 0 || type >= BuffType::NUM) {
+        QUV_LOG_ERROR("Wrong Buff type(%d)!\n", type);
+        return false;
+    }
+    if (!mBuffs[size_t(type)].destroy()) return false;
+    gameplay::callLuaObjProc(getScriptRef(), "onRemoveBuff", ScriptArg::num(type));
+    return true;
+}
+
+void UnitUpdateLogic::hash(battle::StepHash& h) const {
+    if (mPosition) {
+        h.add(mPosition->x);
+        h.add(mPosition->y);
+        h.add(mPosition->size);
+    }
+    h.add(mUID);
+    h.add(mPriorityBuildingGroup);
+    h.add(mTargetType);
+    h.add(mUnitType);
+    h.add(mDeadZone);
+    h.add(mState);
+    h.add(mIsEnemy);
+    h.add(mLastDir);
+    h.add(mShieldSetUp);
+    h.add(mUseShield);
+    h.add(mShieldTime);
+    for (const UnitBuff& buff : mBuffs) buff.hash(h);
+    h.add(mInert);
+    h.add(mEmpTime);
+    h.add(mHackTime);
+    h.add(mHackingPerformance);
+    h.add(mIsFlying);
+    h.add(mHasQuantumArtifact);
+    h.add(mHasReflectionArtifact);
+    h.add(mLifeTime);
+    h.add(uint64_t(mVisitedPoints.size()));
+    for (const glm::vec2& p : mVisitedPoints) {
+        h.add(p.x);
+        h.add(p.y);
+    }
+    // The last target by its place (objects have no uid of their own).
+    const GameLuaObject* target = mLastTarget.get();
+    h.add(target != nullptr);
+    if (target) {
+        h.add(target->getGamePosition().x);
+        h.add(target->getGamePosition().y);
+    }
+    const Path* path = mPath.get();
+    h.add(path != nullptr);
+    if (path) path->hash(h);
+}
+
+namespace debug_logic {
+
+void setTowerShieldAttackType(int32_t type) { gTowerShieldAttackType = type; }
+int32_t getTowerShieldAttackType() { return gTowerShieldAttackType; }
+void setTowerShieldAttackFor(int32_t buildingType, bool enabled) { gTowerShieldAttackFor[buildingType] = enabled; }
+bool canUseTowerShieldAttackFor(int32_t buildingType) {
+    const auto it = gTowerShieldAttackFor.find(buildingType);
+    return it != gTowerShieldAttackFor.end() && it->second;
+}
+
+}  // namespace debug_logic
