@@ -38,6 +38,8 @@
     X(EVENT_TASK_FINISHED, 50)              /* task::FinishedTaskInfo* */                                        \
     X(EVENT_VIDEO_AD_SHOWN, 61)             /* {service, success} record */                                     \
     X(EVENT_VIDEO_AD_LOADED, 62)            /* {service, loaded} record */                                       \
+    X(EVENT_PURCHASE_PRODUCTS_UPDATED, 66)  /* none: the store's titles and prices arrived */                    \
+    X(EVENT_PURCHASE_FINISHED, 67)          /* purchase::PurchaseResult*, valid during the call */               \
     X(EVENT_SOUND_SOURCE_STOPPED, 70)       /* SoundSource* */                                                   \
     X(EVENT_VIDEO_STATUS_CHANGED, 71)       /* video::Instance* */                                               \
     X(EVENT_MUSIC_TRACK_FINISHED, 72)       /* simple_string<256>* track name */                                 \
