@@ -1,2 +1,2 @@
 # Sources of the battle logic (buildings), relative to sources/gameplay.
-list(APPEND KORVESSA_BATTLE_LOGIC_SOURCES)
+list(APPEND KORVESSA_BATTLE_LOGIC_SOURCES logic/building_update_logic.cpp logic/hero_pad_update_logic.cpp)
