@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/unit_script.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
@@ -52,6 +53,11 @@ private:
     int32_t mFrom = -1;
 };
 
+bool isPlasmaTower(int32_t type) {
+    return type == Building::btPlasmaTower || type == Building::btPlasmaTower_am ||
+           type == Building::btSpacePlasmaTower;
+}
+
 bool onGrid(const map::Grid& grid, glm::vec2 c) {
     return c.x >= 0.f && c.y >= 0.f && grid.contains(int32_t(c.x), int32_t(c.y));
 }
@@ -88,9 +94,53 @@ int32_t UnitUpdateLogic::findClosestTarget(float range) {
     const SpaceHops space(here);
 
     if (mIsEnemy) {
-        // The building scan joins once the building registry is in.
-        if (group != Building::bgNone) return findNearestHero(range);
-        return -1;
+        const BuildingUpdateLogic* best = nullptr;
+        float bestKey = 0.f;
+        bool bestPriority = false;
+        int32_t bestHops = INT_MAX;
+        for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
+            const BuildingUpdateLogic* logic = BuildingUpdateLogic::getBuilding(i);
+            const Building* building = logic ? logic->getBuildingApi() : nullptr;
+            const GamePosition* position = logic ? logic->getPosition() : nullptr;
+            if (!building || !position || building->getHealth() < 0.001) continue;
+            if (isPlasmaTower(building->getBuildingType()) && !logic->hasAppeared()) continue;
+            const int32_t buildingGroup = building->getBuildingGroup();
+            if (buildingGroup == Building::bgWall && group != Building::bgWall) continue;
+            const float half = float(position->size) * 0.5f;
+            const float key = distance2(here, centreOf(*position)) - half * half;
+            const bool priority = buildingGroup == group;
+            if (!best) {
+                best = logic;
+                bestKey = key;
+                bestPriority = priority;
+                continue;
+            }
+            if (group != Building::bgNone && priority != bestPriority) {
+                if (priority) {
+                    best = logic;
+                    bestKey = key;
+                    bestPriority = true;
+                    bestHops = INT_MAX;
+                }
+                continue;
+            }
+            int32_t hops = INT_MAX;
+            if (space.active()) {
+                hops = space.to(centreOf(*position));
+                if (hops > bestHops) continue;
+            }
+            if (key < bestKey) {
+                best = logic;
+                bestKey = key;
+                bestPriority = priority;
+                bestHops = hops;
+            }
+        }
+        if (group != Building::bgNone && (!best || !bestPriority)) {
+            const int32_t hero = findNearestHero(range);
+            if (hero != -1) return hero;
+        }
+        return best ? best->getScriptRef() : -1;
     }
 
     const UnitUpdateLogic* best = nullptr;

@@ -1,0 +1,66 @@
+#include "tests/sources/gameplay/units/FakeScripts.h"
+
+namespace units_test {
+namespace {
+FakeScripts* gCurrent = nullptr;
+}
+
+FakeScripts::FakeScripts() {
+    gCurrent = this;
+    gameplay::setScriptHooks({&FakeScripts::call, nullptr, nullptr});
+}
+
+FakeScripts::~FakeScripts() {
+    gameplay::setScriptHooks({});
+    gCurrent = nullptr;
+}
+
+void FakeScripts::answerNumber(int32_t ref, const std::string& method, double value) {
+    gameplay::ScriptResult r;
+    r.kind = gameplay::ScriptResult::kNumber;
+    r.number = value;
+    mAnswers[{ref, method}] = r;
+}
+
+void FakeScripts::answerBool(int32_t ref, const std::string& method, bool value) {
+    gameplay::ScriptResult r;
+    r.kind = gameplay::ScriptResult::kBool;
+    r.boolean = value;
+    mAnswers[{ref, method}] = r;
+}
+
+void FakeScripts::answerString(int32_t ref, const std::string& method, const std::string& value) {
+    gameplay::ScriptResult r;
+    r.kind = gameplay::ScriptResult::kString;
+    r.text = value;
+    mAnswers[{ref, method}] = r;
+}
+
+std::vector<std::string> FakeScripts::methods(int32_t ref) const {
+    std::vector<std::string> out;
+    for (const ScriptCall& c : mCalls)
+        if (c.ref == ref) out.push_back(c.method);
+    return out;
+}
+
+std::vector<ScriptCall> FakeScripts::callsOf(int32_t ref, const std::string& method) const {
+    std::vector<ScriptCall> out;
+    for (const ScriptCall& c : mCalls)
+        if (c.ref == ref && c.method == method) out.push_back(c);
+    return out;
+}
+
+int32_t FakeScripts::count(int32_t ref, const std::string& method) const {
+    return static_cast<int32_t>(callsOf(ref, method).size());
+}
+
+bool FakeScripts::call(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
+                       gameplay::ScriptResult* result) {
+    if (!gCurrent) return false;
+    gCurrent->mCalls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
+    const auto it = gCurrent->mAnswers.find({ref, method});
+    if (result) *result = it == gCurrent->mAnswers.end() ? gameplay::ScriptResult{} : it->second;
+    return true;
+}
+
+}  // namespace units_test
