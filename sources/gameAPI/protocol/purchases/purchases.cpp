@@ -4,6 +4,7 @@
 
 #include "core/event.h"
 #include "core/not_in_build.h"
+#include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
@@ -73,6 +74,7 @@ constexpr int32_t kNumSpecialOfferSets = 3;
 constexpr int32_t kNumSpecialOfferSetsFailed = 2;
 
 PurchaseTargets gTargets;
+constexpr uint8_t kEvents[] = {EVENT_PURCHASE_FINISHED, EVENT_GAME_LISTENS_TO_INPUT};
 
 StarBase* ownBase() {
     StarBase* base = gStarBase;
@@ -140,8 +142,19 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
     }
 }
 
+// The store's unfinished transactions are asked for once per listening, the first time
+// the game is ready in the own base while nothing is bought and a connection exists.
+bool gCollectOnce = true;
+
+void collectUnfinishedOnce() {
+    if (!gCollectOnce || !ownBase() || purchase::isBusy()) return;
+    if (!gPlatformCallbacks.getNetworkType || gPlatformCallbacks.getNetworkType() == 0) return;
+    if (purchase::collectUnfinished()) gCollectOnce = false;
+}
+
 void onEvent(uint8_t id, void* data) {
     if (id == EVENT_PURCHASE_FINISHED && data) onItemPurchased(*static_cast<const purchase::PurchaseResult*>(data));
+    else if (id == EVENT_GAME_LISTENS_TO_INPUT) collectUnfinishedOnce();
 }
 
 }  // namespace
@@ -216,10 +229,13 @@ void setPurchaseTargets(const PurchaseTargets& targets) { gTargets = targets; }
 
 void listenForPurchases() {
     EventManager* events = EventManager::instance();
-    if (!events->isRegistered(EVENT_PURCHASE_FINISHED, nullptr, &onEvent))
-        events->registerCallback(EVENT_PURCHASE_FINISHED, &onEvent);
+    gCollectOnce = true;
+    for (uint8_t id : kEvents)
+        if (!events->isRegistered(id, nullptr, &onEvent)) events->registerCallback(id, &onEvent);
 }
 
-void stopListeningForPurchases() { EventManager::instance()->unregisterListener(EVENT_PURCHASE_FINISHED, nullptr, &onEvent); }
+void stopListeningForPurchases() {
+    for (uint8_t id : kEvents) EventManager::instance()->unregisterListener(id, nullptr, &onEvent);
+}
 
 }  // namespace gameAPI::profile

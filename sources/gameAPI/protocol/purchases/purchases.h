@@ -79,7 +79,8 @@ struct PurchaseTargets {
 };
 void setPurchaseTargets(const PurchaseTargets& targets);
 
-// Registers and removes the handler of event 67.
+// Registers and removes the handlers of events 67 and 142; on 142 the store's unfinished
+// transactions are asked for, once.
 void listenForPurchases();
 void stopListeningForPurchases();
 

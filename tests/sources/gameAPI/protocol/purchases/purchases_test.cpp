@@ -117,6 +117,10 @@ purchase::StoreHooks fakeStore() {
         gStoreCalls.push_back(std::string("consume:") + p.productId.c_str());
         return true;
     };
+    h.collectUnfinished = [](purchase::FinishCallback) {
+        gStoreCalls.push_back("collect");
+        return true;
+    };
     h.validationPath = kValidatePath;
     return h;
 }
@@ -346,6 +350,31 @@ TEST_F(GamePurchasesTest, FailedRestoredAndForeignResults) {
     profile::onItemPurchased(resultFor("crys500", purchase::rPurchased));
     EXPECT_TRUE(gTargets.calls.empty());
     EXPECT_FALSE(profile::isPayer());
+}
+
+TEST_F(GamePurchasesTest, UnfinishedTransactionsAreCollectedOnceWhenTheGameIsReady) {
+    EventManager::instance()->sendEvent(EVENT_GAME_LISTENS_TO_INPUT, nullptr);
+    EXPECT_TRUE(gStoreCalls.empty());  // no own base yet
+    loadOwn();
+    gPlatformCallbacks.getNetworkType = [] { return int32_t(0); };
+    EventManager::instance()->sendEvent(EVENT_GAME_LISTENS_TO_INPUT, nullptr);
+    EXPECT_TRUE(gStoreCalls.empty());  // offline
+    gPlatformCallbacks.getNetworkType = [] { return int32_t(1); };
+    EventManager::instance()->sendEvent(EVENT_GAME_LISTENS_TO_INPUT, nullptr);
+    EventManager::instance()->sendEvent(EVENT_GAME_LISTENS_TO_INPUT, nullptr);
+    EXPECT_EQ(gStoreCalls, (std::vector<std::string>{"collect"}));
+
+    // What the store re-delivers then carries the mark.
+    sServer->setAnswer(kValidatePath, {.body = "<plist><dict/></plist>"});
+    purchase::StoreResult delivered;
+    delivered.status = purchase::ssPurchased;
+    delivered.product = "crys500";
+    purchase::purchaseFinishCallback(&delivered, 1);
+    ASSERT_TRUE(pump([] { return sServer->count(kValidatePath) == 1; }));
+    const auto received = sServer->received();
+    bool marked = false;
+    for (const auto& [key, value] : received[0].params) marked |= key == "collect_forgotten" && value == "\x01";
+    EXPECT_TRUE(marked);
 }
 
 TEST_F(GamePurchasesTest, ScriptGlobals) {
