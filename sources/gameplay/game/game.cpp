@@ -26,6 +26,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/game/map_objects.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/game/session.h"
@@ -286,6 +287,7 @@ void leaveChatRooms() {
 void releaseGrid() {
     pathfinder::destroy();
     vary::removeHandler(&pathfinder::resetFrameCounter);
+    vary::removeHandler(&battle::advanceFrame);
 }
 
 void setUpMap() {
@@ -302,7 +304,11 @@ void setUpMap() {
 void setUpCameraAndGrid(bool space) {
     camerakrv::init();
     pathfinder::create(space);
-    if (gDefaultManager) gDefaultManager->addHandler(&pathfinder::resetFrameCounter, VARY_ROOT_QUEUE);
+    if (gDefaultManager) {
+        gDefaultManager->addHandler(&pathfinder::resetFrameCounter, VARY_ROOT_QUEUE);
+        // The battle clock takes the frame before the map objects' queue runs its steps.
+        gDefaultManager->addHandler(&battle::advanceFrame, VARY_ROOT_QUEUE);
+    }
     camerakrv::setPos(map::kMapWidth * 0.5f, map::kMapHeight * 0.5f, camerakrv::aForce);
     base_border::create(space);
 }
@@ -557,6 +563,7 @@ void setBattleSpeed(int speed) {
     for (int queue : {VARY_GAME_API_QUEUE, GAME_LUA_OBJECTS_VARY_QUEUE, VARY_GAME_EFFECTS_QUEUE, GAME_IDLES_VARY_QUEUE,
                       GAME_ATTACK_LOG_QUEUE, VARY_GAME_TOOLS_QUEUE})
         vary::setQueueSpeed(queue, static_cast<float>(speed));
+    if (battle::Battle* running = battle::current()) running->clock().setSpeed(static_cast<float>(speed));
 }
 
 int64_t parseDurationSeconds(const char* text) {

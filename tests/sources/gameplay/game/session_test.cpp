@@ -16,6 +16,7 @@
 #include "gs_protocol.pb.h"
 #include "network/chat/chat.h"
 #include "sources/gameAPI/profile/profile.h"
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/session.h"
 #include "sources/gameplay/map/map_document.h"
@@ -390,6 +391,30 @@ TEST_F(SessionTest, GameTimeFollowsQueue16) {
     game::shutdown();
     arrive();
     EXPECT_LT(game::getGameTime(), 0.1);
+}
+
+// A running battle's clock takes each frame at the session's battle speed, before the
+// map objects step; without a battle nothing advances.
+TEST_F(SessionTest, BattleClockRunsOnTheSessionFrame) {
+    loadSessionBase(ownProfile());
+    arrive();
+    frame(0.1f);
+    EXPECT_EQ(battle::stepCount(), -1);
+    battle::Battle fight;
+    fight.begin(7);
+    game::setBattleSpeed(2);
+    frame(0.1f);
+    EXPECT_EQ(fight.clock().getStepCount(), 6u);
+    game::setBattleSpeed(1);
+    frame(0.1f);
+    EXPECT_EQ(fight.clock().getStepCount(), 9u);
+    fight.end();
+    // The session's end takes the handler away with the grid.
+    game::shutdown();
+    fight.begin(7);
+    frame(0.1f);
+    EXPECT_EQ(fight.clock().getStepCount(), 0u);
+    fight.end();
 }
 
 TEST_F(SessionTest, VideoDisableDurationInHours) {
