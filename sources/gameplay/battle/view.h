@@ -12,6 +12,8 @@ namespace battle {
 
 // A sprite of the screen, never dereferenced by the model.
 struct ViewSprite;
+// A playing sound instance, never dereferenced by the model.
+struct ViewSound;
 
 class View {
 public:
@@ -27,6 +29,34 @@ public:
     virtual void setAlpha(ViewSprite*, float) {}
     // Advances an animated sprite; false when the sprite has no animation.
     virtual bool advanceAnimation(ViewSprite*, float /*dt*/) { return true; }
+
+    // Towers' sprites. Frames 0..lastFrame of a frame pattern (one integer conversion, the
+    // frame number) into a frame storage: its id, -1 when none could be loaded.
+    virtual int32_t loadAnimFrames(const char* /*pattern*/, int32_t /*lastFrame*/) { return -1; }
+    virtual void releaseAnimFrames(int32_t /*storage*/) {}
+    // An animated sprite of a frame storage, and a plain sprite by name, on a layer; null
+    // when none can be made. The model deletes what it creates.
+    virtual ViewSprite* createAnimSprite(int32_t /*storage*/, int32_t /*layer*/) { return nullptr; }
+    virtual ViewSprite* createSprite(const char* /*name*/, int32_t /*layer*/) { return nullptr; }
+    virtual void deleteSprite(ViewSprite*) {}
+    virtual int32_t getAnimStorage(const ViewSprite*) const { return -1; }
+    // Switches an animated sprite to another storage, restarting at frame 0.
+    virtual void setAnimStorage(ViewSprite*, int32_t /*storage*/) {}
+    // Shows a frame; kLastFrame the last one.
+    static constexpr int32_t kLastFrame = -1;
+    virtual void setFrame(ViewSprite*, int32_t /*frame*/) {}
+    virtual bool isAtLastFrame(const ViewSprite*) const { return true; }
+    virtual void setFrameRate(ViewSprite*, float /*framesPerSecond*/) {}
+    virtual float getAlpha(const ViewSprite*) const { return 1.f; }
+    virtual glm::vec2 getPosition(const ViewSprite*) const { return {0.f, 0.f}; }
+    // Towers' attack sounds: whether a template of that name exists, a one-shot play at a
+    // screen point, and an instance of a looping one (null when none could start).
+    virtual bool hasSoundTemplate(const char* /*templateName*/) const { return false; }
+    virtual void playSoundAt(const char* /*templateName*/, glm::vec2 /*point*/) {}
+    virtual ViewSound* startSoundInstance(const char* /*templateName*/, glm::vec2 /*point*/) { return nullptr; }
+    // Pauses an instance (sound state 2), or stops and deletes it.
+    virtual void pauseSoundInstance(ViewSound*) {}
+    virtual void stopSoundInstance(ViewSound*) {}
 };
 
 // The installed view; the base view when none is.

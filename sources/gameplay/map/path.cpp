@@ -208,7 +208,7 @@ glm::vec2 Path::update(float dt) {
     const int32_t count = int32_t(mPoints.size());
     if (!mFinished) {
         // A leg begun at a speed of 0 stands still; it starts again once the unit has a speed.
-        if (!(mStepSpeed > 0.f) && mSpeed > 0.f && mIndex + 1 < count &&
+        if (!(mStepSpeed > 0.f) && mSpeed > 0.f && std::isfinite(mSpeed) && mIndex + 1 < count &&
             mPoints[size_t(mIndex)] != mPoints[size_t(mIndex) + 1])
             setStepSpeed(mPoints[size_t(mIndex)], mPoints[size_t(mIndex) + 1]);
         mProgress += dt * mStepSpeed;
