@@ -1,0 +1,439 @@
+#include "sources/gameplay/logic/tower_kinds.h"
+
+#include <cmath>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameplay/logic/bullet.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/script_calls.h"
+
+namespace towers_logic {
+
+namespace {
+
+float distanceTo(glm::vec2 a, glm::vec2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+// The script object of the current target; -1 without one.
+int32_t targetRef(const Target& target) {
+    if (target.getKind() == Target::kUnit) {
+        const UnitUpdateLogic* u = target.getUnit();
+        return u ? u->getScriptRef() : -1;
+    }
+    const BuildingUpdateLogic* b = target.getBuilding();
+    return b ? b->getScriptRef() : -1;
+}
+
+bool checkTarget(const Target& target) {
+    if (target.hasTarget()) return true;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "mTarget.hasTarget()");
+    return false;
+}
+
+}  // namespace
+
+bool acceptSpeed(float value, const char* what) {
+    if (std::isfinite(value) && value > 0.f) return true;
+    QUV_LOG_ERROR("%s of %f refused: it must be above 0\n", what, static_cast<double>(value));
+    return false;
+}
+
+bool acceptTime(float value, const char* what) {
+    if (std::isfinite(value)) return true;
+    QUV_LOG_ERROR("%s of %f refused: it must be a finite number of seconds\n", what, static_cast<double>(value));
+    return false;
+}
+
+float flightTime(float distance, float speed) {
+    if (!std::isfinite(speed) || speed <= 0.f) return 0.f;
+    const float t = distance / speed;
+    return std::isfinite(t) ? t : 0.f;
+}
+
+// ---- gatling ----
+
+GatlingUpdateLogic::~GatlingUpdateLogic() {
+    stopAttackSound();
+    deleteBullets();
+    destroySprites();
+}
+
+bool GatlingUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    updateAttack(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    updateIdleRotation(dt);
+    updateDirectionFrames(mDirection);
+    if (!getTarget().hasTarget())
+        battle::view().setFrame(mBodySprite, 0);
+    else
+        battle::view().advanceAnimation(mBodySprite, dt);
+    updateHeadPosition();
+    return TowerLogicBase::update(dt);
+}
+
+void GatlingUpdateLogic::attack() {
+    if (!checkTarget(getTarget())) return;
+    gameplay::callLuaObjProc(getScriptRef(), "startHitAnimation", gameplay::ScriptArg::scriptObject(targetRef(getTarget())));
+    if (!getTarget().hasTarget()) return;
+    const UnitUpdateLogic* u = getTarget().getUnit();
+    const float damage = getTarget().getKind() == Target::kUnit && u
+                             ? getShotDamage(const_cast<UnitUpdateLogic*>(u)->getUnitType())
+                             : getBuildingShotDamage();
+    getTarget().applyDamage(damage, *this);
+}
+
+// ---- rocket launcher ----
+
+namespace {
+
+// A bullet at the current target: flight time by distance and speed, the damage of its kind.
+template <class Make>
+float fireAt(TowerLogicBase& tower, float flight, Make make) {
+    Target& target = tower.getTarget();
+    if (target.getKind() == Target::kUnit) {
+        UnitUpdateLogic* u = target.getUnit();
+        tower.addBullet(make(flight, tower.getShotDamage(u->getUnitType()), u));
+    } else {
+        tower.addBullet(make(flight, tower.getBuildingShotDamage(), target.getBuilding()));
+    }
+    return flight;
+}
+
+}  // namespace
+
+RocketLauncherUpdateLogic::~RocketLauncherUpdateLogic() { deleteBullets(); }
+
+void RocketLauncherUpdateLogic::setBulletSpeed(float speed) {
+    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
+}
+
+bool RocketLauncherUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    updateBullets(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    updateAttack(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    updateIdleRotation(dt);
+    updateDirectionFrames(mDirection);
+    if (getTarget().hasTarget() && mShootingAnimationTotalTime > getAttackCycleTime() - mAttackCooldown)
+        battle::view().advanceAnimation(mBodySprite, dt);
+    else
+        battle::view().setFrame(mBodySprite, 0);
+    updateHeadPosition();
+    return TowerLogicBase::update(dt);
+}
+
+void RocketLauncherUpdateLogic::attack() {
+    if (!checkTarget(getTarget())) return;
+    const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
+    const int32_t ref = targetRef(getTarget());
+    fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
+    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref),
+                                        gameplay::ScriptArg::num(mRotation)};
+    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
+}
+
+void RocketLauncherUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
+    h.add(mBulletSpeed);
+    h.add(mDirection);
+}
+
+// ---- multi-rocket ----
+
+MultiRocketUpdateLogic::~MultiRocketUpdateLogic() { deleteBullets(); }
+
+void MultiRocketUpdateLogic::setTimeToTarget(float seconds) {
+    if (acceptTime(seconds, "time to target")) mTimeToTarget = seconds;
+}
+
+void MultiRocketUpdateLogic::setPrepareForAttackState(int32_t state) {
+    if (!(state == psChanging || (state == psIdle && mPreparedForAttackState == psChanging) ||
+          (state == psPrepared && mPreparedForAttackState == psChanging)))
+        QUV_ASSERT_AT(__FILE__, __LINE__,
+                      "prepareState==1 || (prepareState==0 && mPreparedForAttackState==1) || (prepareState==2 && "
+                      "mPreparedForAttackState==1)");
+    mPreparedForAttackState = state;
+}
+
+bool MultiRocketUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    const bool hasTarget = getTarget().hasTarget();
+    if (hasTarget && mPreparedForAttackState == psIdle)
+        callScript("prepareForAttack");
+    else if (!hasTarget && mPreparedForAttackState == psPrepared)
+        callScript("setupIdleState");
+    if (!live_object::isLive(slot, generation)) return false;
+    updateBullets(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    updateMultiRocketAttack(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    updateIdleRotation(dt);
+    if (getTarget().hasTarget() && mShootingAnimationTotalTime > getAttackCycleTime() - mAttackCooldown)
+        battle::view().advanceAnimation(mBodySprite, dt);
+    else
+        battle::view().setFrame(mBodySprite, 0);
+    updateHeadPosition();
+    return TowerLogicBase::update(dt);
+}
+
+void MultiRocketUpdateLogic::updateMultiRocketAttack(float dt) {
+    updateAttackCycle(dt, mPreparedForAttackState == psPrepared);
+}
+
+void MultiRocketUpdateLogic::attack() {
+    battle::view().setFrame(mBodySprite, 0);
+    if (!checkTarget(getTarget())) return;
+    const int32_t ref = targetRef(getTarget());
+    fireAt(*this, mTimeToTarget,
+           [this](float t, float damage, auto* target) { return new MultiRocketBullet(t, damage, target, this); });
+    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(mTimeToTarget), gameplay::ScriptArg::scriptObject(ref),
+                                        gameplay::ScriptArg::num(mRotation)};
+    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
+}
+
+void MultiRocketUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
+    h.add(mTimeToTarget);
+    h.add(mSplashRange);
+    h.add(mPreparedForAttackState);
+}
+
+// ---- anti-air ----
+
+AntiAirUpdateLogic::~AntiAirUpdateLogic() { deleteBullets(); }
+
+void AntiAirUpdateLogic::setBulletSpeed(float speed) {
+    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
+}
+
+bool AntiAirUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    updateBullets(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    if (mShotDelay > 0.f) {
+        mShotDelay -= dt;
+        if (mShotDelay <= 0.f) {
+            const UnitUpdateLogic* unit = getTarget().getUnit();
+            const BuildingUpdateLogic* building = getTarget().getBuilding();
+            const gameAPI::Building* api = building ? building->getBuildingApi() : nullptr;
+            const bool unitMissing = !unit || unit->getState() != UpdateLogic::stateAlive;
+            const bool buildingMissing = !building || (api && api->getHealth() < 0.001);
+            if (unitMissing && buildingMissing) {
+                // The armed shot waits for a valid target.
+                mShotDelay = 0.0001f;
+            } else {
+                attack();
+                if (!live_object::isLive(slot, generation)) return false;
+                startAttackSound();
+            }
+        }
+    }
+    if (!isIdleState()) {
+        getTarget().update(*this, getMapPosition(), getAttackRange(), getDeadZone());
+        if (mAttackCooldown >= 0.f) mAttackCooldown -= dt;
+        if (getEmpTime() > 0.f) clearTarget();
+        if (getTarget().hasTarget()) {
+            while (mAttackCooldown < 0.f) {
+                mShotDelay = kShotDelay;
+                mAttackCooldown += getAttackCycleTime();
+            }
+        }
+    }
+    updateIdleRotation(dt);
+    updateAnimation(dt);
+    updateHeadPosition();
+    return TowerLogicBase::update(dt);
+}
+
+void AntiAirUpdateLogic::updateAnimation(float dt) {
+    battle::View& v = battle::view();
+    if (getDirection() != mDirection) {
+        updateDirectionFrames(mDirection);
+        if (mCanRotate) {
+            char name[128];
+            const int32_t values[] = {getVisualLevel(), mDirection + 1};
+            if (formatFramePattern(mHeadSpriteName.c_str(), values, 2, name, sizeof(name))) {
+                battle::ViewSprite* head = v.createSprite(name, 1010);
+                if (head) {
+                    v.setAlpha(head, mHeadSprite ? v.getAlpha(mHeadSprite) : mHeadAlpha);
+                    v.setPosition(head, mHeadSprite ? v.getPosition(mHeadSprite) : v.getPosition(mBodySprite));
+                    v.setVisible(head, v.isVisible(mBodySprite));
+                }
+                if (mHeadSprite) v.deleteSprite(mHeadSprite);
+                mHeadSprite = head;
+            }
+        }
+    }
+    if (v.isAtLastFrame(mBodySprite)) mPlayingShot = false;
+    if (mPlayingShot) v.advanceAnimation(mBodySprite, dt);
+}
+
+void AntiAirUpdateLogic::attack() {
+    UnitUpdateLogic* unit = getTarget().getKind() == Target::kUnit ? getTarget().getUnit() : nullptr;
+    if (!unit) return;
+    faceTarget();
+    mPlayingShot = true;
+    battle::view().setFrame(mBodySprite, 0);
+    const glm::vec2 center = getTarget().getPosition();
+    const float flight = flightTime(distanceTo(getMapPosition(), center), mBulletSpeed);
+    addBullet(new LogicalBullet(flight, getShotDamage(unit->getUnitType()), unit, this));
+    const int32_t ref = unit->getScriptRef();
+    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref),
+                                        gameplay::ScriptArg::num(mRotation)};
+    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
+    mIdleTime = 0.f;
+    if (mSplashRange > 0.001f) {
+        const int32_t targetType = getTarget().getTargetType();
+        for (int32_t i = 0; i < UnitUpdateLogic::getUnitCount(); ++i) {
+            UnitUpdateLogic* u = UnitUpdateLogic::getUnit(i);
+            if (!u || u == unit || !Target::isValidUnit(*u, center, mSplashRange, 0.f, targetType)) continue;
+            addBullet(new LogicalBullet(flight, getShotDamage(u->getUnitType()), u, this));
+            countTargetsHit(1);
+        }
+    }
+    countTargetsHit(1);
+    countAttack();
+}
+
+void AntiAirUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
+    h.add(mBulletSpeed);
+    h.add(mShotDelay);
+    h.add(mSplashRange);
+}
+
+// ---- Tesla ----
+
+TeslaUpdateLogic::~TeslaUpdateLogic() { deleteBullets(); }
+
+void TeslaUpdateLogic::setLightningsDelays(float first, float child) {
+    if (!acceptTime(first, "first lightning delay") || !acceptTime(child, "child lightning delay")) return;
+    mFirstLightningDelay = first;
+    mChildLightningDelay = child;
+}
+
+bool TeslaUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    updateBullets(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    const bool replay = isReplayPlaying();
+    // A paused or destroyed tower neither targets nor fires.
+    if (!isIdleState()) {
+        if (!replay) getTarget().update(*this, getMapPosition(), getAttackRange(), getDeadZone());
+        if (mAttackCooldown >= 0.f) mAttackCooldown -= dt;
+        if (getEmpTime() > 0.f) clearTarget();
+        if (getTarget().hasTarget()) faceTarget();
+        while (mAttackCooldown <= 0.f && getTarget().isShotValid(replay)) {
+            mAttackCooldown += getAttackCycleTime();
+            attack();
+            if (!live_object::isLive(slot, generation)) return false;
+        }
+    }
+    battle::view().advanceAnimation(mBodySprite, dt);
+    updateHeadPosition();
+    updateIdleRotation(dt);
+    return TowerLogicBase::update(dt);
+}
+
+void TeslaUpdateLogic::attack() {
+    battle::view().setFrame(mBodySprite, 0);
+    // The body sprite reaches scripts through getSprite().
+    callScript("startedAttack");
+    if (!checkTarget(getTarget())) return;
+    fireAt(*this, mFirstLightningDelay,
+           [this](float t, float damage, auto* target) { return new LightningBullet(t, damage, target, this); });
+}
+
+void TeslaUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
+    h.add(mFirstLightningDelay);
+    h.add(mChildLightningDelay);
+    h.add(mAdditionalAttackRange);
+}
+
+// ---- plasma ----
+
+PlasmaUpdateLogic::~PlasmaUpdateLogic() { deleteBullets(); }
+
+void PlasmaUpdateLogic::setBulletSpeed(float speed) {
+    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
+}
+
+void PlasmaUpdateLogic::setAppearDelay(float seconds) {
+    if (!acceptTime(seconds, "appear delay")) return;
+    mAppearTime = 0.f;
+    mAppearDelay = seconds;
+}
+
+void PlasmaUpdateLogic::setAppeared() {
+    mAppearTime = mAppearDelay;
+    mAppearing = true;
+    battle::View& v = battle::view();
+    v.setAlpha(mBodySprite, 1.f);
+    v.setFrame(mBodySprite, battle::View::kLastFrame);
+    v.setAlpha(mHeadSprite, mHeadAlpha);
+}
+
+bool PlasmaUpdateLogic::update(float dt) {
+    const uint32_t slot = liveSlot();
+    const uint32_t generation = liveGeneration();
+    updateBullets(dt);
+    if (!live_object::isLive(slot, generation)) return false;
+    TowerLogicBase::update(dt);
+    battle::View& v = battle::view();
+    if (hasAppeared()) {
+        updateAttack(dt);
+        if (!live_object::isLive(slot, generation)) return false;
+        updateIdleRotation(dt);
+        v.setFrame(mBodySprite, battle::View::kLastFrame);
+    } else {
+        if (!isReplayPlaying()) {
+            getTarget().update(*this, getMapPosition(), getAttackRange(), getDeadZone());
+            if (getEmpTime() > 0.f) clearTarget();
+        }
+        if (!mAppearing) {
+            const int32_t percent = environment().destructionPercent ? environment().destructionPercent() : -1;
+            if (getTarget().hasTarget() || percent >= kAppearDestructionPercent) {
+                mAppearing = true;
+                // The sprites reach scripts through getSprite() and getShadowSprite().
+                callScript("startAppearAnimation");
+                if (!live_object::isLive(slot, generation)) return false;
+                v.setFrame(mBodySprite, 0);
+            }
+        }
+        if (mAppearing) {
+            mAppearTime += dt;
+            if (mAppearTime >= mAppearDelay) setAppeared();
+        }
+        if (mAnimateAppearing) v.advanceAnimation(mBodySprite, dt);
+    }
+    updateHeadPosition();
+    return true;
+}
+
+void PlasmaUpdateLogic::attack() {
+    if (!checkTarget(getTarget())) return;
+    const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
+    const int32_t ref = targetRef(getTarget());
+    fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
+    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref)};
+    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 2);
+    callScript("startShootFx");
+}
+
+void PlasmaUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
+    h.add(mAppearTime);
+    h.add(mAppearDelay);
+    h.add(mBulletSpeed);
+    h.add(mAppearing);
+}
+
+}  // namespace towers_logic
