@@ -22,6 +22,7 @@
 #include "network/chat/script/chat_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
+#include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/network/script/gs_async_exports.h"
@@ -65,6 +66,7 @@ void registerModules() {
     registerGameSessionSupport();      // the game session's globals and its script hooks
     registerBigRequestLoaderExports(); // large cached requests
     registerNewsExports();             // the news
+    registerGdprExports();             // the privacy agreements
     registerVideoRequestLoaderExports();  // the video packs
     registerPerfManagerExports();      // the performance tier and its content zips
     registerTextureModeExports();     // the entry module's texture-mode questions

@@ -22,11 +22,13 @@
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/analytics/game_analytics.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "sources/gameAPI/protocol/news/news.h"
+#include "sources/gameAPI/protocol/privacy/gdpr.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "sources/gameplay/game/game.h"
@@ -96,6 +98,12 @@ void trackAttribute(const char* name, int32_t value) {
     char text[32];
     snprintf(text, sizeof(text), "%d", value);
     gPlatformCallbacks.analyticsAttribute(0, name, text);
+}
+
+// The game's script error handler: the analytics report, then the pages' count and alert.
+void reportLuaError(const char* text) {
+    game_analytics::trackException("Lua Error", text, true);
+    pages::onScriptError(text);
 }
 
 void onDialogClosed() {
@@ -256,7 +264,7 @@ bool init() {
     GameRestartChecker::setRestartHandler(&restartGame);
     GameRestartChecker::start();
     QUV_LOG_NOT_IN_BUILD("Game account");
-    QUV_LOG_NOT_IN_BUILD("Privacy agreements and developer center");
+    QUV_LOG_NOT_IN_BUILD("Developer center");
     perf_manager::init();
     gameAPI::big_request_loader::init();
 
@@ -268,7 +276,8 @@ bool init() {
     trackAttribute("max_texture_size", 4096);
     if (gPlatformCallbacks.analyticsAttribute) gPlatformCallbacks.analyticsAttribute(0, "texture_format", ".dds");
 
-    QUV_LOG_NOT_IN_BUILD("Analytics and crash reporter");
+    game_analytics::init();
+    luaQuv::setGameErrorHandler(&reportLuaError);
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->createBuffer();
     server_error_checker::init();
@@ -285,6 +294,12 @@ void startGame() {
 
     game::loadLocalProfile();
     game::applyProfileLanguage();
+    gameAPI::gdpr::load();
+    events()->registerCallback(EVENT_GS_REQUEST_FINISHED, &gameAPI::gdpr::onEvent);
+    // The own base asks for the agreements once its tutorial is done.
+    gameAPI::profile::Hooks profileHooks;
+    profileHooks.checkPrivacy = &gameAPI::gdpr::requestAgreements;
+    gameAPI::profile::setHooks(profileHooks);
     // The performance tier measures the device again; its start registers its handlers.
     perf_manager::shutdown();
     perf_manager::init();
@@ -388,7 +403,10 @@ void onEvent(uint8_t eventId, void* data) {
 
 void shutdown() {
     GameRestartChecker::stop();
-    QUV_LOG_NOT_IN_BUILD("Analytics and content package");
+    game_analytics::shutdown();
+    luaQuv::setGameErrorHandler(&pages::onScriptError);
+    events()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &gameAPI::gdpr::onEvent);
+    QUV_LOG_NOT_IN_BUILD("Content package");
     gameAPI::news::shutdown();
     events()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, &gameAPI::video_request_loader::onEvent);
     events()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, nullptr, &gameAPI::video_request_loader::onEvent);

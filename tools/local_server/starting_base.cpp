@@ -1,5 +1,6 @@
 #include "tools/local_server/starting_base.h"
 
+#include "news.pb.h"
 #include "user_actions.pb.h"
 
 namespace local_server {
@@ -78,6 +79,11 @@ void answerGame(test::GsTestServer& server) {
         server.setAnswer(path, test::Answer{});
     // No news, no private messages, no message of the day.
     server.setAnswer("proto_gs_api/news/state", test::Answer{});
+    // No privacy agreements to accept.
+    game_logic::news::GdprList noAgreements;
+    noAgreements.set_showed_timestamp(0);
+    noAgreements.set_finish_timestamp(0);
+    server.setAnswer("proto_gs_api/gdpr/get_gdpr_agreements", {.body = noAgreements.SerializeAsString()});
     test::Answer noChat;
     noChat.success = false;
     noChat.errorCode = 503;

@@ -26,9 +26,9 @@ const std::vector<StartingBuilding>& startingBuildings();
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
 // Sets the answers of a game beyond the start-up chain: the own and the event base (a new
-// player's), action batches and stored values with success, the chat's credentials with an
-// error (there is no chat server here). Every other request keeps the server's successful
-// empty answer: nothing new.
+// player's), action batches and stored values with success, no privacy agreements, the
+// chat's credentials with an error (there is no chat server here). Every other request
+// keeps the server's successful empty answer: nothing new.
 void answerGame(test::GsTestServer& server);
 
 // The names of the user actions in a request's parameters (each "action" value is one
