@@ -23,6 +23,7 @@
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
+#include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
 #include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/network/script/gs_async_exports.h"
@@ -63,6 +64,7 @@ void registerModules() {
     registerStarBaseSupportExports();  // the star base, its buildings and their constants
     registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
     registerStarBaseRequestExports();  // the scripts' star-base requests
+    registerPurchaseExports();         // the purchase items
     registerGameSessionSupport();      // the game session's globals and its script hooks
     registerBigRequestLoaderExports(); // large cached requests
     registerNewsExports();             // the news

@@ -39,6 +39,7 @@
 #include "media/video/video_ffmpeg.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/network_settings.h"
+#include "network/purchase/purchase.h"
 #include "network/stream/network_stream.h"
 #include "ui/UIElement.h"
 #include "ui/page_manager.h"
@@ -230,7 +231,7 @@ bool init(const InitInfo& info) {
     resource_loader::init(loaderHooks);
     UIElement::init();
     page_manager::init();
-    QUV_LOG_NOT_IN_BUILD("Purchases");
+    purchase::init();
     config::init();
     TextureLoader::setInitialLoadingComplete(false);
     texture_cache::setInitialLoadingComplete(false);
@@ -275,7 +276,7 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_CONTENT_DOWNLOAD_COMPLETE:
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, nullptr, &onEvent);
             events()->unregisterListener(EVENT_CONTENT_DOWNLOAD_PROGRESS, nullptr, &onEvent);
-            QUV_LOG_NOT_IN_BUILD("Store product information");
+            if (!purchase::isProductInfoReceived()) purchase::requestProductInfo();
             if (gDefaultManager && gLoadingComplete._getQueue() < 0) gLoadingComplete.arm();
             break;
         default:
@@ -302,6 +303,7 @@ void shutdown() {
     config::shutdown();
     notification::shutdown();
     game_center::shutdown();
+    purchase::shutdown();
     attribution::shutdown();
     account::shutdownServices();
     account::shutdown();

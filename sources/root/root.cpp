@@ -30,6 +30,7 @@
 #include "sources/gameAPI/protocol/news/news.h"
 #include "sources/gameAPI/protocol/privacy/gdpr.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/purchases/purchases.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
@@ -267,6 +268,7 @@ bool init() {
     QUV_LOG_NOT_IN_BUILD("Developer center");
     perf_manager::init();
     gameAPI::big_request_loader::init();
+    gameAPI::profile::listenForPurchases();
 
     trackAttribute("performance", perf_manager::getPerfLevel());
     trackAttribute("memory", perf_manager::getMemLevel());
@@ -414,6 +416,7 @@ void shutdown() {
     image_loader::shutdown();
     game::shutdownModule();  // a running session still talks to its scripts
     page_manager::shutdown();
+    gameAPI::profile::stopListeningForPurchases();
     gameAPI::profile::shutdown();
     luaQuv::close();
     perf_manager::shutdown();
