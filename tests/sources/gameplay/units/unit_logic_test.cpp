@@ -15,7 +15,9 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/path.h"
+#include "sources/gameplay/map/pathfinder.h"
 #include "tests/sources/gameplay/units/FakeScripts.h"
 #include "tests/support/LogCapture.h"
 
@@ -358,6 +360,53 @@ TEST_F(UnitPath, AUnitWalksItsPathAndIsToldOnceItArrivesAndWhenItTurns) {
     path::destroyPath(path);
     EXPECT_EQ(unit->getPath(), nullptr);
     runner.frame(battle::kStep);
+}
+
+TEST_F(UnitPath, ADeferredSearchIsAskedAgainAtTheNextStepAndAFailureIsTold) {
+    FakeScripts scripts;
+    battle::Runner runner(5);
+    // The cell (40, 40) closed in all round.
+    for (int32_t d = -1; d <= 1; ++d) {
+        pathfinder::getGrid()->node(40 + d, 39)->walkable = false;
+        pathfinder::getGrid()->node(40 + d, 41)->walkable = false;
+        pathfinder::getGrid()->node(39, 40 + d)->walkable = false;
+        pathfinder::getGrid()->node(41, 40 + d)->walkable = false;
+    }
+    struct Walker {
+        GameLuaObject* object;
+        Path* path;
+        UnitUpdateLogic* unit;
+    };
+    auto walker = [&](glm::vec2 at, int32_t ref) {
+        GameLuaObject* object = runner.addObject(at, 1, nullptr);
+        Path* path = path::createPath(at, 3.f, 0, 0, object);
+        auto* unit = new UnitUpdateLogic(&object->getGamePosition(), path, true);
+        object->setUpdateLogic(unit);
+        unit->setScriptRef(ref);
+        return Walker{object, path, unit};
+    };
+    const Walker reaching = walker({10.f, 10.f}, 1);
+    const Walker failing = walker({20.f, 20.f}, 2);
+
+    // This step's budget is spent: both searches wait.
+    pathfinder::setCellBudgetPerStep(1);
+    Path other({60.f, 60.f}, 1.f, 0, 0, nullptr);
+    ASSERT_TRUE(other.goTo({65.f, 65.f}, nullptr, false));
+    ASSERT_TRUE(reaching.path->goTo({10.f, 16.f}, nullptr, false));
+    ASSERT_TRUE(failing.path->goTo({40.f, 40.f}, nullptr, false));
+    ASSERT_EQ(reaching.path->getResult(), pathfinder::kDeferred);
+    ASSERT_EQ(failing.path->getResult(), pathfinder::kDeferred);
+
+    for (int i = 0; i < 90; ++i) runner.frame(battle::kStep);
+    pathfinder::setCellBudgetPerStep(pathfinder::kDefaultCellBudgetPerStep);
+    EXPECT_EQ(scripts.count(1, "onDestinationReached"), 1);
+    EXPECT_EQ(scripts.count(1, "onDestinationFailed"), 0);
+    EXPECT_EQ(reaching.object->getGamePosition().y, 16.f);
+    EXPECT_EQ(scripts.count(2, "onDestinationFailed"), 1);
+    EXPECT_EQ(scripts.count(2, "onDestinationReached"), 0);
+    EXPECT_EQ(failing.object->getGamePosition().x, 20.f);
+    path::destroyPath(reaching.path);
+    path::destroyPath(failing.path);
 }
 
 TEST_F(UnitPath, AnEmpBlockHoldsTheUnitWhereItStands) {
