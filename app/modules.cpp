@@ -20,8 +20,10 @@
 #include "media/script/video_exports.h"
 #include "network/GSProtocol/script/response_exports.h"
 #include "network/chat/script/chat_exports.h"
+#include "sources/account/script/game_account_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
+#include "sources/gameAPI/protocol/migration/script/migration_exports.h"
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
 #include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
@@ -71,6 +73,8 @@ void registerModules() {
     registerGdprExports();             // the privacy agreements
     registerVideoRequestLoaderExports();  // the video packs
     registerPerfManagerExports();      // the performance tier and its content zips
+    registerMigrationExports();        // account migration and coupons
+    registerGameAccountExports();      // the game account
     registerTextureModeExports();     // the entry module's texture-mode questions
 
     // The engine's script exports: property lists, times, files and resources; engine

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "common/account.h"
 #include "common/config.h"
 #include "common/localization.h"
+#include "common/signin/signin.h"
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
@@ -21,12 +23,14 @@
 #include "graphics/text/quv_freetype.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/account/game_account.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/analytics/game_analytics.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
+#include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/news/news.h"
 #include "sources/gameAPI/protocol/privacy/gdpr.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -93,6 +97,7 @@ simple_string<256> gStoreUrl;
 bool gDialogOpen = false;
 void (*gDialogContinuation)() = nullptr;
 bool gChatReconnectOnActivation = false;
+simple_string<64> gPendingAccountId;
 
 void trackAttribute(const char* name, int32_t value) {
     if (!gPlatformCallbacks.analyticsAttribute) return;
@@ -119,6 +124,25 @@ EventManager* events() { return EventManager::instance(); }
 const char* text(const char* id) { return localization::getString(id, id); }
 
 bool hasConnection() { return gPlatformCallbacks.getNetworkType && gPlatformCallbacks.getNetworkType() != 0; }
+
+// The account migration's switch: the next restart runs under that account.
+void switchAccountAndRestart(const char* accountId) {
+    setPendingAccountSwitch(accountId);
+    restartGame();
+}
+
+// The pending account switch, taken once: the account changes and the services that
+// were connected are connected to it again.
+void applyPendingAccountSwitch() {
+    if (gPendingAccountId.empty()) return;
+    const simple_string<64> pending = gPendingAccountId;
+    gPendingAccountId.clear();
+    const char* current = account::getId();
+    if (strcmp(pending.c_str(), current) == 0) return;
+    if (!*current) QUV_ASSERT_AT(__FILE__, __LINE__, "sourceId && *sourceId");
+    gameAPI::profile::setSourceAccountId(current);
+    account::setAccountId(pending.c_str());
+}
 
 void openStoreOrRestart() {
     if (!gStoreUrl.empty() && gPlatformCallbacks.openURL)
@@ -264,7 +288,8 @@ bool init() {
     QUV_LOG_NOT_IN_BUILD("Offline mode");
     GameRestartChecker::setRestartHandler(&restartGame);
     GameRestartChecker::start();
-    QUV_LOG_NOT_IN_BUILD("Game account");
+    game_account::start();
+    gameAPI::accMigration::setHooks({&switchAccountAndRestart});
     QUV_LOG_NOT_IN_BUILD("Developer center");
     perf_manager::init();
     gameAPI::big_request_loader::init();
@@ -327,6 +352,7 @@ void restartGame() {
     page_manager::init();
     gameAPI::profile::shutdown();
     gameAPI::profile::init();
+    applyPendingAccountSwitch();
     PageInitParams hud;
     hud.scriptFile = "scripts/ui/HUD.lua";
     hud.layer = 10000;
@@ -405,6 +431,8 @@ void onEvent(uint8_t eventId, void* data) {
 
 void shutdown() {
     GameRestartChecker::stop();
+    game_account::stop();
+    gameAPI::accMigration::setHooks({});
     game_analytics::shutdown();
     luaQuv::setGameErrorHandler(&pages::onScriptError);
     events()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &gameAPI::gdpr::onEvent);
@@ -433,6 +461,11 @@ void shutdown() {
     gGameStarted = false;
     server_error_checker::shutdown();
     popupQueue::shutdown();
+}
+
+void setPendingAccountSwitch(const char* accountId) {
+    gPendingAccountId.clear();
+    if (accountId) gPendingAccountId.append(accountId, static_cast<unsigned>(strnlen(accountId, 63)));
 }
 
 bool isGameStarted() { return gGameStarted; }

@@ -4,17 +4,17 @@
 
 namespace tower_test {
 
-Scripts* TowerTest::gScripts = nullptr;
-Records* TowerTest::gRecords = nullptr;
-bool TowerTest::gRecording = false;
-bool TowerTest::gReplay = false;
-int32_t TowerTest::gDestructionPercent = -1;
+Scripts* TowerWorld::gScripts = nullptr;
+Records* TowerWorld::gRecords = nullptr;
+bool TowerWorld::gRecording = false;
+bool TowerWorld::gReplay = false;
+int32_t TowerWorld::gDestructionPercent = -1;
 
 namespace {
 
 bool fakeCall(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
               gameplay::ScriptResult* result) {
-    Scripts* s = TowerTest::gScripts;
+    Scripts* s = TowerWorld::gScripts;
     if (!s) return false;
     s->calls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
     if (!result) return true;
@@ -47,7 +47,7 @@ int32_t Scripts::count(const std::string& method) const {
     return int32_t(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.method == method; }));
 }
 
-void TowerTest::SetUp() {
+void TowerWorld::setUpWorld() {
     mBattle.begin(7);
     gScripts = &mScripts;
     gRecords = &mRecords;
@@ -70,7 +70,7 @@ void TowerTest::SetUp() {
     towers_logic::setEnvironment(env);
 }
 
-void TowerTest::TearDown() {
+void TowerWorld::tearDownWorld() {
     mTowers.clear();
     mUnits.clear();
     towers_logic::setEnvironment({});
@@ -80,7 +80,7 @@ void TowerTest::TearDown() {
     mBattle.end();
 }
 
-UnitUpdateLogic* TowerTest::addUnit(glm::vec2 cell, int32_t unitType, bool flying) {
+UnitUpdateLogic* TowerWorld::addUnit(glm::vec2 cell, int32_t unitType, bool flying) {
     mPositions.emplace_back();
     GamePosition& p = mPositions.back();
     p.x = cell.x;
@@ -96,7 +96,7 @@ UnitUpdateLogic* TowerTest::addUnit(glm::vec2 cell, int32_t unitType, bool flyin
     return raw;
 }
 
-void TowerTest::destroyUnit(UnitUpdateLogic* unit) {
+void TowerWorld::destroyUnit(UnitUpdateLogic* unit) {
     auto it = std::find_if(mUnits.begin(), mUnits.end(), [&](const auto& u) { return u.get() == unit; });
     if (it != mUnits.end()) mUnits.erase(it);
 }

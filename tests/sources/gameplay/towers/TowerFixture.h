@@ -51,7 +51,8 @@ struct Records {
     std::vector<float> analytics;
 };
 
-class TowerTest : public ::testing::Test {
+// The battle, the fakes and the objects of one test; the star-base tests mix it in.
+class TowerWorld {
 public:
     static constexpr int32_t kTowerRef = 1;
     static constexpr int32_t kFirstUnitRef = 100;
@@ -62,9 +63,8 @@ public:
     static bool gReplay;
     static int32_t gDestructionPercent;
 
-protected:
-    void SetUp() override;
-    void TearDown() override;
+    void setUpWorld();
+    void tearDownWorld();
 
     // An enemy unit at `cell`; its script reference is kFirstUnitRef + the units made before.
     UnitUpdateLogic* addUnit(glm::vec2 cell, int32_t unitType = 0, bool flying = false);
@@ -106,6 +106,12 @@ protected:
     std::vector<std::unique_ptr<UnitUpdateLogic>> mUnits;
     std::vector<std::unique_ptr<towers_logic::TowerLogicBase>> mTowers;
     int32_t mNextUnitRef = kFirstUnitRef;
+};
+
+class TowerTest : public ::testing::Test, public TowerWorld {
+protected:
+    void SetUp() override { setUpWorld(); }
+    void TearDown() override { tearDownWorld(); }
 };
 
 }  // namespace tower_test
