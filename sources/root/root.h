@@ -21,6 +21,8 @@ void reloadSounds(uint64_t configMask);
 void showDialog(const char* title, const char* text, void (*continuation)());
 void reportNetworkError(const char* errorName, const char* codeText, const char* message, int32_t code);
 void onAssertion(const char* file, int line, const char* expression, const char* scriptStack);
+// The account the next restartGame switches to (the account migration, developer tools).
+void setPendingAccountSwitch(const char* accountId);
 
 bool isGameStarted();
 bool isDialogOpen();

@@ -18,6 +18,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile_private.h"
+#include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI::profile {
@@ -212,6 +213,7 @@ void init() {
     if (!vary::createQueue(VARY_GAME_API_QUEUE, &params))
         QUV_LOG_ERROR("Update queue %d (VARY_GAME_API_QUEUE) could not be created\n", int(VARY_GAME_API_QUEUE));
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_NOTICE, &onEvent);
+    EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &accMigration::onEvent);
     protocol::reset();
     state() = ModuleState();
     gInited = true;
@@ -235,6 +237,7 @@ void shutdown() {
     }
     if (gDefaultManager) gDefaultManager->destroyQueue(VARY_GAME_API_QUEUE);
     EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_NOTICE, nullptr, &onEvent);
+    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &accMigration::onEvent);
     state() = ModuleState();
     profileMessage().Clear();
     gSourceAccountId.clear();
