@@ -245,6 +245,25 @@ TEST_F(SearchMap, TheNearestHeroWinsAndNeverTheSearcherItself) {
     EXPECT_EQ(me.findNearestHero(10.f), 3);
 }
 
+TEST_F(SearchMap, AttackLinesRunFromTheFootprintsCorner) {
+    // Walls on column 20 (the corner's) and on column 21 (the centre's), both above.
+    GameLuaObject* cornerWall = mRunner.addObject({20.f, 15.f}, 1, nullptr);
+    cornerWall->setScriptRef(20);
+    GameLuaObject* centreWall = mRunner.addObject({21.f, 17.f}, 1, nullptr);
+    centreWall->setScriptRef(21);
+    grid().node(20, 15)->object = cornerWall;
+    grid().node(21, 17)->object = centreWall;
+    mScripts.answerBool(20, "isWall", true);
+    mScripts.answerBool(21, "isWall", true);
+    GamePosition& p = mPositions.emplace_back();
+    p.x = 21.f;
+    p.y = 21.f;
+    p.size = 3;
+    UnitUpdateLogic big(&p, nullptr, false);
+    EXPECT_EQ(big.findClosestTargetOnAttackLines(true, false, false, false), 20);
+    EXPECT_EQ(big.findClosestTargetOnAttackLines(false, true, true, true), -1);
+}
+
 TEST_F(SearchMap, ACrowdIsTwoOtherUnitsOnTheSameSpot) {
     UnitUpdateLogic& me = unitAt(40.f, 40.f, true, 1);
     unitAt(40.f, 40.f, true, 2);
