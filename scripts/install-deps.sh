@@ -18,7 +18,7 @@ PACKAGES=(
   # opened by the client at run time (not linked): libcurl.so.4
   libcurl4
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev libboost-graph-dev
   xvfb xauth prosody openssl
 )
 
