@@ -702,6 +702,14 @@ bool TowerLogicBase::fillPattern(const std::string& pattern, int32_t a, int32_t 
     return formatFramePattern(pattern.c_str(), values, two ? 2 : 1, out, size);
 }
 
+bool TowerLogicBase::fillFramePattern(int32_t a, int32_t b, bool two, char* out, size_t size) const {
+    if (!fillPattern(mBodyAnimName, a, b, two, out, size)) return false;
+    // What is left is filled with each frame number: one integer conversion at most.
+    char probe[256];
+    const int32_t frame = 0;
+    return formatFramePattern(out, &frame, 1, probe, sizeof(probe));
+}
+
 void TowerLogicBase::createSprites() {
     destroySprites();
     battle::View& v = battle::view();
@@ -710,12 +718,12 @@ void TowerLogicBase::createSprites() {
     char name[128];
     if (mCanRotate) {
         for (int32_t i = 0; i < kNumDirections; ++i) {
-            if (fillPattern(mBodyAnimName, mVisualLevel, i + 1, true, name, sizeof(name)))
+            if (fillFramePattern(mVisualLevel, i + 1, true, name, sizeof(name)))
                 mSpriteFrameStorageIds[i] = v.loadAnimFrames(name, mBodyLastFrame);
             if (mSpriteFrameStorageIds[i] <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "mSpriteFrameStorageIds[i]>0");
         }
     } else {
-        if (fillPattern(mBodyAnimName, mVisualLevel, 0, false, name, sizeof(name)))
+        if (fillFramePattern(mVisualLevel, 0, false, name, sizeof(name)))
             mSpriteFrameStorageIds[0] = v.loadAnimFrames(name, mBodyLastFrame);
         if (mSpriteFrameStorageIds[0] <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "mSpriteFrameStorageIds[0]>0");
     }

@@ -264,6 +264,8 @@ protected:
     glm::vec2 screenPosition() const;
     int32_t getVisualLevel() const { return mVisualLevel; }
     bool fillPattern(const std::string& pattern, int32_t a, int32_t b, bool two, char* out, size_t size) const;
+    // The body pattern filled in, refused unless what is left takes a frame number safely.
+    bool fillFramePattern(int32_t a, int32_t b, bool two, char* out, size_t size) const;
     void callScript(const char* method) const;
 
     battle::ViewSprite* mBodySprite = nullptr;

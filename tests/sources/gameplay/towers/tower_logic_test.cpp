@@ -440,6 +440,55 @@ TEST(TowerPatterns, OnlyIntegerConversionsAreFilledIn) {
     EXPECT_FALSE(formatFramePattern(nullptr, values, 1, small, sizeof(small)));
 }
 
+TEST_F(TowerTest, SpritePatternsReachTheViewOnlyFilledWithIntegers) {
+    struct PatternView : battle::View {
+        int32_t loadAnimFrames(const char* pattern, int32_t lastFrame) override {
+            loads.push_back(pattern);
+            last = lastFrame;
+            return int32_t(loads.size());
+        }
+        battle::ViewSprite* createSprite(const char* name, int32_t layer) override {
+            heads.push_back(name);
+            headLayer = layer;
+            return nullptr;
+        }
+        std::vector<std::string> loads, heads;
+        int32_t last = -1, headLayer = -1;
+    } view;
+    battle::setView(&view);
+    mScripts.answers[{kTowerRef, "getVisualLevel"}] = {gameplay::ScriptResult::kNumber, false, 2.0, {}};
+    auto* tower = addTower<RocketLauncherUpdateLogic>({10.f, 10.f});
+    tower->configureAnimation("rocket_%d_%d_%%04d", "rocket_head_%d_%d", {0.f, 0.f}, 24.f, 11, 0.5f);
+    tower->setCanRotate(true);
+    tower->createSprites();
+    ASSERT_EQ(view.loads.size(), 8u);
+    EXPECT_EQ(view.loads[0], "rocket_2_1_%04d");
+    EXPECT_EQ(view.loads[7], "rocket_2_8_%04d");
+    EXPECT_EQ(view.last, 11);
+    ASSERT_EQ(view.heads.size(), 1u);
+    EXPECT_EQ(view.heads[0], "rocket_head_2_" + std::to_string(tower->getDirection() + 1));
+    EXPECT_EQ(view.headLayer, 1010);
+    EXPECT_EQ(mScripts.count(kTowerRef, "createPlateIfEmpty"), 1);
+
+    // Patterns that would hand the view anything but integers are refused, logged.
+    struct Case {
+        const char* body;
+        bool canRotate;
+    };
+    for (const Case& c : {Case{"body_%s", false}, Case{"body_%d_%%s", false}, Case{"body_%d_%d_%d", true},
+                          Case{"body_%d_%%d%%d", false}}) {
+        view.loads.clear();
+        test::LogCapture log;
+        tower->setSpriteNames(c.body, "head");
+        tower->setCanRotate(c.canRotate);
+        tower->createSprites();
+        EXPECT_TRUE(view.loads.empty()) << c.body;
+        EXPECT_TRUE(log.contains("refused")) << c.body;
+    }
+    mTowers.clear();
+    battle::setView(nullptr);
+}
+
 TEST_F(TowerTest, TheSameBattleStepsToTheSameHash) {
     auto run = [&](uint64_t seed) {
         mBattle.begin(seed);
