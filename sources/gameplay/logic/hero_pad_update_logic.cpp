@@ -170,6 +170,7 @@ void onAttackStarted(uint8_t, void*) {
     gSpawner.total = sum;
 }
 
+bool isInstalled() { return gSpawner.installed; }
 int32_t getHeroLimit() { return gSpawner.limit; }
 float getSpawnDelay() { return gSpawner.delay; }
 int32_t getSpawnedTotal() { return gSpawner.total; }

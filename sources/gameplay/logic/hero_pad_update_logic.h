@@ -38,6 +38,8 @@ namespace HeroSpawnUpdateLogic {
 void init();
 // Drops the queue handler and the event handler; the kept base is forgotten.
 void shutdown();
+// Whether init installed the handlers (an attack).
+bool isInstalled();
 // One pass of the spawner with the frame's dt. In a battle the battle clock's steps since
 // the last pass are run instead, each of battle::kStep.
 void update(float dt);

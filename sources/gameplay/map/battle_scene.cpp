@@ -1,34 +1,22 @@
 #include "sources/gameplay/map/battle_scene.h"
 
-#include "core/Vary.h"
-#include "core/event.h"
-#include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameplay/logic/hero_pad_update_logic.h"
 
 namespace {
 bool gHeroSpawnActive = false;
 int32_t gNumSpawnZones = 0;
-
-// The defenders come out of the hero pads once the attack has started; the battle's own
-// logic fills this in, the star-base view has none.
-void heroSpawnStep(float) {}
-void onAttackStarted(uint8_t, void*) {}
 }  // namespace
 
 namespace hero_spawn {
 
+// The defenders come out of the hero pads: the spawner of the hero pad logic.
 void init() {
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base || base->getMode() != gameAPI::StarBase::modeAttack) return;
-    const bool res = gDefaultManager && gDefaultManager->addHandler(&heroSpawnStep, VARY_ROOT_QUEUE);
-    QUV_ASSERT(res);
-    EventManager::instance()->registerCallback(EVENT_ATTACK_STARTED, &onAttackStarted);
-    gHeroSpawnActive = true;
+    HeroSpawnUpdateLogic::init();
+    gHeroSpawnActive = HeroSpawnUpdateLogic::isInstalled();
 }
 
 void shutdown() {
-    if (gDefaultManager) gDefaultManager->removeHandler(&heroSpawnStep);
-    EventManager::instance()->unregisterListener(EVENT_ATTACK_STARTED, nullptr, &onAttackStarted);
+    HeroSpawnUpdateLogic::shutdown();
     gHeroSpawnActive = false;
 }
 
