@@ -40,7 +40,6 @@ bool gIndicatorShown = false;
 bool gIndicatorSuppressed = false;
 bool gCollectForgotten = false;
 int32_t gApi = apiDefault;
-bool gInited = false;
 
 const char* kStatusNames[] = {"Failed", "Purchased", "Restored", "Consumed"};
 
@@ -108,8 +107,8 @@ const StoreHooks& getStoreHooks() { return gHooks; }
 
 void init() {
     EventManager* events = EventManager::instance();
-    events->registerCallback(EVENT_CONFIGS_UPDATED, &onEvent);
-    events->registerCallback(EVENT_GS_REQUEST_FINISHED, &onEvent);
+    for (uint8_t id : {EVENT_CONFIGS_UPDATED, EVENT_GS_REQUEST_FINISHED})
+        if (!events->isRegistered(id, nullptr, &onEvent)) events->registerCallback(id, &onEvent);
     gIsUpdatingProductInfo = false;
     gProductInfoReceived = false;
     gPurchasing = false;
@@ -118,7 +117,6 @@ void init() {
     gIndicatorSuppressed = false;
     gCollectForgotten = false;
     gApi = apiDefault;
-    gInited = true;
 }
 
 void shutdown() {
@@ -138,7 +136,6 @@ void shutdown() {
     gIsUpdatingProductInfo = false;
     gPurchasing = false;
     gValidating = false;
-    gInited = false;
 }
 
 void setAPI(int32_t api) {
