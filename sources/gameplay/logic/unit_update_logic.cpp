@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
@@ -93,21 +94,38 @@ bool UnitUpdateLogic::update(float dt) {
         if (mLifeTime <= 0.f) return false;
     }
     if (mInert) return true;
+    // Any call into the script may destroy this logic (or its map object): nothing of it
+    // is touched after that, and the map object finds out for itself.
+    const uint32_t slot = liveSlot(), generation = liveGeneration();
+    const auto gone = [&] { return !live_object::isLive(slot, generation); };
     if (mState == stateAlive || mState == stateDurability) {
-        if (mShieldSetUp && !mUseShield && !mIsReplay) activateShield();
+        if (mShieldSetUp && !mUseShield && !mIsReplay) {
+            activateShield();
+            if (gone()) return true;
+        }
         for (int32_t type = 0; type < BuffType::NUM; ++type) {
             UnitBuff& buff = mBuffs[size_t(type)];
             if (!buff.isHeld() || !(buff.getTime() > 0.f)) continue;
             buff.setTime(buff.getTime() - dt);
-            if (buff.getTime() <= 0.f) removeBuff(type);
+            if (buff.getTime() <= 0.f) {
+                removeBuff(type);
+                if (gone()) return true;
+            }
         }
         stepPath(dt);
+        if (gone()) return true;
         if (mUseShield && !mIsReplay) {
             mShieldTime -= dt;
-            if (mShieldTime <= 0.f) endShield(false);
+            if (mShieldTime <= 0.f) {
+                endShield(false);
+                if (gone()) return true;
+            }
         }
-        if (mIsEnemy && getUnitType() == kUnitTypeProtoplasmEmitter)
+        if (mIsEnemy && getUnitType() == kUnitTypeProtoplasmEmitter) {
+            if (gone()) return true;
             gameplay::callLuaObjProc(getScriptRef(), "onMakeHeal", ScriptArg::num(dt));
+            if (gone()) return true;
+        }
     }
     if (mState != stateDead) updateSprites(dt);
     return true;
@@ -125,7 +143,9 @@ void UnitUpdateLogic::stepPath(float dt) {
         return;
     }
     path->update(dt);
+    const uint32_t slot = liveSlot(), generation = liveGeneration();
     onMoved();
+    if (!live_object::isLive(slot, generation)) return;
     path = mPath.get();  // the script may have destroyed it
     if (path && path->isFinished()) callScript("onDestinationReached");
 }
@@ -133,8 +153,10 @@ void UnitUpdateLogic::stepPath(float dt) {
 void UnitUpdateLogic::updateSprites(float dt) {
     if (const Path* path = mPath.get(); path && path->getDir() != mLastDir) {
         mLastDir = path->getDir();
+        const uint32_t slot = liveSlot(), generation = liveGeneration();
         gameplay::callLuaObjProc(getScriptRef(), "onRotationIndexChanged",
                                  ScriptArg::num(double(path->getAngle() * 57.295773f)));
+        if (!live_object::isLive(slot, generation)) return;
     }
     placeSprites(dt, nullptr);
 }
@@ -180,17 +202,28 @@ void UnitUpdateLogic::endShield(bool byBuilding) {
 
 bool UnitUpdateLogic::receiveDamage(float damage, int32_t attacker) {
     const int32_t self = getScriptRef();
+    // A script call may destroy this logic: the hit then ends there.
+    const uint32_t slot = liveSlot(), generation = liveGeneration();
+    const auto gone = [&] { return !live_object::isLive(slot, generation); };
     float d = damage;
     bool breaker = false;
     if (debug_logic::getTowerShieldAttackType() == 2 && attacker != -1 &&
         gameplay::callLuaObjBool(attacker, "isBuilding")) {
         breaker = debug_logic::canUseTowerShieldAttackFor(unit_script::callInt(attacker, "getBuildingType"));
+        if (gone()) return false;
         if (mShieldSetUp && mUseShield && breaker) endShield(false);
+        if (gone()) return false;
     }
     if (mShieldSetUp && mUseShield && attacker != -1 && gameplay::callLuaObjBool(attacker, "isBuilding") &&
-        gameplay::callLuaObjBool(attacker, "canDeactivateShield"))
+        gameplay::callLuaObjBool(attacker, "canDeactivateShield")) {
+        if (gone()) return false;
         endShield(true);
-    if (mShieldSetUp && !mUseShield && !mIsReplay && !breaker) activateShield();
+    }
+    if (gone()) return false;
+    if (mShieldSetUp && !mUseShield && !mIsReplay && !breaker) {
+        activateShield();
+        if (gone()) return false;
+    }
     if (hasBuff(BuffType::invulnerability) && d > 0.f) return false;
 
     bool quantum = mHasQuantumArtifact && !mUseShield && attacker != -1 && mState != stateDurability;
@@ -200,16 +233,17 @@ bool UnitUpdateLogic::receiveDamage(float damage, int32_t attacker) {
         gameplay::callLuaObjProc(self, "tryToUseReflectionArtifact", args, 2);
     };
     for (const int32_t type : {int32_t(BuffType::kineticArmor), int32_t(BuffType::kineticArmorHeroAbility)}) {
-        UnitBuff& buff = mBuffs[size_t(type)];
-        if (!buff.isHeld()) continue;
+        if (!mBuffs[size_t(type)].isHeld()) continue;
         if (quantum && d > 0.f) {
             quantum = false;
-            if (gameplay::callLuaObjBool(self, "tryToUseQuantumArtifact")) return false;
+            if (gameplay::callLuaObjBool(self, "tryToUseQuantumArtifact") || gone()) return false;
         }
         if (reflection && d > 0.f) {
             reflect();
+            if (gone()) return false;
             reflection = false;
         }
+        UnitBuff& buff = mBuffs[size_t(type)];
         if (buff.getValue() > d) {
             if (mUseShield) return false;
             buff.setValue(buff.getValue() - d);
@@ -220,9 +254,14 @@ bool UnitUpdateLogic::receiveDamage(float damage, int32_t attacker) {
         }
         d -= buff.getValue();
         removeBuff(type);
+        if (gone()) return false;
     }
     if (quantum && d > 0.f && gameplay::callLuaObjBool(self, "tryToUseQuantumArtifact")) return false;
-    if (reflection && d > 0.f) reflect();
+    if (gone()) return false;
+    if (reflection && d > 0.f) {
+        reflect();
+        if (gone()) return false;
+    }
     if (!(double(d) > 0.001)) return false;
     if (mIsEnemy && gEnemyDamageHook) gEnemyDamageHook(d);
     const ScriptArg args[2] = {ScriptArg::num(d), ScriptArg::num(attacker)};
@@ -230,7 +269,12 @@ bool UnitUpdateLogic::receiveDamage(float damage, int32_t attacker) {
 }
 
 int32_t UnitUpdateLogic::getUnitType() {
-    if (mUnitType > gameAPI::units::numUnitTypes - 1) mUnitType = unit_script::callInt(getScriptRef(), "getUnitCType");
+    if (mUnitType > gameAPI::units::numUnitTypes - 1) {
+        const uint32_t slot = liveSlot(), generation = liveGeneration();
+        const int32_t type = unit_script::callInt(getScriptRef(), "getUnitCType");
+        if (!live_object::isLive(slot, generation)) return type;  // the script removed the unit
+        mUnitType = type;
+    }
     return mUnitType;
 }
 

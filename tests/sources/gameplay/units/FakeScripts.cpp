@@ -1,5 +1,7 @@
 #include "tests/sources/gameplay/units/FakeScripts.h"
 
+#include <utility>
+
 namespace units_test {
 namespace {
 FakeScripts* gCurrent = nullptr;
@@ -36,6 +38,10 @@ void FakeScripts::answerString(int32_t ref, const std::string& method, const std
     mAnswers[{ref, method}] = r;
 }
 
+void FakeScripts::onCall(int32_t ref, const std::string& method, std::function<void()> action) {
+    mActions[{ref, method}] = std::move(action);
+}
+
 std::vector<std::string> FakeScripts::methods(int32_t ref) const {
     std::vector<std::string> out;
     for (const ScriptCall& c : mCalls)
@@ -60,6 +66,8 @@ bool FakeScripts::call(int32_t ref, const char* method, const gameplay::ScriptAr
     gCurrent->mCalls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
     const auto it = gCurrent->mAnswers.find({ref, method});
     if (result) *result = it == gCurrent->mAnswers.end() ? gameplay::ScriptResult{} : it->second;
+    const auto action = gCurrent->mActions.find({ref, method});
+    if (action != gCurrent->mActions.end()) action->second();
     return true;
 }
 

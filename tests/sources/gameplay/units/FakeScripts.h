@@ -3,6 +3,7 @@
 // record of every call the logics made, installed as the battle model's script hooks.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ public:
     void answerNumber(int32_t ref, const std::string& method, double value);
     void answerBool(int32_t ref, const std::string& method, bool value);
     void answerString(int32_t ref, const std::string& method, const std::string& value);
+    // Runs `action` when `method` of `ref` is called (after recording the call).
+    void onCall(int32_t ref, const std::string& method, std::function<void()> action);
 
     const std::vector<ScriptCall>& calls() const { return mCalls; }
     // The calls to `ref`, by method name, in order.
@@ -43,6 +46,7 @@ private:
 
     std::map<std::pair<int32_t, std::string>, gameplay::ScriptResult> mAnswers;
     std::vector<ScriptCall> mCalls;
+    std::map<std::pair<int32_t, std::string>, std::function<void()>> mActions;
 };
 
 }  // namespace units_test

@@ -2,7 +2,9 @@
 // the dead zone read from the attack document.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -407,6 +409,67 @@ TEST_F(UnitPath, ADeferredSearchIsAskedAgainAtTheNextStepAndAFailureIsTold) {
     EXPECT_EQ(failing.object->getGamePosition().x, 20.f);
     path::destroyPath(reaching.path);
     path::destroyPath(failing.path);
+}
+
+TEST_F(UnitPath, AScriptMayRemoveItsUnitInAnyCallOfTheStep) {
+    // Each callback of the step ends the map object (and with it the logic) on its first call.
+    struct Case {
+        const char* method;
+        std::function<void(UnitUpdateLogic&, Path&)> prepare;
+    };
+    const Case cases[] = {
+        {"onShieldActivated", [](UnitUpdateLogic& u, Path&) { u.setupShield(1.f); }},
+        {"onRemoveBuff", [](UnitUpdateLogic& u, Path&) { u.addBuff(BuffType::attackDPS, 1.f, 0.01f); }},
+        {"onDestinationReached", [](UnitUpdateLogic&, Path& p) { p.goTo({11.f, 10.f}, nullptr, false); }},
+        {"onRotationIndexChanged", [](UnitUpdateLogic&, Path& p) { p.goTo({10.f, 14.f}, nullptr, false); }},
+        {"onMakeHeal", [](UnitUpdateLogic& u, Path&) { u.setIsEnemy(true); }},
+        {"getUnitCType", [](UnitUpdateLogic& u, Path&) { u.setIsEnemy(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        FakeScripts scripts;
+        scripts.answerNumber(kSelf, "getUnitCType", 7);
+        battle::Runner runner(5);
+        GameLuaObject* object = runner.addObject({10.f, 10.f}, 1, nullptr);
+        Path* path = path::createPath({10.f, 10.f}, 3.f, 0, 0, object);
+        auto* unit = new UnitUpdateLogic(&object->getGamePosition(), path, true);
+        object->setUpdateLogic(unit);
+        unit->setScriptRef(kSelf);
+        c.prepare(*unit, *path);
+        bool removed = false;
+        scripts.onCall(kSelf, c.method, [&] {
+            if (removed) return;
+            removed = true;
+            delete object;
+        });
+        for (int i = 0; i < 60 && !removed; ++i) runner.frame(battle::kStep);
+        EXPECT_TRUE(removed);
+        EXPECT_TRUE(runner.objects().empty());
+        EXPECT_EQ(UnitUpdateLogic::getUnitCount(), 0);
+        path::destroyPath(path);
+    }
+}
+
+TEST(UnitDamageIntakeRemoval, AHitEndsWhereTheScriptRemovedTheUnit) {
+    for (const char* method : {"onShieldActivated", "tryToUseQuantumArtifact", "tryToUseReflectionArtifact",
+                               "onRemoveBuff"}) {
+        SCOPED_TRACE(method);
+        FakeScripts scripts;
+        GamePosition position;
+        auto* unit = new UnitUpdateLogic(&position, nullptr, false);
+        unit->setScriptRef(kSelf);
+        unit->setupShield(1.f);
+        unit->setHasQuantumArtifact(true);
+        unit->setHasReflectionArtifact(true);
+        unit->addBuff(BuffType::kineticArmor, 1.f, 0.f);
+        scripts.onCall(kSelf, method, [&] { delete unit; });
+        if (std::string(method) != "onShieldActivated") {
+            unit->setShieldActive(true);
+            unit->setShieldActive(false);
+        }
+        EXPECT_FALSE(unit->receiveDamage(10.f, 2));
+        EXPECT_EQ(scripts.count(kSelf, "receiveDamage"), 0);
+    }
 }
 
 TEST_F(UnitPath, AnEmpBlockHoldsTheUnitWhereItStands) {
