@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/modules.h"
+#include "common/account.h"
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
@@ -20,8 +21,10 @@
 #include "core/version.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/account/game_account.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/network/GSProtocol/GSAsync.h"
@@ -232,6 +235,33 @@ TEST_F(RootTest, TheGameModulesStartWithTheRootAndStopWithIt) {
     EXPECT_FALSE(gameAPI::profile::isInited());
     EXPECT_EQ(game::getLocalProfile(), nullptr);
     EXPECT_EQ(perf_manager::getPerfLevel(), perf_manager::numLevels);
+    EXPECT_TRUE(cap.assertions().empty()) << cap.text();
+}
+
+TEST_F(RootTest, AnAccountMigrationSwitchesTheAccountAtTheRestartItCauses) {
+    start();
+    gDefaultManager->update(0.02f);  // event 5: the game starts
+    ASSERT_TRUE(root::isGameStarted());
+    ASSERT_STREQ(account::getId(), "acct-root");
+    account::_setServiceState(account::sVK, account::ssConnected);
+
+    test::LogCapture cap;
+    ASSERT_TRUE(game_account::setupBaseInfo(account::sFacebook, "acct-moved-1", false, 9, "Far base"));
+    ASSERT_TRUE(game_account::changeBase());
+    EXPECT_STREQ(account::getId(), "acct-root");  // nothing before the root queue's update
+    gDefaultManager->update(0.02f);
+    EXPECT_STREQ(account::getId(), "acct-moved-1");
+    EXPECT_STREQ(page_manager::getPageNameToGo(), "GUIPage");
+    // The services that were connected are connected again for the new account.
+    EXPECT_TRUE(cap.contains("gOverrideAccount set to TRUE"));
+    EXPECT_TRUE(cap.contains("Connect initiated for service 'VK' with state 'Disconnected'"));
+    EXPECT_TRUE(cap.contains("gOverrideAccount set to FALSE"));
+
+    // The switch is taken once: a later restart keeps the account.
+    account::_setAuthenticatedID("acct-root", false);
+    root::restartGame();
+    EXPECT_STREQ(account::getId(), "acct-root");
+    stop();
     EXPECT_TRUE(cap.assertions().empty()) << cap.text();
 }
 
