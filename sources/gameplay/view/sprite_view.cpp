@@ -1,13 +1,25 @@
 #include "sources/gameplay/view/sprite_view.h"
 
+#include "game/GameSound/GameSound.h"
+#include "game/GameSound/GameSoundTemplate.h"
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/2d/Sprite.h"
+#include "graphics/2d/sprite_tools.h"
+#include "graphics/TextureLoaders/TextureLoader.h"
+#include "sources/tools/game_tools.h"
 
 namespace battle {
 
 namespace {
 Sprite* sprite(ViewSprite* s) { return reinterpret_cast<Sprite*>(s); }
 const Sprite* sprite(const ViewSprite* s) { return reinterpret_cast<const Sprite*>(s); }
+AnimSprite* anim(ViewSprite* s) { return s ? dynamic_cast<AnimSprite*>(sprite(s)) : nullptr; }
+const AnimSprite* anim(const ViewSprite* s) { return s ? dynamic_cast<const AnimSprite*>(sprite(s)) : nullptr; }
+GameSound* sound(ViewSound* s) { return reinterpret_cast<GameSound*>(s); }
+GameSoundTemplate* soundTemplate(const char* name) {
+    const int index = name ? GameSoundTemplate::findIndex(name) : -1;
+    return index >= 0 ? GameSoundTemplate::getAt(index) : nullptr;
+}
 }  // namespace
 
 bool SpriteView::isVisible(const ViewSprite* s) const { return s && sprite(s)->isVisible(); }
@@ -37,6 +49,87 @@ bool SpriteView::advanceAnimation(ViewSprite* s, float dt) {
     if (!anim) return false;
     anim->update(dt);
     return true;
+}
+
+
+int32_t SpriteView::loadAnimFrames(const char* pattern, int32_t lastFrame) {
+    return game_tools::_loadAnimFrames(pattern, 0, lastFrame, false, nullptr);
+}
+
+void SpriteView::releaseAnimFrames(int32_t storage) { AnimSprite::removeFramesStorage(storage); }
+
+ViewSprite* SpriteView::createAnimSprite(int32_t storage, int32_t layer) {
+    AnimSprite* s = AnimSprite::create(storage, layer);
+    if (s && TextureLoader::canUse05x()) s->addFlags(0x200);
+    return toViewSprite(s);
+}
+
+ViewSprite* SpriteView::createSprite(const char* name, int32_t layer) {
+    return toViewSprite(tools::createSprite(name, layer, {0.f, 0.f}, false));
+}
+
+void SpriteView::deleteSprite(ViewSprite* s) { Sprite::destroy(sprite(s)); }
+
+int32_t SpriteView::getAnimStorage(const ViewSprite* s) const {
+    const AnimSprite* a = anim(s);
+    return a ? a->getFrameStorageId() : -1;
+}
+
+void SpriteView::setAnimStorage(ViewSprite* s, int32_t storage) {
+    if (AnimSprite* a = anim(s)) a->changeFrames(storage, false);
+}
+
+void SpriteView::setFrame(ViewSprite* s, int32_t frame) {
+    AnimSprite* a = anim(s);
+    if (!a) return;
+    a->setFrame(static_cast<int16_t>(frame == kLastFrame ? a->getNumFrames() - 1 : frame));
+}
+
+bool SpriteView::isAtLastFrame(const ViewSprite* s) const {
+    const AnimSprite* a = anim(s);
+    return !a || a->getCurFrame() >= a->getNumFrames() - 1;
+}
+
+void SpriteView::setFrameRate(ViewSprite* s, float framesPerSecond) {
+    if (AnimSprite* a = anim(s)) a->setFrameRate(framesPerSecond);
+}
+
+float SpriteView::getAlpha(const ViewSprite* s) const { return s ? sprite(s)->getColor()[3] : 1.f; }
+
+glm::vec2 SpriteView::getPosition(const ViewSprite* s) const {
+    return s ? glm::vec2(sprite(s)->getPosition()[0], sprite(s)->getPosition()[1]) : glm::vec2(0.f, 0.f);
+}
+
+bool SpriteView::hasSoundTemplate(const char* templateName) const { return soundTemplate(templateName) != nullptr; }
+
+void SpriteView::playSoundAt(const char* templateName, glm::vec2 point) {
+    GameSoundTemplate* t = soundTemplate(templateName);
+    if (!t) return;
+    t->setLooping(false);
+    const float position[2] = {point.x, point.y};
+    GameSound::play(templateName, position);
+}
+
+ViewSound* SpriteView::startSoundInstance(const char* templateName, glm::vec2 point) {
+    GameSoundTemplate* t = soundTemplate(templateName);
+    if (!t) return nullptr;
+    t->setLooping(true);
+    const float position[2] = {point.x, point.y};
+    GameSound* s = t->createSound(position);
+    if (s) GameSound::start(s);
+    return reinterpret_cast<ViewSound*>(s);
+}
+
+void SpriteView::pauseSoundInstance(ViewSound* s) {
+    if (s) sound(s)->changeState(GameSound::sPaused);
+}
+
+void SpriteView::stopSoundInstance(ViewSound* s) {
+    if (!s) return;
+    sound(s)->changeState(GameSound::sPaused);
+    sound(s)->changeState(GameSound::sStopped);
+    GameSound::unregister(sound(s));
+    GameSound::destroy(sound(s));
 }
 
 }  // namespace battle

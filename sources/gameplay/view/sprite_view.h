@@ -18,6 +18,26 @@ public:
     void setRotation(ViewSprite* s, float degrees) override;
     void setAlpha(ViewSprite* s, float alpha) override;
     bool advanceAnimation(ViewSprite* s, float dt) override;
+
+    // Towers: frame storages of numbered materials, sprites made and deleted, and their
+    // attack sounds from the sound templates (a ViewSound is a GameSound).
+    int32_t loadAnimFrames(const char* pattern, int32_t lastFrame) override;
+    void releaseAnimFrames(int32_t storage) override;
+    ViewSprite* createAnimSprite(int32_t storage, int32_t layer) override;
+    ViewSprite* createSprite(const char* name, int32_t layer) override;
+    void deleteSprite(ViewSprite* s) override;
+    int32_t getAnimStorage(const ViewSprite* s) const override;
+    void setAnimStorage(ViewSprite* s, int32_t storage) override;
+    void setFrame(ViewSprite* s, int32_t frame) override;
+    bool isAtLastFrame(const ViewSprite* s) const override;
+    void setFrameRate(ViewSprite* s, float framesPerSecond) override;
+    float getAlpha(const ViewSprite* s) const override;
+    glm::vec2 getPosition(const ViewSprite* s) const override;
+    bool hasSoundTemplate(const char* templateName) const override;
+    void playSoundAt(const char* templateName, glm::vec2 point) override;
+    ViewSound* startSoundInstance(const char* templateName, glm::vec2 point) override;
+    void pauseSoundInstance(ViewSound* sound) override;
+    void stopSoundInstance(ViewSound* sound) override;
 };
 
 }  // namespace battle
