@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (int32_t type = 0; type < gdpr::numAgreementTypes; ++type) file::remove(file::stDocuments, gdpr::fileName(type));
+    for (int32_t type = 0; type < gdpr::numAgreementTypes; ++type)
+        file::remove(file::stDocuments, gdpr::fileName(type));
     if (!file::writeData(file::stDocuments, "terms_of_service", data, static_cast<uint32_t>(size), true, false))
         return 0;
     gdpr::load();

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (int32_t type = 0; type < gdpr::numAgreementTypes; ++type) file::remove(file::stDocuments, gdpr::fileName(type));
+    for (int32_t type = 0; type < gdpr::numAgreementTypes; ++type)
+        file::remove(file::stDocuments, gdpr::fileName(type));
     gdpr::reset();
     if (!gdpr::applyAgreementsAnswer(data, static_cast<uint32_t>(size))) {
         if (!gdpr::getAgreements().empty()) __builtin_trap();

@@ -42,8 +42,7 @@ bool gFirstStarBase = false;
 uint32_t gGeneration = 0;
 
 bool handleErrors() {
-    return config::getNum() > 0 &&
-           config::get(config::ctConfig).get("analytics").get("handle_errors").getBool(false);
+    return config::getNum() > 0 && config::get(config::ctConfig).get("analytics").get("handle_errors").getBool(false);
 }
 
 void append(char* out, unsigned outSize, const char* format, const char* text) {

@@ -107,7 +107,9 @@ protected:
         gameAPI::gStarBase = mBase.get();
         EventManager::instance()->sendEvent(EVENT_STAR_BASE_READY, mBase.get());
     }
-    void settle() { ASSERT_TRUE(pump([] { return GSProtocol::getDefaultQueue()->numRequests == 0; })); }
+    void settle() {
+        ASSERT_TRUE(pump([] { return GSProtocol::getDefaultQueue()->numRequests == 0; }));
+    }
     std::vector<test::ReceivedRequest> requests(const std::string& path) {
         std::vector<test::ReceivedRequest> out;
         for (const auto& r : server->received())
@@ -245,7 +247,8 @@ TEST_F(AnalyticsTest, ConversionDataGoesWithTheOwnBaseAndTheAttributionId) {
     gListener(platform::AFAppsFlyerID, "1700000000000-123");
     settle();
     EXPECT_EQ(server->count(kConversionPath), 0);
-    EXPECT_TRUE(mLog->contains("Conversion data with type 'AFConversion' received! Data:\n{\"af_status\":\"Organic\"}"));
+    EXPECT_TRUE(
+        mLog->contains("Conversion data with type 'AFConversion' received! Data:\n{\"af_status\":\"Organic\"}"));
 
     makeCurrentBase(1);  // the own base
     settle();

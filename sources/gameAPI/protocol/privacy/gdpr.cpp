@@ -141,9 +141,7 @@ void onEmailAnswer(const GSResponseInfo& info) {
 
 }  // namespace
 
-const char* fileName(int32_t type) {
-    return type >= 0 && type < numAgreementTypes ? kFileNames[type] : nullptr;
-}
+const char* fileName(int32_t type) { return type >= 0 && type < numAgreementTypes ? kFileNames[type] : nullptr; }
 
 bool applyAgreementsAnswer(const void* body, uint32_t size) {
     game_logic::news::GdprList answer;
@@ -180,8 +178,10 @@ void load() {
         plist::Element* root = plist::load(bytes, size, nullptr);
         free(bytes);
         Agreement a;
-        if (root && readRecord(plist::Elem(root), a)) gAgreements.push_back(std::move(a));
-        else QUV_LOG_WARNING("Privacy agreement file '%s' could not be read: skipped\n", kFileNames[type]);
+        if (root && readRecord(plist::Elem(root), a))
+            gAgreements.push_back(std::move(a));
+        else
+            QUV_LOG_WARNING("Privacy agreement file '%s' could not be read: skipped\n", kFileNames[type]);
         delete root;
     }
 }
@@ -213,8 +213,7 @@ void requestAgreements(const game_logic::profile_data::ProfileData& profile) {
 }
 
 bool accept() {
-    if (gAgreements.empty() || gRequestHandle != GS_HANDLE_INVALID || gAcceptHandle != GS_HANDLE_INVALID)
-        return false;
+    if (gAgreements.empty() || gRequestHandle != GS_HANDLE_INVALID || gAcceptHandle != GS_HANDLE_INVALID) return false;
     const uint32_t now = serverNow();
     // Every id, however long the list grows.
     std::string ids;
@@ -260,9 +259,12 @@ void onEvent(uint8_t id, void* data) {
     if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
     const auto& info = *static_cast<const GSResponseInfo*>(data);
     if (!info.request) return;
-    if (info.request == gRequestHandle) onAgreementsAnswer(info);
-    else if (info.request == gAcceptHandle) onAcceptAnswer(info);
-    else if (info.request == gEmailHandle) onEmailAnswer(info);
+    if (info.request == gRequestHandle)
+        onAgreementsAnswer(info);
+    else if (info.request == gAcceptHandle)
+        onAcceptAnswer(info);
+    else if (info.request == gEmailHandle)
+        onEmailAnswer(info);
 }
 
 void setServerClock(int64_t (*serverTime)()) { gServerClock = serverTime; }
@@ -286,9 +288,7 @@ uint32_t getFinishTimestamp() { return gFinishTimestamp; }
 bool isPlayerSeeSet() { return gPlayerSee; }
 void setPlayerSee() { gPlayerSee = true; }
 
-bool needShowToPlayer() {
-    return gNeedAccept && hasAgreements() && !(gPlayerSee && gFinishTimestamp >= serverNow());
-}
+bool needShowToPlayer() { return gNeedAccept && hasAgreements() && !(gPlayerSee && gFinishTimestamp >= serverNow()); }
 
 const char* getEmail() { return gEmail.c_str(); }
 
