@@ -26,6 +26,7 @@
 #include "network/stream/network_stream.h"
 #include "network/stream/quv_curl.h"
 #include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/NetworkFixture.h"
@@ -167,6 +168,7 @@ protected:
         test::pointClientAt(*sServer, {});
         ASSERT_TRUE(GSProtocol::init());
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
 
         mDocuments = (test::scratchFolder() / "documents").string();
         std::filesystem::create_directories(mDocuments);
@@ -204,6 +206,7 @@ protected:
         config::shutdown();
         file::shutdown();
         network_stream::shutdown();
+        gameAPI::protocol::setGameAPIQueue(nullptr);
         GSProtocol::shutdown();
         GSProtocol::setSources({});
         gPlatformCallbacks.getParam = nullptr;
@@ -396,6 +399,7 @@ TEST_F(GamePurchasesTest, ScriptGlobals) {
 // consumes, and event 67 reaches the base.
 TEST_F(GamePurchasesTest, PurchaseValidatedConsumedAndApplied) {
     loadOwn();
+    gTargets.shopTakes = true;  // the shop's crystal packs
     const uint32_t expBefore = mBase->getVip().getExp();
     sServer->setAnswer(kValidatePath, {.body = "<plist><dict><key>transaction_id</key><string>t-77</string></dict></plist>"});
     ASSERT_TRUE(profile::startPurchase(profile::piCrystal500));
@@ -410,8 +414,15 @@ TEST_F(GamePurchasesTest, PurchaseValidatedConsumedAndApplied) {
     purchase::StoreResult consumed;
     consumed.status = purchase::ssConsumed;
     consumed.product = "crys500";
+    mBase->hudAnalytics("shop", "crystals");  // an action waiting for the send timer
+    ASSERT_EQ(gameAPI::protocol::getPendingBatch().values_size(), 1);
     purchase::purchaseFinishCallback(&consumed, 1);
     EXPECT_EQ(gResults, (std::vector<int>{purchase::rPurchased}));
+    // The purchase sends the waiting actions at once.
+    EXPECT_EQ(gameAPI::protocol::getPendingBatch().values_size(), 0);
+    ASSERT_TRUE(pump([] { return sServer->count("proto_gs_api/star_base/owner/apply_actions") == 1; }));
+    EXPECT_EQ(gTargets.calls.back(), "shop:crys500:t-77");
+    EXPECT_TRUE(mLog->assertions().empty()) << mLog->text();
     EXPECT_TRUE(mView.called("onPurchaseSuccess(crys500)"));
     EXPECT_EQ(mBase->getVip().getExp() - expBefore, 40u);
     EXPECT_TRUE(profile::isPayer());
