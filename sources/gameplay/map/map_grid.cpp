@@ -10,6 +10,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/map/space_map.h"
 
 namespace {
 map::Grid* gGrid = nullptr;
@@ -321,6 +322,8 @@ void create(bool isSpace) {
 void destroy() {
     delete gGrid;
     gGrid = nullptr;
+    // The space layout goes with the grid: the session ended or the base changed sides.
+    space_map::clear();
 }
 
 map::Grid* getGrid() { return gGrid; }
