@@ -344,8 +344,7 @@ bool TeslaUpdateLogic::update(float dt) {
 
 void TeslaUpdateLogic::attack() {
     battle::view().setFrame(mBodySprite, 0);
-    // The body sprite reaches scripts through getSprite().
-    callScript("startedAttack");
+    gameplay::callLuaObjProc(getScriptRef(), "startedAttack", gameplay::ScriptArg::viewSprite(mBodySprite));
     if (!checkTarget(getTarget())) return;
     fireAt(*this, mFirstLightningDelay,
            [this](float t, float damage, auto* target) { return new LightningBullet(t, damage, target, this); });
@@ -402,8 +401,9 @@ bool PlasmaUpdateLogic::update(float dt) {
             const int32_t percent = environment().destructionPercent ? environment().destructionPercent() : -1;
             if (getTarget().hasTarget() || percent >= kAppearDestructionPercent) {
                 mAppearing = true;
-                // The sprites reach scripts through getSprite() and getShadowSprite().
-                callScript("startAppearAnimation");
+                const gameplay::ScriptArg args[] = {gameplay::ScriptArg::viewSprite(mBodySprite),
+                                                    gameplay::ScriptArg::viewSprite(mHeadSprite)};
+                gameplay::callLuaObjProc(getScriptRef(), "startAppearAnimation", args, 2);
                 if (!live_object::isLive(slot, generation)) return false;
                 v.setFrame(mBodySprite, 0);
             }
@@ -425,7 +425,7 @@ void PlasmaUpdateLogic::attack() {
     fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
     const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref)};
     gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 2);
-    callScript("startShootFx");
+    gameplay::callLuaObjProc(getScriptRef(), "startShootFx", gameplay::ScriptArg::viewSprite(mBodySprite));
 }
 
 void PlasmaUpdateLogic::hash(battle::StepHash& h) const {

@@ -11,16 +11,29 @@
 
 class GameLuaObject;
 
+namespace battle {
+struct ViewSprite;
+}
+
 namespace gameplay {
 
 struct ScriptArg {
-    enum Kind : int32_t { kNil = 0, kNumber = 1, kBool = 2, kVec2 = 3, kMapObject = 4, kScriptObject = 5 };
+    enum Kind : int32_t {
+        kNil = 0,
+        kNumber = 1,
+        kBool = 2,
+        kVec2 = 3,
+        kMapObject = 4,
+        kScriptObject = 5,
+        kSprite = 6,
+    };
     Kind kind = kNil;
     double number = 0.0;
     bool boolean = false;
     glm::vec2 point{0.f, 0.f};
     GameLuaObject* object = nullptr;
     int32_t scriptRef = -1;
+    battle::ViewSprite* sprite = nullptr;
 
     static ScriptArg num(double v) {
         ScriptArg a;
@@ -51,6 +64,13 @@ struct ScriptArg {
         ScriptArg a;
         a.kind = kScriptObject;
         a.scriptRef = ref;
+        return a;
+    }
+    // A sprite of the view (an AnimSprite reaches scripts as one); null gives nil.
+    static ScriptArg viewSprite(battle::ViewSprite* s) {
+        ScriptArg a;
+        a.kind = kSprite;
+        a.sprite = s;
         return a;
     }
 };

@@ -5,6 +5,8 @@
 
 #include "core/Vary.h"
 #include "core/event.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameplay/map/GameLuaObject.h"
@@ -38,6 +40,15 @@ void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
         case gameplay::ScriptArg::kMapObject:
             lua::push(L, a.object);
             break;
+        case gameplay::ScriptArg::kSprite: {
+            // The client's view hands out engine sprites (sprite_view.h).
+            auto* sprite = reinterpret_cast<Sprite*>(a.sprite);
+            if (auto* anim = dynamic_cast<AnimSprite*>(sprite))
+                lua::push(L, anim);
+            else
+                lua::push(L, sprite);
+            break;
+        }
         case gameplay::ScriptArg::kScriptObject:
             if (a.scriptRef == -1)
                 lua_pushnil(L);
