@@ -17,6 +17,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/pathfinder.h"
+#include "sources/gameplay/map/space_map.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ class SpaceHops {
 public:
     explicit SpaceHops(glm::vec2 from) {
         if (!gameAPI::gStarBase || gameAPI::gStarBase->getState() != gameAPI::StarBase::stateSpace) return;
-        (void)from;  // SPACE_MAP_PENDING
+        mFrom = space_map::getPlatformUIDAt(int32_t(from.x), int32_t(from.y));
+        mActive = mFrom != -1;
     }
     bool active() const { return mActive; }
     int32_t to(glm::vec2 position) const {
-        (void)position;
-        return mFrom;  // SPACE_MAP_PENDING
+        return space_map::getDistance(mFrom, space_map::getPlatformUIDAt(int32_t(position.x), int32_t(position.y)));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/space_map.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameplay/units/FakeScripts.h"
 
@@ -141,6 +142,34 @@ TEST_F(UnitTargets, PriorityGroupZeroTakesAFoeHeroInRangeBeforeAnyBuilding) {
     unit<HeroLogic>(kHero, {24.f, 20.f}, false);
     EXPECT_EQ(attacker->findClosestTarget(5.f), kHero);
     EXPECT_EQ(attacker->findClosestTarget(3.f), kStorage);
+}
+
+TEST_F(UnitTargets, OnASpaceBaseAWayOfFewerHopsWinsOverAShorterDistance) {
+    loadBase();
+    // Platforms A (10, 10), B (20, 10), C (20, 20), D (20, 30), E (10, 30): a chain of hops
+    // from A to E, though A and E lie close.
+    struct Platform {
+        int32_t uid;
+        float x, y;
+    };
+    const Platform platforms[] = {{801, 10.f, 10.f}, {802, 20.f, 10.f}, {803, 20.f, 20.f}, {804, 20.f, 30.f},
+                                  {805, 10.f, 30.f}};
+    for (const Platform& p : platforms) {
+        Building* b = Building::create(Building::btSpacePlatform, p.uid, mBase.get());
+        b->setPosition({p.x, p.y});
+        building(p.uid, p.uid, {p.x + 5.f, p.y + 5.f}, 10);
+    }
+    mScripts->answerNumber(kUnit, "getPriorityBuildingGroup", Building::bgResource);
+    UnitUpdateLogic* defender = unit(kUnit, {15.f, 15.f}, false);
+    unit(21, {29.f, 39.f}, true);  // on D: 3 hops, farthest
+    unit(22, {28.f, 28.f}, true);  // on C: 2 hops
+    unit(23, {14.f, 30.f}, true);  // on E: 4 hops, nearest
+    EXPECT_EQ(defender->findClosestTarget(0.f), 23);
+    space_map::clear();
+    mBase->setSpaceState(true);
+    EXPECT_EQ(defender->findClosestTarget(0.f), 22);
+    mBase->setSpaceState(false);
+    space_map::clear();
 }
 
 TEST_F(UnitTargets, InAReplayTheShieldWaitsForTheRecording) {
