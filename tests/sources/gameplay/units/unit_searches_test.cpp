@@ -245,6 +245,23 @@ TEST_F(SearchMap, TheNearestHeroWinsAndNeverTheSearcherItself) {
     EXPECT_EQ(me.findNearestHero(10.f), 3);
 }
 
+TEST_F(SearchMap, TheVisitedPointsHold128AndTheNextIsStillHandedOut) {
+    test::LogCapture log;
+    GameLuaObject* target = mRunner.addObject({40.5f, 40.5f}, 2, nullptr);
+    draw(40, 40, {"xx", "xx"});
+    UnitUpdateLogic& unit = unitAt(40.f, 30.f, true, 1);
+    for (int32_t i = 0; i < UnitUpdateLogic::kMaxVisitedPoints; ++i) {
+        const glm::vec2 p = unit.gotoAnotherPointNearTarget({40.f, 30.f}, target, 30.f);
+        ASSERT_NE(p, glm::vec2(-1.f, -1.f)) << i;
+        grid().addOccupancy(int32_t(p.x), int32_t(p.y), 1);
+    }
+    EXPECT_FALSE(log.asserted("canAdd()"));
+    const glm::vec2 next = unit.gotoAnotherPointNearTarget({40.f, 30.f}, target, 30.f);
+    EXPECT_NE(next, glm::vec2(-1.f, -1.f));
+    EXPECT_TRUE(log.asserted("canAdd()"));
+    EXPECT_EQ(unit.getVisitedPoints().size(), size_t(UnitUpdateLogic::kMaxVisitedPoints));
+}
+
 TEST_F(SearchMap, AttackLinesRunFromTheFootprintsCorner) {
     // Walls on column 20 (the corner's) and on column 21 (the centre's), both above.
     GameLuaObject* cornerWall = mRunner.addObject({20.f, 15.f}, 1, nullptr);
