@@ -48,6 +48,9 @@ void registerBattlePart() {
     battle::addPart({"towers", &resetTowers, &hashTowers});
 }
 
+// rand() / 32767 of the running battle; towers made outside one (a base on show) face 0.
+float drawUnit() { return battle::current() ? static_cast<float>(battle::rand()) / 32767.f : 0.f; }
+
 bool defaultIsBattle() {
     gameAPI::StarBase* base = gameAPI::gStarBase;
     return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
@@ -275,7 +278,7 @@ void Target::hash(battle::StepHash& h) const {
 TowerLogicBase::TowerLogicBase(GamePosition* position) : BuildingUpdateLogic(position) {
     registerBattlePart();
     registerTower();
-    mRotation = wrapToRange(static_cast<float>(battle::rand()) / 32767.f * kTwoPi, kTwoPi);
+    mRotation = wrapToRange(drawUnit() * kTwoPi, kTwoPi);
 }
 
 TowerLogicBase::~TowerLogicBase() {
@@ -625,8 +628,8 @@ void TowerLogicBase::updateIdleRotation(float dt) {
     if (mPauseCount > 0 || mDestroyed || mTarget.hasTarget() || mAttackCooldown > 0.f) return;
     mIdleTime += dt;
     if (mIdleTime <= 10.f) return;
-    mIdleTime = static_cast<float>(battle::rand()) / 32767.f * 7.f;
-    const float turn = static_cast<float>(battle::rand()) / 32767.f * 1.256636f;
+    mIdleTime = drawUnit() * 7.f;
+    const float turn = drawUnit() * 1.256636f;
     mRotation = wrapToRange(mRotation + 0.628318f - turn, kTwoPi);
 }
 

@@ -392,6 +392,16 @@ TEST_F(TowerTest, DirectionsAndIdleTurns) {
         EXPECT_EQ(wrapToRange(3.f, 0.f), 0.f);
         EXPECT_TRUE(log.asserted("end != start"));
     }
+    {
+        // A tower made outside a battle (a base on show) draws nothing and logs nothing.
+        mBattle.end();
+        test::LogCapture log;
+        GamePosition p;
+        GatlingUpdateLogic shown(&p);
+        EXPECT_EQ(shown.getRotation(), 0.f);
+        EXPECT_EQ(log.text(), "");
+        mBattle.begin(7);
+    }
     auto* tower = addTower<GatlingUpdateLogic>({10.f, 10.f});
     EXPECT_GE(tower->getRotation(), 0.f);
     EXPECT_LT(tower->getRotation(), 6.2831855f);
