@@ -29,6 +29,8 @@ public:
     virtual void setAlpha(ViewSprite*, float) {}
     // Advances an animated sprite; false when the sprite has no animation.
     virtual bool advanceAnimation(ViewSprite*, float /*dt*/) { return true; }
+    // Plays a sound template once, without an owner.
+    virtual void playSound(const char* /*templateName*/) {}
 
     // Towers' sprites. Frames 0..lastFrame of a frame pattern (one integer conversion, the
     // frame number) into a frame storage: its id, -1 when none could be loaded.
