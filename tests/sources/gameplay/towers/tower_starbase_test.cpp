@@ -10,7 +10,9 @@
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/bullet.h"
+#include "sources/gameplay/map/GameLuaObject.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameplay/towers/TowerFixture.h"
 
@@ -234,6 +236,39 @@ TEST_F(TowerStarBaseTest, AHackedTowerFiresAtTheNearestDefendingBuildingThenRetu
     EXPECT_EQ(tower->getTarget().getKind(), Target::kUnit);
     steps(*tower, 20);
     EXPECT_FALSE(mScripts.damageTo(refOf(unit)).empty());
+}
+
+TEST_F(TowerStarBaseTest, ABattleOfTowersAndUnitsRepeatsStepForStep) {
+    gameAPI::StarBase& base = loadWithArtifacts({Artifact::tTowersDestruction});
+    auto run = [&](uint64_t seed) {
+        battle::Runner runner(seed);
+        runner.addStarBase(base, [](GameLuaObject& o, const gameAPI::Building& b) -> UpdateLogic* {
+            if (b.getBuildingGroup() != Building::bgTower) return nullptr;
+            auto* tower = new RocketLauncherUpdateLogic(&o.getGamePosition());
+            tower->setBuildingUID(b.getUID());
+            tower->setGameAPIBaseObjectUniqueID(b.getUID());
+            tower->setDPS(20.f);
+            tower->setAttackRange(15.f);
+            tower->setAttackCycleTime(0.7f);
+            tower->setBulletSpeed(4.f);
+            return tower;
+        });
+        for (int i = 0; i < 3; ++i) {
+            GameLuaObject* o = runner.addObject({5.f + 3.f * float(i), 6.f}, 1, nullptr);
+            auto* unit = new UnitUpdateLogic(&o->getGamePosition(), nullptr, true);
+            unit->setIsEnemy(true);
+            o->setUpdateLogic(unit);
+        }
+        for (int i = 0; i < 150; ++i) runner.frame(1.f / 30.f);
+        EXPECT_EQ(TowerLogicBase::getTowersCount(), 1);
+        return runner.stepHashes();
+    };
+    mScripts.calls.clear();
+    const std::vector<uint64_t> first = run(21);
+    EXPECT_GE(mScripts.count("receiveDamage"), 4);
+    EXPECT_EQ(first.size(), 150u);
+    EXPECT_EQ(run(21), first);
+    EXPECT_NE(run(22), first);
 }
 
 }  // namespace
