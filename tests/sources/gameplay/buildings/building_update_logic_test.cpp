@@ -11,6 +11,7 @@
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
+#include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -345,6 +346,50 @@ TEST_F(BuildingLogicTest, ATimedEventsUpdaterEndsWhenItsScriptSaysSo) {
     silent->setScriptRef(10);
     runner->frame(1.f / 30.f);
     EXPECT_TRUE(runner->objects().empty());
+}
+
+TEST_F(BuildingLogicTest, ABattleOfBuildingsAndHeroesStepsTheSameAtAnyFrameRate) {
+    useDocumentText(13, R"(<plist version="1.0"><dict><key>abilities</key><dict>
+        <key>critical_damage</key><dict><key>first_start_countdown</key><real>1</real>
+          <key>duration</key><real>0.5</real><key>reload_countdown</key><real>2</real></dict>
+        <key>healing</key><dict><key>first_start_countdown</key><real>0.5</real>
+          <key>duration</key><real>1</real><key>reload_countdown</key><real>3</real>
+          <key>radius</key><real>30</real><key>hp_recover_percent</key><real>5</real></dict>
+        </dict></dict></plist>)");
+    scripts->answer(5, "receiveDamage", true);
+    scripts->answer(6, "getMaxHealth", 300.0);
+    auto run = [&](float frame) {
+        runner.reset();
+        loadAttacked();
+        runner = std::make_unique<battle::Runner>(21);
+        auto* hq = add(5, {12.f, 12.f}, 3);
+        hq->setBuildingUID(1);
+        hq->setNeedExternalUpdate(true);
+        GameLuaObject* object = runner->addObject({14.f, 12.f}, 1, nullptr);
+        object->setScriptRef(6);
+        auto* hero = new HeroUpdateLogic(&object->getGamePosition(), nullptr);
+        object->setUpdateLogic(hero);
+        hero->addAbility(HeroAbility::criticalDamage, 1);
+        hero->addAbility(HeroAbility::healing, 1);
+        runner->addInput(2.0, [](battle::Runner&) {
+            if (HeroUpdateLogic* h = HeroUpdateLogic::getHero(0)) h->startEmpBlock(0.7f);
+        });
+        runner->addInput(3.0, [](battle::Runner&) {
+            if (BuildingUpdateLogic* b = BuildingUpdateLogic::getBuildingByUID(1)) b->makeDamage(40.0);
+        });
+        for (int i = 0; i < int(6.f / frame + 0.5f); ++i) runner->frame(frame);
+        std::vector<uint64_t> hashes = runner->stepHashes();
+        runner.reset();
+        return hashes;
+    };
+    const std::vector<uint64_t> at30 = run(1.f / 30.f);
+    EXPECT_EQ(at30.size(), 180u);
+    EXPECT_EQ(run(1.f / 60.f), at30);
+    EXPECT_EQ(run(1.f / 20.f), at30);
+    // The healer reached the building, and both abilities ran.
+    EXPECT_GT(scripts->count(5, "receiveDamage"), 0);
+    EXPECT_GT(scripts->count(6, "onStartAbility"), 0);
+    EXPECT_GT(scripts->count(6, "removeEmpBlock"), 0);
 }
 
 }  // namespace

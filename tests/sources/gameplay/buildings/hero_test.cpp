@@ -11,6 +11,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_clock.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/dron_update_logic.h"
 #include "sources/gameplay/logic/hero_ability.h"
@@ -405,6 +406,26 @@ TEST_F(HeroTest, ADroneWalksItsPathOnlyWhileAlive) {
     steps(drone, 10);
     EXPECT_EQ(scripts->count(1, "onDestinationReached"), 1);
     EXPECT_EQ(scripts->count(1, "onMoved"), 0);
+}
+
+TEST_F(HeroTest, AMovingHeroDrawsItsSpritesAtTheMovingDepth) {
+    loadBattle();
+    struct Depths : battle::View {
+        bool isVisible(const battle::ViewSprite*) const override { return true; }
+        void setDepth(battle::ViewSprite*, int32_t d) override { depths.push_back(d); }
+        std::vector<int32_t> depths;
+    } view;
+    battle::setView(&view);
+    HeroUpdateLogic* h = hero(1);
+    int a, b;
+    h->addSpriteToUpdateList(reinterpret_cast<battle::ViewSprite*>(&a), {0.f, 0.f}, 2, false, false);
+    h->addSpriteToUpdateList(reinterpret_cast<battle::ViewSprite*>(&b), {0.f, 0.f}, 0, true, false);
+    h->update(kStep);
+    h->setMoving(true);
+    h->setMovingZ(77);
+    h->update(kStep);
+    battle::setView(nullptr);
+    EXPECT_EQ(view.depths, (std::vector<int32_t>{2 + int32_t(1784.0251f + 1000.f), 77}));
 }
 
 }  // namespace
