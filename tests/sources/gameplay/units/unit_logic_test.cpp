@@ -472,6 +472,54 @@ TEST(UnitDamageIntakeRemoval, AHitEndsWhereTheScriptRemovedTheUnit) {
     }
 }
 
+// Two units wandering from free point to free point (picked by the battle's generator),
+// one of them with a timed buff and a shield: its step hashes.
+std::vector<uint64_t> wander(const std::vector<float>& frames) {
+    FakeScripts scripts;
+    battle::Runner runner(99);
+    std::vector<Path*> paths;
+    for (int32_t i = 0; i < 2; ++i) {
+        const glm::vec2 at(20.f + 10.f * float(i), 20.f);
+        GameLuaObject* object = runner.addObject(at, 1, nullptr);
+        Path* path = path::createPath(at, 2.f + float(i), 0, 0, object);
+        auto* unit = new UnitUpdateLogic(&object->getGamePosition(), path, true);
+        object->setUpdateLogic(unit);
+        unit->setScriptRef(i + 1);
+        if (i == 1) {
+            unit->addBuff(BuffType::attackDPS, 3.f, 2.5f);
+            unit->setupShield(4.f);
+        }
+        scripts.onCall(i + 1, "onDestinationReached", [unit, path] {
+            path->goTo(unit->getFreePosNearInRange(6.f, 2.f, 1.f), nullptr, false);
+        });
+        path->goTo({at.x, at.y + 5.f}, nullptr, false);
+        paths.push_back(path);
+    }
+    for (float dt : frames) runner.frame(dt);
+    while (runner.frame(0.f) > 0) {
+    }
+    EXPECT_GE(scripts.count(1, "onDestinationReached"), 3);  // it did wander
+    EXPECT_EQ(scripts.count(2, "onShieldIsOver"), 1);
+    std::vector<uint64_t> hashes = runner.stepHashes();
+    for (Path* path : paths) path::destroyPath(path);
+    return hashes;
+}
+
+TEST_F(UnitPath, AWanderingBattleStepsTheSameAtAnyFrameRate) {
+    const std::vector<uint64_t> regular = wander(std::vector<float>(300, 1.f / 30.f));
+    // 10 s in uneven frames: 1/60, 1/20 and 4/15 s in turn (each three add up to 1/3 s).
+    std::vector<float> uneven;
+    for (int i = 0; i < 30; ++i) {
+        uneven.push_back(1.f / 60.f);
+        uneven.push_back(1.f / 20.f);
+        uneven.push_back(4.f / 15.f);
+    }
+    const std::vector<uint64_t> other = wander(uneven);
+    ASSERT_EQ(regular.size(), 300u);
+    ASSERT_EQ(other.size(), regular.size());
+    for (size_t i = 0; i < regular.size(); ++i) ASSERT_EQ(other[i], regular[i]) << "step " << i;
+}
+
 TEST_F(UnitPath, AnEmpBlockHoldsTheUnitWhereItStands) {
     FakeScripts scripts;
     battle::Runner runner(5);
