@@ -44,10 +44,14 @@ void setAbilityRecorder(AbilityRecorder recorder) { gAbilityRecorder = recorder;
 
 HeroAbility* HeroAbility::make(HeroUpdateLogic& hero, int32_t type) {
     switch (type) {
-        case fullShield: return new FullShield(hero);
-        case criticalDamage: return new CriticalDamage(hero);
-        case healing: return new Healing(hero);
-        default: return nullptr;
+        case fullShield:
+            return new FullShield(hero);
+        case criticalDamage:
+            return new CriticalDamage(hero);
+        case healing:
+            return new Healing(hero);
+        default:
+            return nullptr;
     }
 }
 
@@ -224,7 +228,8 @@ void Healing::onStartAbility(float power) {
                 const GamePosition* p = b->getPosition();
                 if (!p || !(squaredDistance(*p, *centre) < radius2)) continue;
                 const double amount = double(mHealthPercent) * 0.01 * api->getMaxHealth() * double(power);
-                if (b->heal(amount) && live_object::isLive(s.slot, s.generation)) gameplay::callLuaObjProc(b->getScriptRef(), "onHealEffect");
+                if (b->heal(amount) && live_object::isLive(s.slot, s.generation))
+                    gameplay::callLuaObjProc(b->getScriptRef(), "onHealEffect");
             }
         }
         battle::view().playSound("tech_heal_drop");

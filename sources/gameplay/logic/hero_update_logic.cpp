@@ -175,7 +175,8 @@ void HeroUpdateLogic::onMoved() {
 void HeroUpdateLogic::startEmpBlock(float duration) {
     const GamePosition* position = getPosition();
     const glm::vec2 screen = position ? map::toScreen(*position) : glm::vec2(0.f, 0.f);
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::vec2(screen), gameplay::ScriptArg::flag(getEmpTime() > 0.f)};
+    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::vec2(screen),
+                                        gameplay::ScriptArg::flag(getEmpTime() > 0.f)};
     gameplay::callLuaObjProc(getScriptRef(), "addEmpBlock", args, 2);
     if (getState() == stateAlive && !isInert())
         for (const auto& a : mAbilities) a->reset();

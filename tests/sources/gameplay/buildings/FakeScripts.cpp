@@ -11,13 +11,18 @@ FakeScripts* gInstance = nullptr;
 std::string describe(const gameplay::ScriptArg& a) {
     char text[64];
     switch (a.kind) {
-        case gameplay::ScriptArg::kNumber: std::snprintf(text, sizeof(text), "%g", a.number); return text;
-        case gameplay::ScriptArg::kBool: return a.boolean ? "true" : "false";
+        case gameplay::ScriptArg::kNumber:
+            std::snprintf(text, sizeof(text), "%g", a.number);
+            return text;
+        case gameplay::ScriptArg::kBool:
+            return a.boolean ? "true" : "false";
         case gameplay::ScriptArg::kVec2:
             std::snprintf(text, sizeof(text), "(%g,%g)", double(a.point.x), double(a.point.y));
             return text;
-        case gameplay::ScriptArg::kMapObject: return a.object ? "object" : "nil";
-        default: return "nil";
+        case gameplay::ScriptArg::kMapObject:
+            return a.object ? "object" : "nil";
+        default:
+            return "nil";
     }
 }
 

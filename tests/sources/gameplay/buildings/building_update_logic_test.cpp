@@ -1,3 +1,5 @@
+#include "sources/gameplay/logic/building_update_logic.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/battle/view.h"
-#include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
@@ -120,9 +121,7 @@ TEST_F(BuildingLogicTest, AFullRegistryLeavesTheNextLogicOut) {
     EXPECT_EQ(BuildingUpdateLogic::getBuildingByUID(1), nullptr);
     // Leaving, it takes no one else's entry.
     BuildingUpdateLogic* last = logics.back().get();
-    {
-        BuildingUpdateLogic gone(nullptr);
-    }
+    { BuildingUpdateLogic gone(nullptr); }
     EXPECT_EQ(BuildingUpdateLogic::getBuilding(BuildingUpdateLogic::kMaxBuildings - 1), last);
 }
 
@@ -166,9 +165,12 @@ TEST_F(BuildingLogicTest, DamageAndHealingGoToTheScriptAboveTheThreshold) {
         const char* call;
     };
     const Case cases[] = {
-        {false, 0.001, false, nullptr},     {false, 0.0, false, nullptr},
-        {false, -3.0, false, nullptr},      {false, 0.0011, true, "5:receiveDamage(0.0011)"},
-        {false, 40.0, true, "5:receiveDamage(40)"}, {true, 0.001, false, nullptr},
+        {false, 0.001, false, nullptr},
+        {false, 0.0, false, nullptr},
+        {false, -3.0, false, nullptr},
+        {false, 0.0011, true, "5:receiveDamage(0.0011)"},
+        {false, 40.0, true, "5:receiveDamage(40)"},
+        {true, 0.001, false, nullptr},
         {true, 5.0, true, "5:receiveDamage(-5)"},
     };
     for (const Case& c : cases) {
@@ -330,11 +332,11 @@ TEST_F(BuildingLogicTest, ATimedEventsUpdaterEndsWhenItsScriptSaysSo) {
     object->setScriptRef(9);
     int steps = 0;
     scripts->answer(9, "update", FakeScripts::Answer([&](const std::vector<gameplay::ScriptArg>&) {
-        gameplay::ScriptResult r;
-        r.kind = gameplay::ScriptResult::kBool;
-        r.boolean = ++steps < 3;
-        return r;
-    }));
+                        gameplay::ScriptResult r;
+                        r.kind = gameplay::ScriptResult::kBool;
+                        r.boolean = ++steps < 3;
+                        return r;
+                    }));
     runner->frame(2.f / 30.f);
     EXPECT_EQ(runner->objects().size(), 1u);
     runner->frame(1.f / 30.f);

@@ -88,7 +88,9 @@ protected:
         base.getAttackInfoPtr()->setStatus(status);
         return base;
     }
-    gameAPI::StarBase& loadBattle() { return loadBase(game_logic::profile_data::MODE_ATTACK, gameAPI::AttackInfo::sBattle); }
+    gameAPI::StarBase& loadBattle() {
+        return loadBase(game_logic::profile_data::MODE_ATTACK, gameAPI::AttackInfo::sBattle);
+    }
 
     GamePosition* at(glm::vec2 cell) {
         positions.push_back(std::make_unique<GamePosition>());
@@ -123,16 +125,16 @@ TEST_F(HeroTest, AnAbilityStartsAt5Then15Then28Seconds) {
     std::vector<int> startSteps;
     int step = 0;
     scripts->answer(1, "onStartAbility", FakeScripts::Answer([&](const std::vector<gameplay::ScriptArg>&) {
-        startSteps.push_back(step);
-        return gameplay::ScriptResult();
-    }));
+                        startSteps.push_back(step);
+                        return gameplay::ScriptResult();
+                    }));
     HeroAbility* ability = h->findAbility(HeroAbility::criticalDamage);
     struct Phase {
         float time;
         bool active;
     };
     // Active from 5 to 8 s, again 10 s after its first start, then a reload after its end.
-    const Phase phases[] = {{4.9f, false}, {5.1f, true}, {7.9f, true}, {8.1f, false},
+    const Phase phases[] = {{4.9f, false},  {5.1f, true},  {7.9f, true},   {8.1f, false},
                             {14.9f, false}, {15.1f, true}, {18.1f, false}, {28.1f, true}};
     size_t next = 0;
     for (step = 1; step <= 30 * 30; ++step) {
