@@ -31,6 +31,10 @@ public:
     virtual bool advanceAnimation(ViewSprite*, float /*dt*/) { return true; }
     // Plays a sound template once, without an owner.
     virtual void playSound(const char* /*templateName*/) {}
+    // Starts the looping sound of a template; stopping it fades it out over `fadeSeconds`
+    // (0 stops it at once).
+    virtual void startLoopSound(const char* /*templateName*/) {}
+    virtual void stopLoopSound(const char* /*templateName*/, float /*fadeSeconds*/) {}
 
     // Towers' sprites. Frames 0..lastFrame of a frame pattern (one integer conversion, the
     // frame number) into a frame storage: its id, -1 when none could be loaded.

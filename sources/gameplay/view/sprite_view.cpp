@@ -1,5 +1,6 @@
 #include "sources/gameplay/view/sprite_view.h"
 
+#include "core/live_object.h"
 #include "game/GameSound/GameSound.h"
 #include "game/GameSound/GameSoundTemplate.h"
 #include "graphics/2d/AnimSprite.h"
@@ -20,6 +21,23 @@ GameSoundTemplate* soundTemplate(const char* name) {
     const int index = name ? GameSoundTemplate::findIndex(name) : -1;
     return index >= 0 ? GameSoundTemplate::getAt(index) : nullptr;
 }
+
+// Fades a sound's volume from 1 to 0 over its time, then ends.
+class FadeOut final : public GameSound::Affector {
+public:
+    explicit FadeOut(float seconds) : mSeconds(seconds) {}
+    bool update(GameSound* s, float dt) override {
+        mTime += dt;
+        const float t = mSeconds > 0.f ? mTime / mSeconds : 1.f;
+        s->setVolume(t < 1.f ? 1.f - t : 0.f);
+        return t < 1.f;
+    }
+    Affector* clone() const override { return new FadeOut(mSeconds); }
+
+private:
+    float mSeconds;
+    float mTime = 0.f;
+};
 }  // namespace
 
 bool SpriteView::isVisible(const ViewSprite* s) const { return s && sprite(s)->isVisible(); }
@@ -130,6 +148,44 @@ void SpriteView::stopSoundInstance(ViewSound* s) {
     sound(s)->changeState(GameSound::sStopped);
     GameSound::unregister(sound(s));
     GameSound::destroy(sound(s));
+}
+
+void SpriteView::playSound(const char* templateName) {
+    GameSoundTemplate* t = soundTemplate(templateName);
+    if (!t) return;
+    t->setLooping(false);
+    GameSound::play(templateName);
+}
+
+void SpriteView::startLoopSound(const char* templateName) {
+    GameSoundTemplate* t = soundTemplate(templateName);
+    if (!t) return;
+    stopLoopSound(templateName, 0.f);
+    t->setLooping(true);
+    GameSound* s = t->createSound(nullptr);
+    if (!s) return;
+    GameSound::start(s);
+    mLoops[templateName] = {reinterpret_cast<ViewSound*>(s), s->liveSlot(), s->liveGeneration()};
+}
+
+void SpriteView::stopLoopSound(const char* templateName, float fadeSeconds) {
+    if (!templateName) return;
+    const auto it = mLoops.find(templateName);
+    if (it == mLoops.end()) return;
+    const Loop loop = it->second;
+    mLoops.erase(it);
+    if (live_object::isLive(loop.slot, loop.generation)) stopSoundInstance(loop.sound);
+    if (fadeSeconds <= 0.f) return;
+    GameSoundTemplate* t = soundTemplate(templateName);
+    GameSound* s = t ? t->createSound(nullptr) : nullptr;
+    if (!s) return;
+    auto* fade = new FadeOut(fadeSeconds);
+    s->addAffector(fade);
+    fade->release();
+    s->setFlag(GameSound::fEndsWithAffectors);
+    // The active list keeps its own reference while the fade plays.
+    GameSound::start(s);
+    s->release();
 }
 
 }  // namespace battle

@@ -1,6 +1,10 @@
 #pragma once
 // The battle's view on the engine's sprites: a battle::ViewSprite is a Sprite.
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "sources/gameplay/battle/view.h"
 
 class Sprite;
@@ -38,6 +42,21 @@ public:
     ViewSound* startSoundInstance(const char* templateName, glm::vec2 point) override;
     void pauseSoundInstance(ViewSound* sound) override;
     void stopSoundInstance(ViewSound* sound) override;
+
+    // Technologies: one-shot sounds without an owner, and the loops their strikes share
+    // (one per template; a stop with a fade plays a fresh copy fading out).
+    void playSound(const char* templateName) override;
+    void startLoopSound(const char* templateName) override;
+    void stopLoopSound(const char* templateName, float fadeSeconds) override;
+
+private:
+    // A loop held by a checked reference: the sound system may end it first.
+    struct Loop {
+        ViewSound* sound = nullptr;
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+    };
+    std::map<std::string, Loop> mLoops;
 };
 
 }  // namespace battle
