@@ -12,9 +12,12 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/tech_defensers.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/GameLuaObject.h"
 #include "tests/sources/gameplay/technologies/TechFixture.h"
 
 namespace {
@@ -280,6 +283,42 @@ TEST_F(TechBaseTest, AForcedEndIsRecordedOnlyInALiveAttacksBattle) {
     tech->forceEnd();
     EXPECT_EQ(gRecorded, std::vector<int32_t>{5});
     EXPECT_EQ(tech->ends, 3);
+}
+
+// Technologies as map objects of a battle: each leaves 60 s after its end, and a battle
+// with them repeats step for step, their state part of every step's hash.
+TEST_F(TechBaseTest, InABattleTheyLeaveAfterTheirLingerAndRepeatStepForStep) {
+    const auto run = [&](int32_t furyLevel) {
+        battle::Runner runner(5);
+        for (int i = 0; i < 3; ++i) {
+            GameLuaObject* o = runner.addObject({10.f + float(i), 10.f}, 1, nullptr);
+            auto* unit = new UnitUpdateLogic(&o->getGamePosition(), nullptr, true);
+            unit->setIsEnemy(true);
+            o->setUpdateLogic(unit);
+        }
+        GameLuaObject* furyObject = runner.addObject({10.f, 10.f}, 1, nullptr);
+        auto* fury = new techs_logic::FuryUpdateLogic(&furyObject->getGamePosition());
+        furyObject->setUpdateLogic(fury);
+        fury->setLevel(furyLevel);
+        fury->start();
+        GameLuaObject* healObject = runner.addObject({11.f, 10.f}, 1, nullptr);
+        auto* heal = new techs_logic::NanoHealUpdateLogic(&healObject->getGamePosition());
+        healObject->setUpdateLogic(heal);
+        heal->setLevel(3);  // 2 s
+        heal->start();
+        for (int i = 0; i < 30 * 63; ++i) runner.frame(1.f / 30.f);
+        // The nano heal ended after 2 s and left 60 s later; the fury lives 10 s.
+        EXPECT_EQ(runner.objects().size(), 4u);
+        for (int i = 0; i < 30 * 10; ++i) runner.frame(1.f / 30.f);
+        EXPECT_EQ(runner.objects().size(), 3u);
+        EXPECT_EQ(TechUpdateLogic::getTechCount(), 0);
+        return runner.stepHashes();
+    };
+    const std::vector<uint64_t> first = run(0);
+    EXPECT_EQ(run(0), first);
+    const std::vector<uint64_t> stronger = run(4);
+    ASSERT_EQ(stronger.size(), first.size());
+    EXPECT_NE(stronger, first);
 }
 
 }  // namespace
