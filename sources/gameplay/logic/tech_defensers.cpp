@@ -4,6 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -435,6 +436,11 @@ void HackingUpdateLogic::setLevel(int32_t level) {
     if (!applyLevel(level)) return;
     mPerformance = gameAPI::techs::getPerfomance(getTechType(), level);
     loadRates();
+}
+
+bool HackingUpdateLogic::onUpdate(float) {
+    if (!gameAPI::gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+    return true;
 }
 
 bool HackingUpdateLogic::canAffect(BuildingUpdateLogic& logic) {

@@ -143,6 +143,8 @@ public:
     explicit HackingUpdateLogic(GamePosition* position) : TechUpdateLogicForDefensers(position) {}
     ~HackingUpdateLogic() override;
     void setLevel(int32_t level) override;
+    // Asks only that a star base is current: the towers count the hacking down.
+    bool onUpdate(float dt) override;
     void start() override;
     void end() override;
     bool canAffect(BuildingUpdateLogic& logic) override;
