@@ -691,6 +691,10 @@ void setClientSize(int width, int height) {
     SDL_SetWindowPosition(gWindow, x + w / 2 - width / 2, y);
 }
 
+void setOpacity(float opacity) {
+    if (gWindow) SDL_SetWindowOpacity(gWindow, opacity);
+}
+
 void makeWorkerContexts() {
     if (gWorkerContextsMade || !gWindow || !gMainContext) return;
     std::vector<SDL_GLContext> made;

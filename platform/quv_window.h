@@ -36,6 +36,8 @@ void setLoadingProgress(int32_t value);
 void setFullScreen(bool on);
 bool isFullScreen();
 void setClientSize(int width, int height);
+// Window opacity, 0 to 1 (the developer tools' see-through window).
+void setOpacity(float opacity);
 // The pool of worker contexts is made when the second frame starts (or now, when the
 // main thread asks first); workers that ask before wait for it.
 void makeWorkerContexts();

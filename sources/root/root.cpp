@@ -26,6 +26,9 @@
 #include "sources/account/game_account.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/analytics/game_analytics.h"
+#if KORVESSA_DEVELOPER_TOOLS
+#include "sources/developer/debug_hotkeys.h"
+#endif
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
@@ -308,7 +311,12 @@ bool init() {
     events()->registerCallback(EVENT_CONTENT_REQUEST_COMPLETE, &onEvent, false);
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->createBuffer();
     server_error_checker::init();
+#if KORVESSA_DEVELOPER_TOOLS
+    debug_hotkeys::reset();
+    events()->registerCallback(EVENT_INPUT, &debug_hotkeys::onEvent, false);
+#else
     QUV_LOG_NOT_IN_BUILD("Debug hot-keys");
+#endif
     return true;
 }
 
@@ -461,6 +469,9 @@ void shutdown() {
     gGameStarted = false;
     server_error_checker::shutdown();
     popupQueue::shutdown();
+#if KORVESSA_DEVELOPER_TOOLS
+    events()->unregisterListener(EVENT_INPUT, nullptr, &debug_hotkeys::onEvent);
+#endif
 }
 
 void setPendingAccountSwitch(const char* accountId) {

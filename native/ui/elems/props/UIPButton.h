@@ -53,6 +53,7 @@ public:
                       uint32_t color);
     void setState(int state, bool force);
     int getState() const { return mState; }
+    const StateInfo& getStateInfo(int state) const { return mStates[state >= 0 && state < numStates ? state : 0]; }
     void setSizeFromState(int state);
     void setChecked(bool checked);
     bool getChecked() const { return mChecked; }

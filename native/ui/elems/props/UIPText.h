@@ -63,6 +63,7 @@ public:
     int getFontSize() const { return mFontSize; }
     uint32_t getFontColor() const { return mFontColor; }
     void setFontColor(uint32_t color) { mFontColor = color; }
+    int getTextAlign() const { return mTextAlign; }
     Sprite* getTextSprite() const { return mSprite; }
     bool isRTLText() const { return mIsRTL; }
     void setAngle(float angle);
