@@ -1,5 +1,6 @@
-// Binding file of GameLuaObject and GamePosition, the global "createGameObject", and the
-// script side of the model's calls into the map objects' script objects.
+// Binding file of GameLuaObject (its logic factories in logic_exports.cpp) and
+// GamePosition, the global "createGameObject", and the script side of the model's calls
+// into the map objects' script objects.
 
 #include "sources/gameplay/script/gameplay_exports.h"
 
@@ -15,6 +16,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/battle_exports.h"
+#include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/view/sprite_view.h"
 
 namespace {
@@ -153,11 +155,6 @@ glm::vec2 objectCentre(GameLuaObject& o) { return {o.getGamePosition().x, o.getG
 int objectSize(GameLuaObject& o) { return o.getGamePosition().size; }
 int objectZ(GameLuaObject& o) { return map::layerOf(o.getGamePosition()); }
 
-bool destroyUpdateLogic(GameLuaObject& o) {
-    o.setUpdateLogic(nullptr);
-    return true;
-}
-
 void describeGameLuaObject(LuaMethodTable& t) {
     using O = GameLuaObject;
     t.add("regEvent", lua::method<O, &regEvent>);
@@ -172,7 +169,7 @@ void describeGameLuaObject(LuaMethodTable& t) {
     t.add("getCenterPosition", lua::method<O, &objectCentre>);
     t.add("getSize", lua::method<O, &objectSize>);
     t.add("getZ", lua::method<O, &objectZ>);
-    t.add("destroyUpdateLogic", lua::method<O, &destroyUpdateLogic>);
+    logic_exports::describeFactories(t);
 }
 
 // ---- GamePosition ----
@@ -224,6 +221,7 @@ QUV_LUA_CLASS(GamePosition, "GamePosition", void, describeGamePosition)
 void registerGameplayExports() {
     lua::addClass<GameLuaObject>();
     lua::addClass<GamePosition>();
+    logic_exports::addClasses();
     lua::addFunction<"createGameObject", &createGameObject>();
     gameplay::setScriptNumberCall(&callNumber);
     gameplay::ScriptHooks hooks;
