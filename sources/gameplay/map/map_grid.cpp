@@ -57,24 +57,8 @@ Grid::Grid(bool isSpace)
         }
 }
 
-GridNode* Grid::node(int32_t column, int32_t row) {
-    return contains(column, row) ? &mCells[size_t(row) * kGridWidth + column] : nullptr;
-}
-
-const GridNode* Grid::node(int32_t column, int32_t row) const {
-    return contains(column, row) ? &mCells[size_t(row) * kGridWidth + column] : nullptr;
-}
-
-float Grid::getWeight(int32_t column, int32_t row) const {
-    return contains(column, row) ? mWeights[size_t(row) * kGridWidth + column] : 0.f;
-}
-
 void Grid::setWeight(int32_t column, int32_t row, float weight) {
     if (contains(column, row)) mWeights[size_t(row) * kGridWidth + column] = weight;
-}
-
-int32_t Grid::getWallTargets(int32_t column, int32_t row) const {
-    return contains(column, row) ? mWallTargets[size_t(row) * kGridWidth + column] : 0;
 }
 
 void Grid::setWallTargets(int32_t column, int32_t row, int32_t count) {

@@ -47,14 +47,22 @@ public:
     bool contains(int32_t column, int32_t row) const {
         return column >= 0 && row >= 0 && column < kGridWidth && row < kGridHeight;
     }
-    // Null outside the grid.
-    GridNode* node(int32_t column, int32_t row);
-    const GridNode* node(int32_t column, int32_t row) const;
-    float getWeight(int32_t column, int32_t row) const;
+    // Null outside the grid. Inline: the path finder asks for every cell it meets.
+    GridNode* node(int32_t column, int32_t row) {
+        return contains(column, row) ? &mCells[size_t(row) * kGridWidth + size_t(column)] : nullptr;
+    }
+    const GridNode* node(int32_t column, int32_t row) const {
+        return contains(column, row) ? &mCells[size_t(row) * kGridWidth + size_t(column)] : nullptr;
+    }
+    float getWeight(int32_t column, int32_t row) const {
+        return contains(column, row) ? mWeights[size_t(row) * kGridWidth + size_t(column)] : 0.f;
+    }
     void setWeight(int32_t column, int32_t row, float weight);
     // Attackers breaking through the wall on a cell (the path finder's wall cost falls as
     // they grow); 0 off the grid.
-    int32_t getWallTargets(int32_t column, int32_t row) const;
+    int32_t getWallTargets(int32_t column, int32_t row) const {
+        return contains(column, row) ? mWallTargets[size_t(row) * kGridWidth + size_t(column)] : 0;
+    }
     void setWallTargets(int32_t column, int32_t row, int32_t count);
     // Unit paths ending on a cell minus those starting there; 0 off the grid. Whole ints,
     // so a crowd on one cell never wraps.

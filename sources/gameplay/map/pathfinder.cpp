@@ -42,58 +42,80 @@ float weightSeen(const map::Grid& grid, int32_t column, int32_t row) {
     return grid.contains(column, row) ? grid.getWeight(column, row) : 1.f;
 }
 
-// The search's per-cell fields and its open list, indexed by row * width + column. The
-// open list knows each entry's place, so a cheaper way to an open cell re-sorts it without
-// a scan.
+// The search's per-cell fields and its open list, indexed by row * width + column. A cell's
+// fields are valid only when its mark carries the current search's stamp: a search touches
+// the cells it meets instead of clearing the whole grid. Marks and parents are small arrays
+// of their own, as every neighbour looked at reads a mark. The open list knows each entry's
+// place, so a cheaper way to an open cell re-sorts it without a scan.
 struct Workspace {
-    float g[kGridCells];
-    float f[kGridCells];
-    float h[kGridCells];
-    float steps[kGridCells];
-    bool inOpen[kGridCells];
-    bool closed[kGridCells];
-    int32_t parent[kGridCells];
-    int32_t heapPos[kGridCells];
-    int32_t heap[kOpenListCapacity];
+    enum Flags : uint32_t { kInOpen = 1, kClosed = 2, kPassKnown = 4, kPassable = 8, kCostless = 16 };
+    // Marks are stamp << 8 | flags.
+    static constexpr uint32_t kStampEnd = 1u << 24;
+    struct Node {
+        float g, f, h, steps;
+        // What entering the cell adds; kCostless: entering it costs infinitely, it is skipped.
+        float wallCost;
+        int32_t heapPos;
+    };
+    // The open list keeps each entry's f beside its cell: sorting reads no node.
+    struct Entry {
+        float f;
+        int32_t cell;
+    };
+    Node nodes[kGridCells];
+    uint32_t marks[kGridCells] = {};
+    static_assert(kGridCells <= 32767, "a parent cell fits 16 bits");
+    int16_t parents[kGridCells];
+    Entry heap[kOpenListCapacity];
     int32_t count = 0;
+    uint32_t stamp = 0;
 
-    void reset() {
-        std::fill(std::begin(g), std::end(g), 0.f);
-        std::fill(std::begin(f), std::end(f), 0.f);
-        std::fill(std::begin(h), std::end(h), 0.f);
-        std::fill(std::begin(steps), std::end(steps), 0.f);
-        std::fill(std::begin(inOpen), std::end(inOpen), false);
-        std::fill(std::begin(closed), std::end(closed), false);
-        std::fill(std::begin(parent), std::end(parent), -1);
-        std::fill(std::begin(heapPos), std::end(heapPos), -1);
+    void begin() {
+        if (++stamp == kStampEnd) {
+            std::fill(std::begin(marks), std::end(marks), 0u);
+            stamp = 1;
+        }
         count = 0;
     }
 
-    void place(int32_t index, int32_t cell) {
-        heap[index] = cell;
-        heapPos[cell] = index;
+    bool current(int32_t cell) const { return (marks[cell] >> 8) == stamp; }
+
+    Node& touch(int32_t cell) {
+        Node& n = nodes[cell];
+        if (!current(cell)) {
+            n.g = n.f = n.h = n.steps = n.wallCost = 0.f;
+            n.heapPos = -1;
+            parents[cell] = -1;
+            marks[cell] = stamp << 8;
+        }
+        return n;
+    }
+
+    void place(int32_t index, Entry e) {
+        heap[index] = e;
+        nodes[e.cell].heapPos = index;
     }
 
     // Moves the entry at `i` toward the root while it is strictly cheaper than its parent.
     void siftUp(int32_t i, int32_t floor) {
-        const int32_t cell = heap[i];
+        const Entry e = heap[i];
         while (i > floor) {
             const int32_t up = (i - 1) / 2;
-            if (!(f[cell] < f[heap[up]])) break;
+            if (!(e.f < heap[up].f)) break;
             place(i, heap[up]);
             i = up;
         }
-        place(i, cell);
+        place(i, e);
     }
 
     // Moves the smaller child into the hole down to a leaf, then `saved` up from there.
-    void siftDown(int32_t i, int32_t saved) {
+    void siftDown(int32_t i, Entry saved) {
         int32_t hole = i;
         for (;;) {
             const int32_t left = hole * 2 + 1;
             if (left >= count) break;
             const int32_t right = left + 1;
-            const int32_t child = (right < count && f[heap[right]] <= f[heap[left]]) ? right : left;
+            const int32_t child = (right < count && heap[right].f <= heap[left].f) ? right : left;
             place(hole, heap[child]);
             hole = child;
         }
@@ -107,27 +129,28 @@ struct Workspace {
             QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
             return false;
         }
-        inOpen[cell] = true;
-        place(count, cell);
+        marks[cell] |= kInOpen;
+        place(count, {nodes[cell].f, cell});
         ++count;
         siftUp(count - 1, 0);
         return true;
     }
 
     int32_t pop() {
-        const int32_t last = heap[--count];
-        heapPos[last] = -1;
-        if (count == 0) return last;
-        const int32_t top = heap[0];
-        heapPos[top] = -1;
+        const Entry last = heap[--count];
+        nodes[last.cell].heapPos = -1;
+        if (count == 0) return last.cell;
+        const int32_t top = heap[0].cell;
+        nodes[top].heapPos = -1;
         siftDown(0, last);
         return top;
     }
 
     // The cell's f fell: re-sort it where it stands.
     void update(int32_t cell) {
-        const int32_t i = heapPos[cell];
+        const int32_t i = nodes[cell].heapPos;
         if (i < 0) return;
+        heap[i].f = nodes[cell].f;
         siftUp(i, 0);
         siftDown(i, heap[i]);
     }
@@ -156,23 +179,42 @@ struct Search {
         return request.walker == kFlyWalker || request.walker == kCivilianWalker || request.walker == kHeroDefencer;
     }
 
-    // What breaking into the cell is divided by: attackers on it and this walker's damage.
-    float wallDivisor(int32_t column, int32_t row) const {
-        return (float(grid.getWallTargets(column, row)) + request.attackerFactor) * request.dps;
+    // Whether the cell may be entered, asked once per cell and search; a passable cell's
+    // wall cost is worked out with the answer.
+    bool enterable(Workspace& ws, int32_t column, int32_t row) const {
+        if (!grid.contains(column, row)) return false;
+        const int32_t index = row * map::kGridWidth + column;
+        const uint32_t mark = ws.marks[index];
+        if ((mark >> 8) == ws.stamp && (mark & Workspace::kPassKnown)) return (mark & Workspace::kPassable) != 0;
+        return firstLook(ws, column, row);
     }
 
-    // A wall that a walker without damage cannot break is no way for it.
-    bool breakable(int32_t column, int32_t row) const {
-        return ignoresCosts() || !(grid.getWeight(column, row) > 1.f) || wallDivisor(column, row) > 0.f;
-    }
-
-    bool passable(int32_t column, int32_t row) const {
-        const map::GridNode* n = grid.node(column, row);
-        if (!n) return false;
-        if (ruleHolds(*n) && (request.ignoreWeights || grid.getWeight(column, row) == 1.f) && breakable(column, row))
-            return true;
-        if (!request.target) return false;
-        return n->object == request.target || (targetIsUnit && column == targetColumn && row == targetRow);
+    bool firstLook(Workspace& ws, int32_t column, int32_t row) const {
+        const int32_t index = row * map::kGridWidth + column;
+        Workspace::Node& n = ws.touch(index);
+        uint32_t& mark = ws.marks[index];
+        mark |= Workspace::kPassKnown;
+        const map::GridNode& cell = *grid.node(column, row);
+        const float w = grid.getWeight(column, row);
+        // What breaking into the cell is divided by: attackers on it and this walker's damage.
+        const float divisor = (float(grid.getWallTargets(column, row)) + request.attackerFactor) * request.dps;
+        const bool ignoreCosts = ignoresCosts();
+        // A wall that a walker without damage cannot break is no way for it.
+        const bool breakable = ignoreCosts || !(w > 1.f) || divisor > 0.f;
+        if (!(ruleHolds(cell) && (request.ignoreWeights || w == 1.f) && breakable)) {
+            if (!request.target) return false;
+            if (!(cell.object == request.target || (targetIsUnit && column == targetColumn && row == targetRow)))
+                return false;
+        }
+        mark |= Workspace::kPassable;
+        // Without damage, ground costs nothing extra (walls are closed above).
+        if (!ignoreCosts && w > 0.f && divisor > 0.f) {
+            n.wallCost = w * 0.5f / divisor;
+            if (request.isAfterBattle) n.wallCost *= kAfterBattleWallFactor;
+            // Entering it would cost no number: the cell is passed over as a way.
+            if (!std::isfinite(n.wallCost)) mark |= Workspace::kCostless;
+        }
+        return true;
     }
 };
 
@@ -228,7 +270,7 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
 
     Workspace& ws = gWorkspace;
     path.clear();
-    ws.reset();
+    ws.begin();
     const int32_t width = map::kGridWidth;
     const int32_t start = request.startRow * width + request.startColumn;
     const int32_t end = request.endRow * width + request.endColumn;
@@ -239,6 +281,7 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
         search.targetColumn = cellOf(p.x);
         search.targetRow = cellOf(p.y);
     }
+    ws.touch(start);
     ws.push(start);
 
     bool earlyStop = request.shootOverWall;
@@ -252,11 +295,12 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
 
     while (ws.count > 0) {
         const int32_t q = ws.pop();
-        ws.closed[q] = true;
+        Workspace::Node& qn = ws.nodes[q];
+        ws.marks[q] |= Workspace::kClosed;
         ++gCellsExpanded;
         const int32_t qc = q % width, qr = q / width;
         bool stops = q == end;
-        if (!stops && earlyStop && ws.parent[q] >= 0) {
+        if (!stops && earlyStop && ws.parents[q] >= 0) {
             const int32_t dr = qr - request.endRow, dc = qc - request.endColumn;
             if (float(dr * dr + dc * dc) <= range2) {
                 stops = true;
@@ -269,11 +313,11 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
         if (stops) {
             int32_t chain[kMaxPathPoints];
             int32_t length = 0;
-            for (int32_t c = q; c >= 0 && length < kMaxPathPoints; c = ws.parent[c]) chain[length++] = c;
+            for (int32_t c = q; c >= 0 && length < kMaxPathPoints; c = ws.parents[c]) chain[length++] = c;
             for (int32_t i = length - 1; i >= 0; --i)
                 path.add(glm::vec2(float(chain[i] % width), float(chain[i] / width)));
             result.status = kFound;
-            result.cost = ws.g[q];
+            result.cost = qn.g;
             if (target) {
                 GameLuaObject* obstacle =
                     trimPathToTarget(path, target, request.attackRange, request.shootOverWall, request.walker);
@@ -292,7 +336,7 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
         int32_t numNeighbours = 0;
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t c = qc + kOrtho[i][0], r = qr + kOrtho[i][1];
-            taken[i] = search.passable(c, r);
+            taken[i] = search.enterable(ws, c, r);
             if (taken[i]) {
                 neighbours[numNeighbours] = r * width + c;
                 diagonal[numNeighbours++] = false;
@@ -301,41 +345,34 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
         if (request.walker != kRoboMineWalker) {
             for (const auto& d : kDiag) {
                 const int32_t c = qc + d[0], r = qr + d[1];
-                if ((taken[d[2]] || taken[d[3]]) && search.passable(c, r)) {
+                if ((taken[d[2]] || taken[d[3]]) && search.enterable(ws, c, r)) {
                     neighbours[numNeighbours] = r * width + c;
                     diagonal[numNeighbours++] = true;
                 }
             }
         }
 
+        const float progression = ignoreCosts ? 1.f : request.wayProgressionCoef * qn.steps + 1.f;
         for (int32_t i = 0; i < numNeighbours; ++i) {
             const int32_t n = neighbours[i];
-            if (ws.closed[n]) continue;
-            const int32_t nc = n % width, nr = n / width;
-            float wallCost = 0.f;
-            if (!ignoreCosts) {
-                const float w = grid->getWeight(nc, nr);
-                const float divisor = search.wallDivisor(nc, nr);
-                // Without damage, ground costs nothing extra (walls are closed by passable()).
-                if (w > 0.f && divisor > 0.f) {
-                    wallCost = w * 0.5f / divisor;
-                    if (request.isAfterBattle) wallCost *= kAfterBattleWallFactor;
-                    if (!std::isfinite(wallCost)) continue;
-                }
-            }
+            Workspace::Node& nn = ws.nodes[n];
+            const uint32_t mark = ws.marks[n];
+            if (mark & (Workspace::kClosed | Workspace::kCostless)) continue;
             float moveCost = diagonal[i] ? diagonalStep : step;
-            if (!ignoreCosts) moveCost *= request.wayProgressionCoef * ws.steps[q] + 1.f;
-            const float g = moveCost + wallCost + ws.g[q];
-            if (ws.inOpen[n] && !(ws.g[n] > g)) continue;
-            ws.g[n] = g;
-            ws.steps[n] = ws.steps[q] + 1.f;
-            if (!(ws.h[n] > 0.f)) {
+            if (!ignoreCosts) moveCost *= progression;
+            const float g = moveCost + nn.wallCost + qn.g;
+            const bool open = (mark & Workspace::kInOpen) != 0;
+            if (open && !(nn.g > g)) continue;
+            nn.g = g;
+            nn.steps = qn.steps + 1.f;
+            if (!(nn.h > 0.f)) {
+                const int32_t nc = n % width, nr = n / width;
                 const float dr = float(request.endRow - nr), dc = float(request.endColumn - nc);
-                ws.h[n] = std::sqrt(dr * dr + dc * dc) * step;
+                nn.h = std::sqrt(dr * dr + dc * dc) * step;
             }
-            ws.f[n] = ws.h[n] + g;
-            ws.parent[n] = q;
-            if (ws.inOpen[n])
+            nn.f = nn.h + g;
+            ws.parents[n] = int16_t(q);
+            if (open)
                 ws.update(n);
             else
                 ws.push(n);
