@@ -181,8 +181,9 @@ struct Search {
 
     // Whether the cell may be entered, asked once per cell and search; a passable cell's
     // wall cost is worked out with the answer.
-    bool enterable(Workspace& ws, int32_t column, int32_t row) const {
-        if (!grid.contains(column, row)) return false;
+    // `inside`: the caller knows the cell is on the grid.
+    bool enterable(Workspace& ws, int32_t column, int32_t row, bool inside) const {
+        if (!inside && !grid.contains(column, row)) return false;
         const int32_t index = row * map::kGridWidth + column;
         const uint32_t mark = ws.marks[index];
         if ((mark >> 8) == ws.stamp && (mark & Workspace::kPassKnown)) return (mark & Workspace::kPassable) != 0;
@@ -191,9 +192,6 @@ struct Search {
 
     bool firstLook(Workspace& ws, int32_t column, int32_t row) const {
         const int32_t index = row * map::kGridWidth + column;
-        Workspace::Node& n = ws.touch(index);
-        uint32_t& mark = ws.marks[index];
-        mark |= Workspace::kPassKnown;
         const map::GridNode& cell = *grid.node(column, row);
         const float w = grid.getWeight(column, row);
         // What breaking into the cell is divided by: attackers on it and this walker's damage.
@@ -201,12 +199,17 @@ struct Search {
         const bool ignoreCosts = ignoresCosts();
         // A wall that a walker without damage cannot break is no way for it.
         const bool breakable = ignoreCosts || !(w > 1.f) || divisor > 0.f;
-        if (!(ruleHolds(cell) && (request.ignoreWeights || w == 1.f) && breakable)) {
-            if (!request.target) return false;
-            if (!(cell.object == request.target || (targetIsUnit && column == targetColumn && row == targetRow)))
-                return false;
+        if (!(ruleHolds(cell) && (request.ignoreWeights || w == 1.f) && breakable) &&
+            !(request.target &&
+              (cell.object == request.target || (targetIsUnit && column == targetColumn && row == targetRow)))) {
+            // A closed cell is never reached: only its mark is needed.
+            uint32_t& mark = ws.marks[index];
+            mark = (ws.current(index) ? mark : ws.stamp << 8) | Workspace::kPassKnown;
+            return false;
         }
-        mark |= Workspace::kPassable;
+        Workspace::Node& n = ws.touch(index);
+        uint32_t& mark = ws.marks[index];
+        mark |= Workspace::kPassKnown | Workspace::kPassable;
         // Without damage, ground costs nothing extra (walls are closed above).
         if (!ignoreCosts && w > 0.f && divisor > 0.f) {
             n.wallCost = w * 0.5f / divisor;
@@ -231,13 +234,9 @@ GameLuaObject* MapObjectRef::get() const {
     return mObject && live_object::isLive(mSlot, mGeneration) ? mObject : nullptr;
 }
 
-bool PathPoints::add(glm::vec2 point) {
-    if (size() >= kMaxPathPoints) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd() && where >= begin() && where <= end()");
-        return false;
-    }
-    mPoints.push_back(point);
-    return true;
+bool PathPoints::refuseFull() {
+    QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd() && where >= begin() && where <= end()");
+    return false;
 }
 
 void PathPoints::truncate(int32_t count) {
@@ -330,39 +329,17 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
         // Orthogonal neighbours first; a diagonal needs one of the two beside it.
         static constexpr int32_t kOrtho[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         static constexpr int32_t kDiag[4][4] = {{-1, -1, 3, 0}, {1, -1, 0, 1}, {1, 1, 1, 2}, {-1, 1, 2, 3}};
-        bool taken[4];
-        int32_t neighbours[8];
-        bool diagonal[8];
-        int32_t numNeighbours = 0;
-        for (int32_t i = 0; i < 4; ++i) {
-            const int32_t c = qc + kOrtho[i][0], r = qr + kOrtho[i][1];
-            taken[i] = search.enterable(ws, c, r);
-            if (taken[i]) {
-                neighbours[numNeighbours] = r * width + c;
-                diagonal[numNeighbours++] = false;
-            }
-        }
-        if (request.walker != kRoboMineWalker) {
-            for (const auto& d : kDiag) {
-                const int32_t c = qc + d[0], r = qr + d[1];
-                if ((taken[d[2]] || taken[d[3]]) && search.enterable(ws, c, r)) {
-                    neighbours[numNeighbours] = r * width + c;
-                    diagonal[numNeighbours++] = true;
-                }
-            }
-        }
-
         const float progression = ignoreCosts ? 1.f : request.wayProgressionCoef * qn.steps + 1.f;
-        for (int32_t i = 0; i < numNeighbours; ++i) {
-            const int32_t n = neighbours[i];
+        // Offers the way through q to a neighbour that may be entered.
+        const auto relax = [&](int32_t n, bool diagonal) {
             Workspace::Node& nn = ws.nodes[n];
             const uint32_t mark = ws.marks[n];
-            if (mark & (Workspace::kClosed | Workspace::kCostless)) continue;
-            float moveCost = diagonal[i] ? diagonalStep : step;
+            if (mark & (Workspace::kClosed | Workspace::kCostless)) return;
+            float moveCost = diagonal ? diagonalStep : step;
             if (!ignoreCosts) moveCost *= progression;
             const float g = moveCost + nn.wallCost + qn.g;
             const bool open = (mark & Workspace::kInOpen) != 0;
-            if (open && !(nn.g > g)) continue;
+            if (open && !(nn.g > g)) return;
             nn.g = g;
             nn.steps = qn.steps + 1.f;
             if (!(nn.h > 0.f)) {
@@ -376,6 +353,20 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
                 ws.update(n);
             else
                 ws.push(n);
+        };
+        // Away from the edges every neighbour is on the grid.
+        const bool inside = qc > 0 && qr > 0 && qc < width - 1 && qr < map::kGridHeight - 1;
+        bool taken[4];
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t c = qc + kOrtho[i][0], r = qr + kOrtho[i][1];
+            taken[i] = search.enterable(ws, c, r, inside);
+            if (taken[i]) relax(r * width + c, false);
+        }
+        if (request.walker != kRoboMineWalker) {
+            for (const auto& d : kDiag) {
+                const int32_t c = qc + d[0], r = qr + d[1];
+                if ((taken[d[2]] || taken[d[3]]) && search.enterable(ws, c, r, inside)) relax(r * width + c, true);
+            }
         }
     }
     return result;

@@ -61,11 +61,17 @@ public:
     int32_t size() const { return static_cast<int32_t>(mPoints.size()); }
     void clear() { mPoints.clear(); }
     // False (with a logged assertion) when full.
-    bool add(glm::vec2 point);
+    bool add(glm::vec2 point) {
+        if (size() >= kMaxPathPoints) return refuseFull();
+        mPoints.push_back(point);
+        return true;
+    }
     // Keeps the first `count` points.
     void truncate(int32_t count);
 
 private:
+    static bool refuseFull();
+
     std::vector<glm::vec2> mPoints;
 };
 
