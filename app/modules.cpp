@@ -23,6 +23,9 @@
 #include "sources/account/script/game_account_exports.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/affectors/script/affector_exports.h"
+#if KORVESSA_DEVELOPER_TOOLS
+#include "sources/developer/script/dev_center_exports.h"
+#endif
 #include "sources/gameAPI/protocol/migration/script/migration_exports.h"
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
@@ -63,6 +66,9 @@ void registerModules() {
     registerGSAsyncExports();         // script-driven server requests
     registerRootExports();
     registerGameToolsExports();
+#if KORVESSA_DEVELOPER_TOOLS
+    registerDevCenterExports();  // the developer center's globals
+#endif
     registerStarBaseSupportExports();  // the star base, its buildings and their constants
     registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
     registerStarBaseRequestExports();  // the scripts' star-base requests

@@ -57,6 +57,7 @@ bool applyHostLaunchParam(const char* host) {
 }
 
 bool isServerUrlFromLaunchParam() { return gUrlFromLaunchParam; }
+void setServerUrlFixed() { gUrlFromLaunchParam = true; }
 void resetLaunchParam() { gUrlFromLaunchParam = false; }
 
 }  // namespace network_settings

@@ -41,6 +41,8 @@ void setIdentity(const ClientIdentity& id);
 // from then on the definitions service cannot move the server.
 bool applyHostLaunchParam(const char* host);
 bool isServerUrlFromLaunchParam();
+// The developer center chose the server: the definitions service cannot move it either.
+void setServerUrlFixed();
 void resetLaunchParam();
 
 }  // namespace network_settings

@@ -28,6 +28,7 @@
 #include "sources/analytics/game_analytics.h"
 #if KORVESSA_DEVELOPER_TOOLS
 #include "sources/developer/debug_hotkeys.h"
+#include "sources/developer/dev_center.h"
 #endif
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -293,7 +294,12 @@ bool init() {
     GameRestartChecker::start();
     game_account::start();
     gameAPI::accMigration::setHooks({&switchAccountAndRestart});
+#if KORVESSA_DEVELOPER_TOOLS
+    dev_center::setHooks({nullptr, &updateHomeBuildInfo});
+    dev_center::init();
+#else
     QUV_LOG_NOT_IN_BUILD("Developer center");
+#endif
     perf_manager::init();
     gameAPI::big_request_loader::init();
     gameAPI::profile::listenForPurchases();
@@ -441,6 +447,9 @@ void shutdown() {
     GameRestartChecker::stop();
     game_account::stop();
     gameAPI::accMigration::setHooks({});
+#if KORVESSA_DEVELOPER_TOOLS
+    dev_center::shutdown();
+#endif
     game_analytics::shutdown();
     luaQuv::setGameErrorHandler(&pages::onScriptError);
     events()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &gameAPI::gdpr::onEvent);

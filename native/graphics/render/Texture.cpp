@@ -90,6 +90,11 @@ int Texture::getNumTextures() {
     return static_cast<int>(gTextures.size());
 }
 
+void Texture::forEachTexture(void (*visit)(const Texture* texture, void* context), void* context) {
+    task::ScopedLock lock(gLock);
+    for (const Texture* t : gTextures) visit(t, context);
+}
+
 uint32_t Texture::getFormatPixelSize(uint32_t format) {
     if (!QUV_CHECK(format < numFormats)) return 0;
     return kFormats[format].bitsPerPixel;

@@ -77,6 +77,8 @@ public:
     static void removeTexture(Texture* texture);
     static Texture* findTexture(const char* name);
     static int getNumTextures();
+    // Visits the registry in its order under the texture lock (the developer center's report).
+    static void forEachTexture(void (*visit)(const Texture* texture, void* context), void* context);
 
     static uint32_t getFormatPixelSize(uint32_t format);
     static bool isFormatCompressed(uint32_t format);

@@ -40,6 +40,7 @@ bool gIndicatorShown = false;
 bool gIndicatorSuppressed = false;
 bool gCollectForgotten = false;
 int32_t gApi = apiDefault;
+ApiChangeListener gApiListener;
 
 const char* kStatusNames[] = {"Failed", "Purchased", "Restored", "Consumed"};
 
@@ -144,6 +145,31 @@ void setAPI(int32_t api) {
 }
 
 int32_t getAPI() { return gApi; }
+
+void setApiChangeListener(const ApiChangeListener& listener) { gApiListener = listener; }
+
+bool changeAPI(int32_t api, bool testMode) {
+    if (api != gApi) {
+        if (static_cast<uint32_t>(api) > apiYookassa) {
+            quv_log(elError, __FILE__, "purchase::changeAPI", __LINE__, "Fail to change API! Invalid value: '%u'\n",
+                    static_cast<uint32_t>(api));
+            return false;
+        }
+        if (!gHooks.changeStore || !gHooks.changeStore(api, testMode)) {
+            quv_log(elError, __FILE__, "purchase::changeAPI", __LINE__, "Fail to change API! Platform error.\n");
+            return false;
+        }
+        shutdown();
+        init();
+        gApi = api;
+        loadItems();
+        requestProductInfo();
+    }
+    if (gApiListener.storeApi) gApiListener.storeApi(api);
+    if (!gHooks.setTestMode || !gHooks.setTestMode(testMode)) return false;
+    if (gApiListener.storeTestMode) gApiListener.storeTestMode(testMode);
+    return true;
+}
 
 bool isProductInfoReceived() { return gProductInfoReceived; }
 

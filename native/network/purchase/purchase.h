@@ -126,6 +126,9 @@ struct StoreHooks {
     // The server action that validates this store's receipts; a store without one leaves
     // it empty, which the request client refuses.
     const char* validationPath = "";
+    // The developer switch of the store back end and of its test mode.
+    bool (*changeStore)(int32_t api, bool testMode) = nullptr;
+    bool (*setTestMode)(bool testMode) = nullptr;
 };
 void setStoreHooks(const StoreHooks& hooks);
 const StoreHooks& getStoreHooks();
@@ -138,6 +141,15 @@ void shutdown();
 // Back end 0 or 1; the product cache of back end 1 is a file of its own.
 void setAPI(int32_t api);
 int32_t getAPI();
+// The developer center's switch of the back end (0, 1) and the store's test mode. The
+// listener keeps the choice: the back end once it is in use (or already was), the test
+// mode once the store took it. False when the store refuses either.
+struct ApiChangeListener {
+    void (*storeApi)(int32_t api) = nullptr;
+    void (*storeTestMode)(bool testMode) = nullptr;
+};
+void setApiChangeListener(const ApiChangeListener& listener);
+bool changeAPI(int32_t api, bool testMode);
 
 void loadItems();
 bool requestProductInfo();
