@@ -153,6 +153,32 @@ TEST_F(PathTest, ProgressBeyondAWaypointIsCarriedOneWaypointAtATime) {
     EXPECT_EQ(p.getPosition(), glm::vec2(5.f, 5.f));
 }
 
+TEST_F(PathTest, WaysLongerThanAPathHoldsKeepTheirFirstPoints) {
+    // A serpentine: corridors on the even rows joined at alternate ends, about 3,500 cells.
+    for (int r = 1; r < map::kGridHeight; r += 2)
+        for (int c = 0; c < map::kGridWidth; ++c) grid().node(c, r)->walkable = c == ((r / 2) % 2 == 0 ? 83 : 0);
+    Path p({0.f, 0.f}, 1.f, 0, pathfinder::kDefaulWalker, nullptr);
+    ASSERT_TRUE(p.goTo({0.f, 82.f}, nullptr, false));
+    EXPECT_EQ(int(p.getPoints().size()), Path::kMaxPoints);
+    EXPECT_TRUE(mLog->asserted("canAdd()"));
+
+    // A recorded way as well; its end goes to the last point kept.
+    mLog->clear();
+    std::vector<int8_t> recorded;
+    for (int i = 0; i < Path::kMaxPoints + 10; ++i) {
+        recorded.push_back(int8_t(i % 80));
+        recorded.push_back(int8_t(i / 80));
+    }
+    p.setFromReplay({0.f, 0.f}, {5.f, 5.f}, recorded.data(), Path::kMaxPoints + 10, 0.f);
+    ASSERT_EQ(int(p.getPoints().size()), Path::kMaxPoints);
+    EXPECT_EQ(p.getPoints().back(), glm::vec2(5.f, 5.f));
+    EXPECT_TRUE(mLog->asserted("canAdd()"));
+    // A count without points is refused.
+    p.setFromReplay({1.f, 1.f}, {5.f, 5.f}, nullptr, 4, 0.f);
+    EXPECT_TRUE(p.getPoints().empty());
+    EXPECT_TRUE(p.isFinished());
+}
+
 TEST_F(PathTest, AnglesGiveSixteenWayDirections) {
     const double pi = std::numbers::pi;
     const struct {
