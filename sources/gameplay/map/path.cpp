@@ -54,12 +54,15 @@ pathfinder::PathPoints& scratchPoints() {
 Path::Path(glm::vec2 start, float speed, int32_t attackRange, int32_t walker, GameLuaObject* owner)
     : mPosition(start), mSpeed(speed), mWalker(walker), mAttackRange(float(attackRange)), mOwner(owner) {
     if (const plist::Elem pathfinding = pathfindingConfig()) {
-        const plist::Elem coef = pathfinding.get("way_progression_coef");
-        const plist::Elem factor = pathfinding.get("attacker_factor");
-        if ((!coef || !factor) && plist::gCheckForConsistancy)
-            QUV_ASSERT_AT(__FILE__, __LINE__, "elem != nullptr || !gCheckForConsistancy");
-        mWayProgressionCoef = coef ? coef.getFloat(0.f) : 0.f;
-        mAttackerFactor = factor ? factor.getFloat(0.f) : 0.f;
+        // A missing key reads 0, reported on its own when consistency is checked.
+        const auto read = [&pathfinding](const char* key) {
+            const plist::Elem elem = pathfinding.get(key);
+            if (!elem && plist::gCheckForConsistancy)
+                QUV_ASSERT_AT(__FILE__, __LINE__, "elem != nullptr || !gCheckForConsistancy");
+            return elem ? elem.getFloat(0.f) : 0.f;
+        };
+        mWayProgressionCoef = read("way_progression_coef");
+        mAttackerFactor = read("attacker_factor");
     }
 }
 
