@@ -3,9 +3,8 @@
 // arguments are logged without a crash.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <lua.hpp>
+#include <string>
 
 #include "core/live_object.h"
 #include "lua/luaBind.h"
