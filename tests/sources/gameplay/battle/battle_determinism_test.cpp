@@ -1,8 +1,8 @@
 // One whole battle, many times over: a star base's towers and buildings, 200 units and
-// three heroes walking their paths to the buildings at set battle times, technologies used
-// at set times, and the scripts' side played by a table of C++ twins that keep health,
-// pick targets and hit back. The battle must give the same hash at every step, and the
-// same final state, at any frame rate, with jittered frames and in another process.
+// three heroes walking their paths to the buildings at set battle times, the defender's
+// drones on their rounds, technologies used at set times, and the scripts' side played by a table of C++ twins that
+// keep health, pick targets and hit back. The battle must give the same hash at every step, and the same final state,
+// at any frame rate, with jittered frames and in another process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -26,6 +26,7 @@
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/building_update_logic.h"
+#include "sources/gameplay/logic/dron_update_logic.h"
 #include "sources/gameplay/logic/hero_ability.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_attackers.h"
@@ -55,7 +56,7 @@ constexpr const char* kHashesOutVar = "KORVESSA_BATTLE_HASHES_OUT";
 // A map object's script object as the battle scripts keep it: health and, for the
 // attackers, a path, a target and an attack cooldown.
 struct Twin {
-    enum Kind { kBuilding, kTower, kUnit, kHero, kTech, kPulse };
+    enum Kind { kBuilding, kTower, kUnit, kHero, kDrone, kTech, kPulse };
     Kind kind = kBuilding;
     GameLuaObject* object = nullptr;
     uint32_t slot = live_object::kNoSlot, generation = 0;
@@ -68,6 +69,8 @@ struct Twin {
     bool attacking = false;
     bool dead = false;
     bool prepareAsked = false;
+    glm::vec2 home{0.f, 0.f}, away{0.f, 0.f};  // a drone's round
+    bool outward = true;
 };
 
 // The scripts' side: twins by script reference (1, 2, ...), answering the logics' calls.
@@ -106,7 +109,7 @@ public:
     UpdateLogic* logicOf(const Twin& t) const { return live(t) ? t.object->getUpdateLogic() : nullptr; }
     int32_t count() const { return int32_t(mTwins.size()); }
     const std::vector<Twin>& all() const { return mTwins; }
-    int32_t unitHits = 0, buildingHits = 0;
+    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0;
 
     // The nearest standing building to `from` (ties to the first made); -1 when none.
     int32_t nearestBuilding(glm::vec2 from) const {
@@ -137,6 +140,14 @@ public:
                     multi->setPrepareForAttackState(1);
                     multi->setPrepareForAttackState(2);
                 }
+                continue;
+            }
+            if (t.kind == Twin::kDrone && t.attacking && t.path && logicOf(t)) {
+                // A drone at one end of its round walks back to the other.
+                t.attacking = false;
+                t.outward = !t.outward;
+                ++droneTurns;
+                t.path->goTo(t.outward ? t.away : t.home, nullptr, false);
                 continue;
             }
             if ((t.kind != Twin::kUnit && t.kind != Twin::kHero) || t.dead || !logicOf(t)) continue;
@@ -218,7 +229,7 @@ private:
             return boolean(true);
         }
         if (m == "onDestinationReached" || m == "onDestinationFailed") {
-            t.attacking = t.target != -1;
+            t.attacking = t.kind == Twin::kDrone || t.target != -1;
             return {};
         }
         if (m == "prepareForAttack") t.prepareAsked = true;
@@ -281,7 +292,7 @@ struct Outcome {
     int32_t unitsAlive = -1;
     int32_t buildingsStanding = -1;
     int32_t kinds[5] = {};  // logics by kind at the end
-    int32_t unitHits = 0, buildingHits = 0;
+    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -338,7 +349,10 @@ protected:
         UnitUpdateLogic::addBattlePart();
         HeroUpdateLogic::addBattlePart();
         { BuildingUpdateLogic building(nullptr); }
-        { towers_logic::GatlingUpdateLogic tower(nullptr); }
+        {
+            Twins quiet;  // the tower's farewell calls reach no script
+            towers_logic::GatlingUpdateLogic tower(nullptr);
+        }
         static const bool twins = (battle::addPart({"determinism twins", nullptr, &Twins::hashPart}), true);
         (void)twins;
     }
@@ -412,6 +426,19 @@ protected:
         };
         for (int32_t i = 0; i < kUnits; ++i) runner->addInput(0.5 + 0.1 * i, spawn(i, false));
         for (int32_t i = 0; i < 3; ++i) runner->addInput(3.0 + 1.5 * i, spawn(i, true));
+        // The defender's drones walk their rounds on the base.
+        for (int32_t i = 0; i < 4; ++i)
+            runner->addInput(1.0 + 0.5 * i, [&, i](battle::Runner& r) {
+                const glm::vec2 home(20.f + 2.f * float(i), 60.f), away(60.f, 20.f + 2.f * float(i));
+                GameLuaObject* o = r.addObject(home, 1, nullptr);
+                Twin& t = twins.at(twins.add(Twin::kDrone, o));
+                t.home = home;
+                t.away = away;
+                t.path = path::createPath(home, 2.f, 0, pathfinder::kCivilianWalker, o);
+                paths.push_back(t.path);
+                o->setUpdateLogic(new DronUpdateLogic(&o->getGamePosition(), t.path));
+                t.path->goTo(away, nullptr, false);
+            });
 
         // Technologies, each on the building or the attackers it is meant for.
         auto useTech = [&](auto* made, glm::vec2 cell, bool onBuildings, int32_t level) {
@@ -475,6 +502,7 @@ protected:
             out.buildingsStanding = 0;
             out.unitHits = twins.unitHits;
             out.buildingHits = twins.buildingHits;
+            out.droneTurns = twins.droneTurns;
             for (const Twin& t : twins.all()) {
                 out.healths.push_back(t.health);
                 if ((t.kind == Twin::kBuilding || t.kind == Twin::kTower) && !t.dead) ++out.buildingsStanding;
@@ -549,9 +577,10 @@ TEST_F(BattleDeterminismTest, EveryFrameRateGivesTheSameBattle) {
     const Outcome reference = run(fixedRate(1.f / 30.f));
     ASSERT_EQ(reference.hashes.size(), size_t(kSteps + 1));
     // The battle is a battle: towers and technologies hit units, units and technologies hit
-    // buildings, some of each fell, and every kind of logic is still in it.
+    // buildings, some of each fell, drones turned, and every kind of logic is still in it.
     EXPECT_GT(reference.unitHits, 0);
     EXPECT_GT(reference.buildingHits, 0);
+    EXPECT_GT(reference.droneTurns, 0);
     EXPECT_GT(reference.unitsAlive, 0);
     EXPECT_LT(reference.unitsAlive, kUnits + 3);
     EXPECT_GT(reference.buildingsStanding, 0);
