@@ -29,6 +29,7 @@
 #if KORVESSA_DEVELOPER_TOOLS
 #include "sources/developer/debug_hotkeys.h"
 #include "sources/developer/dev_center.h"
+#include "sources/developer/offline_mode.h"
 #endif
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -131,6 +132,9 @@ bool hasConnection() { return gPlatformCallbacks.getNetworkType && gPlatformCall
 
 // The account migration's switch: the next restart runs under that account.
 void switchAccountAndRestart(const char* accountId) {
+#if KORVESSA_DEVELOPER_TOOLS
+    if (offline_mode::isActive()) offline_mode::removeSelf();
+#endif
     setPendingAccountSwitch(accountId);
     restartGame();
 }
@@ -289,7 +293,11 @@ bool init() {
     profiler::setDisplay(true, 50, 3);
     GSAsync::init();
     QUV_LOG_NOT_IN_BUILD("Attack log");
+#if KORVESSA_DEVELOPER_TOOLS
+    offline_mode::loadSettings();
+#else
     QUV_LOG_NOT_IN_BUILD("Offline mode");
+#endif
     GameRestartChecker::setRestartHandler(&restartGame);
     GameRestartChecker::start();
     game_account::start();
@@ -449,6 +457,7 @@ void shutdown() {
     gameAPI::accMigration::setHooks({});
 #if KORVESSA_DEVELOPER_TOOLS
     dev_center::shutdown();
+    if (offline_mode::isActive()) offline_mode::removeSelf();
 #endif
     game_analytics::shutdown();
     luaQuv::setGameErrorHandler(&pages::onScriptError);

@@ -28,6 +28,7 @@ public:
 
 simple_array<GSQueue*, kMaxQueues> gQueues;
 NetworkAPI* gAPI = nullptr;
+RequestHook gRequestHook = nullptr;
 GSQueue* gDefaultQueue = nullptr;
 bool gDebug = false;
 bool gInited = false;
@@ -418,8 +419,12 @@ bool cancelQueue(GSQueue* queue) {
     return true;
 }
 
+void setRequestHook(RequestHook hook) { gRequestHook = hook; }
+
 GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue,
                            GSCompletion onFinished) {
+    if (gRequestHook && actionOrURL)
+        if (GSRequest* local = gRequestHook(actionOrURL, params, queue)) return local;
     simple_string<512> url;
     if (!constructURL(url, actionOrURL)) return GS_HANDLE_INVALID;
     if (!hasQueue(queue)) {
