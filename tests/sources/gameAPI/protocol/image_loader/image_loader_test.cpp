@@ -1,5 +1,6 @@
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -375,7 +376,9 @@ TEST_F(ImageLoaderTest, CurrentLanguageVariantIsChosenWithEnglishAsTheFallback) 
     ASSERT_TRUE(localization::setLanguage(localization::lGerman, false));
     ASSERT_TRUE(mCalls.load(infos, mCalls.make("de")));
     ASSERT_TRUE(pump([&] { return mCalls.seen.size() == 2; }));
-    EXPECT_EQ(mCalls.seen, (std::vector<std::string>{"ru:" + url("en.png"), "de:" + url("de.png")}));
+    // Two pictures download side by side: either may finish first.
+    std::sort(mCalls.seen.begin(), mCalls.seen.end());
+    EXPECT_EQ(mCalls.seen, (std::vector<std::string>{"de:" + url("de.png"), "ru:" + url("en.png")}));
     localization::_setLanguageImpl(before, false);
 }
 
