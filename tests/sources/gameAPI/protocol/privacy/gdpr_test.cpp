@@ -40,16 +40,16 @@ int64_t gServerNow = 1'700'000'000;
 
 void gdprEvent(uint8_t id, void* data) { gdpr::onEvent(id, data); }
 
-struct Spec {
+struct AgreementRow {
     uint32_t id;
     int type;  // wire type, 1..3
 };
 
-GdprList agreementsAnswer(const std::vector<Spec>& specs) {
+GdprList agreementsAnswer(const std::vector<AgreementRow>& rows) {
     GdprList list;
     list.set_showed_timestamp(kShowed);
     list.set_finish_timestamp(kFinish);
-    for (const Spec& s : specs) {
+    for (const AgreementRow& s : rows) {
         auto* g = list.add_agreements();
         g->set_id(s.id);
         g->set_effective_timestamp(1'600'000'000 + s.id);
@@ -119,8 +119,8 @@ protected:
     }
 
     // Asks for the agreements as the own base does and waits for the answer.
-    void receive(const std::vector<Spec>& specs, const ProfileData& profile = profileOf(kPlayer, true, {})) {
-        server->setAnswer(kAgreementsPath, {.body = agreementsAnswer(specs).SerializeAsString()});
+    void receive(const std::vector<AgreementRow>& rows, const ProfileData& profile = profileOf(kPlayer, true, {})) {
+        server->setAnswer(kAgreementsPath, {.body = agreementsAnswer(rows).SerializeAsString()});
         gdpr::requestAgreements(profile);
         ASSERT_TRUE(gdpr::isRequesting());
         ASSERT_TRUE(pump([] { return !gdpr::isRequesting(); }));
