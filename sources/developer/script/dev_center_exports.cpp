@@ -7,6 +7,7 @@
 #include "lua/luaBind.h"
 #include "network/purchase/purchase.h"
 #include "sources/developer/dev_center.h"
+#include "sources/developer/texture_test.h"
 
 namespace {
 
@@ -43,4 +44,5 @@ void registerDevCenterExports() {
     lua::addFunction<"dev_center_setPurchaseAPI", &setPurchaseAPI>();
     lua::addFunction<"dev_center_getPurchaseAPI", &getPurchaseAPI>();
     lua::addFunction<"dev_center_getPurchaseIsTest", &dev_center::getPurchaseIsTest>();
+    lua::addFunction<"texture_test_start", &texture_test::start>();
 }

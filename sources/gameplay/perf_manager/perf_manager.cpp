@@ -28,6 +28,7 @@ constexpr uint8_t kEvents[] = {EVENT_CONTENT_REQUEST_COMPLETE, EVENT_CONTENT_DOW
                                EVENT_CONTENT_DOWNLOAD_PROGRESS, EVENT_CONTENT_PACKAGE_FAILED, EVENT_SERVER_ERROR};
 
 int32_t gMemLevel = numLevels;
+int32_t gMemLevelOverride = numLevels;
 int32_t gPerfLevel = numLevels;
 int32_t gState = csShutDown;
 int32_t gQueryKind = kNoQuery;
@@ -178,7 +179,11 @@ int32_t levelOfScore(float score, float lowBound, float highBound) {
     return med;
 }
 
-int32_t getMemLevel() { return gMemLevel < gPerfLevel ? gMemLevel : gPerfLevel; }
+int32_t getMemLevel() {
+    if (gMemLevelOverride >= 0 && gMemLevelOverride < numLevels) return gMemLevelOverride;
+    return gMemLevel < gPerfLevel ? gMemLevel : gPerfLevel;
+}
+void setMemLevelOverride(int32_t level) { gMemLevelOverride = level; }
 int32_t getPerfLevel() { return gPerfLevel; }
 
 int32_t getLevelByName(const char* name) {
@@ -190,12 +195,13 @@ int32_t getLevelByName(const char* name) {
 const char* getNameByLevel(int32_t level) { return level >= 0 && level < numLevels ? kLevelNames[level] : nullptr; }
 
 bool getZipNameForCurrentConfiguration(const char* name, ZipName& out) {
-    if (!name || gMemLevel < 0 || gMemLevel >= numLevels) return false;
+    const int32_t level = gMemLevelOverride >= 0 && gMemLevelOverride < numLevels ? gMemLevelOverride : gMemLevel;
+    if (!name || level < 0 || level >= numLevels) return false;
     const char* extension = TextureLoader::getDeviceTextureExtension();
     if (!extension) extension = "";
     if (*extension == '.') ++extension;
     char buf[128];
-    const int n = snprintf(buf, sizeof(buf), "%s_%s_%s_%s", kPlatform, kLevelNames[gMemLevel], extension, name);
+    const int n = snprintf(buf, sizeof(buf), "%s_%s_%s_%s", kPlatform, kLevelNames[level], extension, name);
     if (n < 0 || n >= static_cast<int>(sizeof(buf))) return false;
     out.assign(buf);
     return true;

@@ -39,6 +39,8 @@ void shutdown();
 // The level of a score: below `lowBound` low, above `highBound` high, else med.
 int32_t levelOfScore(float score, float lowBound, float highBound);
 int32_t getMemLevel();  // the smaller of the memory and the performance level
+// The developer texture test's memory level: getMemLevel gives it until numLevels clears it.
+void setMemLevelOverride(int32_t level);
 int32_t getPerfLevel();
 int32_t getLevelByName(const char* name);  // numLevels for an unknown name
 const char* getNameByLevel(int32_t level);  // null outside the levels
