@@ -117,9 +117,9 @@ bool formatFramePattern(const char* pattern, const int32_t* values, int32_t coun
                           count);
             return false;
         }
-        const std::string spec(start, static_cast<size_t>(c - start + 1));
+        const std::string conversion(start, static_cast<size_t>(c - start + 1));
         char piece[64];
-        std::snprintf(piece, sizeof(piece), spec.c_str(), values[used++]);
+        std::snprintf(piece, sizeof(piece), conversion.c_str(), values[used++]);
         result += piece;
         ++c;
     }
