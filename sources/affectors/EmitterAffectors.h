@@ -9,9 +9,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/live_ref.h"
 #include "game/GameSprite/GameSpriteAffector.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
-#include "game/GameSprite/LiveRef.h"
 #include "sources/affectors/affector_buffer.h"
 
 class GameLuaObject;

@@ -9,8 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/live_ref.h"
 #include "game/GameSprite/GameSpriteAffector.h"
-#include "game/GameSprite/LiveRef.h"
 #include "graphics/2d/Sprite.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/gameplay/map/GameLuaObject.h"

@@ -10,8 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/live_ref.h"
 #include "game/GameSprite/GameSpriteAffector.h"
-#include "game/GameSprite/LiveRef.h"
 #include "sources/affectors/affector_buffer.h"
 
 class AnimSprite;

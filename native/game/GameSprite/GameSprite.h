@@ -11,7 +11,7 @@
 #include "core/Vary.h"
 #include "core/containers/FlagSet.h"
 #include "core/live_object.h"
-#include "game/GameSprite/LiveRef.h"
+#include "core/live_ref.h"
 
 class Sprite;
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/GameSprite/LiveRef.h"
+#include "core/live_ref.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_projection.h"

@@ -138,7 +138,7 @@ void MultiRocketBullet::unitSplash(glm::vec2 center, const UnitUpdateLogic* main
     const float factor = mOwner->drawCriticalFactor();
     const int32_t targetType = mOwner->getTarget().getTargetType();
     // The victims first: a script answering a hit may remove units from the registry.
-    std::vector<LiveLink<UnitUpdateLogic>> victims;
+    std::vector<LiveRef<UnitUpdateLogic>> victims;
     for (int32_t i = 0; i < UnitUpdateLogic::getUnitCount(); ++i) {
         UnitUpdateLogic* u = UnitUpdateLogic::getUnit(i);
         if (u && u != main && Target::isValidUnit(*u, center, mOwner->getSplashRange(), 0.f, targetType))
@@ -166,7 +166,7 @@ void MultiRocketBullet::unitSplash(glm::vec2 center, const UnitUpdateLogic* main
 void MultiRocketBullet::buildingSplash(glm::vec2 center, const BuildingUpdateLogic* main) {
     if (mOwner->isIdleState()) return;
     const int32_t kind = mOwner->getTarget().getKind();
-    std::vector<LiveLink<BuildingUpdateLogic>> victims;
+    std::vector<LiveRef<BuildingUpdateLogic>> victims;
     for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
         BuildingUpdateLogic* b = BuildingUpdateLogic::getBuilding(i);
         if (b && b != main && Target::isValidBuilding(*b, center, mOwner->getSplashRange(), 0.f, kind))

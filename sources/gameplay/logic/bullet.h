@@ -48,8 +48,8 @@ protected:
 
     float mTimeToHit;
     float mDamage;
-    LiveLink<UnitUpdateLogic> mUnit;
-    LiveLink<BuildingUpdateLogic> mBuilding;
+    LiveRef<UnitUpdateLogic> mUnit;
+    LiveRef<BuildingUpdateLogic> mBuilding;
     TowerLogicBase* mTower;
     glm::vec2 mLastUnitPoint{0.f, 0.f};
 };
@@ -88,7 +88,7 @@ public:
 
 private:
     TeslaUpdateLogic* mOwner;
-    LiveLink<UnitUpdateLogic> mSourceUnit;
+    LiveRef<UnitUpdateLogic> mSourceUnit;
 };
 
 }  // namespace towers_logic

@@ -131,12 +131,12 @@ void TechUpdateLogicForDefensers::addTarget(int32_t scriptRef) {
     for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
         BuildingUpdateLogic* logic = BuildingUpdateLogic::getBuilding(i);
         if (!logic || logic->getScriptRef() != scriptRef) continue;
-        if (canAffect(*logic)) mTargets.push_back({Checked<BuildingUpdateLogic>(logic), {}, scriptRef});
+        if (canAffect(*logic)) mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
         return;
     }
     forEachHero([&](HeroUpdateLogic& hero) {
         if (hero.isEnemy() || hero.getScriptRef() != scriptRef) return true;
-        mTargets.push_back({{}, Checked<HeroUpdateLogic>(&hero), scriptRef});
+        mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
         return false;
     });
 }
@@ -383,7 +383,7 @@ void DurtyBombUpdateLogic::refreshHeroes() {
         const auto tracked = std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), ref);
         if (inside && tracked == mTrackedHeroes.end()) {
             mTrackedHeroes.push_back(ref);
-            mTargets.push_back({{}, Checked<HeroUpdateLogic>(&hero), ref});
+            mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
         } else if (!inside && tracked != mTrackedHeroes.end()) {
             mTrackedHeroes.erase(tracked);
             std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; });

@@ -21,8 +21,8 @@ public:
     // A building logic or a hero, held by a checked reference: one its script destroyed
     // reads as gone.
     struct Target {
-        Checked<BuildingUpdateLogic> building;
-        Checked<HeroUpdateLogic> hero;
+        LiveRef<BuildingUpdateLogic> building;
+        LiveRef<HeroUpdateLogic> hero;
         int32_t scriptRef = -1;
     };
 

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/live_object.h"
+#include "core/live_ref.h"
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
@@ -49,24 +50,6 @@ constexpr int32_t kNumBuildingRates = 57;
 constexpr int32_t kHeroRatesBase = 57;
 constexpr int32_t kNumDamageRates = 60;
 
-// A pointer to a live object checked on every read: null once the object is gone.
-template <class T>
-class Checked {
-public:
-    Checked() = default;
-    explicit Checked(T* object) { reset(object); }
-    void reset(T* object) {
-        mObject = object;
-        mSlot = object ? object->liveSlot() : live_object::kNoSlot;
-        mGeneration = object ? object->liveGeneration() : 0;
-    }
-    T* get() const { return mObject && live_object::isLive(mSlot, mGeneration) ? mObject : nullptr; }
-
-private:
-    T* mObject = nullptr;
-    uint32_t mSlot = live_object::kNoSlot;
-    uint32_t mGeneration = 0;
-};
 
 // What a technology asks of the game around the battle. Every hook is optional; a missing
 // one answers from the current star base where it can, else with the stated default.
@@ -158,13 +141,13 @@ protected:
     float distanceSquaredTo(glm::vec2 p) const;
 
     int32_t mUID;
-    Checked<GamePosition> mPosition;
+    LiveRef<GamePosition> mPosition;
     float mRange = 0.f;
     float mLiveTime = 0.f;
     float mFullLiveTime = 0.f;
     float mEffectValue = 0.f;
     int32_t mLevel = -1;
-    Checked<const gameAPI::Module> mModule;
+    LiveRef<const gameAPI::Module> mModule;
     float mLingerTime = -1.f;
 };
 

@@ -415,7 +415,7 @@ void TowerLogicBase::onBuildingSet() {
     if (!building || !building->getStarBase()) return;
     for (gameAPI::Artifact* a :
          building->getStarBase()->getArtifactList().getArtifactsForOwnerType(building->getBuildingType()))
-        if (a) mArtifacts[a->getType()] = LiveLink<gameAPI::Artifact>(a);
+        if (a) mArtifacts[a->getType()] = LiveRef<gameAPI::Artifact>(a);
     if (gameAPI::Artifact* a = findArtifact(gameAPI::Artifact::tTowersDurability))
         mDurabilityDuration = static_cast<float>(a->getTowerLevelParam("duration"));
     const gameAPI::Artifact* quantum = findArtifact(gameAPI::Artifact::tTowersQuantum);

@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/live_object.h"
+#include "core/live_ref.h"
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
@@ -35,26 +36,6 @@ namespace towers_logic {
 class LogicalBullet;
 class TowerLogicBase;
 
-// A pointer checked on every read: null once the object is gone.
-template <class T>
-class LiveLink {
-public:
-    LiveLink() = default;
-    explicit LiveLink(T* object) { reset(object); }
-    void reset(T* object) {
-        mObject = object;
-        mSlot = object ? object->liveSlot() : live_object::kNoSlot;
-        mGeneration = object ? object->liveGeneration() : 0;
-    }
-    T* get() const { return mObject && live_object::isLive(mSlot, mGeneration) ? mObject : nullptr; }
-    // An object was given (live or not).
-    bool isSet() const { return mObject != nullptr; }
-
-private:
-    T* mObject = nullptr;
-    uint32_t mSlot = live_object::kNoSlot;
-    uint32_t mGeneration = 0;
-};
 
 // What a tower asks of the attack around the battle. Every hook is optional.
 struct Environment {
@@ -133,9 +114,9 @@ public:
 
 private:
     int32_t mKind = kUnit;
-    LiveLink<UnitUpdateLogic> mUnit;
+    LiveRef<UnitUpdateLogic> mUnit;
     int32_t mTargetType = 2;  // ttAll
-    LiveLink<BuildingUpdateLogic> mBuilding;
+    LiveRef<BuildingUpdateLogic> mBuilding;
 };
 
 class TowerLogicBase : public BuildingUpdateLogic {
@@ -294,7 +275,7 @@ private:
     float mDPS = 0.f;
     int32_t mVisualLevel = 1;
     battle::ViewSound* mAttackSoundInstance = nullptr;
-    LiveLink<gameAPI::Building> mBaseTower;
+    LiveRef<gameAPI::Building> mBaseTower;
     Target mTarget;
     int32_t mFavoriteUnit = kNoFavoriteUnit;
     float mFavoriteDamageCoef = 1.f;
@@ -308,7 +289,7 @@ private:
     bool mQuantumEnabled = false;
     float mRampageCoef = 1.f;
     // Artifact type -> artifact, held by checked reference (a list reload deletes them).
-    std::map<int32_t, LiveLink<gameAPI::Artifact>> mArtifacts;
+    std::map<int32_t, LiveRef<gameAPI::Artifact>> mArtifacts;
     float mDurabilityDuration = 0.f;
     bool mAttackUnitShieldDeactivated = false;
     int32_t mTargetsHit = 0;

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/live_object.h"
+#include "core/live_ref.h"
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/map/pathfinder.h"
 
@@ -143,19 +144,7 @@ private:
 };
 
 // A path held past the call that gave it: null once the script destroyed it.
-class PathRef {
-public:
-    PathRef() = default;
-    explicit PathRef(Path* path)
-        : mPath(path), mSlot(path ? path->liveSlot() : live_object::kNoSlot),
-          mGeneration(path ? path->liveGeneration() : 0) {}
-    Path* get() const { return live_object::isLive(mSlot, mGeneration) ? mPath : nullptr; }
-
-private:
-    Path* mPath = nullptr;
-    uint32_t mSlot = live_object::kNoSlot;
-    uint32_t mGeneration = 0;
-};
+using PathRef = LiveRef<Path>;
 
 namespace path {
 

@@ -223,17 +223,6 @@ struct Search {
 
 }  // namespace
 
-MapObjectRef::MapObjectRef(GameLuaObject* object) : mObject(object) {
-    if (object) {
-        mSlot = object->liveSlot();
-        mGeneration = object->liveGeneration();
-    }
-}
-
-GameLuaObject* MapObjectRef::get() const {
-    return mObject && live_object::isLive(mSlot, mGeneration) ? mObject : nullptr;
-}
-
 bool PathPoints::refuseFull() {
     QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd() && where >= begin() && where <= end()");
     return false;

@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "core/live_ref.h"
 #include "sources/gameplay/map/map_grid.h"
 
 class GameLuaObject;
@@ -41,17 +42,7 @@ constexpr int32_t kMaxPathPoints = kGridCells;
 constexpr int32_t kDefaultCellBudgetPerStep = 60000;
 
 // A map object held past the call that gave it: null once the object is gone.
-class MapObjectRef {
-public:
-    MapObjectRef() = default;
-    explicit MapObjectRef(GameLuaObject* object);
-    GameLuaObject* get() const;
-
-private:
-    GameLuaObject* mObject = nullptr;
-    uint32_t mSlot = 0xFFFFFFFFu;
-    uint32_t mGeneration = 0;
-};
+using MapObjectRef = LiveRef<GameLuaObject>;
 
 // Points of a path in cells, from its start; room for kMaxPathPoints, kept by the caller.
 class PathPoints {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/live_object.h"
+#include "core/live_ref.h"
 #include "core/quv_log.h"
 #include "graphics/2d/Sprite.h"
 #include "graphics/Material.h"
@@ -25,25 +26,12 @@ namespace {
 
 using gameAPI::WallsHelper;
 
-// An object held by (slot, generation): null once it is gone.
-template <class T>
-class Checked {
-public:
-    Checked() = default;
-    explicit Checked(T* object) : mObject(object), mSlot(object->liveSlot()), mGeneration(object->liveGeneration()) {}
-    T* get() const { return live_object::isLive(mSlot, mGeneration) ? mObject : nullptr; }
-
-private:
-    T* mObject = nullptr;
-    uint32_t mSlot = live_object::kNoSlot;
-    uint32_t mGeneration = 0;
-};
 
 class ScriptWalls final : public WallsHelper::Map {
 public:
     // The model's handle of a new wall.
     int32_t addWall(GamePosition* position, Sprite* sprite) {
-        mWalls.push_back({Checked<GamePosition>(position), Checked<Sprite>(sprite)});
+        mWalls.push_back({LiveRef<GamePosition>(position), LiveRef<Sprite>(sprite)});
         return static_cast<int32_t>(mWalls.size()) - 1;
     }
     // After the model's clearAll, which deleted the markers.
@@ -97,8 +85,8 @@ public:
 
 private:
     struct Wall {
-        Checked<GamePosition> position;
-        Checked<Sprite> sprite;
+        LiveRef<GamePosition> position;
+        LiveRef<Sprite> sprite;
     };
 
     Sprite* markerAt(int32_t marker) const {
@@ -107,7 +95,7 @@ private:
     }
 
     std::vector<Wall> mWalls;
-    std::vector<Checked<Sprite>> mMarkers;
+    std::vector<LiveRef<Sprite>> mMarkers;
 };
 
 ScriptWalls& scriptWalls() {

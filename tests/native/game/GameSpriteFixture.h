@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Vary.h"
+#include "core/live_ref.h"
 #include "game/GameSprite/GameSprite.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
-#include "game/GameSprite/LiveRef.h"
 #include "game/GameSprite/effect_random.h"
 #include "graphics/2d/AnimSprite.h"
 #include "tests/native/graphics/2d/SpriteFixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/live_ref.h"
 #include "game/GameSprite/GameSpriteAffector.h"
-#include "game/GameSprite/LiveRef.h"
 #include "tests/native/game/GameSpriteFixture.h"
 
 using namespace test;
