@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/quv_log.h"
+#include "sources/gameplay/logic/battle_parts.h"
 
 namespace battle {
 namespace {
@@ -41,6 +42,8 @@ Battle::~Battle() { end(); }
 
 void Battle::begin(uint64_t seed) {
     if (gCurrent && gCurrent != this) gCurrent->end();
+    // Every kind's part is in place before the first step, in the same order in every process.
+    battle_logic::addBattleParts();
     if (!mRunning) {
         mPreviousSeeds = game_random::setSeedSource(&mSeeds);
         mPreviousClock = game_random::setClockSource(this);

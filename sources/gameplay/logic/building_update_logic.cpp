@@ -26,14 +26,9 @@ bool isAttackInBattle() {
     return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
 }
 
-void registerBattlePart() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    battle::addPart({"buildings", nullptr, &BuildingUpdateLogic::hashRegistry});
-}
-
 }  // namespace
+
+void BuildingUpdateLogic::addBattlePart() { battle::addPart({"buildings", nullptr, &BuildingUpdateLogic::hashRegistry}); }
 
 namespace building_log {
 void setRecorder(const Recorder& recorder) { gRecorder = recorder; }
@@ -43,7 +38,6 @@ BuildingUpdateLogic::BuildingUpdateLogic(GamePosition* position)
     : mPosition(position),
       mPositionSlot(position ? position->liveSlot() : live_object::kNoSlot),
       mPositionGeneration(position ? position->liveGeneration() : 0) {
-    registerBattlePart();
     if (msCount >= kMaxBuildings) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
         return;

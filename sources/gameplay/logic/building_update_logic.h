@@ -90,6 +90,8 @@ public:
     // The registry's part of the step hash (its order, by building uid); joins the battle's
     // parts at the first building logic.
     static void hashRegistry(battle::StepHash& h);
+    // The registry's part of the battle's step hash.
+    static void addBattlePart();
 
 private:
     gameAPI::Building* mBuilding = nullptr;

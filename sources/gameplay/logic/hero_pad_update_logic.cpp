@@ -53,13 +53,6 @@ void hashSpawner(battle::StepHash& h) {
     h.add(gSpawner.timer);
 }
 
-void registerBattlePart() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    battle::addPart({"hero_spawner", &resetForBattle, &hashSpawner});
-}
-
 void spawnStep(float dt) {
     gameAPI::StarBase* base = gSpawner.getBase();
     if (!base || base->getAttackInfoPtr()->getStatus() != gameAPI::AttackInfo::sBattle) return;
@@ -85,7 +78,6 @@ void spawnHandler(float dt) { HeroSpawnUpdateLogic::update(dt); }
 }  // namespace
 
 HeropadUpdateLogic::HeropadUpdateLogic(GamePosition* position) : BuildingUpdateLogic(position) {
-    registerBattlePart();
     gHeroPads.push_back(this);
 }
 
@@ -117,8 +109,9 @@ HeropadUpdateLogic* HeropadUpdateLogic::getHeroPad(int32_t index) {
 
 namespace HeroSpawnUpdateLogic {
 
+void addBattlePart() { battle::addPart({"hero_spawner", &resetForBattle, &hashSpawner}); }
+
 void init() {
-    registerBattlePart();
     shutdown();
     gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!base) return;

@@ -40,6 +40,8 @@ void init();
 void shutdown();
 // Whether init installed the handlers (an attack).
 bool isInstalled();
+// The spawner's counters: reset when a battle begins, part of its step hash.
+void addBattlePart();
 // One pass of the spawner with the frame's dt. In a battle the battle clock's steps since
 // the last pass are run instead, each of battle::kStep.
 void update(float dt);

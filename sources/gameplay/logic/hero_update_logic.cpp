@@ -31,15 +31,9 @@ void hashHeroes(battle::StepHash& h) {
 
 }  // namespace
 
-void HeroUpdateLogic::addBattlePart() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    battle::addPart({"heroes", &resetHeroes, &hashHeroes});
-}
+void HeroUpdateLogic::addBattlePart() { battle::addPart({"heroes", &resetHeroes, &hashHeroes}); }
 
 HeroUpdateLogic::HeroUpdateLogic(GamePosition* position, Path* path) : UnitUpdateLogic(position, path, true) {
-    addBattlePart();
     const int32_t status = attackStatus();
     mOutsideBattle = !(status == gameAPI::AttackInfo::sBattle || status == gameAPI::AttackInfo::sFinishing ||
                        status == gameAPI::AttackInfo::sFinished);

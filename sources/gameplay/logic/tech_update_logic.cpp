@@ -36,9 +36,6 @@ void hashBattleState(battle::StepHash& h) {
     detail::hashDefenderState(h);
 }
 
-// Joins the battle's parts as soon as a technology can exist, before any battle begins.
-const bool gPartRegistered = (registerBattlePart(), true);
-
 }  // namespace
 
 void setEnvironment(const Environment& environment) { gEnvironment = environment; }
@@ -60,7 +57,6 @@ const Environment& environment() { return gEnvironment; }
 void registerBattlePart() { battle::addPart({"technologies", &resetBattleState, &hashBattleState}); }
 
 TechUpdateLogic::TechUpdateLogic(GamePosition* position) : mUID(gNextTechUid++), mPosition(position) {
-    (void)gPartRegistered;
     // A full registry leaves the logic out: it still works, hasAliveTech does not see it.
     if (gTechCount < kMaxTechs) gTechs[gTechCount++] = this;
     else QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");

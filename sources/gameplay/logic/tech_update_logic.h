@@ -81,7 +81,7 @@ bool isDefenseMode();
 enum DefenseTechType : int32_t { dttRepair = 0, dttAirStrike = 1, dttDurtyBomb = 2 };
 
 // The technologies' battle state: the uid counter, the heal clock and the rest reset at
-// every battle start. Registered once, before the first battle; safe to call again.
+// every battle start.
 void registerBattlePart();
 
 class TechUpdateLogic : public UpdateLogic {

@@ -41,13 +41,6 @@ void hashTowers(battle::StepHash& h) {
     for (int32_t i = 0; i < gTowersCount; ++i) h.add(gTowers[i]->getBaseTowerUID());
 }
 
-void registerBattlePart() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    battle::addPart({"towers", &resetTowers, &hashTowers});
-}
-
 // rand() / 32767 of the running battle; towers made outside one (a base on show) face 0.
 float drawUnit() { return battle::current() ? static_cast<float>(battle::rand()) / 32767.f : 0.f; }
 
@@ -78,6 +71,8 @@ void recordTarget(const TowerLogicBase& tower, int32_t uid, bool isUnit) {
 }
 
 }  // namespace
+
+void addBattlePart() { battle::addPart({"towers", &resetTowers, &hashTowers}); }
 
 void setEnvironment(const Environment& environment) { gEnvironment = environment; }
 const Environment& environment() { return gEnvironment; }
@@ -200,7 +195,8 @@ void Target::update(TowerLogicBase& tower, glm::vec2 point, float range, float d
         float bestD2 = 0.f;
         for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
             BuildingUpdateLogic* b = BuildingUpdateLogic::getBuilding(i);
-            if (!b || !b->getBuildingApi() || isWall(*b->getBuildingApi())) continue;
+            // A hacked tower never fires at itself.
+            if (!b || b == &tower || !b->getBuildingApi() || isWall(*b->getBuildingApi())) continue;
             if (!isValidBuilding(*b, point, range, deadZone, mKind)) continue;
             const float d2 = distance2(pointOf(b->getPosition()), point);
             if (!best || d2 < bestD2) {
@@ -276,7 +272,6 @@ void Target::hash(battle::StepHash& h) const {
 // ---- TowerLogicBase ----
 
 TowerLogicBase::TowerLogicBase(GamePosition* position) : BuildingUpdateLogic(position) {
-    registerBattlePart();
     registerTower();
     mRotation = wrapToRange(drawUnit() * kTwoPi, kTwoPi);
 }
@@ -520,6 +515,11 @@ float TowerLogicBase::getTargetsAvg() const {
 }
 
 void TowerLogicBase::startHacking(float time, float damageCoef) {
+    // Only a hacking that runs out turns the tower back on the attackers.
+    if (!(time > 0.f) || !std::isfinite(time)) {
+        QUV_LOG_WARNING("A hacking of %g s is no hacking: the tower keeps its targets\n", double(time));
+        return;
+    }
     mHackTime = time;
     mHackDamageCoef = damageCoef;
     clearTarget();

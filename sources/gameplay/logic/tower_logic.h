@@ -59,6 +59,8 @@ struct Environment {
     void (*analyticsReceiveDamage)(float damage, int32_t protoBuildingType) = nullptr;
 };
 void setEnvironment(const Environment& environment);
+// The tower registry's part of the battle: emptied when a battle begins, hashed each step.
+void addBattlePart();
 const Environment& environment();
 bool isReplayPlaying();
 // The attack session is in its battle.

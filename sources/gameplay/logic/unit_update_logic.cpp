@@ -25,7 +25,6 @@ constexpr int32_t kUnitTypeRoboMine = 4;
 
 // Uids of units registered outside a battle.
 uint32_t gUnitCounter = battle::kFirstUid;
-bool gPartAdded = false;
 UnitUpdateLogic::EnemyDamageHook gEnemyDamageHook = nullptr;
 
 int32_t gTowerShieldAttackType = 0;
@@ -41,7 +40,6 @@ UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool regist
     mVisitedPoints.reserve(kMaxVisitedPoints);
     mIsReplay = gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeReplay;
     if (!registerUnit) return;
-    addBattlePart();
     battle::Battle* running = battle::current();
     const uint32_t next = running ? running->peekUid() : gUnitCounter;
     if (next > uint32_t(kMaxUid)) {
@@ -71,8 +69,6 @@ UnitUpdateLogic* UnitUpdateLogic::getUnit(int32_t index) {
 int32_t UnitUpdateLogic::getUnitCount() { return int32_t(msUnits.size()); }
 
 void UnitUpdateLogic::addBattlePart() {
-    if (gPartAdded) return;
-    gPartAdded = true;
     battle::addPart({"units",
                      [] { msUnits.clear(); },
                      [](battle::StepHash& h) {

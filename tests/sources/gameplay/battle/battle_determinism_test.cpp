@@ -342,17 +342,8 @@ protected:
         return out + "</dict></plist>";
     }
 
-    // A battle's parts join its hash when their first logic is made. They are made here in
-    // one order, so that every process hashes the same parts in the same order from its
-    // first battle on.
+    // The twins' state joins every step's hash beside the logics' parts.
     static void joinBattleParts() {
-        UnitUpdateLogic::addBattlePart();
-        HeroUpdateLogic::addBattlePart();
-        { BuildingUpdateLogic building(nullptr); }
-        {
-            Twins quiet;  // the tower's farewell calls reach no script
-            towers_logic::GatlingUpdateLogic tower(nullptr);
-        }
         static const bool twins = (battle::addPart({"determinism twins", nullptr, &Twins::hashPart}), true);
         (void)twins;
     }

@@ -3,6 +3,7 @@
 // quantum cancel) and a hacked tower's choice among the defending buildings.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,22 @@ TEST_F(TowerStarBaseTest, AHackedTowerFiresAtTheNearestDefendingBuildingThenRetu
     EXPECT_EQ(mScripts.count(kTowerRef, "removeHacking"), 1);
     EXPECT_EQ(tower->getTarget().getKind(), Target::kUnit);
     steps(*tower, 20);
+    EXPECT_FALSE(mScripts.damageTo(refOf(unit)).empty());
+}
+
+// A hacking of no time (a technology document without a duration) is refused: the tower
+// would otherwise never turn back, and its own building would be the nearest target.
+TEST_F(TowerStarBaseTest, AHackingOfNoTimeLeavesTheTowerOnTheAttackers) {
+    loadWithArtifacts({});
+    GatlingUpdateLogic* tower = boundGatling();
+    UnitUpdateLogic* unit = addUnit({12.f, 10.f});
+    for (float time : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN()}) {
+        tower->startHacking(time, 2.f);
+        EXPECT_FALSE(tower->isHacking()) << time;
+        EXPECT_EQ(tower->getTarget().getKind(), Target::kUnit) << time;
+    }
+    steps(*tower, 2);
+    EXPECT_TRUE(mScripts.damageTo(kTowerRef).empty());
     EXPECT_FALSE(mScripts.damageTo(refOf(unit)).empty());
 }
 
