@@ -91,11 +91,15 @@ bool HeroUpdateLogic::update(float dt) {
         return true;
     }
     const bool running = state == stateAlive || state == stateDurability;
+    // A script call may remove the hero: nothing of it is touched after that.
+    const uint32_t slot = liveSlot(), generation = liveGeneration();
+    const auto gone = [&] { return !live_object::isLive(slot, generation); };
     if (!isReplay() && running) {
         if (getEmpTime() > 0.f) {
             setEmpTime(getEmpTime() - dt);
             if (getEmpTime() <= 0.f) {
                 callScript("removeEmpBlock");
+                if (gone()) return true;
                 setEmpTime(0.f);
             }
             if (getState() != stateDead) updateSprites(dt);
@@ -107,10 +111,12 @@ bool HeroUpdateLogic::update(float dt) {
                 setHackTime(0.f);
                 setHackingPerformance(1.f);
                 callScript("removeHacking");
+                if (gone()) return true;
             }
         }
     }
-    UnitUpdateLogic::update(dt);
+    if (!UnitUpdateLogic::update(dt)) return false;
+    if (gone()) return true;
     const int32_t now = getState();
     if (!isReplay() && (now == stateAlive || now == stateDurability) && !(getEmpTime() > 0.f)) {
         // An ability's script call may end the attack: the abilities go after the pass.

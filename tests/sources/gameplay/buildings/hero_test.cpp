@@ -238,6 +238,26 @@ TEST_F(HeroTest, HackingWeakensTheShieldAndEndsOnTimeOrRising) {
     EXPECT_EQ(h->getHackingPerformance(), 1.f);
 }
 
+// A script that removes its hero when told the hacking ended: the step ends there. And a
+// hero whose life time runs out leaves the battle like any unit.
+TEST_F(HeroTest, AHeroRemovedByItsScriptOrOutOfLifeTimeEndsItsStep) {
+    loadBattle();
+    HeroUpdateLogic* h = hero(1);
+    h->setHackTime(kStep);
+    scripts->answer(1, "removeHacking", [&](const std::vector<gameplay::ScriptArg>&) {
+        logics.clear();
+        return gameplay::ScriptResult{};
+    });
+    EXPECT_TRUE(h->update(kStep));
+    EXPECT_TRUE(logics.empty());
+
+    HeroUpdateLogic* mortal = hero(2);
+    mortal->setLifeTime(2.5f * kStep);
+    EXPECT_TRUE(mortal->update(kStep));
+    EXPECT_TRUE(mortal->update(kStep));
+    EXPECT_FALSE(mortal->update(kStep));
+}
+
 TEST_F(HeroTest, AShieldOverTheHeldArmourTakesASecondReference) {
     loadBattle();
     HeroUpdateLogic* h = hero(1);
