@@ -23,6 +23,7 @@ if [ -n "$program" ]; then
 fi
 
 rm -rf "$out"
+mkdir -p "$(dirname "$out")"
 cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=OFF \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=OFF -DKORVESSA_BENCH=OFF >"$out.log" 2>&1 ||
