@@ -17,9 +17,29 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/path.h"
 
-#define QUV_DEFINE_LOGIC_CLASS(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
-QUV_UPDATE_LOGIC_CLASSES(QUV_DEFINE_LOGIC_CLASS)
-#undef QUV_DEFINE_LOGIC_CLASS
+// Each line leaves when the class's own binding file defines it.
+QUV_LUA_CLASS(DronUpdateLogic, "DronUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(UnitUpdateLogic, "UnitUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(HeroUpdateLogic, "HeroUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(BuildingUpdateLogic, "BuildingUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(HeropadUpdateLogic, "HeropadUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(TimedEventsUpdater, "TimedEventsUpdater", void, nullptr)
+QUV_LUA_CLASS(towers_logic::GatlingUpdateLogic, "GatlingUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(towers_logic::PlasmaUpdateLogic, "PlasmaUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(towers_logic::TeslaUpdateLogic, "TeslaUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(towers_logic::RocketLauncherUpdateLogic, "RocketLauncherUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(towers_logic::MultiRocketUpdateLogic, "MultiRocketUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(towers_logic::AntiAirUpdateLogic, "AntiAirUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::KineticArmorUpdateLogic, "KineticArmorUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::AirStrikeUpdateLogic, "AirStrikeUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::EarthquakeUpdateLogic, "EarthquakeUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::FuryUpdateLogic, "FuryUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::EmpStrikeUpdateLogic, "EmpStrikeUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::NanoHealUpdateLogic, "NanoHealUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::TeleportUpdateLogic, "TeleportUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::EnergyShieldUpdateLogic, "EnergyShieldUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::DurtyBombUpdateLogic, "DurtyBombUpdateLogic", void, nullptr)
+QUV_LUA_CLASS(techs_logic::HackingUpdateLogic, "HackingUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(Path, "Path", void, nullptr)
 
 namespace {
