@@ -16,6 +16,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/battle_exports.h"
+#include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/view/sprite_view.h"
 
@@ -222,6 +223,11 @@ void registerGameplayExports() {
     lua::addClass<GameLuaObject>();
     lua::addClass<GamePosition>();
     logic_exports::addClasses();
+    registerUnitExports();
+    registerBuildingExports();
+    registerTowerExports();
+    registerTechExports();
+    registerPathExports();
     lua::addFunction<"createGameObject", &createGameObject>();
     gameplay::setScriptNumberCall(&callNumber);
     gameplay::ScriptHooks hooks;

@@ -1,0 +1,3 @@
+#include "sources/gameplay/script/class_exports.h"
+
+void registerTowerExports() {}
