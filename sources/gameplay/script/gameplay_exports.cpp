@@ -115,12 +115,14 @@ void releaseRef(int32_t scriptRef) { luaQuv::releaseRef(gLuaState, static_cast<L
 
 // ---- GameLuaObject ----
 
+// Event ids are 8 bits: a larger number names the event of its low byte. The newest
+// listener of an event hears it first.
 void regEvent(GameLuaObject& o, int id) {
-    if (id >= 0 && id < 256) EventManager::instance()->registerListener(static_cast<uint8_t>(id), &o);
+    EventManager::instance()->registerListener(static_cast<uint8_t>(id), &o, false);
 }
 
 void unregEvent(GameLuaObject& o, int id) {
-    if (id >= 0 && id < 256) EventManager::instance()->unregisterListener(static_cast<uint8_t>(id), &o);
+    EventManager::instance()->unregisterListener(static_cast<uint8_t>(id), &o);
 }
 
 int getLuaObj(lua_State* L) {
@@ -138,7 +140,12 @@ void removeSelf(GameLuaObject& o) {
     delete &o;
 }
 
-GamePosition* getGamePosition(GameLuaObject& o) { return &o.getGamePosition(); }
+// Nil on the class table.
+int getGamePosition(lua_State* L) {
+    GameLuaObject* o = lua::checkSelf<GameLuaObject>(L);
+    lua::pushObject(L, o ? &o->getGamePosition() : nullptr);
+    return 1;
+}
 
 // Forwarded unchanged to the script object's own methods of the same names.
 void forwardSetSize(GameLuaObject& o, int size) {
@@ -162,7 +169,7 @@ void describeGameLuaObject(LuaMethodTable& t) {
     t.add("unregEvent", lua::method<O, &unregEvent>);
     t.add("getLuaObj", &getLuaObj);
     t.add("removeSelf", lua::method<O, &removeSelf>);
-    t.add("getGamePosition", lua::method<O, &getGamePosition>);
+    t.add("getGamePosition", &getGamePosition);
     t.add("setSize", lua::method<O, &forwardSetSize>);
     t.add("setPosFromCenter", lua::method<O, &forwardSetPosFromCenter>);
     t.add("setPosition", lua::method<O, &forwardSetPosition>);

@@ -18,9 +18,6 @@
 #include "sources/gameplay/map/path.h"
 
 // Each line leaves when the class's own binding file defines it.
-QUV_LUA_CLASS(DronUpdateLogic, "DronUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(UnitUpdateLogic, "UnitUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(HeroUpdateLogic, "HeroUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(BuildingUpdateLogic, "BuildingUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(HeropadUpdateLogic, "HeropadUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(TimedEventsUpdater, "TimedEventsUpdater", void, nullptr)

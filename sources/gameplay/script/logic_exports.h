@@ -2,7 +2,9 @@
 // Script side of the map objects' update logics: GameLuaObject's logic factories, and the
 // logics' script classes (and "Path") as far as a factory needs to hand them out.
 
+#include "lua/luaQuvConvert.h"
 #include "lua/luaQuvRegistrator.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
 
 class BuildingUpdateLogic;
 class DronUpdateLogic;
@@ -10,7 +12,6 @@ class HeroUpdateLogic;
 class HeropadUpdateLogic;
 class Path;
 class TimedEventsUpdater;
-class UnitUpdateLogic;
 
 namespace towers_logic {
 class AntiAirUpdateLogic;
@@ -64,6 +65,11 @@ class TeleportUpdateLogic;
 QUV_UPDATE_LOGIC_CLASSES(QUV_DECLARE_LOGIC_CLASS)
 #undef QUV_DECLARE_LOGIC_CLASS
 QUV_LUA_DECLARE_CLASS(Path);
+
+// Enumeration arguments every logic binding shares: a unit's state and what a unit or a
+// tower can attack (the "units" table's ttGround, ttAir, ttAll).
+QUV_LUA_ENUM(UnitUpdateLogic::State);
+QUV_LUA_ENUM(UnitUpdateLogic::TargetType);
 
 namespace logic_exports {
 
