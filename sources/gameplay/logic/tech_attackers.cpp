@@ -304,7 +304,7 @@ void NanoHealUpdateLogic::setLevel(int32_t level) {
     };
     mRange = param("radius", 0.f);
     const float healTime = param("healTime", 3.1f);
-    mLiveTime = mFullLiveTime = healTime;
+    setLiveTime(healTime);
     mRepairPercentPerSecond = healTime > 0.f ? param("healPercent", 0.f) / healTime : 10.f;
 }
 
@@ -373,9 +373,8 @@ void NanoHealUpdateLogic::repair(float dt) {
 }
 
 void NanoHealUpdateLogic::end() {
-    // The life cycle's end hands the heal ticks on; a forced end keeps them (the live
-    // time runs on).
-    if (mLiveTime < 0.f) leaveHealers();
+    // Every end hands the heal ticks on: an ended nano heal steps no more.
+    leaveHealers();
     removeBuffs(BuffType::healthRecover);
 }
 

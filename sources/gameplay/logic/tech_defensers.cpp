@@ -127,16 +127,24 @@ void TechUpdateLogicForDefensers::hash(battle::StepHash& h) const {
 
 bool TechUpdateLogicForDefensers::canAffect(BuildingUpdateLogic& logic) { return !logic.isStateDestroyed(); }
 
+bool TechUpdateLogicForDefensers::hasTarget(const UpdateLogic* logic) const {
+    return std::any_of(mTargets.begin(), mTargets.end(), [logic](const Target& t) {
+        return t.building.get() == logic || t.hero.get() == logic;
+    });
+}
+
 void TechUpdateLogicForDefensers::addTarget(int32_t scriptRef) {
+    // A target listed twice would be struck twice by one strike.
     for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
         BuildingUpdateLogic* logic = BuildingUpdateLogic::getBuilding(i);
         if (!logic || logic->getScriptRef() != scriptRef) continue;
-        if (canAffect(*logic)) mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
+        if (!hasTarget(logic) && canAffect(*logic))
+            mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
         return;
     }
     forEachHero([&](HeroUpdateLogic& hero) {
         if (hero.isEnemy() || hero.getScriptRef() != scriptRef) return true;
-        mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
+        if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
         return false;
     });
 }
@@ -383,7 +391,7 @@ void DurtyBombUpdateLogic::refreshHeroes() {
         const auto tracked = std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), ref);
         if (inside && tracked == mTrackedHeroes.end()) {
             mTrackedHeroes.push_back(ref);
-            mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
+            if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
         } else if (!inside && tracked != mTrackedHeroes.end()) {
             mTrackedHeroes.erase(tracked);
             std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; });

@@ -30,7 +30,7 @@ public:
     void hash(battle::StepHash& h) const override;
 
     // Appends the building logic (when canAffect) or else the defending hero whose script
-    // reference is `scriptRef`; nothing when neither is found. Adding twice adds twice.
+    // reference is `scriptRef`; nothing when neither is found or it is listed already.
     virtual void addTarget(int32_t scriptRef);
     // Whether the technology may take this building logic as a target.
     virtual bool canAffect(BuildingUpdateLogic& logic);
@@ -40,6 +40,8 @@ public:
     const float* getDamageRates() const { return mRates; }
 
 protected:
+    // Whether `logic` (a building logic or a hero) is in the list.
+    bool hasTarget(const UpdateLogic* logic) const;
     // One target of a damage pass: a standing, appeared building or a defending hero gets
     // `amount` times its rate. False when the entry was skipped.
     bool hitTarget(const Target& target, float amount);

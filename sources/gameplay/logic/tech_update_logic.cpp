@@ -39,6 +39,7 @@ void hashBattleState(battle::StepHash& h) {
 }  // namespace
 
 void setEnvironment(const Environment& environment) { gEnvironment = environment; }
+const Environment& getEnvironment() { return gEnvironment; }
 
 bool isReplay() {
     if (gEnvironment.isReplay) return gEnvironment.isReplay();
@@ -74,9 +75,13 @@ TechUpdateLogic::~TechUpdateLogic() {
 bool TechUpdateLogic::update(float dt) {
     if (mLiveTime >= 0.f) {
         mLiveTime -= dt;
-        onUpdate(dt);
+        // A forced end is the end: no effect after it, and no second end.
+        if (!mEnded) onUpdate(dt);
         if (mLiveTime < 0.f) {
-            end();
+            if (!mEnded) {
+                mEnded = true;
+                end();
+            }
             mLingerTime = kLingerTime;
         }
         return true;
@@ -100,6 +105,7 @@ void TechUpdateLogic::hash(battle::StepHash& h) const {
     h.add(mEffectValue);
     h.add(mLevel);
     h.add(mLingerTime);
+    h.add(mEnded);
 }
 
 void TechUpdateLogic::setType(int32_t type) {
@@ -108,7 +114,7 @@ void TechUpdateLogic::setType(int32_t type) {
 
 void TechUpdateLogic::setState(float range, float liveTime, float value) {
     mRange = range;
-    mLiveTime = mFullLiveTime = liveTime;
+    setLiveTime(liveTime);
     mEffectValue = value;
 }
 
@@ -151,7 +157,7 @@ bool TechUpdateLogic::applyLevel(int32_t level) {
     mModule.reset(module);
 
     const float duration = gameAPI::techs::getDuration(type, level);
-    mLiveTime = mFullLiveTime = duration + moduleStat(gameAPI::Module::aDuration) * duration * 0.01f;
+    setLiveTime(duration + moduleStat(gameAPI::Module::aDuration) * duration * 0.01f);
     const float radius = gameAPI::techs::getRadius(type, level);
     mRange = radius + moduleStat(gameAPI::Module::aRange) * radius * 0.01f;
     return true;
@@ -171,6 +177,10 @@ void TechUpdateLogic::forceEnd() {
         // The log keeps the uid in 16 bits; battle uids start at 0 each battle.
         if (QUV_CHECK(mUID >= 0 && mUID <= 0xFFFF)) gEnvironment.recordForcedEnd(mUID);
     }
+    // An air strike that struck at its forced end does not strike again at its live
+    // time's end, nor at a second forced end.
+    if (mEnded) return;
+    mEnded = true;
     end();
 }
 

@@ -74,6 +74,7 @@ struct Environment {
     bool (*callGlobalProc)(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) = nullptr;
 };
 void setEnvironment(const Environment& environment);
+const Environment& getEnvironment();
 bool isReplay();
 bool isDefenseMode();
 
@@ -102,7 +103,9 @@ public:
     virtual bool onUpdate(float) { return true; }
     virtual void start() {}
     virtual void end() {}
-    // Records the forced end in the attack log, then end(); the live time runs on.
+    // Records the forced end in the attack log, then end() unless the technology has
+    // ended already; the live time runs on, but neither the per-step effect nor the end
+    // comes again until a new live time is set.
     virtual void forceEnd();
     virtual int32_t getTechType() const = 0;
 
@@ -115,10 +118,16 @@ public:
     void setRange(float range) { mRange = range; }
     float getLiveTime() const { return mLiveTime; }
     float getFullLiveTime() const { return mFullLiveTime; }
-    void setLiveTime(float seconds) { mLiveTime = mFullLiveTime = seconds; }
+    // A new live time starts a new life: its end comes again.
+    void setLiveTime(float seconds) {
+        mLiveTime = mFullLiveTime = seconds;
+        mEnded = false;
+    }
     float getEffectValue() const { return mEffectValue; }
     void setState(float range, float liveTime, float value);
     float getLingerTime() const { return mLingerTime; }
+    // The end has run (by the live time or forced) since the live time was last set.
+    bool hasEnded() const { return mEnded; }
     // The position's centre; (-1, -1) once the position is gone.
     glm::vec2 getCenterPosition() const;
     // Centres the position on the footprint whose corner is `cell`.
@@ -149,6 +158,7 @@ protected:
     int32_t mLevel = -1;
     LiveRef<const gameAPI::Module> mModule;
     float mLingerTime = -1.f;
+    bool mEnded = false;
 };
 
 // Fills `rates` for `techType` at `level` from its "rates" dictionary, scaled by the

@@ -1,3 +1,168 @@
-#include "sources/gameplay/script/class_exports.h"
+// Binding file of the technologies: the common base TechUpdateLogic (reached through its
+// class table for hasAliveTech) and the ten technology classes, each with a flat table of
+// its own (no script base), and the script side of the technologies' global calls.
 
-void registerTechExports() {}
+#include <cstdint>
+
+#include "lua/luaBind.h"
+#include "lua/luaQuvCall.h"
+#include "sources/gameplay/logic/tech_attackers.h"
+#include "sources/gameplay/logic/tech_defensers.h"
+#include "sources/gameplay/logic/tech_update_logic.h"
+#include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/script/class_exports.h"
+#include "sources/gameplay/script/logic_exports.h"
+
+// Technology types arrive as numbers of the "techs" table.
+QUV_LUA_ENUM(techs_logic::TechType);
+
+namespace {
+
+using techs_logic::TechUpdateLogic;
+
+// The three numbers are read from the last to the first.
+template <class T>
+int setState(lua_State* L) {
+    T* self = lua::checkSelf<T>(L);
+    const float strength = lua::opt<float>(L, 4);
+    const float liveTime = lua::opt<float>(L, 3);
+    const float range = lua::opt<float>(L, 2);
+    if (!self) return lua::detail::noSelf(L, lua::classInfo<T>());
+    self->setState(range, liveTime, strength);
+    return 0;
+}
+
+// Any script value: the target is the map object whose twin it is.
+template <class T>
+void addTarget(T& tech, LuaObjectRef target) {
+    tech.addTarget(static_cast<int32_t>(target));
+}
+
+// Radius first, then the point; needs no object, so the class table serves as self.
+int isCanPlaceTeleportHere(lua_State* L) {
+    (void)lua::checkSelf<techs_logic::TeleportUpdateLogic>(L);
+    const float radius = lua::opt<float>(L, 3);
+    const glm::vec2 cell = lua::opt<glm::vec2>(L, 2);
+    lua::push(L, techs_logic::TeleportUpdateLogic::isCanPlaceTeleportHere(cell, radius));
+    return 1;
+}
+
+void describeTechUpdateLogic(LuaMethodTable& t) {
+    using T = TechUpdateLogic;
+    t.add("setUID", lua::method<T, &T::setUID>);
+    t.add("setType", lua::method<T, &T::setType>);
+    t.add("setLevel", lua::method<T, &T::setLevel>);
+    t.add("start", lua::method<T, &T::start>);
+    t.add("end", lua::method<T, &T::end>);
+    t.add("setRange", lua::method<T, &T::setRange>);
+    t.add("setLiveTime", lua::method<T, &T::setLiveTime>);
+    t.add("getCenterPosition", lua::method<T, &T::getCenterPosition>);
+    t.add("getTechType", lua::method<T, &T::getTechType>);
+    t.add("setState", lua::Method{&setState<T>, 3});
+    t.add("hasAliveTech", lua::method<T, lua::as<bool(techs_logic::TechType), &T::hasAliveTech>>);
+}
+
+// The fifteen methods every technology class starts with.
+template <class C>
+void describeCommon(LuaMethodTable& t) {
+    using T = TechUpdateLogic;
+    t.add("setUID", lua::method<C, &T::setUID>);
+    t.add("setType", lua::method<C, &T::setType>);
+    t.add("setLevel", lua::method<C, &T::setLevel>);
+    t.add("getLevel", lua::method<C, &T::getLevel>);
+    t.add("start", lua::method<C, &T::start>);
+    t.add("end", lua::method<C, &T::end>);
+    t.add("forceEnd", lua::method<C, &T::forceEnd>);
+    t.add("setRange", lua::method<C, &T::setRange>);
+    t.add("setLiveTime", lua::method<C, &T::setLiveTime>);
+    t.add("getRange", lua::method<C, &T::getRange>);
+    t.add("getLiveTime", lua::method<C, &T::getLiveTime>);
+    t.add("getCenterPosition", lua::method<C, &T::getCenterPosition>);
+    t.add("getTechType", lua::method<C, &T::getTechType>);
+    t.add("setState", lua::Method{&setState<C>, 3});
+    t.add("setPosition", lua::method<C, &T::setPosition>);
+}
+
+// The technologies that help the attacker: the common methods alone.
+template <class C>
+void describeAttacker(LuaMethodTable& t) {
+    describeCommon<C>(t);
+}
+
+// The technologies that hit the defender keep a target list.
+template <class C>
+void describeDefenser(LuaMethodTable& t) {
+    describeCommon<C>(t);
+    t.add("addTarget", lua::method<C, &addTarget<C>>);
+}
+
+void describeTeleport(LuaMethodTable& t) {
+    describeCommon<techs_logic::TeleportUpdateLogic>(t);
+    t.add("isCanPlaceTeleportHere", lua::Method{&isCanPlaceTeleportHere, 2});
+}
+
+// "inflictDamageToDefenser" and its debug twin: a failed call is logged and the
+// technology goes on.
+bool callGlobalProc(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const luaQuv::Callee callee = luaQuv::Callee::global(name);
+    const int top = lua_gettop(L);
+    luaQuv::call_detail::pushCallee(L, callee);
+    for (int32_t i = 0; i < numArgs; ++i) {
+        const gameplay::ScriptArg& a = args[i];
+        switch (a.kind) {
+            case gameplay::ScriptArg::kNumber:
+                lua::push(L, a.number);
+                break;
+            case gameplay::ScriptArg::kBool:
+                lua::push(L, a.boolean);
+                break;
+            case gameplay::ScriptArg::kVec2:
+                lua::push(L, a.point);
+                break;
+            case gameplay::ScriptArg::kScriptObject:
+                if (a.scriptRef == -1)
+                    lua_pushnil(L);
+                else
+                    lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
+                break;
+            default:
+                lua_pushnil(L);
+                break;  // the technologies pass no other kind
+        }
+    }
+    luaQuv::call_detail::run(L, numArgs, 0, callee, {elWarning, "callLuaProc", "", true});
+    lua_settop(L, top);
+    return true;
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(techs_logic::TechUpdateLogic, "TechUpdateLogic", void, describeTechUpdateLogic)
+QUV_LUA_CLASS(techs_logic::KineticArmorUpdateLogic, "KineticArmorUpdateLogic", void,
+              describeAttacker<techs_logic::KineticArmorUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::AirStrikeUpdateLogic, "AirStrikeUpdateLogic", void,
+              describeDefenser<techs_logic::AirStrikeUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::EarthquakeUpdateLogic, "EarthquakeUpdateLogic", void,
+              describeDefenser<techs_logic::EarthquakeUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::FuryUpdateLogic, "FuryUpdateLogic", void, describeAttacker<techs_logic::FuryUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::EmpStrikeUpdateLogic, "EmpStrikeUpdateLogic", void,
+              describeDefenser<techs_logic::EmpStrikeUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::NanoHealUpdateLogic, "NanoHealUpdateLogic", void,
+              describeAttacker<techs_logic::NanoHealUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::TeleportUpdateLogic, "TeleportUpdateLogic", void, describeTeleport)
+QUV_LUA_CLASS(techs_logic::EnergyShieldUpdateLogic, "EnergyShieldUpdateLogic", void,
+              describeAttacker<techs_logic::EnergyShieldUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::DurtyBombUpdateLogic, "DurtyBombUpdateLogic", void,
+              describeDefenser<techs_logic::DurtyBombUpdateLogic>)
+QUV_LUA_CLASS(techs_logic::HackingUpdateLogic, "HackingUpdateLogic", void,
+              describeDefenser<techs_logic::HackingUpdateLogic>)
+
+// The ten classes are added with the other logics' (logic_exports); the base here.
+void registerTechExports() {
+    lua::addClass<techs_logic::TechUpdateLogic>();
+    techs_logic::Environment environment = techs_logic::getEnvironment();
+    environment.callGlobalProc = &callGlobalProc;
+    techs_logic::setEnvironment(environment);
+}

@@ -155,16 +155,23 @@ TEST_F(TechBaseTest, RegistryHolds256AndAnswersWhetherATypeStillLives) {
     EXPECT_EQ(TechUpdateLogic::getTechCount(), techs_logic::kMaxTechs);
 }
 
-TEST_F(TechBaseTest, ForcedEndEndsWithoutStoppingTheLiveTime) {
+TEST_F(TechBaseTest, ForcedEndEndsOnceWithoutStoppingTheLiveTime) {
     ProbeTech* tech = addTech<ProbeTech>({0, 0});
     tech->setLiveTime(1.f);
     step(tech, 3);
     tech->forceEnd();
     EXPECT_EQ(tech->ends, 1);
     EXPECT_FLOAT_EQ(tech->getLiveTime(), 1.f - 3 * kStep);
+    // The live time runs out without a second end and without further effect steps.
     step(tech, 40);
-    EXPECT_EQ(tech->ends, 2);
+    EXPECT_EQ(tech->ends, 1);
+    EXPECT_EQ(tech->updates, 3);
     EXPECT_GT(tech->getLingerTime(), 59.f);
+    // A new live time is a new life, with its own end.
+    tech->setLiveTime(0.45f);
+    step(tech, 20);
+    EXPECT_EQ(tech->ends, 2);
+    EXPECT_EQ(tech->updates, 3 + 14);
 }
 
 TEST_F(TechBaseTest, DamageRatesByCategory) {
@@ -282,7 +289,8 @@ TEST_F(TechBaseTest, AForcedEndIsRecordedOnlyInALiveAttacksBattle) {
     base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     tech->forceEnd();
     EXPECT_EQ(gRecorded, std::vector<int32_t>{5});
-    EXPECT_EQ(tech->ends, 3);
+    // Every forced end is recorded; the end itself runs once.
+    EXPECT_EQ(tech->ends, 1);
 }
 
 // Technologies as map objects of a battle: each leaves 60 s after its end, and a battle

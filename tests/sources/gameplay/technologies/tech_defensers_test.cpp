@@ -111,23 +111,28 @@ TEST_F(TechDefensersTest, AirStrikeHitsEveryEntryAtItsEndWithTheCategoryRate) {
     auto* strike = addTech<AirStrikeUpdateLogic>({20, 10});
     strike->setLevel(0);  // damage 100
     strike->addTarget(101);  // headquarters: 2
-    strike->addTarget(101);
+    strike->addTarget(101);  // listed once
     strike->addTarget(103);  // storage: 3
     strike->addTarget(102);  // drone pod: 0.125
     strike->addTarget(555);  // nobody
-    EXPECT_EQ(strike->getTargetCount(), 4);
+    EXPECT_EQ(strike->getTargetCount(), 3);
     step(strike, 5);
     EXPECT_TRUE(hits().empty());
 
     strike->forceEnd();
-    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {101, 200.0}, {103, 300.0}, {102, 12.5}};
+    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {103, 300.0}, {102, 12.5}};
     EXPECT_EQ(hits(), once);
-    // A destroyed building is no longer hit, and one that left the battle neither.
+    // The live time's own end does not strike a second time.
+    clearCalls();
+    step(strike, 400);
+    EXPECT_TRUE(hits().empty());
+    // A new life strikes again; a destroyed building is no longer hit, and one that left
+    // the battle neither.
     building(3)->getBuildingApi()->setHealth(0.f);
     mBuildings.erase(mBuildings.begin() + 1);
-    clearCalls();
-    step(strike, 400);  // the live time's own end strikes again
-    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}, {101, 200.0}};
+    strike->setLiveTime(0.1f);
+    step(strike, 5);
+    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}};
     EXPECT_EQ(hits(), again);
 }
 
@@ -158,11 +163,14 @@ TEST_F(TechDefensersTest, EarthquakeHitsWhatWasAddedSinceTheLastStepAndTheRestAt
     // In a replay the steps hit nothing; the end still does.
     gEnvironment.isReplay = [] { return true; };
     techs_logic::setEnvironment(gEnvironment);
-    quake->addTarget(101);
+    addTower(201, 1, {30, 10});
+    quake->addTarget(201);
+    quake->addTarget(101);  // listed already: not again
     step(quake, 3);
     EXPECT_EQ(hits().size(), 3u);
     quake->end();
-    EXPECT_EQ(hits().size(), 4u);
+    const std::vector<std::pair<int32_t, double>> ended = {{101, 200.0}, {102, 12.5}, {103, 300.0}, {201, 200.0}};
+    EXPECT_EQ(hits(), ended);
     EXPECT_EQ(quake->getNextTarget(), 4);
 }
 
