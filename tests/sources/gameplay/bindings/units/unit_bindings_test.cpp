@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/3d/Entity.h"
+#include "graphics/script/entity_exports.h"
 #include "lua/luaBind.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/logic/dron_update_logic.h"
@@ -19,6 +21,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptRunner.h"
 
+QUV_LUA_DECLARE_CLASS(Entity);
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 QUV_LUA_DECLARE_CLASS(GamePosition);
 
@@ -44,6 +47,7 @@ function makeTwin(name) return setmetatable({name = name, answer = true}, Twin) 
 class UnitBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerEntityExports();
         registerGameplayExports();
         ASSERT_TRUE(mScript.start());
         std::string error;
@@ -173,6 +177,9 @@ TEST_F(UnitBindingsTest, MethodTablesHoldTheirRowsInOrder) {
          {"getUnitUpdateLogic", "setHeroType", "addAbility", "addHeroEntity", "setHeroScale", "startIdleAnimation",
           "startWalkAnimation", "startFireAnimation", "setMainAnimationsSpeed", "setMoving", "setMovingZ",
           "getHackingPerformance", "isHacked", "receiveDamage", "receiveDamageForTechs", "__gc"}},
+        {lua::classInfo<Entity>(),
+         {"GetEntityByName", "isHidden", "setHidden", "setParent", "play", "stop", "setAnimLoop", "setAnimSpeedCoef",
+          "setColor", "__gc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info.name);
