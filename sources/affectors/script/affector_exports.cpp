@@ -12,6 +12,7 @@
 #include "game/GameSprite/GameSpriteAffector.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
 #include "game/GameSprite/script/game_sprite_exports.h"
+#include "game/script/sound_manager_exports.h"
 #include "graphics/2d/AnimSprite.h"
 #include "lua/luaBind.h"
 #include "sources/affectors/ColorAffectors.h"
@@ -23,6 +24,7 @@
 #include "sources/affectors/TrajectoryAffectors.h"
 #include "sources/affectors/TransformAffectors.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
 QUV_LUA_DECLARE_CLASS(AnimSprite);
@@ -140,6 +142,11 @@ int soundFactory(lua_State* L) {
 void registerAffectorExports() {
     using T = GameSpriteTemplate*;
     using O = GameLuaObject*;
+    // One ordered list: the path finder's, the game sprites' and then the affectors'. The
+    // lists skip what a module added before, so the order holds whoever added first.
+    registerPathExports();
+    registerGameSpriteToolExports();
+    registerSoundManagerExports();
     lua::addFunction<"destroyAffector", destroyAffector>();
     lua::addFunction<"setTimeToFinishAffector", setTimeToFinish>();
 

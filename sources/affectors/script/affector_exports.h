@@ -3,5 +3,6 @@
 // that release an affector and change when one finishes, "floatInfinity", and the
 // factories of the sound affectors.
 
-// Adds the functions to "funcs" in their order.
+// Adds the functions to "funcs" in their order, after the path finder's globals and the
+// game-sprite tool functions (with "Path", "SoundManagerHelper" and "MusicManager").
 void registerAffectorExports();

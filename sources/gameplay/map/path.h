@@ -105,6 +105,10 @@ public:
     float getWayProgressionCoef() const { return mWayProgressionCoef; }
     float getAttackerFactor() const { return mAttackerFactor; }
     bool isSearched() const { return mSearched; }
+    // Whether a logic was ever given this path (PathRef marks it): the script's handle then
+    // no longer frees it when collected.
+    bool isHeldByLogic() const { return mHeldByLogic; }
+    void markHeldByLogic() { mHeldByLogic = true; }
 
     // What the path keeps between steps, targets by presence.
     void hash(battle::StepHash& h) const;
@@ -141,10 +145,20 @@ private:
     int32_t mUnitId = -1;
     bool mIsAfterBattle = false;
     bool mCanWriteToLog = true;
+    bool mHeldByLogic = false;  // not part of the battle's state: never hashed
 };
 
-// A path held past the call that gave it: null once the script destroyed it.
-using PathRef = LiveRef<Path>;
+// A path held past the call that gave it: null once the script destroyed it. Holding one
+// marks the path as a logic's.
+class PathRef : public LiveRef<Path> {
+public:
+    PathRef() = default;
+    explicit PathRef(Path* path) { reset(path); }
+    void reset(Path* path) {
+        if (path) path->markHeldByLogic();
+        LiveRef<Path>::reset(path);
+    }
+};
 
 namespace path {
 

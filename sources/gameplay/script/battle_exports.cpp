@@ -1,4 +1,5 @@
-// Script globals of the battle map grid, the battle camera and the battle input.
+// Script globals of the battle map grid, the one-step mover, the battle camera and the
+// battle input (Path and the path-finder globals are path_exports.cpp's).
 
 #include "sources/gameplay/script/battle_exports.h"
 
@@ -47,29 +48,9 @@ GameLuaObject* getSpacePlatformAt(glm::vec2 cell) {
     return pathfinder::getSpacePlatformAt(number(cell.x), number(cell.y));
 }
 
-// ---- path finder ----
-
-glm::vec2 getClosestPointToTarget(GameLuaObject* target, glm::vec2 from) {
-    return pathfinder::getClosestPointToTarget(target, from);
-}
-bool targetInRange(GameLuaObject* target, glm::vec2 position, float range, bool ignoreWalls) {
-    return pathfinder::targetInRange(target, position, range, ignoreWalls);
-}
-// The wall's script object, or nil.
-LuaObjectRef findClosestWallOnAttackLines(glm::vec2 position, bool decreasingRow, bool increasingRow,
-                                          bool decreasingColumn, bool increasingColumn) {
-    const int32_t ref = pathfinder::findClosestWallOnAttackLines(position, decreasingRow, increasingRow,
-                                                                 decreasingColumn, increasingColumn);
-    return ref > 0 ? static_cast<LuaObjectRef>(ref) : LuaObjectRef::none;
-}
+// ---- one-step mover ----
 
 void oneStepMoverAdd(GameLuaObject* object) { one_step_mover::add(object); }
-
-constexpr lua::Constant kWalkerTypes[] = {
-    {"kDefaulWalker", pathfinder::kDefaulWalker},     {"kFlyWalker", pathfinder::kFlyWalker},
-    {"kCivilianWalker", pathfinder::kCivilianWalker}, {"kRoboMineWalker", pathfinder::kRoboMineWalker},
-    {"kHeroDefencer", pathfinder::kHeroDefencer},
-};
 
 // ---- camera ----
 
@@ -113,11 +94,6 @@ void registerBattleExports() {
     lua::addFunction<"isBaseCell", &isBaseCell>();
     lua::addFunction<"map_getUnitLastJorneyDestination", &map::getUnitLastJorneyDestination>();
 
-    lua::addConstants<"pathFinder", kWalkerTypes>();
-    lua::addFunction<"getClosestPointToTarget", &getClosestPointToTarget>();
-    lua::addFunction<"targetInRange", &targetInRange>();
-    lua::addFunction<"pathFinder_getLastWallkablePos", &pathfinder::getLastWallkablePos>();
-    lua::addFunction<"pathFinder_findClosestWallOnAttackLines", &findClosestWallOnAttackLines>();
     lua::addFunction<"oneStepMover_add", &oneStepMoverAdd>();
     lua::addFunction<"oneStepMover_establish", &one_step_mover::establish>();
     lua::addFunction<"oneStepMover_clear", &one_step_mover::clear>();

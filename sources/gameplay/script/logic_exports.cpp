@@ -27,7 +27,6 @@ QUV_LUA_CLASS(towers_logic::TeslaUpdateLogic, "TeslaUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(towers_logic::RocketLauncherUpdateLogic, "RocketLauncherUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(towers_logic::MultiRocketUpdateLogic, "MultiRocketUpdateLogic", void, nullptr)
 QUV_LUA_CLASS(towers_logic::AntiAirUpdateLogic, "AntiAirUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(Path, "Path", void, nullptr)
 
 namespace {
 

@@ -149,7 +149,9 @@ TEST_F(AffectorScriptTest, CreatingFromAnimatedSprites) {
     )");
     EXPECT_EQ(eval("refused"), "nil");
     EXPECT_TRUE(cap.asserted("!\"Invalid sprite type!\""));
-    EXPECT_NE(eval("plain:getLayer()").find("error"), std::string::npos);  // destroyed
+    // Refused, the plain sprite stays the script's: it still holds it.
+    EXPECT_EQ(eval("plain:getLayer()"), "0");
+    run("plain:destroy()");
     EXPECT_EQ(eval("a ~= nil and b ~= nil"), "true");
     GameSprite* b = lua::to<GameSprite*>(gLuaState, (lua_getglobal(gLuaState, "b"), -1));
     lua_pop(gLuaState, 1);

@@ -6,6 +6,7 @@
 
 #include "core/Vary.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
+#include "graphics/2d/AnimSprite.h"
 #include "graphics/2d/Sprite.h"
 #include "graphics/Material.h"
 #include "lua/luaBind.h"
@@ -88,9 +89,11 @@ void describeTemplate(LuaMethodTable& t) {
 // ---- globals ----
 
 // The variants differ in the flags only. Animated variants take any sprite: a plain one
-// is refused by GameSprite::create, which destroys it when it was to be owned.
+// is refused by GameSprite::create, and stays the script's, which still holds it.
 template <uint8_t Flags>
 GameSprite* createFrom(Sprite* sprite) {
+    if ((Flags & gsfAnimSprite) && sprite && !dynamic_cast<AnimSprite*>(sprite))
+        return GameSprite::create(sprite, uint8_t(Flags & ~gsfOwnsSprite), nullptr, -1);
     return GameSprite::create(sprite, Flags, nullptr, -1);
 }
 
