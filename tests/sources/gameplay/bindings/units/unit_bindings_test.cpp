@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Vary.h"
+#include "core/event.h"
 #include "graphics/3d/Entity.h"
 #include "graphics/script/entity_exports.h"
 #include "lua/luaBind.h"
@@ -42,6 +44,14 @@ function Twin:removeEmpBlock() note(self.name .. ":removeEmpBlock") end
 function Twin:removeHacking() note(self.name .. ":removeHacking") end
 function Twin:onEvent(id) note(self.name .. ":onEvent:" .. id) end
 function makeTwin(name) return setmetatable({name = name, answer = true}, Twin) end
+-- Made through the map's own creation: notes what the object answers meanwhile.
+function LuaCreateGameObject(className, obj)
+    note("creating:" .. tostring(obj:getLuaObj()))
+    local twin = makeTwin(className)
+    twin.obj = obj
+    twin.unit = obj:createUnitUpdateLogic(nil, false)
+    return twin
+end
 )";
 
 class UnitBindingsTest : public ::testing::Test {
@@ -561,6 +571,50 @@ TEST_F(UnitBindingsTest, MapObjectsPlaceEventsAndOwnTheirLogic) {
     EXPECT_EQ(eval("obj:destroyUpdateLogic()"), "true");
     EXPECT_EQ(eval("obj:destroyUpdateLogic()"), "true");
     EXPECT_EQ(o->getUpdateLogic(), nullptr);
+}
+
+TEST_F(UnitBindingsTest, CreatedObjectsShareTheirTwinWithTheirLogicAndLeaveOnce) {
+    vary::init();
+    QueueParams params;
+    params.capacity = 1024;
+    params.minTime = 0.01f;
+    params.maxStep = 0.25f;
+    ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+    EventManager::instance()->setEnabled(true);
+
+    // No twin while it is being made; the logic it was given then takes the twin's reference.
+    GameLuaObject* o = GameLuaObject::create("made");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(eval("noted()"), "creating:nil");
+    ASSERT_NE(o->getUpdateLogic(), nullptr);
+    EXPECT_GE(o->getScriptRef(), 0);
+    EXPECT_EQ(o->getUpdateLogic()->getScriptRef(), o->getScriptRef());
+
+    // The twin forgets to unregister: the removal is still clean, and no event reaches it after.
+    lua_rawgeti(gLuaState, LUA_REGISTRYINDEX, o->getScriptRef());
+    lua_setglobal(gLuaState, "made_twin");
+    run("made_twin.obj:regEvent(45)");
+    EventManager::instance()->sendEvent(45, nullptr);
+    EXPECT_EQ(eval("noted()"), "made:onEvent:45");
+    run("made_twin.obj:removeSelf()");
+    EXPECT_EQ(eval("noted()"), "made:destroy");
+    EventManager::instance()->sendEvent(45, nullptr);
+    EXPECT_EQ(eval("noted()"), "");
+    std::string error;
+    EXPECT_FALSE(mScript.run("made_twin.unit:getUID()", &error));
+    EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << error;
+
+    // A twin that removes its own object while taking damage ends the hit there.
+    o = GameLuaObject::create("victim");
+    ASSERT_NE(o, nullptr);
+    lua_rawgeti(gLuaState, LUA_REGISTRYINDEX, o->getScriptRef());
+    lua_setglobal(gLuaState, "victim_twin");
+    run("function victim_twin:receiveDamage(d, a) self.obj:removeSelf() return true end notes = {}");
+    EXPECT_EQ(eval("victim_twin.unit:receiveDamageForTechs(9)"), "true");
+    EXPECT_EQ(eval("noted()"), "victim:destroy");
+
+    EventManager::instance()->setEnabled(false);
+    vary::shutdown();
 }
 
 TEST_F(UnitBindingsTest, PositionsPlaceAndMeasureInCellsAndPoints) {
