@@ -249,20 +249,24 @@ namespace detail {
 // The binary form read straight into elements. While a document loads, its bytes are
 // copied once into the allocator: names and payloads are used where they stand in the
 // copy (a name's NUL takes the place of its type byte, a string's the place of the byte
-// after it), each element's object (and a container's children block, sized exactly) is
-// cut from the allocator's object block, and every container's children are read in one
-// loop that the scalar reads are inlined into.
+// after it), and each element's object (and a container's children block, sized exactly)
+// is cut from the allocator's object block. Nested containers are read in one loop over a
+// stack of the containers still open, without a call per container.
 class BinaryReader {
 public:
     BinaryReader(const char* buf, uint32_t size, Allocator* a, uint32_t from)
         : mBuf(buf), mSize(size), mAlloc(a), mAllocatorWord(reinterpret_cast<uintptr_t>(a) | Element::kBorrowed),
           mFast(a && a->isCollecting()) {
-        // The byte past the end takes the NUL of a string that ends the data.
-        if (!mFast || from >= size || size - from > (1u << 30) || !refill(size - from + 1)) return;
-        mCopy = reinterpret_cast<char*>(mTop);
-        mFrom = from;
-        memcpy(mCopy, buf + from, size - from);
-        mTop += Allocator::round8(size - from + 1);
+        // The copy stands at the same offsets as the data, its first `from` bytes unused:
+        // only worth it while those are few. The byte past the end takes the NUL of a
+        // string that ends the data.
+        if (!mFast || from >= size || from > size - from || size > (1u << 30)) return;
+        const Room room = refill(nullptr, size + 1);
+        if (!room.top) return;
+        mCopy = reinterpret_cast<char*>(room.top);
+        memcpy(mCopy + from, buf + from, size - from);
+        mTop = room.top + Allocator::round8(size + 1);
+        mEnd = room.end;
     }
     ~BinaryReader() {
         if (mTop) mAlloc->giveBackObjects(mTop);
@@ -271,54 +275,82 @@ public:
     BinaryReader& operator=(const BinaryReader&) = delete;
 
     // The element at `*pos`, with its name when `named`, inside `depth` containers.
-    [[gnu::always_inline]] inline Element* element(uint32_t* pos, bool named, int depth);
+    Element* element(uint32_t* pos, bool named, int depth);
     // `count` children into `arr`, which has room for them.
     bool children(Array& arr, uint32_t* pos, uint32_t count, bool named, int depth);
 
 private:
-    Element* container(uint8_t type, uint32_t namePos, uint32_t nameLen, uint32_t* pos, int depth);
-    // A new element named by the `nameLen` bytes at `namePos`, with a block of `block`
-    // bytes (unwritten).
-    template <typename T>
-    [[gnu::always_inline]] inline T* create(uint32_t namePos, uint32_t nameLen, uint32_t block);
-    // A Data or String whose payload is the copy's own, its length word at `at`.
-    template <typename T>
-    [[gnu::always_inline]] inline T* createInCopy(uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len);
-    bool refill(uint32_t n) {
-        if (mTop) mAlloc->giveBackObjects(mTop);
-        mTop = mAlloc->takeObjects(n, &mEnd);
-        return mTop != nullptr;
-    }
+    // A container being filled: the slot of its next child and the end of its slots. The
+    // root is read into a slot of the caller's, without a container.
+    struct Level {
+        Array* arr;
+        Element** out;
+        Element** end;
+        bool named;
+    };
+    // Free room of the newest object block, cut from its top.
+    struct Room {
+        uint8_t* top;
+        uint8_t* end;
+    };
 
-    const char* mBuf;
-    uint32_t mSize;
-    Allocator* mAlloc;
+    bool fill(const Level& level, uint32_t* pos, int depth) {
+        return mCopy ? fill<true>(level, pos, depth) : fill<false>(level, pos, depth);
+    }
+    // Reads into `level` and every container opened inside it until all are full. The
+    // state lives in locals: every name or payload byte written might alias a member,
+    // which would then be loaded again after each.
+    template <bool kInCopy>
+    bool fill(const Level& level, uint32_t* pos, int depth);
+    // Hands back what is left of `top` and takes room of at least `n` bytes; none when
+    // no block can be had.
+    [[gnu::noinline]] Room refill(uint8_t* top, uint32_t n) {
+        if (top) mAlloc->giveBackObjects(top);
+        Room room{};
+        room.top = mAlloc->takeObjects(n, &room.end);
+        if (!room.top) room.end = nullptr;
+        return room;
+    }
+    // A new element named by the `nameLen` bytes at `namePos`, with a block of `block`
+    // bytes (unwritten), cut from `room` when it can be.
+    template <typename T, bool kInCopy>
+    [[gnu::always_inline]] inline T* create(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t block);
+    // A Data or String over the `len` bytes behind its length word at `at`: the copy's
+    // own, or copied.
+    template <typename T, bool kInCopy>
+    [[gnu::always_inline]] inline T* createBlock(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t at,
+                                                 uint32_t len);
+
+    const char* const mBuf;
+    const uint32_t mSize;
+    Allocator* const mAlloc;
     const uintptr_t mAllocatorWord;
     // While a document loads, pieces are cut here from the allocator's object block.
     const bool mFast;
     uint8_t* mTop = nullptr;
     uint8_t* mEnd = nullptr;
-    // The copy of mBuf from mFrom on.
+    // The copy of mBuf, at the same offsets.
     char* mCopy = nullptr;
-    uint32_t mFrom = 0;
 };
 
-template <typename T>
-inline T* BinaryReader::create(uint32_t namePos, uint32_t nameLen, uint32_t block) {
+template <typename T, bool kInCopy>
+inline T* BinaryReader::create(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t block) {
     static_assert(sizeof(T) % 8 == 0);
-    if (mFast && block <= (1u << 30)) {
+    if ((kInCopy || mFast) && block <= (1u << 30)) {
         // Names here are shorter than 256 bytes.
-        const uint32_t nameRoom = nameLen && !mCopy ? Allocator::round8(nameLen + 1) : 0;
+        const uint32_t nameRoom = nameLen && !kInCopy ? Allocator::round8(nameLen + 1) : 0;
         const uint32_t n = static_cast<uint32_t>(sizeof(T)) + nameRoom + Allocator::round8(block);
-        if (static_cast<size_t>(mEnd - mTop) >= n || refill(n)) {
-            uint8_t* mem = mTop;
-            mTop += n;
+        if (static_cast<size_t>(room.end - room.top) < n) [[unlikely]]
+            room = refill(room.top, n);
+        if (room.top) [[likely]] {
+            uint8_t* mem = room.top;
+            room.top += n;
             T* e = ::new (mem) T(nullptr, 0, nullptr);
             e->mAllocatorWord = mAllocatorWord;
             char* rest = reinterpret_cast<char*>(mem) + sizeof(T);
-            if (mCopy) {
+            if (kInCopy) {
                 // A NUL inside ends the name there, as a copied name would.
-                char* name = mCopy + (namePos - mFrom);
+                char* name = mCopy + namePos;
                 name[nameLen] = 0;
                 if (nameLen && *name) e->mName = name;
             } else if (nameLen && copyName(rest, mBuf + namePos, nameLen, mSize - namePos)) {
@@ -331,120 +363,165 @@ inline T* BinaryReader::create(uint32_t namePos, uint32_t nameLen, uint32_t bloc
     return Element::make<T>(mBuf + namePos, nameLen, mAlloc, mSize - namePos, block);
 }
 
-template <typename T>
-inline T* BinaryReader::createInCopy(uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len) {
+template <typename T, bool kInCopy>
+inline T* BinaryReader::createBlock(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len) {
     const uint32_t stored = std::is_same_v<T, String> ? len + 1 : len;
-    T* e = create<T>(namePos, nameLen, mCopy ? 0 : stored + 4);
+    T* e = create<T, kInCopy>(room, namePos, nameLen, kInCopy ? 0 : stored + 4);
     if (!e) return nullptr;
-    if (mCopy) e->mPtr = mCopy + (at - mFrom);
+    if (kInCopy) e->mPtr = mCopy + at;
     memcpy(e->mPtr, &stored, 4);
     uint8_t* bytes = e->getBytes();
-    if (!mCopy && len) memcpy(bytes, mBuf + at + 4, len);
+    if (!kInCopy && len) memcpy(bytes, mBuf + at + 4, len);
     if (stored > len) bytes[len] = 0;
     return e;
 }
 
-inline Element* BinaryReader::element(uint32_t* pos, bool named, int depth) {
-    uint32_t p = *pos;
-    if (!PLIST_REQUIRE(mBuf && p < mSize, "buf && bufPos < bufSize")) return nullptr;
-    uint32_t nameLen = 0;
-    if (named) {
-        nameLen = static_cast<uint8_t>(mBuf[p++]);
-        if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < mSize, "bufPos + nameLen < bufSize")) return nullptr;
-        p += nameLen;
-    }
-    const uint32_t namePos = p - nameLen;
-    const uint8_t type = static_cast<uint8_t>(mBuf[p++]);
-    Element* elem = nullptr;
-    switch (type) {
-        case tInt:
-        case tFloat: {
-            if (!PLIST_REQUIRE(mSize - p >= 4, "buf && bufPos+4 <= bufSize")) return nullptr;
-            elem = type == tInt ? static_cast<Element*>(create<Int>(namePos, nameLen, 0))
-                                : create<Float>(namePos, nameLen, 0);
-            if (!PLIST_REQUIRE(elem, "elem")) return nullptr;
-            memcpy(&elem->mWord, mBuf + p, 4);
-            p += 4;
-            break;
-        }
-        case tBool: {
-            if (!PLIST_REQUIRE(p < mSize, "buf && bufPos < bufSize")) return nullptr;
-            Bool* b = create<Bool>(namePos, nameLen, 0);
-            if (!PLIST_REQUIRE(b, "elem")) return nullptr;
-            b->set(mBuf[p++] != 0);
-            elem = b;
-            break;
-        }
-        case tData:
-        case tString: {
-            uint32_t len = 0;
-            const uint32_t at = p;
-            if (!PLIST_REQUIRE(readFixed(&len, mBuf, &p, mSize, 4), "buf && bufPos + 4 <= bufSize")) return nullptr;
-            if (!PLIST_REQUIRE(len <= mSize - p, "bufPos + dataSize <= bufSize")) return nullptr;
-            elem = type == tString ? static_cast<Element*>(createInCopy<String>(namePos, nameLen, at, len))
-                                   : createInCopy<Data>(namePos, nameLen, at, len);
-            if (!PLIST_REQUIRE(elem, "elem")) return nullptr;
-            p += len;
-            break;
-        }
-        case tArray:
-        case tDict: elem = container(type, namePos, nameLen, &p, depth); break;
-        default: PLIST_REQUIRE(type < tNum, "elemType < tNum"); break;
-    }
-    if (!elem) return nullptr;
-    *pos = p;
-    return elem;
-}
-
-Element* BinaryReader::container(uint8_t type, uint32_t namePos, uint32_t nameLen, uint32_t* pos, int depth) {
-    if (depth >= kMaxDepth) {
-        QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
-        return nullptr;
-    }
-    uint32_t p = *pos;
-    uint32_t count = 0;
-    if (!PLIST_REQUIRE(readFixed(&count, mBuf, &p, mSize, 4), "buf && bufPos + 4 <= bufSize")) return nullptr;
-    // Every child takes at least two bytes: a larger count is damage, not a reason to
-    // allocate.
-    if (!PLIST_REQUIRE(count <= (mSize - p) / 2, "count <= (bufSize - *pos) / 2")) return nullptr;
-    if (count > (UINT32_MAX - 8) / 8) return nullptr;
-    // The children block is sized exactly; an empty container has none.
-    const uint32_t block = count ? 8 + 8 * count : 0;
-    Array* arr = type == tDict ? static_cast<Array*>(create<Dict>(namePos, nameLen, block))
-                               : create<Array>(namePos, nameLen, block);
-    if (!PLIST_REQUIRE(arr, "elem")) return nullptr;
-    if (count) {
-        arr->header()[0] = count;
-        arr->header()[1] = 0;
-    }
-    if (!children(*arr, &p, count, type == tDict, depth + 1)) {
-        delete arr;
-        return nullptr;
-    }
-    *pos = p;
-    return arr;
+Element* BinaryReader::element(uint32_t* pos, bool named, int depth) {
+    Element* root = nullptr;
+    if (fill({nullptr, &root, &root + 1, named}, pos, depth)) return root;
+    // A container whose contents failed; it counts the children it holds.
+    delete root;
+    return nullptr;
 }
 
 bool BinaryReader::children(Array& arr, uint32_t* pos, uint32_t count, bool named, int depth) {
     Element** out = count ? arr.elems() : nullptr;
+    if (!fill({count ? &arr : nullptr, out, out + count, named}, pos, depth)) return false;
+    if (count) arr.header()[1] = count;
+    return true;
+}
+
+template <bool kInCopy>
+bool BinaryReader::fill(const Level& level, uint32_t* pos, int depth) {
+    const char* const buf = mBuf;
+    const uint32_t size = mSize;
+    Room room{mTop, mEnd};
+    // The level being filled, in separate locals.
+    Array* arr = level.arr;
+    Element** out = level.out;
+    Element** end = level.end;
+    bool named = level.named;
+    // Every open level but the first is one nesting deeper, and none is opened at
+    // kMaxDepth: the stack holds them all.
+    Level open[kMaxDepth];
+    int levels = 0;
+    if (depth < 0) depth = 0;
     uint32_t p = *pos;
-    for (uint32_t i = 0; i < count; ++i) {
-        Element* child = element(&p, named, depth);
-        bool ok = PLIST_REQUIRE(child, "elems[i]");
+    bool ok = PLIST_REQUIRE(buf || out == end, "buf && bufPos < bufSize");
+    while (ok) {
+        if (out == end) {
+            if (!levels) break;
+            --levels;
+            arr = open[levels].arr;
+            out = open[levels].out;
+            end = open[levels].end;
+            named = open[levels].named;
+            --depth;
+            continue;
+        }
+        ok = false;
+        if (!PLIST_REQUIRE(p < size, "buf && bufPos < bufSize")) break;
+        uint32_t nameLen = 0;
+        if (named) {
+            nameLen = static_cast<uint8_t>(buf[p++]);
+            if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < size, "bufPos + nameLen < bufSize")) break;
+            p += nameLen;
+        }
+        const uint32_t namePos = p - nameLen;
+        const uint8_t type = static_cast<uint8_t>(buf[p++]);
+        Element* child = nullptr;
+        uint32_t count = 0;
+        switch (type) {
+            case tInt:
+            case tFloat: {
+                if (!PLIST_REQUIRE(size - p >= 4, "buf && bufPos+4 <= bufSize")) break;
+                child = type == tInt ? static_cast<Element*>(create<Int, kInCopy>(room, namePos, nameLen, 0))
+                                     : create<Float, kInCopy>(room, namePos, nameLen, 0);
+                if (!PLIST_REQUIRE(child, "elem")) break;
+                memcpy(&child->mWord, buf + p, 4);
+                p += 4;
+                break;
+            }
+            case tBool: {
+                if (!PLIST_REQUIRE(p < size, "buf && bufPos < bufSize")) break;
+                Bool* b = create<Bool, kInCopy>(room, namePos, nameLen, 0);
+                if (!PLIST_REQUIRE(b, "elem")) break;
+                b->set(buf[p++] != 0);
+                child = b;
+                break;
+            }
+            case tData:
+            case tString: {
+                uint32_t len = 0;
+                const uint32_t at = p;
+                if (!PLIST_REQUIRE(readFixed(&len, buf, &p, size, 4), "buf && bufPos + 4 <= bufSize")) break;
+                if (!PLIST_REQUIRE(len <= size - p, "bufPos + dataSize <= bufSize")) break;
+                child = type == tString
+                            ? static_cast<Element*>(createBlock<String, kInCopy>(room, namePos, nameLen, at, len))
+                            : createBlock<Data, kInCopy>(room, namePos, nameLen, at, len);
+                if (!PLIST_REQUIRE(child, "elem")) break;
+                p += len;
+                break;
+            }
+            case tArray:
+            case tDict: {
+                if (depth >= kMaxDepth) {
+                    QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
+                    break;
+                }
+                if (!PLIST_REQUIRE(readFixed(&count, buf, &p, size, 4), "buf && bufPos + 4 <= bufSize")) break;
+                // Every child takes at least two bytes: a larger count is damage, not a
+                // reason to allocate.
+                if (!PLIST_REQUIRE(count <= (size - p) / 2, "count <= (bufSize - *pos) / 2")) break;
+                if (count > (UINT32_MAX - 8) / 8) break;
+                // The children block is sized exactly; an empty container has none.
+                const uint32_t block = count ? 8 + 8 * count : 0;
+                Array* c = type == tDict ? static_cast<Array*>(create<Dict, kInCopy>(room, namePos, nameLen, block))
+                                         : create<Array, kInCopy>(room, namePos, nameLen, block);
+                if (!PLIST_REQUIRE(c, "elem")) break;
+                // Empty until it is opened, so that it can be deleted before.
+                if (count) {
+                    c->header()[0] = count;
+                    c->header()[1] = 0;
+                }
+                child = c;
+                break;
+            }
+            default: PLIST_REQUIRE(type < tNum, "elemType < tNum"); break;
+        }
+        if (!child) break;
         // Stored order is kept; a nameless dictionary entry cannot be looked up or written
         // back, so it counts as damage.
-        if (ok && named && !child->getName()) {
+        if (named && !child->getName()) {
             QUV_ASSERT(child->getName());
             delete child;
-            ok = false;
+            break;
         }
-        if (!ok) {
-            arr.header()[1] = i;
-            return false;
+        *out++ = child;
+        ok = true;
+        if (count) {
+            // Opened full: on damage inside, every open level is cut back to what it holds.
+            open[levels].arr = arr;
+            open[levels].out = out;
+            open[levels].end = end;
+            open[levels].named = named;
+            ++levels;
+            arr = static_cast<Array*>(child);
+            arr->header()[1] = count;
+            out = arr->elems();
+            end = out + count;
+            named = type == tDict;
+            ++depth;
         }
-        out[i] = child;
     }
-    if (count) arr.header()[1] = count;
+    mTop = room.top;
+    mEnd = room.end;
+    if (!ok) {
+        if (arr) arr->header()[1] = static_cast<uint32_t>(out - arr->elems());
+        for (int i = 0; i < levels; ++i)
+            if (open[i].arr) open[i].arr->header()[1] = static_cast<uint32_t>(open[i].out - open[i].arr->elems());
+        return false;
+    }
     *pos = p;
     return true;
 }

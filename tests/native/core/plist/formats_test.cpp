@@ -319,6 +319,31 @@ TEST(PlistFormats, DamagedBinaryGivesNullWithoutHugeAllocations) {
     EXPECT_LE(ok->getAllocator()->getCapacity(), 8u * 17 + 64);
 }
 
+// Outside a document load (no allocator, or one that is not collecting) the binary reader
+// makes every element on its own: whole it gives the same tree, and every cut gives null
+// without reading past the cut or leaving anything behind.
+TEST(PlistFormats, BinaryElementsReadOutsideALoad) {
+    Owned tree = richTree();
+    const std::string bytes = saved(tree.get(), true);
+    for (const uint32_t arenaSize : {0u, 64u, 1u << 16}) {
+        SCOPED_TRACE(arenaSize);
+        Allocator* arena = arenaSize ? Allocator::create(arenaSize) : nullptr;
+        uint32_t pos = 12;
+        Owned back(readElement(bytes.data(), &pos, static_cast<uint32_t>(bytes.size()), true, false, arena));
+        EXPECT_TRUE(sameTree(tree.get(), back.get()));
+        EXPECT_EQ(pos, bytes.size());
+        for (size_t cut = 13; cut < bytes.size(); cut += 7) {
+            const std::unique_ptr<char[]> exact(new char[cut]);
+            memcpy(exact.get(), bytes.data(), cut);
+            test::LogCapture cap;
+            pos = 12;
+            EXPECT_EQ(readElement(exact.get(), &pos, static_cast<uint32_t>(cut), true, false, arena), nullptr) << cut;
+            EXPECT_EQ(pos, 12u) << cut;
+        }
+        if (arena) arena->release();
+    }
+}
+
 TEST(PlistFormats, DeepNestingIsRefused) {
     for (const bool binary : {true, false}) {
         std::string doc = binary ? std::string("REV3_PBH\0\0\0\0", 12) : std::string("<plist>");
