@@ -301,6 +301,32 @@ TEST_F(PathBindingsTest, ScriptPathsAreFreedOnceAndALogicsPathIsKept) {
     ASSERT_TRUE(mScript.start());
 }
 
+// Every global and every method, with nothing and with arguments of wrong types, logs
+// its warnings and goes on.
+TEST_F(PathBindingsTest, WrongArgumentsAreWarnedOfCalmly) {
+    run(R"(
+        local globals = {'createPath', 'getClosestPointToTarget', 'pathFinder_getLastWallkablePos',
+                         'pathFinder_getObjectAt', 'pathFinder_isCellAttackable',
+                         'pathFinder_findClosestWallOnAttackLines', 'targetInRange'}
+        made = {}
+        for _, name in ipairs(globals) do
+            made[#made + 1] = _G[name]()
+            made[#made + 1] = _G[name]('x', {}, 'y', {}, 'z', 3)
+        end
+        p = createPath(Vec2(3, 3), 1, 0, 0, nil)
+        for name, f in pairs(Path) do
+            if type(f) == 'function' and name ~= 'destroy' and name ~= '__gc' then
+                f(p)
+                f(p, 'x', {}, 'y', {}, 'z')
+            end
+        end
+        p:destroy()
+        collectgarbage('collect')
+    )");
+    EXPECT_TRUE(mLog.contains("function must return a vec2, actual return type is [string]"));
+    EXPECT_TRUE(mLog.contains("function must return a int, actual return type is [string]"));
+}
+
 TEST_F(PathBindingsTest, ClassTableCallsAndWrongSelves) {
     EXPECT_EQ(eval("select('#', Path.getResult(Path))"), "0");
     EXPECT_TRUE(mLog.contains("a method of Path needs an object and was called on the class table"));
