@@ -1,12 +1,16 @@
 #include "sources/developer/offline_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "builds.pb.h"
 #include "core/Vary.h"
 #include "core/app_state.h"
 #include "core/event.h"
@@ -15,12 +19,18 @@
 #include "core/quv_log.h"
 #include "lua/luaQuvCall.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "player_info.pb.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tools/tools.h"
+#include "tutorial.pb.h"
 
 namespace offline_mode {
 namespace {
@@ -93,12 +103,14 @@ void recordBase(const StarBase& base) {
     resources.addInt("energy", base.getResource(gameAPI::resources::rtEnergy));
 }
 
-void recordResources(const StarBase& base) {
+// In an attack the base's own record is the defender's; the player is the attacker.
+void recordResources(StarBase& base) {
+    const gameAPI::PlayerInfo& player = base.getAttackInfoPtr()->getAttackerInfo();
     Node& resources = child(child(state(), "starbase", plist::tDict), "resources", plist::tDict);
     resources.children.clear();
-    resources.addInt("crystals", base.getCrystals());
-    resources.addInt("titan", base.getResource(gameAPI::resources::rtTitan));
-    resources.addInt("energy", base.getResource(gameAPI::resources::rtEnergy));
+    resources.addInt("crystals", player.getCrystals());
+    resources.addInt("titan", player.getResource(gameAPI::resources::rtTitan));
+    resources.addInt("energy", player.getResource(gameAPI::resources::rtEnergy));
 }
 
 void applyTutorials(StarBase& base) {
@@ -163,21 +175,263 @@ void applyBuildings(StarBase& base) {
 
 void dropAnswers() { gAnswers.clear(); }
 
-GSRequest* answerLocally(const char* actionOrURL, const gs_protocol::KeyValues&, GSQueue* queue) {
-    for (const char* path : kLocalPaths) {
-        if (strcmp(actionOrURL, path) != 0) continue;
-        LocalAnswer answer;
-        answer.path = path;
-        answer.request = std::make_unique<GSRequest>();
-        answer.request->url = path;
-        answer.request->queue = queue;
-        answer.queue = queue;
-        answer.delay = kLocalAnswerDelay;
-        GSRequest* handle = answer.request.get();
-        gAnswers.push_back(std::move(answer));
-        return handle;
+// ---- The local answers, shaped as the game server shapes them ----
+
+using gameAPI::Building;
+namespace pd = game_logic::profile_data;
+
+// A new player's base as the game server makes it: these buildings at level 1 (cells of
+// the answer, two short of the model's), the starting titan and energy in the
+// headquarters and the storages, and the starting crystals.
+struct StartingBuilding {
+    int32_t type;
+    int32_t x, y;
+};
+constexpr StartingBuilding kStartingBuildings[] = {
+    {Building::btHeadquarters, 38, 38},    {Building::btDronPod, 28, 48},      {Building::btTitanMine, 28, 38},
+    {Building::btEnergyGenerator, 38, 48}, {Building::btTitanStorage, 38, 28}, {Building::btEnergyStorage, 48, 48},
+};
+constexpr int32_t kAnswerCellOffset = 2;
+constexpr int32_t kStartingCrystals = 250;
+constexpr int32_t kStartingTitan = 1500;
+constexpr int32_t kStartingEnergy = 1500;
+constexpr const char* kPlayerId = "offline";
+constexpr const char* kPlayerName = "Commander";
+constexpr const char* kTutorialAttackId = "tutorial";
+constexpr uint32_t kActionsSendPeriod = 10000;
+
+// What the saved state holds of the own base, in the model's cells; whatever is damaged
+// is logged and left to the starting base.
+struct SavedBase {
+    struct Entry {
+        int32_t type;
+        int32_t x, y;
+    };
+    std::vector<Entry> builds;
+    int32_t crystals = kStartingCrystals;
+    int32_t titan = kStartingTitan;
+    int32_t energy = kStartingEnergy;
+};
+
+// Without the assertion of Building::getTypeByName: a damaged name is the state's fault.
+int32_t typeByName(const std::string& name) {
+    for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
+        if (name == Building::getTypeName(type)) return type;
+    return Building::numBuildingTypes;
+}
+
+bool isStartingBuilding(int32_t type, int32_t x, int32_t y) {
+    for (const StartingBuilding& b : kStartingBuildings)
+        if (b.type == type && b.x + kAnswerCellOffset == x && b.y + kAnswerCellOffset == y) return true;
+    return false;
+}
+
+void readSavedEntry(const Node& entry, SavedBase& out) {
+    const int32_t type = typeByName(entry.name);
+    const Node* x = entry.type == plist::tDict ? entry.find("x") : nullptr;
+    const Node* y = entry.type == plist::tDict ? entry.find("y") : nullptr;
+    const bool placed = x && y && x->type == plist::tInt && y->type == plist::tInt;
+    // The space platform comes from tiles, never from a build record; the base has the one
+    // headquarters it started with.
+    if (type >= Building::numBuildingTypes || type == Building::btSpacePlatform || !placed ||
+        !gameAPI::WallsHelper::isInPlacementBounds(x->intValue, y->intValue, Building::getInfo_sizeOnMap(type),
+                                                   Building::getInfo_sizeOnMap(type)) ||
+        (type == Building::btHeadquarters && !isStartingBuilding(type, x->intValue, y->intValue))) {
+        QUV_LOG_ERROR("The offline state's building '%s' is not a building the base can hold; it is left out\n",
+                      entry.name.c_str());
+        return;
     }
-    return GS_HANDLE_INVALID;
+    if (!isStartingBuilding(type, x->intValue, y->intValue)) out.builds.push_back({type, x->intValue, y->intValue});
+}
+
+void readSavedAmount(const Node& resources, const char* key, int32_t& out) {
+    const Node* n = resources.find(key);
+    if (n && n->type == plist::tInt && n->intValue >= 0) {
+        out = n->intValue;
+        return;
+    }
+    QUV_LOG_ERROR("The offline state's \"%s\" is missing or not a count; the starting %d is answered\n", key, out);
+}
+
+SavedBase readSavedBase() {
+    SavedBase saved;
+    const Node* starbase = state().find("starbase");
+    if (!starbase) {
+        QUV_LOG_INFO("No offline base is saved yet: the starting base is answered\n");
+        return saved;
+    }
+    if (starbase->type != plist::tDict) {
+        QUV_LOG_ERROR("The offline state's \"starbase\" is not a dictionary; the starting base is answered\n");
+        return saved;
+    }
+    const Node* builds = starbase->find("builds");
+    if (builds && builds->type == plist::tDict) {
+        for (const Node& entry : builds->children) readSavedEntry(entry, saved);
+    } else if (builds) {
+        QUV_LOG_ERROR("The offline state's \"builds\" is not a dictionary; the starting buildings are answered\n");
+    }
+    const Node* resources = starbase->find("resources");
+    if (resources && resources->type == plist::tDict) {
+        readSavedAmount(*resources, "crystals", saved.crystals);
+        readSavedAmount(*resources, "titan", saved.titan);
+        readSavedAmount(*resources, "energy", saved.energy);
+    } else if (resources) {
+        QUV_LOG_ERROR("The offline state's \"resources\" is not a dictionary; the starting resources are answered\n");
+    }
+    return saved;
+}
+
+void addResourceEntry(google::protobuf::RepeatedPtrField<game_logic::resources::Resource>& list, int32_t type,
+                      int32_t count) {
+    game_logic::resources::Resource* r = list.Add();
+    r->set_type(static_cast<game_logic::resources::ResourceType>(gameAPI::resources::toProtoResourceType(type)));
+    r->set_count(static_cast<uint32_t>(count));
+}
+
+void fillPlayer(game_logic::player_info::PlayerInfo& info, const char* name, int32_t crystals) {
+    info.set_name(name);
+    info.set_exp(0);
+    info.set_rank(1);
+    info.set_trophies(0);
+    info.set_crystals(static_cast<uint32_t>(crystals));
+    info.set_is_tutorial(true);
+}
+
+// The tutorial as the server keeps it for the player: running, with the themes done offline.
+void fillTutorial(game_logic::tutorial::Tutorial& tutorial) {
+    tutorial.set_value_1(0);
+    tutorial.set_complete(false);
+    const Node* done = state().find("completed_tutorial");
+    if (!done || done->type != plist::tDict) return;
+    const uint32_t now = static_cast<uint32_t>(gameAPI::clock().getServerTimeCurrent());
+    std::set<std::string> seen;
+    for (const Node& t : done->children) {
+        if (t.type != plist::tBool || !t.boolValue || t.name.empty() || !seen.insert(t.name).second) continue;
+        game_logic::tutorial::TutorialTypeDescriptor* theme = tutorial.add_themes();
+        theme->set_name(t.name);
+        theme->set_start_time(now);
+        theme->set_last_time(now);
+        theme->set_complete_steps(1);
+        theme->set_is_complete(true);
+    }
+}
+
+void addBuild(pd::StarBase& base, int32_t type, int32_t x, int32_t y) {
+    game_logic::builds::Build* build = base.add_builds();
+    build->set_id(static_cast<uint32_t>(base.builds_size()));
+    build->mutable_position()->set_x(x);
+    build->mutable_position()->set_y(y);
+    build->set_type(
+        static_cast<game_logic::builds::BuildingType>(Building::getProtoBuildingTypeByBuildingType(type)));
+    build->set_value_4(0);
+    build->set_level(1);
+    build->set_health(100.0f);
+}
+
+// Spreads `count` over the answer's storages of the resource, in their order, each up to
+// its capacity in the configuration.
+void store(pd::StarBase& base, int32_t resourceType, int32_t count) {
+    for (game_logic::builds::Build& build : *base.mutable_builds()) {
+        if (count <= 0) return;
+        const int32_t type = Building::getBuildingTypeByProtoType(build.type());
+        const bool holds = type == Building::btHeadquarters ||
+                           (type == Building::btTitanStorage && resourceType == gameAPI::resources::rtTitan) ||
+                           (type == Building::btEnergyStorage && resourceType == gameAPI::resources::rtEnergy);
+        if (!holds) continue;
+        const int32_t amount =
+            std::min(count, gameAPI::BaseStorage::getInfo_capacity(type, static_cast<int32_t>(build.level())));
+        if (amount <= 0) continue;
+        addResourceEntry(*build.mutable_resources(), resourceType, amount);
+        count -= amount;
+    }
+    if (count > 0)
+        QUV_LOG_WARNING("%d %s of the offline state find no room in the base's storages\n", count,
+                        gameAPI::resources::getResourceName(resourceType));
+}
+
+// "proto_gs_api/star_base/owner/enter": the starting base with the buildings and the
+// resources the state holds, and the tutorial with the themes done offline.
+std::string ownBaseAnswer() {
+    const SavedBase saved = readSavedBase();
+    pd::ProfileData profile;
+    profile.set_player_id(kPlayerId);
+    fillPlayer(*profile.mutable_player_info(), kPlayerName, saved.crystals);
+    profile.set_mode(pd::MODE_OWN);
+    profile.set_actions_send_period(kActionsSendPeriod);
+    fillTutorial(*profile.mutable_tutorial());
+    pd::StarBase& base = *profile.mutable_star_base();
+    for (const StartingBuilding& b : kStartingBuildings) addBuild(base, b.type, b.x, b.y);
+    for (const SavedBase::Entry& b : saved.builds)
+        addBuild(base, b.type, b.x - kAnswerCellOffset, b.y - kAnswerCellOffset);
+    base.set_last_uid(static_cast<uint32_t>(base.builds_size()));
+    store(base, gameAPI::resources::rtTitan, saved.titan);
+    store(base, gameAPI::resources::rtEnergy, saved.energy);
+    return profile.SerializeAsString();
+}
+
+std::string paramText(const gs_protocol::KeyValues& params, const char* key) {
+    for (const gs_protocol::KeyValue& kv : params.values())
+        if (kv.key() == key) return kv.value();
+    return {};
+}
+
+// "proto_gs_api/tutorial/attack/preview": the least the client builds an attack on. The
+// mission's base is empty; the attacker is the player, with the state's crystals and
+// resources and the tutorial running.
+std::string tutorialAttackAnswer(const gs_protocol::KeyValues& params) {
+    const SavedBase saved = readSavedBase();
+    pd::ProfileData profile;
+    const std::string mission = paramText(params, "company_mission_id");
+    profile.set_player_id(mission.empty() ? kTutorialAttackId : mission);
+    fillPlayer(*profile.mutable_player_info(), "", 0);
+    profile.mutable_star_base()->set_last_uid(0);
+    profile.set_mode(pd::MODE_ATTACK);
+    pd::AttackModeData& attack = *profile.mutable_attack_mode_data();
+    game_logic::player_info::PlayerInfo& attacker = *attack.mutable_attacker_info();
+    fillPlayer(attacker, kPlayerName, saved.crystals);
+    addResourceEntry(*attacker.mutable_resources(), gameAPI::resources::rtTitan, saved.titan);
+    addResourceEntry(*attacker.mutable_resources(), gameAPI::resources::rtEnergy, saved.energy);
+    attack.set_attacker_hq_level(1);
+    fillTutorial(*attack.mutable_tutorial());
+    return profile.SerializeAsString();
+}
+
+// The path as the server sees it: requesters write it with or without the leading '/'.
+const char* localPath(const char* actionOrURL) {
+    const char* path = actionOrURL[0] == '/' ? actionOrURL + 1 : actionOrURL;
+    for (const char* local : kLocalPaths)
+        if (strcmp(path, local) == 0) return local;
+    return nullptr;
+}
+
+// The other paths answer success with an empty body: the client reads nothing of the
+// answers to action batches, stored values, the attack's start and its finish.
+GSRequest* answerLocally(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue) {
+    const char* path = localPath(actionOrURL);
+    if (!path) return GS_HANDLE_INVALID;
+    LocalAnswer answer;
+    answer.path = path;
+    answer.request = std::make_unique<GSRequest>();
+    answer.request->url = path;
+    answer.request->queue = queue;
+    answer.queue = queue;
+    answer.delay = kLocalAnswerDelay;
+    if (strcmp(path, "proto_gs_api/star_base/owner/enter") == 0) answer.body = ownBaseAnswer();
+    else if (strcmp(path, "proto_gs_api/tutorial/attack/preview") == 0) answer.body = tutorialAttackAnswer(params);
+    GSRequest* handle = answer.request.get();
+    gAnswers.push_back(std::move(answer));
+    return handle;
+}
+
+// The script's reset of the headquarters to its starting level (the tutorial's skip):
+// the next own base loaded skips the tutorial.
+void onHeadquartersLevelReset() {
+    if (gActive && !gCompleted) setSkipTutorialRequested(true);
+}
+
+void installRequestHooks(bool on) {
+    GSProtocol::setRequestHook(on ? &answerLocally : nullptr);
+    gameAPI::Tutorial::setHeadquartersLevelHook(on ? &onHeadquartersLevelReset : nullptr);
 }
 
 void installHandlers(bool on) {
@@ -213,7 +467,10 @@ void setSettings(const Settings& settings) { gSettings = settings; }
 
 bool isActive() { return gActive; }
 bool isCompleted() { return gCompleted; }
-void setSkipTutorialRequested(bool requested) { gSkipTutorialRequested = requested; }
+void setSkipTutorialRequested(bool requested) {
+    gSkipTutorialRequested = requested;
+    if (!requested && !gActive) installHandlers(false);
+}
 const Node& getState() { return state(); }
 int getNumPendingAnswers() { return static_cast<int>(gAnswers.size()); }
 
@@ -261,7 +518,7 @@ bool enter() {
     gCompleted = completed && completed->type == plist::tBool && completed->boolValue;
     gActive = true;
     installHandlers(true);
-    if (!gCompleted) GSProtocol::setRequestHook(&answerLocally);
+    if (!gCompleted) installRequestHooks(true);
     return true;
 }
 
@@ -269,12 +526,13 @@ void removeSelf() {
     gState = Node();
     gHaveState = false;
     if (file::exists(file::stDocuments, kFileName)) file::remove(file::stDocuments, kFileName);
-    GSProtocol::setRequestHook(nullptr);
+    installRequestHooks(false);
     dropAnswers();
-    installHandlers(false);
+    // A skip asked for stays, with the handler that takes it: the release that ends the
+    // mode comes before the own base whose scene load takes the skip.
+    if (!gSkipTutorialRequested) installHandlers(false);
     gActive = false;
     gCompleted = false;
-    gSkipTutorialRequested = false;
 }
 
 void saveState() {
@@ -305,7 +563,7 @@ void updateTutorials() {
         state().remove("completed");
         state().addBool("completed", true);
         saveState();
-        GSProtocol::setRequestHook(nullptr);
+        installRequestHooks(false);
         dropAnswers();
     }
 }
@@ -314,7 +572,7 @@ void onEvent(uint8_t id, void* data) {
     StarBase* base = static_cast<StarBase*>(data);
     if (gSkipTutorialRequested) {
         if (id == EVENT_SCENE_LOADED && isOwn(base)) {
-            gSkipTutorialRequested = false;
+            setSkipTutorialRequested(false);
             callLuaProc("TutorialManager", "_skipTutorial");
         } else if (id == EVENT_STAR_BASE_REMOVED) {
             removeSelf();
@@ -358,7 +616,11 @@ void deliverAnswers(float dt) {
     info.status = answer.endsMode ? sFailed : sCompleted;
     info.data = reinterpret_cast<const uint8_t*>(answer.body.data());
     info.dataSize = static_cast<uint32_t>(answer.body.size());
+    // As the request client does: event 80, then the request's own completion.
+    GSCompletion done = std::move(answer.request->onFinished);
+    answer.request->onFinished = nullptr;
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    if (done) done(info);
 }
 
 }  // namespace offline_mode

@@ -3,8 +3,9 @@
 // reach. While the mode is active the own base's buildings and resources and the
 // tutorials completed are kept in a local state, saved checksummed and scrambled in the
 // documents file "om"; the requests of the base and of the tutorial attack are answered
-// locally. Once "TutorialAttack3" is done and the real base is loaded, the tutorials and
-// buildings made offline are applied to it. Every way of ending deletes "om". Main thread.
+// locally, the own base's with the starting base and the state's buildings and resources.
+// Once "TutorialAttack3" is done and the real base is loaded, the tutorials and buildings
+// made offline are applied to it. Every way of ending deletes "om". Main thread.
 
 #include <cstdint>
 #include <string>
@@ -43,7 +44,8 @@ void removeSelf();
 void saveState();
 void updateTutorials();
 void onEvent(uint8_t id, void* data);
-// The headquarters' level changed while the mode runs: the next scene skips the tutorial.
+// The headquarters' level changed while the mode runs: the scene of the next own base
+// skips the tutorial, also when the mode has ended in between; false withdraws it.
 void setSkipTutorialRequested(bool requested);
 
 // The state as it stands (for the tools that show it).

@@ -423,8 +423,12 @@ void setRequestHook(RequestHook hook) { gRequestHook = hook; }
 
 GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue,
                            GSCompletion onFinished) {
-    if (gRequestHook && actionOrURL)
-        if (GSRequest* local = gRequestHook(actionOrURL, params, queue)) return local;
+    if (gRequestHook && actionOrURL) {
+        if (GSRequest* local = gRequestHook(actionOrURL, params, queue)) {
+            local->onFinished = std::move(onFinished);
+            return local;
+        }
+    }
     simple_string<512> url;
     if (!constructURL(url, actionOrURL)) return GS_HANDLE_INVALID;
     if (!hasQueue(queue)) {

@@ -112,7 +112,8 @@ GSRequest* makeRequestImpl(const char* actionOrURL, const gs_protocol::KeyValues
 bool cancelRequest(GSRequest* request);
 // A local answerer (the offline mode): a request it takes gets its handle from the hook,
 // which answers it later with event 80; GS_HANDLE_INVALID leaves it to the server. The
-// completion of a taken request is not called. Null removes the hook.
+// completion goes with the taken request, and the answerer calls it after its event 80.
+// Null removes the hook.
 using RequestHook = GSRequest* (*)(const char* actionOrURL, const gs_protocol::KeyValues& params, GSQueue* queue);
 void setRequestHook(RequestHook hook);
 bool isDebug();

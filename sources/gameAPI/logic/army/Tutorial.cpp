@@ -31,6 +31,8 @@ const char* modeName(int32_t mode) {
 constexpr const char* kAttackThemes[] = {"TutorialAttack", "TutorialAttack2", "TutorialAttack3", "TutorialAttack4",
                                          "TutorialAttack5"};
 
+Tutorial::HeadquartersLevelHook gHeadquartersLevelHook = nullptr;
+
 void reportBadIndex(int line) { QUV_ASSERT_AT(__FILE__, line, "!\"Invalid tutorial theme index!\""); }
 
 // Names are kept cut to 31 characters: a longer name finds what it was stored as, so
@@ -310,7 +312,10 @@ void Tutorial::setTutorialComplete() {
     mTutorialIsActive = false;
 }
 
+void Tutorial::setHeadquartersLevelHook(HeadquartersLevelHook hook) { gHeadquartersLevelHook = hook; }
+
 void Tutorial::resetBaseToDefault() {
+    if (gHeadquartersLevelHook) gHeadquartersLevelHook();
     if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
     actions::own("set_hq_level");
 }
