@@ -659,11 +659,12 @@ void TowerLogicBase::configureAttackSound(const char* templateName, bool looping
         QUV_ASSERT_AT(__FILE__, __LINE__, "soundTemplName");
         quv_log(elError, __FILE__, "towers_logic::TowerLogicBase::configureAttackSound", __LINE__,
                 "NULL passed as soundTemplName!\n");
-        return;
     }
+    // No name is a name no template has: the tower fires silently.
     stopAttackSound();
-    mAttackSound = templateName;
-    mHasAttackSound = battle::view().hasSoundTemplate(templateName);
+    mAttackSound = templateName ? templateName : "";
+    mHasAttackSound = templateName && battle::view().hasSoundTemplate(templateName);
+    // The tower's own: a second tower of the template never changes this one's.
     mAttackSoundLooping = looping;
 }
 
@@ -714,8 +715,16 @@ bool TowerLogicBase::fillFramePattern(int32_t a, int32_t b, bool two, char* out,
 }
 
 void TowerLogicBase::createSprites() {
-    destroySprites();
     battle::View& v = battle::view();
+    // The plate goes only with sprites that stood; frames loaded without them go quietly.
+    if (mBodySprite || mHeadSprite) {
+        destroySprites();
+    } else {
+        for (int32_t& id : mSpriteFrameStorageIds) {
+            if (id >= 0) v.releaseAnimFrames(id);
+            id = -1;
+        }
+    }
     mVisualLevel = std::max(1, static_cast<int32_t>(gameplay::callLuaObjNumber(getScriptRef(), "getVisualLevel")));
     const int32_t direction = getDirection();
     char name[128];

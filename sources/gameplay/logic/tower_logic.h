@@ -174,6 +174,7 @@ public:
     battle::ViewSprite* getSprite() const { return mBodySprite; }
     battle::ViewSprite* getShadowSprite() const { return mHeadSprite; }
     void setCanRotate(bool value) { mCanRotate = value; }
+    float getShadowAlpha() const { return mHeadAlpha; }
     // A cycle of 0 or less (or not finite) is refused, logged: it would fire without end.
     void setAttackCycleTime(float seconds);
     float getAttackCycleTime() const { return mAttackCycleTime; }

@@ -18,15 +18,6 @@
 #include "sources/gameplay/map/path.h"
 
 // Each line leaves when the class's own binding file defines it.
-QUV_LUA_CLASS(BuildingUpdateLogic, "BuildingUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(HeropadUpdateLogic, "HeropadUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(TimedEventsUpdater, "TimedEventsUpdater", void, nullptr)
-QUV_LUA_CLASS(towers_logic::GatlingUpdateLogic, "GatlingUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(towers_logic::PlasmaUpdateLogic, "PlasmaUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(towers_logic::TeslaUpdateLogic, "TeslaUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(towers_logic::RocketLauncherUpdateLogic, "RocketLauncherUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(towers_logic::MultiRocketUpdateLogic, "MultiRocketUpdateLogic", void, nullptr)
-QUV_LUA_CLASS(towers_logic::AntiAirUpdateLogic, "AntiAirUpdateLogic", void, nullptr)
 
 namespace {
 

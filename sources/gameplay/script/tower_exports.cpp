@@ -1,3 +1,236 @@
+// Binding file of the six tower kinds and of the tower shield debug switches. Each kind's
+// table is flat: the thirty methods every tower shares, then the kind's own.
+
 #include "sources/gameplay/script/class_exports.h"
 
-void registerTowerExports() {}
+#include <cstdint>
+#include <type_traits>
+
+#include "core/containers/simple_string.h"
+#include "core/quv_log.h"
+#include "graphics/2d/AnimSprite.h"
+#include "graphics/2d/Sprite.h"
+#include "lua/luaBind.h"
+#include "sources/gameplay/logic/building_update_logic.h"
+#include "sources/gameplay/logic/tower_kinds.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/script/logic_exports.h"
+#include "sources/gameplay/view/sprite_view.h"
+
+QUV_LUA_DECLARE_CLASS(AnimSprite);
+QUV_LUA_DECLARE_CLASS(Sprite);
+
+namespace {
+// Script numbers read by the enumeration converter: any value, truncated.
+enum TowerTargetKind : int32_t {};
+enum DebugShieldAttackType : int32_t {};
+enum DebugBuildingType : int32_t {};
+}  // namespace
+
+QUV_LUA_ENUM(TowerTargetKind);
+QUV_LUA_ENUM(DebugShieldAttackType);
+QUV_LUA_ENUM(DebugBuildingType);
+
+namespace {
+
+using namespace towers_logic;
+
+// ---- the methods every tower shares ----
+
+// Name formats are kept to 63 characters, as the scripts have always had them.
+using NameFormat = simple_string<64>;
+
+bool heal(TowerLogicBase& t, int amount) { return t.heal(static_cast<double>(amount)); }
+
+void configureAnimation(TowerLogicBase& t, const char* body, const char* shadow, glm::vec2 offset, float frameRate,
+                        int lastFrame, float shadowAlpha) {
+    const NameFormat bodyFormat(body);
+    const NameFormat shadowFormat(shadow);
+    t.configureAnimation(bodyFormat.c_str(), shadowFormat.c_str(), offset, frameRate, lastFrame, shadowAlpha);
+}
+
+void setSpriteNames(TowerLogicBase& t, const char* body, const char* shadow) {
+    const NameFormat bodyFormat(body);
+    const NameFormat shadowFormat(shadow);
+    t.setSpriteNames(bodyFormat.c_str(), shadowFormat.c_str());
+}
+
+// The towers' sprites are engine sprites only under the engine's view.
+Sprite* engineSprite(battle::ViewSprite* s) {
+    return s && dynamic_cast<battle::SpriteView*>(&battle::view()) ? reinterpret_cast<Sprite*>(s) : nullptr;
+}
+AnimSprite* engineAnimSprite(battle::ViewSprite* s) { return dynamic_cast<AnimSprite*>(engineSprite(s)); }
+
+AnimSprite* getSprite(TowerLogicBase& t) { return engineAnimSprite(t.getSprite()); }
+Sprite* getShadowSprite(TowerLogicBase& t) { return engineSprite(t.getShadowSprite()); }
+
+// The kind is taken as it comes (0 ground, 1 air, 2 all): no range test.
+void setTargetType(TowerLogicBase& t, TowerTargetKind kind) { t.setTargetType(kind); }
+void setBaseObjectUniqueID(TowerLogicBase& t, unsigned uid) {
+    t.setGameAPIBaseObjectUniqueID(static_cast<int32_t>(uid));
+}
+
+// The same object under BuildingUpdateLogic's table; nil on the class table.
+template <class C>
+int asBuildingUpdateLogic(lua_State* L) {
+    C* tower = lua::checkSelf<C>(L);
+    lua::push(L, static_cast<BuildingUpdateLogic*>(tower));
+    return 1;
+}
+
+// The body animation goes on from its first frame after its last.
+void loopBody(TowerLogicBase& t) {
+    AnimSprite* body = engineAnimSprite(t.getSprite());
+    if (!t.getSprite() || (body && !body->isValid())) QUV_ASSERT_AT(__FILE__, __LINE__, "mValid");
+    if (body) body->addFlags(SPRITE_FLAG_ANIM_LOOP);
+}
+void rewindBody(TowerLogicBase& t) { battle::view().setFrame(t.getSprite(), 0); }
+
+// createSprites: the tower's sprites, then what its kind does to them.
+template <class C>
+void createSprites(C& t) {
+    t.createSprites();
+    if constexpr (std::is_same_v<C, GatlingUpdateLogic>) {
+        loopBody(t);
+    } else if constexpr (std::is_same_v<C, PlasmaUpdateLogic>) {
+        battle::View& v = battle::view();
+        v.setAlpha(t.getSprite(), 0.f);
+        v.setAlpha(t.getShadowSprite(), 0.f);
+        if (t.hasAppeared()) {
+            v.setAlpha(t.getSprite(), 1.f);
+            v.setAlpha(t.getShadowSprite(), t.getShadowAlpha());
+        }
+    } else if constexpr (std::is_same_v<C, RocketLauncherUpdateLogic>) {
+        loopBody(t);
+        rewindBody(t);
+    } else if constexpr (std::is_same_v<C, AntiAirUpdateLogic>) {
+        rewindBody(t);
+    }
+}
+
+template <class C>
+void describeTower(LuaMethodTable& t) {
+    using T = TowerLogicBase;
+    t.add("pause", lua::method<C, &T::pause>);
+    t.add("isActive", lua::method<C, &T::isActive>);
+    t.add("setDestroyed", lua::method<C, &T::setDestroyed>);
+    t.add("setAttackRange", lua::method<C, &T::setAttackRange>);
+    t.add("setDeadZone", lua::method<C, &T::setDeadZone>);
+    t.add("setDPS", lua::method<C, &T::setDPS>);
+    t.add("setAttackUnitShieldDeactivated", lua::method<C, &T::setAttackUnitShieldDeactivated>);
+    t.add("canDeactivateUnitShield", lua::method<C, &T::canDeactivateUnitShield>);
+    t.add("getDPS", lua::method<C, &T::getDPS>);
+    t.add("heal", lua::method<C, &heal>);
+    t.add("configureAttackSound", lua::method<C, &T::configureAttackSound>);
+    t.add("configureAnimation", lua::method<C, &configureAnimation>);
+    t.add("setSpriteNames", lua::method<C, &setSpriteNames>);
+    t.add("createSprites", lua::method<C, &createSprites<C>>);
+    t.add("destroySprites", lua::method<C, &T::destroySprites>);
+    t.add("getSprite", lua::method<C, &getSprite>);
+    t.add("getShadowSprite", lua::method<C, &getShadowSprite>);
+    t.add("setCanRotate", lua::method<C, &T::setCanRotate>);
+    t.add("setAttackCycleTime", lua::method<C, &T::setAttackCycleTime>);
+    t.add("setTargetType", lua::method<C, &setTargetType>);
+    t.add("getRotation", lua::method<C, &T::getRotation>);
+    t.add("IsAttackUnitShieldDeactivated", lua::method<C, &T::IsAttackUnitShieldDeactivated>);
+    t.add("setVisible", lua::method<C, &T::setVisible>);
+    t.add("setGameAPIBaseObjectUniqueID", lua::method<C, &setBaseObjectUniqueID>);
+    t.add("updateSpritePosition", lua::method<C, &T::updateSpritePosition>);
+    t.add("getDirection", lua::method<C, &T::getDirection>);
+    t.add("asBuildingUpdateLogic", &asBuildingUpdateLogic<C>);
+    t.add("setNeedExternalUpdate", lua::method<C, &T::setNeedExternalUpdate>);
+    t.add("getTargetsAvg", lua::method<C, &T::getTargetsAvg>);
+    t.add("clearTarget", lua::method<C, &T::clearTarget>);
+}
+
+void describeGatling(LuaMethodTable& t) { describeTower<GatlingUpdateLogic>(t); }
+
+void describePlasma(LuaMethodTable& t) {
+    using P = PlasmaUpdateLogic;
+    describeTower<P>(t);
+    t.add("setAppeared", lua::method<P, &P::setAppeared>);
+    t.add("hasAppeared", lua::method<P, &P::hasAppeared>);
+    t.add("setAppearDelay", lua::method<P, &P::setAppearDelay>);
+    t.add("setBulletSpeed", lua::method<P, &P::setBulletSpeed>);
+    t.add("startAppearTowerSprite", lua::method<P, &P::startAppearTowerSprite>);
+}
+
+void describeTesla(LuaMethodTable& t) {
+    using T = TeslaUpdateLogic;
+    describeTower<T>(t);
+    t.add("setLightningsDelays", lua::method<T, &T::setLightningsDelays>);
+    t.add("setAdditionalAttackRange", lua::method<T, &T::setAdditionalAttackRange>);
+}
+
+void describeRocketLauncher(LuaMethodTable& t) {
+    using R = RocketLauncherUpdateLogic;
+    describeTower<R>(t);
+    t.add("setBulletSpeed", lua::method<R, &R::setBulletSpeed>);
+    t.add("setShootingAnimationTotalTime", lua::method<R, &R::setShootingAnimationTotalTime>);
+}
+
+void describeMultiRocket(LuaMethodTable& t) {
+    using M = MultiRocketUpdateLogic;
+    describeTower<M>(t);
+    t.add("setTimeToTarget", lua::method<M, &M::setTimeToTarget>);
+    t.add("setShootingAnimationTotalTime", lua::method<M, &M::setShootingAnimationTotalTime>);
+    t.add("setSplashRange", lua::method<M, &M::setSplashRange>);
+    t.add("setPrepareForAttackState", lua::method<M, &M::setPrepareForAttackState>);
+}
+
+void describeAntiAir(LuaMethodTable& t) {
+    using A = AntiAirUpdateLogic;
+    describeTower<A>(t);
+    t.add("setBulletSpeed", lua::method<A, &A::setBulletSpeed>);
+    t.add("setShootingAnimationTotalTime", lua::method<A, &A::setShootingAnimationTotalTime>);
+    t.add("setSplashRange", lua::method<A, &A::setSplashRange>);
+}
+
+// ---- tower shield debug switches ----
+
+bool gDisableShieldByAmplifying = false;
+
+// The switches change a battle's outcome: only developer builds let scripts set them.
+bool switchesAvailable(const char* function) {
+#ifdef KORVESSA_DEVELOPER_TOOLS
+    (void)function;
+    return true;
+#else
+    QUV_LOG_ERROR("%s: the tower shield debug switches exist in developer builds only\n", function);
+    return false;
+#endif
+}
+
+void setTowerShieldAttackType(DebugShieldAttackType type) {
+    if (switchesAvailable("debug_logic_setTowerShieldAttackType")) debug_logic::setTowerShieldAttackType(type);
+}
+void setTowerShieldAttackFor(DebugBuildingType buildingType, bool allowed) {
+    if (switchesAvailable("debug_logic_setTowerShieldAttackFor"))
+        debug_logic::setTowerShieldAttackFor(buildingType, allowed);
+}
+int32_t getTowerShieldAttackType() { return debug_logic::getTowerShieldAttackType(); }
+bool canUseTowerShieldAttackFor(DebugBuildingType buildingType) {
+    return debug_logic::canUseTowerShieldAttackFor(buildingType);
+}
+void setTowerDisableShieldByAmplifying(bool flag) {
+    if (switchesAvailable("debug_logic_setTowerDisableShieldByAmplifying")) gDisableShieldByAmplifying = flag;
+}
+bool isTowerDisableShieldByAmplifying() { return gDisableShieldByAmplifying; }
+
+}  // namespace
+
+QUV_LUA_CLASS(towers_logic::GatlingUpdateLogic, "GatlingUpdateLogic", void, describeGatling)
+QUV_LUA_CLASS(towers_logic::PlasmaUpdateLogic, "PlasmaUpdateLogic", void, describePlasma)
+QUV_LUA_CLASS(towers_logic::TeslaUpdateLogic, "TeslaUpdateLogic", void, describeTesla)
+QUV_LUA_CLASS(towers_logic::RocketLauncherUpdateLogic, "RocketLauncherUpdateLogic", void, describeRocketLauncher)
+QUV_LUA_CLASS(towers_logic::MultiRocketUpdateLogic, "MultiRocketUpdateLogic", void, describeMultiRocket)
+QUV_LUA_CLASS(towers_logic::AntiAirUpdateLogic, "AntiAirUpdateLogic", void, describeAntiAir)
+
+void registerTowerExports() {
+    lua::addFunction<"debug_logic_setTowerShieldAttackType", &setTowerShieldAttackType>();
+    lua::addFunction<"debug_logic_setTowerShieldAttackFor", &setTowerShieldAttackFor>();
+    lua::addFunction<"debug_logic_getTowerShieldAttackType", &getTowerShieldAttackType>();
+    lua::addFunction<"debug_logic_canUseTowerShieldAttackFor", &canUseTowerShieldAttackFor>();
+    lua::addFunction<"debug_logic_setTowerDisableShieldByAmplifying", &setTowerDisableShieldByAmplifying>();
+    lua::addFunction<"debug_logic_isTowerDisableShieldByAmplifying", &isTowerDisableShieldByAmplifying>();
+}

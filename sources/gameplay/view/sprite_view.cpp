@@ -120,21 +120,27 @@ glm::vec2 SpriteView::getPosition(const ViewSprite* s) const {
 
 bool SpriteView::hasSoundTemplate(const char* templateName) const { return soundTemplate(templateName) != nullptr; }
 
+// A tower's loop flag goes on its own sound: the template is shared by every tower and
+// every other player of it, and stays as configured.
 void SpriteView::playSoundAt(const char* templateName, glm::vec2 point) {
     GameSoundTemplate* t = soundTemplate(templateName);
     if (!t) return;
-    t->setLooping(false);
     const float position[2] = {point.x, point.y};
-    GameSound::play(templateName, position);
+    GameSound* s = t->createSound(position);
+    if (!s) return;
+    s->setLoop(false);
+    GameSound::start(s);
+    s->release();
 }
 
 ViewSound* SpriteView::startSoundInstance(const char* templateName, glm::vec2 point) {
     GameSoundTemplate* t = soundTemplate(templateName);
     if (!t) return nullptr;
-    t->setLooping(true);
     const float position[2] = {point.x, point.y};
     GameSound* s = t->createSound(position);
-    if (s) GameSound::start(s);
+    if (!s) return nullptr;
+    s->setLoop(true);
+    GameSound::start(s);
     return reinterpret_cast<ViewSound*>(s);
 }
 
