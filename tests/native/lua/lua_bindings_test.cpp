@@ -27,6 +27,7 @@
 #include "sources/pages/script/base_page_exports.h"
 #include "sources/tools/GameRandom.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/BindingWalk.h"
 #include "ui/script/ui_element_exports.h"
 #include "ui/script/ui_prop_exports.h"
 
@@ -40,10 +41,6 @@ QUV_LUA_DECLARE_CLASS(GameRandom);
 
 namespace {
 
-// What a handle of the wrong class points at: zeros, so that a binding that took it
-// would read an empty object rather than another one.
-alignas(16) unsigned char gNoObject[4096];
-
 struct StillAffector : GameSound::Affector {
     bool update(GameSound*, float) override { return true; }
     Affector* clone() const override { return new StillAffector(); }
@@ -56,19 +53,6 @@ std::vector<std::string>& scriptErrors() {
 void recordScriptError(const char* text) { scriptErrors().emplace_back(text ? text : ""); }
 
 int nothing(lua_State*) { return 0; }
-
-bool isA(const lua::ClassInfo* c, const lua::ClassInfo& base) {
-    for (; c; c = c->base)
-        if (c == &base) return true;
-    return false;
-}
-
-// A handle of `info`'s class on any pointer, slot and generation.
-void pushHandle(lua_State* L, const lua::ClassInfo& info, void* p, uint32_t slot, uint32_t generation) {
-    const size_t size = std::max(info.containerSize, sizeof(LuaHandleContainer));
-    new (lua_newuserdata(L, size)) LuaHandleContainer(p, slot, generation);
-    lua::detail::pushContainerMetatable(L, info);
-}
 
 class Bindings : public test::GraphicsTest {
 protected:
@@ -142,22 +126,12 @@ protected:
     // text, or "" after a call that went through; the stack is left as it was. A new
     // element the call hands back is hung below the screen, whose shutdown frees it.
     std::string call(lua_CFunction f, int n) {
-        const int top = lua_gettop(L) - n;
-        lua::StackGuard guard(L, -n);
-        lua_pushcfunction(L, f);
-        lua_insert(L, top + 1);
-        std::string error;
-        if (luaQuv::pcallOn(L, n, LUA_MULTRET) != 0) {
-            error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        } else {
-            EXPECT_LE(lua_gettop(L) - top, 1);  // a binding gives at most one result
-            for (int i = top + 1; i <= lua_gettop(L); ++i) {
+        return test::callProtected(L, f, n, [this](int first, int last) {
+            for (int i = first; i <= last; ++i) {
                 UIElement* e = lua::to<UIElement*>(L, i);
                 if (e && e != gScreenElement && !e->getParent() && !e->isRemoved()) gScreenElement->addChild(e);
             }
-        }
-        lua_settop(L, top);
-        return error;
+        });
     }
 
     lua_State* L = nullptr;
@@ -175,63 +149,25 @@ TEST_F(Bindings, EveryMethodRefusesWrongSelvesAndDestroyedObjectsAndSurvivesWron
     const std::vector<const lua::ClassInfo*>& classes = lua::registeredClasses();
     ASSERT_GE(classes.size(), 15u);
 
-    LiveObject live;
-    uint32_t deadSlot = 0, deadGeneration = 0;
-    {
-        LiveObject gone;
-        deadSlot = gone.liveSlot();
-        deadGeneration = gone.liveGeneration();
-    }
     test::LogCapture cap;
     int withObject = 0;
-    for (const lua::ClassInfo* info : classes) {
-        // A class that is neither this one's base nor derived from it.
-        const lua::ClassInfo* unrelated = nullptr;
-        for (const lua::ClassInfo* other : classes)
-            if (!isA(other, *info) && !isA(info, *other)) unrelated = other;
-        ASSERT_NE(unrelated, nullptr) << info->name;
-
-        const LuaMethodTable& methods = *info->methods;
-        for (int row = 0; row < methods.numRegs; ++row) {
-            const std::string where = std::string(info->name) + "." + methods.regs[row].name;
-            if (where.ends_with(".__gc")) continue;
-            const lua_CFunction f = methods.regs[row].func;
-
-            // (a) a number, a text and a live object of another class as self.
-            for (int kind = 0; kind < 3; ++kind) {
-                if (kind == 0) lua_pushnumber(L, 5);
-                else if (kind == 1) lua_pushstring(L, "text");
-                else pushHandle(L, *unrelated, gNoObject, live.liveSlot(), live.liveGeneration());
-                const size_t reported = scriptErrors().size();
-                const std::string error = call(f, 1);
-                EXPECT_NE(error.find("bad argument #1"), std::string::npos) << where << " (" << kind << "): " << error;
-                EXPECT_NE(error.find(" expected, got "), std::string::npos) << where << ": " << error;
-                EXPECT_EQ(scriptErrors().size(), reported + 1) << where;
-            }
-
-            // (b) an object of this class that is gone.
-            if (info->tracked) {
-                cap.clear();
-                pushHandle(L, *info, gNoObject, deadSlot, deadGeneration);
-                const std::string error = call(f, 1);
-                EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << where << ": " << error;
-                EXPECT_TRUE(cap.contains(std::string(info->name) + " object used after it was destroyed\n")) << where;
-            }
-
-            // (c) a fresh object with a function for every argument, which no argument
-            // type takes: each is a warning and its fallback value.
-            const int arity = methods.arity[row];
-            if (arity != 0 && pushSample(info->name)) {
-                ++withObject;
-                cap.clear();
-                const int n = arity < 0 ? 2 : arity;
-                for (int i = 0; i < n; ++i) lua_pushcfunction(L, nothing);
-                const std::string error = call(f, n + 1);
-                EXPECT_EQ(error, "") << where;
-                if (arity > 0) EXPECT_TRUE(cap.contains("function must return a ")) << where << ":\n" << cap.text();
-            }
+    // (a) wrong selves and (b) destroyed objects: the shared walk; (c) here.
+    test::walkWrongSelves(L, classes, cap, [] { return scriptErrors().size(); }, [&](const lua::ClassInfo& info, int row) {
+        const LuaMethodTable& methods = *info.methods;
+        const std::string where = std::string(info.name) + "." + methods.regs[row].name;
+        // (c) a fresh object with a function for every argument, which no argument
+        // type takes: each is a warning and its fallback value.
+        const int arity = methods.arity[row];
+        if (arity != 0 && pushSample(info.name)) {
+            ++withObject;
+            cap.clear();
+            const int n = arity < 0 ? 2 : arity;
+            for (int i = 0; i < n; ++i) lua_pushcfunction(L, nothing);
+            const std::string error = call(methods.regs[row].func, n + 1);
+            EXPECT_EQ(error, "") << where;
+            if (arity > 0) EXPECT_TRUE(cap.contains("function must return a ")) << where << ":\n" << cap.text();
         }
-    }
+    });
     EXPECT_GT(withObject, 50);
     EXPECT_FALSE(cap.asserted("lua_gettop(mL) == mTop + mChange"));
 }

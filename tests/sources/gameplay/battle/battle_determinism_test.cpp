@@ -3,11 +3,7 @@
 // drones on their rounds, technologies used at set times, and the scripts' side played by a table of C++ twins that
 // keep health, pick targets and hit back. The battle must give the same hash at every step, and the same final state,
 // at any frame rate, with jittered frames and in another process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,8 +33,7 @@
 #include "sources/gameplay/map/path.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
-
-extern char** environ;
+#include "tests/support/SecondProcess.h"
 
 namespace {
 
@@ -597,7 +592,7 @@ TEST_F(BattleDeterminismTest, EveryFrameRateGivesTheSameBattle) {
 }
 
 TEST_F(BattleDeterminismTest, AnotherProcessGivesTheSameBattle) {
-    if (const char* file = std::getenv(kHashesOutVar)) {
+    if (const char* file = test::secondProcessOutput(kHashesOutVar)) {
         // The second process: its hashes go to the parent.
         const Outcome o = run(fixedRate(1.f / 60.f));
         std::ofstream out(file, std::ios::trunc);
@@ -606,34 +601,10 @@ TEST_F(BattleDeterminismTest, AnotherProcessGivesTheSameBattle) {
     }
     const Outcome reference = run(fixedRate(1.f / 30.f));
 
-    char dir[] = "/tmp/korvessa_battle_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/hashes.txt";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kHashesOutVar) + "=" + file);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=BattleDeterminismTest.AnotherProcessGivesTheSameBattle";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-
+    std::vector<std::string> lines;
+    ASSERT_TRUE(test::runInSecondProcess("BattleDeterminismTest.AnotherProcessGivesTheSameBattle", kHashesOutVar, lines));
     std::vector<uint64_t> theirs;
-    std::ifstream in(file);
-    for (uint64_t h; in >> h;) theirs.push_back(h);
-    std::remove(file.c_str());
-    rmdir(dir);
+    for (const std::string& line : lines) theirs.push_back(std::stoull(line));
     ASSERT_EQ(theirs.size(), reference.hashes.size());
     for (size_t i = 0; i < theirs.size(); ++i)
         ASSERT_EQ(theirs[i], reference.hashes[i]) << "first different step " << i + 1;
