@@ -143,8 +143,12 @@ glm::vec2 fromLua<glm::vec2>(lua_State* L, int idx) {
 
 template <>
 LuaObjectRef fromLua<LuaObjectRef>(lua_State* L, int idx) {
+    // No value is no reference (as luaL_ref answers for nil); the scan would take it for
+    // whatever registry slot reads nil.
+    if (lua_isnoneornil(L, idx)) return static_cast<LuaObjectRef>(LUA_REFNIL);
     lua_pushvalue(L, idx);
-    for (int r = 0; r < gRefCount; ++r) {
+    // Slot 0 is the registry's free list, never a reference.
+    for (int r = 1; r < gRefCount; ++r) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, r);
         if (lua_rawequal(L, -1, -2)) {
             lua_pop(L, 2);

@@ -147,5 +147,22 @@ TEST_F(LuaConvert, ReferencesAreStableForOneValue) {
     lua_settop(L, 0);
 }
 
+TEST_F(LuaConvert, NilIsNoReference) {
+    // Free a reference first, so that the registry's free list holds a number.
+    pushExpr(L, "{}");
+    luaQuv::releaseRef(L, fromLua<LuaObjectRef>(L, -1));
+    lua_settop(L, 0);
+    lua_pushnil(L);
+    EXPECT_EQ(static_cast<int>(fromLua<LuaObjectRef>(L, -1)), LUA_REFNIL);
+    EXPECT_EQ(static_cast<int>(fromLua<LuaObjectRef>(L, 5)), LUA_REFNIL);  // no argument there
+    lua_settop(L, 0);
+    // A number equal to the free list's head is a value like any other.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, 0);
+    const LuaObjectRef r = fromLua<LuaObjectRef>(L, -1);
+    EXPECT_GT(static_cast<int>(r), 0);
+    lua_settop(L, 0);
+    luaQuv::releaseRef(L, r);
+}
+
 }  // namespace
 }  // namespace test_lua

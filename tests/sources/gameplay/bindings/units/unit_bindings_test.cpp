@@ -327,6 +327,11 @@ TEST_F(UnitBindingsTest, DamageGoesToTheTwinWithItsAttacker) {
               second.substr(std::string("obj:receiveDamage:6:").size()));
     EXPECT_EQ(eval("unit:receiveDamageForTechs(7)"), "true");
     EXPECT_EQ(eval("noted()"), "obj:receiveDamage:7:-1");
+    // No attacker given is no attacker.
+    EXPECT_EQ(eval("unit:receiveDamage(8, nil)"), "true");
+    EXPECT_EQ(eval("noted()"), "obj:receiveDamage:8:-1");
+    EXPECT_EQ(eval("unit:receiveDamage(8)"), "true");
+    EXPECT_EQ(eval("noted()"), "obj:receiveDamage:8:-1");
     run("obj_twin.answer = false");
     EXPECT_EQ(eval("unit:receiveDamageForTechs(7)"), "false");
     // Invulnerable: nothing reaches the twin.
