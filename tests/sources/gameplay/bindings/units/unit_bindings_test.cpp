@@ -495,6 +495,43 @@ TEST_F(UnitBindingsTest, HeroesWithoutAModelAnimateNothing) {
     EXPECT_NE(logicOf<HeroUpdateLogic>(o), nullptr);
 }
 
+TEST_F(UnitBindingsTest, WrongArgumentsAreWarnedOfAndReadAsTheirFallback) {
+    GameLuaObject* o = object("obj");
+    run("u = obj:createUnitUpdateLogic(nil, true)");
+    auto* unit = logicOf<UnitUpdateLogic>(o);
+    struct Case {
+        const char* call;
+        const char* result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // A boolean takes the script truth of what it is given.
+        {"u:setIsEnemy(5) return u:isEnemy()", "true", "function must return a boolean, actual return type is [number]"},
+        {"u:setIsFlying(nil) return u:isFlying()", "false", "function must return a boolean, actual return type is [nil]"},
+        // Numbers read 0: no shield, no range.
+        {"u:setupShield('soon')", "nil", "function must return a float, actual return type is [string]"},
+        {"return u:findNearestHero({})", "nil", "function must return a float, actual return type is [table]"},
+        {"return u:canBeAttackedBy(true)", "true", "function must return a number, actual return type is [boolean]"},
+        // Objects: nothing listed, the target refused.
+        {"u:addSpriteToUpdateList(5, Vec2(0, 0), 0, false, false)", "nil",
+         "function must return a userdata [number], index: 2"},
+        {"return u:mayBeNeedAnotherPosNearTarget(obj)", "false",
+         "object of class BuildingUpdateLogic expected, got [GameLuaObject]"},
+        // The class table has no object: logged, nothing done.
+        {"return UnitUpdateLogic:getUID()", "nil", "needs an object and was called on the class table"},
+        {"UnitUpdateLogic:setIsEnemy(false)", "nil", "needs an object and was called on the class table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        mLog.clear();
+        EXPECT_EQ(eval(std::string("((function() ") + c.call + " end)())"), c.result);
+        EXPECT_TRUE(mLog.contains(c.logged)) << mLog.text();
+    }
+    EXPECT_FALSE(unit->isShieldSetUp());
+    EXPECT_EQ(unit->getSprites().size(), 0);
+    EXPECT_TRUE(unit->isEnemy());  // the class-table call reached no unit
+}
+
 TEST_F(UnitBindingsTest, ReplacedLogicsAndRemovedObjectsAreRefused) {
     GameLuaObject* o = object("obj");
     run("u = obj:createUnitUpdateLogic(nil, true) h = obj:createHeroUpdateLogic(nil)");
