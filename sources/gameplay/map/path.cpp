@@ -281,7 +281,7 @@ void Path::updateWayProgressionCoef(const char* name) {
 
 bool Path::gotoTarget(GameLuaObject* target) {
     if (!target) {
-        QUV_LOG_ERROR("Path: gotoTarget without a map object");
+        QUV_LOG_ERROR("Path: gotoTarget without a map object\n");
         return false;
     }
     const GamePosition& p = target->getGamePosition();
