@@ -118,6 +118,19 @@ TEST_F(AffectorScriptTest, TemplatesAndTheirRefusals) {
     EXPECT_EQ(eval("refused"), "false");
     EXPECT_TRUE(cap.contains("Couldn't add anim frame to template with name 'spark'"));
     EXPECT_EQ(eval("thirteenth"), "false");
+    // Affectors a template or a sequence took are theirs: the script cannot destroy them.
+    run(R"(
+        held = createSetVisibleAffector(100, true)
+        dust:addAffector(held)
+        first = createSetHueAffector(0, 1)
+        seq = createSequenceAffector(0.1, first, 0.1, createSetHueAffector(0, 1))
+        destroyAffector(held)
+        destroyAffector(first)
+    )");
+    EXPECT_TRUE(cap.contains("is not destroyed"));
+    EXPECT_EQ(eval("held:clone() ~= nil and first:clone() ~= nil"), "true");
+    run("destroyAffector(seq)");
+    EXPECT_NE(eval("seq:clone()").find("error"), std::string::npos);
     EXPECT_EQ(eval("GameSpriteTemplate:get('spark'):getName()"), "spark");
     EXPECT_EQ(eval("GameSpriteTemplate:get('nothing')"), "nil");
     EXPECT_EQ(eval("p:getSprite():getLayer()"), "3");
