@@ -197,5 +197,15 @@ void BuildingUpdateLogic::hash(battle::StepHash& h) const {
 }
 
 bool TimedEventsUpdater::update(float dt) {
-    return gameplay::callLuaObjBool(getScriptRef(), "update", gameplay::ScriptArg::num(dt));
+    const gameplay::ScriptArg arg = gameplay::ScriptArg::num(dt);
+    gameplay::ScriptResult result;
+    if (!gameplay::callLuaObj(getScriptRef(), "update", &arg, 1, &result)) return false;
+    if (result.kind == gameplay::ScriptResult::kBool) return result.boolean;
+    // Read as a boolean: another value is warned about and counts by its truth (nil, also
+    // after a failed call or a missing method, ends the object).
+    const bool number = result.kind == gameplay::ScriptResult::kNumber;
+    const bool text = result.kind == gameplay::ScriptResult::kString;
+    quv_log(elWarning, __FILE__, "fromLua", __LINE__, "function must return a boolean, actual return type is [%s]\n",
+            number ? "number" : text ? "string" : "nil");
+    return number || text;
 }

@@ -149,6 +149,33 @@ TEST_F(BuildingBindings, ANilSpriteChangesNothingInTheSpriteList) {
     EXPECT_TRUE(log.assertions().empty());
 }
 
+TEST_F(BuildingBindings, ATimedEventsUpdaterStepsAsItsTwinsUpdateAnswers) {
+    run("t = obj:createTimedEventsUpdater()");
+    UpdateLogic* logic = mObject->getUpdateLogic();
+    ASSERT_NE(logic, nullptr);
+    struct Case {
+        const char* answer;
+        bool keeps;
+        bool warns;
+    };
+    const char* warning = "function must return a boolean, actual return type is [";
+    for (const Case& c : {Case{"true", true, false}, Case{"false", false, false}, Case{"1", true, true},
+                          Case{"'yes'", true, true}, Case{"nil", false, true}}) {
+        SCOPED_TRACE(c.answer);
+        run(std::string("answer = ") + c.answer);
+        clearCalls();
+        test::LogCapture log;
+        EXPECT_EQ(logic->update(0.25f), c.keeps);
+        EXPECT_EQ(calls(), "update(0.25)");
+        EXPECT_EQ(log.count(warning), c.warns ? 1 : 0);
+    }
+    // Without an update method the object ends.
+    run("obj_twin.update = function() error('broken') end");
+    test::LogCapture log;
+    EXPECT_FALSE(logic->update(0.25f));
+    EXPECT_TRUE(log.contains("broken"));
+}
+
 TEST_F(BuildingBindings, AReplacedOrDestroyedLogicIsRefused) {
     test::LogCapture log;
     run("old = b pad_logic = obj:createHeropadUpdateLogic()");
