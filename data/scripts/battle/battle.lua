@@ -1,0 +1,168 @@
+-- The battle's scripts: every map object of a battle gets its script twin here, and the
+-- twins play the scripts' side of the fight. Units and heroes walk their paths to the
+-- nearest standing building and shoot it, towers shoot the units by themselves, heroes'
+-- abilities fire, and technologies are used where the attack asks for them.
+--
+-- Nothing here decides by the order of `pairs` over tables keyed by objects: every list
+-- the battle walks is an array in the order its twins were made, so a battle plays the
+-- same in every process and at every frame rate.
+
+BattleScripts = BattleScripts or {}
+
+-- Script classes by the class name the model gives a map object. Buildings go by their
+-- type name; the towers' names pick their tower class.
+BattleScripts.classes = BattleScripts.classes or {}
+
+function BattleScripts.defineClass(className, class)
+    BattleScripts.classes[className] = class
+end
+
+require("battle/documents")
+require("battle/map_object")
+require("battle/building")
+require("battle/tower")
+require("battle/unit")
+require("battle/hero")
+require("battle/technology")
+
+-- A new battle: no twins yet, the documents read again.
+function BattleScripts.reset()
+    BattleScripts.twins = {}        -- every twin, in the order made
+    BattleScripts.attackers = {}    -- units and heroes
+    BattleScripts.defenders = {}    -- buildings and towers
+    BattleScripts.removals = {}     -- twins whose objects leave at the next pulse
+    BattleScripts.time = 0
+    BattleScripts.stats = {unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0,
+                           abilities = 0, techHits = 0, heals = 0}
+    BattleScripts.pulse = nil
+    BattleDocuments.load()
+    return true
+end
+
+-- How a map object is made: the game's own "createGameObject"; a headless runner puts its
+-- own in place so that the object joins the battle it steps.
+BattleScripts.createMapObject = BattleScripts.createMapObject or function(className, cell, size)
+    local object = createGameObject(className)
+    if not object then return nil end
+    local position = object:getGamePosition()
+    position:setSize(size)
+    position:setPosFromCenter(cell)
+    return object
+end
+
+function LuaCreateGameObject(className, gameObj)
+    local class = className and BattleScripts.classes[className]
+    if not class then
+        print("LuaCreateGameObject: no battle class '" .. tostring(className) .. "'")
+        return nil
+    end
+    local twin = setmetatable({gameObj = gameObj, className = className}, class)
+    local twins = BattleScripts.twins
+    twins[#twins + 1] = twin
+    twin.number = #twins
+    return twin
+end
+
+-- The battle's pulse: one map object whose timed-events logic calls `update` every step.
+local Pulse = setmetatable({}, {__index = MapObject})
+Pulse.__index = Pulse
+BattleScripts.defineClass("battle_pulse", Pulse)
+
+function Pulse:update(dt)
+    BattleScripts.update(dt)
+    return true
+end
+
+function BattleScripts.start()
+    local object = BattleScripts.createMapObject("battle_pulse", Vec2(0, 0), 1)
+    if not object then return false end
+    object:createTimedEventsUpdater()
+    BattleScripts.pulse = object:getLuaObj()
+    return true
+end
+
+-- One step of the scripts' side: attackers act in the order they came, then the objects
+-- of the fallen leave.
+function BattleScripts.update(dt)
+    BattleScripts.time = BattleScripts.time + dt
+    local attackers = BattleScripts.attackers
+    for i = 1, #attackers do
+        local attacker = attackers[i]
+        if attacker.alive then attacker:act(dt) end
+    end
+    local removals = BattleScripts.removals
+    if #removals > 0 then
+        BattleScripts.removals = {}
+        for i = 1, #removals do removals[i]:leave() end
+    end
+end
+
+-- The nearest standing building to a cell; ties go to the one made first.
+function BattleScripts.nearestDefender(cell)
+    local best, bestDistance = nil, 0
+    local defenders = BattleScripts.defenders
+    for i = 1, #defenders do
+        local defender = defenders[i]
+        if defender:isStanding() then
+            local c = defender.centre
+            local dx, dy = c.x - cell.x, c.y - cell.y
+            local d = dx * dx + dy * dy
+            if not best or d < bestDistance then
+                best, bestDistance = defender, d
+            end
+        end
+    end
+    return best
+end
+
+function BattleScripts.defendersWithin(cell, radius)
+    local found = {}
+    local defenders = BattleScripts.defenders
+    for i = 1, #defenders do
+        local defender = defenders[i]
+        if defender:isStanding() then
+            local c = defender.centre
+            local dx, dy = c.x - cell.x, c.y - cell.y
+            if dx * dx + dy * dy <= radius * radius then found[#found + 1] = defender end
+        end
+    end
+    return found
+end
+
+-- Attack entry points.
+function spawnUnit(unitType, cell, level)
+    return Unit.spawn(unitType, cell, level or 1)
+end
+
+function spawnHero(heroType, cell, level)
+    return Hero.spawn(heroType, cell, level or 1)
+end
+
+function startTech(techType, cell, level)
+    return Technology.start(techType, cell, level or 0)
+end
+
+-- A technology's hit on a defender: the twin takes it as damage from no attacker.
+function inflictDamageToDefenser(twin, damage)
+    if type(twin) ~= "table" or not twin.takeTechDamage then return end
+    BattleScripts.stats.techHits = BattleScripts.stats.techHits + 1
+    twin:takeTechDamage(damage)
+end
+
+-- The developer build's echo of the same hit; the battle has nothing to show.
+function techDebug_inflictDamageToDefenser(twin, damage) end
+
+-- The scripts' state as numbers, in the order the twins were made: it joins every
+-- battle step's hash.
+function BattleScripts.digest()
+    local out = {}
+    local twins = BattleScripts.twins or {}
+    for i = 1, #twins do
+        local twin = twins[i]
+        out[#out + 1] = twin.health or 0
+        out[#out + 1] = twin.target and twin.target.number or 0
+        out[#out + 1] = twin.cooldown or 0
+        out[#out + 1] = twin.alive and 1 or 0
+    end
+    return out
+end

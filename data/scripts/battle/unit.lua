@@ -1,0 +1,127 @@
+-- An attacking unit: it walks its path to the nearest standing building, shoots it once
+-- per attack cycle and walks on to the next when it falls. Towers' hits come through its
+-- logic; at no health it dies and its object leaves at the next pulse.
+
+Unit = setmetatable({}, {__index = MapObject})
+Unit.__index = Unit
+BattleScripts.defineClass("unit", Unit)
+
+local STATE_ALIVE, STATE_DEAD = 0, 1
+local DEFAULT_WALKER, FLY_WALKER = 0, 1
+local TARGET_GROUND = 0
+-- The unit types that heal their own side as they go (the logic calls onMakeHeal).
+local HEALER_TYPE = 7
+
+-- A new unit of `unitType` on `cell`; its twin, or nil when no object could be made.
+function Unit.spawn(unitType, cell, level)
+    local object = BattleScripts.createMapObject("unit", cell, 1)
+    if not object then return nil end
+    local twin = object:getLuaObj()
+    twin:setupUnit(unitType, level, BattleDocuments.unit(unitType))
+    return twin
+end
+
+function Unit:setupUnit(unitType, level, info)
+    self.unitType = unitType
+    self.level = level
+    self.health = info.health
+    self.maxHealth = info.health
+    self.dps = info.dps
+    self.attackCycle = info.attack_cycle
+    self.cooldown = 0
+    self.flying = info.flying
+    self:readPlace()
+    local walker = self.flying and FLY_WALKER or DEFAULT_WALKER
+    self.path = createPath(self.centre, info.speed, math.floor(info.attack_range), walker, self.gameObj)
+    self.logic = self:createLogic()
+    self.logic:setIsEnemy(true)
+    self.logic:setIsFlying(self.flying)
+    self.logic:setTargetType(TARGET_GROUND)
+    self.alive = true
+    local attackers = BattleScripts.attackers
+    attackers[#attackers + 1] = self
+    self:chooseTarget()
+end
+
+function Unit:createLogic()
+    return self.gameObj:createUnitUpdateLogic(self.path, true)
+end
+
+-- The unit's own questions from the logic.
+function Unit:getUnitCType() return self.unitType end
+function Unit:getPriorityBuildingGroup() return 0 end
+function Unit:tryToUseQuantumArtifact() return false end
+function Unit:tryToUseReflectionArtifact(damage, attacker) end
+
+function Unit:chooseTarget()
+    self.attacking = false
+    self.target = BattleScripts.nearestDefender(self.gameObj:getCenterPosition())
+    if not self.target then return end
+    -- No way to walk, or already there: it shoots from where it stands.
+    if not self.path:gotoTarget(self.target.gameObj) then self.attacking = true end
+end
+
+function Unit:onDestinationReached()
+    if self.target then self.attacking = true end
+end
+Unit.onDestinationFailed = Unit.onDestinationReached
+
+-- One pulse: retarget after a fall, else shoot when the cycle allows.
+function Unit:act(dt)
+    if self.target and not self.target:isStanding() then self:chooseTarget() end
+    if not self.target or not self.attacking then return end
+    self.cooldown = self.cooldown - dt
+    if self.cooldown > 0 then return end
+    self.cooldown = self.cooldown + self.attackCycle
+    self:shoot(self.dps * self.attackCycle)
+end
+
+function Unit:shoot(damage)
+    self.target:hitBy(self, damage)
+end
+
+-- The logic's damage callback: towers' shots, technologies, abilities (negative: healing).
+function Unit:receiveDamage(damage, attacker)
+    if not self.alive then return false end
+    BattleScripts.stats.unitHits = BattleScripts.stats.unitHits + 1
+    self.health = math.min(self.maxHealth, self.health - damage)
+    if self.health <= 0 then self:die() end
+    return true
+end
+
+function Unit:heal(amount)
+    if not self.alive then return false end
+    BattleScripts.stats.heals = BattleScripts.stats.heals + 1
+    self.health = math.min(self.maxHealth, self.health + amount)
+    return true
+end
+
+function Unit:onMakeHeal(dt)
+    if self.unitType ~= HEALER_TYPE then return end
+    local healed = 0
+    local attackers = BattleScripts.attackers
+    for i = 1, #attackers do
+        local other = attackers[i]
+        if other ~= self and other.alive and other.health < other.maxHealth and healed < 2 then
+            other:heal(self.dps * dt)
+            healed = healed + 1
+        end
+    end
+end
+
+function Unit:die()
+    self.alive = false
+    self.health = 0
+    self.attacking = false
+    self.target = nil
+    BattleScripts.stats.unitsKilled = BattleScripts.stats.unitsKilled + 1
+    self.logic:setState(STATE_DEAD)
+    local removals = BattleScripts.removals
+    removals[#removals + 1] = self
+end
+
+function Unit:destroy()
+    if self.path then self.path:destroy() end
+    self.path = nil
+    MapObject.destroy(self)
+end

@@ -1,0 +1,89 @@
+#pragma once
+// A whole battle fought by our own battle scripts (data/scripts/battle) on a real script
+// state, headless: a star base of about sixty buildings with towers, units, heroes and
+// technologies brought in at set battle times, stepped by battle::Runner. The scripts'
+// state joins every step's hash. Used by the tests and the benchmarks alike, so it holds
+// no test framework.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scripted_battle {
+
+struct Plan {
+    uint64_t seed = 20261214;
+    int32_t units = 120;
+    int32_t heroes = 3;
+    bool technologies = true;
+    // Battle seconds compared (and run) by `run`.
+    int32_t seconds = 40;
+    // The units arrive over this many battle seconds from 0.5 s on.
+    double arrival = 18.0;
+};
+
+// What a battle leaves after its compared steps.
+struct Outcome {
+    std::vector<uint64_t> hashes;
+    int32_t objects = -1;
+    int32_t unitsAlive = -1;
+    // Buildings and towers given twins; the base's buildings with a footprint.
+    int32_t buildings = 0, towers = 0, baseBuildings = 0;
+    // The scripts' counts (BattleScripts.stats).
+    int32_t unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0, abilities = 0, techHits = 0,
+            heals = 0;
+    int32_t technologies = 0;  // technology map objects made
+    int32_t scriptErrors = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Frame lengths in seconds by frame number.
+using Frames = std::function<float(int32_t frame)>;
+Frames fixedRate(float dt);
+Frames jittered();
+
+// Paths of the data the battle reads: the repository's data folder, tests/data/battle and
+// the star base fixture's documents and own base record.
+struct DataPaths {
+    std::string data;         // the client's data root (scripts, configs)
+    std::string battle;       // tests/data/battle
+    std::string starbase;     // tests/data/starbase (its "full" documents)
+    std::string ownBaseBin;   // own_base.bin made from tests/data/starbase/own_base.txtpb
+};
+
+class World;
+
+// One battle with its world (documents, star base, script state, runner); one at a time.
+class Battle {
+public:
+    Battle(const DataPaths& paths, const Plan& plan);
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // False after a logged error (a missing document, script or base).
+    bool ready() const;
+    // One frame of dt seconds; the steps run.
+    int32_t frame(float dt);
+    uint64_t stepCount() const;
+    const std::vector<uint64_t>& stepHashes() const;
+    // The state now.
+    Outcome outcome() const;
+    // Runs `call` before the first step that starts at or after battle time `time`.
+    void at(double time, std::function<void()> call);
+
+private:
+    std::unique_ptr<World> mWorld;
+};
+
+// Runs a battle of `plan` at `frames` for plan.seconds; the hashes of its first
+// plan.seconds x 30 steps and the state after them.
+Outcome run(const DataPaths& paths, const Plan& plan, const Frames& frames);
+
+// The golden file: one hash a line ("step <n> <hash as 16 hex digits>"), every
+// `every` steps and the last one.
+std::string goldenText(const std::vector<uint64_t>& hashes, size_t every);
+
+}  // namespace scripted_battle

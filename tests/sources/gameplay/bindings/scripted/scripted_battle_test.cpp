@@ -1,0 +1,149 @@
+// Our own battle scripts fight a whole battle headless: sixty buildings of a star base
+// with eighteen towers of six kinds, units from the map's edges, three heroes and five
+// technologies. The battle is a battle (hits both ways, falls both ways, abilities,
+// technology hits), gives the same hash at every step at any frame schedule and in a
+// second process, and matches the golden step hashes of tests/data/battle.
+//
+// After a deliberate change of the battle, KORVESSA_WRITE_GOLDEN=1 rewrites the golden
+// file instead of comparing it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "lua/luaQuv.h"
+#include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SecondProcess.h"
+
+namespace {
+
+using scripted_battle::Outcome;
+using scripted_battle::Plan;
+
+constexpr const char* kHashesOutVar = "KORVESSA_SCRIPTED_BATTLE_HASHES_OUT";
+constexpr size_t kGoldenEvery = 30;  // one line a battle second
+
+scripted_battle::DataPaths paths() {
+    return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
+}
+
+std::string goldenPath() { return std::string(BATTLE_DATA_DIR) + "/golden_step_hashes.txt"; }
+
+// The reference battle at 30 frames a second, run once for the tests that compare with it.
+const Outcome& reference() {
+    static const Outcome out = scripted_battle::run(paths(), Plan(), scripted_battle::fixedRate(1.f / 30.f));
+    return out;
+}
+
+void expectSameSteps(const std::vector<uint64_t>& theirs, const std::vector<uint64_t>& ours) {
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (size_t i = 0; i < theirs.size(); ++i) ASSERT_EQ(theirs[i], ours[i]) << "first different step " << i + 1;
+}
+
+TEST(ScriptedBattle, TheReferenceBattleIsFoughtAndMatchesItsGoldenHashes) {
+    const Outcome& o = reference();
+    const Plan plan;
+    ASSERT_EQ(o.hashes.size(), size_t(plan.seconds) * 30u);
+    EXPECT_EQ(o.scriptErrors, 0);
+    EXPECT_EQ(o.towers, 18);
+    // Every building of the base fights with its twin.
+    EXPECT_GE(o.baseBuildings, 55);
+    EXPECT_EQ(o.buildings + o.towers, o.baseBuildings);
+    // Both sides hit and fell, heroes used abilities, technologies struck and healed.
+    EXPECT_GT(o.unitHits, 0);
+    EXPECT_GT(o.buildingHits, 0);
+    EXPECT_GT(o.unitsKilled, 0);
+    EXPECT_GT(o.buildingsDestroyed, 0);
+    EXPECT_LT(o.buildingsDestroyed, o.baseBuildings);
+    EXPECT_GT(o.abilities, 0);
+    EXPECT_GT(o.techHits, 0);
+    EXPECT_GT(o.heals, 0);
+    EXPECT_EQ(o.technologies, 5);
+    EXPECT_GT(o.unitsAlive, 0);
+
+    const std::string text = scripted_battle::goldenText(o.hashes, kGoldenEvery);
+    if (const char* write = std::getenv("KORVESSA_WRITE_GOLDEN"); write && std::string(write) == "1") {
+        std::ofstream(goldenPath(), std::ios::trunc) << text;
+        GTEST_SKIP() << "golden step hashes written to " << goldenPath();
+    }
+    std::ifstream in(goldenPath());
+    ASSERT_TRUE(in) << "no golden file " << goldenPath();
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str());
+}
+
+TEST(ScriptedBattle, EveryFrameScheduleGivesTheSameBattle) {
+    const Outcome& ours = reference();
+    ASSERT_FALSE(ours.hashes.empty());
+    const std::pair<const char*, scripted_battle::Frames> variants[] = {
+        {"1/60 s", scripted_battle::fixedRate(1.f / 60.f)},
+        {"1/144 s", scripted_battle::fixedRate(1.f / 144.f)},
+        {"jittered", scripted_battle::jittered()},
+    };
+    for (const auto& [name, frames] : variants) {
+        SCOPED_TRACE(name);
+        const Outcome o = scripted_battle::run(paths(), Plan(), frames);
+        expectSameSteps(o.hashes, ours.hashes);
+        EXPECT_TRUE(o == ours);
+    }
+}
+
+TEST(ScriptedBattle, AnotherProcessGivesTheSameBattle) {
+    if (const char* file = test::secondProcessOutput(kHashesOutVar)) {
+        const Outcome o = scripted_battle::run(paths(), Plan(), scripted_battle::fixedRate(1.f / 60.f));
+        std::ofstream out(file, std::ios::trunc);
+        for (uint64_t h : o.hashes) out << h << "\n";
+        return;
+    }
+    std::vector<std::string> lines;
+    ASSERT_TRUE(test::runInSecondProcess("ScriptedBattle.AnotherProcessGivesTheSameBattle", kHashesOutVar, lines));
+    std::vector<uint64_t> theirs;
+    for (const std::string& line : lines) theirs.push_back(std::stoull(line));
+    expectSameSteps(theirs, reference().hashes);
+}
+
+// The scripts' entries with what they cannot use: a clear line in the log and nothing
+// made, never a script error.
+TEST(ScriptedBattle, TheEntriesRefuseWhatTheyCannotUse) {
+    Plan plan;
+    plan.units = 0;
+    plan.heroes = 0;
+    plan.technologies = false;
+    test::LogCapture log;
+    scripted_battle::Battle battle(paths(), plan);
+    ASSERT_TRUE(battle.ready());
+    lua_State* L = gLuaState;
+    struct Case {
+        const char* code;
+        const char* logged;  // "" for nothing logged
+    };
+    const Case cases[] = {
+        {"assert(LuaCreateGameObject('no_such_class', nil) == nil)", "no battle class 'no_such_class'"},
+        {"assert(LuaCreateGameObject(nil, nil) == nil)", "no battle class 'nil'"},
+        {"assert(startTech(42, Vec2(10, 10), 0) == nil)", "no technology of type 42"},
+        {"inflictDamageToDefenser(nil, 10); inflictDamageToDefenser(5, 10); inflictDamageToDefenser({}, 10)", ""},
+        // A unit type past the document's list takes the fallback numbers, said once.
+        {"local u = spawnUnit(12, Vec2(2, 2), 1); assert(u and u.maxHealth == 50)", "no entry battle_units.12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        log.clear();
+        const int top = lua_gettop(L);
+        const bool ok = luaL_dostring(L, c.code) == 0;
+        EXPECT_TRUE(ok) << (lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+        lua_settop(L, top);
+        if (*c.logged) EXPECT_TRUE(log.contains(c.logged)) << log.text();
+    }
+    battle.frame(1.f);
+    EXPECT_EQ(battle.outcome().scriptErrors, 0);
+}
+
+}  // namespace
