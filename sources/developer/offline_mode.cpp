@@ -574,7 +574,7 @@ void onEvent(uint8_t id, void* data) {
         if (id == EVENT_SCENE_LOADED && isOwn(base)) {
             setSkipTutorialRequested(false);
             callLuaProc("TutorialManager", "_skipTutorial");
-        } else if (id == EVENT_STAR_BASE_REMOVED) {
+        } else if (id == EVENT_STAR_BASE_REMOVED && gActive) {
             removeSelf();
         }
         return;

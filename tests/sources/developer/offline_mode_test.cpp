@@ -485,6 +485,9 @@ TEST_F(OfflineMode, HeadquartersResetDuringTheModeSkipsTheTutorialOfTheNextOwnBa
     EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, own);
     EXPECT_FALSE(offline_mode::isActive());
     EXPECT_FALSE(fs::exists(mDocs / "om"));
+    // A base released before any scene loads leaves the skip for the next one.
+    own = &load(ownProfile());
+    EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, own);
     own = &load(ownProfile());
     sceneLoaded(*own);
     EXPECT_EQ(script.eval("skips"), "1");
