@@ -18,6 +18,9 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/map_document.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
 #include "tests/support/LogCapture.h"
@@ -39,6 +42,7 @@ Twin.__index = Twin
 function Twin:destroy() note(self.name .. ":destroy") end
 function Twin:update(dt) return true end
 function Twin:getPriorityBuildingGroup() return 0 end
+function Twin:isWall() return self.wall == true end
 function Twin:receiveDamage(d, a) note(self.name .. ":receiveDamage:" .. d .. ":" .. tostring(a)) return self.answer end
 function Twin:removeEmpBlock() note(self.name .. ":removeEmpBlock") end
 function Twin:removeHacking() note(self.name .. ":removeHacking") end
@@ -364,6 +368,44 @@ TEST_F(UnitBindingsTest, QueriesAnswerTwinsOrNil) {
     EXPECT_EQ(eval("(function() local p = ua:gotoAnotherPointNearTarget(Vec2(1, 1), hero, 3) "
                    "return p.x .. ',' .. p.y end)()"),
               "-1,-1");
+}
+
+TEST_F(UnitBindingsTest, AttackLinesFindTheNearestWallInTheDirectionsAsked) {
+    pathfinder::create(false);
+    // The unit's corner is (10, 21); walls toward higher columns at 3 cells, lower rows at
+    // 6, lower columns at 8; a cell toward higher rows holds an object that is no wall.
+    object("unit", 10.f, 21.f);
+    struct Wall {
+        const char* name;
+        glm::vec2 cell;
+        bool wall;
+    };
+    const Wall walls[] = {{"east", {13.f, 21.f}, true},
+                          {"north", {10.f, 15.f}, true},
+                          {"west", {2.f, 21.f}, true},
+                          {"crate", {10.f, 23.f}, false}};
+    for (const Wall& w : walls) {
+        GameLuaObject* o = object(w.name, w.cell.x, w.cell.y);
+        if (w.wall) run(std::string(w.name) + "_twin.wall = true");
+        map::fillCellsWithObject(w.cell, 1, o);
+    }
+    run("u = unit:createUnitUpdateLogic(nil, true)");
+    struct Case {
+        const char* flags;  // lower rows, higher rows, lower columns, higher columns
+        const char* found;
+    };
+    const Case cases[] = {
+        {"false, false, false, true", "east"}, {"true, false, false, false", "north"},
+        {"false, false, true, false", "west"}, {"false, true, false, false", "nil"},
+        {"true, true, true, true", "east"},    {"true, false, true, false", "north"},
+        {"false, false, false, false", "nil"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eval(std::string("(u:findClosestTargetOnAttackLines(") + c.flags + ") or {}).name"), c.found)
+            << c.flags;
+    }
+    map::unload();
+    pathfinder::destroy();
 }
 
 TEST_F(UnitBindingsTest, CrowdingCountsOtherUnitsOnTheVeryCentre) {
