@@ -42,17 +42,39 @@ using NameFormat = simple_string<64>;
 
 bool heal(TowerLogicBase& t, int amount) { return t.heal(static_cast<double>(amount)); }
 
-void configureAnimation(TowerLogicBase& t, const char* body, const char* shadow, glm::vec2 offset, float frameRate,
-                        int lastFrame, float shadowAlpha) {
-    const NameFormat bodyFormat(body);
-    const NameFormat shadowFormat(shadow);
-    t.configureAnimation(bodyFormat.c_str(), shadowFormat.c_str(), offset, frameRate, lastFrame, shadowAlpha);
+// These read their arguments from the last to the first, so that the warnings of wrong
+// ones come in the order the scripts have always had them.
+template <class C>
+int configureAnimation(lua_State* L) {
+    C* t = lua::checkSelf<C>(L);
+    if (!t) return lua::detail::noSelf(L, lua::classInfo<C>());
+    const float shadowAlpha = lua::opt<float>(L, 7);
+    const int lastFrame = lua::opt<int>(L, 6);
+    const float frameRate = lua::opt<float>(L, 5);
+    const glm::vec2 offset = lua::opt<glm::vec2>(L, 4);
+    const NameFormat shadowFormat(lua::opt<const char*>(L, 3));
+    const NameFormat bodyFormat(lua::opt<const char*>(L, 2));
+    t->configureAnimation(bodyFormat.c_str(), shadowFormat.c_str(), offset, frameRate, lastFrame, shadowAlpha);
+    return 0;
 }
 
-void setSpriteNames(TowerLogicBase& t, const char* body, const char* shadow) {
-    const NameFormat bodyFormat(body);
-    const NameFormat shadowFormat(shadow);
-    t.setSpriteNames(bodyFormat.c_str(), shadowFormat.c_str());
+template <class C>
+int setSpriteNames(lua_State* L) {
+    C* t = lua::checkSelf<C>(L);
+    if (!t) return lua::detail::noSelf(L, lua::classInfo<C>());
+    const NameFormat shadowFormat(lua::opt<const char*>(L, 3));
+    const NameFormat bodyFormat(lua::opt<const char*>(L, 2));
+    t->setSpriteNames(bodyFormat.c_str(), shadowFormat.c_str());
+    return 0;
+}
+
+int setLightningsDelays(lua_State* L) {
+    auto* t = lua::checkSelf<TeslaUpdateLogic>(L);
+    if (!t) return lua::detail::noSelf(L, lua::classInfo<TeslaUpdateLogic>());
+    const float chain = lua::opt<float>(L, 3);
+    const float first = lua::opt<float>(L, 2);
+    t->setLightningsDelays(first, chain);
+    return 0;
 }
 
 // The towers' sprites are engine sprites only under the engine's view.
@@ -122,8 +144,8 @@ void describeTower(LuaMethodTable& t) {
     t.add("getDPS", lua::method<C, &T::getDPS>);
     t.add("heal", lua::method<C, &heal>);
     t.add("configureAttackSound", lua::method<C, &T::configureAttackSound>);
-    t.add("configureAnimation", lua::method<C, &configureAnimation>);
-    t.add("setSpriteNames", lua::method<C, &setSpriteNames>);
+    t.add("configureAnimation", &configureAnimation<C>);
+    t.add("setSpriteNames", &setSpriteNames<C>);
     t.add("createSprites", lua::method<C, &createSprites<C>>);
     t.add("destroySprites", lua::method<C, &T::destroySprites>);
     t.add("getSprite", lua::method<C, &getSprite>);
@@ -158,7 +180,7 @@ void describePlasma(LuaMethodTable& t) {
 void describeTesla(LuaMethodTable& t) {
     using T = TeslaUpdateLogic;
     describeTower<T>(t);
-    t.add("setLightningsDelays", lua::method<T, &T::setLightningsDelays>);
+    t.add("setLightningsDelays", &setLightningsDelays);
     t.add("setAdditionalAttackRange", lua::method<T, &T::setAdditionalAttackRange>);
 }
 

@@ -323,6 +323,32 @@ TEST_F(TowerBindings, NameFormatsAreCutTo63Characters) {
     EXPECT_EQ(log.assertions().size(), 2u);
 }
 
+TEST_F(TowerBindings, SetUpArgumentsAreReadFromTheLast) {
+    auto* tower = makeTower<TeslaUpdateLogic>("TeslaUpdateLogic");
+    ASSERT_NE(tower, nullptr);
+    test::LogCapture log;
+    run("t:configureAnimation({}, true, 5, {}, {}, {})");
+    const std::string text = log.text();
+    const std::vector<const char*> order = {"a float,", "a int,", "a vec2,", "a const char*, actual return type is [boolean]",
+                                            "a const char*, actual return type is [table]"};
+    size_t at = 0;
+    for (const char* warning : order) {
+        const size_t found = text.find(std::string("function must return ") + warning, at);
+        ASSERT_NE(found, std::string::npos) << warning;
+        at = found;
+    }
+    EXPECT_FLOAT_EQ(tower->getShadowAlpha(), 0.f);
+
+    log.clear();
+    run("t:setLightningsDelays('first', true)");
+    EXPECT_LT(log.text().find("[boolean]"), log.text().find("[string]"));
+    EXPECT_FLOAT_EQ(tower->getChildLightningDelay(), 0.f);
+    // On the class table: nothing is read through the missing object.
+    log.clear();
+    run("TeslaUpdateLogic:setLightningsDelays(1, 2) TeslaUpdateLogic.setSpriteNames(TeslaUpdateLogic, 'a', 'b')");
+    EXPECT_EQ(log.count("needs an object"), 2);
+}
+
 #ifdef KORVESSA_DEVELOPER_TOOLS
 TEST_F(TowerBindings, TheShieldDebugSwitchesOfADeveloperBuild) {
     test::LogCapture log;
