@@ -311,15 +311,21 @@ private:
         if (!room.top) room.end = nullptr;
         return room;
     }
-    // A new element named by the `nameLen` bytes at `namePos`, with a block of `block`
+    // A new element named by the `nameLen` bytes at `name`, with a block of `block`
     // bytes (unwritten), cut from `room` when it can be.
     template <typename T, bool kInCopy>
-    [[gnu::always_inline]] inline T* create(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t block);
+    [[gnu::always_inline]] inline T* create(Room& room, const uint8_t* name, uint32_t nameLen, uint32_t block);
     // A Data or String over the `len` bytes behind its length word at `at`: the copy's
     // own, or copied.
     template <typename T, bool kInCopy>
-    [[gnu::always_inline]] inline T* createBlock(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t at,
-                                                 uint32_t len);
+    [[gnu::always_inline]] inline T* createBlock(Room& room, const uint8_t* name, uint32_t nameLen,
+                                                 const uint8_t* at, uint32_t len);
+    // The copy's byte for the data's byte `p`.
+    char* inCopy(const uint8_t* p) const { return mCopy + (reinterpret_cast<const char*>(p) - mBuf); }
+    // Bytes that may be read from `p` on.
+    uint32_t readable(const uint8_t* p) const {
+        return mSize - static_cast<uint32_t>(reinterpret_cast<const char*>(p) - mBuf);
+    }
 
     const char* const mBuf;
     const uint32_t mSize;
@@ -334,7 +340,7 @@ private:
 };
 
 template <typename T, bool kInCopy>
-inline T* BinaryReader::create(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t block) {
+inline T* BinaryReader::create(Room& room, const uint8_t* name, uint32_t nameLen, uint32_t block) {
     static_assert(sizeof(T) % 8 == 0);
     if ((kInCopy || mFast) && block <= (1u << 30)) {
         // Names here are shorter than 256 bytes.
@@ -350,28 +356,29 @@ inline T* BinaryReader::create(Room& room, uint32_t namePos, uint32_t nameLen, u
             char* rest = reinterpret_cast<char*>(mem) + sizeof(T);
             if (kInCopy) {
                 // A NUL inside ends the name there, as a copied name would.
-                char* name = mCopy + namePos;
-                name[nameLen] = 0;
-                if (nameLen && *name) e->mName = name;
-            } else if (nameLen && copyName(rest, mBuf + namePos, nameLen, mSize - namePos)) {
+                char* copied = inCopy(name);
+                copied[nameLen] = 0;
+                if (nameLen && *copied) e->mName = copied;
+            } else if (nameLen && copyName(rest, reinterpret_cast<const char*>(name), nameLen, readable(name))) {
                 e->mName = rest;
             }
             if (block) e->mPtr = rest + nameRoom;
             return e;
         }
     }
-    return Element::make<T>(mBuf + namePos, nameLen, mAlloc, mSize - namePos, block);
+    return Element::make<T>(reinterpret_cast<const char*>(name), nameLen, mAlloc, readable(name), block);
 }
 
 template <typename T, bool kInCopy>
-inline T* BinaryReader::createBlock(Room& room, uint32_t namePos, uint32_t nameLen, uint32_t at, uint32_t len) {
+inline T* BinaryReader::createBlock(Room& room, const uint8_t* name, uint32_t nameLen, const uint8_t* at,
+                                    uint32_t len) {
     const uint32_t stored = std::is_same_v<T, String> ? len + 1 : len;
-    T* e = create<T, kInCopy>(room, namePos, nameLen, kInCopy ? 0 : stored + 4);
+    T* e = create<T, kInCopy>(room, name, nameLen, kInCopy ? 0 : stored + 4);
     if (!e) return nullptr;
-    if (kInCopy) e->mPtr = mCopy + at;
+    if (kInCopy) e->mPtr = inCopy(at);
     memcpy(e->mPtr, &stored, 4);
     uint8_t* bytes = e->getBytes();
-    if (!kInCopy && len) memcpy(bytes, mBuf + at + 4, len);
+    if (!kInCopy && len) memcpy(bytes, at + 4, len);
     if (stored > len) bytes[len] = 0;
     return e;
 }
@@ -393,91 +400,95 @@ bool BinaryReader::children(Array& arr, uint32_t* pos, uint32_t count, bool name
 
 template <bool kInCopy>
 bool BinaryReader::fill(const Level& level, uint32_t* pos, int depth) {
-    const char* const buf = mBuf;
-    const uint32_t size = mSize;
-    Room room{mTop, mEnd};
-    // The level being filled, in separate locals.
-    Array* arr = level.arr;
+    // The level being filled: its slots in locals, its container on the stack, below
+    // the levels it lies in. Each level is one nesting deeper than the one below, and
+    // none is opened at kMaxDepth.
     Element** out = level.out;
     Element** end = level.end;
     bool named = level.named;
-    // Every open level but the first is one nesting deeper, and none is opened at
-    // kMaxDepth: the stack holds them all.
-    Level open[kMaxDepth];
+    if (!PLIST_REQUIRE(out == end || (mBuf && *pos <= mSize), "buf && bufPos < bufSize")) return false;
+    if (out == end) return true;
+    Level open[kMaxDepth + 1];
+    open[0].arr = level.arr;
     int levels = 0;
-    if (depth < 0) depth = 0;
-    uint32_t p = *pos;
-    bool ok = PLIST_REQUIRE(buf || out == end, "buf && bufPos < bufSize");
+    const int maxLevels = kMaxDepth - (depth < 0 ? 0 : depth);
+    // The position is a pointer: each element's start hangs on the bytes before it, and
+    // the loads that find it are the loop's critical path.
+    const uint8_t* const bufEnd = reinterpret_cast<const uint8_t*>(mBuf) + mSize;
+    const uint8_t* q = reinterpret_cast<const uint8_t*>(mBuf) + *pos;
+    Room room{mTop, mEnd};
+    bool ok = true;
     while (ok) {
         if (out == end) {
             if (!levels) break;
             --levels;
-            arr = open[levels].arr;
             out = open[levels].out;
             end = open[levels].end;
             named = open[levels].named;
-            --depth;
             continue;
         }
         ok = false;
-        if (!PLIST_REQUIRE(p < size, "buf && bufPos < bufSize")) break;
+        if (!PLIST_REQUIRE(q < bufEnd, "buf && bufPos < bufSize")) break;
         uint32_t nameLen = 0;
         if (named) {
-            nameLen = static_cast<uint8_t>(buf[p++]);
-            if (!PLIST_REQUIRE(static_cast<uint64_t>(p) + nameLen < size, "bufPos + nameLen < bufSize")) break;
-            p += nameLen;
+            nameLen = *q++;
+            if (!PLIST_REQUIRE(nameLen < static_cast<size_t>(bufEnd - q), "bufPos + nameLen < bufSize")) break;
+            q += nameLen;
         }
-        const uint32_t namePos = p - nameLen;
-        const uint8_t type = static_cast<uint8_t>(buf[p++]);
+        const uint8_t* const name = q - nameLen;
+        const uint8_t type = *q++;
+        const size_t left = static_cast<size_t>(bufEnd - q);
         Element* child = nullptr;
         uint32_t count = 0;
         switch (type) {
             case tInt:
             case tFloat: {
-                if (!PLIST_REQUIRE(size - p >= 4, "buf && bufPos+4 <= bufSize")) break;
-                child = type == tInt ? static_cast<Element*>(create<Int, kInCopy>(room, namePos, nameLen, 0))
-                                     : create<Float, kInCopy>(room, namePos, nameLen, 0);
+                if (!PLIST_REQUIRE(left >= 4, "buf && bufPos+4 <= bufSize")) break;
+                child = type == tInt ? static_cast<Element*>(create<Int, kInCopy>(room, name, nameLen, 0))
+                                     : create<Float, kInCopy>(room, name, nameLen, 0);
                 if (!PLIST_REQUIRE(child, "elem")) break;
-                memcpy(&child->mWord, buf + p, 4);
-                p += 4;
+                memcpy(&child->mWord, q, 4);
+                q += 4;
                 break;
             }
             case tBool: {
-                if (!PLIST_REQUIRE(p < size, "buf && bufPos < bufSize")) break;
-                Bool* b = create<Bool, kInCopy>(room, namePos, nameLen, 0);
+                if (!PLIST_REQUIRE(left >= 1, "buf && bufPos < bufSize")) break;
+                Bool* b = create<Bool, kInCopy>(room, name, nameLen, 0);
                 if (!PLIST_REQUIRE(b, "elem")) break;
-                b->set(buf[p++] != 0);
+                b->set(*q++ != 0);
                 child = b;
                 break;
             }
             case tData:
             case tString: {
-                uint32_t len = 0;
-                const uint32_t at = p;
-                if (!PLIST_REQUIRE(readFixed(&len, buf, &p, size, 4), "buf && bufPos + 4 <= bufSize")) break;
-                if (!PLIST_REQUIRE(len <= size - p, "bufPos + dataSize <= bufSize")) break;
-                child = type == tString
-                            ? static_cast<Element*>(createBlock<String, kInCopy>(room, namePos, nameLen, at, len))
-                            : createBlock<Data, kInCopy>(room, namePos, nameLen, at, len);
+                if (!PLIST_REQUIRE(left >= 4, "buf && bufPos + 4 <= bufSize")) break;
+                uint32_t len;
+                memcpy(&len, q, 4);
+                if (!PLIST_REQUIRE(len <= left - 4, "bufPos + dataSize <= bufSize")) break;
+                                child = type == tString
+                            ? static_cast<Element*>(createBlock<String, kInCopy>(room, name, nameLen, q, len))
+                            : createBlock<Data, kInCopy>(room, name, nameLen, q, len);
                 if (!PLIST_REQUIRE(child, "elem")) break;
-                p += len;
+                q += 4 + static_cast<size_t>(len);
                 break;
             }
             case tArray:
             case tDict: {
-                if (depth >= kMaxDepth) {
+                if (levels >= maxLevels) {
                     QUV_LOG_ERROR("Property list nests deeper than %d levels\n", kMaxDepth);
                     break;
                 }
-                if (!PLIST_REQUIRE(readFixed(&count, buf, &p, size, 4), "buf && bufPos + 4 <= bufSize")) break;
+                if (!PLIST_REQUIRE(left >= 4, "buf && bufPos + 4 <= bufSize")) break;
+                memcpy(&count, q, 4);
+                q += 4;
                 // Every child takes at least two bytes: a larger count is damage, not a
                 // reason to allocate.
-                if (!PLIST_REQUIRE(count <= (size - p) / 2, "count <= (bufSize - *pos) / 2")) break;
+                if (!PLIST_REQUIRE(count <= (left - 4) / 2, "count <= (bufSize - *pos) / 2")) break;
                 if (count > (UINT32_MAX - 8) / 8) break;
                 // The children block is sized exactly; an empty container has none.
                 const uint32_t block = count ? 8 + 8 * count : 0;
-                Array* c = type == tDict ? static_cast<Array*>(create<Dict, kInCopy>(room, namePos, nameLen, block))
-                                         : create<Array, kInCopy>(room, namePos, nameLen, block);
+                Array* c = type == tDict ? static_cast<Array*>(create<Dict, kInCopy>(room, name, nameLen, block))
+                                         : create<Array, kInCopy>(room, name, nameLen, block);
                 if (!PLIST_REQUIRE(c, "elem")) break;
                 // Empty until it is opened, so that it can be deleted before.
                 if (count) {
@@ -501,28 +512,26 @@ bool BinaryReader::fill(const Level& level, uint32_t* pos, int depth) {
         ok = true;
         if (count) {
             // Opened full: on damage inside, every open level is cut back to what it holds.
-            open[levels].arr = arr;
             open[levels].out = out;
             open[levels].end = end;
             open[levels].named = named;
-            ++levels;
-            arr = static_cast<Array*>(child);
+            Array* arr = static_cast<Array*>(child);
+            open[++levels].arr = arr;
             arr->header()[1] = count;
             out = arr->elems();
             end = out + count;
             named = type == tDict;
-            ++depth;
         }
     }
     mTop = room.top;
     mEnd = room.end;
     if (!ok) {
-        if (arr) arr->header()[1] = static_cast<uint32_t>(out - arr->elems());
-        for (int i = 0; i < levels; ++i)
+        open[levels].out = out;
+        for (int i = 0; i <= levels; ++i)
             if (open[i].arr) open[i].arr->header()[1] = static_cast<uint32_t>(open[i].out - open[i].arr->elems());
         return false;
     }
-    *pos = p;
+    *pos = static_cast<uint32_t>(q - reinterpret_cast<const uint8_t*>(mBuf));
     return true;
 }
 
