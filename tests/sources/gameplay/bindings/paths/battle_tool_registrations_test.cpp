@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/GameSound/GameSound.h"
+#include "game/GameSprite/script/game_sprite_exports.h"
+#include "game/script/game_sound_exports.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuvRegistrator.h"
 #include "sources/affectors/script/affector_exports.h"
@@ -54,6 +56,9 @@ protected:
     void SetUp() override {
         registerAffectorExports();
         registerGameplayExports();
+        // The classes of what the factories answer.
+        registerGameSpriteExports();
+        registerGameSoundExports();
         ASSERT_TRUE(mScript.start());
     }
     void TearDown() override {
@@ -131,6 +136,23 @@ TEST_F(BattleToolRegistrationsTest, MethodTablesAndWalkerConstants) {
     )");
     EXPECT_EQ(eval("table.concat(walkers, ' ')"),
               "kCivilianWalker=2 kDefaulWalker=0 kFlyWalker=1 kHeroDefencer=4 kRoboMineWalker=3");
+    // Each factory's result carries its class's metatable.
+    const struct {
+        const char* call;
+        const char* metatable;
+    } results[] = {
+        {"createPath(Vec2(1, 1), 1, 0, 0, nil)", "luaL_Path"},
+        {"createPositionAffector(0, 1, Vec2(0, 0), Vec2(1, 1))", "luaL_GameSpriteAffector"},
+        {"createSetHueAffector(0, 1)", "luaL_GameSpriteAffector"},
+        {"createSpeedAffector(0, 1, 1, 2)", "luaL_GameSoundAffector"},
+        {"createVolumeAffector(0, 1, 1, 0)", "luaL_GameSoundAffector"},
+    };
+    for (const auto& r : results)
+        EXPECT_EQ(eval("debug.getregistry()['" + std::string(r.metatable) + "'] ~= nil and getmetatable(" + r.call +
+                       ") == debug.getregistry()['" + r.metatable + "']"),
+                  "true")
+            << r.call;
+    run("collectgarbage('collect')");
     EXPECT_EQ(eval("getVaryGameEffectsQueue()"), "12");
     EXPECT_EQ(eval("floatInfinity() > 1e308 and floatInfinity() == math.huge"), "true");
 }
