@@ -21,15 +21,18 @@ QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
 namespace bindings_test {
 
-// Twins of the map objects: each call is recorded; `answer` is what receiveDamage and
-// update give back, `visualLevel` what getVisualLevel does.
+// Twins of the map objects: each call is recorded (numbers to four digits); `answer` is
+// what receiveDamage and update give back, `visualLevel` what getVisualLevel does.
 inline constexpr const char* kTwins = R"lua(
 calls = {}
 answer = true
 visualLevel = 1
 local function note(name, ...)
   local parts = {}
-  for i = 1, select("#", ...) do parts[#parts + 1] = tostring(select(i, ...)) end
+  for i = 1, select("#", ...) do
+    local v = select(i, ...)
+    parts[#parts + 1] = type(v) == "number" and string.format("%.4g", v) or tostring(v)
+  end
   calls[#calls + 1] = name .. "(" .. table.concat(parts, ", ") .. ")"
 end
 Twin = {}
@@ -42,6 +45,9 @@ function Twin:createPlateIfEmpty() note("createPlateIfEmpty") end
 function Twin:updatePlatePosition() end
 function Twin:destroyPlate() note("destroyPlate") end
 function Twin:startDurability(...) note("startDurability", ...) end
+function Twin:absorbDamageFromTarget(...) note("absorbDamageFromTarget", ...) end
+function Twin:tryToUseReflectionArtifact(...) note("tryToUseReflectionArtifact", ...) end
+function Twin:startQuantumFX() note("startQuantumFX") end
 function Twin:destroy() end
 function callsText() return table.concat(calls, " ") end
 )lua";
