@@ -12,6 +12,8 @@
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameplay/logic/tower_kinds.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameplay/bindings/buildings/LogicScriptFixture.h"
@@ -63,12 +65,18 @@ protected:
 
     // The base with a gatling tower holding the given artifacts, in its battle; the script
     // tower `t` bound to it, its building view `b`.
-    towers_logic::GatlingUpdateLogic* boundTower(const std::vector<int32_t>& artifacts) {
+    towers_logic::GatlingUpdateLogic* boundTower(const std::vector<int32_t>& artifacts, bool upgrading = false) {
         game_logic::profile_data::ProfileData profile = ownProfile();
         profile.set_mode(game_logic::profile_data::MODE_ATTACK);
         profile.mutable_attack_mode_data();
         auto* base = profile.mutable_star_base();
-        starbase_test::addBuild(base, kTowerUid, Building::btGattlingTower, 1, 10, 10);
+        auto* build = starbase_test::addBuild(base, kTowerUid, Building::btGattlingTower, 1, 10, 10);
+        if (upgrading) {
+            auto* upgrade = build->mutable_upgrade_process()->mutable_data();
+            upgrade->set_elapsed_time(100);
+            upgrade->set_duration(3600);
+            upgrade->set_value_4(0);
+        }
         for (int32_t type : artifacts) {
             auto* a = base->mutable_modules()->add_artifacts();
             a->set_type(static_cast<game_logic::modules::ArtifactType>(type + 1));
@@ -101,6 +109,15 @@ TEST_F(TowerStarBaseBindings, TheFavouriteUnitComesFromTheTowersDocument) {
     EXPECT_EQ(tower->getBaseTower(), nullptr);
     EXPECT_EQ(tower->getFavoriteUnit(), towers_logic::TowerLogicBase::kNoFavoriteUnit);
     EXPECT_FLOAT_EQ(tower->getFavoriteDamageCoef(), 1.f);
+}
+
+TEST_F(TowerStarBaseBindings, AnUnfinishedUpgradeKeepsTheTowerIdleWithoutAPause) {
+    auto* tower = boundTower({}, true);
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(tower->getBaseTower(), nullptr);
+    ASSERT_NE(tower->getBaseTower()->getUpgradeProcess(), nullptr);
+    EXPECT_EQ(eval("t:isActive()"), "false");
+    EXPECT_EQ(tower->getPauseCount(), 0);
 }
 
 TEST_F(TowerStarBaseBindings, TheDurabilityArtifactSavesTheTowerOnce) {
