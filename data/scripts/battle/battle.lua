@@ -25,6 +25,9 @@ require("battle/unit")
 require("battle/hero")
 require("battle/technology")
 
+-- The list of the state digest, one for every step of a battle.
+local digestList = {}
+
 -- A new battle: no twins yet, the documents read again.
 function BattleScripts.reset()
     BattleScripts.twins = {}        -- every twin, in the order made
@@ -35,6 +38,7 @@ function BattleScripts.reset()
     BattleScripts.stats = {unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0,
                            abilities = 0, techHits = 0, heals = 0}
     BattleScripts.pulse = nil
+    digestList = {}
     BattleDocuments.load()
     return true
 end
@@ -155,14 +159,18 @@ function techDebug_inflictDamageToDefenser(twin, damage) end
 -- The scripts' state as numbers, in the order the twins were made: it joins every
 -- battle step's hash.
 function BattleScripts.digest()
-    local out = {}
+    local out = digestList
     local twins = BattleScripts.twins or {}
+    local n = 0
     for i = 1, #twins do
         local twin = twins[i]
-        out[#out + 1] = twin.health or 0
-        out[#out + 1] = twin.target and twin.target.number or 0
-        out[#out + 1] = twin.cooldown or 0
-        out[#out + 1] = twin.alive and 1 or 0
+        local target = twin.target
+        out[n + 1] = twin.health or 0
+        out[n + 2] = target and target.number or 0
+        out[n + 3] = twin.cooldown or 0
+        out[n + 4] = twin.alive and 1 or 0
+        n = n + 4
     end
+    for i = #out, n + 1, -1 do out[i] = nil end
     return out
 end

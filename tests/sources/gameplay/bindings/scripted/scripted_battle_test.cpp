@@ -146,4 +146,48 @@ TEST(ScriptedBattle, TheEntriesRefuseWhatTheyCannotUse) {
     EXPECT_EQ(battle.outcome().scriptErrors, 0);
 }
 
+// The fallen leave: a dead unit's object goes at the next pulse with its path, and the
+// logic handle its script still holds is refused; a tower at no health stands destroyed.
+TEST(ScriptedBattle, TheFallenLeaveAndTheirHandlesAreRefused) {
+    Plan plan;
+    plan.units = 0;
+    plan.heroes = 0;
+    plan.technologies = false;
+    test::LogCapture log;
+    scripted_battle::Battle battle(paths(), plan);
+    ASSERT_TRUE(battle.ready());
+    lua_State* L = gLuaState;
+    auto run = [&](const char* code) {
+        const int top = lua_gettop(L);
+        const bool ok = luaL_dostring(L, code) == 0;
+        std::string error = ok || !lua_isstring(L, -1) ? "" : lua_tostring(L, -1);
+        lua_settop(L, top);
+        return ok ? std::string("ok") : error;
+    };
+    ASSERT_EQ(run(R"(
+        for _, d in ipairs(BattleScripts.defenders) do
+            if d.className == "gattling_tower" then tower = d break end
+        end
+        unit = spawnUnit(3, Vec2(2, 2), 1)
+        unitLogic = unit.logic
+        assert(tower and unit and unit.alive)
+    )"),
+              "ok");
+    const int32_t before = battle.outcome().objects;
+    ASSERT_EQ(run("assert(unitLogic:receiveDamageForTechs(1e6)); assert(not unit.alive)"), "ok");
+    battle.frame(1.f / 30.f);
+    EXPECT_EQ(battle.outcome().objects, before - 1);
+    EXPECT_EQ(run("assert(unit.gameObj == nil and unit.path == nil)"), "ok");
+    log.clear();
+    EXPECT_NE(run("return unitLogic:isEnemy()").find("object was already destroyed"), std::string::npos);
+    EXPECT_TRUE(log.contains("UnitUpdateLogic object used after it was destroyed"));
+
+    ASSERT_EQ(run("tower:receiveDamage(1e6); assert(not tower:isStanding()); assert(tower.buildingLogic:isStateDestroyed())"),
+              "ok");
+    EXPECT_EQ(run("assert(BattleScripts.nearestDefender(tower.centre) ~= tower)"), "ok");
+    battle.frame(1.f);
+    EXPECT_EQ(battle.outcome().buildingsDestroyed, 1);
+    EXPECT_EQ(battle.outcome().unitsKilled, 1);
+}
+
 }  // namespace
