@@ -84,6 +84,9 @@ TEST_F(BattleCensus, EveryMethodRefusesWrongSelvesDestroyedObjectsAndTheClassTab
             if (!cap.contains("needs an object and was called on the class table")) ++classLevel;
         });
     EXPECT_GT(walked, 0);
+    RecordProperty("classes", int(classes.size()));
+    RecordProperty("methods", walked);
+    RecordProperty("classLevel", classLevel);
     // Most methods need their object; only a few are class-level functions.
     EXPECT_LT(classLevel * 4, walked) << classLevel << " of " << walked;
     EXPECT_FALSE(cap.asserted("lua_gettop(mL) == mTop + mChange"));
