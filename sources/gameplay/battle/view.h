@@ -21,6 +21,10 @@ public:
 
     // A missing sprite counts as hidden.
     virtual bool isVisible(const ViewSprite*) const { return false; }
+    // A mark of the sprite as it stands now, and whether the sprite so marked still
+    // stands: logics keep scripts' sprites, which a script may destroy at any time.
+    virtual uint64_t markSprite(const ViewSprite*) const { return 0; }
+    virtual bool isSpriteLive(const ViewSprite*, uint64_t /*mark*/) const { return true; }
     virtual void setVisible(ViewSprite*, bool) {}
     virtual void setPosition(ViewSprite*, glm::vec2) {}
     // The sprite's draw layer (depth).

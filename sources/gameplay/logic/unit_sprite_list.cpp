@@ -11,7 +11,7 @@ bool UnitSpriteList::add(battle::ViewSprite* sprite, glm::vec2 offset, int16_t d
         QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
         return false;
     }
-    mEntries[size_t(mCount++)] = Entry{sprite, offset, depthOffset, keepDepth, animate};
+    mEntries[size_t(mCount++)] = Entry{sprite, offset, depthOffset, keepDepth, animate, battle::view().markSprite(sprite)};
     return true;
 }
 
@@ -27,13 +27,20 @@ bool UnitSpriteList::remove(battle::ViewSprite* sprite) {
     return false;
 }
 
+battle::ViewSprite* UnitSpriteList::liveSprite(int32_t index) const {
+    if (index < 0 || index >= mCount) return nullptr;
+    const Entry& e = mEntries[size_t(index)];
+    return e.sprite && battle::view().isSpriteLive(e.sprite, e.mark) ? e.sprite : nullptr;
+}
+
 void UnitSpriteList::place(const GamePosition& position, float dt, const int32_t* forcedDepth) const {
     battle::View& view = battle::view();
     const glm::vec2 screen = map::toScreen(position);
     const int16_t layer = map::layerOf(position);
     for (int32_t i = 0; i < mCount; ++i) {
         const Entry& e = mEntries[size_t(i)];
-        if (!e.sprite || !view.isVisible(e.sprite)) continue;
+        // A sprite its script destroyed stays listed until removed, and is passed over.
+        if (!e.sprite || !view.isSpriteLive(e.sprite, e.mark) || !view.isVisible(e.sprite)) continue;
         view.setPosition(e.sprite, screen + e.offset);
         if (!e.keepDepth) {
             const int32_t depth = forcedDepth ? *forcedDepth : int32_t(int16_t(e.depthOffset + layer));

@@ -1,7 +1,8 @@
 #pragma once
 // The sprites a battle logic places on its footprint each step: up to 24, each with a
 // screen offset, a depth offset, and whether it keeps its own depth and is animated. The
-// sprites are the script's (not owned); the logic places them through battle::view().
+// sprites are the script's (not owned, and possibly destroyed by it meanwhile: each entry
+// keeps the view's mark of its sprite); the logic places them through battle::view().
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
         int16_t depthOffset = 0;
         bool keepDepth = false;
         bool animate = false;
+        uint64_t mark = 0;
     };
 
     // A full list refuses (assertion "canAdd()") and stays as it is; a null sprite is ignored.
@@ -32,6 +34,8 @@ public:
     void clear() { mCount = 0; }
     int32_t size() const { return mCount; }
     const Entry& at(int32_t index) const { return mEntries[size_t(index)]; }
+    // The entry's sprite while it still stands, else null.
+    battle::ViewSprite* liveSprite(int32_t index) const;
 
     // Places every visible sprite at the screen point of `position` plus its offset, with
     // the footprint's layer plus its depth offset unless it keeps its depth (or with

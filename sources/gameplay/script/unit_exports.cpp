@@ -122,7 +122,7 @@ bool addAbility(HeroUpdateLogic& h, HeroAbility::Type type, unsigned level) {
 Entity* addHeroEntity(HeroUpdateLogic& h, glm::vec2 /*offset*/, float /*scale*/) {
     const UnitSpriteList& sprites = h.getSprites();
     if (sprites.size() > 0) {
-        if (Sprite* first = reinterpret_cast<Sprite*>(sprites.at(0).sprite)) first->setEntities(nullptr);
+        if (Sprite* first = reinterpret_cast<Sprite*>(sprites.liveSprite(0))) first->setEntities(nullptr);
     }
     quv_log(elWarning, __FILE__, "HeroUpdateLogic::addHeroEntity", __LINE__, "fireLeft NOT FOUND!\n");
     quv_log(elWarning, __FILE__, "HeroUpdateLogic::addHeroEntity", __LINE__, "fireRigt NOT FOUND!\n");

@@ -42,6 +42,14 @@ private:
 
 bool SpriteView::isVisible(const ViewSprite* s) const { return s && sprite(s)->isVisible(); }
 
+uint64_t SpriteView::markSprite(const ViewSprite* s) const {
+    return s ? uint64_t(sprite(s)->liveSlot()) << 32 | sprite(s)->liveGeneration() : 0;
+}
+
+bool SpriteView::isSpriteLive(const ViewSprite* s, uint64_t mark) const {
+    return s && live_object::isLive(uint32_t(mark >> 32), uint32_t(mark));
+}
+
 void SpriteView::setVisible(ViewSprite* s, bool visible) {
     if (s) sprite(s)->setVisible(visible);
 }

@@ -16,6 +16,8 @@ inline ViewSprite* toViewSprite(Sprite* sprite) { return reinterpret_cast<ViewSp
 class SpriteView final : public View {
 public:
     bool isVisible(const ViewSprite* s) const override;
+    uint64_t markSprite(const ViewSprite* s) const override;
+    bool isSpriteLive(const ViewSprite* s, uint64_t mark) const override;
     void setVisible(ViewSprite* s, bool visible) override;
     void setPosition(ViewSprite* s, glm::vec2 p) override;
     void setDepth(ViewSprite* s, int32_t depth) override;

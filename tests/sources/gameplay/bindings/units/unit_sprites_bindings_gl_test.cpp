@@ -126,6 +126,20 @@ TEST_F(UnitSpritesTest, EntriesKeepTheirArgumentsAndRemovalMovesTheLastIn) {
     EXPECT_TRUE(unit()->isInert());
 }
 
+// A listed sprite its script destroyed is passed over by the steps, never touched.
+TEST_F(UnitSpritesTest, ADestroyedListedSpriteIsPassedOver) {
+    makeSprites(2);
+    run("u = obj:createUnitUpdateLogic(nil, true)");
+    run("u:addSpriteToUpdateList(s1, Vec2(0, 0), 0, false, false) u:addSpriteToUpdateList(s2, Vec2(3, 0), 0, false, false)");
+    Sprite::destroy(mSprites[0]);
+    mSprites.erase(mSprites.begin());
+    unit()->updateSprites(0.f);
+    const glm::vec2 centre = map::cellToPos(glm::vec2(10.f, 10.f));
+    EXPECT_EQ(glm::vec2(mSprites[0]->getPosition()[0], mSprites[0]->getPosition()[1]), centre + glm::vec2(3.f, 0.f));
+    EXPECT_EQ(unit()->getSprites().liveSprite(0), nullptr);
+    EXPECT_NE(unit()->getSprites().liveSprite(1), nullptr);
+}
+
 TEST_F(UnitSpritesTest, TheListHoldsTwentyFourSprites) {
     makeSprites(25);
     run("d = obj:createDronUpdateLogic(nil)");
