@@ -164,20 +164,23 @@ void SpriteView::stopSoundInstance(ViewSound* s) {
     GameSound::destroy(sound(s));
 }
 
+// The technologies' sounds, too, set the loop on their own sound and leave the template.
 void SpriteView::playSound(const char* templateName) {
     GameSoundTemplate* t = soundTemplate(templateName);
-    if (!t) return;
-    t->setLooping(false);
-    GameSound::play(templateName);
+    GameSound* s = t ? t->createSound(nullptr) : nullptr;
+    if (!s) return;
+    s->setLoop(false);
+    GameSound::start(s);
+    s->release();
 }
 
 void SpriteView::startLoopSound(const char* templateName) {
     GameSoundTemplate* t = soundTemplate(templateName);
     if (!t) return;
     stopLoopSound(templateName, 0.f);
-    t->setLooping(true);
     GameSound* s = t->createSound(nullptr);
     if (!s) return;
+    s->setLoop(true);
     GameSound::start(s);
     mLoops[templateName] = {reinterpret_cast<ViewSound*>(s), s->liveSlot(), s->liveGeneration()};
 }

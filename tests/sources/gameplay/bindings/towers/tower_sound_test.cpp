@@ -7,6 +7,7 @@
 
 #include "game/GameSound/GameSound.h"
 #include "game/GameSound/GameSoundTemplate.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/tower_kinds.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
@@ -108,6 +109,20 @@ TEST_F(TowerAttackSound, ATowersOneShotLeavesALoopingTemplateLooping) {
     GameSound::removeAll();
     ASSERT_TRUE(GameSound::play("alarm"));
     EXPECT_EQ(loopsPlaying(), 1);
+}
+
+// The technologies' one-shots and loops through the same view leave the templates alone.
+TEST_F(TowerAttackSound, TechnologySoundsLeaveTheirTemplatesAsConfigured) {
+    battle::View& view = battle::view();
+    view.startLoopSound("gun");
+    EXPECT_EQ(loopsPlaying(), 1);
+    EXPECT_FALSE(gun()->isLooping());
+    view.playSound("alarm");
+    EXPECT_EQ(GameSound::getNumActive(), 2u);
+    EXPECT_EQ(loopsPlaying(), 1);
+    EXPECT_TRUE(alarm()->isLooping());
+    view.stopLoopSound("gun", 0.f);
+    EXPECT_EQ(loopsPlaying(), 0);
 }
 
 }  // namespace
