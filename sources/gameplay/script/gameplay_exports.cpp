@@ -18,6 +18,7 @@
 #include "sources/gameplay/script/battle_exports.h"
 #include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
+#include "sources/gameplay/script/script_args.h"
 #include "sources/gameplay/view/sprite_view.h"
 
 namespace {
@@ -27,41 +28,6 @@ namespace {
 float callNumber(int32_t scriptRef, const char* method) {
     return luaQuv::call<float>(luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method),
                                {elError, "callLuaObjFunc", "callLuaObjFunc error: ", false});
-}
-
-void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
-    switch (a.kind) {
-        case gameplay::ScriptArg::kNumber:
-            lua_pushnumber(L, a.number);
-            break;
-        case gameplay::ScriptArg::kBool:
-            lua_pushboolean(L, a.boolean);
-            break;
-        case gameplay::ScriptArg::kVec2:
-            lua::push(L, a.point);
-            break;
-        case gameplay::ScriptArg::kMapObject:
-            lua::push(L, a.object);
-            break;
-        case gameplay::ScriptArg::kSprite: {
-            // The client's view hands out engine sprites (sprite_view.h).
-            auto* sprite = reinterpret_cast<Sprite*>(a.sprite);
-            if (auto* anim = dynamic_cast<AnimSprite*>(sprite))
-                lua::push(L, anim);
-            else
-                lua::push(L, sprite);
-            break;
-        }
-        case gameplay::ScriptArg::kScriptObject:
-            if (a.scriptRef == -1)
-                lua_pushnil(L);
-            else
-                lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
-            break;
-        default:
-            lua_pushnil(L);
-            break;
-    }
 }
 
 bool callMethod(int32_t scriptRef, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
@@ -76,7 +42,7 @@ bool callMethod(int32_t scriptRef, const char* method, const gameplay::ScriptArg
                                     : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
     const int top = lua_gettop(L);
     const int self = luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) pushArg(L, args[i]);
+    for (int32_t i = 0; i < numArgs; ++i) gameplay_script::pushArg(L, args[i]);
     luaQuv::call_detail::run(L, self + numArgs, result ? 1 : 0, callee, log);
     if (result) {
         *result = gameplay::ScriptResult();
@@ -222,6 +188,45 @@ void describeGamePosition(LuaMethodTable& t) {
 GameLuaObject* createGameObject(const char* className) { return GameLuaObject::create(className); }
 
 }  // namespace
+
+namespace gameplay_script {
+
+void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
+    switch (a.kind) {
+        case gameplay::ScriptArg::kNumber:
+            lua_pushnumber(L, a.number);
+            break;
+        case gameplay::ScriptArg::kBool:
+            lua_pushboolean(L, a.boolean);
+            break;
+        case gameplay::ScriptArg::kVec2:
+            lua::push(L, a.point);
+            break;
+        case gameplay::ScriptArg::kMapObject:
+            lua::push(L, a.object);
+            break;
+        case gameplay::ScriptArg::kSprite: {
+            // The client's view hands out engine sprites (sprite_view.h).
+            auto* sprite = reinterpret_cast<Sprite*>(a.sprite);
+            if (auto* anim = dynamic_cast<AnimSprite*>(sprite))
+                lua::push(L, anim);
+            else
+                lua::push(L, sprite);
+            break;
+        }
+        case gameplay::ScriptArg::kScriptObject:
+            if (a.scriptRef == -1)
+                lua_pushnil(L);
+            else
+                lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
+            break;
+        default:
+            lua_pushnil(L);
+            break;
+    }
+}
+
+}  // namespace gameplay_script
 
 QUV_LUA_CLASS(GameLuaObject, "GameLuaObject", void, describeGameLuaObject)
 QUV_LUA_CLASS(GamePosition, "GamePosition", void, describeGamePosition)

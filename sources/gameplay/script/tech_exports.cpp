@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
+#include "sources/gameplay/script/script_args.h"
 
 // Technology types arrive as numbers of the "techs" table.
 QUV_LUA_ENUM(techs_logic::TechType);
@@ -109,29 +110,7 @@ bool callGlobalProc(const char* name, const gameplay::ScriptArg* args, int32_t n
     const luaQuv::Callee callee = luaQuv::Callee::global(name);
     const int top = lua_gettop(L);
     luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) {
-        const gameplay::ScriptArg& a = args[i];
-        switch (a.kind) {
-            case gameplay::ScriptArg::kNumber:
-                lua::push(L, a.number);
-                break;
-            case gameplay::ScriptArg::kBool:
-                lua::push(L, a.boolean);
-                break;
-            case gameplay::ScriptArg::kVec2:
-                lua::push(L, a.point);
-                break;
-            case gameplay::ScriptArg::kScriptObject:
-                if (a.scriptRef == -1)
-                    lua_pushnil(L);
-                else
-                    lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
-                break;
-            default:
-                lua_pushnil(L);
-                break;  // the technologies pass no other kind
-        }
-    }
+    for (int32_t i = 0; i < numArgs; ++i) gameplay_script::pushArg(L, args[i]);
     luaQuv::call_detail::run(L, numArgs, 0, callee, {elWarning, "callLuaProc", "", true});
     lua_settop(L, top);
     return true;
