@@ -1,7 +1,6 @@
-// GameLuaObject's logic factories and the logics' script classes. A class stands here by
-// name and metatable (its table holds "__gc" alone) until its own binding file takes it
-// over. The map object owns the logic it is given; the script's handle is checked, so one
-// kept past a replacement is refused with a logged error.
+// GameLuaObject's logic factories; the logics' script classes are defined in their own
+// binding files and added here in one list. The map object owns the logic it is given; the
+// script's handle is checked, so one kept past a replacement is refused with a logged error.
 
 #include "sources/gameplay/script/logic_exports.h"
 
@@ -16,8 +15,6 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/path.h"
-
-// Each line leaves when the class's own binding file defines it.
 
 namespace {
 
