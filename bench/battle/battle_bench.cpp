@@ -1,8 +1,9 @@
 // The battle as our own scripts fight it, headless, at fixed steps of 1/30 s: a star base
 // of about sixty buildings with eighteen towers, three heroes, five technologies and 50,
-// 200 or 800 units. Reported: simulated seconds per wall second (goal at least 200 with
-// 200 units) and the cost of one unit step. The reference battle's step hashes must match
-// the golden file of the tests in this build as well.
+// 200 or 800 units, with and without the hash of every step. Reported: simulated seconds
+// per wall second (goal at least 200 with 200 units) and the cost of one unit step. The
+// reference battle's step hashes must match the golden file of the tests in this build as
+// well (one untimed run).
 //
 // Then a bound UnitUpdateLogic method (checked handle, one number argument, one result)
 // against a hand-written lua_CFunction doing the same on the same object. Goal:
@@ -35,11 +36,13 @@ scripted_battle::DataPaths paths() {
     return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
 }
 
-// One battle of state.range(0) units a iteration; only its steps are timed.
+// One battle of state.range(0) units a iteration, the step hashes kept when state.range(1)
+// is 1; only its steps are timed.
 void BM_ScriptedBattle(benchmark::State& state) {
     scripted_battle::Plan plan;
     plan.units = int32_t(state.range(0));
     plan.arrival = 10.0;
+    plan.stepHashes = state.range(1) != 0;
     double simulated = 0.0, wall = 0.0, unitSteps = 0.0;
     for (auto _ : state) {
         scripted_battle::Battle battle(paths(), plan);
@@ -61,7 +64,11 @@ void BM_ScriptedBattle(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated / wall);
     state.counters["ns_per_unit_step"] = benchmark::Counter(unitSteps > 0 ? wall * 1e9 / unitSteps : 0.0);
 }
-BENCHMARK(BM_ScriptedBattle)->Arg(50)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ScriptedBattle)
+    ->ArgNames({"units", "step_hashes"})
+    ->ArgsProduct({{50, 200, 800}, {1, 0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // The reference battle of the tests, its hashes against the golden file.

@@ -8,6 +8,21 @@ namespace {
 
 bool gLastErrorNotString = false;
 char kTextAnchorKey;
+char kMessageHandlerKey;
+char kLookupKey;
+
+// In Lua 5.1 every lua_pushcfunction makes a new closure: the functions every call needs
+// are made once per state and kept in the registry under `key`.
+void pushKeptFunction(lua_State* L, const char* key, lua_CFunction fn) {
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1)) return;
+    lua_pop(L, 1);
+    lua_pushcfunction(L, fn);
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 // Deepest valid level of L1: doubling steps, then a bisection.
 int lastLevel(lua_State* L1) {
@@ -84,6 +99,55 @@ void pushFunctionText(lua_State* L, lua_State* L1, lua_Debug& ar) {
     }
 }
 
+int protectedLookup(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+// Lua's own limit on __index chains ("loop in gettable").
+constexpr int kMaxIndexChain = 100;
+
+// Pushes the value on top of the stack in place of the lookup's work values.
+bool found(lua_State* L, int top) {
+    lua_replace(L, top + 1);
+    lua_settop(L, top + 1);
+    return true;
+}
+
+// obj[name] as Lua looks it up, where that runs no script code: raw reads through
+// __index chains of tables. Pushes the value and gives true; false, with the stack as it
+// was, where a function __index would run or indexing would raise.
+bool lookupRaw(lua_State* L, int objIdx, const char* name) {
+    const int top = lua_gettop(L);
+    lua_pushstring(L, name);   // top + 1: the key
+    lua_pushvalue(L, objIdx);  // top + 2: what is looked in
+    for (int chain = 0; chain < kMaxIndexChain; ++chain) {
+        const bool isTable = lua_istable(L, top + 2);
+        if (isTable) {
+            lua_pushvalue(L, top + 1);
+            lua_rawget(L, top + 2);
+            if (!lua_isnil(L, -1)) return found(L, top);
+            lua_pop(L, 1);
+        }
+        if (!lua_getmetatable(L, top + 2)) {
+            if (!isTable) break;  // a userdata without a metatable: indexing raises
+            lua_pushnil(L);
+            return found(L, top);
+        }
+        lua_pushliteral(L, "__index");
+        lua_rawget(L, top + 3);
+        if (lua_istable(L, top + 4)) {
+            lua_replace(L, top + 2);
+            lua_settop(L, top + 2);
+            continue;
+        }
+        if (isTable && lua_isnil(L, top + 4)) return found(L, top);
+        break;  // a function __index runs, or indexing raises
+    }
+    lua_settop(L, top);
+    return false;
+}
+
 }  // namespace
 
 namespace luaQuv {
@@ -103,10 +167,8 @@ void getFieldSafe(lua_State* L, int tableIdx, const char* name) {
         lua_pushnil(L);
         return;
     }
-    lua_pushcfunction(L, [](lua_State* s) -> int {
-        lua_gettable(s, 1);
-        return 1;
-    });
+    if (lookupRaw(L, tableIdx, name)) return;
+    pushKeptFunction(L, &kLookupKey, &protectedLookup);
     lua_pushvalue(L, tableIdx);
     lua_pushstring(L, name);
     if (pcallOn(L, 2, 1) != 0) {
@@ -153,7 +215,7 @@ void traceback(lua_State* L, lua_State* L1) {
 
 int pcallOn(lua_State* L, int nargs, int nresults) {
     int fn = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, messageHandler);
+    pushKeptFunction(L, &kMessageHandlerKey, &messageHandler);
     lua_insert(L, fn);
     gLastErrorNotString = false;
     int status = lua_pcall(L, nargs, nresults, fn);

@@ -1,8 +1,12 @@
 #include "sources/gameplay/battle/battle_runner.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 #include "core/live_object.h"
 #include "core/quv_log.h"
@@ -13,6 +17,64 @@
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
 namespace battle {
+
+namespace {
+
+// StepHash's FNV-1a over the same bytes, fast where most bytes are zero (as in the grid's
+// cells): a zero byte only multiplies by the prime, so a run of them is one multiplication
+// by a power of it.
+class ZeroRunHash {
+public:
+    explicit ZeroRunHash(uint64_t value) : mValue(value) {}
+    // The eight bytes of v, low first, as StepHash::add(uint64_t) takes them.
+    void add(uint64_t v) {
+        uint32_t taken = 0;
+        for (; v != 0; v >>= 8, ++taken) {
+            const uint64_t byte = v & 0xffu;
+            if (byte == 0) {
+                ++mZeros;
+                continue;
+            }
+            mValue = ((mValue * kPowers[mZeros]) ^ byte) * kPrime;
+            mZeros = 0;
+        }
+        mZeros += 8 - taken;
+        if (mZeros >= kFoldAt) {
+            mValue *= kPowers[mZeros];
+            mZeros = 0;
+        }
+    }
+    // The same for a value below 256 (one byte, seven zero bytes).
+    void addByte(uint8_t byte) {
+        if (byte == 0) {
+            mZeros += 8;
+        } else {
+            mValue = ((mValue * kPowers[mZeros]) ^ byte) * kPrime;
+            mZeros = 7;
+        }
+        if (mZeros >= kFoldAt) {
+            mValue *= kPowers[mZeros];
+            mZeros = 0;
+        }
+    }
+    uint64_t value() const { return mValue * kPowers[mZeros]; }
+
+private:
+    static constexpr uint64_t kPrime = 0x100000001b3ull;
+    // Below this between adds, so an add's run stays within the table.
+    static constexpr uint32_t kFoldAt = 56;
+    static constexpr std::array<uint64_t, kFoldAt + 8> kPowers = [] {
+        std::array<uint64_t, kFoldAt + 8> powers{};
+        powers[0] = 1;
+        for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kPrime;
+        return powers;
+    }();
+
+    uint64_t mValue;
+    uint32_t mZeros = 0;
+};
+
+}  // namespace
 
 Runner::Runner(uint64_t seed, bool isSpace) {
     pathfinder::create(isSpace);
@@ -128,7 +190,7 @@ void Runner::step() {
         kept.push_back(mObjects[i]);
     }
     mObjects = std::move(kept);
-    mStepHashes.push_back(stateHash());
+    if (mKeepStepHashes) mStepHashes.push_back(stateHash());
 }
 
 void Runner::forgetCells(const GameLuaObject* object) {
@@ -153,10 +215,10 @@ std::vector<GameLuaObject*> Runner::objects() const {
 uint64_t Runner::stateHash() const {
     StepHash h;
     mBattle.hash(h);
-    std::unordered_map<const GameLuaObject*, uint32_t> uids;  // looked up only, never walked
+    mUidsByAddress.clear();
     h.add(static_cast<uint64_t>(mObjects.size()));
     for (const Entry& e : mObjects) {
-        uids[e.object] = e.uid;
+        mUidsByAddress.emplace_back(e.object, e.uid);
         const GamePosition& p = e.object->getGamePosition();
         h.add(e.uid);
         h.add(p.x);
@@ -171,27 +233,40 @@ uint64_t Runner::stateHash() const {
             logic->hash(h);
         }
     }
+    const map::Grid* grid = pathfinder::getGrid();
+    if (!grid) return h.value();
+    // Looked up only, never walked: the order by address decides nothing in the hash. An
+    // address listed twice (a deleted object's, reused) gives the uid added last.
+    const auto byAddress = [](const auto& a, const auto& b) {
+        return std::less<const GameLuaObject*>()(a.first, b.first);
+    };
+    std::stable_sort(mUidsByAddress.begin(), mUidsByAddress.end(), byAddress);
+    const GameLuaObject* lastObject = nullptr;
+    uint32_t lastUid = 0;
+    auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
+        if (!o) return 0;
+        if (o == lastObject) return lastUid;  // a footprint's cells name one object in turn
+        const auto it =
+            std::upper_bound(mUidsByAddress.begin(), mUidsByAddress.end(), std::make_pair(o, 0u), byAddress);
+        lastObject = o;
+        lastUid = it != mUidsByAddress.begin() && std::prev(it)->first == o ? std::prev(it)->second : 0;
+        return lastUid;
+    };
     // Occupancy: each cell's marks and the uid of the object on it (0 for none or one
-    // outside the battle).
-    if (const map::Grid* grid = pathfinder::getGrid()) {
-        auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
-            if (!o) return 0;
-            const auto it = uids.find(o);
-            return it == uids.end() ? 0 : it->second;
-        };
-        for (int32_t row = 0; row < map::kGridHeight; ++row) {
-            for (int32_t column = 0; column < map::kGridWidth; ++column) {
-                const map::GridNode* n = grid->node(column, row);
-                h.add(n->walkable);
-                h.add(n->buildable);
-                h.add(static_cast<uint32_t>(n->objectType));
-                h.add(uidOf(n->object));
-                h.add(uidOf(n->platform));
-                h.add(grid->getWeight(column, row));
-            }
+    // outside the battle). The grid is the last part, so it continues the hash as is.
+    ZeroRunHash z(h.value());
+    for (int32_t row = 0; row < map::kGridHeight; ++row) {
+        for (int32_t column = 0; column < map::kGridWidth; ++column) {
+            const map::GridNode* n = grid->node(column, row);
+            z.addByte(n->walkable);
+            z.addByte(n->buildable);
+            z.addByte(n->objectType);
+            z.add(uint64_t(uidOf(n->object)));
+            z.add(uint64_t(uidOf(n->platform)));
+            z.add(uint64_t(std::bit_cast<uint32_t>(grid->getWeight(column, row))));
         }
     }
-    return h.value();
+    return z.value();
 }
 
 }  // namespace battle

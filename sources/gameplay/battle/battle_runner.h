@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -56,6 +57,10 @@ public:
     // The hash of the state now; and of every step run so far.
     uint64_t stateHash() const;
     const std::vector<uint64_t>& stepHashes() const { return mStepHashes; }
+    // Whether each step's hash is kept (on by default). A headless battle that never
+    // compares its steps may leave them out; the battle itself runs the same.
+    void setKeepStepHashes(bool keep) { mKeepStepHashes = keep; }
+    bool keepsStepHashes() const { return mKeepStepHashes; }
 
 private:
     struct Entry {
@@ -76,7 +81,10 @@ private:
     std::vector<PendingInput> mInputs;  // sorted by step, then order added
     uint64_t mInputOrder = 0;
     uint32_t mNextObjectNumber = 1;
+    bool mKeepStepHashes = true;
     std::vector<uint64_t> mStepHashes;
+    // The objects' uids by address, for the grid's hash (filled there; kept for its space).
+    mutable std::vector<std::pair<const GameLuaObject*, uint32_t>> mUidsByAddress;
 };
 
 }  // namespace battle

@@ -157,6 +157,48 @@ TEST_F(LuaCalls, LookupsThatRaiseDoNotEscape) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(LuaCalls, MethodsAreFoundThroughIndexChainsAsScriptsFindThem) {
+    struct Case {
+        const char* setup;   // makes `obj`
+        const char* result;  // the method's answer, or null for a failure logged with `logged`
+        const char* logged;
+    } cases[] = {
+        {"Base = { name = function() return 'base' end } Mid = setmetatable({}, { __index = Base }) "
+         "obj = setmetatable({}, { __index = Mid })",
+         "base", nullptr},
+        {"obj = setmetatable({ name = function() return 'own' end }, "
+         "{ __index = { name = function() return 'class' end } })",
+         "own", nullptr},
+        {"Mid = setmetatable({}, { __index = function(t, k) return function() return 'made ' .. k end end }) "
+         "obj = setmetatable({}, { __index = Mid })",
+         "made name", nullptr},
+        {"Mid = setmetatable({}, { __index = function() error('mid raises') end }) "
+         "obj = setmetatable({}, { __index = Mid })",
+         nullptr, "mid raises"},
+        {"obj = {} setmetatable(obj, { __index = obj })", nullptr, "loop in gettable"},
+        {"obj = newproxy(true) getmetatable(obj).__index = { name = function() return 'proxy' end }", "proxy",
+         nullptr},
+        {"obj = newproxy(true)", nullptr, "attempt to index"},
+        {"obj = setmetatable({}, { __index = {} })", nullptr, "attempt to call a nil value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        errors().clear();
+        cap.clear();
+        ASSERT_TRUE(run(c.setup));
+        const char* answer = callLuaObjFunc<const char*>(refOf(L, "obj"), "name");
+        const std::string got = answer ? answer : "";
+        EXPECT_EQ(lua_gettop(L), 0);
+        if (c.result) {
+            EXPECT_EQ(got, c.result);
+            EXPECT_TRUE(errors().empty());
+        } else {
+            EXPECT_FALSE(errors().empty());
+            EXPECT_TRUE(cap.contains(c.logged));
+        }
+    }
+}
+
 TEST_F(LuaCalls, CallWithTracebackLeavesOneResultOrNilAndTheError) {
     ASSERT_TRUE(run("function ok() return 'fine' end function bad() error('broken') end"));
     lua_getglobal(L, "ok");

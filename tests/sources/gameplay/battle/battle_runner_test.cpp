@@ -122,6 +122,91 @@ TEST(BattleRunner, TheSeedTheInputsAndTheStateAllReachTheHash) {
     for (size_t i = 0; i < 15; ++i) EXPECT_EQ(later[i], base[i]) << i;
 }
 
+// The state hash against StepHash fed field by field: the grid's cells in all their byte
+// patterns (long runs of zero bytes, values of several bytes, an object outside the battle).
+TEST(BattleRunner, TheStateHashIsTheStepHashOfEveryField) {
+    battle::Runner runner(5);
+    std::vector<GameLuaObject*> objects;
+    for (int i = 0; i < 300; ++i) objects.push_back(runner.addObject({float(i % 80), float(i / 80)}, 1, nullptr));
+    GameLuaObject outsider;
+    map::Grid* grid = pathfinder::getGrid();
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        int32_t column, row;
+        bool walkable, buildable;
+        uint8_t objectType;
+        GameLuaObject* object;
+        GameLuaObject* platform;
+        float weight;
+    } cells[] = {
+        {0, 0, false, false, 0, nullptr, nullptr, 0.f},  {1, 0, false, false, 255, objects[299], nullptr, -2.5f},
+        {2, 0, true, false, 7, objects[0], objects[255], 1.f}, {83, 83, true, true, 1, &outsider, objects[256], 1e30f},
+        {40, 41, false, true, 128, objects[17], objects[17], 3.f},
+    };
+    // Every cell closed first, so that most of the grid is one run of zero bytes.
+    for (int32_t row = 0; row < map::kGridHeight; ++row)
+        for (int32_t column = 0; column < map::kGridWidth; ++column) {
+            grid->node(column, row)->walkable = false;
+            grid->node(column, row)->buildable = false;
+        }
+    for (const auto& c : cells) {
+        map::GridNode* n = grid->node(c.column, c.row);
+        n->walkable = c.walkable;
+        n->buildable = c.buildable;
+        n->objectType = c.objectType;
+        n->object = c.object;
+        n->platform = c.platform;
+        grid->setWeight(c.column, c.row, c.weight);
+    }
+    battle::StepHash h;
+    runner.battle().hash(h);
+    h.add(uint64_t(objects.size()));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const GamePosition& p = objects[i]->getGamePosition();
+        h.add(uint32_t(i + 1));
+        h.add(p.x);
+        h.add(p.y);
+        h.add(p.size);
+        h.add(false);
+    }
+    auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
+        const auto it = std::find(objects.begin(), objects.end(), o);
+        return it == objects.end() ? 0 : uint32_t(it - objects.begin() + 1);
+    };
+    for (int32_t row = 0; row < map::kGridHeight; ++row)
+        for (int32_t column = 0; column < map::kGridWidth; ++column) {
+            const map::GridNode* n = grid->node(column, row);
+            h.add(n->walkable);
+            h.add(n->buildable);
+            h.add(uint32_t(n->objectType));
+            h.add(uidOf(n->object));
+            h.add(uidOf(n->platform));
+            h.add(grid->getWeight(column, row));
+        }
+    EXPECT_EQ(runner.stateHash(), h.value());
+    for (const auto& c : cells) {
+        grid->node(c.column, c.row)->object = nullptr;
+        grid->node(c.column, c.row)->platform = nullptr;
+    }
+}
+
+// A runner that keeps no step hashes runs the same battle.
+TEST(BattleRunner, LeavingTheStepHashesOutChangesNothingElse) {
+    auto finalHash = [](bool keep, size_t* kept) {
+        battle::Runner runner(3);
+        runner.setKeepStepHashes(keep);
+        auto* o = runner.addObject({10.f, 10.f}, 1, nullptr);
+        o->setUpdateLogic(new WanderLogic(o));
+        for (int i = 0; i < 45; ++i) runner.frame(1.f / 30.f);
+        *kept = runner.stepHashes().size();
+        return runner.stateHash();
+    };
+    size_t withHashes = 0, without = 0;
+    EXPECT_EQ(finalHash(false, &without), finalHash(true, &withHashes));
+    EXPECT_EQ(withHashes, 45u);
+    EXPECT_EQ(without, 0u);
+}
+
 class CountingLogic : public UpdateLogic {
 public:
     CountingLogic(int* steps, int lastStep) : mSteps(steps), mLast(lastStep) {}

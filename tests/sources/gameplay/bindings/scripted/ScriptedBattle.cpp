@@ -299,6 +299,7 @@ private:
 
     bool setUpBattle() {
         mRunner = std::make_unique<battle::Runner>(mPlan.seed);
+        mRunner->setKeepStepHashes(mPlan.stepHashes);
         // After the logics' own parts, in every process alike.
         battle::addPart({"scripted battle", nullptr, &World::hashScripts});
         if (!callGlobal("BattleScripts", "start")) return false;

@@ -22,6 +22,8 @@ struct Plan {
     int32_t seconds = 40;
     // The units arrive over this many battle seconds from 0.5 s on.
     double arrival = 18.0;
+    // Whether the runner keeps every step's hash (timed runs that compare none may not).
+    bool stepHashes = true;
 };
 
 // What a battle leaves after its compared steps.
