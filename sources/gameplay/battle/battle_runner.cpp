@@ -21,8 +21,8 @@ namespace battle {
 namespace {
 
 // StepHash's FNV-1a over the same bytes, fast where most bytes are zero (as in the grid's
-// cells): a zero byte only multiplies by the prime, so a run of them is one multiplication
-// by a power of it.
+// cells): a zero byte only multiplies by the prime, so the multiplications wait and a run
+// of them (with the one of the byte before) is one multiplication by a power of it.
 class ZeroRunHash {
 public:
     explicit ZeroRunHash(uint64_t value) : mValue(value) {}
@@ -32,37 +32,31 @@ public:
         for (; v != 0; v >>= 8, ++taken) {
             const uint64_t byte = v & 0xffu;
             if (byte == 0) {
-                ++mZeros;
+                ++mPending;
                 continue;
             }
-            mValue = ((mValue * kPowers[mZeros]) ^ byte) * kPrime;
-            mZeros = 0;
+            mValue = (mValue * kPowers[mPending]) ^ byte;
+            mPending = 1;
         }
-        mZeros += 8 - taken;
-        if (mZeros >= kFoldAt) {
-            mValue *= kPowers[mZeros];
-            mZeros = 0;
-        }
+        mPending += 8 - taken;
+        fold();
     }
     // The same for a value below 256 (one byte, seven zero bytes).
     void addByte(uint8_t byte) {
         if (byte == 0) {
-            mZeros += 8;
+            mPending += 8;
         } else {
-            mValue = ((mValue * kPowers[mZeros]) ^ byte) * kPrime;
-            mZeros = 7;
+            mValue = (mValue * kPowers[mPending]) ^ byte;
+            mPending = 8;
         }
-        if (mZeros >= kFoldAt) {
-            mValue *= kPowers[mZeros];
-            mZeros = 0;
-        }
+        fold();
     }
-    uint64_t value() const { return mValue * kPowers[mZeros]; }
+    uint64_t value() const { return mValue * kPowers[mPending]; }
 
 private:
     static constexpr uint64_t kPrime = 0x100000001b3ull;
-    // Below this between adds, so an add's run stays within the table.
-    static constexpr uint32_t kFoldAt = 56;
+    // Pending multiplications stay below this between adds, so an add stays in the table.
+    static constexpr uint32_t kFoldAt = 120;
     static constexpr std::array<uint64_t, kFoldAt + 8> kPowers = [] {
         std::array<uint64_t, kFoldAt + 8> powers{};
         powers[0] = 1;
@@ -70,8 +64,14 @@ private:
         return powers;
     }();
 
+    void fold() {
+        if (mPending < kFoldAt) return;
+        mValue *= kPowers[mPending];
+        mPending = 0;
+    }
+
     uint64_t mValue;
-    uint32_t mZeros = 0;
+    uint32_t mPending = 0;  // multiplications by the prime still owed
 };
 
 }  // namespace
