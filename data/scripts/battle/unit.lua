@@ -101,8 +101,9 @@ function Unit:onMakeHeal(dt)
     local healed = 0
     local attackers = BattleScripts.attackers
     for i = 1, #attackers do
+        if healed >= 2 then break end
         local other = attackers[i]
-        if other ~= self and other.alive and other.health < other.maxHealth and healed < 2 then
+        if other ~= self and other.alive and other.health < other.maxHealth then
             other:heal(self.dps * dt)
             healed = healed + 1
         end

@@ -8,6 +8,7 @@
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_clock.h"
 #include "sources/gameplay/battle/battle_random.h"
+#include "sources/gameplay/battle/step_hash.h"
 #include "sources/tools/GameRandom.h"
 #include "tests/support/LogCapture.h"
 
@@ -169,3 +170,20 @@ TEST(BattleStart, GameRandomDealsFromTheBattleSeedAndSpacesByBattleTime) {
 }
 
 }  // namespace
+
+// The step hash is FNV-1a over each value's eight bytes, lowest first, whatever their run
+// of zero bytes.
+TEST(StepHashValue, IsFnv1aOverTheEightBytesOfEachValue) {
+    const uint64_t values[] = {0, 1, 0xff, 0x100, 0x8000, 0xffffffffull, 0x100000000ull, 0x0100000000000000ull,
+                               ~0ull, 0x00ff00ff00ff00ffull};
+    uint64_t expected = 0xcbf29ce484222325ull;
+    battle::StepHash h;
+    for (uint64_t v : values) {
+        for (int i = 0; i < 8; ++i) {
+            expected ^= (v >> (8 * i)) & 0xffu;
+            expected *= 0x100000001b3ull;
+        }
+        h.add(v);
+        EXPECT_EQ(h.value(), expected) << std::hex << v;
+    }
+}
