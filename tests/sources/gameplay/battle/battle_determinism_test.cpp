@@ -33,6 +33,7 @@
 #include "sources/gameplay/map/path.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
+#include "tests/support/FrameSchedules.h"
 #include "tests/support/SecondProcess.h"
 
 namespace {
@@ -291,22 +292,9 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// Frame lengths: a fixed rate, or a fixed list of irregular ones.
-using Frames = std::function<float(int32_t frame)>;
-
-Frames fixedRate(float dt) {
-    return [dt](int32_t) { return dt; };
-}
-
-Frames jittered() {
-    std::vector<float> list;
-    uint32_t x = 12345;
-    for (int i = 0; i < 97; ++i) {
-        x = x * 1103515245u + 12345u;
-        list.push_back(0.002f + float((x >> 16) % 1000) * 0.000118f);  // 2 ms .. 120 ms
-    }
-    return [list](int32_t frame) { return list[size_t(frame) % list.size()]; };
-}
+using test::Frames;
+using test::fixedRate;
+using test::jittered;
 
 class BattleDeterminismTest : public starbase_test::FullBaseTest {
 protected:

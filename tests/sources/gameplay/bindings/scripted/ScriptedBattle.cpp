@@ -406,20 +406,6 @@ private:
     int32_t mBuildings = 0, mTowers = 0, mTechnologies = 0;
 };
 
-Frames fixedRate(float dt) {
-    return [dt](int32_t) { return dt; };
-}
-
-Frames jittered() {
-    std::vector<float> list;
-    uint32_t x = 12345;
-    for (int i = 0; i < 97; ++i) {
-        x = x * 1103515245u + 12345u;
-        list.push_back(0.002f + float((x >> 16) % 1000) * 0.000118f);  // 2 ms .. 120 ms
-    }
-    return [list](int32_t frame) { return list[size_t(frame) % list.size()]; };
-}
-
 Battle::Battle(const DataPaths& paths, const Plan& plan) : mWorld(std::make_unique<World>(paths, plan)) {}
 Battle::~Battle() = default;
 bool Battle::ready() const { return mWorld->ready(); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FrameSchedules.h"
+
 namespace scripted_battle {
 
 struct Plan {
@@ -42,9 +44,9 @@ struct Outcome {
 };
 
 // Frame lengths in seconds by frame number.
-using Frames = std::function<float(int32_t frame)>;
-Frames fixedRate(float dt);
-Frames jittered();
+using test::Frames;
+using test::fixedRate;
+using test::jittered;
 
 // Paths of the data the battle reads: the repository's data folder, tests/data/battle and
 // the star base fixture's documents and own base record.
