@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     news::loadCache();
     for (int i = 0; i < news::getNumNews(); ++i) {
         const news::NewsInfo* item = news::getNews(i);
-        if (!item || item->name.empty() || strchr(item->name.c_str(), '/') || strstr(item->name.c_str(), ".."))
+        // One path component: its picture "news/<name>.png" stays in the folder (a name that
+        // merely holds ".." names a file there).
+        if (!item || item->name.empty() || strchr(item->name.c_str(), '/') || strchr(item->name.c_str(), '\\'))
             __builtin_trap();
         for (const auto& d : item->descriptions)
             if (d.size() > 8195) __builtin_trap();
