@@ -8,6 +8,7 @@
 #include "gs_protocol.pb.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "tests/sources/gameAPI/logic/ModelStart.h"
 
 namespace starbase_test {
 
@@ -23,9 +24,6 @@ plist::Elem documentSource(uint32_t index) {
     return it == documents().end() ? plist::Elem() : plist::Elem(it->second);
 }
 
-gameAPI::ManualClock* gClock = nullptr;
-int64_t serverNow() { return gClock ? gClock->getServerTimeCurrent() : 0; }
-int64_t localNow() { return gClock ? gClock->getSecondsSince1970() : 0; }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -98,26 +96,7 @@ int RecordingView::indexOf(const std::string& prefix) const {
 }
 
 void StarBaseTest::SetUp() {
-    EventManager::instance()->setEnabled(true);
-    vary::init();
-    QueueParams p;
-    p.capacity = 16;
-    p.minTime = 0.01f;
-    p.maxStep = 0.25f;
-    p.name = "VARY_ROOT_QUEUE";
-    gDefaultManager->createQueue(VARY_ROOT_QUEUE, &p);
-    p.capacity = 4;
-    p.minTime = 1.0f;
-    p.maxStep = 1.0f;
-    p.name = "VARY_GAME_API_QUEUE";
-    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &p);
-
-    mClock.setServerTime(1700000000);
-    mClock.setLocalTime(1700000000);
-    gClock = &mClock;
-    gameAPI::setClock(&mClock);
-    gameAPI::protocol::setClock({&serverNow, &localNow});
-    gameAPI::protocol::reset();
+    model_start::start(mClock);
     gSeenActions = 0;
 
     useDocument(4, "buildings");
@@ -141,8 +120,7 @@ void StarBaseTest::TearDown() {
     gameAPI::cfg::setSource(nullptr);
     for (auto& [index, root] : documents()) delete root;
     documents().clear();
-    gameAPI::setClock(nullptr);
-    gClock = nullptr;
+    model_start::releaseClock();
     mLog.reset();
     vary::shutdown();
 }

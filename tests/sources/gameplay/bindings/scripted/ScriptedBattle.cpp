@@ -32,6 +32,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "tests/sources/gameAPI/logic/ModelStart.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -96,9 +97,6 @@ plist::Elem documentSource(uint32_t index) {
     return it == documents().end() ? plist::Elem() : plist::Elem(it->second);
 }
 
-gameAPI::ManualClock* gClock = nullptr;
-int64_t serverNow() { return gClock ? gClock->getServerTimeCurrent() : 0; }
-int64_t localNow() { return gClock ? gClock->getSecondsSince1970() : 0; }
 
 World* gWorld = nullptr;
 int32_t gScriptErrors = 0;
@@ -129,8 +127,7 @@ public:
         gameAPI::cfg::setSource(nullptr);
         for (auto& [index, root] : documents()) delete root;
         documents().clear();
-        gameAPI::setClock(nullptr);
-        gClock = nullptr;
+        model_start::releaseClock();
         vary::shutdown();
         gWorld = nullptr;
     }
@@ -206,25 +203,7 @@ private:
     }
 
     bool setUpModel(const DataPaths& paths) {
-        EventManager::instance()->setEnabled(true);
-        vary::init();
-        QueueParams p;
-        p.capacity = 16;
-        p.minTime = 0.01f;
-        p.maxStep = 0.25f;
-        p.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &p);
-        p.capacity = 4;
-        p.minTime = 1.0f;
-        p.maxStep = 1.0f;
-        p.name = "VARY_GAME_API_QUEUE";
-        gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &p);
-        mClock.setServerTime(1700000000);
-        mClock.setLocalTime(1700000000);
-        gClock = &mClock;
-        gameAPI::setClock(&mClock);
-        gameAPI::protocol::setClock({&serverNow, &localNow});
-        gameAPI::protocol::reset();
+        model_start::start(mClock);
 
         const std::string full = paths.starbase + "/full/";
         bool ok = useDocument(7, paths.starbase + "/building_limits.plist") &&
