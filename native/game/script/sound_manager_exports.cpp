@@ -4,10 +4,14 @@
 #include "game/script/sound_manager_exports.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/config.h"
+#include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/event.h"
+#include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "game/GameSound/GameSound.h"
 #include "lua/luaBind.h"
@@ -37,12 +41,11 @@ void describeSoundManagerHelper(LuaMethodTable& t) {
 // ---- MusicManager ----
 
 simple_string<256> gTempTrack;
+simple_array<simple_string<256>, musicManager::kMaxTracks> gPlaylist;
+int32_t gPlaylistIndex = -1;
 
-// A temporary track that ended no longer plays: asking for it again starts it again.
-void onTrackFinished(uint8_t, void* data) {
-    const auto* name = static_cast<const simple_string<256>*>(data);
-    if (name && !gTempTrack.empty() && *name == gTempTrack) gTempTrack.clear();
-}
+int drawWithRand(int n) { return std::rand() % n; }
+musicManager::RandomSource gRandom = &drawWithRand;
 
 int musicMute() {
     music::mute();
@@ -90,8 +93,10 @@ bool playTemp(const char* track, bool loop) {
     if (!music::play(path.c_str(), loop, 0.5f)) return false;
     gTempTrack = path;
     EventManager* events = EventManager::instance();
-    if (!events->isRegistered(EVENT_MUSIC_TRACK_FINISHED, nullptr, &onTrackFinished))
-        events->registerCallback(EVENT_MUSIC_TRACK_FINISHED, &onTrackFinished);
+    gPlaylistIndex = -1;
+    // Also without the root's start-up (tools, tests), an ended temporary track is noticed.
+    if (!events->isRegistered(EVENT_MUSIC_TRACK_FINISHED, nullptr, &musicManager::onEvent))
+        events->registerCallback(EVENT_MUSIC_TRACK_FINISHED, &musicManager::onEvent, false);
     return true;
 }
 
@@ -109,3 +114,68 @@ void unmute() {
 }
 
 }  // namespace music_manager
+
+namespace musicManager {
+
+void init() {
+    gPlaylistIndex = -1;
+    gTempTrack.clear();
+    gPlaylist.clear();
+    EventManager* events = EventManager::instance();
+    if (!events->isRegistered(EVENT_MUSIC_TRACK_FINISHED, nullptr, &onEvent))
+        events->registerCallback(EVENT_MUSIC_TRACK_FINISHED, &onEvent, false);
+}
+
+void shutdown() { EventManager::instance()->unregisterListener(EVENT_MUSIC_TRACK_FINISHED, nullptr, &onEvent); }
+
+void onEvent(uint8_t id, void* data) {
+    if (id != EVENT_MUSIC_TRACK_FINISHED || !data) return;
+    const char* ended = static_cast<const simple_string<256>*>(data)->c_str();
+    if (!gTempTrack.empty() && strcmp(ended, gTempTrack.c_str()) == 0) {
+        playRandomTrack();
+        // Nothing took its place: the ended track no longer plays, so asking for it again
+        // starts it again.
+        if (strcmp(ended, gTempTrack.c_str()) == 0) gTempTrack.clear();
+        return;
+    }
+    if (gPlaylistIndex < 0) {
+        playRandomTrack();
+        return;
+    }
+    if (strcmp(ended, gPlaylist[static_cast<unsigned>(gPlaylistIndex)].c_str()) == 0) playRandomTrack();
+}
+
+void playRandomTrack() {
+    const int n = static_cast<int>(gPlaylist.size());
+    if (n == 0) return;
+    int i = gRandom(n);
+    if (i < 0 || i >= n) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "max >= min");
+        i = 0;
+    }
+    if (i == gPlaylistIndex && n > 1) i = (i + 1) % n;
+    gTempTrack.clear();
+    gPlaylistIndex = -1;
+    if (music::play(gPlaylist[static_cast<unsigned>(i)].c_str(), n == 1, 0.0f)) gPlaylistIndex = i;
+}
+
+bool addTrack(const char* path) {
+    if (!path || !*path || strlen(path) > 255) {
+        QUV_LOG_ERROR("musicManager: track path missing or longer than 255 characters; not added\n");
+        return false;
+    }
+    if (!gPlaylist.canAdd()) {
+        QUV_LOG_ERROR("musicManager: the playlist holds %u tracks already; '%s' not added\n", kMaxTracks, path);
+        return false;
+    }
+    gPlaylist.add(simple_string<256>(path));
+    return true;
+}
+
+unsigned getNumTracks() { return gPlaylist.size(); }
+
+int32_t getPlaylistIndex() { return gPlaylistIndex; }
+
+void setRandomSource(RandomSource source) { gRandom = source ? source : &drawWithRand; }
+
+}  // namespace musicManager

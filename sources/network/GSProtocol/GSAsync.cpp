@@ -21,12 +21,6 @@ gs_protocol::KeyValues gArgs;
 GSQueue* gQueue = GS_QUEUE_INVALID;
 simple_array<GSRequest*, kMaxPending> gRequests;
 
-int findPending(const GSRequest* request) {
-    for (unsigned i = 0; i < gRequests.size(); ++i)
-        if (gRequests[i] == request) return static_cast<int>(i);
-    return -1;
-}
-
 // Full addresses go out only over TLS; a path goes under the server's base address.
 bool isAllowedTarget(const char* path) {
     if (strncmp(path, "http", 4) != 0 || strncmp(path, "https://", 8) == 0) return true;
@@ -66,7 +60,7 @@ void shutdown() {
 void onEvent(uint8_t id, void* data) {
     if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
     const auto* info = static_cast<const GSResponseInfo*>(data);
-    const int i = findPending(info->request);
+    const int32_t i = findRequest(handleOf(info->request));
     if (i < 0) return;  // another requester's
     // The entry leaves before the receiver runs: what the receiver sends or cancels
     // cannot move it or deliver it twice.
@@ -110,13 +104,21 @@ HandleText makeRequest(const char* path, bool useGameQueue) {
 void cancelRequest(const char* text) {
     if (!text) return;
     const auto request = reinterpret_cast<GSRequest*>(static_cast<uintptr_t>(strtoull(text, nullptr, 16)));
-    if (request == GS_HANDLE_INVALID || findPending(request) < 0) return;
+    if (request == GS_HANDLE_INVALID || findRequest(handleOf(request)) < 0) return;
     GSProtocol::cancelRequest(request);
 }
 
+int32_t findRequest(uint64_t handle) {
+    for (unsigned i = 0; i < gRequests.size(); ++i)
+        if (handleOf(gRequests[i]) == handle) return static_cast<int32_t>(i);
+    return -1;
+}
+
+uint64_t handleOf(const GSRequest* request) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(request)); }
+
 HandleText handleText(const GSRequest* request) {
     HandleText text;
-    text.appendFormat("%016" PRIX64, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(request)));
+    text.appendFormat("%016" PRIX64, handleOf(request));
     return text;
 }
 

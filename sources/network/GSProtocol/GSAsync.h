@@ -34,6 +34,10 @@ HandleText makeRequest(const char* path, bool useGameQueue);
 // status, before this returns. Other texts are ignored.
 void cancelRequest(const char* handleText);
 
+// The pending entry of a request handle; -1 when none. Removal moves the last entry
+// into the freed place, so an index holds only until the next removal.
+int32_t findRequest(uint64_t handle);
+uint64_t handleOf(const GSRequest* request);
 HandleText handleText(const GSRequest* request);
 unsigned getNumPending();
 const gs_protocol::KeyValues& getArgs();

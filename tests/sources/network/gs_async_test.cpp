@@ -288,4 +288,24 @@ TEST_F(GSAsyncTest, TheServerClockAndDebugFlag) {
     EXPECT_TRUE(cap.asserted("timestamp != nullptr"));
 }
 
+TEST_F(GSAsyncTest, TheLookupFollowsAnEntryMovedByARemoval) {
+    EXPECT_EQ(GSAsync::findRequest(0x1234), -1) << "empty list";
+    for (int i = 0; i < 3; ++i) server->pushBehaviour("proto_gs_api/test/slow", test::Behaviour::Stall);
+    ASSERT_TRUE(run("hs = {} for i = 1, 3 do hs[i] = GSAsync_makeRequest('proto_gs_api/test/slow', false) end"));
+    const auto handle = [&](int i) { return std::stoull(eval("hs[" + std::to_string(i) + "]"), nullptr, 16); };
+    const uint64_t first = handle(1), second = handle(2), third = handle(3);
+    EXPECT_EQ(GSAsync::findRequest(first), 0);
+    EXPECT_EQ(GSAsync::findRequest(second), 1);
+    EXPECT_EQ(GSAsync::findRequest(third), 2);
+
+    ASSERT_TRUE(run("GSAsync_cancelRequest(hs[1])"));
+    EXPECT_EQ(GSAsync::findRequest(first), -1);
+    EXPECT_EQ(GSAsync::findRequest(third), 0) << "the last entry took the removed one's place";
+    EXPECT_EQ(GSAsync::findRequest(second), 1);
+    // The whole handle is compared, not its low half.
+    EXPECT_EQ(GSAsync::findRequest(third | (uint64_t{1} << 63)), -1);
+    ASSERT_TRUE(run("GSAsync_cancelRequest(hs[2]) GSAsync_cancelRequest(hs[3])"));
+}
+
 }  // namespace
+
