@@ -101,6 +101,7 @@ struct GsTestServer::Impl {
     bool stopping = false;
     uint64_t stallGeneration = 0;
     std::map<std::string, Answer> answers;
+    std::map<std::string, std::shared_ptr<const Responder>> responders;
     std::map<std::string, std::deque<Behaviour>> behaviours;
     std::map<std::string, std::pair<std::string, FileMode>> files;
     std::string definitions;
@@ -158,6 +159,7 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
 
         Behaviour behaviour = Behaviour::Normal;
         Answer answer;
+        std::shared_ptr<const Responder> responder;
         {
             std::lock_guard<std::mutex> lock(impl->mutex);
             impl->received.push_back(rec);
@@ -168,6 +170,8 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             }
             auto a = impl->answers.find(rec.path);
             if (a != impl->answers.end()) answer = a->second;
+            auto r = impl->responders.find(rec.path);
+            if (r != impl->responders.end()) responder = r->second;
             if (rec.path == "proto_gs_api/chat/get_chat_history") {
                 for (const auto& [key, value] : rec.params) {
                     auto h = key == "chat_jid" ? impl->chatHistories.find(value) : impl->chatHistories.end();
@@ -180,6 +184,7 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             res.set_content("bad request: " + rec.problem, "text/plain");
             return;
         }
+        if (responder && behaviour == Behaviour::Normal) answer = (*responder)(rec);
         switch (behaviour) {
             case Behaviour::Status503:
                 res.status = 503;
@@ -298,11 +303,28 @@ GsTestServer::~GsTestServer() {
     }
 }
 
+const std::string* ReceivedRequest::find(const std::string& key) const {
+    for (const auto& [k, v] : params)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+std::string ReceivedRequest::param(const std::string& key) const {
+    const std::string* value = find(key);
+    return value ? *value : std::string();
+}
+
 std::string GsTestServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(mPort) + "/"; }
 
 void GsTestServer::setAnswer(const std::string& path, const Answer& answer) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->answers[path] = answer;
+}
+
+void GsTestServer::setResponder(const std::string& path, Responder responder) {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    if (responder) mImpl->responders[path] = std::make_shared<const Responder>(std::move(responder));
+    else mImpl->responders.erase(path);
 }
 
 void GsTestServer::pushBehaviour(const std::string& path, Behaviour behaviour) {
@@ -418,6 +440,7 @@ int GsTestServer::count(const std::string& path) const {
 void GsTestServer::reset() {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->answers.clear();
+    mImpl->responders.clear();
     mImpl->behaviours.clear();
     mImpl->files.clear();
     mImpl->definitions.clear();

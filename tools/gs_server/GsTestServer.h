@@ -6,6 +6,8 @@
 //   settings.serverUrl = server.baseUrl();     // "https://127.0.0.1:<port>/"
 //   settings.caFile = server.caFile();
 //   server.setAnswer("proto_gs_api/x", {.body = "hello"});          // answer of one action
+//   server.setResponder("proto_gs_api/y", [](const test::ReceivedRequest& r) {  // answer made per request
+//       return test::Answer{.body = r.param("id")}; });
 //   server.pushBehaviour("proto_gs_api/x", test::Behaviour::Status503);  // next request only
 //   server.addFile("pack.bin", bytes);         // GET /files/pack.bin, with Range
 //   server.setDefinitions({{"url", "..."}});   // GET /api/get/<id>?version=... (text plist)
@@ -21,6 +23,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,7 +91,17 @@ struct ReceivedRequest {
     std::string countryCode;
     std::string signature;
     std::string envelope;  // the raw POST body
+
+    // The first value under `key`, or null when the request has none.
+    const std::string* find(const std::string& key) const;
+    // The first value under `key`, empty when none.
+    std::string param(const std::string& key) const;
 };
+
+// Makes the answer of one valid request from the request itself. It runs on one of the
+// server's threads, several at a time, without the server's lock held (so it may call
+// back into the server); whatever it shares needs its own lock.
+using Responder = std::function<Answer(const ReceivedRequest&)>;
 
 struct Download {
     std::string path;
@@ -112,6 +125,9 @@ public:
     std::string otherCaFile() const { return mDir + "/other_ca.pem"; }
 
     void setAnswer(const std::string& path, const Answer& answer);
+    // A responder answers its path in place of a fixed answer; an empty one removes it.
+    // Behaviours pushed for the path still come first, and the responder is not asked then.
+    void setResponder(const std::string& path, Responder responder);
     void pushBehaviour(const std::string& path, Behaviour behaviour);
     void setStallMs(int ms) { mStallMs = ms; }
 
@@ -135,7 +151,7 @@ public:
     std::vector<std::string> definitionRequests() const;  // path with query
     int count(const std::string& path) const;
 
-    // Forgets answers, behaviours, files, definitions and everything recorded.
+    // Forgets answers, responders, behaviours, files, definitions and everything recorded.
     void reset();
 
     // Releases every stalled answer at once.

@@ -3,8 +3,10 @@
 // and a fresh signing key, answering the start-up requests (definitions, account
 // generation, configuration and content checks) with "nothing new", the own and the
 // event base with a new player's base and its starting buildings, the action batches
-// and stored values with success, the chat's credentials with an error (there is no
-// chat server here) and every other game request with "nothing new".
+// and stored values with success, an attack search with another new player's base (the
+// attack, its record, replays and match logs as tools/gs_server/AttackServer.h says), the
+// chat's credentials with an error (there is no chat server here) and every other game
+// request with "nothing new".
 //
 //   korvessa_local_server --settings FILE [--journal FILE]
 //
@@ -24,6 +26,7 @@
 #include <random>
 #include <string>
 
+#include "tools/gs_server/AttackServer.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/local_server/starting_base.h"
 
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
     }
     server.answerStartUp("local-" + randomText(12));
     local_server::answerGame(server);
+    test::AttackServer attacks(server);
+    local_server::answerAttacks(attacks);
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";

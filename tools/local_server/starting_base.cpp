@@ -1,6 +1,7 @@
 #include "tools/local_server/starting_base.h"
 
 #include "news.pb.h"
+#include "units.pb.h"
 #include "user_actions.pb.h"
 
 namespace local_server {
@@ -91,6 +92,37 @@ void answerGame(test::GsTestServer& server) {
     noChat.errorMessage = "there is no chat server beside the local game server";
     server.setAnswer("proto_gs_api/chat/get_credentials", noChat);
 }
+
+game_logic::profile_data::ProfileData attackTarget() {
+    game_logic::profile_data::ProfileData base = newPlayersBase(game_logic::profile_data::MODE_ATTACK);
+    base.set_player_id("local-defender");
+    base.mutable_player_info()->set_name("Neighbour");
+    base.mutable_player_info()->set_trophies(12);
+    return base;
+}
+
+game_logic::profile_data::AttackModeData attackerArmy() {
+    constexpr uint32_t kStarPort = 101;
+    game_logic::profile_data::AttackModeData attack;
+    *attack.mutable_attacker_info() = newPlayersBase(game_logic::profile_data::MODE_OWN).player_info();
+    attack.set_attacker_hq_level(1);
+    auto* port = attack.add_star_ports();
+    port->set_uid(kStarPort);
+    port->set_units_capacity(25);
+    auto group = [&attack](game_logic::units::UnitType type, uint32_t count) {
+        game_logic::units::UnitAttack* g = attack.add_own_units();
+        g->set_unit_type(type);
+        g->set_count(count);
+        g->set_level(1);
+        g->set_star_port_uid(kStarPort);
+    };
+    group(game_logic::units::UNIT_SPACE_MARINE, 20);
+    group(game_logic::units::UNIT_GRENADIER, 5);
+    for (int32_t trophies : {-8, 10, 20, 30}) attack.add_trophies_by_stars(trophies);
+    return attack;
+}
+
+void answerAttacks(test::AttackServer& attacks) { attacks.setTarget(attackTarget(), attackerArmy()); }
 
 std::vector<std::string> actionNames(const std::vector<std::pair<std::string, std::string>>& params) {
     std::vector<std::string> names;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "profile_data.pb.h"
+#include "tools/gs_server/AttackServer.h"
 #include "tools/gs_server/GsTestServer.h"
 
 namespace local_server {
@@ -30,6 +31,14 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
 // chat's credentials with an error (there is no chat server here). Every other request
 // keeps the server's successful empty answer: nothing new.
 void answerGame(test::GsTestServer& server);
+
+// The base a search finds: another new player's ("local-defender"), in attack mode.
+game_logic::profile_data::ProfileData attackTarget();
+// The attacker's side of that attack: the new player ("local-player") with one star port
+// of 20 space marines and 5 grenadiers at level 1.
+game_logic::profile_data::AttackModeData attackerArmy();
+// Sets the attack server's target to these two.
+void answerAttacks(test::AttackServer& attacks);
 
 // The names of the user actions in a request's parameters (each "action" value is one
 // serialised action); a value that does not parse is named "?".
