@@ -16,6 +16,7 @@
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Drones/Drones.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/Surfaces/Surfaces.h"
@@ -310,6 +311,7 @@ public:
     PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
     ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
     const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
+    MatchLogList& getMatchLogList() { return mMatchLogList; }
     Vip& getVip() { return mVip; }
     const Vip& getVip() const { return mVip; }
     Tutorial& getTutorial() { return mTutorial; }
@@ -411,6 +413,7 @@ private:
     Vip mVip;
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;
+    MatchLogList mMatchLogList{this};
 };
 
 // The current star base; the session constructs a base, assigns it here and destroys

@@ -1,0 +1,68 @@
+#pragma once
+// The player's attack and defence histories of one star base: two lists of at most 20
+// match records each, fetched from the server on the scripts' request. The completion
+// callback names a script procedure; the script layer installs the runner that calls
+// it, since the model links no Lua. Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+
+struct GSRequest;
+struct GSResponseInfo;
+
+namespace game_logic::pvp_match {
+class PVPMatchLog;
+}
+
+namespace gameAPI {
+
+class MatchLog;
+class StarBase;
+
+class MatchLogList {
+public:
+    enum LogType : int32_t { ltAttack = 0, ltDefense = 1, numLogTypes = 2 };
+    static constexpr unsigned kMaxLogs = 20;
+
+    // Calls the procedure `procedure` of the script table `table` (the global procedure
+    // when the table name is empty or names nothing), without arguments.
+    using CallbackRunner = void (*)(const char* table, const char* procedure);
+    static void setCallbackRunner(CallbackRunner runner);
+
+    explicit MatchLogList(StarBase* starBase);
+    ~MatchLogList();
+    MatchLogList(const MatchLogList&) = delete;
+    MatchLogList& operator=(const MatchLogList&) = delete;
+
+    // `logType` is "attack" or "defence"; false when refused or not started.
+    bool makeMatchLogsRequest(const char* logType, const char* tableName, const char* procedureName);
+    static void abortCallBack();
+
+    int32_t getNum(int32_t type) const;
+    MatchLog* getLog(int32_t type, int32_t index) const;
+    int32_t getLastLogIndex(int32_t type) const;
+    int32_t getNumNewLogs(int32_t type) const;
+    bool isLoaded(int32_t type) const;
+    bool isRequestPending(int32_t type) const;
+
+    // Lists the matches of an answer of that type (at most the first 20).
+    bool load(const game_logic::pvp_match::PVPMatchLog& list, bool attackType);
+
+    // The list of the newest star base; null when none.
+    static MatchLogList* current();
+
+private:
+    static void onRequestFinished(uint8_t id, void* data);
+    void handleAnswer(int32_t type, const GSResponseInfo& info);
+
+    StarBase* mStarBase;
+    std::unique_ptr<MatchLog[]> mStorage;
+    simple_array<MatchLog*, kMaxLogs> mLogs[numLogTypes];
+    bool mLoaded[numLogTypes] = {};
+    GSRequest* mRequests[numLogTypes] = {};
+};
+
+}  // namespace gameAPI
