@@ -31,6 +31,16 @@ int32_t clampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v
 
 bool inCellRange(float v) { return v >= -AttackLog::kMaxCell && v <= AttackLog::kMaxCell; }
 
+// The payload bytes after a code byte (a unit move: up to its path).
+uint32_t payloadSize(uint8_t code, uint8_t version) {
+    static constexpr uint8_t kSizes[AttackLog::numLogActions] = {
+        2, 0, 5, 5, 5, 3, 2, 22, 5, 3, 5, 2, 0, 3, 0, 2, 5, 6, 4, 7, 2, 2, 2,
+        5, 2, 2, 2, 3, 2, 6, 2, 4, 5, 3, 15, 2, 2, 2, 3, 4, 2, 2, 4, 2, 1};
+    if (code == AttackLog::laUnitTarget && version < 7) return 4;
+    if (code == AttackLog::laTowerTarget && version < 6) return 4;
+    return code < AttackLog::numLogActions ? kSizes[code] : 0;
+}
+
 int32_t armyOfSpawn(uint8_t code) {
     switch (code) {
         case AttackLog::laSpawnReinforcement: return 1;
@@ -472,6 +482,15 @@ void AttackLog::playRecord(uint8_t code) {
     auto f32 = [&b] { return b.readFloatOr(0.0f); };
     ReplayListener* l = mListener;
 
+    // A record cut short reaches no one. The seal reads within the record by itself, and
+    // its closing zero byte is a delay of nothing.
+    const uint32_t left = b.getSize() - b.getPosition();
+    if (code == laDelay && left == 0) return;
+    if (code != laChecksum && payloadSize(code, mVersion) > left) {
+        endStream("the last record is cut short");
+        return;
+    }
+
     switch (code) {
         case laDelay: mNextActionTime += static_cast<float>(b.readUInt16()) * 0.001f; return;
         case laSkipMinute: mNextActionTime += 60.0f; return;
@@ -513,8 +532,7 @@ void AttackLog::playRecord(uint8_t code) {
             const float curX = f32(), curY = f32(), endX = f32(), endY = f32();
             const float speed = static_cast<float>(i16()) / 1000.0f;
             const int32_t count = i16();
-            const uint32_t left = b.getSize() - b.getPosition();
-            if (count < 0 || static_cast<uint32_t>(count) * 2 > left) {
+            if (count < 0 || static_cast<uint32_t>(count) * 2 > b.getSize() - b.getPosition()) {
                 endStream("a unit move's path is longer than the record");
                 return;
             }
