@@ -158,7 +158,7 @@ struct AttackServer::State {
         // A match left open is abandoned: the client went on to another base.
         s = Session();
         s.targetServed = true;
-        return {.body = target.SerializeAsString()};
+        return {.body = target.SerializePartialAsString()};
     }
 
     Answer enter(const ReceivedRequest& r) {
@@ -255,7 +255,7 @@ struct AttackServer::State {
         buildResult(s, *m);
         m->finished = true;
         s.openMatch.clear();
-        return {.body = m->match.SerializeAsString()};
+        return {.body = m->match.SerializePartialAsString()};
     }
 
     void buildResult(const Session& s, StoredMatch& m) {
@@ -356,7 +356,7 @@ struct AttackServer::State {
         answer.mutable_replay_mode_data()->set_log_data(m->record);
         Session& s = sessions[r.accountId];
         s = Session();
-        return {.body = answer.SerializeAsString()};
+        return {.body = answer.SerializePartialAsString()};
     }
 
     Answer recreate(const ReceivedRequest& r, const char* suffix) {
@@ -389,7 +389,7 @@ struct AttackServer::State {
                          [](const StoredMatch* a, const StoredMatch* b) { return a->match.time() > b->match.time(); });
         pm::PVPMatchLog log;
         for (const StoredMatch* m : listed) *log.add_matches() = m->match;
-        return {.body = log.SerializeAsString()};
+        return {.body = log.SerializePartialAsString()};
     }
 };
 

@@ -80,7 +80,8 @@ public:
     std::optional<StoredMatch> find(const std::string& matchId) const;
     // Keeps a finished match the client did not fight here (a defence, a hand-made record),
     // shown in replays on the current target. Its id is made when `match` has none; the
-    // record is served as given. Returns the id.
+    // match and the record are served as given, even without the message's required
+    // fields. Returns the id.
     std::string addMatch(game_logic::pvp_match::PVPMatch match, const std::string& record = {});
     // What went wrong in received batches (an action that does not parse, a slice without
     // data, an action index sent twice); empty for a client that behaves.
