@@ -161,11 +161,12 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     if (mMode == modeGuest) {
         mGuestInfo.load(profile.guest_mode_data().player_info());
     } else if (mMode == modeAttack) {
-        if (mIsDefenseMode) mAttackInfo.prepareDefenseMode();
-        else mAttackInfo.loadAttackModeData(profile.attack_mode_data());
+        if (mIsDefenseMode) mAttackInfo.initDefense();
+        else mAttackInfo.initAttack(profile.attack_mode_data());
     } else if (mMode == modeReplay) {
         if (profile.replay_mode_data().has_replay_type()) mReplayType = profile.replay_mode_data().replay_type();
-        if (mAttackInfo.loadAttackModeData(profile.attack_mode_data())) mAttackInfo.setStatus(AttackInfo::sInited);
+        const std::string& record = profile.replay_mode_data().log_data();
+        mAttackInfo.initReplay(profile.attack_mode_data(), record.data(), static_cast<uint32_t>(record.size()));
     }
 
     for (int i = 0; i < profile.access_roles_size(); ++i) {

@@ -44,7 +44,7 @@ bool StarBase::update(float x) {
             mDefenseInfo.setFinished(true);
     }
 
-    if (mAttackInfo.getStatus() != AttackInfo::sInvalid) mAttackInfo.update(x);
+    if (mAttackInfo.getStatus() != AttackInfo::sInvalid) mAttackInfo.updateFrame(x);
 
     if (mMissions.isLoaded()) {
         for (Missions::Entry& entry : mMissions.getEntries()) {

@@ -216,6 +216,7 @@ void init() {
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &accMigration::onEvent);
     protocol::reset();
     state() = ModuleState();
+    installAttackHooks();
     gInited = true;
 }
 

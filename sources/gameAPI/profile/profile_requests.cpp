@@ -6,6 +6,7 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
+#include "lua/luaQuvCall.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -94,6 +95,22 @@ void onNameAnswer(const GSResponseInfo& info) {
 }
 
 }  // namespace
+
+void installAttackHooks() {
+    AttackHooks hooks = AttackInfo::getHooks();
+    hooks.requestStart = &requestAttackStart;
+    hooks.requestFinish = &requestAttackFinish;
+    hooks.callTextFunction = [](const char* name, std::string& out) {
+        const char* text = callLuaFunc<const char*>(name);
+        out = text ? text : "";
+        return text != nullptr;
+    };
+    hooks.isWarOrMassacreAttack = [] {
+        const AttackMarks& m = state().marks;
+        return m.corporationWar || m.massacre || m.corporationMassacre;
+    };
+    AttackInfo::setHooks(hooks);
+}
 
 void setWarStarBaseId(int32_t id) { state().warStarBaseId = id; }
 void setSelectedStarPort(int32_t buildId) { state().selectedStarPort = buildId; }

@@ -143,13 +143,8 @@ bool BaseStorage::makeDamage(double damage) {
         const int32_t now = static_cast<int32_t>(h / maxHealth * mLootableResources[t]);
         const int32_t was = static_cast<int32_t>(static_cast<float>(before) / maxHealth * mLootableResources[t]);
         if (now < was && attack.getStatus() == AttackInfo::sBattle && !attack.isDefenseMode()) {
-            const int32_t taken = was - now;
-            attack.takeLoot(t, taken);
-            if (mStarBase->getMode() == StarBase::modeAttack) {
-                AttackInfo::BuildingStat* stat = attack.findStat(mUID);
-                if (stat) stat->looted[t] += taken;
-                else QUV_ASSERT(!"wtf?");
-            }
+            // The building's share of the loot is tallied only for an attack, not a replay.
+            attack.lootResource(t, was - now, mStarBase->getMode() == StarBase::modeAttack ? mUID : 0);
         }
     }
     return true;

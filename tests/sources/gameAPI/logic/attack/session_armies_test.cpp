@@ -1,0 +1,300 @@
+// The attack session's armies and bookkeeping: star port choice, the spawn reports and
+// their exceptions, technologies, heroes, unit damage, destruction and loot.
+
+#include <gtest/gtest.h>
+
+#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+
+namespace starbase_test {
+namespace {
+
+using gameAPI::AttackInfo;
+constexpr int32_t kMarine = 0, kRaider = 2, kHelicopter = 5;
+
+TEST_F(SessionTest, StarPortChoice) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> capacities;
+        bool allowEmpty;
+        int32_t remembered;
+        int32_t expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"largest wins", {3, 9, 4}, false, -1, 1},
+             {"equal: the first without empty ports allowed", {5, 5}, false, -1, 0},
+             {"equal: the last with empty ports allowed", {5, 5}, true, -1, 1},
+             {"an empty port is never chosen", {0, 0}, false, -1, -1},
+             {"an empty port may be chosen", {0, 0}, true, -1, 1},
+             {"the remembered port", {9, 2}, false, 1, 1},
+             {"a remembered empty port is forgotten", {9, 0}, false, 1, 0},
+             {"a remembered port out of range is forgotten", {9}, false, 4, 0},
+         }) {
+        AttackInfo::setRememberedStarPort(c.remembered);
+        AttackData data = attackData();
+        for (size_t i = 0; i < c.capacities.size(); ++i) addPort(data, 100 + static_cast<uint32_t>(i), c.capacities[i]);
+        if (c.allowEmpty) data.set_allow_empty_star_port(true);
+        loadAttack(data);
+        EXPECT_EQ(session().getSelectedStarPortIndex(), c.expected) << c.what;
+        if (c.expected != c.remembered) {
+            EXPECT_EQ(AttackInfo::getRememberedStarPort(), c.remembered >= 0 ? -1 : c.remembered) << c.what;
+        }
+    }
+}
+
+TEST_F(SessionTest, MainArmyFollowsTheSelectedPort) {
+    AttackData data = attackData();
+    addPort(data, 100, 5);
+    addPort(data, 200, 8);
+    addUnits(data.mutable_own_units(), kMarine, 5, 2, 100);
+    addUnits(data.mutable_own_units(), kRaider, 4, 1, 200);
+    addUnits(data.mutable_own_units(), kHelicopter, 1, 1, 999);  // no such port: straight to army 0
+    loadAttack(data);
+    ASSERT_EQ(session().getSelectedStarPortIndex(), 1);
+    EXPECT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), kRaider);
+    ASSERT_TRUE(session().selectStartPort(0));
+    EXPECT_EQ(AttackInfo::getRememberedStarPort(), 0);
+    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), kMarine);
+    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 0), 2);
+    EXPECT_FALSE(session().selectStartPort(2));
+    EXPECT_TRUE(mLog->asserted("index >= 0 && index < (int)mStarports.size()"));
+    // Missing groups and armies answer the neutral values.
+    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 7), 10);
+    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 7), -1);
+    EXPECT_EQ(session().getNumUnitGroups(4), -1);
+    EXPECT_EQ(session().getMercenariesCooldown(), 0);
+}
+
+TEST_F(SessionTest, BadGroupFailsTheWholeLoad) {
+    AttackData data = attackData();
+    addUnits(data.mutable_reinforcement_units(), kMarine, 2, 9);  // level above the maximum
+    loadAttack(data);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sInvalid);
+    EXPECT_TRUE(mLog->asserted(
+        "unitType < numUnitTypes && count > 0 && level >= 0 && level <= getInfo_unitMaxLevel(unitType)"));
+
+    data = attackData();
+    auto* tech = data.add_technologies();
+    tech->set_tech_type(game_logic::technology::TECHNOLOGY_EARTHQUAKE);  // no levels in the document
+    tech->set_count(1);
+    tech->set_level(1);
+    loadAttack(data);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sInvalid);
+    EXPECT_TRUE(mLog->asserted("!\"Fail to add tech group!\""));
+}
+
+TEST_F(SessionTest, SpawnReports) {
+    AttackData data = attackData();
+    addUnits(data.mutable_own_units(), kMarine, 3);
+    addUnits(data.mutable_reinforcement_units(), kRaider, 2);
+    addUnits(data.mutable_daily_units(), kHelicopter, 1);
+    addUnits(data.mutable_mercenary_units(), kMarine, 1);
+    addUnits(data.mutable_mercenary_units(), kRaider, 2);
+    loadAttack(data);
+    EXPECT_FALSE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));  // not in battle
+    enterBattle();
+    takeActions();
+
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyReinforcements, 0, 1, 1, false));
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyDaily, 0, 1, 1, false));
+    auto actions = takeActions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].name, "unit_spawn");
+    EXPECT_EQ(actions[0].ints["type"], kMarine + 1);
+    EXPECT_EQ(actions[1].name, "additional_units_spawn");
+    EXPECT_EQ(actions[1].ints["units_type"], kRaider + 1);
+    EXPECT_EQ(actions[2].ints["units_type"], kHelicopter + 1);
+
+    // "merc_spawn" once, with the spawn that empties the last mercenary group.
+    ASSERT_TRUE(session().spawnMercs(0, 1, 1));
+    ASSERT_TRUE(session().spawnMercs(1, 1, 1));
+    EXPECT_TRUE(actionNames().empty());
+    ASSERT_TRUE(session().spawnMercs(1, 1, 1));
+    EXPECT_EQ(actionNames(), std::vector<std::string>{"merc_spawn"});
+    EXPECT_FALSE(session().spawnMercs(1, 1, 1));
+    EXPECT_TRUE(mLog->asserted("ug && ug->spawned < ug->count"));
+
+    // Two revived units of a group are spawned again without a report, then reports resume.
+    const int32_t first = 10000;
+    ASSERT_TRUE(session().reversibilityUnit(first));
+    ASSERT_TRUE(session().reversibilityUnit(first));
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    EXPECT_TRUE(actionNames().empty());
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    EXPECT_EQ(actionNames(), std::vector<std::string>{"unit_spawn"});
+
+    // A clone adds to its group and is never reported.
+    const int32_t before = session().getUnitGroup(AttackInfo::armyMain, 0)->count;
+    ASSERT_TRUE(session().spawnUnitAll(kMarine, 1, 1, true));
+    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->count, before + 1);
+    EXPECT_TRUE(actionNames().empty());
+    // spawnUnitAll looks through armies 0, 1 and 3 for units left.
+    ASSERT_TRUE(session().spawnUnitAll(kRaider, 1, 1, false));
+    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyReinforcements, 0)->spawned, 2);
+    EXPECT_FALSE(session().spawnUnitAll(kRaider, 1, 1, false));
+    EXPECT_TRUE(session().isAnyUnitSpawned(AttackInfo::armyDaily));
+    EXPECT_EQ(session().countUnitsOfType(kRaider, AttackInfo::gvSpawned, true), 2);
+}
+
+TEST_F(SessionTest, UnitDamage) {
+    AttackData data = attackData();
+    addUnits(data.mutable_own_units(), kMarine, 2, 2);
+    loadAttack(data);
+    enterBattle();
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));
+    const AttackInfo::SpawnedUnit* rec = session().getSpawnedUnit(10000);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_FLOAT_EQ(rec->maxHealth, 140.0f);
+    EXPECT_TRUE(session().hitUnit(10000, 25.0f));
+    EXPECT_FLOAT_EQ(rec->health, 105.0f);
+    EXPECT_TRUE(session().hitUnit(10000, 100.0f));
+    EXPECT_EQ(rec->health, 0.0f);
+    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
+    EXPECT_FALSE(session().hitUnit(10000, 100.0f));
+    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
+    EXPECT_TRUE(session().respawnUnit(10000));
+    EXPECT_FLOAT_EQ(rec->health, 140.0f);
+    EXPECT_EQ(session().getSpawnedUnit(10001), nullptr);
+    EXPECT_FALSE(session().hitUnit(9999, 10.0f));
+}
+
+TEST_F(SessionTest, Technologies) {
+    AttackData data = attackData();
+    auto* tech = data.add_technologies();
+    tech->set_tech_type(game_logic::technology::TECHNOLOGY_ROCKET_STRIKE);
+    tech->set_count(1);
+    tech->set_level(1);
+    loadAttack(data);
+    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 0, 0));  // not in battle, no assertion
+    EXPECT_TRUE(mLog->assertions().empty());
+    enterBattle();
+    takeActions();
+    EXPECT_FALSE(session().isAnyTechUsed(AttackInfo::armyMain));
+    ASSERT_TRUE(session().techUse(AttackInfo::armyMain, 0, 0, 0));
+    auto actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "technology_spawn");
+    EXPECT_EQ(actions[0].ints["technology_type"], 1);
+    EXPECT_TRUE(session().isAllTechsUsed(AttackInfo::armyMain));
+    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 0, 0));
+    EXPECT_TRUE(mLog->asserted("!\"Fail to use tech in battle!\""));
+    EXPECT_EQ(session().getTechGroupNumUsed(AttackInfo::armyMain, 0), 1);
+    EXPECT_FALSE(session().isAllTechsUsed(AttackInfo::armyReinforcements));
+}
+
+TEST_F(SessionTest, Heroes) {
+    AttackData data = attackData();
+    auto* tank = data.add_heroes();
+    tank->set_hero_type(game_logic::heroes::HeroType(1));
+    tank->set_level(2);
+    tank->set_grade(1);
+    auto* healer = data.add_heroes();
+    healer->set_hero_type(game_logic::heroes::HeroType(3));
+    healer->set_level(1);
+    healer->set_grade(1);
+    loadAttack(data);
+    EXPECT_TRUE(session().getAllowEmptyStarport());  // heroes listed
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+    EXPECT_EQ(session().getHeroCounts(2).owned, 1);
+    enterBattle();
+
+    // Without "max_heroes_in_battle" no hero can be used.
+    EXPECT_FALSE(session().canUseHero(0));
+    EXPECT_FALSE(session().spawnHero(0, 1, 1));
+    EXPECT_FALSE(session().canUseHero(3));
+    EXPECT_TRUE(mLog->asserted("type < Hero::numTypes"));
+
+    gameAPI::cfg::get(gameAPI::cfg::docHeroes).addInt("max_heroes_in_battle", 1);
+    ASSERT_TRUE(session().spawnHero(0, 1, 1));
+    EXPECT_EQ(session().getHeroCounts(0).onField, 1);
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 0);
+    EXPECT_FALSE(session().canUseHero(2));  // the limit of one is on the field
+    const AttackInfo::SpawnedUnit* rec = session().getSpawnedUnit(10000);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_TRUE(rec->isHero);
+    EXPECT_EQ(rec->group, -1);
+
+    ASSERT_TRUE(session().hitHero(0, 10000, 40.0f));
+    EXPECT_FLOAT_EQ(rec->health, 0.4f * rec->maxHealth);
+    ASSERT_TRUE(session().hitHero(0, 10000, 0.0f));
+    EXPECT_EQ(session().getHeroCounts(0).onField, 0);
+    EXPECT_EQ(session().getHeroCounts(0).dead, 1);
+    EXPECT_FALSE(session().hitHero(0, 10000, 50.0f));
+    EXPECT_TRUE(session().canUseHero(2));
+    session().restoreHero(0);
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+}
+
+TEST_F(SessionTest, DestructionAndLoot) {
+    AttackData data = attackData();
+    data.mutable_grab_resource_percent()->set_storage_percent(50);
+    loadAttack(data);
+    auto* storage = static_cast<gameAPI::BaseStorage*>(mBase->findBuilding(3));
+    auto* hq = mBase->findBuilding(1);
+    ASSERT_NE(storage, nullptr);
+    ASSERT_NE(hq, nullptr);
+    session().startPreview();
+    const int32_t available = session().getAvailableResource(gameAPI::resources::rtTitan);
+    EXPECT_GT(available, 0);
+    EXPECT_EQ(session().getDestroyedPercent(), 0);
+    session().goToBattle();
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    const int32_t toDestroy = session().getBuildingsToDestroy();
+    ASSERT_GT(toDestroy, 1);
+    takeActions();
+
+    ASSERT_TRUE(storage->makeDamage(storage->getMaxHealth() * 0.5));
+    const int32_t looted = session().getLootedResource(gameAPI::resources::rtTitan);
+    EXPECT_GT(looted, 0);
+    EXPECT_EQ(session().getAvailableResource(gameAPI::resources::rtTitan), available - looted);
+    EXPECT_EQ(session().getResultResource(gameAPI::resources::rtTitan, false), looted + 700);
+    EXPECT_TRUE(actionNames().empty());  // hits and loot go with the batch's tallies
+
+    // The storage gives up its whole lootable share (half of its 2000 titan) once destroyed.
+    ASSERT_TRUE(storage->makeDamage(storage->getMaxHealth()));
+    EXPECT_EQ(session().getLootedResource(gameAPI::resources::rtTitan), 1000);
+    EXPECT_EQ(session().getAvailableResource(gameAPI::resources::rtTitan), available - 1000);
+    auto actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].name, "attack_progress");
+    EXPECT_EQ(actions[0].ints["total_destroyed_persent"], 100 / toDestroy);
+    EXPECT_EQ(actions[0].ints["hq_destroyed"], 0);
+    EXPECT_TRUE(mLog->contains("newPercentDestroyed = "));
+
+    ASSERT_TRUE(hq->makeDamage(hq->getMaxHealth()));
+    actions = takeActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].ints["hq_destroyed"], 1);
+    EXPECT_TRUE(session().getHQDestroyed());
+    EXPECT_EQ(session().getAliveBuildingsCount(gameAPI::Building::btHeadquarters), 0);
+    EXPECT_EQ(session().getAliveBuildingsCount(99), 0);
+
+    // A non-positive amount is refused and changes nothing.
+    session().lootResource(gameAPI::resources::rtTitan, -5);
+    EXPECT_TRUE(mLog->asserted("resourceType < numResourceTypes && count > 0"));
+    EXPECT_EQ(session().getLootedResource(gameAPI::resources::rtTitan), available);  // the headquarters gave its share too
+    EXPECT_EQ(session().getLootedResource(7), -1);
+    EXPECT_FALSE(session().buildingHit(nullptr, 1.0f));
+    EXPECT_TRUE(mLog->asserted("building"));
+}
+
+TEST_F(SessionTest, TrophiesAndWarPoints) {
+    AttackData data = attackData();
+    for (int v : {1, 2, 3, 4, 5}) data.add_trophies_by_stars(v);
+    data.add_war_points_by_stars(9);
+    loadAttack(data);
+    EXPECT_EQ(session().getAttackerMinTrophies(), 1);
+    EXPECT_EQ(session().getAttackerMaxTrophies(), 4);
+    EXPECT_EQ(session().getAttackerTrophiesForStar(4), 0);
+    EXPECT_TRUE(mLog->asserted("star >= 0 && star < ARR_SZ(mTrophiesByStars)"));
+    EXPECT_EQ(session().getAttackerMinWarPoints(), 9);
+    EXPECT_EQ(session().getAttackerMaxWarPoints(), 0);
+}
+
+}  // namespace
+}  // namespace starbase_test

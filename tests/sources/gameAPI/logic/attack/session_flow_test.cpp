@@ -1,0 +1,271 @@
+// The attack session's flow: the states from the attack-mode data to the finish answer,
+// the events that drive and report them, the timer, the finish request's values, and
+// the replay and defense roads that make no request.
+
+#include <gtest/gtest.h>
+
+#include "network/GSProtocol/GSProtocol.h"
+#include "pvp_match.pb.h"
+#include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+
+namespace starbase_test {
+namespace {
+
+using gameAPI::AttackInfo;
+
+TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
+    EventCounter events({EVENT_ATTACK_STATUS_CHANGED, EVENT_SERVER_ERROR});
+    AttackData data = attackData();
+    addPort(data, 77, 10);
+    data.set_query_session("q-1");
+    data.set_can_search_other(true);
+    loadAttack(data);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sInited);
+    EXPECT_STREQ(session().getQuerySession(), "q-1");
+    EXPECT_TRUE(session().canSearchOther());
+    EXPECT_EQ(session().getHQLevel(), 4);
+
+    ASSERT_TRUE(session().startPreview());
+    EXPECT_EQ(session().getStatus(), AttackInfo::sPreview);
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 30.0f);
+    EXPECT_EQ(session().getDestroyedPercent(), 0);
+
+    ASSERT_TRUE(session().goToBattle());
+    EXPECT_TRUE(mView.called("onLoadingAttackStart()"));
+    // The start answer cannot come first: the start request goes out only with event 76.
+    EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EXPECT_EQ(SessionHooks::starts, std::vector<int32_t>{77});
+    EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
+    EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
+    EXPECT_EQ(session().getBaseObjectIdOffset(), 10000);
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 180.0f);
+    EXPECT_TRUE(mView.called("onLoadingAttackFinish()"));
+
+    session().updateBattleTimer(75.5f);
+    EXPECT_EQ(session().getBattleTime(), 76);
+    EXPECT_TRUE(mView.called("onBattleTimerSecondsChanged(104)"));
+    session().setSukaMark(true);
+    ASSERT_TRUE(session().finishBattle("surrender"));
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
+    ASSERT_EQ(SessionHooks::finishes.size(), 1u);
+    const FinishCall& f = SessionHooks::finishes[0];
+    EXPECT_TRUE(f.suka);
+    EXPECT_EQ(f.stats, "text:getBattleAnalyticsString");
+    EXPECT_EQ(f.savedUnits, "text:getBattleAliveUnitsString");
+    EXPECT_EQ(f.endReason, "surrender");
+    EXPECT_EQ(f.battleTime, 76);
+    EXPECT_FALSE(session().finishBattle("again"));
+    EXPECT_EQ(SessionHooks::finishes.size(), 1u);
+
+    GSResponseInfo info;
+    const std::string garbage = "\xff\xff\xff";
+    info.data = reinterpret_cast<const uint8_t*>(garbage.data());
+    info.dataSize = static_cast<uint32_t>(garbage.size());
+    EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, &info);
+    // An unreadable answer still ends the battle.
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+    EXPECT_TRUE(mLog->contains("is not a match record"));
+    EXPECT_EQ(session().getBattleTime(), 76);
+    // Inited, preview, going, battle, finishing, finished: once each.
+    EXPECT_EQ(events[EVENT_ATTACK_STATUS_CHANGED], 6);
+    EXPECT_EQ(events[EVENT_SERVER_ERROR], 0);
+}
+
+TEST_F(SessionTest, RequestsThatCannotBeSentKeepTheState) {
+    EventCounter events({EVENT_SERVER_ERROR});
+    loadAttack(attackData());
+    SessionHooks::startSucceeds = false;
+    session().startPreview();
+    session().goToBattle();
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EXPECT_EQ(events[EVENT_SERVER_ERROR], 1);
+    EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
+    // No port selected: the request names none.
+    EXPECT_EQ(SessionHooks::starts, std::vector<int32_t>{-1});
+
+    // A loading that failed (code 1) sends nothing.
+    mBase.reset();
+    loadAttack(attackData());
+    SessionHooks::starts.clear();
+    session().startPreview();
+    session().goToBattle();
+    int32_t cancelled = 1;
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, &cancelled);
+    EXPECT_TRUE(SessionHooks::starts.empty());
+
+    mBase.reset();
+    SessionHooks::startSucceeds = true;
+    loadAttack(attackData());
+    enterBattle();
+    SessionHooks::finishSucceeds = false;
+    EXPECT_FALSE(session().finishBattle("x"));
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
+    // Unregistered: a late answer changes nothing.
+    EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, nullptr);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
+}
+
+TEST_F(SessionTest, ParsedFinishAnswerEndsTheBattle) {
+    loadAttack(attackData());
+    enterBattle();
+    ASSERT_TRUE(session().finishBattle(""));
+    game_logic::pvp_match::PVPMatch match;
+    match.set_time(1700000000);
+    *match.mutable_attacker_info() = attackData().attacker_info();
+    *match.mutable_defenser_info() = attackData().attacker_info();
+    match.set_num_stars(2);
+    match.set_num_trophies(12);
+    match.set_destroyed_percent(50);
+    match.set_attacker_win(true);
+    const std::string bytes = match.SerializePartialAsString();
+    GSResponseInfo info;
+    info.data = reinterpret_cast<const uint8_t*>(bytes.data());
+    info.dataSize = static_cast<uint32_t>(bytes.size());
+    EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, &info);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+}
+
+TEST_F(SessionTest, TimerRules) {
+    // A preview without a preview time ends at the first update, unless it is a war attack.
+    useDocumentText(21, "<plist version=\"1.0\"><dict><key>battle_time</key><string>2m</string></dict></plist>");
+    for (bool war : {false, true}) {
+        mBase.reset();
+        loadAttack(attackData());
+        SessionHooks::warAttack = war;
+        session().startPreview();
+        step(0.1f);
+        EXPECT_EQ(session().getStatus(), war ? AttackInfo::sPreview : AttackInfo::sGoingToBattle) << war;
+    }
+
+    // The timer runs out: the battle ends by itself with "time_out".
+    mBase.reset();
+    loadAttack(attackData());
+    enterBattle();
+    session().updateBattleTimer(119.0f);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
+    session().updateBattleTimer(1.0f);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
+    ASSERT_EQ(SessionHooks::finishes.size(), 1u);
+    EXPECT_EQ(SessionHooks::finishes[0].endReason, "time_out");
+    EXPECT_EQ(SessionHooks::finishes[0].battleTime, 120);
+
+    // Without the timer nothing moves; the scripts end the battle.
+    mBase.reset();
+    AttackData data = attackData();
+    data.set_timer_enabled(false);
+    loadAttack(data);
+    enterBattle();
+    session().updateBattleTimer(500.0f);
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 120.0f);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
+
+    // While the battle clock drives the timer, the base's frames leave it alone.
+    mBase.reset();
+    loadAttack(attackData());
+    enterBattle();
+    AttackInfo::setSteppedByBattle(true);
+    step(0.5f);
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 120.0f);
+    session().updateBattleTimer(1.0f / 30.0f);
+    EXPECT_LT(session().getBattleTimer(), 120.0f);
+}
+
+TEST_F(SessionTest, BattleWindowSetsTheTimer) {
+    AttackData data = attackData();
+    data.set_timer_start(1000);
+    data.set_timer_end(1090);
+    loadAttack(data);
+    enterBattle();
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 90.0f);
+}
+
+TEST_F(SessionTest, ReplayStartsAndFinishesWithoutRequests) {
+    game_logic::profile_data::ProfileData profile = attackProfile(attackData());
+    profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+    profile.mutable_replay_mode_data()->set_log_data(std::string("\x12\0\0\x34\x43", 5));
+    load(profile);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
+    EXPECT_TRUE(session().getAllowEmptyStarport());
+    session().startPreview();
+    ASSERT_TRUE(session().goToBattle());
+    EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
+    EXPECT_TRUE(SessionHooks::starts.empty());
+    ASSERT_TRUE(session().finishBattle(""));
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+    EXPECT_TRUE(SessionHooks::finishes.empty());
+    EXPECT_EQ(SessionHooks::speeds, std::vector<int>{1});
+
+    // A replay without a record stays invalid.
+    profile.mutable_replay_mode_data()->set_log_data("");
+    load(profile);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sInvalid);
+}
+
+TEST_F(SessionTest, DefenseBattleStartsOnLoadingAndSendsNothing) {
+    useDocumentText(54, "<plist version=\"1.0\"><dict>"
+                        "<key>units_visual_levels</key><dict><key>1</key><integer>0</integer>"
+                        "<key>2</key><integer>5</integer></dict>"
+                        "<key>units_info</key><array><string>space_marine</string><string>nonsense</string></array>"
+                        "<key>heroes_info</key><array><string>tank</string></array>"
+                        "</dict></plist>");
+    EventCounter events({EVENT_ATTACK_STARTED});
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_DEFENSE_ATTACK);
+    load(profile);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
+    EXPECT_TRUE(session().isDefenseMode());
+    EXPECT_TRUE(mLog->asserted("!\"Unknown unit type name!\""));
+    ASSERT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 0), 1);
+    EXPECT_EQ(session().getNumTechGroups(AttackInfo::armyMain), 3);
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+
+    session().startPreview();
+    session().goToBattle();
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
+    EXPECT_EQ(events[EVENT_ATTACK_STARTED], 1);
+    EXPECT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 3, 4, false));
+    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 3, 4));
+    ASSERT_TRUE(session().finishBattle("max_wave_reached"));
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+    EXPECT_TRUE(SessionHooks::starts.empty());
+    EXPECT_TRUE(SessionHooks::finishes.empty());
+    EXPECT_TRUE(actionNames().empty());
+}
+
+TEST_F(SessionTest, WrongStatesAssertAndChangeNothing) {
+    loadAttack(attackData());
+    EXPECT_FALSE(session().goToBattle());
+    EXPECT_TRUE(mLog->asserted("mStatus == sPreview"));
+    EXPECT_FALSE(session().finishBattle("x"));
+    session().startPreview();
+    EXPECT_FALSE(session().startPreview());
+    EXPECT_TRUE(mLog->asserted("mStatus == sInited"));
+    EXPECT_EQ(session().getStatus(), AttackInfo::sPreview);
+
+    // An own base has no session.
+    load(ownProfile());
+    EXPECT_EQ(session().getStatus(), AttackInfo::sInvalid);
+    EXPECT_FALSE(session().isValid());
+}
+
+TEST_F(SessionTest, DestroyedWhileWaitingLeavesNoRegistration) {
+    loadAttack(attackData());
+    session().startPreview();
+    session().goToBattle();
+    mView.calls.clear();
+    mBase.reset();
+    gameAPI::gStarBase = nullptr;
+    EXPECT_TRUE(mView.called("onLoadingAttackFinish()"));
+    // Would reach a deleted session if it were still registered.
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EXPECT_TRUE(SessionHooks::starts.empty());
+}
+
+}  // namespace
+}  // namespace starbase_test
