@@ -1,6 +1,7 @@
 #include "sources/tools/game_tools.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "graphics/Material.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/tools/GameRandom.h"
+#include "tools/tools.h"
 
 namespace game_tools {
 namespace {
@@ -57,6 +59,39 @@ bool isFramePattern(const char* pattern) {
 }
 
 int32_t levelsNotKnown() { return -1; }
+
+Hooks gHooks;
+
+enum TagKind { tagNone, tagFormat, tagPicture };
+
+bool startsWith(const std::u16string& text, size_t at, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i)
+        if (at + i >= text.size() || text[at + i] != static_cast<char16_t>(prefix[i])) return false;
+    return true;
+}
+
+// The tag starting at `at`, with its length up to and including its closing character;
+// a tag without one is no tag.
+TagKind tagAt(const std::u16string& text, size_t at, size_t* length) {
+    static const char* const kFormat[] = {"<clr:", "</clr>", "<sz:", "</sz>", "<fnt:", "</fnt>", "<rct:"};
+    static const char* const kPicture[] = {"[ui:", "[img:"};
+    TagKind kind = tagNone;
+    char16_t close = 0;
+    if (text[at] == u'<') {
+        for (const char* p : kFormat)
+            if (startsWith(text, at, p)) kind = tagFormat;
+        close = u'>';
+    } else if (text[at] == u'[') {
+        for (const char* p : kPicture)
+            if (startsWith(text, at, p)) kind = tagPicture;
+        close = u']';
+    }
+    if (kind == tagNone) return tagNone;
+    const size_t end = text.find(close, at + 1);
+    if (end == std::u16string::npos) return tagNone;
+    *length = end - at + 1;
+    return kind;
+}
 
 }  // namespace
 
@@ -149,6 +184,84 @@ simple_string<512> getPlayerInfoURL() {
     url.appendFormat("star_base/players/%s/player_info", account::getId() ? account::getId() : "");
     return url;
 }
+
+int32_t rotationToIntRange(float angle, int32_t count) {
+    const double turns = static_cast<double>(angle) / (2.0 * M_PI);
+    const double wrapped = turns - std::floor(turns);
+    double v = wrapped * static_cast<double>(count);
+    if (!std::isfinite(v)) return 0;
+    // A wrap that rounds up to a whole turn would give `count` itself.
+    if (count > 0 && v >= static_cast<double>(count)) v = static_cast<double>(count - 1);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+std::u16string toMeasuredText(const char* utf8) {
+    std::u16string text;
+    if (!utf8) return text;
+    tools::utf8ToWide(utf8, &text);
+    if (!text.empty() && text.back() == 0) text.pop_back();
+    if (text.size() > static_cast<size_t>(kMaxTextUnits)) text.resize(kMaxTextUnits);
+    return text;
+}
+
+int32_t textLengthWithoutTags(const char* utf8) {
+    const std::u16string text = toMeasuredText(utf8);
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 0;
+        const TagKind kind = tagAt(text, i, &length);
+        if (kind == tagNone) {
+            ++count;
+            ++i;
+            continue;
+        }
+        if (kind == tagPicture) ++count;
+        i += length;
+    }
+    return count;
+}
+
+int32_t typewriterCut(const std::u16string& text, int32_t visible) {
+    size_t cut = visible > 0 ? static_cast<size_t>(visible) : 0;
+    for (size_t i = 0; i < cut && i < text.size();) {
+        size_t length = 0;
+        const TagKind kind = tagAt(text, i, &length);
+        if (kind == tagNone) {
+            ++i;
+            continue;
+        }
+        cut += kind == tagFormat ? length : length - 1;
+        i += length;
+    }
+    return static_cast<int32_t>(cut < text.size() ? cut : text.size());
+}
+
+bool emailIsValid(const char* text) {
+    if (!text) return false;
+    const size_t n = strlen(text);
+    if (n < 6) return false;
+    long at = -1, lastDot = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        const char before = i > 0 ? text[i - 1] : 0;
+        if (c == '@') {
+            if (at >= 0 || i == 0 || before == '.') return false;
+            at = static_cast<long>(i);
+        } else if (c == '.') {
+            if (i == 0 || i + 2 >= n || before == '@' || before == '.') return false;
+            lastDot = static_cast<long>(i);
+        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_')) {
+            return false;
+        }
+    }
+    return at >= 0 && lastDot > at;
+}
+
+const Hooks& getHooks() { return gHooks; }
+void setHooks(const Hooks& hooks) { gHooks = hooks; }
 
 const Settings& getSettings() { return settings(); }
 void setSettings(const Settings& s) { settings() = s; }

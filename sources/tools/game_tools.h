@@ -5,6 +5,7 @@
 // one-shot flag between two screens. Main thread.
 
 #include <cstdint>
+#include <string>
 
 #include "core/containers/simple_string.h"
 
@@ -41,6 +42,33 @@ void setSettings(const Settings& settings);
 void startClock();
 void stopClock();
 double getClock();
+
+// The angle in turns wrapped into [0, 1), times `count`, truncated: 0 to count-1 for a
+// positive count.
+int32_t rotationToIntRange(float angle, int32_t count);
+
+// Texts are measured in UTF-16 units, at most this many.
+constexpr int32_t kMaxTextUnits = 1023;
+std::u16string toMeasuredText(const char* utf8);
+// Characters a text shows: formatting tags ("<clr:...>", "</clr>", "<sz:", "</sz>",
+// "<fnt:", "</fnt>", "<rct:") count nothing, a picture tag ("[img:...]", "[ui:...]") one.
+int32_t textLengthWithoutTags(const char* utf8);
+// Units of `text` a typewriter shows after `visible` shown characters: the tags before
+// the cut come whole. At most the text's length.
+int32_t typewriterCut(const std::u16string& text, int32_t visible);
+// The address check of the account screens: one "@" not first, a dot after it, no dot
+// first, doubled, beside the "@" or in the last two places; letters, digits, "-", "_".
+bool emailIsValid(const char* text);
+
+// Services of the platform and the game above the tools; all empty by default (absent).
+struct Hooks {
+    bool (*isIphoneX)() = nullptr;
+    void (*openSubscriptionSettings)() = nullptr;
+    // The analytics error report.
+    void (*reportError)(const char* category, const char* text) = nullptr;
+};
+const Hooks& getHooks();
+void setHooks(const Hooks& hooks);
 
 void setWantToOpenAttackSpaceMapPopup(bool want);
 // The flag, cleared by the reading.

@@ -1,8 +1,11 @@
 #pragma once
-// Script exports of the game tools: durations and animation-frame groups among the tool
-// functions, and the attack-space-map flag of the game tools' own module.
+// Script exports of the game tools: the tool functions (time, text, sprites, animation
+// frames, files, configuration documents, platform queries) with the "ct" constants of
+// the configuration documents, the classes GameRandom and RenderHelper; and the
+// attack-space-map flag of the game tools' own module.
 
-// "tools_parseConfigTimeStr", "getCreateAnimFramesGroupError", "createAnimFramesGroup".
+// The tool functions in their order, "createGameRandom" among them, the classes and the
+// constants.
 void registerToolFunctionExports();
 // "game_tools_setWantToOpenAttackSpaceMapPopup", "game_tools_getWantToOpenAttackSpaceMapPopup".
 void registerGameToolsExports();
