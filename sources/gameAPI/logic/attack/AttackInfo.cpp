@@ -1317,7 +1317,9 @@ bool AttackInfo::towerReflectDamage(int32_t tower, int32_t value) {
     return !logRecording() || mLog.writeTowerReflectDamage(tower, value);
 }
 
-void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) { (void)match; }
+void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) {
+    if (!mMatchLog.load(match)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
+}
 
 // ---- defense ----
 

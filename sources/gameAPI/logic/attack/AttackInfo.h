@@ -18,6 +18,7 @@
 #include "core/containers/simple_string.h"
 #include "core/event.h"
 #include "sources/gameAPI/logic/BaseObject.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
@@ -179,6 +180,7 @@ public:
     float getLootCoefficient() const { return mLootCoef; }
     AttackInfoAdsHelper* getAdsHelperPtr() { return &mAdsHelper; }
     AttackLog* getAttackLogPtr() { return &mLog; }
+    MatchLog* getMatchLogPtr() { return &mMatchLog; }
 
     // ---- armies ----
     bool addUnitGroup(int32_t armyType, int32_t unitType, int32_t level, int32_t count, int32_t starPortIndex);
@@ -381,6 +383,7 @@ private:
     std::vector<BuildingStat> mStats;
     AttackInfoAdsHelper mAdsHelper;
     AttackLog mLog;
+    MatchLog mMatchLog;
 };
 
 class DefenseInfo {

@@ -68,6 +68,7 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     // An unreadable answer still ends the battle.
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
     EXPECT_TRUE(mLog->contains("is not a match record"));
+    EXPECT_EQ(session().getMatchLogPtr()->getNumStars(), 0u);
     EXPECT_EQ(session().getBattleTime(), 76);
     // Inited, preview, going, battle, finishing, finished: once each.
     EXPECT_EQ(events[EVENT_ATTACK_STATUS_CHANGED], 6);
@@ -127,6 +128,8 @@ TEST_F(SessionTest, ParsedFinishAnswerEndsTheBattle) {
     info.dataSize = static_cast<uint32_t>(bytes.size());
     EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, &info);
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+    EXPECT_EQ(session().getMatchLogPtr()->getNumStars(), 2u);
+    EXPECT_EQ(session().getMatchLogPtr()->getDestroyedPersent(), 50u);
 }
 
 TEST_F(SessionTest, TimerRules) {
