@@ -443,7 +443,8 @@ bool AttackInfo::finishBattle(const char* reason) {
 }
 
 int32_t AttackInfo::getBattleTime() const {
-    if (mFinalBattleTime > 0) return mFinalBattleTime;
+    // Fixed at the finish, 0 included: the timer set to 0 afterwards must not read as a full battle.
+    if (mFinalBattleTime > 0 || mStatus == sFinishing || mStatus == sFinished) return mFinalBattleTime;
     int32_t limit = 0;
     if (mDefenseMode) {
         if (mStarBase->getDefenseInfo().isFinished()) return 0;

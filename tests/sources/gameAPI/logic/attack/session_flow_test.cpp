@@ -6,12 +6,14 @@
 
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
+#include "tools/tools.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 
 namespace starbase_test {
 namespace {
 
 using gameAPI::AttackInfo;
+constexpr int32_t kMarineType = 0;
 
 TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     EventCounter events({EVENT_ATTACK_STATUS_CHANGED, EVENT_SERVER_ERROR});
@@ -167,6 +169,14 @@ TEST_F(SessionTest, TimerRules) {
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
 
     // While the battle clock drives the timer, the base's frames leave it alone.
+    // A battle finished at once keeps its time of 0 after the timer is cleared.
+    mBase.reset();
+    loadAttack(attackData());
+    enterBattle();
+    ASSERT_TRUE(session().finishBattle(""));
+    EXPECT_EQ(session().getBattleTime(), 0);
+    EXPECT_EQ(SessionHooks::finishes.back().battleTime, 0);
+
     mBase.reset();
     loadAttack(attackData());
     enterBattle();
@@ -239,6 +249,56 @@ TEST_F(SessionTest, DefenseBattleStartsOnLoadingAndSendsNothing) {
     EXPECT_TRUE(SessionHooks::starts.empty());
     EXPECT_TRUE(SessionHooks::finishes.empty());
     EXPECT_TRUE(actionNames().empty());
+}
+
+// The record of a main-army spawn of group 0 at (5, -3) finished at once, sealed.
+std::string spawnRecord() {
+    std::string r("\x12\0\0\x34\x43\x02\x00\x05\x00\xfd\xff\x0c\x0e", 13);
+    simple_string<33> digest;
+    tools::md5Hex(r.data(), static_cast<int>(r.size()), digest);
+    const uint32_t size = static_cast<uint32_t>(r.size());
+    r.append(reinterpret_cast<const char*>(&size), 4);
+    r.append(digest.c_str(), 32);
+    r += '\0';
+    return r;
+}
+
+TEST_F(SessionTest, AttackIsRecordedAndSealedAtTheFinish) {
+    AttackData data = attackData();
+    addPort(data, 50, 5);
+    addUnits(data.mutable_own_units(), kMarineType, 2, 1, 50);
+    loadAttack(data);
+    gameAPI::AttackLog& log = *session().getAttackLogPtr();
+    EXPECT_EQ(log.getMode(), gameAPI::AttackLog::modeRecorder);
+    enterBattle();
+    EXPECT_TRUE(log.isRecording());
+    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(session().finishBattle("surrender"));
+    EXPECT_EQ(log.getStatus(), gameAPI::AttackLog::sDone);
+    const std::string record(reinterpret_cast<const char*>(log.getActionBuffer().getData()),
+                             log.getActionBuffer().getPosition());
+    EXPECT_EQ(record, spawnRecord());
+
+    // Without the timer and without heroes nothing is recorded.
+    data.set_timer_enabled(false);
+    loadAttack(data);
+    enterBattle();
+    EXPECT_FALSE(session().getAttackLogPtr()->isRecording());
+}
+
+TEST_F(SessionTest, ReplayTakesItsTimerFromTheRecord) {
+    AttackData data = attackData();
+    addUnits(data.mutable_own_units(), kMarineType, 2);
+    game_logic::profile_data::ProfileData profile = attackProfile(data);
+    profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+    profile.mutable_replay_mode_data()->set_log_data(spawnRecord());
+    load(profile);
+    session().startPreview();
+    ASSERT_TRUE(session().goToBattle());
+    EXPECT_TRUE(session().getAttackLogPtr()->isPlaying());
+    EXPECT_FLOAT_EQ(session().getBattleTimer(), 180.0f);
+    ASSERT_TRUE(session().finishBattle(""));
+    EXPECT_EQ(session().getAttackLogPtr()->getStatus(), gameAPI::AttackLog::sDone);
 }
 
 TEST_F(SessionTest, WrongStatesAssertAndChangeNothing) {
