@@ -38,6 +38,7 @@ function BattleScripts.reset()
     BattleScripts.stats = {unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0,
                            abilities = 0, techHits = 0, heals = 0}
     BattleScripts.pulse = nil
+    BattleScripts.replaying = false
     digestList = {}
     BattleDocuments.load()
     return true
@@ -133,9 +134,15 @@ function BattleScripts.defendersWithin(cell, radius)
     return found
 end
 
--- Attack entry points.
+-- Attack entry points. A replay spawns with `true` in place of the level: the unit then
+-- follows the record instead of choosing and shooting by itself.
 function spawnUnit(unitType, cell, level)
+    if type(level) == "boolean" then return Unit.spawn(unitType, cell, 1, level) end
     return Unit.spawn(unitType, cell, level or 1)
+end
+
+function cloneUnit(unitType, cell)
+    return Unit.spawn(unitType, cell, 1, BattleScripts.replaying)
 end
 
 function spawnHero(heroType, cell, level)
@@ -155,6 +162,52 @@ end
 
 -- The developer build's echo of the same hit; the battle has nothing to show.
 function techDebug_inflictDamageToDefenser(twin, damage) end
+
+-- ---- replays ----
+
+-- A replay's battle: the listener is installed before the battle's first step, and from
+-- then on the record says what attackers and buildings do.
+function BattleScripts.startReplay()
+    BattleScripts.replaying = true
+    setupReplayListener()
+    return true
+end
+
+function BattleScripts.stopReplay()
+    shutdownReplayListener()
+    BattleScripts.replaying = false
+    return true
+end
+
+function BattleScripts.defenderByUid(uid)
+    local defenders = BattleScripts.defenders
+    for i = 1, #defenders do
+        if defenders[i].uid == uid then return defenders[i] end
+    end
+    return nil
+end
+
+-- A building's recorded loss of health percent (negative: repair).
+function replay_inflictDamageToBuildingByUID(uid, percent)
+    local twin = BattleScripts.defenderByUid(uid)
+    if not twin then
+        print("replay: no building " .. tostring(uid))
+        return
+    end
+    twin:replay_takeDamagePercent(percent)
+end
+
+-- Our battle has no mercenary army; the record's special units are reported and skipped.
+function spawnSpecialUnit(kind, group, cell)
+    print("replay: no special unit of kind " .. tostring(kind))
+end
+
+-- Effects of the record that a headless battle has nothing to show for: a hero back on its
+-- pad, the technologies' actions, buffs and ends (their logics act by themselves).
+function restoreHero(heroType) end
+function techAction(kind, uid, on) end
+function techUpdateBuff(kind, a, b, c) end
+function techFinish(uid) end
 
 -- The scripts' state as numbers, in the order the twins were made: it joins every
 -- battle step's hash.

@@ -47,12 +47,35 @@ function BattleBuilding:hitBy(attacker, damage)
     return self.buildingLogic:receiveDamage(damage, attacker)
 end
 
--- The logic's callback: damage (negative: healing) for the base's building.
+-- The logic's callback: damage (negative: healing) for the base's building. In a replay
+-- the record alone changes a building's health.
 function BattleBuilding:receiveDamage(amount)
-    if not self.standing then return false end
+    if not self.standing or BattleScripts.replaying then return false end
     self.buildingLogic:makeDamage(amount)
     if self.buildingLogic:isStateDestroyed() then self:fall() end
     return true
+end
+
+-- A recorded change of whole health percents: the building ends at the percent the live
+-- battle left it at. The star base's building gives the health it is measured by.
+function BattleBuilding:replay_takeDamagePercent(percent)
+    if not self.standing then return end
+    local building = StarBaseHelper and StarBaseHelper.getBuildingByUID and StarBaseHelper:getBuildingByUID(self.uid)
+    if not building then
+        print("replay: no star-base building " .. tostring(self.uid))
+        return
+    end
+    local health, maxHealth = building:getHealth(), building:getMaxHealth()
+    if maxHealth <= 0 then return end
+    local now = math.floor(health * 100 / maxHealth)
+    if now < 1 and health > 0 then now = 1 end
+    local after = math.max(0, math.min(100, now - percent))
+    if after == now then return end
+    -- Half a percent above the mark, so that the whole percent reads back exactly.
+    local target = after == 0 and 0 or math.min(maxHealth, maxHealth * (after + 0.5) / 100)
+    BattleScripts.stats.buildingHits = BattleScripts.stats.buildingHits + 1
+    self.buildingLogic:makeDamage(health - target)
+    if self.buildingLogic:isStateDestroyed() then self:fall() end
 end
 
 function BattleBuilding:takeTechDamage(damage)

@@ -12,12 +12,14 @@ local ABILITY_CRITICAL_DAMAGE = 1
 local ABILITY_OF_TYPE = {[0] = 0, [1] = 1, [2] = 2}
 
 function Hero.spawn(heroType, cell, level)
+    local replayed = BattleScripts.replaying
     local object = BattleScripts.createMapObject("hero", cell, 1)
     if not object then return nil end
     local twin = object:getLuaObj()
     twin.heroType = heroType
+    twin.replayed = replayed
     local info = BattleDocuments.hero(heroType)
-    twin:setupUnit(-1, level, {
+    twin:setupUnit(-1, level or 1, {
         health = info.health, dps = info.dps, speed = info.speed, attack_range = info.attack_range,
         attack_cycle = info.attack_cycle, flying = false,
     })
@@ -52,4 +54,10 @@ function Hero:removeHacking() self.blocked = false end
 function Hero:act(dt)
     if self.blocked then return end
     Unit.act(self, dt)
+end
+
+function Hero:replay_setHealthPercent(percent)
+    if not self.alive then return end
+    self.health = self.maxHealth * percent / 100
+    if self.health <= 0 then self:die() end
 end

@@ -34,6 +34,12 @@ for _, name in ipairs({
     "createPlateIfEmpty", "updatePlatePosition", "destroyPlate", "startAppearAnimation", "startQuantumFX",
     "onSpawnWallPortalFX", "onFinishWallPortalFX", "setupWithAPI", "establishHere", "externalUpdate",
     "setActive", "setCapacity", "forceEnd",
+    -- a replay's effects of units, heroes and towers
+    "replay_respawn", "replay_anabiosis", "replay_durability", "replay_absorbDamage", "replay_startReactivity",
+    "replay_startReversibility", "replay_attackTarget", "replay_onTargetCrit", "replay_onUnitStartBerserkEffect",
+    "replay_onTowerStartBerserkEffect", "replay_onUnitStartQuantumEffect", "replay_towerStartQuantumEffect",
+    "replay_onUnitReflectionDamage", "replay_onTowerReflectionDamage", "replay_onHealEffect", "replay_goToHeroPad",
+    "gotoNewDestination",
 }) do
     MapObject[name] = MapObject[name] or nothing
 end

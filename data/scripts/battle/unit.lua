@@ -12,11 +12,13 @@ local TARGET_GROUND = 0
 -- The unit types that heal their own side as they go (the logic calls onMakeHeal).
 local HEALER_TYPE = 7
 
--- A new unit of `unitType` on `cell`; its twin, or nil when no object could be made.
-function Unit.spawn(unitType, cell, level)
+-- A new unit of `unitType` on `cell`; its twin, or nil when no object could be made. A
+-- replayed unit walks the recorded paths and leaves its hits on buildings to the record.
+function Unit.spawn(unitType, cell, level, replayed)
     local object = BattleScripts.createMapObject("unit", cell, 1)
     if not object then return nil end
     local twin = object:getLuaObj()
+    twin.replayed = replayed or false
     twin:setupUnit(unitType, level, BattleDocuments.unit(unitType))
     return twin
 end
@@ -55,6 +57,7 @@ function Unit:tryToUseReflectionArtifact(damage, attacker) end
 
 function Unit:chooseTarget()
     self.attacking = false
+    if self.replayed then return end
     self.target = BattleScripts.nearestDefender(self.gameObj:getCenterPosition())
     if not self.target then return end
     -- No way to walk, or already there: it shoots from where it stands.
@@ -68,6 +71,7 @@ Unit.onDestinationFailed = Unit.onDestinationReached
 
 -- One pulse: retarget after a fall, else shoot when the cycle allows.
 function Unit:act(dt)
+    if self.replayed then return end
     if self.target and not self.target:isStanding() then self:chooseTarget() end
     if not self.target or not self.attacking then return end
     self.cooldown = self.cooldown - dt
@@ -108,6 +112,18 @@ function Unit:onMakeHeal(dt)
             healed = healed + 1
         end
     end
+end
+
+-- The record's hit: a share of the maximum health (negative: healing).
+function Unit:replay_receiveDamage(percent)
+    if not self.alive then return end
+    BattleScripts.stats.unitHits = BattleScripts.stats.unitHits + 1
+    self.health = math.min(self.maxHealth, self.health - self.maxHealth * percent / 100)
+    if self.health <= 0 then self:die() end
+end
+
+function Unit:replay_setTargetByUID(uid, object)
+    self.targetUid = uid
 end
 
 function Unit:die()

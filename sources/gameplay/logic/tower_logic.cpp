@@ -238,6 +238,10 @@ void Target::clear(TowerLogicBase& tower) {
     }
 }
 
+void Target::setUnit(UnitUpdateLogic* unit) { mUnit.reset(unit); }
+
+void Target::setBuilding(BuildingUpdateLogic* building) { mBuilding.reset(building); }
+
 void Target::applyDamage(float damage, TowerLogicBase& tower) {
     if (!hasTarget()) return;
     const float factor = tower.drawCriticalFactor();

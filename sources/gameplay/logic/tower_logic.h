@@ -105,6 +105,9 @@ public:
     void update(TowerLogicBase& tower, glm::vec2 point, float range, float deadZone);
     // Drops both targets, recording each that was set.
     void clear(TowerLogicBase& tower);
+    // A replay sets what the record says, unchecked and unrecorded (null allowed).
+    void setUnit(UnitUpdateLogic* unit);
+    void setBuilding(BuildingUpdateLogic* building);
     // An instant hit (critical rule included).
     void applyDamage(float damage, TowerLogicBase& tower);
 

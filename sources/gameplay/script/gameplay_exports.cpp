@@ -18,6 +18,7 @@
 #include "sources/gameplay/script/battle_exports.h"
 #include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
+#include "sources/gameplay/script/replay_exports.h"
 #include "sources/gameplay/script/script_args.h"
 #include "sources/gameplay/view/sprite_view.h"
 
@@ -251,4 +252,5 @@ void registerGameplayExports() {
     static battle::SpriteView spriteView;
     battle::setView(&spriteView);
     registerBattleExports();
+    registerReplayExports();
 }
