@@ -23,6 +23,7 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/tools/lua_support/match_log_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
 
 // Registration order of the building classes (Building to Shield).
@@ -81,7 +82,10 @@
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
     X(gameAPI::PlayerLeague, "PlayerLeague")             \
     X(gameAPI::PlayerRank, "PlayerRank")                 \
-    X(lua_support::SpecialOffers, "SpecialOffers")
+    X(lua_support::SpecialOffers, "SpecialOffers")       \
+    Bound(gameAPI::MatchLog, "MatchLog")                 \
+    Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
+    Bound(lua_support::ArtifactsHelper, "ArtifactsHelper")
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
 #define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);
@@ -96,7 +100,10 @@ namespace lua_support {
 
 void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
 
-void addForeignClasses() { QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
+void addForeignClasses() {
+    QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON)
+    installMatchLogsCallback();
+}
 
 #undef QUV_ADD_SKELETON
 

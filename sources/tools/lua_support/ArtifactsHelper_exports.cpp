@@ -1,0 +1,102 @@
+// Binding file of ArtifactsHelper: questions on the current base's artifact list and on
+// the attack session's attacker's list (which artifact type is set on which unit, hero or
+// tower type, at which level), and the operations, which always change the base's own
+// list. A helper class: the scripts call it on its class table.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/tools/lua_support/artifacts_bindings.h"
+#include "sources/tools/lua_support/match_log_bindings.h"
+#include "sources/tools/lua_support/star_base_script.h"
+
+namespace {
+
+using gameAPI::Artifact;
+using gameAPI::ArtifactList;
+
+ArtifactList* ownList() {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? &base->getArtifactList() : nullptr;
+}
+
+// The attack session keeps no artifact list of the attacker yet: its questions answer
+// as for an empty list.
+ArtifactList* attackerList() {
+    (void)lua_support::currentBase();
+    return nullptr;
+}
+
+enum Owner { oUnit, oHero, oTower };
+
+// The first artifact of `type` set on that owner; null when none.
+template <Owner O>
+const Artifact* find(const ArtifactList* list, int32_t type, int32_t ownerType) {
+    if (!list) return nullptr;
+    const int32_t wanted = O == oTower ? Artifact::getTowerTypeByType(ownerType) : ownerType;
+    for (int32_t i = 0; i < list->getArtifactsCount(); ++i) {
+        const Artifact* a = list->getArtifactByIndex(i);
+        if (!a || a->getType() != type) continue;
+        const int32_t on = O == oUnit ? a->getUnitsType() : O == oHero ? a->getHeroType() : a->getTowerType();
+        if (on == wanted) return a;
+    }
+    return nullptr;
+}
+
+template <ArtifactList* (*List)(), Owner O>
+bool check(int32_t type, int32_t ownerType) {
+    return find<O>(List(), type, ownerType) != nullptr;
+}
+
+template <ArtifactList* (*List)(), Owner O>
+int32_t level(int32_t type, int32_t ownerType) {
+    const Artifact* a = find<O>(List(), type, ownerType);
+    return a ? a->getLevel() : 0;
+}
+
+bool setArtifactPlayerSeen(int32_t type) {
+    ArtifactList* list = ownList();
+    return list && list->setArtifactPlayerSeen(type);
+}
+bool activateArtifactForUnit(Artifact* artifact, int32_t unitType) {
+    ArtifactList* list = ownList();
+    return list && list->activateArtifactForUnit(artifact, unitType);
+}
+bool activateArtifactForHero(Artifact* artifact, int32_t heroType) {
+    ArtifactList* list = ownList();
+    return list && list->activateArtifactForHero(artifact, heroType);
+}
+bool activateArtifactForTower(Artifact* artifact, int32_t buildingType) {
+    ArtifactList* list = ownList();
+    return list && list->activateArtifactForTower(artifact, buildingType);
+}
+bool deactivateArtifact(Artifact* artifact) {
+    ArtifactList* list = ownList();
+    return list && list->deactivateArtifact(artifact);
+}
+
+void describeArtifactsHelper(LuaMethodTable& t) {
+    using H = lua_support::ArtifactsHelper;
+    t.add("getArtifactList", lua::method<H, &ownList>);
+    t.add("getAttackerArtifactList", lua::method<H, &attackerList>);
+    t.add("checkArtifactWithParams", lua::method<H, &check<&ownList, oUnit>>);
+    t.add("checkAttackerArtifactWithParams", lua::method<H, &check<&attackerList, oUnit>>);
+    t.add("checkArtifactWithParamsForHero", lua::method<H, &check<&ownList, oHero>>);
+    t.add("checkArtifactWithParamsForTower", lua::method<H, &check<&ownList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, &check<&attackerList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, &check<&attackerList, oHero>>);
+    t.add("getArtifactLevelForUnit", lua::method<H, &level<&ownList, oUnit>>);
+    t.add("getAttackerArtifactLevelForUnit", lua::method<H, &level<&attackerList, oUnit>>);
+    t.add("getArtifactLevelForHero", lua::method<H, &level<&ownList, oHero>>);
+    t.add("getArtifactLevelForTower", lua::method<H, &level<&ownList, oTower>>);
+    t.add("getAttackerArtifactLevelForHero", lua::method<H, &level<&attackerList, oHero>>);
+    t.add("setArtifactPlayerSeen", lua::method<H, &setArtifactPlayerSeen>);
+    t.add("activateArtifactForUnit", lua::method<H, &activateArtifactForUnit>);
+    t.add("activateArtifactForHero", lua::method<H, &activateArtifactForHero>);
+    t.add("activateArtifactForTower", lua::method<H, &activateArtifactForTower>);
+    t.add("deactivateArtifact", lua::method<H, &deactivateArtifact>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::ArtifactsHelper, "ArtifactsHelper", void, describeArtifactsHelper)
