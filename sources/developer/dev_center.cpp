@@ -342,10 +342,18 @@ bool changeAccount(const char* id) {
 }
 
 void createNewAccount() {
-    if (!gHooks.newAccountId) return;
     char id[64] = {};
-    if (!gHooks.newAccountId(id, sizeof(id)) || !id[0]) return;
+    if (gHooks.newAccountId) {
+        if (!gHooks.newAccountId(id, sizeof(id))) return;
+    } else if (gPlatformCallbacks.generateUUID) {
+        // On the desktop a new account is a new device UUID.
+        char uuid[37] = {};
+        gPlatformCallbacks.generateUUID(uuid);
+        uuid[36] = 0;
+        memcpy(id, uuid, sizeof(uuid));
+    }
     id[63] = 0;
+    if (!id[0]) return;
     changeAccount(id);
 }
 

@@ -39,8 +39,8 @@ struct Settings {
     bool loading = false;
 };
 
-// What the center reaches outside itself: the platform's new-account service (absent
-// on this platform) and the game root's build-information label.
+// What the center reaches outside itself: a new-account service (without one, the
+// platform's device UUID) and the game root's build-information label.
 struct Hooks {
     bool (*newAccountId)(char* out, unsigned outSize) = nullptr;
     void (*updateHomeBuildInfo)() = nullptr;

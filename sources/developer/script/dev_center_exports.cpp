@@ -31,14 +31,14 @@ double getPurchaseAPI() { return dev_center::getPurchaseAPI(); }
 void registerDevCenterExports() {
     lua::addConstants<"dev_center", kServerTypes>();
     lua::addConstants<"purchase", kPurchaseInterfaces>();
+    lua::addFunction<"dev_center_forceRestartGame", &dev_center::forceRestartGame>();
     lua::addFunction<"dev_center_getServerType", &getServerType>();
     lua::addFunction<"dev_center_setServerType", &setServerType>();
-    lua::addFunction<"dev_center_setCustomServerURL", &dev_center::setCustomServerURL>();
     lua::addFunction<"dev_center_changeAccount", &dev_center::changeAccount>();
     lua::addFunction<"dev_center_createNewAccount", &dev_center::createNewAccount>();
     lua::addFunction<"dev_center_showTextureMemoryInfo", &dev_center::showTextureMemoryInfo>();
+    lua::addFunction<"dev_center_setCustomServerURL", &dev_center::setCustomServerURL>();
     lua::addFunction<"dev_center_restartIfNeeded", &dev_center::restartIfNeeded>();
-    lua::addFunction<"dev_center_forceRestartGame", &dev_center::forceRestartGame>();
     lua::addFunction<"dev_center_setNetSpeedLimit", &setNetSpeedLimit>();
     lua::addFunction<"dev_center_getNetSpeedLimit", &getNetSpeedLimit>();
     lua::addFunction<"dev_center_setPurchaseAPI", &setPurchaseAPI>();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "core/event.h"
 #include "core/file/file.h"
+#include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
@@ -400,6 +402,20 @@ TEST_F(DevCenter, ScriptGlobals) {
     }
     EXPECT_EQ(script.eval("dev_center_changeAccount('')"), "false");
     EXPECT_EQ(script.eval("dev_center_changeAccount('script-acct')"), "true");
+    // Without a new-account service the desktop's new account is a new device UUID.
+    gPlatformCallbacks.generateUUID = [](char* out37) { strcpy(out37, "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"); };
+    ASSERT_TRUE(script.run("dev_center_createNewAccount()"));
+    EXPECT_STREQ(dev_center::getSettings().currentAccount.c_str(), "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+    gPlatformCallbacks.generateUUID = [](char* out37) { out37[0] = 0; };
+    ASSERT_TRUE(script.run("dev_center_createNewAccount()"));
+    EXPECT_STREQ(dev_center::getSettings().currentAccount.c_str(), "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+    gPlatformCallbacks.generateUUID = nullptr;
+    {
+        test::LogCapture log;
+        ASSERT_TRUE(script.run("dev_center_setServerType(-1)"));
+        EXPECT_TRUE(log.asserted("!\"Invalid \" \"ServerType\" \" enum value!!!\""));
+        EXPECT_EQ(script.eval("dev_center_getServerType()"), "4");
+    }
     ASSERT_TRUE(script.run("dev_center_setNetSpeedLimit(1000)"));
     EXPECT_EQ(script.eval("dev_center_getNetSpeedLimit()"), "1000");
     EXPECT_EQ(script.eval("dev_center_setPurchaseAPI(purchase.YooKassa, true)"), "false");
