@@ -6,6 +6,7 @@
 
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -74,12 +75,13 @@
 
 // Classes of other subsystems that the star base's methods hand out.
 #define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
-    X(gameAPI::AttackInfo, "AttackInfo")                 \
+    Bound(gameAPI::AttackInfo, "AttackInfo")             \
     X(gameAPI::PlayerInfo, "PlayerInfo")                 \
     X(gameAPI::CorporationInfo, "CorporationInfo")       \
     Bound(gameAPI::Surfaces, "Surfaces")                 \
     Bound(gameAPI::VideoAds, "VideoAds")                 \
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
+    Bound(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper") \
     X(gameAPI::PlayerLeague, "PlayerLeague")             \
     X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
