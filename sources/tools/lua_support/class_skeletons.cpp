@@ -5,6 +5,7 @@
 // defined by its <Class>_exports.cpp and only registered here.
 
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -87,7 +88,10 @@
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
     Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
-    Bound(lua_support::ArtifactsHelper, "ArtifactsHelper")
+    Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \
+    Bound(lua_support::EditorHelper, "EditorHelper")     \
+    Bound(gameAPI::StarBaseEditor::BuildInfo, "StarBaseEditor_BuildInfo") \
+    Bound(gameAPI::StarBaseEditor, "StarBaseEditor")
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
 #define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);

@@ -3,6 +3,7 @@
 // here, once, by their script names and values.
 
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
@@ -269,6 +270,13 @@ constexpr Constant kAuthorization[] = {{"FACEBOOK", 0}, {"GOOGLE_PLAY", 1}, {"GA
 
 constexpr Constant kDebugLogic[] = {{"eNone", 0}, {"eIgnore", 1}, {"eDeactivate", 2}};
 
+// The base editor's build groups.
+constexpr Constant kBuildGroup[] = {
+    C(gameAPI::StarBaseEditor, Towers), C(gameAPI::StarBaseEditor, Walls), C(gameAPI::StarBaseEditor, Resources),
+    C(gameAPI::StarBaseEditor, Buildings), C(gameAPI::StarBaseEditor, Decorations),
+    C(gameAPI::StarBaseEditor, numBuildGroups),
+};
+
 constexpr Constant kStrongestTop[] = {
     {"dsInvalid", 0}, {"dsNoActive", 1}, {"dsPlayerLocked", 2}, {"dsActive", 3}, {"dsFinished", 4},
 };
@@ -282,6 +290,7 @@ namespace lua_support {
 // The runs in the scripts' order. The shop, offer and advisor tables come with their
 // own bindings at the places marked.
 void addStarBaseConstants() {
+    lua::addConstants<"BuildGroup", kBuildGroup>();  // the star base module's own, before the bindings'
     lua::addConstants<"StarBase", kStarBase>();
     lua::addConstants<"resources", kResources>();
     lua::addConstants<"AttackInfo", kAttackInfo>();

@@ -34,6 +34,7 @@ struct StarBaseHelper {};
 struct StarBaseHelperDev {};
 struct MineBoostHelper {};
 struct SpecialOffers {};
+struct EditorHelper {};
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
