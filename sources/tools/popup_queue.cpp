@@ -1,5 +1,6 @@
 #include "sources/tools/popup_queue.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,10 +23,19 @@ std::vector<Entry>& entries() {
     return *list;
 }
 
+constexpr size_t kMaxName = 31;
+
+// Names are kept cut: a longer name stands for the entry of its first 31 characters, so
+// that adding it again replaces that entry and removing it finds it.
+bool sameName(const simple_string<32>& key, const char* name) {
+    if (strlen(name) <= kMaxName) return key == name;
+    return key.length() == kMaxName && strncmp(key.c_str(), name, kMaxName) == 0;
+}
+
 int find(const char* name) {
     auto& list = entries();
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name) return static_cast<int>(i);
+        if (sameName(list[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 

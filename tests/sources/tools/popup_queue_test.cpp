@@ -80,6 +80,13 @@ TEST_F(PopupQueue, LongNamesAreCutAndShutdownEmptiesTheQueue) {
     ASSERT_TRUE(run("popupQueue_add(string.rep('x', 40), list(1))"));
     EXPECT_TRUE(cap.asserted("!*p"));
     EXPECT_EQ(eval("popupQueue_keyAt(0)"), std::string(31, 'x'));
+    // The long name keeps naming its one entry.
+    ASSERT_TRUE(run("popupQueue_add(string.rep('x', 40), list(2))"));
+    EXPECT_EQ(eval("popupQueue_size()"), "1");
+    EXPECT_EQ(eval("popupQueue_infoAt(0):getElem('v'):getInt()"), "2");
+    ASSERT_TRUE(run("popupQueue_remove(string.rep('x', 35))"));
+    EXPECT_EQ(eval("popupQueue_size()"), "0");
+    ASSERT_TRUE(run("popupQueue_add(string.rep('x', 40), list(1))"));
     ASSERT_TRUE(run("held = popupQueue_infoAt(0)"));
     popupQueue::shutdown();
     EXPECT_EQ(eval("popupQueue_size()"), "0");
