@@ -1,0 +1,109 @@
+// Outside bytes as the answers that carry match records: the first byte picks the answer
+// (even: an attack's finish answer into one record; odd: a match-log answer into the
+// attack list, or the defence list when bit 1 is set), the rest is its body. Whatever the
+// bytes, lists keep within their capacities, every listed record is valid with both
+// player ids, and every reader stays within its record; a broken one traps.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "fuzz/support/star_base_world.h"
+#include "profile_data.pb.h"
+#include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
+#include "sources/gameAPI/logic/StarBase.h"
+
+namespace {
+
+using gameAPI::MatchLog;
+using gameAPI::MatchLogList;
+
+void expect(bool ok, int line = __builtin_LINE()) {
+    if (ok) return;
+    std::fprintf(stderr, "match record invariant broken at line %d\n", line);
+    __builtin_trap();
+}
+
+// Reads every field, one past each list as well.
+void readAll(MatchLog& log) {
+    expect(log.getNumSpawnedUnitGroups() <= 32 && log.getNumSavedUnitGroups() <= 32 &&
+           log.getNumUsedTechGroups() <= 32 && log.getNumRewardModules() <= 16);
+    for (int32_t g = -1; g <= log.getNumSpawnedUnitGroups(); ++g) {
+        const int32_t type = log.getSpawnedUnitType(g);
+        expect(type >= 0 && type <= 10);
+        if (g >= 0 && g < log.getNumSpawnedUnitGroups())
+            expect(type < 10 && log.getSpawnedUnitCount(g) > 0 && log.getSpawnedUnitLevel(g) > 0);
+    }
+    for (int32_t g = -1; g <= log.getNumSavedUnitGroups(); ++g) expect(log.getSavedUnitType(g) <= 10);
+    for (int32_t g = -1; g <= log.getNumUsedTechGroups(); ++g) expect(log.getUsedTechType(g) <= 10);
+    for (int32_t i = -1; i <= log.getNumUsedHeroes(); ++i) {
+        const int32_t type = log.getUsedHeroType(i);
+        expect(type >= 0 && type <= 3);
+        if (i >= 0 && i < log.getNumUsedHeroes()) expect(type < 3 && log.getUsedHeroLevel(i) > 0);
+    }
+    for (int32_t i = -1; i <= log.getNumRewardModules(); ++i) {
+        const bool listed = i >= 0 && i < log.getNumRewardModules();
+        expect((log.getRewardModule(i) != nullptr) == listed);
+    }
+    for (int32_t r = -1; r <= 3; ++r) {
+        log.getGrabResources(r);
+        log.getTechsRecreationCostByResource(r);
+    }
+    expect(strlen(log.getMatchId()) < 64 && strlen(log.getAttackerCorpName()) < 64 &&
+           strlen(log.getForceVideoId()) < 256);
+    expect(log.getUnitsRecreationCostResourceType() >= 0 && log.getUnitsRecreationCostResourceType() <= 3);
+    log.getAttackerPlayerTrophies();
+    log.getDefenserPlayerGoldNick();
+    // Not in a finished attack: nothing may be requested.
+    expect(!log.canRecreateUnits() && !log.canRecreateUnitsForResource() && !log.recreateUnitsForCrystals());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::star_base::setUp({{gameAPI::cfg::docModules, "army/modules"}});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
+    game_logic::profile_data::ProfileData profile;
+    profile.set_player_id("fixture-player");
+    profile.mutable_star_base()->set_last_uid(0);
+    {
+        gameAPI::StarBase base(profile);
+        gameAPI::gStarBase = &base;
+        const int body = static_cast<int>(size - 1);
+        if (data[0] % 2 == 0) {
+            game_logic::pvp_match::PVPMatch match;
+            (void)match.ParsePartialFromArray(data + 1, body);
+            MatchLog log;
+            const bool loaded = log.load(match);
+            expect(!loaded || log.isValid());
+            readAll(log);
+        } else {
+            game_logic::pvp_match::PVPMatchLog answer;
+            (void)answer.ParsePartialFromArray(data + 1, body);
+            MatchLogList& list = base.getMatchLogList();
+            const bool attack = (data[0] & 2) == 0;
+            expect(list.load(answer, attack));
+            for (int32_t type = 0; type < MatchLogList::numLogTypes; ++type) {
+                expect(list.getNum(type) <= 20);
+                const int32_t last = list.getLastLogIndex(type);
+                expect(last >= -1 && last < list.getNum(type));
+                for (int32_t i = 0; i < list.getNum(type); ++i) {
+                    MatchLog* log = list.getLog(type, i);
+                    expect(log && log->isValid() && *log->getAttackerPlayerID() && *log->getDefenserPlayerID());
+                    readAll(*log);
+                }
+            }
+            expect(list.getLog(0, list.getNum(0)) == nullptr);
+        }
+        gameAPI::gStarBase = nullptr;
+    }
+    gameAPI::BaseObjectUID::setUIDCounter(0);
+    return 0;
+}
