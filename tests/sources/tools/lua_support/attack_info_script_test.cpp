@@ -132,6 +132,8 @@ TEST_F(AttackInfoScriptTest, ReadersAndTheirFallbacks) {
         {"info:getStarPortUnitsCapacity(2)", "0", "index >= 0 && index < (int)mStarports.size()"},
         {"info:selectStartPort(0)", "true", ""},
         {"info:getSelectedStarPortIndex()", "0", ""},
+        {"info:getMercenariesCooldown()", "0", ""},
+        {"(function() info:setMaxMercenariesCooldown() return info:getMercenariesCooldown() end)()", "3600", ""},
         {"info:getUnitGroupType(0, 0)", "0", ""},
         {"info:getUnitGroupLevel(0, 0)", "2", ""},
         {"info:getUnitGroupType(0, 5)", "10", "group"},
