@@ -229,7 +229,12 @@ void recordForcedEnd(int32_t uid) {
     if (gameAPI::AttackLog* log = recordingLog()) log->writeTechFinish(uid);
 }
 
-int64_t currentBattleStep() { return battle::stepCount(); }
+// The step being run, not those the frame handed out: a frame of several steps moves the
+// log one step at a time.
+int64_t currentBattleStep() {
+    battle::Battle* running = battle::current();
+    return running ? static_cast<int64_t>(running->clock().getCurrentStep()) : -1;
+}
 
 }  // namespace
 
