@@ -89,7 +89,7 @@ void AttackLog::addToQueue() {
     mSeenStep = gSteps.currentStep ? gSteps.currentStep() : -1;
     if (_getQueue() >= 0 || !gDefaultManager) return;  // a headless battle steps the log itself
     if (!gDefaultManager->hasQueue(GAME_ATTACK_LOG_QUEUE)) {
-        QUV_LOG_WARNING("No attack log queue: the log moves only with the battle's steps\n");
+        QUV_LOG_INFO("No attack log queue: the log moves only with the battle's steps\n");
         return;
     }
     vary::addToQueue(this, GAME_ATTACK_LOG_QUEUE);
