@@ -29,6 +29,7 @@
 #include "sources/gameAPI/protocol/migration/script/migration_exports.h"
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/network/script/gs_async_exports.h"
@@ -75,6 +76,7 @@ void registerModules() {
     registerPurchaseExports();         // the purchase items
     registerGameSessionSupport();      // the game session's globals and its script hooks
     registerBigRequestLoaderExports(); // large cached requests
+    registerProtocolExports();         // the user-action queue and the scripts' own actions
     registerNewsExports();             // the news
     registerGdprExports();             // the privacy agreements
     registerVideoRequestLoaderExports();  // the video packs

@@ -18,6 +18,7 @@
 #include "core/version.h"
 #include "game/GameSprite/GameSprite.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
+#include "game/script/sound_manager_exports.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/texture_cache.h"
 #include "graphics/text/quv_freetype.h"
@@ -292,6 +293,7 @@ bool init() {
     QUV_LOG_NOT_IN_BUILD("Video ads");
     profiler::setDisplay(true, 50, 3);
     GSAsync::init();
+    musicManager::init();
     QUV_LOG_NOT_IN_BUILD("Attack log");
 #if KORVESSA_DEVELOPER_TOOLS
     offline_mode::loadSettings();
@@ -483,6 +485,7 @@ void shutdown() {
         gDefaultManager->clearQueue(VARY_PARTICLES_QUEUE);
     }
     GSAsync::shutdown();
+    musicManager::shutdown();
     for (affector_buffer::AffectorBufferCreator* creator : affector_buffer::getCreators()) creator->releaseBuffer();
     gGameStarted = false;
     server_error_checker::shutdown();

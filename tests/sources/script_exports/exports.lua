@@ -356,3 +356,20 @@ function sections.videoPlayed()
     eq(video_getStatus(clip), video.sNotExist, 'closed')
     eq(video_getDuration(clip), -1, 'closed handle')
 end
+
+-- The base editor, the scripts' own actions and the news seen-state, with no base and no
+-- news loaded.
+function sections.editorActionsAndNews()
+    constants(BuildGroup, {Towers = 0, Walls = 1, Resources = 2, Buildings = 3, Decorations = 4,
+                           numBuildGroups = 5}, 'BuildGroup')
+    eq(StarBaseEditor:getBuildGroup(Building.btWall), BuildGroup.Walls, 'wall group')
+    eq(EditorHelper:publish(), false, 'publish without a base')
+    eq(EditorHelper:getGroupBuilding(BuildGroup.Towers, 0), nil, 'no build info without a base')
+    local a = createProtocolAction('scripted')
+    eq(getmetatable(a), debug.getregistry().luaL_protocol_Action, 'action class')
+    a:addParamInt('n', 1)
+    eq(news_getNumNews(), 0, 'no news')
+    eq(news_hasNewNews(), false, 'nothing unseen')
+    eq(news_isNewsPlayerSee('x'), false, 'unknown news')
+    eq(news_setNewsPlayerSee('x'), false, 'unknown news not marked')
+end

@@ -194,6 +194,11 @@ TEST_F(ScriptExports, GameToolsRandomDecksAndPopups) {
     EXPECT_EQ(popupQueue::size(), 0u);
 }
 
+TEST_F(ScriptExports, BaseEditorScriptActionsAndNews) {
+    test::LogCapture cap;
+    script.section("editorActionsAndNews");
+}
+
 // A maintenance answer and an attack reach the scripts, each after its own end of loading.
 TEST_F(ScriptExports, ServerErrorsReachTheScripts) {
     script.section("serverErrorsArm");

@@ -292,6 +292,7 @@ TEST_F(NewsTest, AVoteIsSentOnceAndSeenIsSentEachTime) {
         return requests("proto_gs_api/news/news_view").size() == 2 &&
                requests("proto_gs_api/news/news_click_forum_thread").size() == 1;
     }));
+    for (const auto& view : requests("proto_gs_api/news/news_view")) EXPECT_EQ(param(view, "news_id"), "a");
     const auto votes = requests("proto_gs_api/news/news_vote");
     ASSERT_EQ(votes.size(), 1u);
     EXPECT_EQ(param(votes[0], "news_id"), "a");
