@@ -1,5 +1,6 @@
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -22,10 +23,12 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_clock.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
@@ -117,6 +120,7 @@ public:
     ~World() {
         // The map objects' twins are told first, while the scripts still run.
         mRunner.reset();
+        gameAPI::AttackInfo::setSteppedByBattle(false);
         luaQuv::close();
         mBase.reset();
         gameAPI::gStarBase = nullptr;
@@ -148,6 +152,18 @@ public:
         }
         out.technologies = mTechnologies;
         out.scriptErrors = gScriptErrors;
+        int32_t destroyed = 0;
+        for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
+            if (Building::getInfo_sizeOnMap(type) <= 0) continue;
+            for (const Building* b : mBase->getBuildings(type)) {
+                if (!b) continue;
+                out.healthPercents.push_back(b->getHealthPercent());
+                destroyed += b->getHealth() <= 0.001;
+            }
+        }
+        if (!out.healthPercents.empty()) out.destroyedPercent = destroyed * 100 / int32_t(out.healthPercents.size());
+        out.battleTimer = mShownTimer;
+        out.record = mRecord;
         lua_State* L = gLuaState;
         const int top = lua_gettop(L);
         lua_getglobal(L, "BattleScripts");
@@ -165,6 +181,10 @@ public:
                 lua_pop(L, 1);
             }
         }
+        lua_settop(L, top);
+        lua_getglobal(L, "BattleScripts");
+        lua_getfield(L, -1, "attackers");
+        if (lua_istable(L, -1)) out.attackers = int32_t(lua_objlen(L, -1));
         lua_settop(L, top);
         return out;
     }
@@ -215,6 +235,8 @@ private:
             {48, "level_limits"}, {49, "space_star_base"}, {50, "research_unlocks"},
         };
         for (const auto& [index, name] : fixtureDocuments) ok = ok && useDocument(index, full + name + ".plist");
+        // A recorded attack names its units by army group: every unit type gets levels.
+        if (mPlan.record || !mPlan.replay.empty()) ok = ok && useDocument(12, paths.battle + "/replay_units.plist");
         ok = ok && useDocument(gameAPI::cfg::docBuildings, paths.battle + "/buildings.plist") &&
              useDocument(gameAPI::cfg::docHeroes, paths.battle + "/heroes.plist") &&
              useDocument(gameAPI::cfg::docTechnologies, paths.battle + "/technologies.plist") &&
@@ -230,7 +252,12 @@ private:
             QUV_LOG_ERROR("scripted battle: no own base at %s\n", paths.ownBaseBin.c_str());
             return false;
         }
-        profile.set_mode(game_logic::profile_data::MODE_ATTACK);
+        if (mPlan.replay.empty()) {
+            profile.set_mode(game_logic::profile_data::MODE_ATTACK);
+        } else {
+            profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+            profile.mutable_replay_mode_data()->set_log_data(mPlan.replay);
+        }
         profile.mutable_attack_mode_data();
         auto* record = profile.mutable_star_base();
         uint32_t uid = 100;
@@ -251,6 +278,7 @@ private:
         mBase->start();
         gameAPI::protocol::init(mBase->getMode(), false, "proto_gs_api/star_base/owner/apply_actions", 1000, 0);
         mBase->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
+        if (mPlan.record || !mPlan.replay.empty()) addArmy();
 
         file::Roots roots;
         roots.data = paths.data.c_str();
@@ -279,6 +307,7 @@ private:
     bool setUpBattle() {
         mRunner = std::make_unique<battle::Runner>(mPlan.seed);
         mRunner->setKeepStepHashes(mPlan.stepHashes);
+        if ((mPlan.record || !mPlan.replay.empty()) && !startLog()) return false;
         // After the logics' own parts, in every process alike.
         battle::addPart({"scripted battle", nullptr, &World::hashScripts});
         if (!callGlobal("BattleScripts", "start")) return false;
@@ -293,8 +322,80 @@ private:
             ++(building.getBuildingGroup() == Building::bgTower ? mTowers : mBuildings);
             return object.getUpdateLogic();
         });
+        if (!mPlan.replay.empty()) return callGlobal("BattleScripts", "startReplay");
         scheduleAttack();
         return true;
+    }
+
+    // ---- the attack log ----
+
+    static constexpr float kBattleTimer = 180.f;
+
+    gameAPI::AttackLog* log() const { return mBase->getAttackInfoPtr()->getAttackLogPtr(); }
+
+    // The session's army: one group of each unit type and of each technology used, the
+    // same in the live battle and in its replay, so that a record's group names its type.
+    static constexpr int32_t kTechTypes[] = {0, 2, 4, 3, 5};
+    void addArmy() {
+        gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
+        for (int32_t type = 0; type < 10; ++type) info->addUnitGroup(0, type, 0, std::max(mPlan.units, 1), -1);
+        for (int32_t type : kTechTypes) info->addTechGroup(type, 0, 1);
+    }
+
+    // The log starts with the battle and moves with every step; a recorded attack is sealed
+    // at the end of its compared seconds.
+    bool startLog() {
+        gameAPI::AttackLog* l = log();
+        if (!l) return false;
+        gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
+        info->setBattleTimerSeconds(kBattleTimer);
+        // The battle's steps move the session's timer (a replay's follows its log).
+        gameAPI::AttackInfo::setSteppedByBattle(true);
+        bool started = false;
+        if (mPlan.replay.empty()) {
+            if (l->getMode() == gameAPI::AttackLog::numModes) l->initRecorder();
+            started = l->getStatus() == gameAPI::AttackLog::sRecording || l->startRecording(kBattleTimer);
+        } else {
+            if (l->getMode() == gameAPI::AttackLog::numModes) l->initPlayer(mPlan.replay.data(), uint32_t(mPlan.replay.size()));
+            started = l->getStatus() == gameAPI::AttackLog::sPlaying || l->startPlayback(kBattleTimer);
+        }
+        if (!started) {
+            QUV_LOG_ERROR("scripted battle: the attack log did not start\n");
+            return false;
+        }
+        const int32_t steps = mPlan.seconds * battle::kStepsPerSecond;
+        for (int32_t step = 0; step <= steps; ++step) {
+            mRunner->addInput(double(step) / battle::kStepsPerSecond, [this](battle::Runner&) {
+                log()->syncToBattle();
+                gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
+                info->updateBattleTimer(battle::kStep);
+                // What the battle timer showed last while the battle ran (a finish zeroes it).
+                if (info->getStatus() == gameAPI::AttackInfo::sBattle) mShownTimer = int32_t(info->getBattleTimer());
+            });
+        }
+        if (mPlan.replay.empty()) {
+            mRunner->addInput(double(mPlan.seconds), [this](battle::Runner&) {
+                gameAPI::AttackLog* l = log();
+                l->finish();
+                const MemoryBuffer& bytes = l->getActionBuffer();
+                mRecord.assign(reinterpret_cast<const char*>(bytes.getData()), bytes.getPosition());
+            });
+        }
+        return true;
+    }
+
+    // The session's record of a spawn, before the scripts make the unit.
+    void recordSpawn(const char* entry, int32_t type, float x, float y) {
+        if (!mPlan.record) return;
+        gameAPI::AttackLog* l = log();
+        gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
+        const int32_t cx = int32_t(x), cy = int32_t(y);
+        if (std::string(entry) == "spawnUnit")
+            l->writeSpawnMain(info->getUnitGroupByType(0, type), cx, cy);
+        else if (std::string(entry) == "spawnHero")
+            l->writeHeroSpawn(type, cx, cy);
+        else
+            l->writeTechSpawn(0, info->getTechGroupByType(0, type), cx, cy);
     }
 
     // Units from the map's edges, heroes after them, technologies on the base.
@@ -305,11 +406,17 @@ private:
             const float along = 2.f + float((i * 37) % 80);
             const float x = i % 2 ? along : 1.f, y = i % 2 ? 1.f : along;
             const int32_t type = i % 10;
-            mRunner->addInput(at, [x, y, type](battle::Runner&) { spawn("spawnUnit", type, x, y, 1); });
+            mRunner->addInput(at, [this, x, y, type](battle::Runner&) {
+                recordSpawn("spawnUnit", type, x, y);
+                spawn("spawnUnit", type, x, y, 1);
+            });
         }
         for (int32_t i = 0; i < mPlan.heroes; ++i) {
             const float along = 10.f + 12.f * float(i);
-            mRunner->addInput(3.0 + 1.5 * i, [i, along](battle::Runner&) { spawn("spawnHero", i % 3, along, 1.f, 1); });
+            mRunner->addInput(3.0 + 1.5 * i, [this, i, along](battle::Runner&) {
+                recordSpawn("spawnHero", i % 3, along, 1.f);
+                spawn("spawnHero", i % 3, along, 1.f, 1);
+            });
         }
         if (!mPlan.technologies) return;
         // Air strike, earthquake and EMP strike on the base; fury and nano heal among the units.
@@ -323,6 +430,7 @@ private:
             const int32_t type = t.type;
             const float x = t.x, y = t.y;
             mRunner->addInput(t.at, [this, type, x, y](battle::Runner&) {
+                recordSpawn("startTech", type, x, y);
                 spawn("startTech", type, x, y, 1);
                 ++mTechnologies;
             });
@@ -383,6 +491,8 @@ private:
     std::unique_ptr<gameAPI::StarBase> mBase;
     std::unique_ptr<battle::Runner> mRunner;
     int32_t mBuildings = 0, mTowers = 0, mTechnologies = 0;
+    std::string mRecord;
+    int32_t mShownTimer = 0;
 };
 
 Battle::Battle(const DataPaths& paths, const Plan& plan) : mWorld(std::make_unique<World>(paths, plan)) {}

@@ -26,6 +26,13 @@ struct Plan {
     double arrival = 18.0;
     // Whether the runner keeps every step's hash (timed runs that compare none may not).
     bool stepHashes = true;
+    // The attack is recorded in the star base's attack log as the session records it (the
+    // spawns by army group, the battle's own events through its recorders) and sealed at
+    // `seconds`; Outcome::record holds the bytes.
+    bool record = false;
+    // When set, the base is entered as the replay of this record, which drives the battle
+    // in place of the scheduled attack.
+    std::string replay;
 };
 
 // What a battle leaves after its compared steps.
@@ -40,6 +47,15 @@ struct Outcome {
             heals = 0;
     int32_t technologies = 0;  // technology map objects made
     int32_t scriptErrors = 0;
+    // What a record carries: the health percent of each of the base's buildings (in the
+    // base's order), the percent of them destroyed, the units and heroes brought in and
+    // the whole seconds the battle timer showed last while the battle ran.
+    std::vector<int32_t> healthPercents;
+    int32_t destroyedPercent = 0;
+    int32_t attackers = 0;
+    int32_t battleTimer = 0;
+    // A recorded battle's sealed record.
+    std::string record;
     bool operator==(const Outcome&) const = default;
 };
 
