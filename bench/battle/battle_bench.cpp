@@ -5,6 +5,10 @@
 // reference battle's step hashes must match the golden file of the tests in this build as
 // well (one untimed run).
 //
+// The 200-unit battle recorded through the attack log, then replayed headless from its
+// record: the replay's simulated seconds per wall second (goal at least 1000) beside the
+// live run that recorded it.
+//
 // Then a bound UnitUpdateLogic method (checked handle, one number argument, one result)
 // against a hand-written lua_CFunction doing the same on the same object. Goal:
 // x_hand_written at most 1.2.
@@ -24,6 +28,7 @@
 #include "lua/luaQuv.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 
 QUV_LUA_DECLARE_CLASS(UnitUpdateLogic);
@@ -86,6 +91,51 @@ void BM_GoldenStepHashes(benchmark::State& state) {
     if (!same) state.SkipWithError("the step hashes differ from tests/data/battle/golden_step_hashes.txt");
 }
 BENCHMARK(BM_GoldenStepHashes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The live battle recorded once (its steps timed as the live figure), then replayed each
+// iteration until its record has played out.
+void BM_ReplayedBattle(benchmark::State& state) {
+    // The replayed buildings read their health through the star base's script classes.
+    static const bool registered = (registerStarBaseSupportExports(), true);
+    (void)registered;
+    scripted_battle::Plan plan;
+    plan.units = int32_t(state.range(0));
+    plan.arrival = 10.0;
+    plan.seconds = kSimulatedSeconds;
+    plan.stepHashes = false;
+    plan.record = true;
+    const auto liveStart = std::chrono::steady_clock::now();
+    const scripted_battle::Outcome live = scripted_battle::run(paths(), plan, scripted_battle::fixedRate(1.f / 30.f));
+    const double liveWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - liveStart).count();
+    if (live.record.empty()) {
+        state.SkipWithError("the battle left no record");
+        return;
+    }
+    plan.record = false;
+    plan.replay = live.record;
+    // Playback starts two seconds in; the record's end comes before these.
+    plan.seconds = kSimulatedSeconds + 3;
+    double simulated = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        scripted_battle::Battle battle(paths(), plan);
+        if (!battle.ready()) {
+            state.SkipWithError("the replay could not be set up");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t step = 0; step < plan.seconds * battle::kStepsPerSecond; ++step) battle.frame(1.f / 30.f);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        simulated += plan.seconds;
+    }
+    if (wall <= 0 || liveWall <= 0) return;
+    state.counters["replay_sim_s_per_wall_s"] = benchmark::Counter(simulated / wall);
+    // The live run includes setting the battle up, so it is a lower bound of the live speed.
+    state.counters["live_sim_s_per_wall_s"] = benchmark::Counter(kSimulatedSeconds / liveWall);
+    state.counters["record_bytes"] = benchmark::Counter(double(live.record.size()));
+}
+BENCHMARK(BM_ReplayedBattle)->ArgNames({"units"})->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor: what a binding written by hand does, the handle check included.
 int rawCanBeAttackedBy(lua_State* L) {

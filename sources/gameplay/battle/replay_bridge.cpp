@@ -1,7 +1,5 @@
 #include "sources/gameplay/battle/replay_bridge.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/prerequisites.h"
@@ -33,7 +31,6 @@ AttackListener* gAttackListener = nullptr;
 }
 
 namespace {
-
 
 // The type a missing group stands for.
 constexpr int32_t kNoGroupType = 10;
