@@ -514,7 +514,9 @@ Outcome run(const DataPaths& paths, const Plan& plan, const Frames& frames) {
     // The state after the compared steps, taken before the step that follows them.
     battle.at(double(plan.seconds), [&] { out = battle.outcome(); });
     for (int32_t frame = 0; battle.stepCount() <= steps; ++frame) battle.frame(frames(frame));
-    out.hashes.assign(battle.stepHashes().begin(), battle.stepHashes().begin() + int64_t(steps));
+    // A battle that keeps no step hashes gives none.
+    const std::vector<uint64_t>& hashes = battle.stepHashes();
+    if (hashes.size() >= steps) out.hashes.assign(hashes.begin(), hashes.begin() + int64_t(steps));
     return out;
 }
 
