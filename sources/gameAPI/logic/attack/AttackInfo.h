@@ -292,17 +292,14 @@ public:
     int32_t getStoragePercent() const { return mStoragePercent; }
     bool isFullLoot() const { return mIgnoreResourceLootCoef; }
     void addLootable(int32_t resourceType, int32_t amount);
-    void takeLoot(int32_t resourceType, int32_t taken) { lootResource(resourceType, taken); }
     BuildingStat* findStat(int32_t uid);
     // A building the server reports destroyed when the base loads.
     void countDestroyedBuilding(const Building& building);
     int32_t getDestroyedBuildings() const { return mBuildingsDestroyed; }
     bool isHeadquartersDestroyed() const { return mHQDestroyed; }
-    int32_t getLootable(int32_t resourceType) const { return getAvailableResource(resourceType); }
-    int32_t getLooted(int32_t resourceType) const { return getLootedResource(resourceType); }
 
-    // Compatibility entry of the base's constructor for the defense battle.
-    void prepareDefenseMode() { initDefense(); }
+    // Posts event 137 and tells the platform whether a battle is in progress; the battle
+    // tests also set a state directly.
     void setStatus(int32_t status);
 
 private:

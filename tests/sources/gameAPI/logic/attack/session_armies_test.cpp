@@ -67,6 +67,27 @@ TEST_F(SessionTest, MainArmyFollowsTheSelectedPort) {
     EXPECT_EQ(session().getMercenariesCooldown(), 0);
 }
 
+TEST_F(SessionTest, MercenaryCooldowns) {
+    AttackData data = attackData();
+    addPort(data, 100, 5);
+    data.mutable_star_ports(0)->set_mercenaries_cooldown_end(1700000000 + 100);
+    addPort(data, 200, 1);
+    data.mutable_star_ports(1)->set_mercenaries_cooldown_end(1700000000 + 99999);
+    loadAttack(data);
+    EXPECT_EQ(session().getMercenariesCooldown(), 100);
+    // Counted down by the frames in every state; never past the configured maximum.
+    step(30.0f);
+    EXPECT_EQ(session().getMercenariesCooldown(), 70);
+    ASSERT_TRUE(session().selectStartPort(1));
+    EXPECT_EQ(session().getMercenariesCooldown(), 3600 - 30);
+    session().setMaxMercenariesCooldown();
+    EXPECT_EQ(session().getMercenariesCooldown(), 3600);
+
+    loadAttack(attackData());
+    EXPECT_EQ(session().getMercenariesCooldown(), 999);
+    EXPECT_TRUE(mLog->asserted("!\"Invalid mSelectedStarPortIndex!\""));
+}
+
 TEST_F(SessionTest, BadGroupFailsTheWholeLoad) {
     AttackData data = attackData();
     addUnits(data.mutable_reinforcement_units(), kMarine, 2, 9);  // level above the maximum
