@@ -120,9 +120,7 @@ bool techUpdateBuff(AttackInfo& s, int32_t kind, int32_t a, int32_t b, int32_t c
     return true;
 }
 
-bool heroGoToHeroPad(AttackInfo& s, int32_t heroId) {
-    return s.inBattle() && logOf(s).writeHeroGoToPad(heroId);
-}
+bool heroGoToHeroPad(AttackInfo& s, int32_t heroId) { return s.inBattle() && logOf(s).writeHeroGoToPad(heroId); }
 
 void unitTargetCrit(AttackInfo& s, int32_t unitId) {
     if (s.inBattle()) logOf(s).writeUnitCrit(unitId);

@@ -17,7 +17,7 @@ namespace gameAPI {
 namespace {
 
 constexpr cfg::Document kAd = static_cast<cfg::Document>(37);  // "ad"
-constexpr int32_t kDefaultCooldownFromInstall = 3600;         // "1h"
+constexpr int32_t kDefaultCooldownFromInstall = 3600;          // "1h"
 constexpr const char* kSourceFile = "gameAPI/logic/attack/AttackInfoAdsHelper";
 
 AttackInfoAdsHelper::PlayerSource gPlayerSource;
@@ -78,10 +78,17 @@ void AttackInfoAdsHelper::takeMatchVideos(const game_logic::pvp_match::PVPMatch&
     for (const game_logic::video::VideoInfo& info : match.video().videos()) {
         const int64_t time = info.last_watch_timestamp();
         switch (info.type()) {
-            case game_logic::video::VIDEO_MULTIPLICATION_OF_RESOURCES: mResourcesLastWatch = time; break;
-            case game_logic::video::VIDEO_MULTIPLICATION_OF_MEDALS_AND_POINTS: mMedalsLastWatch = time; break;
-            case game_logic::video::VIDEO_INSTANT_TRAINING: mTrainingLastWatch = time; break;
-            default: break;
+            case game_logic::video::VIDEO_MULTIPLICATION_OF_RESOURCES:
+                mResourcesLastWatch = time;
+                break;
+            case game_logic::video::VIDEO_MULTIPLICATION_OF_MEDALS_AND_POINTS:
+                mMedalsLastWatch = time;
+                break;
+            case game_logic::video::VIDEO_INSTANT_TRAINING:
+                mTrainingLastWatch = time;
+                break;
+            default:
+                break;
         }
     }
 }

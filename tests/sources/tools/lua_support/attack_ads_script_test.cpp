@@ -67,7 +67,6 @@ protected:
         }
         return out;
     }
-
 };
 
 TEST_F(AttackAdsScriptTest, BonusesAndOffersThroughTheHelper) {
@@ -109,9 +108,10 @@ TEST_F(AttackAdsScriptTest, EveryWatchedVideoReachesTheServerInAnAttack) {
     startClient();
     loadWithAds(true);
     const std::string id63(63, 'v');
-    ASSERT_TRUE(run("ads:enablePowerUp() ads:markHeroAsRestored(0) ads:enableResources() ads:enableMedalsAndPoints() "
-                    "AttackInfoAdsHelper:useFastConstruction() AttackInfoAdsHelper:useForceVideoAfterBattle('" +
-                    id63 + "')"));
+    ASSERT_TRUE(
+        run("ads:enablePowerUp() ads:markHeroAsRestored(0) ads:enableResources() ads:enableMedalsAndPoints() "
+            "AttackInfoAdsHelper:useFastConstruction() AttackInfoAdsHelper:useForceVideoAfterBattle('" +
+            id63 + "')"));
     ASSERT_TRUE(pump([&] { return watched().size() >= 6; }));
     EXPECT_EQ(watched(), (std::vector<Watched>{{5, ""}, {6, ""}, {2, ""}, {3, ""}, {4, ""}, {1, id63}}));
     EXPECT_EQ(calls(), "onUnitsRecreationFinish(true)");

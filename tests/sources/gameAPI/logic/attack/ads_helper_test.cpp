@@ -79,8 +79,8 @@ TEST_F(AdsHelperTest, OffersFollowTheSectionPayerAndCooldowns) {
         {"payer allowed", kOn + "<key>is_enabled_for_payers</key><true/>", true, 86400, 0, true},
         {"installed 30 minutes ago, default 1h", kOn, false, 30 * kMinute, 0, false},
         {"installed exactly 1h ago", kOn, false, 60 * kMinute, 0, true},
-        {"own cooldown from install", kOn + "<key>cooldown_from_install</key><string>10m</string>", false,
-         30 * kMinute, 0, true},
+        {"own cooldown from install", kOn + "<key>cooldown_from_install</key><string>10m</string>", false, 30 * kMinute,
+         0, true},
         {"watched 10 minutes ago, cooldown 15m", kOn + cooldown15, false, 86400, 10 * kMinute, false},
         {"watched 15 minutes ago, cooldown 15m", kOn + cooldown15, false, 86400, 15 * kMinute, true},
         {"watched 10 minutes ago, no cooldown", kOn, false, 86400, 10 * kMinute, true},
@@ -100,7 +100,8 @@ TEST_F(AdsHelperTest, OffersFollowTheSectionPayerAndCooldowns) {
 
 TEST_F(AdsHelperTest, TheSegmentsOwnForcedAdsWinWhenTheyExist) {
     const std::string common = battleAds(section(AttackInfoAdsHelper::kPowerUpSection, kOn));
-    const std::string segment1 = "<dict/><dict>" + battleAds(section(AttackInfoAdsHelper::kMedalsSection, kOn)) + "</dict>";
+    const std::string segment1 =
+        "<dict/><dict>" + battleAds(section(AttackInfoAdsHelper::kMedalsSection, kOn)) + "</dict>";
     useDocumentText(kAd, adDocument(common, segment1));
     EXPECT_TRUE(mAds.canEnablePowerUp());
     EXPECT_FALSE(mAds.canEnableMedalsAndPoints());
@@ -113,10 +114,12 @@ TEST_F(AdsHelperTest, TheSegmentsOwnForcedAdsWinWhenTheyExist) {
 }
 
 TEST_F(AdsHelperTest, BonusesComeFromTheConfiguredPercents) {
-    useDocumentText(kAd, adDocument(battleAds(
-                             section(AttackInfoAdsHelper::kPowerUpSection, "<key>percentage_of_power_up</key><integer>25</integer>") +
-                             section(AttackInfoAdsHelper::kResourcesSection, "<key>increase_percent</key><integer>50</integer>") +
-                             section(AttackInfoAdsHelper::kMedalsSection, ""))));
+    useDocumentText(
+        kAd,
+        adDocument(battleAds(
+            section(AttackInfoAdsHelper::kPowerUpSection, "<key>percentage_of_power_up</key><integer>25</integer>") +
+            section(AttackInfoAdsHelper::kResourcesSection, "<key>increase_percent</key><integer>50</integer>") +
+            section(AttackInfoAdsHelper::kMedalsSection, ""))));
     EXPECT_EQ(AttackInfoAdsHelper::getPowerUpPercent(), 25);
     EXPECT_FLOAT_EQ(AttackInfoAdsHelper::getResourcesAdsMultiplicator(), 1.5f);
     EXPECT_FLOAT_EQ(AttackInfoAdsHelper::getMedalsAndPointsAdsMultiplicator(), 1.0f);
@@ -159,7 +162,8 @@ TEST_F(AdsHelperTest, HeroesRestoreStatesNeedTheOfferAndAValidType) {
 
     // With the offer off every type answers "can't use", whatever was marked.
     useDocumentText(kAd, adDocument(""));
-    for (int32_t type = 0; type < 3; ++type) EXPECT_EQ(mAds.getHeroesRestoreState(type), AttackInfoAdsHelper::hrsCantUse);
+    for (int32_t type = 0; type < 3; ++type)
+        EXPECT_EQ(mAds.getHeroesRestoreState(type), AttackInfoAdsHelper::hrsCantUse);
 }
 
 TEST_F(AdsHelperTest, TheFinishAnswerSetsTheLastWatchTimes) {
