@@ -119,6 +119,7 @@ int32_t getGroupSize(int32_t group) {
 
 // The entry as a copy: it outlives neither its values nor the base's editor data.
 int getGroupBuilding(lua_State* L) {
+    (void)lua::checkSelf<lua_support::EditorHelper>(L);  // a raw function checks its self itself
     const int32_t group = lua::opt<int32_t>(L, 2);
     const int32_t index = lua::opt<int32_t>(L, 3);
     StarBase* base = gameAPI::gStarBase;
