@@ -52,6 +52,12 @@ bool inRange(const List& list, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < static_cast<size_t>(list.size());
 }
 
+// One field of a group or hero entry; a bad index is asserted with `check` and gives `fallback`.
+template <class List, class Entry>
+int32_t readField(const List& list, int32_t index, int32_t Entry::*field, int32_t fallback, const char* check) {
+    return SB_CHECK(inRange(list, index), check) ? list[static_cast<size_t>(index)].*field : fallback;
+}
+
 }  // namespace
 
 MatchLog::MatchLog() : mAttackerInfo(nullptr), mDefenserInfo(nullptr) {}
@@ -180,64 +186,40 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match) {
 }
 
 int32_t MatchLog::getSpawnedUnitType(int32_t group) const {
-    return SB_CHECK(inRange(mSpawnedUnits, group), "group >= 0 && group < mSpawnedUnits.size()")
-               ? mSpawnedUnits[static_cast<unsigned>(group)].type
-               : kNumUnitTypes;
+    return readField(mSpawnedUnits, group, &GroupInfo::type, kNumUnitTypes, "group >= 0 && group < mSpawnedUnits.size()");
 }
 int32_t MatchLog::getSpawnedUnitCount(int32_t group) const {
-    return SB_CHECK(inRange(mSpawnedUnits, group), "group >= 0 && group < mSpawnedUnits.size()")
-               ? mSpawnedUnits[static_cast<unsigned>(group)].count
-               : 0;
+    return readField(mSpawnedUnits, group, &GroupInfo::count, 0, "group >= 0 && group < mSpawnedUnits.size()");
 }
 int32_t MatchLog::getSpawnedUnitLevel(int32_t group) const {
-    return SB_CHECK(inRange(mSpawnedUnits, group), "group >= 0 && group < mSpawnedUnits.size()")
-               ? mSpawnedUnits[static_cast<unsigned>(group)].level
-               : 0;
+    return readField(mSpawnedUnits, group, &GroupInfo::level, 0, "group >= 0 && group < mSpawnedUnits.size()");
 }
 int32_t MatchLog::getSavedUnitType(int32_t group) const {
-    return SB_CHECK(inRange(mSavedUnits, group), "group >= 0 && group < mSavedUnits.size()")
-               ? mSavedUnits[static_cast<unsigned>(group)].type
-               : kNumUnitTypes;
+    return readField(mSavedUnits, group, &GroupInfo::type, kNumUnitTypes, "group >= 0 && group < mSavedUnits.size()");
 }
 int32_t MatchLog::getSavedUnitCount(int32_t group) const {
-    return SB_CHECK(inRange(mSavedUnits, group), "group >= 0 && group < mSavedUnits.size()")
-               ? mSavedUnits[static_cast<unsigned>(group)].count
-               : 0;
+    return readField(mSavedUnits, group, &GroupInfo::count, 0, "group >= 0 && group < mSavedUnits.size()");
 }
 int32_t MatchLog::getSavedUnitLevel(int32_t group) const {
-    return SB_CHECK(inRange(mSavedUnits, group), "group >= 0 && group < mSavedUnits.size()")
-               ? mSavedUnits[static_cast<unsigned>(group)].level
-               : 0;
+    return readField(mSavedUnits, group, &GroupInfo::level, 0, "group >= 0 && group < mSavedUnits.size()");
 }
 int32_t MatchLog::getUsedTechType(int32_t group) const {
-    return SB_CHECK(inRange(mUsedTechs, group), "group >= 0 && group < mUsedTechs.size()")
-               ? mUsedTechs[static_cast<unsigned>(group)].type
-               : kNumTechTypes;
+    return readField(mUsedTechs, group, &GroupInfo::type, kNumTechTypes, "group >= 0 && group < mUsedTechs.size()");
 }
 int32_t MatchLog::getUsedTechCount(int32_t group) const {
-    return SB_CHECK(inRange(mUsedTechs, group), "group >= 0 && group < mUsedTechs.size()")
-               ? mUsedTechs[static_cast<unsigned>(group)].count
-               : 0;
+    return readField(mUsedTechs, group, &GroupInfo::count, 0, "group >= 0 && group < mUsedTechs.size()");
 }
 int32_t MatchLog::getUsedTechLevel(int32_t group) const {
-    return SB_CHECK(inRange(mUsedTechs, group), "group >= 0 && group < mUsedTechs.size()")
-               ? mUsedTechs[static_cast<unsigned>(group)].level
-               : 0;
+    return readField(mUsedTechs, group, &GroupInfo::level, 0, "group >= 0 && group < mUsedTechs.size()");
 }
 int32_t MatchLog::getUsedHeroType(int32_t index) const {
-    return SB_CHECK(inRange(mUsedHeroes, index), "index >= 0 && index < mUsedHeroes.size()")
-               ? mUsedHeroes[static_cast<size_t>(index)].type
-               : kNumHeroTypes;
+    return readField(mUsedHeroes, index, &HeroInfo::type, kNumHeroTypes, "index >= 0 && index < mUsedHeroes.size()");
 }
 int32_t MatchLog::getUsedHeroLevel(int32_t index) const {
-    return SB_CHECK(inRange(mUsedHeroes, index), "index >= 0 && index < mUsedHeroes.size()")
-               ? mUsedHeroes[static_cast<size_t>(index)].level
-               : 0;
+    return readField(mUsedHeroes, index, &HeroInfo::level, 0, "index >= 0 && index < mUsedHeroes.size()");
 }
 int32_t MatchLog::getUsedHeroTimestamp(int32_t index) const {
-    return SB_CHECK(inRange(mUsedHeroes, index), "index >= 0 && index < mUsedHeroes.size()")
-               ? mUsedHeroes[static_cast<size_t>(index)].timestamp
-               : 0;
+    return readField(mUsedHeroes, index, &HeroInfo::timestamp, 0, "index >= 0 && index < mUsedHeroes.size()");
 }
 
 int32_t MatchLog::getGrabResources(int32_t resourceType) const {
