@@ -1,7 +1,5 @@
 #include "tools/gs_server/AttackServer.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -87,19 +85,6 @@ float argFloat(const game_logic::user_actions::StarBaseUserAction& a, const char
         return f;
     }
     return 0.0f;
-}
-
-std::string md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned i = 0; i < len; ++i) {
-        snprintf(hex, sizeof(hex), "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
 }
 
 // Counts by the game's type (the message value), kept in type order.

@@ -61,19 +61,6 @@ bool makeCertificates(const std::string& dir) {
                 dir + "/ext.cnf"});
 }
 
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned i = 0; i < len; ++i) {
-        snprintf(hex, sizeof(hex), "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
-}
-
 std::string envelope(const Answer& a) {
     gs_protocol::Response r;
     r.set_text_1("ok");
@@ -92,6 +79,19 @@ std::string envelope(const Answer& a) {
 }
 
 }  // namespace
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+    std::string out;
+    char hex[3];
+    for (unsigned i = 0; i < len; ++i) {
+        snprintf(hex, sizeof(hex), "%02x", digest[i]);
+        out += hex;
+    }
+    return out;
+}
 
 struct GsTestServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;

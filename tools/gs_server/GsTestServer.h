@@ -35,6 +35,9 @@
 
 namespace test {
 
+// Lowercase hex MD5 of `bytes`: the server checks signatures and record seals with its own.
+std::string md5Hex(const std::string& bytes);
+
 enum class Behaviour {
     Normal,
     Status503,          // HTTP 503, empty body
