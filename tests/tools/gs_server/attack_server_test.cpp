@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "common/config.h"
-#include "core/Vary.h"
 #include "core/containers/simple_string.h"
-#include "core/file/file.h"
 #include "gs_protocol.pb.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/local_server/starting_base.h"
 #include "tools/tools.h"
@@ -366,24 +363,13 @@ protected:
     void SetUp() override {
         AttackServerTest::SetUp();
         if (HasFatalFailure()) return;
-        QueueParams root;
-        root.capacity = 16;
-        root.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        test::startGameFiles(KORVESSA_DATA_DIR);
         profile::init();
     }
     void TearDown() override {
         profile::shutdown();
         pump([] { return true; });
-        config::shutdown();
-        file::shutdown();
+        test::stopGameFiles();
         AttackServerTest::TearDown();
     }
 };

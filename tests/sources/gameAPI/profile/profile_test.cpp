@@ -16,8 +16,8 @@
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "user_actions.pb.h"
 
 namespace {
@@ -108,18 +108,7 @@ protected:
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(startClient());
-        QueueParams root;
-        root.capacity = 16;
-        root.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        test::startGameFiles(KORVESSA_DATA_DIR);
 
         gPosted.clear();
         gSaved = SavedProfile();
@@ -140,8 +129,7 @@ protected:
         // A queue the stop kept goes with the client.
         pump([] { return true; });
         for (uint8_t id : kRecorded) EventManager::instance()->unregisterListener(id, nullptr, recordPosted);
-        config::shutdown();
-        file::shutdown();
+        test::stopGameFiles();
         NetworkTest::TearDown();
     }
 
