@@ -32,6 +32,7 @@
 #include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "sources/gameplay/perf_manager/script/perf_manager_exports.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/gameplay/script/gamesprite_listener_exports.h"
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/script/root_exports.h"
@@ -70,6 +71,7 @@ void registerModules() {
 #if KORVESSA_DEVELOPER_TOOLS
     registerDevCenterExports();  // the developer center's globals
 #endif
+    registerGameSpriteListenerExports();  // the last tool function
     registerStarBaseSupportExports();  // the star base, its buildings and their constants
     registerProfileSupportExports();   // the army helpers, heroes, modules and artifacts
     registerStarBaseRequestExports();  // the scripts' star-base requests

@@ -24,6 +24,9 @@ GameLuaObject::~GameLuaObject() {
     if (mScriptRef != -1) gameplay::callLuaObjProc(mScriptRef, "destroy");
     delete mLogic;
     mLogic = nullptr;
+    // After "destroy", which may still set it as a listener.
+    delete mSpriteListener;
+    mSpriteListener = nullptr;
     if (mScriptRef != -1) gameplay::releaseScriptRef(mScriptRef);
     mScriptRef = -1;
     QUV_ASSERT(_numRegs == 0);
@@ -127,6 +130,12 @@ void GameLuaObject::setUpdateLogic(UpdateLogic* logic) {
     delete mLogic;
     mLogic = logic;
     if (mLogic) mLogic->setScriptRef(mScriptRef);
+}
+
+void GameLuaObject::setSpriteListenerSide(SpriteListenerSide* side) {
+    if (side == mSpriteListener) return;
+    delete mSpriteListener;
+    mSpriteListener = side;
 }
 
 void GameLuaObject::setScriptRef(int32_t ref) {

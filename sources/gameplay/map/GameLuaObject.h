@@ -62,11 +62,23 @@ public:
     int32_t getScriptRef() const { return mScriptRef; }
     void setScriptRef(int32_t ref);
 
+    // The side game sprites tell when they finish. The model links no sprites, so the
+    // script layer makes it (a GameSprite::Listener that calls "onGameSpriteFinish"); the
+    // object owns it and deletes it as it goes, which leaves such a sprite nobody to tell.
+    class SpriteListenerSide {
+    public:
+        virtual ~SpriteListenerSide() = default;
+    };
+    SpriteListenerSide* getSpriteListenerSide() const { return mSpriteListener; }
+    // Takes ownership; the previous side is deleted.
+    void setSpriteListenerSide(SpriteListenerSide* side);
+
 private:
     int32_t mScriptRef = -1;
     GamePosition mPosition;
     UpdateLogic* mLogic = nullptr;
     int64_t mBattleSteps;  // the battle clock's steps run; -1 made outside a battle
+    SpriteListenerSide* mSpriteListener = nullptr;
 };
 
 namespace gameplay {

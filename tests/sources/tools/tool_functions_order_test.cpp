@@ -29,6 +29,7 @@ const std::vector<std::string> kToolFunctions = {
     "dev_center_restartIfNeeded", "dev_center_setNetSpeedLimit", "dev_center_getNetSpeedLimit",
     "dev_center_setPurchaseAPI", "dev_center_getPurchaseAPI", "dev_center_getPurchaseIsTest",
 #endif
+    "gamesprite_setGameLuaObjectAsListener",
 };
 
 TEST(ToolFunctionOrder, TheFullListsPublishTheToolsInTheirOrder) {
