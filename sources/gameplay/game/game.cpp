@@ -27,6 +27,7 @@
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/live_battle.h"
 #include "sources/gameplay/game/map_objects.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/game/session.h"
@@ -287,7 +288,7 @@ void leaveChatRooms() {
 void releaseGrid() {
     pathfinder::destroy();
     vary::removeHandler(&pathfinder::resetFrameCounter);
-    vary::removeHandler(&battle::advanceFrame);
+    live_battle::uninstall();
 }
 
 void setUpMap() {
@@ -304,11 +305,9 @@ void setUpMap() {
 void setUpCameraAndGrid(bool space) {
     camerakrv::init();
     pathfinder::create(space);
-    if (gDefaultManager) {
-        gDefaultManager->addHandler(&pathfinder::resetFrameCounter, VARY_ROOT_QUEUE);
-        // The battle clock takes the frame before the map objects' queue runs its steps.
-        gDefaultManager->addHandler(&battle::advanceFrame, VARY_ROOT_QUEUE);
-    }
+    if (gDefaultManager) gDefaultManager->addHandler(&pathfinder::resetFrameCounter, VARY_ROOT_QUEUE);
+    // The session's battle runs on the battle clock, which takes each frame first.
+    live_battle::install();
     camerakrv::setPos(map::kMapWidth * 0.5f, map::kMapHeight * 0.5f, camerakrv::aForce);
     base_border::create(space);
 }

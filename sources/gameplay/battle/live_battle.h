@@ -1,0 +1,31 @@
+#pragma once
+// The battle of the game's own star base session. It begins when the base's attack session
+// enters its battle (an attack, a replay or the defense battle) and ends when the session
+// leaves it or the game leaves the base. Every battle step moves the session's battle
+// timer and its attack log, so neither depends on the frame rate.
+
+#include <cstdint>
+
+namespace battle {
+class Battle;
+}
+
+namespace live_battle {
+
+// Follows the current star base's session (event 137) and steps it on the root queue.
+// Idempotent.
+void install();
+// Ends a running battle and stops following the session.
+void uninstall();
+
+// The root queue's handler: the battle clock takes the frame, then each step it handed
+// out moves the session.
+void frame(float dt);
+
+// The battle while one runs; null otherwise.
+battle::Battle* running();
+
+// The seed of a battle on the base of `playerId` (null or empty allowed).
+uint64_t seedFor(const char* playerId);
+
+}  // namespace live_battle

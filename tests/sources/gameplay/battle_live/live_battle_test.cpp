@@ -1,0 +1,165 @@
+// The session's battle in the game: it begins when the attack session enters its battle,
+// each battle step moves the session's timer and its attack log, and it ends with the
+// session's battle. Driven by frames of the root queue, the record, the timer and the
+// log's time come out the same at any frame rate.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Vary.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_clock.h"
+#include "sources/gameplay/battle/live_battle.h"
+#include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
+#include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+
+namespace {
+
+using gameAPI::AttackInfo;
+using gameAPI::AttackLog;
+
+// What a battle leaves that must not depend on the frames it ran in.
+struct Ended {
+    std::string record;
+    float timer = 0.f;
+    float logTime = 0.f;
+    int32_t battleTime = -1;
+    bool operator==(const Ended&) const = default;
+};
+
+// The replay's end finishes the session's battle, as the game's listener does.
+class FinishingListener : public attack_log_test::RecordingListener {
+public:
+    AttackInfo* session = nullptr;
+    int finished = 0;
+    void replayFinished() override {
+        ++finished;
+        session->finishBattle("");
+    }
+};
+
+class LiveBattleTest : public starbase_test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        live_battle::install();
+    }
+    void TearDown() override {
+        live_battle::uninstall();
+        SessionTest::TearDown();
+    }
+
+    static AttackData army() {
+        AttackData data = attackData();
+        addUnits(data.mutable_own_units(), 0, 3);
+        return data;
+    }
+
+    // Frames of `dt` through the whole update manager until the battle has handed out `steps`.
+    static void runTo(int64_t steps, float dt) {
+        for (int guard = 0; battle::stepCount() < steps && guard < 100000; ++guard) gDefaultManager->update(dt);
+        ASSERT_EQ(battle::stepCount(), steps);
+    }
+
+    // An attack at `fps`: a spawn one second in, three seconds of battle, the player's finish.
+    Ended attack(float fps) {
+        loadAttack(army());
+        enterBattle();
+        EXPECT_NE(live_battle::running(), nullptr);
+        EXPECT_EQ(battle::current(), live_battle::running());
+        EXPECT_TRUE(AttackInfo::isSteppedByBattle());
+        const float dt = 1.f / fps;
+        runTo(30, dt);
+        EXPECT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 5, 7, false));
+        runTo(90, dt);
+        Ended run;
+        run.timer = session().getBattleTimer();
+        run.logTime = session().getAttackLogPtr()->getLogTime();
+        EXPECT_TRUE(session().finishBattle("surrender"));
+        run.battleTime = session().getBattleTime();
+        const attack_log_test::Bytes bytes = attack_log_test::recorded(*session().getAttackLogPtr());
+        run.record.assign(bytes.begin(), bytes.end());
+        return run;
+    }
+};
+
+TEST_F(LiveBattleTest, TheTimerAndTheLogFollowTheStepsAtAnyFrameRate) {
+    const Ended first = attack(30.f);
+    // Ninety steps: the timer and the log moved by exactly that much battle time.
+    float timer = 180.f, logTime = 0.f;
+    for (int i = 0; i < 90; ++i) {
+        timer -= battle::kStep;
+        logTime += battle::kStep;
+    }
+    EXPECT_EQ(first.timer, timer);
+    EXPECT_EQ(first.logTime, logTime);
+    EXPECT_EQ(first.battleTime, 180 - int32_t(timer));
+    ASSERT_GT(first.record.size(), 44u);
+    for (float fps : {60.f, 144.f, 30.f}) {
+        SCOPED_TRACE(fps);
+        EXPECT_EQ(attack(fps), first);
+    }
+}
+
+TEST_F(LiveBattleTest, TheBattleEndsWithTheSessionsBattleAndNoneIsLeft) {
+    attack(30.f);
+    EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
+    EXPECT_EQ(battle::current(), nullptr);
+    EXPECT_EQ(live_battle::running(), nullptr);
+    EXPECT_FALSE(AttackInfo::isSteppedByBattle());
+    // Frames after the finish step no battle.
+    gDefaultManager->update(0.5f);
+    EXPECT_EQ(battle::stepCount(), -1);
+
+    // Leaving the base mid-battle ends it too.
+    loadAttack(army());
+    enterBattle();
+    ASSERT_NE(battle::current(), nullptr);
+    live_battle::uninstall();
+    EXPECT_EQ(battle::current(), nullptr);
+    EXPECT_FALSE(AttackInfo::isSteppedByBattle());
+}
+
+TEST_F(LiveBattleTest, AReplayPlaysOnStepsAndItsEndLeavesNoBattle) {
+    const Ended recorded = attack(30.f);
+    std::vector<Ended> replays;
+    for (float fps : {30.f, 60.f}) {
+        SCOPED_TRACE(fps);
+        game_logic::profile_data::ProfileData profile = attackProfile(army());
+        profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+        profile.mutable_replay_mode_data()->set_log_data(recorded.record);
+        load(profile);
+        FinishingListener listener;
+        listener.session = &session();
+        session().getAttackLogPtr()->setReplayListener(&listener);
+        session().startPreview();
+        ASSERT_TRUE(session().goToBattle());
+        ASSERT_NE(battle::current(), nullptr);
+        for (int guard = 0; session().getStatus() == AttackInfo::sBattle && guard < 10000; ++guard)
+            gDefaultManager->update(1.f / fps);
+        EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
+        EXPECT_EQ(listener.finished, 1);
+        EXPECT_EQ(battle::current(), nullptr);
+        EXPECT_FALSE(AttackInfo::isSteppedByBattle());
+        EXPECT_EQ(listener.events(), std::vector<std::string>{"spawnMainUnit(0,5,7)"});
+        Ended run;
+        run.logTime = session().getAttackLogPtr()->getLogTime();
+        run.battleTime = session().getBattleTime();
+        replays.push_back(run);
+    }
+    EXPECT_EQ(replays[0], replays[1]);
+}
+
+TEST(LiveBattleSeed, TheSeedIsTheDefendersIdHashed) {
+    // FNV-1a 64 of the id; an absent id is the empty one.
+    EXPECT_EQ(live_battle::seedFor(""), 14695981039346656037ull);
+    EXPECT_EQ(live_battle::seedFor(nullptr), live_battle::seedFor(""));
+    EXPECT_EQ(live_battle::seedFor("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_NE(live_battle::seedFor("local-defender"), live_battle::seedFor("local-player"));
+}
+
+}  // namespace
