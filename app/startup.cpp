@@ -17,7 +17,9 @@
 #include "network/stream/network_stream.h"
 #include "platform/quv_platform.h"
 #include "platform/quv_window.h"
+#include "sources/analytics/game_analytics.h"
 #include "sources/root/root.h"
+#include "sources/tools/game_tools.h"
 
 namespace startup {
 namespace {
@@ -44,13 +46,24 @@ bool exitsAfterFirstFrame(int argc, char** argv) {
     return false;
 }
 
+// A tool function's failure happens inside a script call: the report reads the script's
+// place from the stack in the text.
+void reportToolError(const char* category, const char* text) { game_analytics::trackException(category, text, true); }
+
 }  // namespace
+
+void installGameHooks() {
+    game_tools::Hooks tools = game_tools::getHooks();
+    tools.reportError = &reportToolError;
+    game_tools::setHooks(tools);
+}
 
 void prepareToStart() {
     registerModules();  // already done before main in the program; drivers without it need it
     QUV_LOG_INFO("Device specific texture extension is '.dds'\n");
     TextureLoader::setDeviceTextureExtension(".dds");
     quv_platform::installHooks();
+    installGameHooks();
     quv_platform::createWritableFolders();
 
     app::InitInfo info;

@@ -4,6 +4,9 @@
 
 namespace startup {
 
+// Connects the game's libraries to each other where they know nothing of each other:
+// the tool functions' error report goes to the analytics' exception report.
+void installGameHooks();
 // The platform start-up once the window exists: folders, device id, app::init, the
 // game root.
 void prepareToStart();
