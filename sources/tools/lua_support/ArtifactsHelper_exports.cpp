@@ -20,11 +20,11 @@ ArtifactList* ownList() {
     return base ? &base->getArtifactList() : nullptr;
 }
 
-// The attack session keeps no artifact list of the attacker yet: its questions answer
-// as for an empty list.
+// Null outside an attack or a replay: the attacker's questions then answer as for an
+// empty list.
 ArtifactList* attackerList() {
-    (void)lua_support::currentBase();
-    return nullptr;
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? base->getAttackInfoPtr()->getAttackerArtifactList() : nullptr;
 }
 
 enum Owner { oUnit, oHero, oTower };

@@ -11,10 +11,10 @@ gameAPI::Inventory* getBaseInventory() {
     return base ? &base->getInventory() : nullptr;
 }
 
-// The attack session keeps no inventory of the attacker yet.
+// Nil outside an attack or a replay.
 gameAPI::Inventory* getAttackerInventory() {
-    (void)lua_support::currentBase();
-    return nullptr;
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? base->getAttackInfoPtr()->getAttackerInventory() : nullptr;
 }
 
 void describeModulesInventoryHelper(LuaMethodTable& t) {

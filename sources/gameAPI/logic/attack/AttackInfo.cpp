@@ -15,6 +15,8 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -207,6 +209,7 @@ bool AttackInfo::initDefense() {
     }
     mAllowEmptyStarport = true;
     mDefenseMode = true;
+    makeAttackerLists();
     if (gHooks.defenseBegin) gHooks.defenseBegin();
     setStatus(sInited);
     return true;
@@ -227,6 +230,7 @@ bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeDa
         QUV_ASSERT_AT(__FILE__, __LINE__, "info && mStarBase");
         return false;
     }
+    makeAttackerLists();
     mAdsHelper.loadAttackModeData(data);
     if (!mAttackerInfo.load(data.attacker_info())) return false;
     mHQLevel = static_cast<int32_t>(data.attacker_hq_level());
@@ -294,6 +298,9 @@ bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeDa
                 mLootCoef += static_cast<float>(mAdvisor1.getMiningRatio());
         }
         if (data.has_corporation_info()) mCorporationInfo.load(data.corporation_info());
+        // Without the field the attacker brings no modules and no artifacts.
+        mAttackerInventory->load(&data.modules());
+        mAttackerArtifacts->load(data.modules());
     }
 
     for (int i = 0; i < kNumStars; ++i) {
@@ -306,6 +313,17 @@ bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeDa
     mIgnoreResourceLootCoef = data.ignore_resource_loot_coef();
     mTimerEnabled = data.timer_enabled();
     return true;
+}
+
+void AttackInfo::makeAttackerLists() {
+    if (!mAttackerInventory) mAttackerInventory = std::make_unique<Inventory>(mStarBase);
+    if (!mAttackerArtifacts) mAttackerArtifacts = std::make_unique<ArtifactList>(mStarBase);
+}
+
+Inventory* AttackInfo::getAttackerInventory() const { return isValid() ? mAttackerInventory.get() : nullptr; }
+
+ArtifactList* AttackInfo::getAttackerArtifactList() const {
+    return isValid() ? mAttackerArtifacts.get() : nullptr;
 }
 
 void AttackInfo::selectDefaultStarport() {

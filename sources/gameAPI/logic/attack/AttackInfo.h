@@ -11,6 +11,7 @@
 // timer records do not depend on the frame rate.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class PVPMatch;
 
 namespace gameAPI {
 
+class ArtifactList;
 class Building;
+class Inventory;
 class StarBase;
 
 // What the session reaches in the layers above it; every member may stay null (a missing
@@ -181,6 +184,10 @@ public:
     AttackInfoAdsHelper* getAdsHelperPtr() { return &mAdsHelper; }
     AttackLog* getAttackLogPtr() { return &mLog; }
     MatchLog* getMatchLogPtr() { return &mMatchLog; }
+    // The attacker's module inventory and artifact list (field 17 of the attack-mode
+    // data); null while the session is not valid.
+    Inventory* getAttackerInventory() const;
+    ArtifactList* getAttackerArtifactList() const;
 
     // ---- armies ----
     bool addUnitGroup(int32_t armyType, int32_t unitType, int32_t level, int32_t count, int32_t starPortIndex);
@@ -329,6 +336,8 @@ private:
     // A spawned record's id in the battle, without the lookup's assertions.
     bool isSpawnedRecord(int32_t objectId) const;
     int32_t defenseUnitLevel() const;
+    // Made with the first load: a base that is never attacked carries none.
+    void makeAttackerLists();
 
     StarBase* mStarBase;
     int32_t mStatus = sInvalid;
@@ -377,6 +386,8 @@ private:
     PremiumAdvisor mAdvisor0;
     PremiumAdvisor mAdvisor1;
     CorporationInfo mCorporationInfo;
+    std::unique_ptr<Inventory> mAttackerInventory;
+    std::unique_ptr<ArtifactList> mAttackerArtifacts;
     std::vector<BuildingStat> mStats;
     AttackInfoAdsHelper mAdsHelper;
     AttackLog mLog;

@@ -10,8 +10,12 @@
 
 #include "core/event.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "tests/sources/gameAPI/logic/ModulesFixture.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {
@@ -163,6 +167,48 @@ TEST_F(AttackInfoScriptTest, ReadersAndTheirFallbacks) {
         {"info:getUnitGroupType(0, 0)", "10", "not the current star base's attack session"},
         {"info:unitMove(10000, Vec2(1, 1), nil, 0, 0)", "false", "not the current star base's attack session"},
     });
+}
+
+// The attacker's modules and artifacts reach the scripts while the base is attacked, apart
+// from the base's own; a list kept past its base is refused.
+TEST_F(AttackInfoScriptTest, AttackersModulesAndArtifacts) {
+    using gameAPI::Artifact;
+    useDocument(34, "army/modules");
+    AttackData data = attackData();
+    game_logic::modules::PlayerModules* modules = data.mutable_modules();
+    starbase_test::addWireModule(modules, {gameAPI::Module::tUnitMarine, gameAPI::Module::tRare, 2, true});
+    auto artifact = [modules](int32_t type, uint32_t level) {
+        game_logic::modules::Artifact* a = modules->add_artifacts();
+        a->set_type(static_cast<game_logic::modules::ArtifactType>(type + 1));
+        a->set_level(level);
+        return a;
+    };
+    artifact(Artifact::tDestruction, 2)->set_unit_type(static_cast<game_logic::units::UnitType>(3));  // raiders
+    artifact(Artifact::tTowersRampage, 1)
+        ->set_building_type(static_cast<game_logic::builds::BuildingType>(gameAPI::Building::btGattlingTower + 1));
+    loadAttack(data);
+    check({
+        {"ModulesInventoryHelper:getAttackerInventory():getNumModules()", "1", ""},
+        {"ModulesInventoryHelper:getBaseInventory():getNumModules()", "0", ""},
+        {"ArtifactsHelper:getAttackerArtifactList():getArtifactsCount()", "2", ""},
+        {"ArtifactsHelper:checkAttackerArtifactWithParams(Artifact.tDestruction, 2)", "true", ""},
+        {"ArtifactsHelper:checkArtifactWithParams(Artifact.tDestruction, 2)", "false", ""},
+        {"ArtifactsHelper:getAttackerArtifactLevelForUnit(Artifact.tDestruction, 2)", "2", ""},
+        {"ArtifactsHelper:getAttackerArtifactLevelForUnit(Artifact.tDestruction, 0)", "0", ""},
+        {"ArtifactsHelper:checkAttackerArtifactWithParamsForTower(Artifact.tTowersRampage, Building.btSpaceGattlingTower)",
+         "true", ""},
+    });
+    ASSERT_TRUE(run("kept = ArtifactsHelper:getAttackerArtifactList()"));
+
+    loadBase(ownProfile());
+    check({
+        {"ModulesInventoryHelper:getAttackerInventory()", "nil", ""},
+        {"ArtifactsHelper:getAttackerArtifactList()", "nil", ""},
+        {"ArtifactsHelper:checkAttackerArtifactWithParams(Artifact.tDestruction, 2)", "false", ""},
+    });
+    const std::string error = eval("kept:getArtifactsCount()");
+    EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << error;
+    ASSERT_TRUE(run("kept = nil"));
 }
 
 TEST_F(AttackInfoScriptTest, RecordedEventsAreTheLogsBytes) {

@@ -259,7 +259,7 @@ TEST_F(MatchLogsScriptTest, ArtifactQuestionsFindTheFirstMatchingArtifactOfTheOw
          "true", ""},
         {"ArtifactsHelper:getArtifactLevelForTower(Artifact.tTowersDurability, Building.btGattlingTower)", "2", ""},
         {"ArtifactsHelper:checkArtifactWithParamsForHero(Artifact.tDestruction, 0)", "false", ""},
-        // The attack session keeps no attacker list: its questions answer as for none.
+        // Outside an attack there is no attacker list: its questions answer as for none.
         {"ArtifactsHelper:getAttackerArtifactList()", "nil", ""},
         {"ArtifactsHelper:checkAttackerArtifactWithParams(Artifact.tDestruction, 3)", "false", ""},
         {"ArtifactsHelper:deactivateArtifact(ArtifactsHelper:getArtifactList():getArtifactByType(Artifact.tDestruction))",

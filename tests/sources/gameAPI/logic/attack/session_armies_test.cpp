@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "tests/sources/gameAPI/logic/ModulesFixture.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 
 namespace starbase_test {
@@ -315,6 +318,73 @@ TEST_F(SessionTest, TrophiesAndWarPoints) {
     EXPECT_TRUE(mLog->asserted("star >= 0 && star < ARR_SZ(mTrophiesByStars)"));
     EXPECT_EQ(session().getAttackerMinWarPoints(), 9);
     EXPECT_EQ(session().getAttackerMaxWarPoints(), 0);
+}
+
+// The attacker's modules and artifacts: the session's own lists, beside the base's, made
+// from the attack-mode data; a record the documents refuse is dropped and the rest kept.
+TEST_F(SessionTest, AttackerModulesAndArtifacts) {
+    using gameAPI::Artifact;
+    using gameAPI::Module;
+    useDocument(34, "army/modules");  // artifacts up to level 2
+    loadBase(ownProfile());
+    EXPECT_EQ(session().getAttackerInventory(), nullptr);
+    EXPECT_EQ(session().getAttackerArtifactList(), nullptr);
+
+    AttackData data = attackData();
+    game_logic::modules::PlayerModules* modules = data.mutable_modules();
+    addWireModule(modules, {Module::tUnitMarine, Module::tRare, 2, true});
+    addWireModule(modules, {Module::tTowerGatling, Module::tSimple, 1});
+    auto artifact = [modules](int32_t type, uint32_t level, int unitWire) {
+        game_logic::modules::Artifact* a = modules->add_artifacts();
+        a->set_type(static_cast<game_logic::modules::ArtifactType>(type + 1));
+        a->set_level(level);
+        if (unitWire) a->set_unit_type(static_cast<game_logic::units::UnitType>(unitWire));
+    };
+    artifact(Artifact::tDestruction, 2, kRaider + 1);
+    artifact(Artifact::tBerserk, 7, 0);  // above the highest level
+    artifact(Artifact::tQuantum, 1, 0);
+    loadAttack(data);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
+    EXPECT_TRUE(mLog->asserted("Artifact level is too high!"));
+
+    gameAPI::Inventory* inventory = session().getAttackerInventory();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_NE(inventory, &mBase->getInventory());
+    ASSERT_EQ(inventory->getNumModules(), 2);
+    const Module* marine = inventory->getModuleByTypeAndTier(Module::tUnitMarine, Module::tRare);
+    ASSERT_NE(marine, nullptr);
+    EXPECT_EQ(marine->getLevel(), 2u);
+    EXPECT_TRUE(marine->isActive());
+    EXPECT_EQ(mBase->getInventory().getNumModules(), 0);
+
+    gameAPI::ArtifactList* list = session().getAttackerArtifactList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, &mBase->getArtifactList());
+    ASSERT_EQ(list->getArtifactsCount(), 2);
+    EXPECT_EQ(list->getArtifactByType(Artifact::tDestruction)->getUnitsType(), kRaider);
+    EXPECT_EQ(list->getArtifactByType(Artifact::tDestruction)->getLevel(), 2);
+    EXPECT_TRUE(list->hasArtifact(Artifact::tQuantum));
+    EXPECT_FALSE(list->hasArtifact(Artifact::tBerserk));
+    EXPECT_EQ(mBase->getArtifactList().getArtifactsCount(), 0);
+
+    // Without the field the attacker brings none; the lists are there all the same.
+    loadAttack(attackData());
+    ASSERT_NE(session().getAttackerInventory(), nullptr);
+    EXPECT_EQ(session().getAttackerInventory()->getNumModules(), 0);
+    EXPECT_EQ(session().getAttackerArtifactList()->getArtifactsCount(), 0);
+}
+
+// In the space state the attack-mode data's modules are not read.
+TEST_F(SessionTest, SpaceAttackLeavesTheAttackerListsEmpty) {
+    AttackData data = attackData();
+    starbase_test::addWireModule(data.mutable_modules(), {gameAPI::Module::tUnitMarine, gameAPI::Module::tRare, 1});
+    game_logic::profile_data::ProfileData profile = attackProfile(data);
+    profile.mutable_star_base()->set_is_space(true);
+    load(profile);
+    ASSERT_EQ(mBase->getState(), gameAPI::StarBase::stateSpace);
+    ASSERT_TRUE(session().isValid());
+    ASSERT_NE(session().getAttackerInventory(), nullptr);
+    EXPECT_EQ(session().getAttackerInventory()->getNumModules(), 0);
 }
 
 }  // namespace
