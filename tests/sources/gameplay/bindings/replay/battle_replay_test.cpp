@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "sources/gameplay/battle/replay_bridge.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 
 namespace {
 
 using scripted_battle::Outcome;
 using scripted_battle::Plan;
-
-scripted_battle::DataPaths paths() {
-    return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
-}
-
-// The replayed buildings read their health from the star base's script classes.
-void registerScripts() {
-    static const bool done = (registerStarBaseSupportExports(), true);
-    (void)done;
-}
 
 Plan livePlan() {
     Plan plan;
@@ -37,8 +26,7 @@ Plan livePlan() {
 }
 
 const Outcome& live() {
-    registerScripts();
-    static const Outcome out = scripted_battle::run(paths(), livePlan(), scripted_battle::fixedRate(1.f / 30.f));
+    static const Outcome out = scripted_battle::run(scripted_battle::replayData(), livePlan(), scripted_battle::fixedRate(1.f / 30.f));
     return out;
 }
 
@@ -52,8 +40,7 @@ Plan replayPlan() {
 }
 
 Outcome replay(const scripted_battle::Frames& frames) {
-    registerScripts();
-    return scripted_battle::run(paths(), replayPlan(), frames);
+    return scripted_battle::run(scripted_battle::replayData(), replayPlan(), frames);
 }
 
 TEST(BattleReplay, TheReplayEndsInTheStateTheRecordCarries) {

@@ -18,7 +18,6 @@
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tower_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 #include "tests/support/LogCapture.h"
 
@@ -27,10 +26,6 @@ namespace {
 using towers_logic::TowerLogicBase;
 
 constexpr int32_t kNobody = 9999;
-
-scripted_battle::DataPaths paths() {
-    return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
-}
 
 bool asserted(const test::LogCapture& log, const std::string& text) {
     for (const test::AssertionRecord& a : log.assertions())
@@ -42,13 +37,11 @@ bool asserted(const test::LogCapture& log, const std::string& text) {
 class ReplayListener : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = (registerStarBaseSupportExports(), true);
-        (void)registered;
         scripted_battle::Plan plan;
         plan.units = 24;
         plan.arrival = 3.0;
         plan.technologies = false;
-        mBattle = std::make_unique<scripted_battle::Battle>(paths(), plan);
+        mBattle = std::make_unique<scripted_battle::Battle>(scripted_battle::replayData(), plan);
         ASSERT_TRUE(mBattle->ready());
         for (int32_t i = 0; i < 7 * 30; ++i) mBattle->frame(1.f / 30.f);
         ASSERT_GE(UnitUpdateLogic::getUnitCount(), 2);

@@ -35,6 +35,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
@@ -164,6 +165,11 @@ public:
         if (!out.healthPercents.empty()) out.destroyedPercent = destroyed * 100 / int32_t(out.healthPercents.size());
         out.battleTimer = mShownTimer;
         out.record = mRecord;
+        const gameAPI::AttackLog* sealed = mBase->getAttackInfoPtr()->getAttackLogPtr();
+        if (out.record.empty() && sealed->getMode() == gameAPI::AttackLog::modeRecorder &&
+            sealed->getStatus() == gameAPI::AttackLog::sDone && sealed->getActionBuffer().getData())
+            out.record.assign(reinterpret_cast<const char*>(sealed->getActionBuffer().getData()),
+                              sealed->getActionBuffer().getPosition());
         lua_State* L = gLuaState;
         const int top = lua_gettop(L);
         lua_getglobal(L, "BattleScripts");
@@ -236,7 +242,8 @@ private:
         };
         for (const auto& [index, name] : fixtureDocuments) ok = ok && useDocument(index, full + name + ".plist");
         // A recorded attack names its units by army group: every unit type gets levels.
-        if (mPlan.record || !mPlan.replay.empty()) ok = ok && useDocument(12, paths.battle + "/replay_units.plist");
+        if (mPlan.record || !mPlan.replay.empty() || sessionFlow())
+            ok = ok && useDocument(12, paths.battle + "/replay_units.plist");
         ok = ok && useDocument(gameAPI::cfg::docBuildings, paths.battle + "/buildings.plist") &&
              useDocument(gameAPI::cfg::docHeroes, paths.battle + "/heroes.plist") &&
              useDocument(gameAPI::cfg::docTechnologies, paths.battle + "/technologies.plist") &&
@@ -246,43 +253,33 @@ private:
         if (!ok) return false;
 
         game_logic::profile_data::ProfileData profile;
-        bool read = false;
-        const std::string bytes = readFile(paths.ownBaseBin, &read);
-        if (!read || !profile.ParseFromString(bytes)) {
-            QUV_LOG_ERROR("scripted battle: no own base at %s\n", paths.ownBaseBin.c_str());
-            return false;
-        }
-        if (mPlan.replay.empty()) {
-            profile.set_mode(game_logic::profile_data::MODE_ATTACK);
+        if (!mPlan.answer.empty()) {
+            if (!profile.ParseFromString(mPlan.answer)) {
+                QUV_LOG_ERROR("scripted battle: the server's answer is not a profile\n");
+                return false;
+            }
         } else {
-            profile.set_mode(game_logic::profile_data::MODE_REPLAY);
-            profile.mutable_replay_mode_data()->set_log_data(mPlan.replay);
-        }
-        profile.mutable_attack_mode_data();
-        auto* record = profile.mutable_star_base();
-        uint32_t uid = 100;
-        for (const Slot& s : baseLayout()) {
-            game_logic::builds::Build* build = record->add_builds();
-            build->set_id(uid++);
-            build->mutable_position()->set_x(s.x);
-            build->mutable_position()->set_y(s.y);
-            build->set_type(static_cast<game_logic::builds::BuildingType>(
-                Building::getProtoBuildingTypeByBuildingType(s.type)));
-            build->set_value_4(0);
-            build->set_level(1);
-            build->set_health(100);
+            if (!profile.ParseFromString(battleBase(paths))) return false;
+            if (mPlan.replay.empty()) {
+                profile.set_mode(game_logic::profile_data::MODE_ATTACK);
+            } else {
+                profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+                profile.mutable_replay_mode_data()->set_log_data(mPlan.replay);
+            }
+            profile.mutable_attack_mode_data();
         }
         gameAPI::BaseObjectUID::setUIDCounter(0);
         mBase = std::make_unique<gameAPI::StarBase>(profile, &mView);
         gameAPI::gStarBase = mBase.get();
         mBase->start();
         gameAPI::protocol::init(mBase->getMode(), false, "proto_gs_api/star_base/owner/apply_actions", 1000, 0);
-        mBase->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
-        if (mPlan.record || !mPlan.replay.empty()) addArmy();
-
         file::Roots roots;
         roots.data = paths.data.c_str();
         file::init(roots);
+        // A session of its own flow is left in the state its answer gave it.
+        if (sessionFlow()) return true;
+        mBase->getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
+        if (mPlan.record || !mPlan.replay.empty()) addArmy();
         return true;
     }
 
@@ -307,7 +304,8 @@ private:
     bool setUpBattle() {
         mRunner = std::make_unique<battle::Runner>(mPlan.seed);
         mRunner->setKeepStepHashes(mPlan.stepHashes);
-        if ((mPlan.record || !mPlan.replay.empty()) && !startLog()) return false;
+        if (sessionFlow()) followSession();
+        else if ((mPlan.record || !mPlan.replay.empty()) && !startLog()) return false;
         // After the logics' own parts, in every process alike.
         battle::addPart({"scripted battle", nullptr, &World::hashScripts});
         if (!callGlobal("BattleScripts", "start")) return false;
@@ -322,7 +320,8 @@ private:
             ++(building.getBuildingGroup() == Building::bgTower ? mTowers : mBuildings);
             return object.getUpdateLogic();
         });
-        if (!mPlan.replay.empty()) return callGlobal("BattleScripts", "startReplay");
+        if (!mPlan.replay.empty() || mBase->getMode() == gameAPI::StarBase::modeReplay)
+            return callGlobal("BattleScripts", "startReplay");
         scheduleAttack();
         return true;
     }
@@ -384,10 +383,30 @@ private:
         return true;
     }
 
+    bool sessionFlow() const { return !mPlan.answer.empty(); }
+
+    // The session's own flow: from its battle on, each step moves its log and its timer as
+    // the game's live battle does.
+    void followSession() {
+        gameAPI::AttackInfo::setSteppedByBattle(true);
+        const int32_t steps = (mPlan.seconds + 1) * battle::kStepsPerSecond;
+        for (int32_t step = 0; step <= steps; ++step) {
+            mRunner->addInput(double(step) / battle::kStepsPerSecond, [this](battle::Runner&) {
+                gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
+                if (!info->inBattle()) return;
+                log()->syncToBattle();
+                if (!info->inBattle()) return;
+                info->updateBattleTimer(battle::kStep);
+                if (info->inBattle()) mShownTimer = int32_t(info->getBattleTimer());
+            });
+        }
+    }
+
     // The session's record of a spawn, before the scripts make the unit.
     void recordSpawn(const char* entry, int32_t type, float x, float y) {
         if (!mPlan.record) return;
         gameAPI::AttackLog* l = log();
+        if (!l->isRecording()) return;
         gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
         const int32_t cx = int32_t(x), cy = int32_t(y);
         if (std::string(entry) == "spawnUnit")
@@ -494,6 +513,36 @@ private:
     std::string mRecord;
     int32_t mShownTimer = 0;
 };
+
+std::string battleBase(const DataPaths& paths) {
+    game_logic::profile_data::ProfileData profile;
+    bool read = false;
+    const std::string bytes = readFile(paths.ownBaseBin, &read);
+    if (!read || !profile.ParseFromString(bytes)) {
+        QUV_LOG_ERROR("scripted battle: no own base at %s\n", paths.ownBaseBin.c_str());
+        return {};
+    }
+    auto* record = profile.mutable_star_base();
+    uint32_t uid = 100;
+    for (const Slot& s : baseLayout()) {
+        game_logic::builds::Build* build = record->add_builds();
+        build->set_id(uid++);
+        build->mutable_position()->set_x(s.x);
+        build->mutable_position()->set_y(s.y);
+        build->set_type(static_cast<game_logic::builds::BuildingType>(
+            Building::getProtoBuildingTypeByBuildingType(s.type)));
+        build->set_value_4(0);
+        build->set_level(1);
+        build->set_health(100);
+    }
+    return profile.SerializeAsString();
+}
+
+DataPaths replayData() {
+    static const bool registered = (registerStarBaseSupportExports(), true);
+    (void)registered;
+    return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
+}
 
 Battle::Battle(const DataPaths& paths, const Plan& plan) : mWorld(std::make_unique<World>(paths, plan)) {}
 Battle::~Battle() = default;

@@ -33,6 +33,13 @@ struct Plan {
     // When set, the base is entered as the replay of this record, which drives the battle
     // in place of the scheduled attack.
     std::string replay;
+    // When set, the star base is built from this server answer (a serialized ProfileData:
+    // the base to attack with its attack-mode data, or a replay with its record) and the
+    // attack session runs its own flow: the caller takes it through preview, battle and
+    // finish, and from the session's battle on every step moves its log and timer. With
+    // `record`, the scheduled spawns are written into the session's log; a replay answer
+    // plays its record in place of the schedule.
+    std::string answer;
 };
 
 // What a battle leaves after its compared steps.
@@ -72,6 +79,14 @@ struct DataPaths {
     std::string starbase;     // tests/data/starbase (its "full" documents)
     std::string ownBaseBin;   // own_base.bin made from tests/data/starbase/own_base.txtpb
 };
+
+// The base the battle is fought on: the star base fixture's own base with the battle's
+// buildings. Empty after a logged error.
+std::string battleBase(const DataPaths& paths);
+
+// The repository's data, with the star base's script classes registered once (a replayed
+// building reads its health through them): what a recorded or replayed battle needs.
+DataPaths replayData();
 
 class World;
 
