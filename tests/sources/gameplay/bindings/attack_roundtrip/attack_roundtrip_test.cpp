@@ -280,6 +280,25 @@ struct Observed {
     }
 };
 
+// The scripts' replay listener with its end counted.
+class CountingListener : public gameAPI::AttackListener {
+public:
+    static inline int finished = 0;
+    void replayFinished() override {
+        ++finished;
+        // Deletes this listener.
+        AttackListener::replayFinished();
+    }
+    // Takes the place of the listener the scripts set up.
+    static void replaceTheScripts() {
+        finished = 0;
+        replay_bridge::shutdownReplayListener();
+        gameAPI::gAttackListener = new CountingListener();
+        session().getAttackLogPtr()->setReplayListener(gameAPI::gAttackListener);
+        gIsReplayPlaying = true;
+    }
+};
+
 gs_protocol::KeyValues keys(std::initializer_list<std::pair<const char*, std::string>> values) {
     gs_protocol::KeyValues kv;
     for (const auto& [key, value] : values)
@@ -371,8 +390,12 @@ protected:
     }
 
     // The replay on the base of the server's replay answer, taken through the session's
-    // preview and battle; the states its event 137 announced.
-    Outcome replay(const scripted_battle::Frames& frames, std::vector<int32_t>* states = nullptr) {
+    // preview and battle; the states its event 137 announced and the listener's ends.
+    struct Seen {
+        std::vector<int32_t> states;
+        int finished = -1;
+    };
+    Outcome replay(const scripted_battle::Frames& frames, Seen* seen = nullptr) {
         Plan plan = planFor(live().replayAnswer);
         // Playback starts two seconds in; a few more let the record's end arrive.
         plan.seconds += 4;
@@ -382,6 +405,7 @@ protected:
             *server, plan, frames,
             [&](Client&, scripted_battle::Battle&) {
                 EXPECT_EQ(session().getStatus(), AttackInfo::sInited);
+                CountingListener::replaceTheScripts();
                 observed.emplace();
                 EXPECT_TRUE(session().startPreview());
                 EXPECT_TRUE(session().goToBattle());
@@ -389,7 +413,7 @@ protected:
             },
             [&](Client& client) {
                 client.pump([] { return false; }, 100);
-                if (states) *states = Observed::states;
+                if (seen) *seen = {Observed::states, CountingListener::finished};
                 observed.reset();
             });
         EXPECT_EQ(attackRequests(), before) << "a replay asks the server nothing";
@@ -429,15 +453,16 @@ TEST_F(AttackRoundTrip, TheSessionsOwnFlowUploadsTheSealedRecordInSlices) {
 TEST_F(AttackRoundTrip, TheFetchedReplayEndsInTheLiveBattlesStateAndFinishesOnce) {
     const Live& l = live();
     ASSERT_FALSE(l.replayed.empty());
-    std::vector<int32_t> states;
-    const Outcome played = replay(scripted_battle::fixedRate(1.f / 30.f), &states);
+    Seen seen;
+    const Outcome played = replay(scripted_battle::fixedRate(1.f / 30.f), &seen);
     EXPECT_EQ(played.scriptErrors, 0);
     EXPECT_EQ(played.healthPercents, l.outcome.healthPercents);
     EXPECT_EQ(played.destroyedPercent, l.outcome.destroyedPercent);
     EXPECT_EQ(played.attackers, l.outcome.attackers);
     EXPECT_EQ(played.battleTimer, l.outcome.battleTimer);
-    // The record's end finished the session once, and took the listener away.
-    EXPECT_EQ(states, (std::vector<int32_t>{AttackInfo::sPreview, AttackInfo::sGoingToBattle, AttackInfo::sBattle,
+    // The record's end came once, finished the session and took the listener away.
+    EXPECT_EQ(seen.finished, 1);
+    EXPECT_EQ(seen.states, (std::vector<int32_t>{AttackInfo::sPreview, AttackInfo::sGoingToBattle, AttackInfo::sBattle,
                                             AttackInfo::sFinishing, AttackInfo::sFinished}));
     EXPECT_EQ(gameAPI::gAttackListener, nullptr);
     EXPECT_FALSE(gIsReplayPlaying);
