@@ -12,6 +12,8 @@ namespace live_battle {
 namespace {
 
 battle::Battle gBattle;
+// Whether the session's battle runs; before it the clock holds at step 0.
+bool gStepping = false;
 
 gameAPI::AttackInfo* session() {
     return gameAPI::gStarBase ? gameAPI::gStarBase->getAttackInfoPtr() : nullptr;
@@ -24,27 +26,41 @@ int64_t currentStep() {
     return b ? static_cast<int64_t>(b->clock().getCurrentStep()) : -1;
 }
 
-void begin(gameAPI::StarBase& base) {
+// Begun with the session, before the scene makes its map objects: a battle's start
+// resets the logics' registries (the towers'), which must then still hold the scene's.
+void begin(const gameAPI::StarBase& base) {
     gBattle.begin(seedFor(base.getPlayerId()));
-    // The log counts from the battle's step 0, so its first step is not lost.
-    base.getAttackInfoPtr()->getAttackLogPtr()->syncToBattle();
+    gStepping = false;
+}
+
+void startStepping(gameAPI::AttackInfo& info) {
+    gStepping = true;
     // A speed chosen before the battle (a replay's) holds for its clock too.
     const float speed = gDefaultManager ? gDefaultManager->getQueueSpeed(GAME_LUA_OBJECTS_VARY_QUEUE) : 0.f;
     if (speed > 0.f) gBattle.clock().setSpeed(speed);
     gameAPI::AttackInfo::setSteppedByBattle(true);
+    // The log counts from step 0, so its first step is not lost.
+    info.getAttackLogPtr()->syncToBattle();
 }
 
 void end() {
+    gStepping = false;
     if (!gBattle.isRunning()) return;
     gBattle.end();
     gameAPI::AttackInfo::setSteppedByBattle(false);
 }
 
+// Before the battle (a valid session up to its battle request) the battle waits; in it,
+// it steps; after it, or without a session, there is none.
 void onStatusChanged(uint8_t, void*) {
     gameAPI::AttackInfo* info = session();
-    const bool inBattle = info && info->inBattle();
-    if (inBattle && !gBattle.isRunning()) begin(*gameAPI::gStarBase);
-    else if (!inBattle) end();
+    const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
+    if (status < gameAPI::AttackInfo::sInited || status > gameAPI::AttackInfo::sBattle) {
+        end();
+        return;
+    }
+    if (!gBattle.isRunning()) begin(*gameAPI::gStarBase);
+    if (status == gameAPI::AttackInfo::sBattle && !gStepping) startStepping(*info);
 }
 
 }  // namespace
@@ -64,7 +80,7 @@ void install() {
         if (!gDefaultManager->addHandler(&frame, VARY_ROOT_QUEUE))
             QUV_LOG_ERROR("Update queue %d refused the battle's step handler\n", int(VARY_ROOT_QUEUE));
     }
-    // A session already in its battle (the scene was set up again) goes on stepped.
+    // The session of the base the scene is set up for.
     onStatusChanged(EVENT_ATTACK_STATUS_CHANGED, nullptr);
 }
 
@@ -75,8 +91,12 @@ void uninstall() {
 }
 
 void frame(float dt) {
+    if (!ours()) {
+        battle::advanceFrame(dt);
+        return;
+    }
+    if (!gStepping) return;
     battle::advanceFrame(dt);
-    if (!ours()) return;
     // Each step as the headless runner takes it: the log up to the step, then the timer.
     while (gBattle.clock().beginStep()) {
         gameAPI::AttackInfo* info = session();

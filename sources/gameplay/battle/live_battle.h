@@ -1,8 +1,9 @@
 #pragma once
-// The battle of the game's own star base session. It begins when the base's attack session
-// enters its battle (an attack, a replay or the defense battle) and ends when the session
-// leaves it or the game leaves the base. Every battle step moves the session's battle
-// timer and its attack log, so neither depends on the frame rate.
+// The battle of the game's own star base session (an attack, a replay or the defense
+// battle). It begins with the session, before the scene makes its map objects, and holds
+// at step 0 through the preview; from the session's battle on, every battle step moves the
+// session's battle timer and its attack log, so neither depends on the frame rate. It ends
+// when the session's battle ends or the game leaves the base.
 
 #include <cstdint>
 
@@ -12,8 +13,8 @@ class Battle;
 
 namespace live_battle {
 
-// Follows the current star base's session (event 137) and steps it on the root queue.
-// Idempotent.
+// Follows the current star base's session (now and at each event 137) and steps it on
+// the root queue. Idempotent.
 void install();
 // Ends a running battle and stops following the session.
 void uninstall();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Vary.h"
+#include "core/event.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameplay/battle/battle.h"
@@ -152,6 +153,33 @@ TEST_F(LiveBattleTest, AReplayPlaysOnStepsAndItsEndLeavesNoBattle) {
         replays.push_back(run);
     }
     EXPECT_EQ(replays[0], replays[1]);
+}
+
+// What the scene registers before the battle (the towers of the base) is still there when
+// it starts: the battle's parts are reset once, when the session is entered, not again at
+// its start, and the preview runs no battle steps.
+int gResets = 0;
+struct CountedPart {
+    CountedPart() { battle::addPart({"live battle test", [] { ++gResets; }, nullptr}); }
+    ~CountedPart() { battle::removePart("live battle test"); }
+};
+TEST_F(LiveBattleTest, TheSceneMadeBeforeTheBattleStaysInIt) {
+    const CountedPart part;
+    gResets = 0;
+    loadAttack(army());
+    ASSERT_TRUE(session().startPreview());
+    ASSERT_NE(battle::current(), nullptr);
+    EXPECT_EQ(gResets, 1);
+    EXPECT_FALSE(AttackInfo::isSteppedByBattle());
+    for (int i = 0; i < 30; ++i) gDefaultManager->update(1.f / 30.f);
+    EXPECT_EQ(battle::stepCount(), 0);
+    ASSERT_TRUE(session().goToBattle());
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sBattle);
+    EXPECT_EQ(gResets, 1);
+    runTo(3, 1.f / 30.f);
+    EXPECT_FLOAT_EQ(session().getAttackLogPtr()->getLogTime(), 3 * battle::kStep);
 }
 
 TEST(LiveBattleSeed, TheSeedIsTheDefendersIdHashed) {
