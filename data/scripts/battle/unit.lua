@@ -36,6 +36,8 @@ function Unit:setupUnit(unitType, level, info)
     local walker = self.flying and FLY_WALKER or DEFAULT_WALKER
     self.path = createPath(self.centre, info.speed, math.floor(info.attack_range), walker, self.gameObj)
     self.logic = self:createLogic()
+    -- The attack log names a unit's moves by its logic's uid, which a replay looks up.
+    self.path:setUnitID(self.logic:getUID())
     self.logic:setIsEnemy(true)
     self.logic:setIsFlying(self.flying)
     self.logic:setTargetType(TARGET_GROUND)
