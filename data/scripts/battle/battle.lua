@@ -34,6 +34,8 @@ function BattleScripts.reset()
     BattleScripts.attackers = {}    -- units and heroes
     BattleScripts.defenders = {}    -- buildings and towers
     BattleScripts.removals = {}     -- twins whose objects leave at the next pulse
+    BattleScripts.wounded = {}      -- attackers that may be below their maximum health
+    BattleScripts.acting = 0        -- attackers that act by themselves (not replayed)
     BattleScripts.time = 0
     BattleScripts.stats = {unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0,
                            abilities = 0, techHits = 0, heals = 0}
@@ -87,13 +89,15 @@ function BattleScripts.start()
 end
 
 -- One step of the scripts' side: attackers act in the order they came, then the objects
--- of the fallen leave.
+-- of the fallen leave. A replayed attacker's act does nothing, so a replay walks none.
 function BattleScripts.update(dt)
     BattleScripts.time = BattleScripts.time + dt
-    local attackers = BattleScripts.attackers
-    for i = 1, #attackers do
-        local attacker = attackers[i]
-        if attacker.alive then attacker:act(dt) end
+    if BattleScripts.acting > 0 then
+        local attackers = BattleScripts.attackers
+        for i = 1, #attackers do
+            local attacker = attackers[i]
+            if attacker.alive then attacker:act(dt) end
+        end
     end
     local removals = BattleScripts.removals
     if #removals > 0 then

@@ -60,4 +60,5 @@ function Hero:replay_setHealthPercent(percent)
     if not self.alive then return end
     self.health = self.maxHealth * percent / 100
     if self.health <= 0 then self:die() end
+    Unit.noteWounded(self)
 end

@@ -9,8 +9,48 @@ BattleScripts.defineClass("unit", Unit)
 local STATE_ALIVE, STATE_DEAD = 0, 1
 local DEFAULT_WALKER, FLY_WALKER = 0, 1
 local TARGET_GROUND = 0
+local min = math.min
 -- The unit types that heal their own side as they go (the logic calls onMakeHeal).
 local HEALER_TYPE = 7
+
+-- The healers' list (BattleScripts.wounded): every living attacker below its maximum
+-- health, in the order the attackers came, so that a heal need not walk all of them each
+-- step. It may still hold some healed up or fallen since; the walk drops those.
+local function noteWounded(unit)
+    if unit.inWounded or not unit.alive or not (unit.health < unit.maxHealth) then return end
+    local wounded = BattleScripts.wounded
+    local index = unit.attackerIndex
+    local at = #wounded + 1
+    while at > 1 and wounded[at - 1].attackerIndex > index do
+        wounded[at] = wounded[at - 1]
+        at = at - 1
+    end
+    wounded[at] = unit
+    unit.inWounded = true
+end
+Unit.noteWounded = noteWounded
+
+-- The first two living attackers other than `healer` below their maximum health.
+local function firstWounded(healer)
+    local wounded = BattleScripts.wounded
+    local first
+    local i = 1
+    local other = wounded[1]
+    while other do
+        if not other.alive or not (other.health < other.maxHealth) then
+            other.inWounded = false
+            table.remove(wounded, i)
+        else
+            if other ~= healer then
+                if first then return first, other end
+                first = other
+            end
+            i = i + 1
+        end
+        other = wounded[i]
+    end
+    return first, nil
+end
 
 -- A new unit of `unitType` on `cell`; its twin, or nil when no object could be made. A
 -- replayed unit walks the recorded paths and leaves its hits on buildings to the record.
@@ -44,6 +84,8 @@ function Unit:setupUnit(unitType, level, info)
     self.alive = true
     local attackers = BattleScripts.attackers
     attackers[#attackers + 1] = self
+    self.attackerIndex = #attackers
+    if not self.replayed then BattleScripts.acting = BattleScripts.acting + 1 end
     self:chooseTarget()
 end
 
@@ -90,38 +132,37 @@ end
 function Unit:receiveDamage(damage, attacker)
     if not self.alive then return false end
     BattleScripts.stats.unitHits = BattleScripts.stats.unitHits + 1
-    self.health = math.min(self.maxHealth, self.health - damage)
+    self.health = min(self.maxHealth, self.health - damage)
     if self.health <= 0 then self:die() end
+    noteWounded(self)
     return true
 end
 
 function Unit:heal(amount)
     if not self.alive then return false end
-    BattleScripts.stats.heals = BattleScripts.stats.heals + 1
-    self.health = math.min(self.maxHealth, self.health + amount)
+    local stats = BattleScripts.stats
+    stats.heals = stats.heals + 1
+    self.health = min(self.maxHealth, self.health + amount)
+    noteWounded(self)
     return true
 end
 
+-- Heals the first two other living attackers below their maximum health, in the order
+-- they came. A heal touches only the one healed, so both are picked before either is.
 function Unit:onMakeHeal(dt)
     if self.unitType ~= HEALER_TYPE then return end
-    local healed = 0
-    local attackers = BattleScripts.attackers
-    for i = 1, #attackers do
-        if healed >= 2 then break end
-        local other = attackers[i]
-        if other ~= self and other.alive and other.health < other.maxHealth then
-            other:heal(self.dps * dt)
-            healed = healed + 1
-        end
-    end
+    local first, second = firstWounded(self)
+    if first then first:heal(self.dps * dt) end
+    if second then second:heal(self.dps * dt) end
 end
 
 -- The record's hit: a share of the maximum health (negative: healing).
 function Unit:replay_receiveDamage(percent)
     if not self.alive then return end
     BattleScripts.stats.unitHits = BattleScripts.stats.unitHits + 1
-    self.health = math.min(self.maxHealth, self.health - self.maxHealth * percent / 100)
+    self.health = min(self.maxHealth, self.health - self.maxHealth * percent / 100)
     if self.health <= 0 then self:die() end
+    noteWounded(self)
 end
 
 function Unit:replay_setTargetByUID(uid, object)
