@@ -41,40 +41,9 @@ using lua_support::DefaultFallback;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
 
-// ---- the current base ----
-
-template <auto F, auto Fallback, class Args>
-struct OnCurrent;
-template <auto F, auto Fallback, class... A>
-struct OnCurrent<F, Fallback, std::tuple<A...>> {
-    using R = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Ret;
-    static R call(A... a) {
-        StarBase* sb = lua_support::currentBase();
-        if (!sb) {
-            if constexpr (std::is_void_v<R>) return;
-            else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>) return R{};
-            else return static_cast<R>(Fallback);
-        }
-        if constexpr (lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member) return (sb->*F)(a...);
-        else return F(*sb, a...);
-    }
-};
-
-template <auto F, bool Member = lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member>
-struct ScriptArgsOf {
-    using type = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args;
-};
-template <auto F>
-struct ScriptArgsOf<F, false> {
-    using type = typename lua::detail::DropFirst<typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args>::type;
-};
-template <auto F>
-using ScriptArgs = typename ScriptArgsOf<F>::type;
-
-// A helper method on the current base: F is a member of the base or a function taking
-// the base first; Fallback is given when there is no base.
+// A helper method on the current base (see helperMethod).
 template <auto F, auto Fallback = DefaultFallback{}>
-inline constexpr lua::Method current = lua::method<H, &OnCurrent<F, Fallback, ScriptArgs<F>>::call>;
+inline constexpr lua::Method current = lua_support::helperMethod<F, Fallback>;
 
 // ---- answers without a base ----
 
@@ -423,8 +392,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getSpaceShuttle", current<&bind::getSpaceShuttle, nullptr>);
     t.add("getMainUnitLevel", current<&getMainUnitLevel, -1>);
     t.add("getMainTechLevel", current<&getMainTechLevel, -1>);
-    // places of the attack session, armies and loot (goToBattle to finishBattle) and of
-    // the battle events (spawnMercs to setUnitShield)
+    lua_support::addHelperBattleMethods(t);
+    lua_support::addHelperBattleEventMethods(t);
     // shields, advisors, rights, costs and times, missions
     t.add("isShieldActive", current<&isShieldActive>);
     t.add("isShieldResetNeeded", current<&S::isShieldResetNeeded>);
@@ -467,7 +436,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("isMissionPlayed", current<&isMissionPlayed>);
     t.add("getMissionNumStars", current<&getMissionNumStars, -1>);
     t.add("getAvailableLootCrystalsThisMission", current<&getAvailableLootCrystalsThisMission>);
-    // places of the tutorial army and the speeds (addUnitGroupTutorial to setAttackSpeed)
+    lua_support::addHelperTutorialArmyMethods(t);
     t.add("getLanguage", lua::method<H, &getLanguage>);
     t.add("setLanguage", current<&setLanguage>);
     t.add("getPlayerLeague", current<&getPlayerLeague, nullptr>);
@@ -480,17 +449,16 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("buyResource", current<&S::buyResource>);
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<&S::getLastRatingsUpdateTime>);
-    // places of modules (getModuleCoefForUnit to getModuleTierForBuilding)
+    lua_support::addHelperModuleMethods(t);
     t.add("getSurfacesPtr", current<&getSurfacesPtr, nullptr>);
-    // places of duels to chat (getCurrentDuelInfo to isItMyBase, getArmyType,
-    // isInCorporation)
+    lua_support::addHelperDuelToChatMethods(t);
     constexpr lua::Method homeBuild = lua::method<H, &isHomeBuild>;
     t.add("isHomeBuild", homeBuild);
     t.add("isDevCenterEnabled", homeBuild);
-    // places of getReplayType to getDefenseInfo
+    lua_support::addHelperReplayTypeToDefenseMethods(t);
     t.add("getVip", current<&getVip, nullptr>);
     t.add("getArtifactProtections", current<&getArtifactProtections, nullptr>);
-    // place of getShopOffers
+    lua_support::addHelperShopOffersMethods(t);
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ void addBuildingClasses();  // Building to Shield, after StarBaseHelper
 void addForeignClasses();   // classes of other subsystems the star base hands out
 void addStarBaseConstants();
 
+// StarBaseHelper's groups of methods in other files, added at their places in its table.
+void addHelperBattleMethods(LuaMethodTable& t);  // goToBattle to finishBattle
+void addHelperTutorialArmyMethods(LuaMethodTable& t);  // addUnitGroupTutorial to setAttackSpeed
+void addHelperBattleEventMethods(LuaMethodTable& t);  // spawnMercs to setUnitShield
+void addHelperModuleMethods(LuaMethodTable& t);  // getModuleCoefForUnit to getModuleTierForBuilding
+void addHelperDuelToChatMethods(LuaMethodTable& t);  // getCurrentDuelInfo to isInCorporation
+void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t);  // getReplayType to getDefenseInfo
+void addHelperShopOffersMethods(LuaMethodTable& t);  // getShopOffers
+
 // ---- StarBase methods: the handle's base is checked before the model is touched ----
 
 // The value pushed for a method that cannot run: the result type's zero unless given.
@@ -136,5 +145,44 @@ int baseCall(lua_State* L) {
 // base first; Fallback is pushed when the handle is null or its base is not current.
 template <auto F, auto Fallback = DefaultFallback{}>
 inline constexpr lua::Method baseMethod{&detail::baseCall<F, Fallback>, detail::baseArity<F>()};
+
+// ---- StarBaseHelper methods: they work on the base current at the call ----
+
+namespace detail {
+template <auto F, auto Fallback, class Args>
+struct OnCurrent;
+template <auto F, auto Fallback, class... A>
+struct OnCurrent<F, Fallback, std::tuple<A...>> {
+    using R = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Ret;
+    static R call(A... a) {
+        gameAPI::StarBase* sb = currentBase();
+        if (!sb) {
+            if constexpr (std::is_void_v<R>) return;
+            else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>) return R{};
+            else return static_cast<R>(Fallback);
+        }
+        if constexpr (lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member) return (sb->*F)(a...);
+        else return F(*sb, a...);
+    }
+};
+
+template <auto F, bool Member = lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member>
+struct ScriptArgsOf {
+    using type = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args;
+};
+template <auto F>
+struct ScriptArgsOf<F, false> {
+    using type = typename lua::detail::DropFirst<typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args>::type;
+};
+template <auto F>
+using ScriptArgs = typename ScriptArgsOf<F>::type;
+}  // namespace detail
+
+// A StarBaseHelper method on the current base: F is a member of the base or a function
+// taking the base first; without a base "gStarBase != nullptr" is asserted and Fallback
+// (the result type's zero unless given) is returned.
+template <auto F, auto Fallback = DefaultFallback{}>
+inline constexpr lua::Method helperMethod =
+    lua::method<StarBaseHelper, &detail::OnCurrent<F, Fallback, detail::ScriptArgs<F>>::call>;
 
 }  // namespace lua_support
