@@ -33,6 +33,7 @@ function BattleScripts.reset()
     BattleScripts.twins = {}        -- every twin, in the order made
     BattleScripts.attackers = {}    -- units and heroes
     BattleScripts.defenders = {}    -- buildings and towers
+    BattleScripts.defendersByUid = {} -- the first defender of each uid
     BattleScripts.removals = {}     -- twins whose objects leave at the next pulse
     BattleScripts.wounded = {}      -- attackers that may be below their maximum health
     BattleScripts.acting = 0        -- attackers that act by themselves (not replayed)
@@ -184,11 +185,7 @@ function BattleScripts.stopReplay()
 end
 
 function BattleScripts.defenderByUid(uid)
-    local defenders = BattleScripts.defenders
-    for i = 1, #defenders do
-        if defenders[i].uid == uid then return defenders[i] end
-    end
-    return nil
+    return BattleScripts.defendersByUid[uid]
 end
 
 -- A building's recorded loss of health percent (negative: repair).

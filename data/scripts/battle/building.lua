@@ -31,6 +31,8 @@ function BattleBuilding:setupBattle(uid, buildingType, level)
     self.standing = true
     local defenders = BattleScripts.defenders
     defenders[#defenders + 1] = self
+    local byUid = BattleScripts.defendersByUid
+    if uid ~= nil and byUid[uid] == nil then byUid[uid] = self end
 end
 
 function BattleBuilding:createLogic()

@@ -133,7 +133,9 @@ void Runner::addInput(double time, Input input) {
     // The first step that starts at or after `time`.
     const auto step = static_cast<uint64_t>(std::ceil(time * kStepsPerSecond - 1e-6));
     PendingInput pending{step, mInputOrder++, std::move(input)};
-    auto at = std::upper_bound(mInputs.begin(), mInputs.end(), pending, [](const PendingInput& a, const PendingInput& b) {
+    // Only those not run yet: one due already runs next (at the step being run, if any).
+    const auto from = mInputs.begin() + static_cast<std::ptrdiff_t>(mNextInput);
+    auto at = std::upper_bound(from, mInputs.end(), pending, [](const PendingInput& a, const PendingInput& b) {
         return a.step < b.step || (a.step == b.step && a.order < b.order);
     });
     mInputs.insert(at, std::move(pending));
@@ -143,12 +145,17 @@ int32_t Runner::frame(float dt) {
     const int32_t n = mBattle.clock().advance(dt);
     while (mBattle.clock().beginStep()) {
         const uint64_t index = mBattle.clock().getCurrentStep() - 1;
-        while (!mInputs.empty() && mInputs.front().step <= index) {
-            Input input = std::move(mInputs.front().input);
-            mInputs.erase(mInputs.begin());
+        while (mNextInput < mInputs.size() && mInputs[mNextInput].step <= index) {
+            Input input = std::move(mInputs[mNextInput].input);
+            ++mNextInput;
             input(*this);
         }
         step();
+    }
+    // The inputs run leave the list once a frame, not one by one.
+    if (mNextInput > 0) {
+        mInputs.erase(mInputs.begin(), mInputs.begin() + static_cast<std::ptrdiff_t>(mNextInput));
+        mNextInput = 0;
     }
     return n;
 }
@@ -156,12 +163,8 @@ int32_t Runner::frame(float dt) {
 void Runner::step() {
     // Objects added by a step join from the next one; a step may delete any object, so
     // each is checked before it is touched.
-    struct Seen {
-        uint32_t slot, generation;
-        bool finished;
-    };
-    std::vector<Seen> seen;
-    seen.reserve(mObjects.size());
+    std::vector<Seen>& seen = mSeen;
+    seen.clear();
     for (const Entry& e : mObjects) seen.push_back({e.object->liveSlot(), e.object->liveGeneration(), false});
     for (size_t i = 0; i < seen.size(); ++i) {
         Seen& s = seen[i];
@@ -171,10 +174,9 @@ void Runner::step() {
         const bool goesOn = logic->update(kStep);
         s.finished = !goesOn && live_object::isLive(s.slot, s.generation);
     }
-    // Out of the list: deleted by a step (no longer live) or finished (deleted here); no
-    // cell keeps either.
-    std::vector<Entry> kept;
-    kept.reserve(mObjects.size());
+    // Out of the list, in place: deleted by a step (no longer live) or finished (deleted
+    // here); no cell keeps either.
+    size_t kept = 0;
     for (size_t i = 0; i < mObjects.size(); ++i) {
         if (i < seen.size()) {
             if (!live_object::isLive(seen[i].slot, seen[i].generation)) {
@@ -187,9 +189,9 @@ void Runner::step() {
                 continue;
             }
         }
-        kept.push_back(mObjects[i]);
+        mObjects[kept++] = mObjects[i];
     }
-    mObjects = std::move(kept);
+    mObjects.resize(kept);
     if (mKeepStepHashes) mStepHashes.push_back(stateHash());
 }
 

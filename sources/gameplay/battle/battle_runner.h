@@ -72,13 +72,22 @@ private:
         uint64_t order;
         Input input;
     };
+    struct Seen {
+        uint32_t slot, generation;
+        bool finished;
+    };
     void step();
     // Clears the cells that name `object` (compared only: it may be deleted already).
     void forgetCells(const GameLuaObject* object);
 
     Battle mBattle;
     std::vector<Entry> mObjects;
-    std::vector<PendingInput> mInputs;  // sorted by step, then order added
+    // Sorted by step, then order added; those before mNextInput have run (dropped now and
+    // then, so that taking one never moves the rest).
+    std::vector<PendingInput> mInputs;
+    size_t mNextInput = 0;
+    // The objects at a step's start, kept for its space.
+    std::vector<Seen> mSeen;
     uint64_t mInputOrder = 0;
     uint32_t mNextObjectNumber = 1;
     bool mKeepStepHashes = true;

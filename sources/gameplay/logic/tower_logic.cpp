@@ -214,8 +214,10 @@ void Target::update(TowerLogicBase& tower, glm::vec2 point, float range, float d
     if (before && isValidUnit(*before, point, range, deadZone, mTargetType)) return;
     UnitUpdateLogic* best = nullptr;
     float bestD2 = 0.f;
-    for (int32_t i = 0; i < UnitUpdateLogic::getUnitCount(); ++i) {
-        UnitUpdateLogic* u = UnitUpdateLogic::getUnit(i);
+    // By index: a unit's first dead-zone read may ask its script, which may change the list.
+    const std::vector<UnitUpdateLogic*>& units = UnitUpdateLogic::units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        UnitUpdateLogic* u = units[i];
         if (!u || !isValidUnit(*u, point, range, deadZone, mTargetType)) continue;
         const float d2 = distance2(pointOf(u->getPosition()), point);
         if (!best || d2 < bestD2) {

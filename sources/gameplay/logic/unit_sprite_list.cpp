@@ -34,6 +34,7 @@ battle::ViewSprite* UnitSpriteList::liveSprite(int32_t index) const {
 }
 
 void UnitSpriteList::place(const GamePosition& position, float dt, const int32_t* forcedDepth) const {
+    if (mCount == 0) return;  // headless units have none
     battle::View& view = battle::view();
     const glm::vec2 screen = map::toScreen(position);
     const int16_t layer = map::layerOf(position);

@@ -274,8 +274,7 @@ int32_t UnitUpdateLogic::getUnitType() {
     return mUnitType;
 }
 
-float UnitUpdateLogic::getDeadZone() {
-    if (mDeadZone >= 0.f) return mDeadZone;
+float UnitUpdateLogic::readDeadZone() {
     float zone = 0.f;
     if (getUnitType() == kUnitTypeRoboMine) {
         const plist::Elem battleInfo = gameAPI::cfg::get(gameAPI::cfg::docAttack).get("battle");

@@ -46,6 +46,8 @@ public:
     // The registry. getUnit out of range asserts, logs and answers null.
     static UnitUpdateLogic* getUnit(int32_t index);
     static int32_t getUnitCount();
+    // The registry itself, for the searches that walk it every step.
+    static const std::vector<UnitUpdateLogic*>& units() { return msUnits; }
     // Calls fn(unit) for each registered unit in order; stops at the first false.
     template <class Fn>
     static void forEachUnit(Fn&& fn) {
@@ -90,7 +92,8 @@ public:
     bool receiveDamage(float damage, int32_t attacker);
     bool receiveDamageForTechs(float damage) { return receiveDamage(damage, -1); }
     int32_t getUnitType();
-    float getDeadZone();
+    // Read once from the unit type, then kept.
+    float getDeadZone() { return mDeadZone >= 0.f ? mDeadZone : readDeadZone(); }
 
     // Sprite list (a null sprite is ignored).
     void addSpriteToUpdateList(battle::ViewSprite* sprite, glm::vec2 offset, int16_t depthOffset, bool keepDepth,
@@ -151,6 +154,7 @@ protected:
     void callScript(const char* method) const;
 
 private:
+    float readDeadZone();
     void activateShield();
     // Ends the shield; `byBuilding` tells the script a building broke it.
     void endShield(bool byBuilding);

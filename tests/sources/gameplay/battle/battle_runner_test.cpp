@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -263,6 +264,29 @@ TEST(BattleRunner, AnInputBeforeTheStartIsLoggedAndRunsFirst) {
     EXPECT_EQ(order, std::vector<int>{1});
     runner.frame(0.1f);  // steps 1..3; 0.1 s is the start of step 3
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// An input may add inputs: one for a time gone by runs next, before the step; a later one
+// waits for its step, also inside a frame of several steps.
+TEST(BattleRunner, InputsAddedByAnInputRunInTimeOrder) {
+    battle::Runner runner(1);
+    int steps = 0;
+    runner.addObject({5.f, 5.f}, 1, new CountingLogic(&steps, 100));
+    std::vector<std::pair<int, int>> order;  // (input, steps run before it)
+    const auto note = [&](int id) { return [&, id](battle::Runner&) { order.emplace_back(id, steps); }; };
+    runner.addInput(2.0 / 30.0, [&](battle::Runner& r) {
+        order.emplace_back(1, steps);
+        r.addInput(4.0 / 30.0, note(4));
+        r.addInput(0.0, note(2));
+        r.addInput(2.0 / 30.0, note(3));
+    });
+    runner.addInput(5.0 / 30.0, note(5));
+    runner.frame(8.f / 30.f);
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 2}, {4, 4}, {5, 5}}));
+    order.clear();
+    runner.addInput(0.0, note(6));
+    runner.frame(1.f / 30.f);
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{6, 8}}));
 }
 
 }  // namespace
