@@ -24,6 +24,7 @@
 #include "network/chat/script/chat_exports.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/battle/battle.h"
@@ -335,11 +336,18 @@ bool attackLoadingTimedOut(const StarBase& base) {
 void initModule() {
     setStarBaseArrivalHandler(&onEvent);
     gPushPending = true;
+    // The session sets the speed back when a replay or a defense ends.
+    gameAPI::AttackHooks hooks = gameAPI::AttackInfo::getHooks();
+    hooks.setBattleSpeed = &setBattleSpeed;
+    gameAPI::AttackInfo::setHooks(hooks);
 }
 
 void shutdownModule() {
     shutdown();
     setStarBaseArrivalHandler(nullptr);
+    gameAPI::AttackHooks hooks = gameAPI::AttackInfo::getHooks();
+    hooks.setBattleSpeed = nullptr;
+    gameAPI::AttackInfo::setHooks(hooks);
 }
 
 void init(int mode) {
