@@ -47,13 +47,14 @@ constexpr const char* kAttack = "proto_gs_api/star_base/attack";
 using gameAPI::AttackInfo;
 
 constexpr int32_t kUnitTypes = 10;
+constexpr int32_t kUnits = 60;
 constexpr int32_t kTechTypes[] = {0, 2, 4, 3, 5};
 
 // A battle on the base of `answer`, seeded as the game seeds it: from the id of the
 // player whose base it is, which the attack and its replay both know.
 Plan planFor(const std::string& answer) {
     Plan plan;
-    plan.units = 60;
+    plan.units = kUnits;
     plan.seconds = 24;
     plan.arrival = 10.0;
     plan.answer = answer;
@@ -311,10 +312,11 @@ protected:
     static void SetUpTestSuite() {
         server = new test::GsTestServer();
         attacks = new test::AttackServer(*server);
+        const std::string base = scripted_battle::battleBase(scripted_battle::replayData());
         game_logic::profile_data::ProfileData target;
-        EXPECT_TRUE(target.ParseFromString(scripted_battle::battleBase(scripted_battle::replayData())));
+        EXPECT_TRUE(!base.empty() && target.ParseFromString(base));
         target.set_player_id("local-defender");
-        attacks->setTarget(target, army(planFor(target.SerializeAsString()).units));
+        attacks->setTarget(target, army(kUnits));
     }
     static void TearDownTestSuite() {
         delete attacks;

@@ -259,7 +259,8 @@ private:
                 return false;
             }
         } else {
-            if (!profile.ParseFromString(battleBase(paths))) return false;
+            const std::string base = battleBase(paths);
+            if (base.empty() || !profile.ParseFromString(base)) return false;
             if (mPlan.replay.empty()) {
                 profile.set_mode(game_logic::profile_data::MODE_ATTACK);
             } else {
