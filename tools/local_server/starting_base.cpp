@@ -108,7 +108,8 @@ game_logic::profile_data::AttackModeData attackerArmy() {
     attack.set_attacker_hq_level(1);
     auto* port = attack.add_star_ports();
     port->set_uid(kStarPort);
-    port->set_units_capacity(25);
+    // Room for the army below: a marine takes one place, a grenadier two.
+    port->set_units_capacity(30);
     auto group = [&attack](game_logic::units::UnitType type, uint32_t count) {
         game_logic::units::UnitAttack* g = attack.add_own_units();
         g->set_unit_type(type);

@@ -1,6 +1,7 @@
 // The base the stand-in server gives a new player, as the client's profile module builds
 // it with the shipped configuration documents: the six starting buildings on their cells,
 // a load without faults, and the first upgrades within reach of the starting resources.
+// Also the base its attack search finds, entered to attack on the same documents.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +9,11 @@
 
 #include "common/config.h"
 #include "core/Vary.h"
+#include "core/event.h"
 #include "core/file/file.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -17,6 +21,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/gs_server/AttackServer.h"
 #include "tools/local_server/starting_base.h"
 
 namespace {
@@ -50,6 +55,7 @@ protected:
         pump([] { return true; });
         config::shutdown();
         file::shutdown();
+        gameAPI::AttackInfo::setHooks({});
         NetworkTest::TearDown();
     }
 
@@ -142,6 +148,44 @@ TEST_F(StartingBaseTest, TheSessionsOtherRequestsGetTheirAnswers) {
         EXPECT_EQ(finished->errorCode, c.errorCode) << c.path;
         if (c.success) EXPECT_TRUE(finished->data.empty()) << c.path;
     }
+}
+
+// The searched base and the attacker's army load on the shipped documents alone: the
+// preview runs for its configured time with the configured shares of the stores on offer,
+// and the battle starts on the server's answer with its configured length and units.
+TEST_F(StartingBaseTest, TheSearchedBaseIsAttackedOnTheShippedDocuments) {
+    using gameAPI::AttackInfo;
+    namespace resources = gameAPI::resources;
+    test::AttackServer attacks(*server);
+    local_server::answerAttacks(attacks);
+    profile::init();
+    test::LogCapture log;
+    ASSERT_TRUE(profile::requestAttackStarBase("", false, false, false));
+    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+    gameAPI::StarBase* base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+    AttackInfo& session = *base->getAttackInfoPtr();
+    ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
+    ASSERT_EQ(session.getSelectedStarPortIndex(), 0);
+    ASSERT_EQ(session.getNumUnitGroups(AttackInfo::armyMain), 2);
+
+    ASSERT_TRUE(session.startPreview());
+    EXPECT_EQ(session.getStatus(), AttackInfo::sPreview);
+    EXPECT_EQ(int(session.getBattleTimer()), 30);
+    // A tenth of the headquarters' 600 and a fifth of each store's 900.
+    EXPECT_EQ(session.getAvailableResource(resources::rtTitan), 60 + 180);
+    EXPECT_EQ(session.getAvailableResource(resources::rtEnergy), 60 + 180);
+
+    ASSERT_TRUE(session.goToBattle());
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    ASSERT_TRUE(pump([&] { return session.getStatus() == AttackInfo::sBattle; }));
+    EXPECT_EQ(int(session.getBattleTimer()), 180);
+    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    const AttackInfo::SpawnedUnit* marine = session.getSpawnedUnit(AttackInfo::kBaseObjectIdOffset);
+    ASSERT_NE(marine, nullptr);
+    EXPECT_EQ(marine->maxHealth, float(gameAPI::units::getHealth(0, 1)));
+    EXPECT_GT(marine->maxHealth, 0.0f);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
 }
 
 }  // namespace
