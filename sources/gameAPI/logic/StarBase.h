@@ -249,6 +249,7 @@ public:
     int32_t getNumIgnoredPlayersInChat() const { return static_cast<int32_t>(mIgnoredPlayersInChat.size()); }
     const char* getIgnoredPlayerInChat(int32_t index) const;
     bool rateIsNeedShowPopup() const { return mNeedShowRatePopup; }
+    void rateOnShowPopup() { mNeedShowRatePopup = false; }
     bool isWarGamesUnlocked() const { return mIsWarGamesUnlocked; }
     int32_t getAntimatterForGrabCount() const { return mAntimatterForGrabCount; }
     bool isShieldResetNeeded() const { return mIsShieldResetNeeded; }

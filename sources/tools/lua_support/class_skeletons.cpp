@@ -86,6 +86,7 @@
     X(gameAPI::PlayerLeague, "PlayerLeague")             \
     X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
+    X(gameAPI::DefenseInfo, "DefenseInfo")               \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
     Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
     Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \
