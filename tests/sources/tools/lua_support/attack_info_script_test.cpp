@@ -195,7 +195,8 @@ TEST_F(AttackInfoScriptTest, AttackersModulesAndArtifacts) {
         {"ArtifactsHelper:checkArtifactWithParams(Artifact.tDestruction, 2)", "false", ""},
         {"ArtifactsHelper:getAttackerArtifactLevelForUnit(Artifact.tDestruction, 2)", "2", ""},
         {"ArtifactsHelper:getAttackerArtifactLevelForUnit(Artifact.tDestruction, 0)", "0", ""},
-        {"ArtifactsHelper:checkAttackerArtifactWithParamsForTower(Artifact.tTowersRampage, Building.btSpaceGattlingTower)",
+        {"ArtifactsHelper:checkAttackerArtifactWithParamsForTower(Artifact.tTowersRampage, "
+         "Building.btSpaceGattlingTower)",
          "true", ""},
     });
     ASSERT_TRUE(run("kept = ArtifactsHelper:getAttackerArtifactList()"));
