@@ -138,22 +138,23 @@ function Unit:receiveDamage(damage, attacker)
     return true
 end
 
-function Unit:heal(amount)
-    if not self.alive then return false end
+local function heal(unit, amount)
+    if not unit.alive then return false end
     local stats = BattleScripts.stats
     stats.heals = stats.heals + 1
-    self.health = min(self.maxHealth, self.health + amount)
-    noteWounded(self)
+    unit.health = min(unit.maxHealth, unit.health + amount)
+    noteWounded(unit)
     return true
 end
+Unit.heal = heal
 
 -- Heals the first two other living attackers below their maximum health, in the order
 -- they came. A heal touches only the one healed, so both are picked before either is.
 function Unit:onMakeHeal(dt)
     if self.unitType ~= HEALER_TYPE then return end
     local first, second = firstWounded(self)
-    if first then first:heal(self.dps * dt) end
-    if second then second:heal(self.dps * dt) end
+    if first then heal(first, self.dps * dt) end
+    if second then heal(second, self.dps * dt) end
 end
 
 -- The record's hit: a share of the maximum health (negative: healing).
