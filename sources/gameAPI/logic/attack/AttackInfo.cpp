@@ -1160,18 +1160,19 @@ void AttackInfo::restoreHero(int32_t type) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
         return;
     }
-    if (mHeroes.getHeroesCountByType(type) > 0) ++mAvailableHeroes[type];
+    // The restored hero is a new one: the spent ones stay spawned.
+    if (mHeroes.addHero(type)) ++mAvailableHeroes[type];
     if (mStarBase->getMode() == StarBase::modeAttack && !mDefenseMode && logRecording()) mLog.writeHeroRestore(type);
 }
 
-void AttackInfo::defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t level, int32_t grade,
+bool AttackInfo::defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t level, int32_t grade,
                                int32_t cloneNumber) {
     (void)x;
     (void)y;
-    if (mStatus != sBattle) return;
+    if (mStatus != sBattle) return false;
     if (!(heroType >= 0 && heroType < Hero::numTypes)) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return;
+        return false;
     }
     if (logRecording()) mLog.writeDefenderSpawn(heroType);
     SpawnedUnit rec;
@@ -1180,14 +1181,18 @@ void AttackInfo::defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t l
     rec.maxHealth = rec.health = static_cast<float>(Hero::getHealth(heroType, level, grade));
     rec.cloneUID = cloneNumber;
     mSpawnedUnits.push_back(rec);
+    return true;
 }
 
-void AttackInfo::onDefenderStartBattle(int32_t heroType, int32_t objectId) {
-    if (objectId != nextObjectId()) return;
+bool AttackInfo::onDefenderStartBattle(int32_t heroType, int32_t objectId) {
+    if (objectId != nextObjectId()) {
+        QUV_ASSERT(!"Defender UID is not in a valid position!");
+        return false;
+    }
     Hero* hero = mStarBase->getHeroesInventory().getFirstHero(heroType);
     if (!hero) {
         QUV_ASSERT(!"Hero is invalid!");
-        return;
+        return false;
     }
     SpawnedUnit rec;
     rec.isHero = true;
@@ -1195,20 +1200,22 @@ void AttackInfo::onDefenderStartBattle(int32_t heroType, int32_t objectId) {
     rec.maxHealth = rec.health = static_cast<float>(Hero::getHealth(heroType, hero->getLevel(), hero->getGrade()));
     rec.cloneUID = hero->getCloneUID();
     mSpawnedUnits.push_back(rec);
+    return true;
 }
 
 bool AttackInfo::hitUnit(int32_t objectId, float percent) {
     if (mStatus != sBattle) return false;
     SpawnedUnit* rec = spawnedUnit(objectId);
     if (!rec || !(rec->health > 0.0f)) return false;
-    if (logRecording()) mLog.writeUnitHit(objectId, std::clamp(static_cast<int32_t>(percent), -100, 100));
+    // Clamped as a float first: a huge damage must not overflow the cast.
+    if (logRecording()) mLog.writeUnitHit(objectId, static_cast<int32_t>(std::clamp(percent, -100.0f, 100.0f)));
     rec->health -= percent * 0.01f * rec->maxHealth;
     if (rec->health <= 0.001f) {
         rec->health = 0.0f;
-        UnitGroup* ug = rec->isHero ? nullptr : unitGroup(rec->army, rec->group);
+        UnitGroup* ug = unitGroup(rec->army, rec->group);
         if (!(ug && ug->killed < ug->count)) {
-            if (!rec->isHero) QUV_ASSERT_AT(__FILE__, __LINE__, "ug && ug->killed < ug->count");
-            return true;
+            QUV_ASSERT_AT(__FILE__, __LINE__, "ug && ug->killed < ug->count");
+            return false;
         }
         ++ug->killed;
     }
@@ -1218,8 +1225,9 @@ bool AttackInfo::hitUnit(int32_t objectId, float percent) {
 bool AttackInfo::respawnUnit(int32_t objectId) {
     if (mStatus != sBattle) return false;
     SpawnedUnit* rec = spawnedUnit(objectId);
-    if (!rec || rec->isHero) return false;
-    rec->health = rec->maxHealth;
+    if (!rec) return false;
+    // A defending hero's health is the hero pads' business.
+    if (!(rec->isHero && rec->isDefender)) rec->health = rec->maxHealth;
     if (logRecording()) mLog.writeUnitRespawn(objectId);
     return true;
 }

@@ -260,8 +260,10 @@ public:
     bool spawnHero(int32_t type, int32_t x, int32_t y);
     bool hitHero(int32_t type, int32_t objectId, float healthPercent);
     void restoreHero(int32_t type);
-    void defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t level, int32_t grade, int32_t cloneNumber);
-    void onDefenderStartBattle(int32_t heroType, int32_t objectId);
+    // False outside sBattle or for a hero type out of range, with nothing appended.
+    bool defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t level, int32_t grade, int32_t cloneNumber);
+    // In any status; false when the id is not the next record's or the base lacks the hero.
+    bool onDefenderStartBattle(int32_t heroType, int32_t objectId);
     bool hitUnit(int32_t objectId, float percent);
     bool respawnUnit(int32_t objectId);
     bool reversibilityUnit(int32_t objectId);
