@@ -270,6 +270,15 @@ public:
     void setViewOnly(bool viewOnly) { mIsViewOnly = viewOnly; }
     // The side the base shows: the planet base or the space base.
     void setSpaceState(bool space) { mState = space ? stateSpace : stateOwn; }
+    // Units taken back out of a star port's store; queues "remove_reinforcements_from_starport".
+    bool removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count);
+    // The match log of the last space defence, owned by the base; null when none.
+    MatchLog* getLastSpaceDefenceLog() const { return mLastSpaceDefenceLog.get(); }
+    void setLastSpaceDefenceLog(std::unique_ptr<MatchLog> log) { mLastSpaceDefenceLog = std::move(log); }
+    void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
+    // The attack's battle speed (0 pauses); only an attack base has one.
+    void setAttackSpeed(int32_t speed);
+    int32_t getAttackSpeed() const { return mAttackSpeed; }
     int32_t getHeroesDiscountDuration() const { return mHeroesDiscountDuration; }
     int32_t getEndHeroesDiscountTimestamp() const { return mEndHeroesDiscountTimestamp; }
     bool hasStrongestTopNotif() const { return mHasStrongestTopNotif; }
@@ -415,6 +424,8 @@ private:
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};
+    std::unique_ptr<MatchLog> mLastSpaceDefenceLog;
+    int32_t mAttackSpeed = 0;
 };
 
 // The current star base; the session constructs a base, assigns it here and destroys

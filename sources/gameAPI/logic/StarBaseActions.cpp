@@ -1,8 +1,11 @@
-// Player actions on the own base that change nothing of the model (or one time stamp)
-// and only tell the server what the player did.
+// Player actions that mostly only tell the server what the player did, with the few
+// small changes of the model they carry (a time stamp, a star port's store, a speed).
+#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 
 namespace gameAPI {
 
@@ -32,5 +35,38 @@ void StarBase::setPlayerSeeTemporaryDroneWindow() { actions::own("player_see_tem
 void StarBase::setPlayerSeeDiscountV2() { actions::own("player_see_discount_v2"); }
 
 void StarBase::callLuaProc(const char* procedure, int32_t a, uint32_t b) { mView->callProcedure(procedure, a, b); }
+
+bool StarBase::removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count) {
+    const bool typeValid = unitType >= 0 && unitType < units::numUnitTypes;
+    if (!typeValid || count < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes && count >= 0");
+    if (!typeValid || count <= 0) return false;
+    StarPort* port = nullptr;
+    for (Building* b : getBuildings(Building::btStarPort))
+        if (b->getUID() == starPortUID) port = dynamic_cast<StarPort*>(b);
+    if (!port || !port->getUnitProducer()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "starport");
+        return false;
+    }
+    const bool removed = port->getUnitProducer()->removeFromStore(unitType, count);
+    // The server is told whatever the store answered, as it keeps its own count.
+    actions::own("remove_reinforcements_from_starport",
+                 {actions::Param("star_port_id", starPortUID), actions::Param("unit_type", unitType + 1),
+                  actions::Param("count", count)});
+    return removed;
+}
+
+void StarBase::setAttackSpeed(int32_t speed) {
+    if (mMode != modeAttack) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeAttack");
+        return;
+    }
+    if (speed < 0 || speed > AttackLog::kMaxReplaySpeed) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "speed >= 0 && speed <= 4");
+        return;
+    }
+    if (speed == mAttackSpeed) return;
+    mAttackSpeed = speed;
+    if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);
+}
 
 }  // namespace gameAPI

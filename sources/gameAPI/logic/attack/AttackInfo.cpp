@@ -651,7 +651,11 @@ bool AttackInfo::addUnitGroupTutorial(int32_t armyType, int32_t unitType, int32_
 }
 
 void AttackInfo::clearUnitGroups(int32_t armyType) {
-    if (!mStarBase->getTutorial().isActive()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->getTutorial().isActive()");
+    // Only the tutorial may take a real attacker's army away.
+    if (!mStarBase->getTutorial().isActive()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->getTutorial().isActive()");
+        return;
+    }
     if (std::vector<UnitGroup>* groups = army(armyType)) groups->clear();
 }
 
