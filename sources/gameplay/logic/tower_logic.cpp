@@ -169,9 +169,11 @@ bool Target::isShotValid(bool durabilityCounts) const {
 }
 
 bool Target::isValidUnit(UnitUpdateLogic& unit, glm::vec2 point, float range, float deadZone, int32_t targetType) {
-    if (unit.getState() != UpdateLogic::stateAlive || !unit.isEnemy() || unit.isHacked()) return false;
+    // Plain reads first (most units fail the kind of an anti-air or ground-only tower);
+    // the dead zone, which may ask the script once, stays last.
     if (targetType == UnitUpdateLogic::ttAir && !unit.isFlying()) return false;
     if (targetType == UnitUpdateLogic::ttGround && unit.isFlying()) return false;
+    if (!unit.isEnemy() || unit.getState() != UpdateLogic::stateAlive || unit.isHacked()) return false;
     const float d2 = distance2(pointOf(unit.getPosition()), point);
     const float zone = std::max(deadZone, unit.getDeadZone());
     return range * range >= d2 && d2 >= zone * zone;
