@@ -185,6 +185,38 @@ void VaryManager::setQueueTimeScale(int queue, float scale) {
     if (hasQueue(queue)) gQueues[queue]->timeScale = scale;
 }
 
+void VaryManager::runPass(Queue& q, float dt) {
+    for (q.currentIndex = 0; q.currentIndex < q.numObjects; ++q.currentIndex) {
+        Vary* v = q.objects[q.currentIndex];
+        if (!v->update(dt)) {
+            // The update may have removed the object itself; look again.
+            if (q.currentIndex >= 0 && q.currentIndex < q.numObjects && q.objects[q.currentIndex] == v) {
+                removeAt(q, q.currentIndex);
+                v->mQueue = -1;
+                v->mVaryManager = this;
+                v->onRemovedFromQueue();
+            }
+        }
+    }
+    q.currentIndex = -1;
+}
+
+void VaryManager::runQueue(int queue, float dt) {
+    task::ScopedLock lock(mLock);
+    if (!hasQueue(queue)) {
+        QUV_LOG_ERROR("Vary: no queue %d to run\n", queue);
+        return;
+    }
+    Queue& q = *gQueues[queue];
+    if (q.inUpdate) {
+        QUV_LOG_ERROR("Vary: queue %d is updating already\n", queue);
+        return;
+    }
+    q.inUpdate = true;
+    runPass(q, dt);
+    q.inUpdate = false;
+}
+
 void VaryManager::update(float dt) {
     task::ScopedLock lock(mLock);
     float passes[kMaxVaryQueues] = {};
@@ -213,20 +245,7 @@ void VaryManager::update(float dt) {
                 if (c > 0.001) {
                     float step = (q->accumulated < q->params.maxStep ? q->accumulated : q->params.maxStep) * q->timeScale;
                     if (c < 1.0) step = static_cast<float>(step * c);
-                    for (q->currentIndex = 0; q->currentIndex < q->numObjects; ++q->currentIndex) {
-                        Vary* v = q->objects[q->currentIndex];
-                        if (!v->update(step)) {
-                            // The update may have removed the object itself; look again.
-                            if (q->currentIndex >= 0 && q->currentIndex < q->numObjects &&
-                                q->objects[q->currentIndex] == v) {
-                                removeAt(*q, q->currentIndex);
-                                v->mQueue = -1;
-                                v->mVaryManager = this;
-                                v->onRemovedFromQueue();
-                            }
-                        }
-                    }
-                    q->currentIndex = -1;
+                    runPass(*q, step);
                     passes[i] = static_cast<float>(c - 1.0);
                 }
                 if (passes[i] > 0.001) again = true;

@@ -108,9 +108,14 @@ public:
     float getQueueSpeed(int queue) const;
     void setQueuePaused(int queue, bool paused);
     void setQueueTimeScale(int queue, float scale);
+    // One pass of dt over a queue's objects now, paused or not (a paused queue is left to
+    // its owner this way). Not while the queue itself is updating.
+    void runQueue(int queue, float dt);
     const Queue* getQueue(int queue) const { return hasQueue(queue) ? gQueues[queue] : nullptr; }
 
 private:
+    void runPass(Queue& q, float dt);
+
     Queue* gQueues[kMaxVaryQueues] = {};
     task::CriticalSection* mLock = nullptr;
     simple_array<VaryHandler*, kMaxVaryHandlers> mHandlers;

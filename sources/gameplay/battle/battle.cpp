@@ -84,9 +84,13 @@ int32_t rand() {
 }
 
 void advanceFrame(float dt) {
-    if (gCurrent) gCurrent->clock().advance(dt);
+    if (!gCurrent) return;
+    // Every step of the frame at once: the map objects catch up on their own.
+    gCurrent->clock().advance(dt);
+    while (gCurrent->clock().beginStep()) {
+    }
 }
 
-int64_t stepCount() { return gCurrent ? static_cast<int64_t>(gCurrent->clock().getStepCount()) : -1; }
+int64_t stepCount() { return gCurrent ? static_cast<int64_t>(gCurrent->clock().getCurrentStep()) : -1; }
 
 }  // namespace battle

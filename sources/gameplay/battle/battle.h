@@ -70,10 +70,11 @@ Battle* current();
 // rand() of the running battle (0..32767); outside a battle 0, logged.
 int32_t rand();
 // The per-frame handler of the battle clock, for update queue 9 (before the map objects'
-// queue 11): advances the running battle's clock by dt; nothing outside a battle.
+// queue 11): advances the running battle's clock by dt and enters all the frame's steps;
+// nothing outside a battle.
 void advanceFrame(float dt);
-// The steps the running battle's clock has handed out; -1 outside a battle. Map objects
-// run up to it, so one that missed a pass catches up and a second pass runs nothing.
+// The steps the running battle has entered; -1 outside a battle. Map objects run up to
+// it, so one that missed a pass catches up and a second pass runs nothing.
 int64_t stepCount();
 
 }  // namespace battle

@@ -35,6 +35,9 @@ void begin(const gameAPI::StarBase& base) {
 
 void startStepping(gameAPI::AttackInfo& info) {
     gStepping = true;
+    // The map objects take each step from the frame handler, right after the log and the
+    // timer, so what they record is stamped with their own step at any frame rate.
+    if (gDefaultManager) gDefaultManager->setQueuePaused(GAME_LUA_OBJECTS_VARY_QUEUE, true);
     // A speed chosen before the battle (a replay's) holds for its clock too.
     const float speed = gDefaultManager ? gDefaultManager->getQueueSpeed(GAME_LUA_OBJECTS_VARY_QUEUE) : 0.f;
     if (speed > 0.f) gBattle.clock().setSpeed(speed);
@@ -44,6 +47,7 @@ void startStepping(gameAPI::AttackInfo& info) {
 }
 
 void end() {
+    if (gStepping && gDefaultManager) gDefaultManager->setQueuePaused(GAME_LUA_OBJECTS_VARY_QUEUE, false);
     gStepping = false;
     if (!gBattle.isRunning()) return;
     gBattle.end();
@@ -96,8 +100,9 @@ void frame(float dt) {
         return;
     }
     if (!gStepping) return;
-    battle::advanceFrame(dt);
-    // Each step as the headless runner takes it: the log up to the step, then the timer.
+    gBattle.clock().advance(dt);
+    // Each step as the headless runner takes it: the log up to the step, the timer, then
+    // the map objects.
     while (gBattle.clock().beginStep()) {
         gameAPI::AttackInfo* info = session();
         if (!info) break;
@@ -107,6 +112,8 @@ void frame(float dt) {
         info = session();
         if (!info) break;
         info->updateBattleTimer(battle::kStep);
+        if (!ours()) return;
+        if (gDefaultManager) gDefaultManager->runQueue(GAME_LUA_OBJECTS_VARY_QUEUE, battle::kStep);
         if (!ours()) return;
     }
 }

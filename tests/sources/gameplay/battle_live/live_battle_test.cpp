@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Vary.h"
@@ -180,6 +181,56 @@ TEST_F(LiveBattleTest, TheSceneMadeBeforeTheBattleStaysInIt) {
     EXPECT_EQ(gResets, 1);
     runTo(3, 1.f / 30.f);
     EXPECT_FLOAT_EQ(session().getAttackLogPtr()->getLogTime(), 3 * battle::kStep);
+}
+
+// A map object that notes, at each of its updates, the battle step and the log's time.
+class StepNoter : public Vary {
+public:
+    std::vector<std::pair<int64_t, float>> seen;
+    const AttackLog* log = nullptr;
+    bool update(float) override {
+        seen.emplace_back(battle::stepCount(), log->getLogTime());
+        return true;
+    }
+};
+
+// Frames that carry several steps (a low frame rate, a faster battle) still give each map
+// object one update per step, after the log has reached that step: what an object records
+// is stamped with its own step.
+TEST_F(LiveBattleTest, MapObjectsTakeEachStepAfterTheLog) {
+    QueueParams objects;
+    objects.capacity = 16;
+    objects.minTime = 0.01f;
+    objects.maxStep = 0.25f;
+    objects.name = "GAME_LUA_OBJECTS_VARY_QUEUE";
+    ASSERT_TRUE(vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &objects));
+    std::vector<std::vector<std::pair<int64_t, float>>> runs;
+    for (const auto& [fps, speed] : {std::pair{30.f, 1}, std::pair{10.f, 1}, std::pair{30.f, 3}}) {
+        SCOPED_TRACE(fps);
+        loadAttack(army());
+        enterBattle();
+        ASSERT_NE(live_battle::running(), nullptr);
+        live_battle::running()->clock().setSpeed(float(speed));
+        StepNoter noter;
+        noter.log = session().getAttackLogPtr();
+        ASSERT_TRUE(vary::addToQueue(&noter, GAME_LUA_OBJECTS_VARY_QUEUE));
+        runTo(30, 1.f / fps);
+        EXPECT_TRUE(session().finishBattle("surrender"));
+        gDefaultManager->removeVary(&noter);
+        runs.push_back(noter.seen);
+    }
+    ASSERT_EQ(runs[0].size(), 30u);
+    float logTime = 0.f;
+    for (int64_t step = 1; step <= 30; ++step) {
+        logTime += battle::kStep;
+        EXPECT_EQ(runs[0][size_t(step - 1)], std::make_pair(step, logTime));
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[2], runs[0]);
+    // Once the battle is over the queue runs by itself again.
+    gDefaultManager->update(0.5f);
+    EXPECT_FALSE(gDefaultManager->getQueue(GAME_LUA_OBJECTS_VARY_QUEUE)->paused);
+    gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
 }
 
 TEST(LiveBattleSeed, TheSeedIsTheDefendersIdHashed) {
