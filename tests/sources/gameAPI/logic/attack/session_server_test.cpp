@@ -8,14 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "common/config.h"
-#include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/local_server/starting_base.h"
 
@@ -47,24 +45,13 @@ protected:
         addConfig(target, "attack",
                   "<plist version=\"1.0\"><dict><key>battle_time</key><string>3m</string></dict></plist>");
         attacks->setTarget(target, local_server::attackerArmy());
-        QueueParams root;
-        root.capacity = 16;
-        root.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        test::startGameFiles(KORVESSA_DATA_DIR);
         profile::init();
     }
     void TearDown() override {
         profile::shutdown();
         pump([] { return true; });
-        config::shutdown();
-        file::shutdown();
+        test::stopGameFiles();
         gameAPI::AttackInfo::setHooks({});
         attacks.reset();
         NetworkTest::TearDown();
