@@ -53,7 +53,10 @@ StarBase* getStarBase() { return gameAPI::gStarBase; }
 gameAPI::CorporationInfo* getCorporationInfo() {
     return gameAPI::gStarBase ? gameAPI::gStarBase->getCorporationInfo() : nullptr;
 }
-bool isEventOwnMode() { return gameAPI::gStarBase && gameAPI::gStarBase->isEventOwnMode(); }
+bool isEventOwnMode() {
+    const StarBase* sb = lua_support::currentBase();
+    return sb && sb->isEventOwnMode();
+}
 
 // The developer center and the home-build flag exist only in builds with the tools.
 bool isHomeBuild() {

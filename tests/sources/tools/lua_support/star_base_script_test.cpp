@@ -60,7 +60,7 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
         {"StarBaseHelper:getState()", "2", ""},
         {"StarBaseHelper:getStarBase()", "nil", ""},
         {"StarBaseHelper:getCorporationInfo()", "nil", ""},
-        {"StarBaseHelper:isEventOwnMode()", "false", ""},
+        {"StarBaseHelper:isEventOwnMode()", "false", "gStarBase != nullptr"},
         {"StarBaseHelper:isHomeBuild()", "true", ""},
         {"StarBaseHelper:isDevCenterEnabled()", "true", ""},
         {"StarBaseHelper:getBuildingsCount(0)", "-1", "gStarBase != nullptr"},
