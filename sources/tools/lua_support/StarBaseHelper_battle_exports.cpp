@@ -58,6 +58,13 @@ const AttackInfo::UnitGroup* group(StarBase& sb, int32_t army, int32_t index) {
     return session(sb).getUnitGroup(army, index);
 }
 
+// One value of an army's group; a missing group gives -1.
+template <int32_t Army, int32_t AttackInfo::UnitGroup::*Field>
+int32_t groupField(StarBase& sb, int32_t g) {
+    const AttackInfo::UnitGroup* ug = group(sb, Army, g);
+    return ug ? ug->*Field : -1;
+}
+
 // The unit type's name; a missing group's type (10) is asserted and named "".
 const char* unitTypeName(int32_t unitType) {
     if (unitType < 0 || unitType >= kNoUnitType) {
@@ -73,18 +80,6 @@ int32_t getUnitGroupByType(StarBase& sb, int32_t unitType) {
     return session(sb).getUnitGroupByType(AttackInfo::armyMain, unitType);
 }
 const char* getUnitStringType(StarBase& sb, int32_t g) { return unitTypeName(getUnitType(sb, g)); }
-int32_t getUnitLevel(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMain, g);
-    return ug ? ug->level : -1;
-}
-int32_t getUnitCount(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMain, g);
-    return ug ? ug->count : -1;
-}
-int32_t getUnitNumSpawned(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMain, g);
-    return ug ? ug->spawned : -1;
-}
 bool isReinforcementsSpawned(StarBase& sb) { return session(sb).isAnyUnitSpawned(AttackInfo::armyReinforcements); }
 
 int32_t getNumMercs(StarBase& sb) { return session(sb).getNumUnitGroups(AttackInfo::armyMercenaries); }
@@ -92,18 +87,6 @@ int32_t getMercUnitType(StarBase& sb, int32_t g) {
     return session(sb).getUnitGroupType(AttackInfo::armyMercenaries, g);
 }
 const char* getMercStringType(StarBase& sb, int32_t g) { return unitTypeName(getMercUnitType(sb, g)); }
-int32_t getMercUnitLevel(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMercenaries, g);
-    return ug ? ug->level : -1;
-}
-int32_t getMercUnitCount(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMercenaries, g);
-    return ug ? ug->count : -1;
-}
-int32_t getMercUnitNumKilled(StarBase& sb, int32_t g) {
-    const AttackInfo::UnitGroup* ug = group(sb, AttackInfo::armyMercenaries, g);
-    return ug ? ug->killed : -1;
-}
 bool isMercenariesSpawned(StarBase& sb) { return session(sb).isAnyUnitSpawned(AttackInfo::armyMercenaries); }
 bool isDailyUnitsSpawned(StarBase& sb) { return session(sb).isAnyUnitSpawned(AttackInfo::armyDaily); }
 
@@ -223,16 +206,17 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getUnitType", current<&getUnitType, kNoUnitType>);
     t.add("getUnitGroupByType", current<&getUnitGroupByType, -1>);
     t.add("getUnitStringType", current<&getUnitStringType, nullptr>);
-    t.add("getUnitLevel", current<&getUnitLevel, -1>);
-    t.add("getUnitCount", current<&getUnitCount, -1>);
-    t.add("getUnitNumSpawned", current<&getUnitNumSpawned, -1>);
+    t.add("getUnitLevel", current<&groupField<AttackInfo::armyMain, &AttackInfo::UnitGroup::level>, -1>);
+    t.add("getUnitCount", current<&groupField<AttackInfo::armyMain, &AttackInfo::UnitGroup::count>, -1>);
+    t.add("getUnitNumSpawned", current<&groupField<AttackInfo::armyMain, &AttackInfo::UnitGroup::spawned>, -1>);
     t.add("isReinforcementsSpawned", current<&isReinforcementsSpawned>);
     t.add("getNumMercs", current<&getNumMercs>);
     t.add("getMercStringType", current<&getMercStringType, nullptr>);
     t.add("getMercUnitType", current<&getMercUnitType, kNoUnitType>);
-    t.add("getMercUnitLevel", current<&getMercUnitLevel, -1>);
-    t.add("getMercUnitCount", current<&getMercUnitCount, -1>);
-    t.add("getMercUnitNumKilled", current<&getMercUnitNumKilled, -1>);
+    t.add("getMercUnitLevel", current<&groupField<AttackInfo::armyMercenaries, &AttackInfo::UnitGroup::level>, -1>);
+    t.add("getMercUnitCount", current<&groupField<AttackInfo::armyMercenaries, &AttackInfo::UnitGroup::count>, -1>);
+    t.add("getMercUnitNumKilled",
+          current<&groupField<AttackInfo::armyMercenaries, &AttackInfo::UnitGroup::killed>, -1>);
     t.add("isMercenariesSpawned", current<&isMercenariesSpawned>);
     t.add("isDailyUnitsSpawned", current<&isDailyUnitsSpawned>);
     t.add("getAllUnitLevel", current<&getAllUnitLevel, 1>);
