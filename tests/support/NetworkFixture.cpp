@@ -106,13 +106,7 @@ void NetworkTest::TearDownTestSuite() {
     server = nullptr;
 }
 
-void NetworkTest::SetUp() {
-    ASSERT_TRUE(server && server->ok()) << "the local HTTPS server did not start";
-    recorded().clear();
-    server->reset();
-    accountId.clear();
-    EventManager::instance()->setEnabled(true);
-    vary::init();
+void startRequestEngine(const GsTestServer& server, const GSProtocol::Sources& sources) {
     QueueParams params;
     params.capacity = 16;
     params.maxStep = 1.0f;
@@ -120,10 +114,19 @@ void NetworkTest::SetUp() {
     gDefaultManager->createQueue(0, &params);
     quv_time::init();
     task::init();
+    pointClientAt(server, sources);
+}
 
+void NetworkTest::SetUp() {
+    ASSERT_TRUE(server && server->ok()) << "the local HTTPS server did not start";
+    recorded().clear();
+    server->reset();
+    accountId.clear();
+    EventManager::instance()->setEnabled(true);
+    vary::init();
     GSProtocol::Sources sources;
     sources.accountId = [] { return NetworkTest::accountId.c_str(); };
-    pointClientAt(*server, sources);
+    startRequestEngine(*server, sources);
 
     for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_GS_QUEUE_EMPTY, EVENT_GS_REQUEST_NOTICE, EVENT_GS_REQUEST_RETRIED})
         EventManager::instance()->registerCallback(id, record);

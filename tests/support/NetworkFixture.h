@@ -19,6 +19,9 @@ bool deviceParam(int number, char* out, unsigned outSize);
 
 // Points the request client at `server` as device "device-0001" with these sources.
 void pointClientAt(const GsTestServer& server, const GSProtocol::Sources& sources);
+// What the request client runs on (update queue 0, the clock and the tasks), then the
+// client pointed at `server` as pointClientAt does.
+void startRequestEngine(const GsTestServer& server, const GSProtocol::Sources& sources);
 
 // A copy of one GSResponseInfo that outlives its dispatch.
 struct FinishedEvent {

@@ -63,16 +63,9 @@ end
 
     // The request client on the local server, with the game-API queue of the profile.
     void startClient() {
-        QueueParams params;
-        params.capacity = 16;
-        params.maxStep = 1.0f;
-        params.name = "ENGINE_VARY_APP_QUEUE";
-        gDefaultManager->createQueue(0, &params);
-        quv_time::init();
-        task::init();
         GSProtocol::Sources sources;
         sources.accountId = [] { return "account-1"; };
-        test::pointClientAt(*server, sources);
+        test::startRequestEngine(*server, sources);
         ASSERT_TRUE(GSProtocol::init());
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         mClient = true;

@@ -158,14 +158,7 @@ protected:
         StarBaseTest::SetUp();
         ASSERT_TRUE(sServer && sServer->ok());
         sServer->reset();
-        QueueParams params;
-        params.capacity = 16;
-        params.maxStep = 1.0f;
-        params.name = "ENGINE_VARY_APP_QUEUE";
-        gDefaultManager->createQueue(0, &params);
-        quv_time::init();
-        task::init();
-        test::pointClientAt(*sServer, {});
+        test::startRequestEngine(*sServer, {});
         ASSERT_TRUE(GSProtocol::init());
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));

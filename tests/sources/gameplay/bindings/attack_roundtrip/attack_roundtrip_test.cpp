@@ -111,16 +111,9 @@ struct Reply {
 class Client {
 public:
     explicit Client(const test::GsTestServer& server) {
-        QueueParams params;
-        params.capacity = 16;
-        params.maxStep = 1.0f;
-        params.name = "ENGINE_VARY_APP_QUEUE";
-        gDefaultManager->createQueue(0, &params);
-        quv_time::init();
-        task::init();
         GSProtocol::Sources sources;
         sources.accountId = [] { return "acct-roundtrip"; };
-        test::pointClientAt(server, sources);
+        test::startRequestEngine(server, sources);
         mOk = GSProtocol::init();
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         mQueue = mOk ? GSProtocol::createQueue(32, 45, 4) : GS_QUEUE_INVALID;
