@@ -29,6 +29,7 @@
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
@@ -322,6 +323,7 @@ public:
     ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
     const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
     MatchLogList& getMatchLogList() { return mMatchLogList; }
+    CorporateWars& getCorporateWars() { return mCorporateWars; }
     Vip& getVip() { return mVip; }
     const Vip& getVip() const { return mVip; }
     Tutorial& getTutorial() { return mTutorial; }
@@ -415,6 +417,7 @@ private:
     int32_t mHeroesDiscountDuration = 0;
     int32_t mEndHeroesDiscountTimestamp = 0;
     ResearchedUnlocks mResearchedUnlocks;
+    CorporateWars mCorporateWars{this};
     bool mHasStrongestTopNotif = false;
     simple_string<128> mGalaxyImperorName;
     StarBasePower mPower;
