@@ -78,6 +78,7 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     if (info.has_rating()) mRankRecord.load(info.rating(), getUnlockState(6));
     if (info.has_event_points()) mEventPoints = info.event_points();
     if (info.has_remaining_event_points()) mRemainingEventPoints = info.remaining_event_points();
+    if (info.has_duel_info()) mDuelInfo.load(info.duel_info());
     mLoaded = true;
     return true;
 }

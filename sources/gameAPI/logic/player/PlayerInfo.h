@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/Duel/DuelInfo.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
@@ -78,6 +79,7 @@ public:
 
     int32_t getDuelState() const { return mDuelState; }
     void setDuelState(int32_t state) { mDuelState = state; }
+    DuelInfo* getDuelInfo() { return &mDuelInfo; }
     int32_t getFreeProductionFinishes() const { return mFreeProductionFinishes; }
     void setFreeProductionFinishes(int32_t count);
 
@@ -109,6 +111,7 @@ private:
     int32_t mRemainingEventPoints = 0;
     int32_t mDuelState = 0;
     int32_t mFreeProductionFinishes = 0;
+    DuelInfo mDuelInfo;
 };
 
 }  // namespace gameAPI
