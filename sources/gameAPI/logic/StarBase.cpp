@@ -280,6 +280,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     loadMembers(profile, enterMode);
     loadSpecialParts(profile);
+    mCorpMassacre.loadAttackModeData(profile);
+    mPlayerMassacre.loadAttackModeData(profile);
     mCorporateWars.loadAttackModeData(profile);
 
     if (mMode == modeOwn) {

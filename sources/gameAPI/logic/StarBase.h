@@ -29,6 +29,7 @@
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/Massacres.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
@@ -323,6 +324,8 @@ public:
     ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
     const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
     MatchLogList& getMatchLogList() { return mMatchLogList; }
+    CorpMassacre& getCorpMassacre() { return mCorpMassacre; }
+    PlayerMassacre& getPlayerMassacre() { return mPlayerMassacre; }
     CorporateWars& getCorporateWars() { return mCorporateWars; }
     Vip& getVip() { return mVip; }
     const Vip& getVip() const { return mVip; }
@@ -427,6 +430,8 @@ private:
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};
+    CorpMassacre mCorpMassacre{this};
+    PlayerMassacre mPlayerMassacre{this};
     std::unique_ptr<MatchLog> mLastSpaceDefenceLog;
     int32_t mAttackSpeed = 0;
 };
