@@ -258,6 +258,13 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     mNumSpacePlatforms = getBuildingsCount(Building::btSpacePlatform);
     computeResourceTotals();
+    if (profile.has_last_space_defence()) {
+        mLastSpaceDefenceLog = std::make_unique<MatchLog>();
+        mLastSpaceDefenceLog->load(profile.last_space_defence());
+    }
+    if (mMode == modeOwn) mRevenge.load(profile);
+    if (mMode == modeOwn && mState == stateOwn) mSpaceMap.load(profile.space_maps());
+    else if (mMode == modeAttack && mState == stateSpace) mAttackerSpaceMap.load(profile.space_maps());
 
     if (mMode == modeAttack && profile.has_antimatter_for_grab())
         mAntimatterForGrabCount = profile.antimatter_for_grab();

@@ -42,6 +42,8 @@
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/gameAPI/logic/Revenge/Revenge.h"
+#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace game_logic::builds {
@@ -278,6 +280,11 @@ public:
     MatchLog* getLastSpaceDefenceLog() const { return mLastSpaceDefenceLog.get(); }
     void setLastSpaceDefenceLog(std::unique_ptr<MatchLog> log) { mLastSpaceDefenceLog = std::move(log); }
     void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
+    // The revenge offered to the own base; the galaxy map of the own planet base, and the
+    // one an attack on a space base keeps.
+    Revenge& getRevenge() { return mRevenge; }
+    SpaceMap& getSpaceMap() { return mSpaceMap; }
+    SpaceMap& getAttackerSpaceMap() { return mAttackerSpaceMap; }
     // The attack's battle speed (0 pauses); only an attack base has one.
     void setAttackSpeed(int32_t speed);
     int32_t getAttackSpeed() const { return mAttackSpeed; }
@@ -434,6 +441,9 @@ private:
     PlayerMassacre mPlayerMassacre{this};
     std::unique_ptr<MatchLog> mLastSpaceDefenceLog;
     int32_t mAttackSpeed = 0;
+    Revenge mRevenge{this};
+    SpaceMap mSpaceMap{this};
+    SpaceMap mAttackerSpaceMap{this};
 };
 
 // The current star base; the session constructs a base, assigns it here and destroys
