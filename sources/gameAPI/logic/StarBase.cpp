@@ -385,7 +385,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mGalaxyImperorName = profile.galaxy_imperor_name().c_str();
     }
     mResourceWS.load(profile.resources_without_storage());
-    if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data());
+    if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data(), mIsDefenseMode);
     (void)enterMode;
 }
 

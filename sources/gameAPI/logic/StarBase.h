@@ -432,7 +432,7 @@ private:
     simple_string<128> mGalaxyImperorName;
     StarBasePower mPower;
     ResourceWS mResourceWS;
-    DefenseInfo mDefenseInfo;
+    DefenseInfo mDefenseInfo{this};
     Vip mVip;
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;

@@ -7,7 +7,6 @@
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
-#include "defense_mode.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
@@ -1350,22 +1349,6 @@ bool AttackInfo::towerReflectDamage(int32_t tower, int32_t value) {
 
 void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) {
     if (!mMatchLog.load(match)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
-}
-
-// ---- defense ----
-
-void DefenseInfo::load(const game_logic::defense_mode::DefenseModeData& data) {
-    mEnabled = true;
-    mEndTime = data.finish_time();
-    mFinished = data.finished();
-    mWaveNumber = static_cast<int32_t>(data.wave_number());
-    mBattleDuration = static_cast<int32_t>(data.battle_duration());
-}
-
-int32_t DefenseInfo::getBattleRemainedTime() const {
-    if (mFinished || !mEnabled) return 0;
-    const int64_t left = std::max<int64_t>(0, mEndTime - clock().getServerTimeCurrent());
-    return static_cast<int32_t>(std::min<int64_t>(mBattleDuration, left));
 }
 
 }  // namespace gameAPI

@@ -19,6 +19,7 @@
 #include "core/containers/simple_string.h"
 #include "core/event.h"
 #include "sources/gameAPI/logic/BaseObject.h"
+#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
@@ -28,9 +29,6 @@
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
-namespace game_logic::defense_mode {
-class DefenseModeData;
-}
 namespace game_logic::profile_data {
 class AttackModeData;
 }
@@ -394,26 +392,6 @@ private:
     AttackInfoAdsHelper mAdsHelper;
     AttackLog mLog;
     MatchLog mMatchLog;
-};
-
-class DefenseInfo {
-public:
-    void load(const game_logic::defense_mode::DefenseModeData& data);
-    bool isEnabled() const { return mEnabled; }
-    bool isFinished() const { return mFinished; }
-    int64_t getEndTime() const { return mEndTime; }
-    void setFinished(bool finished) { mFinished = finished; }
-    int32_t getWaveNumber() const { return mWaveNumber; }
-    // The length of a defense battle: 0 once finished or closed, else the battle duration
-    // cut to the time left of the defense period.
-    int32_t getBattleRemainedTime() const;
-
-private:
-    bool mEnabled = false;
-    int64_t mEndTime = 0;
-    bool mFinished = false;
-    int32_t mWaveNumber = 0;
-    int32_t mBattleDuration = 0;
 };
 
 }  // namespace gameAPI
