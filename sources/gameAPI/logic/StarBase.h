@@ -42,6 +42,7 @@
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/gameAPI/logic/WarGames/WarGames.h"
 #include "sources/gameAPI/logic/Revenge/Revenge.h"
 #include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -343,6 +344,7 @@ public:
     const Drones& getDrones(bool space) const { return mDrones[space ? 1 : 0]; }
     Drones& getCurrentDrones() { return mDrones[mState == stateSpace ? 1 : 0]; }
     const Drones& getCurrentDrones() const { return mDrones[mState == stateSpace ? 1 : 0]; }
+    WarGames& getWarGames() { return mWarGames; }
 
     // Lists the objects own themselves through (their constructors and destructors).
     simple_array<Garbage*, kMaxGarbage>& garbageList() { return mGarbages; }
@@ -409,6 +411,7 @@ private:
     Settings mSettings{this};
     MiniBoosts mMiniBoosts;
     bool mIsWarGamesUnlocked = false;
+    WarGames mWarGames{this};
     bool mVideoAdsFlag = false;
     int32_t mAntimatterForGrabCount = -1;
     bool mIsShieldResetNeeded = true;
