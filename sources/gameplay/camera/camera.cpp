@@ -9,7 +9,11 @@
 #include "core/prerequisites.h"
 #include "game/GameSound/GameSoundGroup.h"
 #include "graphics/Render.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "ui/UIElement.h"
 
@@ -20,6 +24,8 @@ constexpr float kVelocityDecay = 0.9f;
 constexpr float kVelocityRest = 0.01f;
 constexpr float kPosEaseThreshold = 0.1f;
 constexpr float kScaleEaseThreshold = 0.01f;
+constexpr float kFollowFactor = 0.04f;
+constexpr float kHqCentreOffset = 1.5f;
 
 struct CameraState {
     float scale = 0.5f;
@@ -87,6 +93,39 @@ uint32_t scrollBit(int32_t keyCode) {
 float panThreshold() { return std::max((1.f - camerakrv::getScalePrc()) * 100.f, 20.f); }
 
 glm::vec2 pt(const app::Point& p) { return {p.x, p.y}; }
+
+// Drifts toward the midpoint of the headquarters and the living attackers' centre.
+void followArmy() {
+    glm::vec2 sum{0.f, 0.f};
+    int32_t count = 0;
+    for (const UnitUpdateLogic* unit : UnitUpdateLogic::units()) {
+        if (!unit || !unit->isEnemy() || unit->getState() != UpdateLogic::stateAlive) continue;
+        const GamePosition* p = unit->getPosition();
+        if (!p) continue;
+        sum += glm::vec2(p->x, p->y);
+        ++count;
+    }
+    if (count == 0) return;
+    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    const gameAPI::Building* hq = nullptr;
+    if (base) {
+        const int32_t type = base->getState() == gameAPI::StarBase::stateSpace ? gameAPI::Building::btSpaceHeadquarters
+                                                                              : gameAPI::Building::btHeadquarters;
+        const auto& list = base->getBuildings(type);
+        if (!list.empty()) hq = list.front();
+    }
+    if (!hq) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "hqBuilding");
+        return;
+    }
+    const auto& corner = hq->getPosition();
+    const glm::vec2 h = map::cellToPos({corner.x + kHqCentreOffset, corner.y + kHqCentreOffset});
+    const glm::vec2 a = map::cellToPos(sum / float(count));
+    const glm::vec2 goal = (h + a) * 0.5f * gCam.scale;
+    const glm::vec2 p1 = gCam.pos;
+    const glm::vec2 p = p1 + (goal - p1) * kFollowFactor;
+    camerakrv::setPos(p.x, p.y, camerakrv::aForce);
+}
 
 }  // namespace
 
@@ -237,24 +276,22 @@ glm::vec2 worldToScreen(glm::vec2 m) {
     return {s * m.x - (gCam.pos.x - v.x * 0.5f), s * m.y - (gCam.pos.y - v.y * 0.5f)};
 }
 
-void update(float dt) {
-    const glm::vec2 p0 = gCam.pos;
-    if (gCam.scrollKeys) {
-        const float dx = kScrollSpeed * (float((gCam.scrollKeys & 1) != 0) - float((gCam.scrollKeys & 2) != 0));
-        const float dy = kScrollSpeed * (float((gCam.scrollKeys & 4) != 0) - float((gCam.scrollKeys & 8) != 0));
-        setPos(p0.x + dx * dt, p0.y + dy * dt, aForce);
-    }
-    if (gCam.panning) return;
+namespace {
+// Inertia, then position and scale easing; paused while a touch pans. The easing starts
+// from where the scroll keys and the inertia left the camera: from the frame's first
+// position it would undo most of their forced moves.
+void easeAndGlide(glm::vec2 p0) {
     if (std::fabs(gCam.velocity.x) < kVelocityRest && std::fabs(gCam.velocity.y) < kVelocityRest) {
         gCam.velocity = {0.f, 0.f};
     } else {
         setPos(p0.x + gCam.velocity.x, p0.y + gCam.velocity.y, aForce);
         gCam.velocity *= kVelocityDecay;
     }
-    if (std::fabs(gCam.targetPos.x - p0.x) > kPosEaseThreshold ||
-        std::fabs(gCam.targetPos.y - p0.y) > kPosEaseThreshold) {
+    const glm::vec2 now = gCam.pos;
+    if (std::fabs(gCam.targetPos.x - now.x) > kPosEaseThreshold ||
+        std::fabs(gCam.targetPos.y - now.y) > kPosEaseThreshold) {
         const float k = gCam.slow ? 0.06f : 0.4f;
-        const glm::vec2 p = p0 + (gCam.targetPos - p0) * k;
+        const glm::vec2 p = now + (gCam.targetPos - now) * k;
         setPosImmediate(p.x, p.y);
     }
     if (std::fabs(gCam.targetScale - gCam.scale) > kScaleEaseThreshold) {
@@ -269,7 +306,18 @@ void update(float dt) {
             applyScale(s, gCam.zoomCentre);
         }
     }
-    // Following the attacking army comes with the battle's unit logic.
+}
+}  // namespace
+
+void update(float dt) {
+    const glm::vec2 p0 = gCam.pos;
+    if (gCam.scrollKeys) {
+        const float dx = kScrollSpeed * (float((gCam.scrollKeys & 1) != 0) - float((gCam.scrollKeys & 2) != 0));
+        const float dy = kScrollSpeed * (float((gCam.scrollKeys & 4) != 0) - float((gCam.scrollKeys & 8) != 0));
+        setPos(p0.x + dx * dt, p0.y + dy * dt, aForce);
+    }
+    if (!gCam.panning) easeAndGlide(p0);
+    if (gCam.followingArmy) followArmy();
 }
 
 void onTouch(const app::InputEvent& e) {

@@ -7,6 +7,7 @@
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/pathfinder.h"
@@ -111,6 +112,9 @@ void registerBattleExports() {
     lua::addFunction<"camera_setScaleSlow", &camerakrv::setSlow>();
     lua::addFunction<"camera_enableFollowingArmy", &camerakrv::setFollowingArmy>();
     lua::addFunction<"camera_setFreeze", &camerakrv::setFrozen>();
+
+    lua::addFunction<"map_createSprites", &map::createSprites>();
+    lua::addFunction<"map_destroySprites", &map::destroySprites>();
 
     lua::addFunction<"input_getSelectedObject", &input_manager::getSelectedObject>();
     lua::addFunction<"input_selectObject", &selectObject>();

@@ -24,11 +24,13 @@ class CameraTest : public test::GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
+        EventManager::instance()->setEnabled(true);  // resizes reach the camera
         camerakrv::init();
         camerakrv::setPos(map::kMapWidth * 0.5f, map::kMapHeight * 0.5f, camerakrv::aForce);
     }
     void TearDown() override {
         camerakrv::shutdown();
+        EventManager::instance()->setEnabled(false);
         GraphicsTest::TearDown();
     }
     static app::InputEvent touch(int32_t kind, glm::vec2 now, glm::vec2 before) {
@@ -138,6 +140,95 @@ TEST_F(CameraTest, APanFollowsTheFingerOnlyPastTheThresholdAndGlidesOn) {
     EXPECT_LT(rest, 1040.f + 15.f / (1.f - 0.9f));  // at most the sum of the decaying velocity
     camerakrv::update(1.f / 60.f);
     EXPECT_EQ(camerakrv::getPos().x, rest);
+}
+
+TEST_F(CameraTest, APhoneScreenGivesItsScaleLimitsAndMapCentre) {
+    // The resize reaches the camera through event 20.
+    Render::get()->resize(960, 640);
+    EXPECT_NEAR(camerakrv::getMinScale(), 0.17773f, 1e-5f);
+    EXPECT_FLOAT_EQ(camerakrv::getMaxScale(), 1.f);
+    EXPECT_FLOAT_EQ(camerakrv::getScale(), 0.5f);
+    camerakrv::setPos(3072.f, 1800.5f, camerakrv::aForce);
+    EXPECT_EQ(camerakrv::getPos(), glm::vec2(2592.f, 1480.5f));
+    for (glm::vec2 m : {glm::vec2(0.f, 0.f), glm::vec2(5184.f, 2961.f), glm::vec2(1234.5f, 77.25f)}) {
+        const glm::vec2 back = camerakrv::screenToWorld(camerakrv::worldToScreen(m));
+        EXPECT_NEAR(back.x, m.x, 1e-2f);
+        EXPECT_NEAR(back.y, m.y, 1e-2f);
+    }
+    // A smaller screen afterwards lowers the limit and pulls the scale back into it.
+    camerakrv::applyScale(0.f, {480.f, 320.f});
+    Render::get()->resize(480, 320);
+    EXPECT_NEAR(camerakrv::getMinScale(), 320.f / 3601.f, 1e-6f);
+    EXPECT_NEAR(camerakrv::getScale(), 0.17773f, 1e-5f);
+}
+
+TEST_F(CameraTest, APanStartsPastOneHundredMapPointsZoomedOutAndTwentyZoomedIn) {
+    const struct {
+        bool zoomedIn;
+        float threshold;
+    } cases[] = {{false, 100.f}, {true, 20.f}};
+    for (const auto& c : cases) {
+        const float s = c.zoomedIn ? camerakrv::getMaxScale() : camerakrv::getMinScale();
+        camerakrv::applyScale(s, {kView / 2, kView / 2});
+        camerakrv::setPos(6144.f * s * 0.5f, 3601.f * s * 0.5f, camerakrv::aForce);
+        for (float mapPoints : {c.threshold - 0.5f, c.threshold + 0.5f}) {
+            const glm::vec2 start{kView / 2, kView / 2};
+            const glm::vec2 to{start.x + mapPoints * s, start.y};
+            camerakrv::onTouch(touch(app::ikPressBegan, start, start));
+            camerakrv::onTouch(touch(app::ikMoved, to, start));
+            EXPECT_EQ(camerakrv::isPanning(), mapPoints > c.threshold) << s << " " << mapPoints;
+            camerakrv::onTouch(touch(app::ikPressEnded, to, to));
+        }
+    }
+}
+
+TEST_F(CameraTest, ScaleAndCentreEaseAQuarterAFrameWithTheMapPointHeldAtTheCentre) {
+    const glm::vec2 m{3000.f, 1700.f};
+    camerakrv::setTargetScaleAndCenter(1.f, m);
+    float expected = 0.5f;
+    for (int frame = 0; frame < 40 && camerakrv::getScale() != 1.f; ++frame) {
+        camerakrv::update(1.f / 60.f);
+        expected += (1.f - expected) * 0.25f;
+        if (1.f - expected <= 0.01f) expected = 1.f;
+        EXPECT_NEAR(camerakrv::getScale(), expected, 1e-5f) << frame;
+        const glm::vec2 centre = camerakrv::screenToWorld({kView / 2, kView / 2});
+        EXPECT_NEAR(centre.x, m.x, 1e-2f) << frame;
+        EXPECT_NEAR(centre.y, m.y, 1e-2f) << frame;
+    }
+    EXPECT_EQ(camerakrv::getScale(), 1.f);
+    // Centre mode is over: a later zoom keeps the zoom centre's point, not m.
+    const glm::vec2 pivot{10.f, 10.f};
+    const glm::vec2 before = camerakrv::screenToWorld(pivot);
+    camerakrv::applyScale(0.7f, pivot);
+    const glm::vec2 after = camerakrv::screenToWorld(pivot);
+    EXPECT_NEAR(after.x, before.x, 1e-2f);
+    EXPECT_NEAR(after.y, before.y, 1e-2f);
+}
+
+TEST_F(CameraTest, ArrowKeysScrollAThousandScaledPointsASecondUntilReleased) {
+    camerakrv::setPos(1000.f, 900.f, camerakrv::aForce);
+    app::InputEvent key;
+    key.kind = app::ikKeyDown;
+    key.keyCode = 39;  // right
+    camerakrv::onTouch(key);
+    key.keyCode = 1106;  // up, the platform's code
+    camerakrv::onTouch(key);
+    key.keyCode = 65;  // not an arrow
+    camerakrv::onTouch(key);
+    camerakrv::update(0.25f);
+    EXPECT_NEAR(camerakrv::getPos().x, 1250.f, 1e-3f);
+    EXPECT_NEAR(camerakrv::getPos().y, 650.f, 1e-3f);
+    key.kind = app::ikKeyUp;
+    key.keyCode = 1106;
+    camerakrv::onTouch(key);
+    camerakrv::update(0.25f);
+    EXPECT_NEAR(camerakrv::getPos().x, 1500.f, 1e-3f);
+    EXPECT_NEAR(camerakrv::getPos().y, 650.f, 1e-3f);
+    // A touch clears what is still held.
+    const glm::vec2 p = camerakrv::getPos();
+    camerakrv::onTouch(touch(app::ikPressBegan, {5.f, 5.f}, {5.f, 5.f}));
+    camerakrv::update(0.25f);
+    EXPECT_EQ(camerakrv::getPos(), p);
 }
 
 TEST_F(CameraTest, ABattleLayerSpriteIsDrawnWhereTheCameraSaysItsMapPointIs) {
