@@ -1,24 +1,47 @@
 #include "sources/gameplay/input/input_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/Vary.h"
+#include "core/quv_log.h"
 #include "core/quv_time.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
 
+namespace input_manager {
+// The script globals "input_*" (input_exports.cpp).
+void registerScriptGlobals();
+}  // namespace input_manager
+
 namespace {
 
+using gameAPI::AttackInfo;
+using gameAPI::StarBase;
+using gameplay::ScriptArg;
+
 constexpr float kDragStartDistanceSq = 1521.f;  // 39 points
+constexpr float kTechCancelDistance = 20.f;
 constexpr double kDoubleTapMs = 200.0;
 constexpr float kHoldDelay = 0.3f;
+constexpr float kHoldInterval = 0.1f;
+constexpr int32_t kMaxTouchCells = 12;
+constexpr int32_t kLastCell = 83;
+constexpr int32_t kRoboMine = 4;
+constexpr int32_t kMaxHeroSlots = 3;
 
 struct InputState {
+    int32_t spawnType = -1;
+    int32_t techType = -1;
     GameLuaObject* selected = nullptr;
     glm::vec2 selectionCorner{0.f, 0.f};
     bool dragActive = false;
@@ -27,6 +50,12 @@ struct InputState {
     glm::vec2 touchDownPoint{0.f, 0.f};
     bool holdActive = false;
     float holdTimer = 0.f;
+    bool spawnErrorReported = false;
+    bool techArmed = false;
+    bool burstSpawned = false;
+    bool trajectoryShown = false;
+    bool noTechReported = false;
+    bool noUnitsReported = false;
     int64_t lastTapTime = 0;
     GameLuaObject* lastTapped = nullptr;
     bool prebuilderMode = false;
@@ -34,15 +63,122 @@ struct InputState {
     glm::vec2 prebuilderCell{-1.f, -1.f};
 };
 
+// Kept across resets.
+struct TouchCells {
+    glm::vec2 cells[kMaxTouchCells];
+    int32_t count = 0;
+    glm::vec2 techTouchPoint{0.f, 0.f};
+};
+
 InputState gInput;
+TouchCells gTouches;
+input_manager::ScriptProcs gProcs;
+input_manager::SpawnZones gZones;
+int64_t (*gTicks)() = nullptr;
 
 glm::vec2 firstPoint(const app::InputEvent& e) { return {e.points[0].x, e.points[0].y}; }
 
-bool isMode(int32_t mode) { return gameAPI::gStarBase && gameAPI::gStarBase->getMode() == mode; }
+// ---- script procedures ----
 
-bool inBattle() {
-    return gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeAttack &&
-           gameAPI::gStarBase->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
+void proc(const char* table, const char* name, const ScriptArg* args = nullptr, int32_t numArgs = 0) {
+    if (!gProcs.call) {
+        QUV_LOG_ERROR("Battle input: no script for \"%s\"\n", name);
+        return;
+    }
+    gProcs.call(table, name, args, numArgs);
+}
+void proc(const char* name) { proc(nullptr, name); }
+void proc(const char* name, std::initializer_list<ScriptArg> args) {
+    proc(nullptr, name, args.begin(), static_cast<int32_t>(args.size()));
+}
+void untouchTech(glm::vec2 point, glm::vec2 cell) {
+    const ScriptArg args[] = {ScriptArg::vec2(point), ScriptArg::vec2(cell)};
+    proc("TechnologyHelper", "untouch", args, 2);
+}
+void hideTrajectory() { proc("RobomineTrajectory", "hide"); }
+
+// ---- the session ----
+
+StarBase* base() { return gameAPI::gStarBase; }
+bool isMode(int32_t mode) { return base() && base()->getMode() == mode; }
+AttackInfo* session() { return base() ? base()->getAttackInfoPtr() : nullptr; }
+int32_t attackStatus() {
+    AttackInfo* a = session();
+    return a ? a->getStatus() : AttackInfo::sInvalid;
+}
+bool inBattle() { return isMode(StarBase::modeAttack) && attackStatus() == AttackInfo::sBattle; }
+
+// Spawns need a base with its session; their absence is logged and stops them.
+AttackInfo* requireSession() {
+    AttackInfo* a = session();
+    if (!a) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+    return a;
+}
+
+// A battle's draws come from the battle's own generator, so the same touches give the
+// same battle.
+int32_t draw() { return battle::rand() % 3 - 1; }
+
+// ---- cells ----
+
+bool isFreeCell(glm::vec2 cell) {
+    const map::Grid* grid = pathfinder::getGrid();
+    if (!grid) return false;
+    const int32_t x = static_cast<int32_t>(cell.x), y = static_cast<int32_t>(cell.y);
+    const map::GridNode* n = grid->node(x, y);
+    return n && n->walkable && grid->getWeight(x, y) <= 1.f;
+}
+
+bool isInsideBase(glm::vec2 cell) {
+    const base_border::BorderVisualizator* b = base_border::get();
+    return b && b->isInsideBase(cell);
+}
+
+void showBorder() {
+    if (base_border::BorderVisualizator* b = base_border::get()) b->show();
+}
+
+float distanceSq(double ax, double ay, double bx, double by) {
+    return static_cast<float>((ay - by) * (ay - by) + (ax - bx) * (ax - bx));
+}
+
+// The grid's base-cell test with the teleports: a teleport whose reach covers the cell and
+// that still has room for `places` makes it a spawn cell; the last covering one is given back.
+bool isBaseCell(glm::vec2 cell, int32_t places, techs_logic::TeleportUpdateLogic** teleport = nullptr) {
+    if (places > 0) {
+        const double r2 = techs_logic::TeleportUpdateLogic::getTeleportRadius();
+        for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++i) {
+            techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::getTeleport(i);
+            if (!t) continue;
+            const glm::vec2 p = t->getCenterPosition();
+            const double dx = double(p.x) - cell.x, dy = double(p.y) - cell.y;
+            if (!(r2 > dy * dy + dx * dx)) continue;
+            if (teleport) *teleport = t;
+            if (t->getCapacityLeft() >= places) return false;
+        }
+    }
+    return isInsideBase(cell);
+}
+
+void takeTeleportPlaces(techs_logic::TeleportUpdateLogic* t, int32_t places) {
+    t->setCapacityLeft(t->getCapacityLeft() - places);
+    const ScriptArg args[] = {ScriptArg::num(t->getCapacityLeft()), ScriptArg::num(t->getCapacity())};
+    gameplay::callLuaObjProc(t->getScriptRef(), "setCapacity", args, 2);
+    if (t->getCapacityLeft() <= 0) t->forceEnd();
+}
+
+// The cells of the event's changed touches, in event order.
+void rebuildTouchCells(const app::InputEvent& e) {
+    gTouches.count = 0;
+    const int32_t n = std::clamp(e.numPoints, 0, app::kMaxInputPoints);
+    for (int32_t i = 0; i < n; ++i) {
+        if (gTouches.count >= kMaxTouchCells) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+            continue;
+        }
+        const glm::vec2 q{e.points[i].x, e.points[i].y};
+        gTouches.cells[gTouches.count++] = map::posToCell(camerakrv::screenToWorld(q));
+    }
 }
 
 // Cell of a map point moved by the drag offset, kept on even cells within [6, hi].
@@ -51,7 +187,7 @@ glm::vec2 dragCell(glm::vec2 mapPoint, float hi) {
     for (int axis = 0; axis < 2; ++axis) {
         float v = c[axis] + 0.5f;
         v = std::min(v, hi);
-        v = std::max(v, 6.f);
+        v = std::max(v, float(map::kFirstBuildCell));
         c[axis] = v - std::fmod(v, 2.f);
     }
     return c;
@@ -69,7 +205,7 @@ GameLuaObject* hitTest(glm::vec2 w) {
         for (int i = 0; i < count; ++i) {
             GameLuaObject* o = dynamic_cast<GameLuaObject*>(objects[i]);
             if (!o || o->isSpacePlatform() != (pass == 1)) continue;
-            if (!gameplay::callLuaObjBool(o->getScriptRef(), "getInside", gameplay::ScriptArg::vec2(w))) continue;
+            if (!gameplay::callLuaObjBool(o->getScriptRef(), "getInside", ScriptArg::vec2(w))) continue;
             const GamePosition& p = o->getGamePosition();
             const glm::vec2 d = map::cellToPos(glm::vec2(p.x, p.y)) - w;
             const float dist = d.x * d.x + d.y * d.y;
@@ -99,15 +235,109 @@ void onObjectDestroyed(GameLuaObject* object) {
     if (gInput.lastTapped == object) gInput.lastTapped = nullptr;
 }
 
+// Before a spawn: a preview without timer starts the battle (that touch spawns nothing);
+// anywhere else but the battle the scripts hear of the wrong state once per touch. True
+// when the spawn may go on.
+bool passStateGate(AttackInfo& a) {
+    if (!a.getTimerEnabled() && a.getStatus() == AttackInfo::sPreview) {
+        a.goToBattle();
+    } else if (a.getStatus() != AttackInfo::sBattle) {
+        if (!gInput.spawnErrorReported) proc("spawnUnitWrongState");
+        gInput.spawnErrorReported = true;
+    }
+    return a.getStatus() == AttackInfo::sBattle;
+}
+
+void reportNoUnits() {
+    if (!gInput.noUnitsReported) proc("spawnUnitEmptyUnitGroups");
+    gInput.noUnitsReported = true;
+}
+
+// A spawn at a base cell or without a free cell near it.
+void reportWrongPlace(const techs_logic::TeleportUpdateLogic* teleport, int32_t places) {
+    showBorder();
+    if (gInput.spawnErrorReported) return;
+    if (teleport && places > teleport->getCapacityLeft()) {
+        if (gProcs.hasFunction && gProcs.hasFunction("TechnologyHelper", "spawnUnitFromTeleportError"))
+            proc("TechnologyHelper", "spawnUnitFromTeleportError");
+    } else {
+        proc("spawnUnitWrongPlace");
+    }
+    gInput.spawnErrorReported = true;
+}
+
+// The space spawn zone under a released touch toggles.
+void toggleSpawnZone(glm::vec2 mapPoint) {
+    if (!gZones.count || !gZones.get || !gZones.setSelected) return;
+    const glm::vec2 c = map::posToCell(mapPoint);
+    const int32_t cx = static_cast<int32_t>(c.x + 0.5f), cy = static_cast<int32_t>(c.y + 0.5f);
+    std::vector<input_manager::SpawnZone> zones(static_cast<size_t>(std::max(gZones.count(), 0)));
+    for (size_t i = 0; i < zones.size(); ++i) {
+        if (!gZones.get(static_cast<int32_t>(i), zones[i])) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "Invalid index for spawn zone!");
+            zones[i] = {};
+        }
+    }
+    const int32_t index = input_manager::pickSpawnZone(zones.data(), static_cast<int32_t>(zones.size()), cx, cy);
+    if (index >= 0) gZones.setSelected(index, !zones[size_t(index)].selected);
+}
+
+int32_t techSourceSpawnChoice() { return gInput.spawnType; }
+
 }  // namespace
 
 namespace input_manager {
 
-void init() { gameplay::setObjectDestroyedHook(&onObjectDestroyed); }
+void init() {
+    gameplay::setObjectDestroyedHook(&onObjectDestroyed);
+    techs_logic::Environment env = techs_logic::getEnvironment();
+    env.spawnChoice = &techSourceSpawnChoice;
+    env.mercenaryPlaces = &getMercenaryPlaces;
+    techs_logic::setEnvironment(env);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        registerScriptGlobals();
+    }
+}
 
 void reset() {
     init();
     gInput = InputState();
+}
+
+void setScriptProcs(const ScriptProcs& procs) { gProcs = procs; }
+void setSpawnZones(const SpawnZones& zones) { gZones = zones; }
+void setTickSource(int64_t (*ticks)()) { gTicks = ticks; }
+
+void setSpawnType(int32_t type) { gInput.spawnType = type; }
+int32_t getSpawnType() { return gInput.spawnType; }
+void setTechType(int32_t type) {
+    gInput.techType = type;
+    proc("setHQRangeEnabled", {ScriptArg::flag(type == techs_logic::ttTeleport)});
+}
+int32_t getTechType() { return gInput.techType; }
+void selectScrollElement(int32_t index) { gInput.scrollElement = index; }
+void setPrebuilderMode() { gInput.prebuilderMode = true; }
+bool isPrebuilderMode() { return gInput.prebuilderMode; }
+bool isBuilderMode() { return gInput.prebuilderMode && gInput.scrollElement != -1; }
+glm::vec2 getPrebuilderCell() { return gInput.prebuilderCell; }
+
+int32_t pickSpawnZone(const SpawnZone* zones, int32_t count, int32_t cellX, int32_t cellY) {
+    int32_t best = -1;
+    int64_t bestArea = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const SpawnZone& z = zones[i];
+        if (!(z.x <= cellX && cellX < z.x + z.width && z.y <= cellY && cellY < z.y + z.height)) continue;
+        // A committed zone under the touch keeps its neighbours as they are.
+        if (z.used) return -1;
+        const int64_t area = int64_t(z.width) * z.height;
+        if (area > bestArea) {
+            bestArea = area;
+            best = i;
+        }
+    }
+    return best;
 }
 
 void onTouch(const app::InputEvent& e) {
@@ -116,13 +346,27 @@ void onTouch(const app::InputEvent& e) {
     const glm::vec2 w = camerakrv::screenToWorld(q);
     gInput.touchDownPoint = q;
     GameLuaObject* s = gInput.selected;
-    if (s && gameplay::callLuaObjBool(s->getScriptRef(), "getInside", gameplay::ScriptArg::vec2(w)) &&
+    if (s && gameplay::callLuaObjBool(s->getScriptRef(), "getInside", ScriptArg::vec2(w)) &&
         gameplay::callLuaObjBool(s->getScriptRef(), "canDrag")) {
         gInput.dragActive = true;
         gInput.dragOffset = map::cellToPos(s->getCornerCell()) - w;
     }
-    if (!isMode(gameAPI::StarBase::modeAttack)) return;
+    if (!isMode(StarBase::modeAttack)) return;
+    rebuildTouchCells(e);
+    gInput.spawnErrorReported = false;
+    if (!gInput.holdActive) {
+        gInput.noUnitsReported = false;
+        gInput.noTechReported = false;
+    }
     gInput.holdActive = true;
+    if (gInput.techType < 0) return;
+    if (gInput.techArmed) {
+        gInput.techArmed = false;
+        untouchTech({0.f, 0.f}, {-1.f, -1.f});
+    } else if (gTouches.count == 1 && e.numAllPoints == 1) {
+        gTouches.techTouchPoint = q;
+        useTech(w);
+    }
 }
 
 void onTouchMove(const app::InputEvent& e, bool& passToCamera) {
@@ -133,7 +377,7 @@ void onTouchMove(const app::InputEvent& e, bool& passToCamera) {
         passToCamera = false;
         if (gInput.selected)
             gameplay::callLuaObjProc(gInput.selected->getScriptRef(), "setPosition",
-                                     gameplay::ScriptArg::vec2(gInput.prebuilderCell));
+                                     ScriptArg::vec2(gInput.prebuilderCell));
     }
     if (gInput.selected && gInput.dragActive) {
         passToCamera = false;
@@ -144,38 +388,80 @@ void onTouchMove(const app::InputEvent& e, bool& passToCamera) {
         if (gInput.dragMoved) {
             const float hi = float(map::kEndBuildCell - gInput.selected->getGamePosition().size);
             const glm::vec2 c = dragCell(camerakrv::screenToWorld(q), hi);
-            gameplay::callLuaObjProc(gInput.selected->getScriptRef(), "setPosition", gameplay::ScriptArg::vec2(c));
+            gameplay::callLuaObjProc(gInput.selected->getScriptRef(), "setPosition", ScriptArg::vec2(c));
             if (base_border::BorderVisualizator* b = base_border::get()) b->hide();
         }
     }
-    if (!isMode(gameAPI::StarBase::modeAttack)) return;
-    // A touch that became a camera pan spawns nothing by holding.
-    if (camerakrv::isPanning()) {
-        gInput.holdTimer = 0.f;
-        gInput.holdActive = false;
+    if (!isMode(StarBase::modeAttack)) return;
+    if (gInput.spawnType >= 0 && gInput.spawnType != kSpawnZones) {
+        if (gInput.burstSpawned) {
+            rebuildTouchCells(e);
+            passToCamera = false;
+        } else if (camerakrv::isPanning()) {
+            // The touch has become a camera pan.
+            gInput.holdTimer = 0.f;
+            gInput.holdActive = false;
+        }
+    } else if (gInput.techType >= 0) {
+        if (gInput.techArmed) {
+            gTouches.count = 0;
+            const glm::vec2 d = q - gTouches.techTouchPoint;
+            if (std::sqrt(d.x * d.x + d.y * d.y) > kTechCancelDistance) {
+                gInput.techArmed = false;
+                untouchTech({0.f, 0.f}, {-1.f, -1.f});
+            } else {
+                rebuildTouchCells(e);
+                passToCamera = false;
+            }
+        } else if (camerakrv::isPanning()) {
+            gInput.holdTimer = 0.f;
+            gInput.holdActive = false;
+        }
     }
 }
 
 void onUntouch(const app::InputEvent& e) {
-    GameLuaObject* s = gInput.selected;
-    const bool proxy = s && gameplay::callLuaObjBool(s->getScriptRef(), "isProxy");
-    if (e.numPoints >= 1 && !gInput.prebuilderMode && !camerakrv::isPanning() && !proxy) {
-        const int64_t now = quv_time::getTicks();
-        const double elapsedMs = double(quv_time::ticksToMicroseconds(now - gInput.lastTapTime)) / 1000.0;
-        gInput.lastTapTime = now;
+    if (e.numPoints >= 1) {
         const glm::vec2 w = camerakrv::screenToWorld(firstPoint(e));
-        if (!gInput.dragMoved) {
-            GameLuaObject* o = hitTest(w);
-            if (!o) {
-                selectObject(nullptr);
-                gInput.lastTapped = nullptr;
-            } else if (o == gInput.lastTapped && elapsedMs <= kDoubleTapMs &&
-                       gameplay::callLuaObjBool(o->getScriptRef(), "doubleTapped", gameplay::ScriptArg::vec2(w))) {
-                gInput.lastTapped = nullptr;
-            } else {
-                const bool handled = gameplay::callLuaObjBool(o->getScriptRef(), "singleTapped");
-                gInput.lastTapped = o;
-                if (handled && !inBattle()) selectObject(o == gInput.selected ? nullptr : o);
+        if (!camerakrv::isPanning() && inBattle() && gInput.spawnType == kSpawnZones) toggleSpawnZone(w);
+        GameLuaObject* s = gInput.selected;
+        if (!gInput.prebuilderMode && !camerakrv::isPanning() &&
+            !(s && gameplay::callLuaObjBool(s->getScriptRef(), "isProxy"))) {
+            const int64_t now = gTicks ? gTicks() : quv_time::getTicks();
+            const double elapsedMs = double(quv_time::ticksToMicroseconds(now - gInput.lastTapTime)) / 1000.0;
+            gInput.lastTapTime = now;
+            if (!gInput.dragMoved) {
+                GameLuaObject* o = hitTest(w);
+                if (!o) {
+                    selectObject(nullptr);
+                    gInput.lastTapped = nullptr;
+                } else if (o == gInput.lastTapped && elapsedMs <= kDoubleTapMs &&
+                           gameplay::callLuaObjBool(o->getScriptRef(), "doubleTapped", ScriptArg::vec2(w))) {
+                    gInput.lastTapped = nullptr;
+                } else {
+                    const bool handled = gameplay::callLuaObjBool(o->getScriptRef(), "singleTapped");
+                    gInput.lastTapped = o;
+                    if (handled && attackStatus() != AttackInfo::sBattle)
+                        selectObject(o == gInput.selected ? nullptr : o);
+                }
+            }
+            if (isMode(StarBase::modeAttack) && gInput.spawnType >= 0 && gInput.spawnType <= 4999) {
+                rebuildTouchCells(e);
+                const glm::vec2 c = map::posToCell(w);
+                const glm::vec2 cell{float(std::clamp(int32_t(std::round(c.x)), 0, kLastCell)),
+                                     float(std::clamp(int32_t(std::round(c.y)), 0, kLastCell))};
+                if (gInput.spawnType == kSpawnMercenaries) {
+                    spawnMercenariesAt(cell);
+                } else if (gInput.spawnType >= kSpawnHeroBase) {
+                    QUV_LOG_INFO("GET HERO TYPE = %d\n", gInput.spawnType);
+                    spawnHeroAt(gInput.spawnType - kSpawnHeroBase, cell);
+                } else {
+                    spawnUnitAt(cell, true);
+                }
+            }
+            if (isMode(StarBase::modeAttack) && gInput.techType >= 0 && gInput.techArmed) {
+                rebuildTouchCells(e);
+                untouchTech(w, map::posToCell(w));
             }
         }
     }
@@ -184,16 +470,60 @@ void onUntouch(const app::InputEvent& e) {
     gInput.dragOffset = {0.f, 0.f};
     gInput.holdActive = false;
     gInput.holdTimer = 0.f;
+    if (gInput.trajectoryShown) hideTrajectory();
+    gInput.trajectoryShown = false;
+    gInput.burstSpawned = false;
+    gInput.techArmed = false;
     gInput.prebuilderMode = false;
     gInput.scrollElement = -1;
     gInput.prebuilderCell = {-1.f, -1.f};
 }
 
 void update(float dt) {
-    if (!isMode(gameAPI::StarBase::modeAttack) || !gInput.holdActive) return;
+    if (!isMode(StarBase::modeAttack) || !gInput.holdActive) return;
     gInput.holdTimer += dt;
-    // Spawning by holding comes with the battle's spawn operations.
     if (gInput.holdTimer <= kHoldDelay) return;
+    const int32_t type = gInput.spawnType;
+    if (type < 0 || type > 99) return;
+    if (type != kRoboMine) {
+        gInput.burstSpawned = true;
+        for (int32_t i = 0; i < gTouches.count; ++i) {
+            const glm::vec2 c = gTouches.cells[i];
+            const int32_t r1 = draw();
+            const int32_t r2 = draw();
+            spawnUnitAt({std::clamp(c.x + float(r2), 0.f, float(kLastCell)),
+                         std::clamp(c.y + float(r1), 0.f, float(kLastCell))},
+                        false);
+        }
+        gInput.holdTimer -= kHoldInterval;
+        return;
+    }
+    // The robomine shows where it would run instead.
+    AttackInfo* a = session();
+    if (!a) return;
+    if (a->countUnitsOfType(kRoboMine, AttackInfo::gvSpawned, false) >=
+        a->countUnitsOfType(kRoboMine, AttackInfo::gvCount, false))
+        return;
+    if (!gInput.trajectoryShown) {
+        gInput.burstSpawned = true;
+        gInput.trajectoryShown = true;
+        return;
+    }
+    if (gTouches.count < 1 || a->getStatus() != AttackInfo::sBattle) return;
+    glm::vec2 c = gTouches.cells[0];
+    const bool offX = c.x < 0.f || c.x >= float(map::kGridWidth);
+    const bool offY = c.y < 0.f || c.y >= float(map::kGridHeight);
+    if (offX != offY) {
+        if (offX) c.x = c.x < 0.f ? 0.f : float(map::kGridWidth - 1);
+        if (offY) c.y = c.y < 0.f ? 0.f : float(map::kGridHeight - 1);
+    }
+    if (!isBaseCell(c, gameAPI::units::getPlacesCount(kRoboMine, 1)) && !isInsideBase(c) && findSpawnCell(c, 0))
+    {
+        const ScriptArg cellArg = ScriptArg::vec2(c);
+        proc("RobomineTrajectory", "showAtCell", &cellArg, 1);
+    } else {
+        hideTrajectory();
+    }
 }
 
 void selectObject(GameLuaObject* o) {
@@ -205,21 +535,188 @@ void selectObject(GameLuaObject* o) {
             !gameplay::callLuaObjBool(ref, "canEstablishHere")) {
             if (s->isSpacePlatform() && platformSpotIsFree(s))
                 gameplay::callLuaObjProc(ref, "onEstablishFailDueToLostContact");
-            gameplay::callLuaObjProc(ref, "setPosition", gameplay::ScriptArg::vec2(gInput.selectionCorner));
-            if (base_border::BorderVisualizator* b = base_border::get()) b->show();
+            gameplay::callLuaObjProc(ref, "setPosition", ScriptArg::vec2(gInput.selectionCorner));
+            showBorder();
         }
-        if (isMode(gameAPI::StarBase::modeOwn) || isMode(gameAPI::StarBase::modeDeveloper) ||
-            isMode(gameAPI::StarBase::modeEditor))
+        if (isMode(StarBase::modeOwn) || isMode(StarBase::modeDeveloper) || isMode(StarBase::modeEditor))
             gameplay::callLuaObjProc(ref, "establishHere");
-        gameplay::callLuaObjProc(ref, "setSelected", gameplay::ScriptArg::flag(false));
+        gameplay::callLuaObjProc(ref, "setSelected", ScriptArg::flag(false));
     }
     gInput.selected = o;
     if (o) {
         gInput.selectionCorner = o->getCornerCell();
-        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", gameplay::ScriptArg::flag(true));
+        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", ScriptArg::flag(true));
     }
 }
 
 GameLuaObject* getSelectedObject() { return gInput.selected; }
+
+void spawnUnitAt(glm::vec2 cell, bool fromTap) {
+    AttackInfo* a = requireSession();
+    if (!a) return;
+    const int32_t type = gInput.spawnType;
+    if (a->countUnitsOfType(type, AttackInfo::gvSpawned, false) >=
+        a->countUnitsOfType(type, AttackInfo::gvCount, false)) {
+        reportNoUnits();
+        return;
+    }
+    const int32_t places = gameAPI::units::getPlacesCount(type, 1);
+    techs_logic::TeleportUpdateLogic* teleport = nullptr;
+    if (isBaseCell(cell, places, &teleport) || !findSpawnCell(cell, places)) {
+        reportWrongPlace(teleport, places);
+        return;
+    }
+    if (!passStateGate(*a)) return;
+    if (teleport) takeTeleportPlaces(teleport, places);
+    proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::flag(fromTap)});
+    gInput.spawnErrorReported = false;
+}
+
+void spawnHeroAt(int32_t slot, glm::vec2 cell) {
+    AttackInfo* a = requireSession();
+    if (!a) return;
+    if (slot >= 0 && slot < kMaxHeroSlots) {
+        if (!a->canUseHero(slot)) {
+            reportNoUnits();
+            return;
+        }
+        if (isInsideBase(cell) || !findSpawnCell(cell, 0)) {
+            showBorder();
+            if (!gInput.spawnErrorReported) {
+                const float r2 = techs_logic::TeleportUpdateLogic::getTeleportRadius();
+                bool nearTeleport = false;
+                for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount() && !nearTeleport; ++i) {
+                    const techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::getTeleport(i);
+                    if (!t) continue;
+                    const glm::vec2 p = t->getCenterPosition();
+                    nearTeleport = r2 > distanceSq(p.x, p.y, cell.x, cell.y);
+                }
+                proc(nearTeleport ? "spawnHeroTeleport" : "spawnUnitWrongPlace");
+            }
+            gInput.spawnErrorReported = true;
+            return;
+        }
+        if (!passStateGate(*a)) return;
+        proc("spawnHero", {ScriptArg::num(slot), ScriptArg::vec2(cell)});
+        gInput.spawnErrorReported = false;
+        return;
+    }
+    if (isFreeCell(cell) && isInsideBase(cell)) return;
+    if (!gInput.spawnErrorReported) proc("spawnUnitWrongState");
+    gInput.spawnErrorReported = true;
+}
+
+void spawnMercenariesAt(glm::vec2 cell) {
+    AttackInfo* a = requireSession();
+    if (!a) return;
+    const int32_t places = getMercenaryPlaces();
+    techs_logic::TeleportUpdateLogic* teleport = nullptr;
+    if (isBaseCell(cell, places, &teleport) || !findSpawnCell(cell, places)) {
+        reportWrongPlace(teleport, places);
+        return;
+    }
+    // The mercenaries come all at once, one time per attack.
+    if (a->isAnyUnitSpawned(AttackInfo::armyMercenaries)) {
+        reportNoUnits();
+        return;
+    }
+    if (!passStateGate(*a)) return;
+    const int32_t groups = std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0);
+    for (int32_t g = 0; g < groups; ++g) {
+        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        if (!group) continue;
+        for (int32_t i = 0; i < group->count; ++i) {
+            const int32_t r1 = draw();
+            const int32_t r2 = draw();
+            glm::vec2 p{cell.x + float(r2), cell.y + float(r1)};
+            if (!isFreeCell(p) || isBaseCell(p, places)) p = cell;
+            proc("spawnSpecialUnit", {ScriptArg::num(AttackInfo::armyMercenaries), ScriptArg::num(g), ScriptArg::vec2(p)});
+            gInput.spawnErrorReported = false;
+        }
+    }
+    if (teleport && places > 0) takeTeleportPlaces(teleport, places);
+}
+
+int32_t getMercenaryPlaces() {
+    const AttackInfo* a = session();
+    int32_t sum = 0;
+    const int32_t groups = a ? std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0) : 0;
+    for (int32_t g = 0; g < groups; ++g) {
+        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        if (group) sum += group->count * gameAPI::units::getPlacesCount(group->unitType, 1);
+    }
+    if (sum == 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "Logic error!!!");
+        return -1;
+    }
+    return sum;
+}
+
+void useTech(glm::vec2 mapPoint) {
+    AttackInfo* a = requireSession();
+    if (!a) return;
+    const int32_t type = gInput.techType;
+    gInput.techArmed = false;
+    if (!base()->isDefenseMode()) {
+        const int32_t group = a->getTechGroupByType(AttackInfo::armyMain, type);
+        int32_t used = -1, count = -1;
+        if (group < 0 || group >= a->getNumTechGroups(AttackInfo::armyMain)) {
+            QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)group < groups.size()");
+        } else {
+            used = a->getTechGroupNumUsed(AttackInfo::armyMain, group);
+            count = a->getTechGroupSize(AttackInfo::armyMain, group);
+        }
+        if (used >= count) {
+            if (!gInput.noTechReported) proc("useTechEmptyTechGroups");
+            gInput.noTechReported = true;
+            return;
+        }
+    }
+    if (a->getStatus() != AttackInfo::sBattle) return;
+    gInput.techArmed = true;
+    proc("useTech", {ScriptArg::num(type), ScriptArg::vec2(mapPoint)});
+}
+
+bool findSpawnCell(glm::vec2& cell, int32_t places) {
+    if (isFreeCell(cell)) return true;
+    static constexpr int32_t kOffsets[12][2] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {2, 0},  {-2, 0},
+                                                {0, 2},  {0, -2}, {3, 0},  {-3, 0}, {0, 3},  {0, -3}};
+    for (const auto& o : kOffsets) {
+        const glm::vec2 candidate{cell.x + float(o[0]), cell.y + float(o[1])};
+        if (!isBaseCell(candidate, places) && isFreeCell(candidate)) {
+            cell = candidate;
+            return true;
+        }
+    }
+    if (base() && base()->getState() != StarBase::stateSpace) {
+        for (const auto& o : kOffsets) {
+            const glm::vec2 candidate{cell.x + float(o[0]), cell.y + float(o[1])};
+            if (isFreeCell(candidate)) {
+                cell = candidate;
+                return true;
+            }
+        }
+    }
+    if (places <= 0) return false;
+    const float r2 = techs_logic::TeleportUpdateLogic::getTeleportRadius();
+    for (int32_t k = 0; k < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++k) {
+        const techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::getTeleport(k);
+        if (!t) continue;
+        const glm::vec2 p = t->getCenterPosition();
+        if (!(r2 >= distanceSq(p.x, p.y, cell.x, cell.y))) continue;
+        const int32_t h = static_cast<int32_t>(t->getRange()) + 1;
+        const int32_t tx = static_cast<int32_t>(p.x), ty = static_cast<int32_t>(p.y);
+        for (int32_t i = tx - h; i <= tx + h - 1; ++i) {
+            for (int32_t j = ty - h; j <= ty + h - 1; ++j) {
+                const glm::vec2 candidate{float(i), float(j)};
+                if (distanceSq(i, j, p.x, p.y) <= r2 && isFreeCell(candidate)) {
+                    cell = candidate;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace input_manager

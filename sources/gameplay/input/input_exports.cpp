@@ -1,0 +1,82 @@
+// The battle input's script globals "input_*" and its calls of script procedures.
+
+#include <lua.hpp>
+
+#include "core/quv_log.h"
+#include "lua/luaBind.h"
+#include "lua/luaQuv.h"
+#include "lua/luaQuvCall.h"
+#include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/map/script_calls.h"
+
+namespace input_manager {
+void registerScriptGlobals();
+}  // namespace input_manager
+
+namespace {
+
+void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
+    switch (a.kind) {
+        case gameplay::ScriptArg::kNumber:
+            lua_pushnumber(L, a.number);
+            break;
+        case gameplay::ScriptArg::kBool:
+            lua_pushboolean(L, a.boolean);
+            break;
+        case gameplay::ScriptArg::kVec2:
+            lua::push(L, a.point);
+            break;
+        default:
+            lua_pushnil(L);
+            break;
+    }
+}
+
+void callProc(const char* table, const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
+    lua_State* L = gLuaState;
+    if (!L) {
+        QUV_LOG_ERROR("callLuaProc: no script state for \"%s\"\n", name);
+        return;
+    }
+    const luaQuv::Callee callee = table ? luaQuv::Callee::inTable(table, name) : luaQuv::Callee::global(name);
+    const int top = lua_gettop(L);
+    luaQuv::call_detail::pushCallee(L, callee);
+    for (int32_t i = 0; i < numArgs; ++i) pushArg(L, args[i]);
+    luaQuv::call_detail::run(L, numArgs, 0, callee,
+                             {elWarning, "callLuaProc", numArgs == 0 ? "callLuaProc error: " : "", true});
+    lua_settop(L, top);
+}
+
+bool hasFunction(const char* table, const char* name) {
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const int top = lua_gettop(L);
+    lua_getglobal(L, table);
+    bool found = false;
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, name);
+        found = lua_isfunction(L, -1);
+    }
+    lua_settop(L, top);
+    return found;
+}
+
+
+}  // namespace
+
+namespace input_manager {
+
+void registerScriptGlobals() {
+    ScriptProcs procs;
+    procs.call = &callProc;
+    procs.hasFunction = &hasFunction;
+    setScriptProcs(procs);
+    lua::addFunction<"input_setSpawnType", &setSpawnType>();
+    lua::addFunction<"input_setTechType", &setTechType>();
+    lua::addFunction<"input_selectScrollElem", &selectScrollElement>();
+    lua::addFunction<"input_editorSetPrebuilderMode", &setPrebuilderMode>();
+    lua::addFunction<"input_editorIsPrebuilderMode", &isPrebuilderMode>();
+    lua::addFunction<"input_editorIsBuilderMode", &isBuilderMode>();
+}
+
+}  // namespace input_manager
