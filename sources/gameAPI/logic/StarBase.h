@@ -14,11 +14,14 @@
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
+#include "sources/gameAPI/logic/Authorization/Authorization.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
+#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/Surfaces/Surfaces.h"
 #include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
@@ -321,6 +324,9 @@ public:
     VideoAds* getVideoAdsPtr() { return &mVideoAds; }
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
+    Authorization& getAuthorization() { return mAuthorization; }
+    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
+    ShopOffers& getShopOffers() { return mShopOffers; }
     Missions& getMissions() { return mMissions; }
     DailyRewards& getDailyRewards() { return mDailyRewards; }
     EventMissions& getEventMissions() { return mEventMissions; }
@@ -437,6 +443,9 @@ private:
     ResourceWS mResourceWS;
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
+    Authorization mAuthorization;
+    RewardForChooseOffer mRewardForChooseOffer;
+    ShopOffers mShopOffers;
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};

@@ -31,6 +31,7 @@ public:
     virtual void setDepth(ViewSprite*, int32_t) {}
     virtual void setRotation(ViewSprite*, float /*degrees*/) {}
     virtual void setAlpha(ViewSprite*, float) {}
+    virtual void setColor(ViewSprite*, float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
     // Advances an animated sprite; false when the sprite has no animation.
     virtual bool advanceAnimation(ViewSprite*, float /*dt*/) { return true; }
     // Plays a sound template once, without an owner.

@@ -35,6 +35,7 @@
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/battle_scene.h"
+#include "sources/gameplay/map/space_spawn_zone.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -254,6 +255,7 @@ void onResourcesFinished(const int32_t* flag) {
 void removeBorderAndHeroPads() {
     hero_spawn::shutdown();
     base_border::destroy();
+    space_spawn_zone::reset();
 }
 
 void clearSceneQueues(bool destroyTemplates) {
@@ -439,7 +441,7 @@ void onResourcesLoaded() {
     input_manager::reset();
     if (base && (base->getMode() == StarBase::modeAttack || base->getMode() == StarBase::modeReplay) &&
         base->getState() == StarBase::stateSpace)
-        space_spawn_zone::init();
+        space_spawn_zone::init(base->getAttackInfoPtr()->getPlatformBuildCount());
     if (base && base->_getQueue() < 0) {
         base->start();
         if (!base->isStarted()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarted");

@@ -4,7 +4,6 @@
 
 namespace {
 bool gHeroSpawnActive = false;
-int32_t gNumSpawnZones = 0;
 }  // namespace
 
 namespace hero_spawn {
@@ -30,11 +29,3 @@ void init() {}
 bool hasObjects() { return false; }
 
 }  // namespace idle
-
-namespace space_spawn_zone {
-
-void init() { gNumSpawnZones = 0; }
-void reset() { gNumSpawnZones = 0; }
-int32_t getNumZones() { return gNumSpawnZones; }
-
-}  // namespace space_spawn_zone

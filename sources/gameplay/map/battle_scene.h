@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a battle scene that the game session sets up and tears down and that have
-// no battle behaviour yet in a star-base view: hero defenders, idle scenery, space spawn
-// zones. Each keeps the state its callers read.
+// no battle behaviour yet in a star-base view: hero defenders and idle scenery. Each keeps
+// the state its callers read.
 
 #include <cstdint>
 
@@ -24,12 +24,3 @@ void init();
 bool hasObjects();
 
 }  // namespace idle
-
-namespace space_spawn_zone {
-
-// Sets up the spawn zones of a space base's attack or replay.
-void init();
-void reset();
-int32_t getNumZones();
-
-}  // namespace space_spawn_zone

@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/map/pathfinder_mover.h"
+#include "sources/gameplay/map/space_spawn_zone.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -94,6 +95,7 @@ void registerBattleExports() {
     lua::addFunction<"map_getSpacePlatformAt", &getSpacePlatformAt>();
     lua::addFunction<"isBaseCell", &isBaseCell>();
     lua::addFunction<"map_getUnitLastJorneyDestination", &map::getUnitLastJorneyDestination>();
+    lua::addFunction<"space_spawn_zone_setIsSpawnZoneAppeared", &space_spawn_zone::setIsSpawnZoneAppeared>();
 
     lua::addFunction<"oneStepMover_add", &oneStepMoverAdd>();
     lua::addFunction<"oneStepMover_establish", &one_step_mover::establish>();

@@ -70,6 +70,10 @@ void SpriteView::setAlpha(ViewSprite* s, float alpha) {
     if (s) sprite(s)->setAlpha(alpha);
 }
 
+void SpriteView::setColor(ViewSprite* s, float r, float g, float b, float a) {
+    if (s) sprite(s)->setColor(r, g, b, a);
+}
+
 bool SpriteView::advanceAnimation(ViewSprite* s, float dt) {
     auto* anim = s ? dynamic_cast<AnimSprite*>(sprite(s)) : nullptr;
     if (!anim) return false;

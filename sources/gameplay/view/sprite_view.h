@@ -23,6 +23,7 @@ public:
     void setDepth(ViewSprite* s, int32_t depth) override;
     void setRotation(ViewSprite* s, float degrees) override;
     void setAlpha(ViewSprite* s, float alpha) override;
+    void setColor(ViewSprite* s, float r, float g, float b, float a) override;
     bool advanceAnimation(ViewSprite* s, float dt) override;
 
     // Towers: frame storages of numbered materials, sprites made and deleted, and their

@@ -24,6 +24,9 @@
 #include "sources/tools/lua_support/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DefenseInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);
+QUV_LUA_DECLARE_CLASS(gameAPI::RewardForChooseOffer);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffers);
 
 namespace {
 
@@ -241,6 +244,9 @@ int32_t getResourceTypeByNameWS(const char* name) {
 }
 
 gameAPI::DefenseInfo* getDefenseInfo(StarBase& sb) { return &sb.getDefenseInfo(); }
+gameAPI::Authorization* getAuthorization(StarBase& sb) { return &sb.getAuthorization(); }
+gameAPI::RewardForChooseOffer* getRewardForChooseOffer(StarBase& sb) { return &sb.getRewardForChooseOffer(); }
+gameAPI::ShopOffers* getShopOffers(StarBase& sb) { return &sb.getShopOffers(); }
 
 }  // namespace
 
@@ -296,7 +302,7 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("startLevelUp", current<&startLevelUp>);
     // analytics, authorization, windows seen and hero discounts
     t.add("hudAnalytics", current<&hudAnalytics>);
-    t.add("getAuthorization", current<&noFeatureObject, nullptr>);
+    t.add("getAuthorization", current<&getAuthorization, nullptr>);
     t.add("setPlayerSeeHeroesUnlockWindow", current<&S::setPlayerSeeHeroesUnlockWindow>);
     t.add("setPlayerSeeTemporaryDroneWindow", current<&S::setPlayerSeeTemporaryDroneWindow>);
     t.add("setPlayerSeeDiscountV2", current<&S::setPlayerSeeDiscountV2>);
@@ -310,7 +316,7 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getGalaxyImperorName", current<&S::getGalaxyImperorName, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
-    t.add("getRewardForChooseOffer", current<&noFeatureObject, nullptr>);
+    t.add("getRewardForChooseOffer", current<&getRewardForChooseOffer, nullptr>);
     // resources without storage: the name lookups need no base
     t.add("getResourceWS", current<&getResourceWS>);
     t.add("getResourceTypeNameWS", lua::method<H, &getResourceTypeNameWS>);
@@ -318,6 +324,6 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getDefenseInfo", current<&getDefenseInfo, nullptr>);
 }
 
-void addHelperShopOffersMethods(LuaMethodTable& t) { t.add("getShopOffers", current<&noFeatureObject, nullptr>); }
+void addHelperShopOffersMethods(LuaMethodTable& t) { t.add("getShopOffers", current<&getShopOffers, nullptr>); }
 
 }  // namespace lua_support

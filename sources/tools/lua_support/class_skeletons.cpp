@@ -87,6 +87,9 @@
     X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     X(gameAPI::DefenseInfo, "DefenseInfo")               \
+    X(gameAPI::Authorization, "Authorization")           \
+    X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
+    X(gameAPI::ShopOffers, "ShopOffers")                 \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
     Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
     Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \

@@ -286,17 +286,17 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
     loadBase(ownProfile());
     check({
         {"getmetatable(StarBaseHelper:getDefenseInfo()) == DefenseInfo", "true", ""},
+        {"getmetatable(StarBaseHelper:getAuthorization()) == Authorization", "true", ""},
+        {"getmetatable(StarBaseHelper:getRewardForChooseOffer()) == RewardForChooseOffer", "true", ""},
+        {"getmetatable(StarBaseHelper:getShopOffers()) == ShopOffers", "true", ""},
         // objects the model does not hold yet
         {"StarBaseHelper:getCurrentDuelInfo()", "nil", ""},
         {"StarBaseHelper:getWarGames()", "nil", ""},
         {"StarBaseHelper:getCorporatWars()", "nil", ""},
         {"StarBaseHelper:getCorpMassacre()", "nil", ""},
         {"StarBaseHelper:getPlayerMassacre()", "nil", ""},
-        {"StarBaseHelper:getAuthorization()", "nil", ""},
         {"StarBaseHelper:getSpaceMap()", "nil", ""},
         {"StarBaseHelper:getAttackerSpaceMap()", "nil", ""},
-        {"StarBaseHelper:getRewardForChooseOffer()", "nil", ""},
-        {"StarBaseHelper:getShopOffers()", "nil", ""},
         {"type(StarBaseHelper:getPower('base_total_hp'))", "number", ""},
         {"StarBaseHelper:getBuildingPower(999999)", "0", ""},
     });
@@ -312,6 +312,7 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
         {"StarBaseHelper:getIgnoredPlayerInChat(0)", "", "gStarBase != nullptr"},
         {"StarBaseHelper:getHeroByID(0)", "nil", "gStarBase != nullptr"},
         {"StarBaseHelper:getDefenseInfo()", "nil", "gStarBase != nullptr"},
+        {"StarBaseHelper:getShopOffers()", "nil", "gStarBase != nullptr"},
         {"StarBaseHelper:isItMyBase()", "false", "gStarBase != nullptr"},
         {"StarBaseHelper:rateIsNeedShowPopup()", "false", "gStarBase != nullptr"},
         {"StarBaseHelper:startLevelUp(0)", "0", "gStarBase != nullptr"},
