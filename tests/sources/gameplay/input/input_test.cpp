@@ -170,6 +170,36 @@ TEST_F(InputSpawnTest, FailuresAreReportedOncePerTouch) {
     EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnitWrongPlace"});
 }
 
+TEST_F(InputSpawnTest, AFailingProcedureIsLoggedAndTheInputGoesOn) {
+    battleWith(army());
+    input_manager::setSpawnType(0);
+    ASSERT_TRUE(mScript.run("spawnUnit = function() error('no room') end"));
+    tapCell({10.f, 10.f});
+    EXPECT_TRUE(mLog->contains("spawnUnit"));
+    EXPECT_TRUE(mLog->contains("no room"));
+    // Taken as a spawn: the next release is no wrong place or state either.
+    ASSERT_TRUE(mScript.run(std::string("spawnUnit = nil ") + kProcsScript));
+    tapCell({12.f, 10.f});
+    EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnit 0 12,10 true"});
+}
+
+TEST_F(InputSpawnTest, HeroTouchesWithoutAHeroOrBeyondTheSlots) {
+    battleWith(army());  // the attacker brings no heroes
+    const struct {
+        int32_t spawnType;
+        const char* reported;
+    } cases[] = {
+        {input_manager::kSpawnHeroBase + 0, "spawnUnitEmptyUnitGroups"},
+        {input_manager::kSpawnHeroBase + 7, "spawnUnitWrongState"},  // off the base: only a report
+    };
+    for (const auto& c : cases) {
+        input_manager::setSpawnType(c.spawnType);
+        tapCell({20.f, 20.f});
+        EXPECT_EQ(calls(), std::vector<std::string>{c.reported}) << c.spawnType;
+        EXPECT_TRUE(mLog->contains("GET HERO TYPE = " + std::to_string(c.spawnType)));
+    }
+}
+
 TEST_F(InputSpawnTest, APreviewWithoutTimerStartsTheBattleOnTheFirstReleaseAndSpawnsOnTheNext) {
     AttackData data = army();
     data.set_timer_enabled(false);
