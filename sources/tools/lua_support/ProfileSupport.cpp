@@ -2,6 +2,7 @@
 
 #include "sources/tools/lua_support/army_bindings.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
+#include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
 #include "sources/tools/lua_support/vip_bindings.h"
 
@@ -24,4 +25,5 @@ void registerProfileSupportExports() {
     lua_support::addModulesSupplyPacksShopClass();
     lua_support::addVipClass();
     lua_support::addArtifactProtectionsClass();
+    lua_support::addCorporateWarsClasses();
 }

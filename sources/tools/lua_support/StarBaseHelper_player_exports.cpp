@@ -21,6 +21,7 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/lua_support/army_bindings.h"
+#include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DefenseInfo);
@@ -126,6 +127,7 @@ int32_t getModuleCountForHero(StarBase& sb, int32_t heroType, bool own) {
 
 // The model holds none of these objects yet.
 std::nullptr_t noFeatureObject(StarBase&) { return nullptr; }
+gameAPI::CorporateWars* getCorporatWars(StarBase& sb) { return &sb.getCorporateWars(); }
 
 void ignorePlayerInChat(StarBase& sb, const char* playerId) { sb.ignorePlayerInChat(playerId ? playerId : ""); }
 void blamePlayerInChat(StarBase& sb, const char* playerId) { sb.blamePlayerInChat(playerId ? playerId : ""); }
@@ -269,7 +271,7 @@ void addHelperDuelToChatMethods(LuaMethodTable& t) {
     t.add("getCurrentDuelInfo", current<&noFeatureObject, nullptr>);
     t.add("getWarGames", current<&noFeatureObject, nullptr>);
     t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
-    t.add("getCorporatWars", current<&noFeatureObject, nullptr>);
+    t.add("getCorporatWars", current<&getCorporatWars, nullptr>);
     t.add("getCorpMassacre", current<&noFeatureObject, nullptr>);
     t.add("getPlayerMassacre", current<&noFeatureObject, nullptr>);
     t.add("ignorePlayerInChat", current<&ignorePlayerInChat>);
