@@ -17,6 +17,7 @@
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/map/space_spawn_zone.h"
 
 namespace input_manager {
 // The script globals "input_*" (input_exports.cpp).
@@ -266,20 +267,29 @@ void reportWrongPlace(const techs_logic::TeleportUpdateLogic* teleport, int32_t 
     gInput.spawnErrorReported = true;
 }
 
+bool readZone(int32_t index, input_manager::SpawnZone& out) {
+    const space_spawn_zone::SpawnZone* z = space_spawn_zone::getZone(index);
+    if (!z) return false;
+    out = {z->x, z->y, z->width, z->height, z->used, z->selected};
+    return true;
+}
+
 // The space spawn zone under a released touch toggles.
 void toggleSpawnZone(glm::vec2 mapPoint) {
-    if (!gZones.count || !gZones.get || !gZones.setSelected) return;
+    input_manager::SpawnZones source = gZones;
+    if (!source.count || !source.get || !source.setSelected)
+        source = {&space_spawn_zone::getNumZones, &readZone, &space_spawn_zone::setZoneSelected};
     const glm::vec2 c = map::posToCell(mapPoint);
     const int32_t cx = static_cast<int32_t>(c.x + 0.5f), cy = static_cast<int32_t>(c.y + 0.5f);
-    std::vector<input_manager::SpawnZone> zones(static_cast<size_t>(std::max(gZones.count(), 0)));
+    std::vector<input_manager::SpawnZone> zones(static_cast<size_t>(std::max(source.count(), 0)));
     for (size_t i = 0; i < zones.size(); ++i) {
-        if (!gZones.get(static_cast<int32_t>(i), zones[i])) {
+        if (!source.get(static_cast<int32_t>(i), zones[i])) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "Invalid index for spawn zone!");
             zones[i] = {};
         }
     }
     const int32_t index = input_manager::pickSpawnZone(zones.data(), static_cast<int32_t>(zones.size()), cx, cy);
-    if (index >= 0) gZones.setSelected(index, !zones[size_t(index)].selected);
+    if (index >= 0) source.setSelected(index, !zones[size_t(index)].selected);
 }
 
 int32_t techSourceSpawnChoice() { return gInput.spawnType; }

@@ -78,8 +78,8 @@ struct SpawnZone {
     bool used = false;
     bool selected = false;
 };
-// The space spawn zones, installed by their owner: their count, one zone by index (false
-// for an index beyond the list) and the selection.
+// Where the input reads and toggles the space spawn zones: their count, one zone by index
+// (false for an index beyond the list) and the selection. Empty: the space base's zones.
 struct SpawnZones {
     int32_t (*count)() = nullptr;
     bool (*get)(int32_t index, SpawnZone& zone) = nullptr;
