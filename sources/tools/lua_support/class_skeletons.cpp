@@ -86,7 +86,7 @@
     X(gameAPI::PlayerLeague, "PlayerLeague")             \
     X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
-    X(gameAPI::DefenseInfo, "DefenseInfo")               \
+    Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
     X(gameAPI::Authorization, "Authorization")           \
     X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
     X(gameAPI::ShopOffers, "ShopOffers")                 \

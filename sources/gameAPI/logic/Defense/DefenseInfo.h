@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/live_object.h"
+
 namespace game_logic::defense_mode {
 class DefenseModeData;
 }
@@ -17,7 +19,8 @@ namespace gameAPI {
 
 class StarBase;
 
-class DefenseInfo {
+// A LiveObject: a script handle kept past its base is refused.
+class DefenseInfo : public LiveObject {
 public:
     static constexpr int32_t kRedCredits = 39;
 
