@@ -1,0 +1,70 @@
+// Binding file of SpaceMap: the galaxy map's points by index, the new-point notice and
+// the walk from one player to the next. Handed out by StarBaseHelper as a pointer into
+// the base; an index outside the items gives the getter's empty value.
+
+#include <climits>
+#include <cstdint>
+
+#include "sources/tools/lua_support/revenge_bindings.h"
+
+namespace {
+
+using gameAPI::SpaceMap;
+
+const SpaceMap::Item* item(const SpaceMap& map, uint32_t index) {
+    return map.getItem(index <= INT32_MAX ? static_cast<int32_t>(index) : -1);
+}
+
+const char* getPlayerName(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? i->playerName.c_str() : "";
+}
+
+const char* getPlayerId(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? i->playerId.c_str() : "";
+}
+
+int64_t getExpiredTimeStamp(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? i->expiredTimeStamp : 0;
+}
+
+uint32_t getAntimatterCount(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? i->antimatterCount : 0;
+}
+
+uint32_t getSectorId(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? static_cast<uint32_t>(i->sectorId) : 0;
+}
+
+glm::vec2 getPosInSector(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? glm::vec2(i->posInSector[0], i->posInSector[1]) : glm::vec2(0.0f, 0.0f);
+}
+
+void describeSpaceMap(LuaMethodTable& t) {
+    using M = SpaceMap;
+    t.add("getItemsCount", lua::method<M, &M::getItemsCount>);
+    t.add("getPlayerName", lua::method<M, &getPlayerName>);
+    t.add("getPlayerId", lua::method<M, &getPlayerId>);
+    t.add("getExpiredTimeStamp", lua::method<M, &getExpiredTimeStamp>);
+    t.add("getAntimatterCount", lua::method<M, &getAntimatterCount>);
+    // The scripts' match id has always been the player id.
+    t.add("getMatchId", lua::method<M, &getPlayerId>);
+    t.add("getSectorId", lua::method<M, &getSectorId>);
+    t.add("getPosInSector", lua::method<M, &getPosInSector>);
+    t.add("hasNewMapPointNotif", lua::method<M, &M::hasNewMapPointNotif>);
+    t.add("sendGalaxyMapHaveSeen", lua::method<M, &M::sendGalaxyMapHaveSeen>);
+    t.add("getNextPlayerId", lua::method<M, &M::getNextPlayerId>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::SpaceMap, "SpaceMap", void, describeSpaceMap)
+
+namespace lua_support {
+void addSpaceMapClass() { lua::addClass<gameAPI::SpaceMap>(); }
+}  // namespace lua_support

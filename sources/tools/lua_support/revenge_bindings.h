@@ -1,0 +1,18 @@
+#pragma once
+// The script classes of the revenge (RevengeHelper, a helper on its class table) and of
+// the galaxy space map (SpaceMap, handed out by StarBaseHelper), and their registration.
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
+
+namespace lua_support {
+struct RevengeHelper {};
+}  // namespace lua_support
+
+QUV_LUA_DECLARE_CLASS(lua_support::RevengeHelper);
+QUV_LUA_DECLARE_CLASS(gameAPI::SpaceMap);
+
+namespace lua_support {
+void addRevengeHelperClass();
+void addSpaceMapClass();
+}  // namespace lua_support
