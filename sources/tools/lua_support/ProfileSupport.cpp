@@ -4,6 +4,7 @@
 #include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/vip_bindings.h"
 
 // Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, the
@@ -20,6 +21,8 @@ void registerProfileSupportExports() {
     lua_support::addModuleClass();
     lua_support::addModulesInventoryHelperClass();
     lua_support::addInventoryClass();
+    lua_support::addRevengeHelperClass();
+    lua_support::addSpaceMapClass();
     lua_support::addArtifactClass();
     lua_support::addArtifactListClass();
     lua_support::addModulesSupplyPacksShopClass();

@@ -21,6 +21,7 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/lua_support/army_bindings.h"
+#include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
 
@@ -136,6 +137,9 @@ bool isItMyBase(StarBase& sb) {
     const char* mine = account::getId();
     return mine && std::strcmp(mine, sb.getPlayerId()) == 0;
 }
+
+gameAPI::SpaceMap* getSpaceMap(StarBase& sb) { return &sb.getSpaceMap(); }
+gameAPI::SpaceMap* getAttackerSpaceMap(StarBase& sb) { return &sb.getAttackerSpaceMap(); }
 
 int32_t getArmyType(StarBase& sb, int32_t unit) {
     const gameAPI::AttackInfo::SpawnedUnit* spawned = sb.getAttackInfoPtr()->getSpawnedUnit(unit);
@@ -311,8 +315,8 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getHeroesDiscountDuration", current<&S::getHeroesDiscountDuration>);
     t.add("getEndHeroesDiscountTimestamp", current<&S::getEndHeroesDiscountTimestamp>);
     // space map, strongest top, power, reward choice
-    t.add("getSpaceMap", current<&noFeatureObject, nullptr>);
-    t.add("getAttackerSpaceMap", current<&noFeatureObject, nullptr>);
+    t.add("getSpaceMap", current<&getSpaceMap, nullptr>);
+    t.add("getAttackerSpaceMap", current<&getAttackerSpaceMap, nullptr>);
     t.add("hasStrongestTopNotif", current<&S::hasStrongestTopNotif>);
     t.add("clearStrongestTopNotif", current<&S::clearStrongestTopNotif>);
     t.add("getGalaxyImperorName", current<&S::getGalaxyImperorName, kEmpty>);
