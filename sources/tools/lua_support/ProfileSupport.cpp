@@ -3,6 +3,7 @@
 #include "sources/tools/lua_support/army_bindings.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/tools/lua_support/massacre_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
 #include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/vip_bindings.h"
@@ -28,5 +29,7 @@ void registerProfileSupportExports() {
     lua_support::addModulesSupplyPacksShopClass();
     lua_support::addVipClass();
     lua_support::addArtifactProtectionsClass();
+    lua_support::addCorpMassacreClasses();
+    lua_support::addPlayerMassacreClasses();
     lua_support::addCorporateWarsClasses();
 }

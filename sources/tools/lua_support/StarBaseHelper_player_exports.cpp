@@ -21,6 +21,7 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/lua_support/army_bindings.h"
+#include "sources/tools/lua_support/massacre_bindings.h"
 #include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
@@ -250,6 +251,8 @@ int32_t getResourceTypeByNameWS(const char* name) {
 }
 
 gameAPI::DefenseInfo* getDefenseInfo(StarBase& sb) { return &sb.getDefenseInfo(); }
+gameAPI::CorpMassacre* getCorpMassacre(StarBase& sb) { return &sb.getCorpMassacre(); }
+gameAPI::PlayerMassacre* getPlayerMassacre(StarBase& sb) { return &sb.getPlayerMassacre(); }
 gameAPI::Authorization* getAuthorization(StarBase& sb) { return &sb.getAuthorization(); }
 gameAPI::RewardForChooseOffer* getRewardForChooseOffer(StarBase& sb) { return &sb.getRewardForChooseOffer(); }
 gameAPI::ShopOffers* getShopOffers(StarBase& sb) { return &sb.getShopOffers(); }
@@ -276,8 +279,8 @@ void addHelperDuelToChatMethods(LuaMethodTable& t) {
     t.add("getWarGames", current<&noFeatureObject, nullptr>);
     t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
     t.add("getCorporatWars", current<&getCorporatWars, nullptr>);
-    t.add("getCorpMassacre", current<&noFeatureObject, nullptr>);
-    t.add("getPlayerMassacre", current<&noFeatureObject, nullptr>);
+    t.add("getCorpMassacre", current<&getCorpMassacre, nullptr>);
+    t.add("getPlayerMassacre", current<&getPlayerMassacre, nullptr>);
     t.add("ignorePlayerInChat", current<&ignorePlayerInChat>);
     t.add("blamePlayerInChat", current<&blamePlayerInChat>);
     t.add("getNumIgnoredPlayersInChat", current<&S::getNumIgnoredPlayersInChat>);

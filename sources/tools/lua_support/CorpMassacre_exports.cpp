@@ -1,0 +1,128 @@
+// Binding file of CorpMassacre: the corporation massacre of the current star base (its
+// status, timers, ten bases, competing corporations and allowed army, and its three
+// requests), and CorpMassacreHelper, the "corp_massacre" document on its class table.
+
+#include <cstdint>
+
+#include "lua/luaQuvCall.h"
+#include "core/plist/script/elem_exports.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameplay/game/game.h"
+#include "sources/tools/lua_support/GameApiHandler.h"
+#include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/tools/lua_support/massacre_bindings.h"
+
+namespace {
+
+using gameAPI::CorpMassacre;
+
+const char* corporationName(const CorpMassacre& m, int32_t index) {
+    const CorpMassacre::Corporation* c = m.getCorporation(index);
+    return c ? c->name.c_str() : nullptr;
+}
+
+const char* corporationId(const CorpMassacre& m, int32_t index) {
+    const CorpMassacre::Corporation* c = m.getCorporation(index);
+    return c ? c->id.c_str() : nullptr;
+}
+
+uint32_t totalDamage(const CorpMassacre& m, int32_t index) {
+    const CorpMassacre::Corporation* c = m.getCorporation(index);
+    return c ? c->totalDamage : 0;
+}
+
+// The logo handle names the massacre as its owner; the empty corporation lives for good.
+int getLogo(lua_State* L) {
+    auto* m = lua::checkSelf<CorpMassacre>(L);
+    if (!m) return lua::detail::noSelf(L, lua::classInfo<CorpMassacre>());
+    const int32_t index = lua::opt<int32_t>(L, 2);
+    const CorpMassacre::Corporation* c = m->getCorporation(index);
+    if (!c) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_support::pushLogo(L, lua_support::CorpMassacreLogo::make(&c->logo, index == -1 ? nullptr : m));
+    return 1;
+}
+
+void requestMassacreRating(CorpMassacre& m, const char* corporationId) { m.requestMassacreRating(corporationId); }
+
+int32_t config_rewardBonus(int32_t place) {
+    return gameAPI::massacreRewardBonusPercent(CorpMassacre::configRewardBonus(place));
+}
+
+void describeCorpMassacre(LuaMethodTable& t) {
+    using M = CorpMassacre;
+    t.add("getStatus", lua::method<M, &M::getStatus>);
+    t.add("canJoinWar", lua::method<M, &M::canJoinWar>);
+    t.add("getCantJoinTimer", lua::method<M, &M::getCantJoinTimer>);
+    t.add("getLastWarResultsCount", lua::method<M, &M::getLastWarResultsCount>);
+    t.add("getLastWarResult", lua::method<M, &M::getLastWarResult>);
+    t.add("requestStartWar", lua::method<M, &M::requestStartWar>);
+    t.add("requestWarStatus", lua::method<M, &M::requestWarStatus>);
+    t.add("requestMassacreRating", lua::method<M, &requestMassacreRating>);
+    t.add("selectBaseForAttack", lua::method<M, &M::selectBaseForAttack>);
+    t.add("selectedBase", lua::method<M, &M::selectedBase>);
+    t.add("getDestroyPercent", lua::method<M, &M::getDestroyPercent>);
+    t.add("getTotalDestroyPercent", lua::method<M, &M::getTotalDestroyPercent>);
+    t.add("getFinishTime", lua::method<M, &M::getFinishTime>);
+    t.add("getPrevReward", lua::method<M, &M::getPrevReward>);
+    t.add("getMaxReward", lua::method<M, &M::getMaxReward>);
+    t.add("getBaseNumber", lua::method<M, &M::getBaseNumber>);
+    t.add("getCurrentDestroyPercent", lua::method<M, &M::getCurrentDestroyPercent>);
+    t.add("getCurrentBlueCredits", lua::method<M, &M::getCurrentBlueCredits>);
+    t.add("getResetProgressRemainedTime", lua::method<M, &M::getResetProgressRemainedTime>);
+    t.add("playerCorporationId", lua::method<M, &M::playerCorporationId>);
+    t.add("getPlayerRole", lua::method<M, &M::getPlayerRole>);
+    t.add("getMembersCount", lua::method<M, &M::getMembersCount>);
+    t.add("corporationsCount", lua::method<M, &M::corporationsCount>);
+    t.add("getCorporationName", lua::method<M, &corporationName>);
+    t.add("getCorporationId", lua::method<M, &corporationId>);
+    t.add("totalDamage", lua::method<M, &totalDamage>);
+    t.add("getLogo", lua::method<M, &getLogo>);
+    t.add("isUnitAvailable", lua::method<M, &M::isUnitAvailable>);
+    t.add("isTechAvailable", lua::method<M, &M::isTechAvailable>);
+    t.add("isHeroAvailable", lua::method<M, &M::isHeroAvailable>);
+    t.add("isDisabled", lua::method<M, &M::isDisabled>);
+    t.add("isNeedCorp", lua::method<M, &M::isNeedCorp>);
+    t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
+}
+
+void describeCorpMassacreHelper(LuaMethodTable& t) {
+    using H = lua_support::CorpMassacreHelper;
+    t.add("config_rewardBonus", lua::method<H, &config_rewardBonus>);
+    t.add("getInfo_minHQLevel", lua::method<H, &CorpMassacre::getInfo_minHQLevel>);
+}
+
+// "onMassacreRatingLoaded" gets the answer's tree, readable for the length of the call.
+void callRatingHandler(gameAPI::StarBase& base, const plist::Element* answer, bool success) {
+    auto* handler = dynamic_cast<lua_support::GameApiHandler*>(&base.getView());
+    lua_State* L = gLuaState;
+    if (!handler || !handler->hasScriptObject() || !L) return;
+    auto* root = const_cast<plist::Element*>(answer);
+    plist_lua::TreeOwner owner(root);
+    const int top = lua_gettop(L);
+    const luaQuv::Callee callee = luaQuv::Callee::method(handler->getRef(), "onMassacreRatingLoaded");
+    int n = luaQuv::call_detail::pushCallee(L, callee);
+    plist_lua::pushElem(L, plist::Elem(root), owner);
+    lua_pushboolean(L, success ? 1 : 0);
+    n += 2;
+    luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "", false});
+    lua_settop(L, top);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::CorpMassacre, "CorpMassacre", void, describeCorpMassacre)
+QUV_LUA_CLASS(lua_support::CorpMassacreHelper, "CorpMassacreHelper", void, describeCorpMassacreHelper)
+
+namespace lua_support {
+void addCorpMassacreClasses() {
+    gameAPI::MassacreHooks hooks = gameAPI::BaseMassacre::getHooks();
+    hooks.sessionStarted = &game::isStarted;
+    hooks.ratingLoaded = &callRatingHandler;
+    gameAPI::BaseMassacre::setHooks(hooks);
+    lua::addClass<gameAPI::CorpMassacre>();
+    lua::addClass<CorpMassacreHelper>();
+}
+}  // namespace lua_support
