@@ -14,11 +14,14 @@ namespace gameAPI {
 
 namespace {
 
-// The duel requests carry no parameters and go on the request client's default queue.
+// The duel requests carry no parameters. They share the queue of the action batches, which
+// runs one request at a time, so flushed actions reach the server before the request.
 GSRequest* send(const char* path, bool flushActions) {
     // The server must see the player's pending actions before it judges the duel.
     if (flushActions) protocol::sendActions(true);
-    return GSProtocol::makeRequestImpl(path, gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
+    GSQueue* queue = protocol::getGameAPIQueue();
+    if (!GSProtocol::hasQueue(queue)) queue = GSProtocol::getDefaultQueue();
+    return GSProtocol::makeRequestImpl(path, gs_protocol::KeyValues(), queue);
 }
 
 void tellScripts(const char* method, std::initializer_list<ScriptArg> args) {
@@ -46,7 +49,7 @@ void DuelInfo::requestCurrentDuelState() {
     if (mCurrentDuelStateHandle) return;
     mCurrentDuelStateHandle = send("proto_gs_api/pvp_duel/state", true);
     if (!mCurrentDuelStateHandle) {
-        QUV_ASSERT(mCurrentDuelStateHandle != GS_HANDLE_INVALID);
+        (void)SB_CHECK(mCurrentDuelStateHandle != GS_HANDLE_INVALID, "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestCurrentDuelState():error in request \"/proto_gs_api/pvp_duel/state\".\n");
     }
 }
@@ -55,7 +58,7 @@ void DuelInfo::requestSearch() {
     if (mSearchHandle) return;
     mSearchHandle = send("proto_gs_api/pvp_duel/search", true);
     if (!mSearchHandle) {
-        QUV_ASSERT(mSearchHandle != GS_HANDLE_INVALID);
+        (void)SB_CHECK(mSearchHandle != GS_HANDLE_INVALID, "mSearchHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestSearch():error in request \"/proto_gs_api/pvp_duel/search\".\n");
     }
 }
@@ -64,7 +67,7 @@ void DuelInfo::requestDuelHistory() {
     if (mDuelHistoryHandle) return;
     mDuelHistoryHandle = send("proto_gs_api/pvp_duel/history", false);
     if (!mDuelHistoryHandle) {
-        QUV_ASSERT(mDuelHistoryHandle != GS_HANDLE_INVALID);
+        (void)SB_CHECK(mDuelHistoryHandle != GS_HANDLE_INVALID, "mDuelHistoryHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestDuelHistory():error in request \"/proto_gs_api/pvp_duel/history\".\n");
     }
 }
@@ -73,7 +76,7 @@ void DuelInfo::requestClear() {
     if (mClearHandle) return;
     mClearHandle = send("proto_gs_api/pvp_duel/clear", true);
     if (!mClearHandle) {
-        QUV_ASSERT(mClearHandle != GS_HANDLE_INVALID);
+        (void)SB_CHECK(mClearHandle != GS_HANDLE_INVALID, "mClearHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestClear():error in request \"/proto_gs_api/pvp_duel/clear\".\n");
         // The server still holds the duel; showing it cleared would hide it until the next state.
         return;
@@ -102,8 +105,9 @@ void DuelInfo::requestClaimReward() {
 bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
     game_logic::pvp_duel::DuelStateInfo info;
     if (size < 0 || !info.ParseFromArray(data, size)) {
-        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
-                     "mCurrentDuelStateHandle.\n");
+        QUV_LOG_INFO(
+            "onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
+            "mCurrentDuelStateHandle.\n");
         return false;
     }
     mCurrentState.load(&info);
@@ -125,8 +129,9 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
 bool DuelInfo::applyHistoryAnswer(const void* data, int size) {
     game_logic::pvp_duel::DuelHistory history;
     if (size < 0 || !history.ParseFromArray(data, size)) {
-        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
-                     "mDuelHistoryHandle.\n");
+        QUV_LOG_INFO(
+            "onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
+            "mDuelHistoryHandle.\n");
         return false;
     }
     mHistoryCount = 0;
@@ -149,25 +154,33 @@ void DuelInfo::onEvent(uint8_t id, void* data) {
     // Every handler also learns whether the answer was taken (its last argument).
     if (info->request == mCurrentDuelStateHandle || info->request == mSearchHandle) {
         const bool search = info->request == mSearchHandle;
-        if (search) mSearchHandle = nullptr;
-        else mCurrentDuelStateHandle = nullptr;
+        if (search)
+            mSearchHandle = nullptr;
+        else
+            mCurrentDuelStateHandle = nullptr;
         bool ok = info->status == sCompleted;
         if (!ok)
-            QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
-        else ok = applyStateAnswer(info->data, size, search);
+            QUV_LOG_INFO(
+                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
+        else
+            ok = applyStateAnswer(info->data, size, search);
         tellScripts("onCurrentDuelStateLoaded",
                     {ScriptArg::b(ok && mCurrentState.isPlayersChanged()), ScriptArg::b(ok)});
     } else if (info->request == mDuelHistoryHandle) {
         mDuelHistoryHandle = nullptr;
         bool ok = info->status == sCompleted;
         if (!ok)
-            QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
-        else ok = applyHistoryAnswer(info->data, size);
+            QUV_LOG_INFO(
+                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
+        else
+            ok = applyHistoryAnswer(info->data, size);
         tellScripts("onDuelHistoryLoaded", {ScriptArg::b(ok)});
     } else if (info->request == mClearHandle) {
         mClearHandle = nullptr;
-        if (info->status == sCompleted) requestCurrentDuelState();
-        else QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mClearHandle.\n");
+        if (info->status == sCompleted)
+            requestCurrentDuelState();
+        else
+            QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mClearHandle.\n");
     }
 }
 
