@@ -36,6 +36,7 @@
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/battle_scene.h"
 #include "sources/gameplay/map/space_spawn_zone.h"
+#include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -281,6 +282,7 @@ void stopListeningToAll() {
 
 void releaseMapAndCamera() {
     camerakrv::shutdown();
+    map::destroySprites();
     map::unload();
 }
 

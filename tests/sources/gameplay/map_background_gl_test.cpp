@@ -113,6 +113,24 @@ TEST_F(MapBackgroundTest, GroundTilesOfTheSetAreDrawnInTwoRowsOfThree) {
     }
 }
 
+TEST_F(MapBackgroundTest, TheShippedTilesLoadUnderTheirMaterialNames) {
+    // One tile of the shipped winter set is enough to show the names and the placement.
+    Material* m = Material::acquire("winter_map_tile_4", "textures/map", 0);
+    ASSERT_NE(m, nullptr);
+    mMaterials.push_back(m);
+    map::loadFromPlist();
+    EXPECT_FALSE(map::createSprites(map::tsWinter));  // the five others are not loaded
+    ASSERT_EQ(map::getNumMapSprites(), 1);
+    const Sprite* s = map::getMapSprite(0);
+    EXPECT_EQ(glm::vec2(s->getPosition()[0], s->getPosition()[1]), glm::vec2(2048.f, 2048.f));
+    EXPECT_EQ(glm::vec2(s->getSize()[0], s->getSize()[1]), glm::vec2(2048.f, 2048.f));
+    Render::get()->getView().setCenter(3000.f, 3000.f);
+    frame();
+    const Rgba p = mainPixel(64, 64);
+    EXPECT_TRUE(test::near(p, Rgba{196, 204, 212, 255}, 2) || test::near(p, Rgba{210, 216, 224, 255}, 2))
+        << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
 TEST_F(MapBackgroundTest, AMissingTileIsReportedAndTheOthersAreStillMade) {
     for (int i = 0; i < 5; ++i) tile("desert_", i);
     map::loadFromPlist();
