@@ -295,8 +295,8 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
         {"StarBaseHelper:getCorporatWars()", "nil", ""},
         {"StarBaseHelper:getCorpMassacre()", "nil", ""},
         {"StarBaseHelper:getPlayerMassacre()", "nil", ""},
-        {"StarBaseHelper:getSpaceMap()", "nil", ""},
-        {"StarBaseHelper:getAttackerSpaceMap()", "nil", ""},
+        {"getmetatable(StarBaseHelper:getSpaceMap()) == SpaceMap", "true", ""},
+        {"getmetatable(StarBaseHelper:getAttackerSpaceMap()) == SpaceMap", "true", ""},
         {"type(StarBaseHelper:getPower('base_total_hp'))", "number", ""},
         {"StarBaseHelper:getBuildingPower(999999)", "0", ""},
     });
