@@ -179,13 +179,13 @@ void fillCellsWithObjectType(glm::vec2 corner, int32_t size, int32_t type) {
 }
 
 bool isBaseCell(glm::vec2 cell, int32_t) {
-    const base_border::BorderVisualizator* border = base_border::get();
+    const base_border::StarBaseBorderVisualizatorBase* border = base_border::get();
     return border && border->isInsideBase(cell);
 }
 
 bool isCanPlaceTeleportHere(glm::vec2 cell, float r) {
     if (!gGrid) return false;
-    const base_border::BorderVisualizator* border = base_border::get();
+    const base_border::StarBaseBorderVisualizatorBase* border = base_border::get();
     const int32_t x0 = std::min(std::max(0, cellOf(cell.x - r * 0.5f)), kGridWidth - 1);
     const int32_t y0 = std::min(std::max(0, cellOf(cell.y - r * 0.5f)), kGridHeight - 1);
     // Radii beyond the grid scan the same cells as the grid's width; no overflow.
@@ -227,7 +227,7 @@ glm::vec2 getUnitLastJorneyDestination() {
 
 bool isCellOutOfSpace(glm::vec2 cell) {
     if (cell.x < 0.f || cell.y < 0.f || cell.x >= float(kGridWidth) || cell.y >= float(kGridHeight)) return true;
-    const base_border::BorderVisualizator* border = base_border::get();
+    const base_border::StarBaseBorderVisualizatorBase* border = base_border::get();
     return border && border->isOutsideSpace(cell);
 }
 

@@ -7,6 +7,7 @@
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
@@ -96,6 +97,11 @@ void registerBattleExports() {
     lua::addFunction<"isBaseCell", &isBaseCell>();
     lua::addFunction<"map_getUnitLastJorneyDestination", &map::getUnitLastJorneyDestination>();
     lua::addFunction<"space_spawn_zone_setIsSpawnZoneAppeared", &space_spawn_zone::setIsSpawnZoneAppeared>();
+    lua::addFunction<"starbase_border_recreate", &base_border::scriptRecreate>();
+    lua::addFunction<"starbase_border_show", &base_border::scriptShow>();
+    lua::addFunction<"starbase_border_hide", &base_border::scriptHide>();
+    lua::addFunction<"starbase_border_dev_setAlwaysVisible", &base_border::scriptSetAlwaysVisible>();
+    lua::addFunction<"starbase_border_setup", &base_border::scriptSetup>();
 
     lua::addFunction<"oneStepMover_add", &oneStepMoverAdd>();
     lua::addFunction<"oneStepMover_establish", &one_step_mover::establish>();

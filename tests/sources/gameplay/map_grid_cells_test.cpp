@@ -171,24 +171,32 @@ TEST_F(GridCellsTest, CellsOffTheGridOrUnderNoPlatformAreOutOfSpace) {
     pathfinder::create(true);
     base_border::create(true);
     map::fillCellsWithSpacePlatform({6.f, 6.f}, 10, &platform);
+    auto* space = static_cast<base_border::StarBaseBorderVisualizatorSpace*>(base_border::get());
+    space->fillOutside();
+    space->addPlatform({6.f, 6.f}, true);
     EXPECT_FALSE(map::isCellOutOfSpace({10.f, 10.f}));
     EXPECT_TRUE(map::isCellOutOfSpace({30.f, 10.f}));
 }
 
-TEST_F(GridCellsTest, BaseCellsFollowTheBorder) {
-    cell(30, 30).object = &wall;
-    EXPECT_FALSE(map::isBaseCell({30.f, 30.f}, 0));  // no border
+// A building of one cell at (30, 30) makes blocks 14..15 the base: cells 28..31.
+void addBaseBuilding(glm::vec2 centre) {
     base_border::create(false);
+    static_cast<base_border::StarBaseBorderVisualizator*>(base_border::get())->addBuilding(centre, 1);
+}
+
+TEST_F(GridCellsTest, BaseCellsFollowTheBorder) {
+    EXPECT_FALSE(map::isBaseCell({30.f, 30.f}, 0));  // no border
+    addBaseBuilding({30.f, 30.f});
     EXPECT_TRUE(map::isBaseCell({30.f, 30.f}, 0));
-    EXPECT_TRUE(map::isBaseCell({30.5f, 30.9f}, 3));
-    EXPECT_FALSE(map::isBaseCell({31.f, 30.f}, 0));
+    EXPECT_TRUE(map::isBaseCell({31.9f, 28.f}, 3));
+    EXPECT_FALSE(map::isBaseCell({32.f, 30.f}, 0));
     EXPECT_FALSE(map::isBaseCell({-1.f, 30.f}, 0));
 }
 
 TEST_F(GridCellsTest, TeleportsNeedFreeGroundAndTheBaseWithinTheirRadius) {
     cell(40, 40).object = &wall;
     EXPECT_FALSE(map::isCanPlaceTeleportHere({38.f, 40.f}, 3.f));  // no border
-    base_border::create(false);
+    addBaseBuilding({40.f, 40.f});  // the base: cells 38..41
     const struct {
         glm::vec2 cell;
         float r;
@@ -197,7 +205,7 @@ TEST_F(GridCellsTest, TeleportsNeedFreeGroundAndTheBaseWithinTheirRadius) {
         {{38.f, 40.f}, 3.f, true},
         {{30.f, 30.f}, 3.f, false},   // the base is out of reach
         {{40.f, 43.5f}, 3.f, false},  // 3.5 away
-        {{42.9f, 40.f}, 3.f, false},  // 2.9 away, but the scan starts half a radius before
+        {{43.9f, 40.f}, 3.f, false},  // 2.9 away, but the scan starts half a radius before
         {{38.f, 40.f}, 1e30f, true},  // no overflow for any radius
         {{38.f, 40.f}, std::nanf(""), false},
     };

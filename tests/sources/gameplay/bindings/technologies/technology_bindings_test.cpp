@@ -446,6 +446,7 @@ TEST_F(TechnologyBindingsTest, ATeleportOpensClosesAndTestsItsPlace) {
     GameLuaObject* wall = addObject("wall", {40.f, 40.f});
     pathfinder::getGrid()->node(40, 40)->object = wall;
     base_border::create(false);
+    static_cast<base_border::StarBaseBorderVisualizator*>(base_border::get())->addBuilding({40.f, 40.f}, 1);
     const struct {
         const char* args;
         const char* answer;
