@@ -2,8 +2,8 @@
 // parses must serialise to bytes that parse back to the same bytes. A parsed answer is
 // then loaded into the collections that read it as they are: the tutorial (on an own
 // and on an attacked base), the researched unlocks, the unlock states of every player
-// record, the VIP level and the artifact protections; the bytes themselves also go to
-// the unlock states as raw (type, state) pairs. Whatever the counts, kinds and values,
+// record, the VIP level, the artifact protections and the defense-mode progress; the
+// bytes themselves also go to the unlock states as raw (type, state) pairs. Whatever the counts, kinds and values,
 // the collections must stay whole; a broken one traps.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
@@ -97,6 +98,20 @@ void checkUnlocks(const gameAPI::Unlocks& unlocks, int count) {
     }
 }
 
+// Rewards of unknown kinds are dropped; the readers answer within their bounds.
+void checkDefense(StarBase* base, const game_logic::defense_mode::DefenseModeData& data, bool defenseBattle) {
+    gameAPI::DefenseInfo info(base);
+    info.load(data, defenseBattle);
+    expect(info.getRewards().size() <= static_cast<size_t>(data.rewards_size()));
+    expect(info.getNumLastResults() == data.last_results_size());
+    expect(info.getRemainedTime() >= 0 && info.getResetProgressRemainedTime() >= 0);
+    expect(info.getBattleRemainedTime() >= 0 && info.getBattleRemainedTime() <= info.getRemainedTime());
+    expect(info.getEarnedRedCredits() >= 0);
+    for (int32_t i = 0; i < info.getNumLastResults(); ++i) expect(info.getLastResultRedCreditsCount(i) >= 0);
+    expect(info.getLastResultRedCreditsCount(info.getNumLastResults()) == 0);
+    expect(info.canCollectReward() == (info.isFinished() && !info.isRewardCollected() && !info.getRewards().empty()));
+}
+
 void checkUnlocks(const game_logic::player_info::PlayerInfo& info) {
     gameAPI::Unlocks unlocks;
     unlocks.load(info.unlocks());
@@ -146,5 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     gameAPI::ArtifactProtections protections;
     protections.load(&profile.star_base().artifact_protections());
+    if (profile.has_defense_mode_data()) {
+        checkDefense(gOwnBase, profile.defense_mode_data(), false);
+        checkDefense(gAttackBase, profile.defense_mode_data(), true);
+    }
     return 0;
 }

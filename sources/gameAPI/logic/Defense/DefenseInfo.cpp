@@ -112,9 +112,12 @@ int32_t DefenseInfo::getBattleRemainedTime() const {
 int32_t DefenseInfo::getResetProgressRemainedTime() const { return mEnabled ? secondsUntil(mResetProgressTime) : 0; }
 
 int32_t DefenseInfo::getEarnedRedCredits() const {
-    int32_t count = static_cast<int32_t>(std::min<uint32_t>(countOf(mRewards, kRedCredits), INT32_MAX));
-    if (mStarBase) mStarBase->getVip().applyBonus(count, Vip::vbReceivingRedCredits);
-    return count;
+    const double count = countOf(mRewards, kRedCredits);
+    const uint32_t level = mStarBase ? mStarBase->getVip().getLevel() : 0;
+    const double bonus = level != 0 ? Vip::getInfo_bonus(level, Vip::vbReceivingRedCredits) : 0.0;
+    // In double and capped: a large count with a bonus must not overflow.
+    const double raised = bonus > 0.0 ? count + count * bonus / 100.0 : count;
+    return static_cast<int32_t>(std::min(raised, static_cast<double>(INT32_MAX)));
 }
 
 bool DefenseInfo::collectReward() {

@@ -133,6 +133,13 @@ TEST_F(DefenseInfoTest, CollectingHandsOutTheVipRaisedCreditsOnce) {
     EXPECT_TRUE(takeActions().empty());
 }
 
+TEST_F(DefenseInfoTest, HugeRewardWithBonusIsCapped) {
+    auto profile = withDefense(ownProfile(), 1);
+    profile.mutable_defense_mode_data()->mutable_rewards(0)->set_count(4'000'000'000u);
+    load(profile);
+    EXPECT_EQ(info().getEarnedRedCredits(), INT32_MAX);
+}
+
 TEST_F(DefenseInfoTest, NothingToCollectBeforeTheEndOrWithoutRewards) {
     load(withDefense(ownProfile(), 0, false));
     EXPECT_FALSE(info().canCollectReward());
