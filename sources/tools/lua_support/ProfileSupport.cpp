@@ -7,6 +7,7 @@
 #include "sources/tools/lua_support/modules_bindings.h"
 #include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/vip_bindings.h"
+#include "sources/tools/lua_support/war_games_bindings.h"
 
 // Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, the
 // technology, research-unlock and tutorial helpers, then the module and artifact classes.
@@ -29,6 +30,7 @@ void registerProfileSupportExports() {
     lua_support::addModulesSupplyPacksShopClass();
     lua_support::addVipClass();
     lua_support::addArtifactProtectionsClass();
+    lua_support::addWarGamesClasses();
     lua_support::addCorpMassacreClasses();
     lua_support::addPlayerMassacreClasses();
     lua_support::addCorporateWarsClasses();

@@ -25,6 +25,7 @@
 #include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
+#include "sources/tools/lua_support/war_games_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DefenseInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);
@@ -138,6 +139,8 @@ bool isItMyBase(StarBase& sb) {
     const char* mine = account::getId();
     return mine && std::strcmp(mine, sb.getPlayerId()) == 0;
 }
+
+gameAPI::WarGames* getWarGames(StarBase& sb) { return &sb.getWarGames(); }
 
 gameAPI::SpaceMap* getSpaceMap(StarBase& sb) { return &sb.getSpaceMap(); }
 gameAPI::SpaceMap* getAttackerSpaceMap(StarBase& sb) { return &sb.getAttackerSpaceMap(); }
@@ -276,7 +279,7 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
     using S = StarBase;
     t.add("getCurrentDuelInfo", current<&noFeatureObject, nullptr>);
-    t.add("getWarGames", current<&noFeatureObject, nullptr>);
+    t.add("getWarGames", current<&getWarGames, nullptr>);
     t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
     t.add("getCorporatWars", current<&getCorporatWars, nullptr>);
     t.add("getCorpMassacre", current<&getCorpMassacre, nullptr>);

@@ -151,8 +151,9 @@ void WarGames::notifyScripts(bool success) {
 
 bool WarGames::applyStateAnswer(const void* data, uint32_t size) {
     tour::TournamentPlayerStateInfo state;
-    if (!data || size > static_cast<uint32_t>(INT32_MAX) ||
-        !state.ParseFromArray(data, static_cast<int>(size))) {
+    // An empty body is a state with every field at its default.
+    if (size > static_cast<uint32_t>(INT32_MAX) || (size > 0 && !data) ||
+        !state.ParseFromArray(size > 0 ? data : "", static_cast<int>(size))) {
         // The reward record and everything else stay as the last good answer left them.
         QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is mStateHandle.\n");
         return false;

@@ -291,7 +291,7 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
         {"getmetatable(StarBaseHelper:getShopOffers()) == ShopOffers", "true", ""},
         // objects the model does not hold yet
         {"StarBaseHelper:getCurrentDuelInfo()", "nil", ""},
-        {"StarBaseHelper:getWarGames()", "nil", ""},
+        {"getmetatable(StarBaseHelper:getWarGames()) == WarGames", "true", ""},
         {"StarBaseHelper:getCorporatWars()", "nil", ""},
         {"getmetatable(StarBaseHelper:getCorpMassacre()) == CorpMassacre", "true", ""},
         {"getmetatable(StarBaseHelper:getPlayerMassacre()) == PlayerMassacre", "true", ""},

@@ -1,0 +1,17 @@
+#pragma once
+// The script classes of the war games (the duel tournament) and of one attack of its
+// scoreboard, and their registration.
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/WarGames/WarGames.h"
+
+QUV_LUA_DECLARE_CLASS(gameAPI::WarGames);
+QUV_LUA_DECLARE_CLASS(gameAPI::WarGames::AttackInfo);
+
+namespace lua_support {
+// Registers WarGames and WarGames_AttackInfo and installs the model's script hook.
+void addWarGamesClasses();
+// The hook that calls the global "onWarGamesLoaded" once `sessionStarted` holds (the game
+// session's flag by default).
+void installWarGamesHooks(bool (*sessionStarted)());
+}  // namespace lua_support
