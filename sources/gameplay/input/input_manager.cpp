@@ -131,12 +131,12 @@ bool isFreeCell(glm::vec2 cell) {
 }
 
 bool isInsideBase(glm::vec2 cell) {
-    const base_border::BorderVisualizator* b = base_border::get();
+    const auto* b = base_border::get();
     return b && b->isInsideBase(cell);
 }
 
 void showBorder() {
-    if (base_border::BorderVisualizator* b = base_border::get()) b->show();
+    if (auto* b = base_border::get()) b->show();
 }
 
 float distanceSq(double ax, double ay, double bx, double by) {
@@ -399,7 +399,7 @@ void onTouchMove(const app::InputEvent& e, bool& passToCamera) {
             const float hi = float(map::kEndBuildCell - gInput.selected->getGamePosition().size);
             const glm::vec2 c = dragCell(camerakrv::screenToWorld(q), hi);
             gameplay::callLuaObjProc(gInput.selected->getScriptRef(), "setPosition", ScriptArg::vec2(c));
-            if (base_border::BorderVisualizator* b = base_border::get()) b->hide();
+            if (auto* b = base_border::get()) b->hide();
         }
     }
     if (!isMode(StarBase::modeAttack)) return;
