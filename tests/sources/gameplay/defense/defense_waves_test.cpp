@@ -4,7 +4,9 @@
 // the same step hashes at any frame rate.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -271,6 +273,26 @@ TEST_F(DefenseWavesTest, SameStepHashesAtAnyFrameRate) {
     EXPECT_EQ(hashes(1.f / 60), base);
     EXPECT_EQ(hashes(1.f / 17), base);
     EXPECT_GT(spawned.size(), 0u);
+}
+
+// The shipped document builds every wave without a configuration complaint.
+TEST_F(DefenseWavesTest, ShippedDocumentBuildsEveryWave) {
+    std::ifstream in(std::string(KORVESSA_DATA_DIR) + "/configs/logic/defense_mode.plist", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    make(text.str());
+    mEngine->prepareToStart(1, {});
+    EXPECT_EQ(mEngine->getRewardResourceType(), kRedCredits);
+    for (int32_t wave = 1; wave <= 10; ++wave) {
+        mEngine->startWave(wave);
+        EXPECT_FALSE(mEngine->state().queue.empty()) << wave;
+        EXPECT_GT(mEngine->state().rewardCount, 0) << wave;
+        EXPECT_EQ(mEngine->state().lastWave, wave == 10);
+    }
+    EXPECT_GT(mEngine->state().referenceHP, 0.f);
+    EXPECT_GT(mEngine->state().robominePeriod, 0.f);
+    EXPECT_GT(mEngine->getTechCooldownMax(dttDurtyBomb), 0.f);
+    EXPECT_TRUE(mLog.assertions().empty()) << mLog.assertions()[0].expression;
 }
 
 }  // namespace
