@@ -9,6 +9,8 @@ struct CorpWarServer::State {
     mutable std::mutex mutex;
     std::string stateBody;
     int ratingPlace = 1;
+    bool rawRating = false;
+    std::string ratingBody;
     std::map<std::string, int> counts;
     std::string lastRatingCorporation;
 
@@ -52,6 +54,7 @@ CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std
         state->note(kWarRating);
         std::lock_guard<std::mutex> lock(state->mutex);
         state->lastRatingCorporation = r.param("corporation_id");
+        if (state->rawRating) return Answer{.body = state->ratingBody};
         const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>"
                                  "<key>corporation_id</key><string>" +
                                  xmlEscape(state->lastRatingCorporation) + "</string><key>place</key><integer>" +
@@ -77,6 +80,12 @@ void CorpWarServer::setRawState(const std::string& body) {
 void CorpWarServer::setRatingPlace(int place) {
     std::lock_guard<std::mutex> lock(mState->mutex);
     mState->ratingPlace = place;
+}
+
+void CorpWarServer::setRawRating(const std::string& body) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->rawRating = true;
+    mState->ratingBody = body;
 }
 
 int CorpWarServer::count(const std::string& path) const {

@@ -41,6 +41,8 @@ public:
     void setRawState(const std::string& body);
     // The rating answer's place.
     void setRatingPlace(int place);
+    // The next rating answers carry these bytes instead of the property list.
+    void setRawRating(const std::string& body);
 
     // Requests served on `path` (one of the three above).
     int count(const std::string& path) const;

@@ -11,6 +11,7 @@
 #include "core/plist/script/elem_exports.h"
 #include "corporation_war.pb.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
+#include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tools/gs_server/CorpWarServer.h"
 
@@ -61,6 +62,10 @@ local record = luaCreateGameAPIEventHandler
 function luaCreateGameAPIEventHandler()
   local h = record()
   rawset(h, "onWarRatingLoaded", function(_, answer, ok)
+    if not answer:isValid() then
+      calls[#calls + 1] = "onWarRatingLoaded(none," .. tostring(ok) .. ")"
+      return
+    end
     calls[#calls + 1] = "onWarRatingLoaded(" .. answer:getElem("corporation_id"):getString() .. "," ..
       tostring(answer:getElem("place"):getInt()) .. "," .. tostring(ok) .. ")"
   end)
@@ -158,6 +163,49 @@ TEST_F(CorporateWarsScriptTest, WithoutACorporationOnlyTheStartIsSentAndEachKind
     ASSERT_TRUE(run("calls = {} w:requestWarRating(17)"));
     ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
     EXPECT_EQ(calls(), "onWarRatingLoaded(,4,true)");
+    // An answer that is no property list is told as a failure, not as an empty rating.
+    wars.setRawRating("\x08\x01");
+    ASSERT_TRUE(run("calls = {} w:requestWarRating('corp-Z')"));
+    ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
+    EXPECT_EQ(calls(), "onWarRatingLoaded(none,false)");
+}
+
+TEST_F(CorporateWarsScriptTest, AFailedRequestOnlyClearsItsHandle) {
+    loadWithCorporation("corp-A");
+    startClient();
+    test::CorpWarServer wars(*server);
+    wars.setState(warState("red"));
+    server->pushBehaviour(test::CorpWarServer::kWarState, test::Behaviour::Status503);
+    ASSERT_TRUE(run("w:requestWarStatus()"));
+    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getCorporateWars().isStatusPending(); }));
+    EXPECT_EQ(calls().find("onCorpWarsLoaded"), std::string::npos);
+    EXPECT_EQ(eval("w:getStatus()"), "5");
+    // The next request goes out and is read.
+    ASSERT_TRUE(run("w:requestWarStatus()"));
+    ASSERT_TRUE(pumpUntilCalled("onCorpWarsLoaded"));
+    EXPECT_EQ(eval("w:getStatus()"), "3");
+}
+
+TEST_F(CorporateWarsScriptTest, TheOtherLogoClassesShowTheSameRecord) {
+    loadWithCorporation(nullptr);
+    gameAPI::CorporationLogoInfo logo;
+    logo.bg = 4;
+    logo.shapeColor = "#123";
+    lua_support::pushLogo(L, lua_support::PlayerRewardLogo::make(&logo, nullptr));
+    lua_setglobal(L, "reward");
+    lua_support::pushLogo(L, lua_support::CorpMassacreLogo::make(&logo, nullptr));
+    lua_setglobal(L, "massacre");
+    lua_support::pushLogo(L, lua_support::PlayerRewardLogo::make(nullptr, nullptr));
+    lua_setglobal(L, "none");
+    check({
+        {"getmetatable(reward) == PlayerReward_LogoInfo", "true", ""},
+        {"getmetatable(massacre) == CorpMassacre_LogoInfo", "true", ""},
+        {"reward:bg() .. reward:shapeColor() .. reward:fgColor()", "4#123", ""},
+        {"massacre:shape() .. massacre:shapeColor()", "0#123", ""},
+        {"none", "nil", ""},
+    });
+    // A handle of one class is not taken by another.
+    EXPECT_NE(eval("CorporateWars_LogoInfo.bg(reward)").find("error"), std::string::npos);
 }
 
 TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithWhetherItWasRead) {
