@@ -46,10 +46,14 @@ std::optional<bool> resetFlag(const ReceivedRequest& r, std::string& problem) {
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -112,7 +116,8 @@ struct MassacreServer::State {
     Answer rating(const ReceivedRequest& r) {
         std::lock_guard<std::mutex> lock(mutex);
         std::string body =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>corporation_id</key><string>" +
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+            "version=\"1.0\"><dict><key>corporation_id</key><string>" +
             xmlEscape(r.param("corporation_id")) + "</string><key>places</key><array>";
         for (const std::string& place : places) body += "<string>" + xmlEscape(place) + "</string>";
         body += "</array></dict></plist>";

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "lua/luaQuvCall.h"
 #include "core/plist/script/elem_exports.h"
+#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/tools/lua_support/GameApiHandler.h"

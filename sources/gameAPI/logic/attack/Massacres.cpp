@@ -173,7 +173,8 @@ void BaseMassacre::setLastResults(const uint32_t* values, int count) {
 template <class Bases>
 void BaseMassacre::loadBases(const Bases& bases) {
     int count = bases.size();
-    if (count > 0 && count != MASSACRE_BASE_COUNT) QUV_ASSERT_AT(__FILE__, __LINE__, "baseCount == MASSACRE_BASE_COUNT");
+    if (count > 0 && count != MASSACRE_BASE_COUNT)
+        QUV_ASSERT_AT(__FILE__, __LINE__, "baseCount == MASSACRE_BASE_COUNT");
     if (count > MASSACRE_BASE_COUNT) count = MASSACRE_BASE_COUNT;
     for (int i = 0; i < count; ++i) {
         const auto& record = bases.Get(i);
@@ -187,9 +188,12 @@ void BaseMassacre::loadBases(const Bases& bases) {
 }
 
 bool BaseMassacre::handleStateEvent(const GSResponseInfo& info, const char* loadedHandler) {
-    if (info.request == mStartWarHandle) mStartWarHandle = nullptr;
-    else if (info.request == mStatusHandle) mStatusHandle = nullptr;
-    else return false;
+    if (info.request == mStartWarHandle)
+        mStartWarHandle = nullptr;
+    else if (info.request == mStatusHandle)
+        mStatusHandle = nullptr;
+    else
+        return false;
     // A failed request brings nothing new; the scripts hear of it no more than before.
     if (info.status != sCompleted) return true;
     const bool parsed = applyStateAnswer(info.data, info.dataSize);
@@ -351,7 +355,9 @@ bool CorpMassacre::isNeedUpgradeHQ() const { return isBelowHQ(kCorpMassacreDocum
 
 float CorpMassacre::configRewardBonus(int32_t place) { return configRewardCoefficient(kCorpMassacreDocument, place); }
 
-int32_t CorpMassacre::getInfo_minHQLevel() { return configInt(kCorpMassacreDocument, "hq_required", kDefaultHQRequired); }
+int32_t CorpMassacre::getInfo_minHQLevel() {
+    return configInt(kCorpMassacreDocument, "hq_required", kDefaultHQRequired);
+}
 
 // ---- PlayerMassacre -------------------------------------------------------------------
 

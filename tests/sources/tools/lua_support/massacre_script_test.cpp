@@ -70,9 +70,8 @@ end
     }
 
     bool idle() {
-        return pump([&] {
-            return !mBase->getCorpMassacre().isRequesting() && !mBase->getPlayerMassacre().isRequesting();
-        });
+        return pump(
+            [&] { return !mBase->getCorpMassacre().isRequesting() && !mBase->getPlayerMassacre().isRequesting(); });
     }
     std::vector<std::string> params(const char* path, const char* key) const {
         std::vector<std::string> out;
@@ -84,8 +83,10 @@ end
         for (const Case& c : cases) {
             mLog->clear();
             EXPECT_EQ(eval(c.expr), c.expected) << c.expr;
-            if (*c.logged) EXPECT_TRUE(mLog->asserted(c.logged) || mLog->contains(c.logged)) << c.expr << "\n" << mLog->text();
-            else EXPECT_TRUE(mLog->assertions().empty()) << c.expr << "\n" << mLog->text();
+            if (*c.logged)
+                EXPECT_TRUE(mLog->asserted(c.logged) || mLog->contains(c.logged)) << c.expr << "\n" << mLog->text();
+            else
+                EXPECT_TRUE(mLog->assertions().empty()) << c.expr << "\n" << mLog->text();
         }
     }
 

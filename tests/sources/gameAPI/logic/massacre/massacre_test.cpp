@@ -81,7 +81,8 @@ protected:
 
 TEST_F(MassacreTest, ANewMassacreHasNoStateYet) {
     gameAPI::StarBase& b = base();
-    for (BaseMassacre* m : {static_cast<BaseMassacre*>(&b.getCorpMassacre()), static_cast<BaseMassacre*>(&b.getPlayerMassacre())}) {
+    for (BaseMassacre* m :
+         {static_cast<BaseMassacre*>(&b.getCorpMassacre()), static_cast<BaseMassacre*>(&b.getPlayerMassacre())}) {
         EXPECT_EQ(m->getStatus(), BaseMassacre::STATUS_NUM);
         EXPECT_TRUE(m->canJoinWar());
         EXPECT_EQ(m->getCantJoinTimer(), 0);
@@ -102,9 +103,9 @@ TEST_F(MassacreTest, LastResultsAreKeptOrReplacedByKindAndStatus) {
         int status;
         bool replaced;
     };
-    for (const Row& row : {Row{true, cm::NO_ACTIVE, true}, Row{true, cm::ACTIVE, false},
-                           Row{true, cm::WAITING_RESULTS, true}, Row{false, mm::NO_ACTIVE, true},
-                           Row{false, mm::ACTIVE, false}, Row{false, mm::WAITING_RESULTS, false}}) {
+    for (const Row& row :
+         {Row{true, cm::NO_ACTIVE, true}, Row{true, cm::ACTIVE, false}, Row{true, cm::WAITING_RESULTS, true},
+          Row{false, mm::NO_ACTIVE, true}, Row{false, mm::ACTIVE, false}, Row{false, mm::WAITING_RESULTS, false}}) {
         gameAPI::StarBase& b = base();
         BaseMassacre& m = row.corporation ? static_cast<BaseMassacre&>(b.getCorpMassacre()) : b.getPlayerMassacre();
         // First three results from a finished massacre, then two under the row's status.
@@ -292,18 +293,20 @@ TEST_F(MassacreTest, TheAttackModeDataFillsTheBaseTable) {
     m.selectBaseForAttack(-1);
     EXPECT_EQ(m.selectedBase(), 9);
 
-    for (const char* logged : {"getDestroyPercent():index > base count.", "getPrevReward():index > base count.",
-                               "getMaxReward():index > base count.", "getBaseNumber():index > base count."}) {
-        mLog->clear();
-        const std::string name = logged;
-        int32_t value = 1;
-        if (name.rfind("getDestroyPercent", 0) == 0) value = m.getDestroyPercent(10);
-        else if (name.rfind("getPrevReward", 0) == 0) value = static_cast<int32_t>(m.getPrevReward(-1));
-        else if (name.rfind("getMaxReward", 0) == 0) value = static_cast<int32_t>(m.getMaxReward(10));
-        else value = m.getBaseNumber(-1);
-        EXPECT_EQ(value, 0) << logged;
-        EXPECT_TRUE(mLog->contains(logged)) << logged;
+    mLog->clear();
+    struct OutOfRange {
+        int32_t value;
+        const char* logged;
+    };
+    for (const OutOfRange& c :
+         {OutOfRange{m.getDestroyPercent(10), "getDestroyPercent():index > base count."},
+          OutOfRange{static_cast<int32_t>(m.getPrevReward(-1)), "getPrevReward():index > base count."},
+          OutOfRange{static_cast<int32_t>(m.getMaxReward(10)), "getMaxReward():index > base count."},
+          OutOfRange{m.getBaseNumber(-1), "getBaseNumber():index > base count."}}) {
+        EXPECT_EQ(c.value, 0) << c.logged;
+        EXPECT_TRUE(mLog->contains(c.logged)) << c.logged;
     }
+    EXPECT_EQ(mLog->assertions().size(), 4u);
 }
 
 TEST_F(MassacreTest, AStateReplacesTheArmyAndSetsTheTimers) {
