@@ -287,9 +287,9 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     loadMembers(profile, enterMode);
     loadSpecialParts(profile);
+    mCorporateWars.loadAttackModeData(profile);
     mCorpMassacre.loadAttackModeData(profile);
     mPlayerMassacre.loadAttackModeData(profile);
-    mCorporateWars.loadAttackModeData(profile);
 
     if (mMode == modeOwn) {
         for (const auto& drone : profile.drones())
