@@ -149,6 +149,43 @@ TEST_F(InputSpawnTest, HoldingSpawnsABurstAfterThreeTenthsThenEveryTenthAndOneAt
     EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(InputSpawnTest, AHeldRobomineShowsItsTrajectoryAndLandsAtRelease) {
+    useDocumentText(12, R"(<plist version="1.0"><dict>
+<key>space_marine</key><array><dict/><dict><key>health</key><integer>100</integer></dict></array>
+<key>robomine</key><array><dict/><dict><key>health</key><integer>50</integer></dict></array>
+</dict></plist>)");
+    AttackData data = attackData();
+    addUnits(data.mutable_own_units(), 4, 2);
+    battleWith(data);
+    input_manager::setSpawnType(4);
+    const struct {
+        glm::vec2 cell, shown;
+    } cases[] = {
+        {{30.f, 40.f}, {30.f, 40.f}},
+        {{-5.f, 40.f}, {0.f, 40.f}},  // off the grid on one axis: moved to its edge
+    };
+    for (const auto& c : cases) {
+        const glm::vec2 q = screenOf(c.cell);
+        input_manager::onTouch(touchAt(app::ikPressBegan, q));
+        for (int frame = 0; frame < 17; ++frame) input_manager::update(1.f / 60.f);
+        EXPECT_EQ(calls(), std::vector<std::string>{});
+        // Past 0.3 s one frame arms the preview, the next ones show it.
+        for (int frame = 0; frame < 3; ++frame) input_manager::update(1.f / 60.f);
+        const std::vector<std::string> shown = calls();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_LE(shown.size(), 2u);
+        float x = -1.f, y = -1.f;
+        ASSERT_EQ(std::sscanf(shown[0].c_str(), "showAtCell %f,%f", &x, &y), 2) << shown[0];
+        EXPECT_NEAR(x, c.shown.x, 0.001f);
+        EXPECT_NEAR(y, c.shown.y, 0.001f);
+        input_manager::onUntouch(touchAt(app::ikPressEnded, q));
+        const std::vector<std::string> released = calls();
+        ASSERT_EQ(released.size(), 2u);
+        EXPECT_EQ(released[0].substr(0, 12), "spawnUnit 4 ");
+        EXPECT_EQ(released[1], "hide");
+    }
+}
+
 TEST_F(InputSpawnTest, FailuresAreReportedOncePerTouch) {
     battleWith(army());
     // No units of the type: one report for a whole held touch.
