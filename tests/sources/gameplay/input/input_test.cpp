@@ -302,8 +302,28 @@ TEST_F(InputSpawnTest, MercenariesLandTogetherNearTheCellOnTheBattlesDraws) {
         EXPECT_NEAR(x, 30.f, 1.001f);
         EXPECT_NEAR(y, 30.f, 1.001f);
     }
-    // The spread draws from the battle's generator.
+    // The spread draws from the battle's generator: the same battle lands them alike.
     EXPECT_NE(mBattle.random().getState(), before);
+    mBattle.begin(42);
+    tapCell({30.f, 30.f});
+    EXPECT_EQ(calls(), spawned);
+}
+
+TEST_F(InputSpawnTest, ScriptGlobalsSetTheChoices) {
+    std::string error;
+    ASSERT_TRUE(mScript.run("input_setSpawnType(101) input_setTechType(6) input_setTechType(2)", &error)) << error;
+    EXPECT_EQ(input_manager::getSpawnType(), 101);
+    EXPECT_EQ(input_manager::getTechType(), 2);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"setHQRangeEnabled true", "setHQRangeEnabled false"}));
+    EXPECT_EQ(mScript.eval("input_editorIsPrebuilderMode()"), "false");
+    ASSERT_TRUE(mScript.run("input_editorSetPrebuilderMode()"));
+    EXPECT_EQ(mScript.eval("tostring(input_editorIsPrebuilderMode()) .. tostring(input_editorIsBuilderMode())"),
+              "truefalse");
+    ASSERT_TRUE(mScript.run("input_selectScrollElem(2)"));
+    EXPECT_EQ(mScript.eval("input_editorIsBuilderMode()"), "true");
+    input_manager::reset();
+    EXPECT_EQ(input_manager::getSpawnType(), -1);
+    EXPECT_EQ(mScript.eval("input_editorIsBuilderMode()"), "false");
 }
 
 TEST_F(InputSpawnTest, ATechnologyTouchAimsAndASlideBeyondTwentyPointsCancels) {
