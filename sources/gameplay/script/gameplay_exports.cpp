@@ -12,6 +12,7 @@
 #include "lua/luaQuvCall.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
@@ -20,6 +21,7 @@
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/script/replay_exports.h"
 #include "sources/gameplay/script/script_args.h"
+#include "sources/gameplay/view/border_view.h"
 #include "sources/gameplay/view/sprite_view.h"
 
 namespace {
@@ -251,6 +253,7 @@ void registerGameplayExports() {
     // The scripts' sprites are the engine's: the logics place them through the sprite view.
     static battle::SpriteView spriteView;
     battle::setView(&spriteView);
+    base_border::setFactory(&battle::createBorderView);
     registerBattleExports();
     registerReplayExports();
 }
