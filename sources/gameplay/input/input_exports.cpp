@@ -61,7 +61,6 @@ bool hasFunction(const char* table, const char* name) {
     return found;
 }
 
-
 }  // namespace
 
 namespace input_manager {

@@ -527,8 +527,7 @@ void update(float dt) {
         if (offX) c.x = c.x < 0.f ? 0.f : float(map::kGridWidth - 1);
         if (offY) c.y = c.y < 0.f ? 0.f : float(map::kGridHeight - 1);
     }
-    if (!isBaseCell(c, gameAPI::units::getPlacesCount(kRoboMine, 1)) && !isInsideBase(c) && findSpawnCell(c, 0))
-    {
+    if (!isBaseCell(c, gameAPI::units::getPlacesCount(kRoboMine, 1)) && !isInsideBase(c) && findSpawnCell(c, 0)) {
         const ScriptArg cellArg = ScriptArg::vec2(c);
         proc("RobomineTrajectory", "showAtCell", &cellArg, 1);
     } else {
@@ -640,7 +639,8 @@ void spawnMercenariesAt(glm::vec2 cell) {
             const int32_t r2 = draw();
             glm::vec2 p{cell.x + float(r2), cell.y + float(r1)};
             if (!isFreeCell(p) || isBaseCell(p, places)) p = cell;
-            proc("spawnSpecialUnit", {ScriptArg::num(AttackInfo::armyMercenaries), ScriptArg::num(g), ScriptArg::vec2(p)});
+            proc("spawnSpecialUnit",
+                 {ScriptArg::num(AttackInfo::armyMercenaries), ScriptArg::num(g), ScriptArg::vec2(p)});
             gInput.spawnErrorReported = false;
         }
     }
@@ -689,8 +689,8 @@ void useTech(glm::vec2 mapPoint) {
 
 bool findSpawnCell(glm::vec2& cell, int32_t places) {
     if (isFreeCell(cell)) return true;
-    static constexpr int32_t kOffsets[12][2] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {2, 0},  {-2, 0},
-                                                {0, 2},  {0, -2}, {3, 0},  {-3, 0}, {0, 3},  {0, -3}};
+    static constexpr int32_t kOffsets[12][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0},
+                                                {0, 2}, {0, -2}, {3, 0}, {-3, 0}, {0, 3}, {0, -3}};
     for (const auto& o : kOffsets) {
         const glm::vec2 candidate{cell.x + float(o[0]), cell.y + float(o[1])};
         if (!isBaseCell(candidate, places) && isFreeCell(candidate)) {

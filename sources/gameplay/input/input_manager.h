@@ -7,7 +7,6 @@
 // per-frame update), so a spawn enters the battle at a step boundary. Main thread only.
 
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 
 #include "core/input_event.h"

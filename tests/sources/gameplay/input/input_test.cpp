@@ -162,7 +162,8 @@ TEST_F(InputSpawnTest, AHeldRobomineShowsItsTrajectoryAndLandsAtRelease) {
         glm::vec2 cell, shown;
     } cases[] = {
         {{30.f, 40.f}, {30.f, 40.f}},
-        {{-5.f, 40.f}, {0.f, 40.f}},  // off the grid on one axis: moved to its edge
+        // Off the grid on one axis: moved to its edge.
+        {{-5.f, 40.f}, {0.f, 40.f}},
     };
     for (const auto& c : cases) {
         const glm::vec2 q = screenOf(c.cell);
@@ -264,8 +265,8 @@ TEST_F(InputSpawnTest, APreviewWithTimerReportsTheWrongStateOnce) {
 
 TEST_F(InputSpawnTest, TheSpawnCellSearchTriesTwelveOffsetsInOrder) {
     loadAttack(army());
-    const int offsets[12][2] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {2, 0},  {-2, 0},
-                                {0, 2},  {0, -2}, {3, 0},  {-3, 0}, {0, 3},  {0, -3}};
+    const int offsets[12][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 0}, {-2, 0},
+                                {0, 2}, {0, -2}, {3, 0}, {-3, 0}, {0, 3}, {0, -3}};
     const glm::vec2 start{40.f, 40.f};
     blockCell(40, 40);
     for (int i = 0; i < 12; ++i) {
