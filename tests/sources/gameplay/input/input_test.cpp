@@ -14,7 +14,9 @@
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/script/gameplay_exports.h"
@@ -286,6 +288,26 @@ TEST_F(InputSpawnTest, TheSpawnCellSearchTriesTwelveOffsetsInOrder) {
     map::fillCellsWithWeight({10.f, 10.f}, 1, 5, nullptr);
     EXPECT_TRUE(input_manager::findSpawnCell(free, 0));
     EXPECT_EQ(free, glm::vec2(11.f, 10.f));
+}
+
+TEST_F(InputSpawnTest, WithEveryOffsetBlockedATeleportInReachGivesACellInItsRange) {
+    loadAttack(army());
+    for (int x = 37; x <= 43; ++x)
+        for (int y = 37; y <= 43; ++y) blockCell(x, y);
+    GamePosition position;
+    position.x = 40.f;
+    position.y = 40.f;
+    techs_logic::TeleportUpdateLogic teleport(&position);
+    teleport.setRange(5.f);
+    teleport.start();
+    // Columns from the left, rows from the top: the first free cell within the range.
+    glm::vec2 cell{40.f, 40.f};
+    ASSERT_TRUE(input_manager::findSpawnCell(cell, 1));
+    EXPECT_EQ(cell, glm::vec2(35.f, 40.f));
+    // Only a unit that takes places may use it.
+    cell = {40.f, 40.f};
+    EXPECT_FALSE(input_manager::findSpawnCell(cell, 0));
+    teleport.end();
 }
 
 TEST_F(InputSpawnTest, MercenariesLandTogetherNearTheCellOnTheBattlesDraws) {
