@@ -10,14 +10,12 @@
 #include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuvCall.h"
-#include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
-#include "sources/gameplay/map/space_spawn_zone.h"
 #include "sources/gameplay/script/battle_exports.h"
 #include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
@@ -256,16 +254,6 @@ void registerGameplayExports() {
     static battle::SpriteView spriteView;
     battle::setView(&spriteView);
     base_border::setFactory(&battle::createBorderView);
-    input_manager::SpawnZones zones;
-    zones.count = &space_spawn_zone::getNumZones;
-    zones.get = [](int32_t index, input_manager::SpawnZone& out) {
-        const space_spawn_zone::SpawnZone* zone = space_spawn_zone::getZone(index);
-        if (!zone) return false;
-        out = {zone->x, zone->y, zone->width, zone->height, zone->used, zone->selected};
-        return true;
-    };
-    zones.setSelected = &space_spawn_zone::setZoneSelected;
-    input_manager::setSpawnZones(zones);
     registerBattleExports();
     registerReplayExports();
 }
