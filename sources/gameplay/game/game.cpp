@@ -1,5 +1,4 @@
 #include "sources/gameplay/game/game.h"
-#include "sources/gameplay/game/scenery.h"
 
 #include <algorithm>
 #include <cctype>
@@ -285,7 +284,6 @@ void releaseMapAndCamera() {
     camerakrv::shutdown();
     map::destroySprites();
     map::unload();
-    idle::shutdown();
 }
 
 void leaveChatRooms() {
@@ -438,7 +436,7 @@ void onResourcesLoaded() {
         else QUV_LOG_NOT_IN_BUILD("The page manager's return page");
         return;
     }
-    map::createScenery();
+    idle::init();
     callScript("onResourcesLoaded");
     loadProfile();
     createStarBaseObjects();

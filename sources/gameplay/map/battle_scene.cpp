@@ -22,3 +22,10 @@ void shutdown() {
 bool isActive() { return gHeroSpawnActive; }
 
 }  // namespace hero_spawn
+
+namespace idle {
+
+void init() {}
+bool hasObjects() { return false; }
+
+}  // namespace idle

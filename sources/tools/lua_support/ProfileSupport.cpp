@@ -3,6 +3,7 @@
 #include "sources/tools/lua_support/army_bindings.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/tools/lua_support/duel_bindings.h"
 #include "sources/tools/lua_support/massacre_bindings.h"
 #include "sources/tools/lua_support/modules_bindings.h"
 #include "sources/tools/lua_support/revenge_bindings.h"
@@ -30,6 +31,8 @@ void registerProfileSupportExports() {
     lua_support::addModulesSupplyPacksShopClass();
     lua_support::addVipClass();
     lua_support::addArtifactProtectionsClass();
+    lua_support::addDuelInfoClass();
+    lua_support::addDuelStateClass();
     lua_support::addWarGamesClasses();
     lua_support::addCorpMassacreClasses();
     lua_support::addPlayerMassacreClasses();

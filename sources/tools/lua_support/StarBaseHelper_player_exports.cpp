@@ -24,6 +24,7 @@
 #include "sources/tools/lua_support/massacre_bindings.h"
 #include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/tools/lua_support/duel_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
 #include "sources/tools/lua_support/war_games_bindings.h"
 
@@ -130,6 +131,12 @@ int32_t getModuleCountForHero(StarBase& sb, int32_t heroType, bool own) {
 
 // The model holds none of these objects yet.
 std::nullptr_t noFeatureObject(StarBase&) { return nullptr; }
+// In an attack the attacker's, else the owner's.
+gameAPI::DuelInfo* getCurrentDuelInfo(StarBase& sb) {
+    gameAPI::PlayerInfo* player =
+        sb.getMode() == StarBase::modeAttack ? sb.getAttackInfoPtr()->getAttackerInfoPtr() : sb.getPlayerInfoPtr();
+    return player->getDuelInfo();
+}
 gameAPI::CorporateWars* getCorporatWars(StarBase& sb) { return &sb.getCorporateWars(); }
 
 void ignorePlayerInChat(StarBase& sb, const char* playerId) { sb.ignorePlayerInChat(playerId ? playerId : ""); }
@@ -278,7 +285,7 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
     using S = StarBase;
-    t.add("getCurrentDuelInfo", current<&noFeatureObject, nullptr>);
+    t.add("getCurrentDuelInfo", current<&getCurrentDuelInfo, nullptr>);
     t.add("getWarGames", current<&getWarGames, nullptr>);
     t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
     t.add("getCorporatWars", current<&getCorporatWars, nullptr>);

@@ -14,16 +14,6 @@ namespace gameAPI {
 
 namespace {
 
-// The duel requests carry no parameters. They share the queue of the action batches, which
-// runs one request at a time, so flushed actions reach the server before the request.
-GSRequest* send(const char* path, bool flushActions) {
-    // The server must see the player's pending actions before it judges the duel.
-    if (flushActions) protocol::sendActions(true);
-    GSQueue* queue = protocol::getGameAPIQueue();
-    if (!GSProtocol::hasQueue(queue)) queue = GSProtocol::getDefaultQueue();
-    return GSProtocol::makeRequestImpl(path, gs_protocol::KeyValues(), queue);
-}
-
 void tellScripts(const char* method, std::initializer_list<ScriptArg> args) {
     if (gStarBase) gStarBase->callScript(method, args);
 }
@@ -31,7 +21,7 @@ void tellScripts(const char* method, std::initializer_list<ScriptArg> args) {
 }  // namespace
 
 DuelInfo::~DuelInfo() {
-    if (mLoaded) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
+    if (getNumRegistrations() > 0) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
 }
 
 void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
@@ -41,13 +31,30 @@ void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
     mTotalWins = static_cast<int32_t>(info.total_wins());
     mWinsStreak = static_cast<int32_t>(info.wins_streak());
     mLosses = static_cast<int32_t>(info.losses());
-    if (!mLoaded) EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
+    listen();
     mLoaded = true;
+}
+
+void DuelInfo::listen() {
+    if (getNumRegistrations() == 0) EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
+}
+
+// The duel requests carry no parameters. They share the queue of the action batches, which
+// runs one request at a time, so flushed actions reach the server before the request.
+GSRequest* DuelInfo::sendRequest(const char* path, bool flushActions) {
+    // The server must see the player's pending actions before it judges the duel.
+    if (flushActions) protocol::sendActions(true);
+    GSQueue* queue = protocol::getGameAPIQueue();
+    if (!GSProtocol::hasQueue(queue)) queue = GSProtocol::getDefaultQueue();
+    GSRequest* handle = GSProtocol::makeRequestImpl(path, gs_protocol::KeyValues(), queue);
+    // A record whose counters never came still takes its own answers.
+    if (handle) listen();
+    return handle;
 }
 
 void DuelInfo::requestCurrentDuelState() {
     if (mCurrentDuelStateHandle) return;
-    mCurrentDuelStateHandle = send("proto_gs_api/pvp_duel/state", true);
+    mCurrentDuelStateHandle = sendRequest("proto_gs_api/pvp_duel/state", true);
     if (!mCurrentDuelStateHandle) {
         (void)SB_CHECK(mCurrentDuelStateHandle != GS_HANDLE_INVALID, "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestCurrentDuelState():error in request \"/proto_gs_api/pvp_duel/state\".\n");
@@ -56,7 +63,7 @@ void DuelInfo::requestCurrentDuelState() {
 
 void DuelInfo::requestSearch() {
     if (mSearchHandle) return;
-    mSearchHandle = send("proto_gs_api/pvp_duel/search", true);
+    mSearchHandle = sendRequest("proto_gs_api/pvp_duel/search", true);
     if (!mSearchHandle) {
         (void)SB_CHECK(mSearchHandle != GS_HANDLE_INVALID, "mSearchHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestSearch():error in request \"/proto_gs_api/pvp_duel/search\".\n");
@@ -65,7 +72,7 @@ void DuelInfo::requestSearch() {
 
 void DuelInfo::requestDuelHistory() {
     if (mDuelHistoryHandle) return;
-    mDuelHistoryHandle = send("proto_gs_api/pvp_duel/history", false);
+    mDuelHistoryHandle = sendRequest("proto_gs_api/pvp_duel/history", false);
     if (!mDuelHistoryHandle) {
         (void)SB_CHECK(mDuelHistoryHandle != GS_HANDLE_INVALID, "mDuelHistoryHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestDuelHistory():error in request \"/proto_gs_api/pvp_duel/history\".\n");
@@ -74,7 +81,7 @@ void DuelInfo::requestDuelHistory() {
 
 void DuelInfo::requestClear() {
     if (mClearHandle) return;
-    mClearHandle = send("proto_gs_api/pvp_duel/clear", true);
+    mClearHandle = sendRequest("proto_gs_api/pvp_duel/clear", true);
     if (!mClearHandle) {
         (void)SB_CHECK(mClearHandle != GS_HANDLE_INVALID, "mClearHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestClear():error in request \"/proto_gs_api/pvp_duel/clear\".\n");

@@ -67,6 +67,9 @@ public:
     bool isClearPending() const { return mClearHandle != nullptr; }
 
 private:
+    void listen();
+    GSRequest* sendRequest(const char* path, bool flushActions);
+
     bool mLoaded = false;
     int32_t mRank = 0;
     int32_t mCurrentWins = 0;

@@ -290,7 +290,7 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
         {"getmetatable(StarBaseHelper:getRewardForChooseOffer()) == RewardForChooseOffer", "true", ""},
         {"getmetatable(StarBaseHelper:getShopOffers()) == ShopOffers", "true", ""},
         // objects the model does not hold yet
-        {"StarBaseHelper:getCurrentDuelInfo()", "nil", ""},
+        {"getmetatable(StarBaseHelper:getCurrentDuelInfo()) == DuelInfo", "true", ""},
         {"getmetatable(StarBaseHelper:getWarGames()) == WarGames", "true", ""},
         {"StarBaseHelper:getCorporatWars()", "nil", ""},
         {"getmetatable(StarBaseHelper:getCorpMassacre()) == CorpMassacre", "true", ""},

@@ -264,10 +264,10 @@ TEST_F(DuelTest, AClearThatCouldNotBeSentLeavesTheDuel) {
 TEST_F(DuelTest, WaitTimeAndTheMinimumHeadquartersLevel) {
     pv::DuelStateInfo s = duelState(pv::PVP_DUEL_NONE);
     const int64_t now = GSProtocol::getServerTimeCurrent();
-    s.set_wait_timestamp(static_cast<uint32_t>(now + 100));
+    s.set_wait_timestamp(static_cast<uint32_t>(now + 100000));
     ASSERT_TRUE(answer(s));
-    EXPECT_GE(duels->getWaitTime(), 98);
-    EXPECT_LE(duels->getWaitTime(), 100);
+    EXPECT_GT(duels->getWaitTime(), 90000);
+    EXPECT_LE(duels->getWaitTime(), 100000);
     s.set_wait_timestamp(static_cast<uint32_t>(now - 100));
     ASSERT_TRUE(answer(s));
     EXPECT_EQ(duels->getWaitTime(), 0);

@@ -1,0 +1,15 @@
+#pragma once
+// The script classes of the PvP duels: the player's duel information and one duel's
+// state, and the registration of both.
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/Duel/DuelInfo.h"
+#include "sources/gameAPI/logic/Duel/DuelState.h"
+
+QUV_LUA_DECLARE_CLASS(gameAPI::DuelInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::DuelState);
+
+namespace lua_support {
+void addDuelInfoClass();
+void addDuelStateClass();
+}  // namespace lua_support
