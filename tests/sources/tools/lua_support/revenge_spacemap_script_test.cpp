@@ -152,6 +152,9 @@ TEST_F(RevengeSpaceMapScriptTest, SpaceMapItemsAndTheWalkByPlayerId) {
         {"map:getNextPlayerId('Z')", "", "Fail to find space map item with this playerId!"},
         {"StarBaseHelper:getAttackerSpaceMap():getItemsCount()", "0", ""},
     });
+    // A handle kept past its base is refused, not read.
+    loadBase(profile());
+    EXPECT_EQ(eval("map:getItemsCount()").rfind("error", 0), 0u);
 }
 
 TEST_F(RevengeSpaceMapScriptTest, TheServerReceivesOneSeeSpaceMapAction) {
