@@ -64,8 +64,10 @@ void check(const WarGames& wars) {
     expect(rewards >= 0 && rewards <= static_cast<int32_t>(WarGames::kMaxRewards));
     for (int32_t i = 0; i < rewards; ++i) expect(isEntryName(wars.getRewardEntry(i)->name.c_str()));
     const int32_t place = wars.getReportedPlace();
-    if (status == WarGames::wgsFinished) expect(place == WarGames::kNoPlace || (place >= 1 && place <= rows));
-    else expect(place == 0);
+    if (status == WarGames::wgsFinished)
+        expect(place == WarGames::kNoPlace || (place >= 1 && place <= rows));
+    else
+        expect(place == 0);
     const int32_t price = wars.getCrystalsNumForFinishCountdown();
     if (!wars.getIsEvent() || wars.getCrystalsReward() <= 0) expect(price >= 1);
 }

@@ -25,10 +25,14 @@ namespace {
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -55,10 +59,11 @@ CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std
         std::lock_guard<std::mutex> lock(state->mutex);
         state->lastRatingCorporation = r.param("corporation_id");
         if (state->rawRating) return Answer{.body = state->ratingBody};
-        const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>"
-                                 "<key>corporation_id</key><string>" +
-                                 xmlEscape(state->lastRatingCorporation) + "</string><key>place</key><integer>" +
-                                 std::to_string(state->ratingPlace) + "</integer></dict>\n</plist>\n";
+        const std::string body =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>"
+            "<key>corporation_id</key><string>" +
+            xmlEscape(state->lastRatingCorporation) + "</string><key>place</key><integer>" +
+            std::to_string(state->ratingPlace) + "</integer></dict>\n</plist>\n";
         return Answer{.body = body};
     });
 }

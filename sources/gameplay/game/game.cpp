@@ -1,4 +1,5 @@
 #include "sources/gameplay/game/game.h"
+#include "sources/gameplay/game/scenery.h"
 
 #include <algorithm>
 #include <cctype>
@@ -284,6 +285,7 @@ void releaseMapAndCamera() {
     camerakrv::shutdown();
     map::destroySprites();
     map::unload();
+    idle::shutdown();
 }
 
 void leaveChatRooms() {
@@ -436,7 +438,7 @@ void onResourcesLoaded() {
         else QUV_LOG_NOT_IN_BUILD("The page manager's return page");
         return;
     }
-    idle::init();
+    map::createScenery();
     callScript("onResourcesLoaded");
     loadProfile();
     createStarBaseObjects();

@@ -22,10 +22,3 @@ void shutdown() {
 bool isActive() { return gHeroSpawnActive; }
 
 }  // namespace hero_spawn
-
-namespace idle {
-
-void init() {}
-bool hasObjects() { return false; }
-
-}  // namespace idle

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a battle scene that the game session sets up and tears down and that have
-// no battle behaviour yet in a star-base view: hero defenders and idle scenery. Each keeps
-// the state its callers read.
+// no battle behaviour yet in a star-base view: the hero defenders, keeping the state their
+// callers read.
 
 #include <cstdint>
 
@@ -15,12 +15,3 @@ void shutdown();
 bool isActive();
 
 }  // namespace hero_spawn
-
-namespace idle {
-
-// Creates the idle scenery objects of the scene (none in this build).
-void init();
-// Whether idle objects exist (queue 13 is then removed with the map).
-bool hasObjects();
-
-}  // namespace idle

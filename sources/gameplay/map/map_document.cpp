@@ -5,7 +5,6 @@
 #include "core/Vary.h"
 #include "core/file/file.h"
 #include "core/prerequisites.h"
-#include "sources/gameplay/map/battle_scene.h"
 #include "sources/gameplay/map/pathfinder_mover.h"
 
 namespace {
@@ -37,7 +36,7 @@ void unload() {
     one_step_mover::clear();
     if (QUV_CHECK(gDefaultManager)) {
         gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
-        if (idle::hasObjects()) gDefaultManager->destroyQueue(GAME_IDLES_VARY_QUEUE);
+        if (gDefaultManager->hasQueue(GAME_IDLES_VARY_QUEUE)) gDefaultManager->destroyQueue(GAME_IDLES_VARY_QUEUE);
     }
     delete gLoadedInfo;
     gLoadedInfo = nullptr;

@@ -21,16 +21,22 @@ template struct LogoRef<lkCorpMassacre>;
 template struct LogoRef<lkPlayerReward>;
 
 void pushLogo(lua_State* L, const CorporateWarsLogo& ref) {
-    if (ref.logo) lua::push(L, ref);
-    else lua_pushnil(L);
+    if (ref.logo)
+        lua::push(L, ref);
+    else
+        lua_pushnil(L);
 }
 void pushLogo(lua_State* L, const CorpMassacreLogo& ref) {
-    if (ref.logo) lua::push(L, ref);
-    else lua_pushnil(L);
+    if (ref.logo)
+        lua::push(L, ref);
+    else
+        lua_pushnil(L);
 }
 void pushLogo(lua_State* L, const PlayerRewardLogo& ref) {
-    if (ref.logo) lua::push(L, ref);
-    else lua_pushnil(L);
+    if (ref.logo)
+        lua::push(L, ref);
+    else
+        lua_pushnil(L);
 }
 
 }  // namespace lua_support
@@ -65,6 +71,7 @@ void describeLogo(LuaMethodTable& t) {
 
 }  // namespace
 
-QUV_LUA_VALUE_CLASS(lua_support::CorporateWarsLogo, "CorporateWars_LogoInfo", describeLogo<lua_support::lkCorporateWars>)
+QUV_LUA_VALUE_CLASS(lua_support::CorporateWarsLogo, "CorporateWars_LogoInfo",
+                    describeLogo<lua_support::lkCorporateWars>)
 QUV_LUA_VALUE_CLASS(lua_support::CorpMassacreLogo, "CorpMassacre_LogoInfo", describeLogo<lua_support::lkCorpMassacre>)
 QUV_LUA_VALUE_CLASS(lua_support::PlayerRewardLogo, "PlayerReward_LogoInfo", describeLogo<lua_support::lkPlayerReward>)

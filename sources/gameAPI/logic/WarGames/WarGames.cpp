@@ -38,15 +38,20 @@ WarGames::Hooks gHooks;
 
 const char* rewardEntryName(const PlayerReward::Item& item) {
     switch (item.type) {
-        case rw::TITAN: return "titan";
-        case rw::ENERGY: return "energy";
-        case rw::MEDALS: return "medals";
+        case rw::TITAN:
+            return "titan";
+        case rw::ENERGY:
+            return "energy";
+        case rw::MEDALS:
+            return "medals";
         case rw::RESOURCE_WITHOUT_STORAGE:
             if (item.resourceWSType == kBlueCredits) return "blue_credits";
             if (item.resourceWSType == kDuelTicket) return "duel_ticket";
             return "error";
-        case rw::MODULE: return item.hasModule ? "module" : nullptr;
-        default: return nullptr;
+        case rw::MODULE:
+            return item.hasModule ? "module" : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -253,8 +258,7 @@ int32_t WarGames::getCrystalsNumForFinishCountdown() const {
     if (mIsEvent && mCrystalsReward > 0) return mFinishCountdownCrystals;
     int32_t coefficient = cfg::get(kDocTournament).get("countdown_skip_coefficient").getInt(kDefaultSkipCoefficient);
     if (coefficient <= 0) {
-        QUV_LOG_ERROR("countdown_skip_coefficient %d is not positive; %d used\n", coefficient,
-                      kDefaultSkipCoefficient);
+        QUV_LOG_ERROR("countdown_skip_coefficient %d is not positive; %d used\n", coefficient, kDefaultSkipCoefficient);
         coefficient = kDefaultSkipCoefficient;
     }
     Clock& c = clock();

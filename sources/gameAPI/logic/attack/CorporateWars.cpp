@@ -77,7 +77,8 @@ GSRequest* CorporateWars::sendRequest(const char* assertion, const char* functio
                                       const char* corporationId) {
     gs_protocol::KeyValues params;
     if (corporationId)
-        gs_protocol::add(params, "corporation_id", 14, corporationId, static_cast<unsigned>(std::strlen(corporationId)));
+        gs_protocol::add(params, "corporation_id", 14, corporationId,
+                         static_cast<unsigned>(std::strlen(corporationId)));
     GSRequest* handle = GSProtocol::makeRequestImpl(url, params, GSProtocol::getDefaultQueue());
     if (!handle) {
         QUV_ASSERT_AT(__FILE__, __LINE__, assertion);

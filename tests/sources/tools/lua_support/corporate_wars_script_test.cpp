@@ -128,8 +128,9 @@ TEST_F(CorporateWarsScriptTest, TheWarScreensSwitchesNeedNoObject) {
     EXPECT_EQ(eval("w:needShowInHUD()"), "true");
     EXPECT_EQ(eval("w:needShowInHUD()"), "false");
     // The failure record comes from a property list the scripts built.
-    ASSERT_TRUE(run("local d = plist_createNewDict() d:addString('corp_name', 'Fallen') d:addInt('result', 42) "
-                    "d:addString('fg_color', '#fff') w:qualificationFail(d)"));
+    ASSERT_TRUE(
+        run("local d = plist_createNewDict() d:addString('corp_name', 'Fallen') d:addInt('result', 42) "
+            "d:addString('fg_color', '#fff') w:qualificationFail(d)"));
     check({
         {"w:isQualificationFail()", "true", ""},
         {"w:getCorporationName(-1)", "Fallen", ""},
@@ -147,8 +148,9 @@ TEST_F(CorporateWarsScriptTest, WithoutACorporationOnlyTheStartIsSentAndEachKind
     loadWithCorporation(nullptr);
     startClient();
     test::CorpWarServer wars(*server);
-    ASSERT_TRUE(run("w:requestWarStatus() w:requestStartWar() w:requestStartWar() "
-                    "w:requestWarRating('corp-Z') w:requestWarRating('corp-Y')"));
+    ASSERT_TRUE(
+        run("w:requestWarStatus() w:requestStartWar() w:requestStartWar() "
+            "w:requestWarRating('corp-Z') w:requestWarRating('corp-Y')"));
     ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
     ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getCorporateWars().isStartWarPending(); }));
     EXPECT_EQ(wars.count(test::CorpWarServer::kWarState), 0);

@@ -60,10 +60,9 @@ class WarGamesScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
-        useDocumentText(kTournamentDoc,
-                        std::string(kPlistHead) +
-                            "<dict><key>countdown_skip_coefficient</key><integer>10</integer>"
-                            "<key>hq_required</key><integer>14</integer></dict></plist>");
+        useDocumentText(kTournamentDoc, std::string(kPlistHead) +
+                                            "<dict><key>countdown_skip_coefficient</key><integer>10</integer>"
+                                            "<key>hq_required</key><integer>14</integer></dict></plist>");
         // No game session runs here; the scripts hear of every answer.
         lua_support::installWarGamesHooks([] { return true; });
         gameAPI::WarGames::setNeedShowInHUD(false);
@@ -83,7 +82,8 @@ wg = StarBaseHelper:getWarGames()
         ServerScriptTest::TearDown();
     }
     bool loadState() {
-        return run("wg:requestCurrentState()") && pump([this] { return !mBase->getWarGames().isStateRequestPending(); });
+        return run("wg:requestCurrentState()") &&
+               pump([this] { return !mBase->getWarGames().isStateRequestPending(); });
     }
 
     std::unique_ptr<test::WarGamesServer> mWars;
@@ -111,7 +111,8 @@ TEST_F(WarGamesScriptTest, AStateAnswerFillsEveryReader) {
     check({
         {"wg:getStatus() == WarGames.wgsFinished", "true", ""},
         {"wg:getFinishTimestamp()", "1700009000", ""},
-        {"wg:getCurrentPlayerName() .. wg:getCurrentPlayerId() .. wg:getCurrentPlayerCorporationName()", "MemeMine", ""},
+        {"wg:getCurrentPlayerName() .. wg:getCurrentPlayerId() .. wg:getCurrentPlayerCorporationName()", "MemeMine",
+         ""},
         {"wg:getScoreboardSize()", "2", ""},
         {"wg:getPlayerId(0) .. wg:getPlayerName(0) .. wg:getPlayerCorporationName(0)", "aAlphaCorp A", ""},
         {"wg:getPlayerRewardType(0)", "1", ""},

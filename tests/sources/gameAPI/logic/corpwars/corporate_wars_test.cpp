@@ -300,10 +300,11 @@ TEST_F(CorporateWarsTest, TheWarScreensSwitchesAreProcessWide) {
     EXPECT_TRUE(CorporateWars::needShowInHUD());
     EXPECT_FALSE(CorporateWars::needShowInHUD());
 
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                             "<key>corp_name</key><string>Fallen</string><key>result</key><integer>42</integer>"
-                             "<key>bg</key><integer>3</integer><key>shape_color</key><string>#00ff00</string>"
-                             "</dict></plist>\n";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>corp_name</key><string>Fallen</string><key>result</key><integer>42</integer>"
+        "<key>bg</key><integer>3</integer><key>shape_color</key><string>#00ff00</string>"
+        "</dict></plist>\n";
     plist::Element* root = plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr);
     ASSERT_NE(root, nullptr);
     CorporateWars::qualificationFail(plist::Elem(root));

@@ -60,9 +60,8 @@ class WarGamesTest : public starbase_test::FullBaseTest {
 protected:
     void SetUp() override {
         FullBaseTest::SetUp();
-        useDocumentText(kTournamentDoc,
-                        tournamentDocument("<key>countdown_skip_coefficient</key><integer>10</integer>"
-                                           "<key>hq_required</key><integer>12</integer>"));
+        useDocumentText(kTournamentDoc, tournamentDocument("<key>countdown_skip_coefficient</key><integer>10</integer>"
+                                                           "<key>hq_required</key><integer>12</integer>"));
         loadBase(ownProfile());
         gLoaded.clear();
         gSessionStarted = true;
@@ -180,8 +179,8 @@ TEST_F(WarGamesTest, RewardItemsBecomeAtMostEightNamedEntries) {
     module->set_level(1);
     ASSERT_TRUE(apply(s));
     const std::vector<std::tuple<std::string, int32_t, int32_t>> expected = {
-        {"titan", 100, 0},   {"energy", 200, 0},    {"medals", 3, 0}, {"blue_credits", 5, 0},
-        {"duel_ticket", 2, 0}, {"error", 9, 0}, {"module", 1, 2},
+        {"titan", 100, 0},     {"energy", 200, 0}, {"medals", 3, 0}, {"blue_credits", 5, 0},
+        {"duel_ticket", 2, 0}, {"error", 9, 0},    {"module", 1, 2},
     };
     ASSERT_EQ(wars().getRewardsCount(), static_cast<int32_t>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -237,12 +236,11 @@ TEST_F(WarGamesTest, TheSkipPriceDividesTheRemainingTimesPrice) {
         int64_t remaining;
         const char* coefficient;
         int32_t price;
-    } rows[] = {
-        {2669, "10", 1}, {12226, "10", 4}, {12226, "5", 9},
-        {-500, "10", 1},  // over already: the least price, not a negative time
-        {12226, "0", 4},  // not positive: the default coefficient
-        {12226, "-3", 4},
     };
+    // A countdown over already costs the least, not a negative time; a coefficient that
+    // is not positive gives way to the default.
+    const Row rows[] = {{2669, "10", 1}, {12226, "10", 4}, {12226, "5", 9},
+                        {-500, "10", 1}, {12226, "0", 4},  {12226, "-3", 4}};
     for (const Row& r : rows) {
         useDocumentText(kTournamentDoc,
                         tournamentDocument(std::string("<key>countdown_skip_coefficient</key><integer>") +
