@@ -13,10 +13,15 @@ namespace {
 
 int32_t statusFromWire(int32_t wire) {
     switch (wire) {
-        case 1: return DuelState::dsNo;
-        case 4: return DuelState::dsStarted;
-        case 5: return DuelState::dsFinished;
-        default: QUV_ASSERT(!"Unknown proto duel status!"); return DuelState::dsNo;
+        case 1:
+            return DuelState::dsNo;
+        case 4:
+            return DuelState::dsStarted;
+        case 5:
+            return DuelState::dsFinished;
+        default:
+            QUV_ASSERT(!"Unknown proto duel status!");
+            return DuelState::dsNo;
     }
 }
 
@@ -98,15 +103,25 @@ void DuelState::fillRealReward() {
     constexpr int32_t kDuelTicket = 52;
     for (const PlayerReward::Item& item : mReward.getItems()) {
         if (item.type != PlayerReward::itResourceWithoutStorage) continue;
-        if (item.resourceWSType == kRedCredits) mRealReward.redCredits = item.count;
-        else if (item.resourceWSType == kDuelTicket) mRealReward.duelTickets = item.count;
+        if (item.resourceWSType == kRedCredits)
+            mRealReward.redCredits = item.count;
+        else if (item.resourceWSType == kDuelTicket)
+            mRealReward.duelTickets = item.count;
     }
     for (const PlayerReward::Item& item : mReward.getItems()) {
         switch (item.type) {
-            case PlayerReward::itCrystals: mRealReward.crystals = item.count; break;
-            case PlayerReward::itAntimatter: mRealReward.antimatter = item.count; break;
-            case PlayerReward::itReinforcement: mRealReward.speedup = item.count; break;
-            case PlayerReward::itMedals: mRealReward.medals = item.count; break;
+            case PlayerReward::itCrystals:
+                mRealReward.crystals = item.count;
+                break;
+            case PlayerReward::itAntimatter:
+                mRealReward.antimatter = item.count;
+                break;
+            case PlayerReward::itReinforcement:
+                mRealReward.speedup = item.count;
+                break;
+            case PlayerReward::itMedals:
+                mRealReward.medals = item.count;
+                break;
             case PlayerReward::itTitan:
             case PlayerReward::itEnergy:
                 mRealReward.resourceType = item.type == PlayerReward::itTitan ? 0 : 1;
@@ -123,7 +138,8 @@ void DuelState::fillRealReward() {
                 mRealReward.miniBoostType = item.miniBoostType;
                 mRealReward.miniBoostTarget = item.miniBoostTarget;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -134,8 +150,10 @@ void DuelState::countResult(const char* ownId) {
     for (unsigned i = 0; i < mPlayers.size(); ++i) {
         Player& p = mPlayers[i];
         const bool isOwn = ownId[0] && std::strcmp(p.id.c_str(), ownId) == 0;
-        if (isOwn && !own) own = &p;
-        else if (!isOwn && !opponent) opponent = &p;
+        if (isOwn && !own)
+            own = &p;
+        else if (!isOwn && !opponent)
+            opponent = &p;
     }
     if (!own || !opponent) return;
     if (!own->winner && !opponent->winner) {
@@ -155,8 +173,7 @@ void DuelState::countResult(const char* ownId) {
 }
 
 const DuelState::Player* DuelState::player(int32_t index) const {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mPlayers.size()),
-                  "index >= 0 && index < mPlayers.size()"))
+    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mPlayers.size()), "index >= 0 && index < mPlayers.size()"))
         return nullptr;
     return &mPlayers[static_cast<unsigned>(index)];
 }
@@ -169,10 +186,10 @@ const DuelState::Player* DuelState::findOwnPlayer() const {
     return nullptr;
 }
 
-#define DUEL_PLAYER_TEXT(getter, field)                   \
-    const char* DuelState::getter(int32_t index) const {  \
-        const Player* p = player(index);                  \
-        return p ? p->field.c_str() : "";                 \
+#define DUEL_PLAYER_TEXT(getter, field)                  \
+    const char* DuelState::getter(int32_t index) const { \
+        const Player* p = player(index);                 \
+        return p ? p->field.c_str() : "";                \
     }
 #define DUEL_PLAYER_VALUE(type, getter, field, fallback) \
     type DuelState::getter(int32_t index) const {        \

@@ -56,14 +56,19 @@ void PlayerReward::apply(StarBase* starBase) {
     for (const Item& item : mItems) {
         if (item.count <= 0) continue;
         switch (item.type) {
-            case itAntimatter: starBase->addAntimatter(item.count); break;
-            case itCrystals: starBase->addCrystals(item.count, "reward"); break;
+            case itAntimatter:
+                starBase->addAntimatter(item.count);
+                break;
+            case itCrystals:
+                starBase->addCrystals(item.count, "reward");
+                break;
             case itTitan:
             case itEnergy: {
                 const int32_t type = item.type == itTitan ? resources::rtTitan : resources::rtEnergy;
                 const int64_t amount =
-                    item.isAbsolute ? item.count
-                                    : static_cast<int64_t>(starBase->getPlayerInfo().getResourceMax(type)) * item.count / 100;
+                    item.isAbsolute
+                        ? item.count
+                        : static_cast<int64_t>(starBase->getPlayerInfo().getResourceMax(type)) * item.count / 100;
                 starBase->addResource(type, static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX)), false);
                 break;
             }
@@ -71,7 +76,8 @@ void PlayerReward::apply(StarBase* starBase) {
                 if (item.resourceWSType >= 0 && item.resourceWSType < kNoResourceWS)
                     starBase->addResourceWithoutStorage(item.resourceWSType, static_cast<uint32_t>(item.count));
                 break;
-            default: break;  // held by the server; the next profile shows it
+            default:
+                break;  // held by the server; the next profile shows it
         }
     }
 }
