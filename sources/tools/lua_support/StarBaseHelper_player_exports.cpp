@@ -129,8 +129,6 @@ int32_t getModuleCountForHero(StarBase& sb, int32_t heroType, bool own) {
 
 // ---- duels, wars, chat and player flags ----
 
-// The model holds none of these objects yet.
-std::nullptr_t noFeatureObject(StarBase&) { return nullptr; }
 // In an attack the attacker's, else the owner's.
 gameAPI::DuelInfo* getCurrentDuelInfo(StarBase& sb) {
     gameAPI::PlayerInfo* player =
