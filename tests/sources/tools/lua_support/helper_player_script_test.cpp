@@ -292,7 +292,7 @@ TEST_F(HelperPlayerScriptTest, FeatureObjectsAndTheFallbacksWithoutABase) {
         // objects the model does not hold yet
         {"getmetatable(StarBaseHelper:getCurrentDuelInfo()) == DuelInfo", "true", ""},
         {"getmetatable(StarBaseHelper:getWarGames()) == WarGames", "true", ""},
-        {"StarBaseHelper:getCorporatWars()", "nil", ""},
+        {"getmetatable(StarBaseHelper:getCorporatWars()) == CorporateWars", "true", ""},
         {"getmetatable(StarBaseHelper:getCorpMassacre()) == CorpMassacre", "true", ""},
         {"getmetatable(StarBaseHelper:getPlayerMassacre()) == PlayerMassacre", "true", ""},
         {"getmetatable(StarBaseHelper:getSpaceMap()) == SpaceMap", "true", ""},
