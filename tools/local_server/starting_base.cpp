@@ -1,5 +1,7 @@
 #include "tools/local_server/starting_base.h"
 
+#include <ctime>
+
 #include "news.pb.h"
 #include "units.pb.h"
 #include "user_actions.pb.h"
@@ -63,6 +65,17 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
         }
     }
     base->set_last_uid(uid);
+    if (mode == game_logic::profile_data::MODE_OWN) {
+        // A defense period that runs for a week from now, nothing earned yet.
+        const auto now = static_cast<uint32_t>(std::time(nullptr));
+        auto* defense = profile.mutable_defense_mode_data();
+        defense->set_finish_time(now + 7 * 24 * 3600);
+        defense->set_finished(false);
+        defense->set_wave_number(1);
+        defense->set_total_damage(0);
+        defense->set_battle_duration(600);
+        defense->set_reset_progress_time(now + 24 * 3600);
+    }
     profile.set_mode(mode);
     profile.set_actions_send_period(10000);
     return profile;

@@ -23,7 +23,8 @@ struct StartingBuilding {
 const std::vector<StartingBuilding>& startingBuildings();
 
 // A new player's base in `mode`: player information, the starting buildings at level 1
-// with the starting titan and energy in them, and `last_uid` past the last building.
+// with the starting titan and energy in them, and `last_uid` past the last building; the
+// own base also runs a defense period of a week.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
 // Sets the answers of a game beyond the start-up chain: the own and the event base (a new

@@ -376,7 +376,7 @@ plist::Elem Engine::techParam(int32_t tech, const char* name) const {
         return {};
     }
     plist::Elem elem = mDoc.get("techs").get(kTechNames[tech]).get(name);
-    QUV_ASSERT(elem.isNull() == false);
+    CFG_CHECK_VALID(elem, "elem.isValid()");
     return elem;
 }
 
