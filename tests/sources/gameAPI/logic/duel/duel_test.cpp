@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/event.h"
+#include "core/event_ids.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/Duel/DuelInfo.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -21,6 +24,14 @@ using gameAPI::DuelState;
 namespace rw = game_logic::rewards;
 
 constexpr const char* kOwn = "fixture-player";
+
+// The offline answerer's stand-in: takes every request and counts them.
+GSRequest gTaken;
+std::vector<std::string> gTakenPaths;
+GSRequest* takeRequest(const char* path, const gs_protocol::KeyValues&, GSQueue*) {
+    gTakenPaths.push_back(path);
+    return &gTaken;
+}
 
 class DuelTest : public starbase_test::StarBaseTest {
 protected:
@@ -259,6 +270,43 @@ TEST_F(DuelTest, AClearThatCouldNotBeSentLeavesTheDuel) {
     EXPECT_FALSE(duels->isClearPending());
     EXPECT_EQ(duels->getCurrentDuelStatus(), DuelState::dsFinished);
     EXPECT_EQ(duels->getCurrentDuelState()->getStatus(), DuelState::dsFinished);
+}
+
+TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndTellTheScriptsWhetherTheyWereTaken) {
+    gTakenPaths.clear();
+    GSProtocol::setRequestHook(&takeRequest);
+    mBase->addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    duels->requestSearch();
+    duels->requestSearch();
+    ASSERT_TRUE(duels->isSearchPending());
+    EXPECT_EQ(gTakenPaths, std::vector<std::string>{"proto_gs_api/pvp_duel/search"});
+
+    pv::DuelStateInfo started = duelState(pv::PVP_DUEL_STARTED);
+    addPlayer(started, kOwn, false);
+    addPlayer(started, "rival", false);
+    const std::string body = bytesOf(started);
+    GSResponseInfo info;
+    info.request = &gTaken;
+    info.status = sFailed;
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    EXPECT_FALSE(duels->isSearchPending());
+    EXPECT_TRUE(mView.called("onCurrentDuelStateLoaded(false,false)"));
+    EXPECT_EQ(duels->getCurrentDuelStatus(), DuelState::numDuelStatus);
+    EXPECT_EQ(tickets(), 3u);
+
+    duels->requestSearch();
+    info.status = sCompleted;
+    info.data = reinterpret_cast<const uint8_t*>(body.data());
+    info.dataSize = static_cast<uint32_t>(body.size());
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    EXPECT_TRUE(mView.called("onCurrentDuelStateLoaded(true,true)"));
+    EXPECT_EQ(duels->getCurrentDuelStatus(), DuelState::dsStarted);
+    EXPECT_EQ(tickets(), 2u);
+    // An answer nobody waits for changes nothing.
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    EXPECT_EQ(tickets(), 2u);
+    EXPECT_EQ(mView.count("onCurrentDuelStateLoaded"), 2);
+    GSProtocol::setRequestHook(nullptr);
 }
 
 TEST_F(DuelTest, WaitTimeAndTheMinimumHeadquartersLevel) {
