@@ -8,7 +8,8 @@
 #include "defense_mode.pb.h"
 #include "sources/gameAPI/logic/Defense/DefenseInfo.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
 namespace {
@@ -57,10 +58,10 @@ game_logic::profile_data::ProfileData withDefense(game_logic::profile_data::Prof
     return profile;
 }
 
-class DefenseInfoTest : public StarBaseTest {
+class DefenseInfoTest : public FullBaseTest {
 protected:
     void SetUp() override {
-        StarBaseTest::SetUp();
+        FullBaseTest::SetUp();
         useDocumentText(kDefenseMode, defenseDocument(3));
         useDocumentText(kVip, kVipDocument);
         mClock.setServerTime(kNow);
@@ -175,6 +176,40 @@ TEST_F(DefenseInfoTest, ResetEmptiesTheProgressAndTellsTheServer) {
     EXPECT_EQ(info().getEarnedRedCredits(), 0);
     EXPECT_EQ(info().getRemainedTime(), 0);
     EXPECT_EQ(info().getResetProgressRemainedTime(), 0);
+}
+
+// Entered for a defense battle, a pad whose hero type died in the last one stands empty
+// and its heroes stay dead; a type the server reports alive keeps its pad.
+TEST_F(DefenseInfoTest, HeroesLostInTheLastDefenseBattleStayDead) {
+    auto profile = withDefense(ownProfile(), 0, false);
+    profile.set_mode(game_logic::profile_data::MODE_DEFENSE_ATTACK);
+    auto* record = profile.mutable_star_base();
+    for (const auto& [uid, type] : {std::pair{35u, game_logic::heroes::HERO_TANK}, {36u, game_logic::heroes::HERO_KILLER}}) {
+        addBuild(record, uid, gameAPI::Building::btHeroPad, 1, 20 + 10 * static_cast<int>(uid - 35), 60)
+            ->mutable_hero_defender()
+            ->set_hero_type(type);
+        auto* hero = record->mutable_builds(0)->add_heroes();
+        hero->set_hero_type(type);
+        hero->set_level(1);
+        hero->set_grade(1);
+        hero->add_clones()->set_clone_number(0);
+    }
+    auto* data = profile.mutable_defense_mode_data();
+    auto* dead = data->add_hero_states();
+    dead->set_hero_type(game_logic::heroes::HERO_TANK);
+    dead->set_health(0.0005f);
+    auto* alive = data->add_hero_states();
+    alive->set_hero_type(game_logic::heroes::HERO_KILLER);
+    alive->set_health(0.4f);
+    load(profile);
+    ASSERT_TRUE(mBase->isDefenseMode());
+    auto* tankPad = dynamic_cast<gameAPI::HeroPad*>(mBase->findBuilding(35));
+    auto* killerPad = dynamic_cast<gameAPI::HeroPad*>(mBase->findBuilding(36));
+    ASSERT_TRUE(tankPad && killerPad);
+    EXPECT_EQ(tankPad->getHeroesSize(), 0);
+    EXPECT_EQ(killerPad->getHeroesSize(), 1);
+    EXPECT_FLOAT_EQ(info().getHeroHealthShare(gameAPI::Hero::htKiller), 0.4f);
+    EXPECT_FLOAT_EQ(info().getHeroHealthShare(gameAPI::Hero::htHealer), 1.0f);
 }
 
 }  // namespace
