@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <set>
@@ -63,6 +64,8 @@ protected:
         hooks.waveStarted = [this](int32_t wave, float) { started.push_back(wave); };
         hooks.waveFinished = [this](const WaveReport& r) { reports.push_back(r); };
         hooks.lastWaveOver = [this] { ++lastWaveOver; };
+        hooks.walls = [this] { return walls; };
+        hooks.wallHealth = [this](uint32_t uid) { return wallHealth[uid]; };
         mEngine = std::make_unique<Engine>(plist::Elem(mRoot.get()), mRandom, hooks);
     }
     // Battle seconds in whole steps.
@@ -79,6 +82,8 @@ protected:
     std::vector<WaveReport> reports;
     bool attackers = false;
     int lastWaveOver = 0;
+    std::vector<Target> walls;
+    std::map<uint32_t, float> wallHealth;
 };
 
 TEST(DefenseSides, CellsLieOnTheBorderAndWrapTrulyModulo) {
@@ -273,6 +278,44 @@ TEST_F(DefenseWavesTest, SameStepHashesAtAnyFrameRate) {
     EXPECT_EQ(hashes(1.f / 60), base);
     EXPECT_EQ(hashes(1.f / 17), base);
     EXPECT_GT(spawned.size(), 0u);
+}
+
+// Robomines go every period against a wall still standing, from the map's edge in line
+// with it, and only while the wave still has spawns queued.
+TEST_F(DefenseWavesTest, RobominesHitStandingWallsWhileSpawnsRemain) {
+    const std::string robomine =
+        "<key>units_info</key><dict><key>1</key><dict>"
+        "<key>space_marine</key><dict><key>capacity</key><integer>10</integer><key>min_spawn_count</key>"
+        "<integer>5</integer><key>max_spawn_count</key><integer>20</integer><key>base_hp</key><integer>100</integer></dict>"
+        "<key>robomine</key><dict><key>base_hp</key><integer>50</integer><key>base_dps</key><integer>500</integer></dict>"
+        "</dict></dict>";
+    std::string text = document();
+    // The entry list of the plain document is replaced by one with a robomine.
+    const size_t from = text.find("<key>units_info</key>"), to = text.find("<key>heroes_info</key>");
+    text.replace(from, to - from, robomine + "<key>robomine_spawn_period</key><real>2</real>");
+    walls = {{1, 30.f, 40.f}, {2, 50.f, 60.f}};
+    wallHealth = {{1, 100.f}, {2, 0.f}};
+    make(text);
+    mEngine->prepareToStart(1, {});
+    ASSERT_EQ(mEngine->state().robomineTargets.size(), 2u);
+    mEngine->onBattleStarted();
+    attackers = true;
+    run(2 + 9.5);  // the transition, then the queue's ten seconds
+    std::vector<Spawned> mines;
+    for (const Spawned& u : spawned)
+        if (u.type == kRoboMine) mines.push_back(u);
+    ASSERT_EQ(mines.size(), 4u);  // at 2, 4, 6 and 8 s of the wave
+    for (const Spawned& m : mines) {
+        // Wall 1 only (wall 2 is down), one coordinate moved to an edge.
+        const bool xMoved = m.y == 40.f && (m.x == 6.f || m.x == 77.f);
+        const bool yMoved = m.x == 30.f && (m.y == 6.f || m.y == 77.f);
+        EXPECT_TRUE(xMoved || yMoved) << m.x << "," << m.y;
+    }
+    EXPECT_EQ(mEngine->state().robomineTargets.size(), 1u);
+    run(20);  // the queue is empty: no more robomines
+    size_t after = 0;
+    for (const Spawned& u : spawned) after += u.type == kRoboMine;
+    EXPECT_EQ(after, 4u);
 }
 
 // The shipped document builds every wave without a configuration complaint.
