@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
@@ -171,6 +173,32 @@ int32_t AttackInfo::defenseUnitLevel() const {
     return level;
 }
 
+namespace {
+
+// The type names of a defense army list, each once in first-seen order: the wave
+// dictionaries (wave -> type -> spawn parameters) the waves are built from, or a plain
+// array of names.
+std::vector<std::string> defenseTypeNames(plist::Elem list) {
+    std::vector<std::string> names;
+    auto add = [&names](const char* name) {
+        if (name && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+    };
+    for (int i = 0; i < list.getNumElems(); ++i) {
+        plist::Elem item = list.getAt(i);
+        if (list.getType() == plist::tArray) {
+            add(item.getString(""));
+            continue;
+        }
+        for (int k = 0; k < item.getNumElems(); ++k) {
+            plist::Elem entry = item.getAt(k);
+            add(entry.element() ? entry.element()->getName() : nullptr);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
 bool AttackInfo::initDefense() {
     if (!(mStarBase && mStarBase->getMode() == StarBase::modeAttack)) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase && mStarBase->getMode() == StarBase::modeAttack");
@@ -182,17 +210,16 @@ bool AttackInfo::initDefense() {
     CFG_CHECK_VALID(unitsElem, "unitsElem.isValid()");
     CFG_CHECK_VALID(heroesElem, "heroesElem.isValid()");
     const int32_t level = defenseUnitLevel();
-    for (int i = 0; i < unitsElem.getNumElems(); ++i) {
-        const int32_t type = units::getTypeByName(unitsElem.getAt(i).getString(""));
+    for (const std::string& name : defenseTypeNames(unitsElem)) {
+        const int32_t type = units::getTypeByName(name.c_str());
         if (type >= units::numUnitTypes) {
             QUV_ASSERT(!"Unknown unit type name!");
             continue;
         }
         addUnitGroup(armyMain, type, level, 999999, -1);
     }
-    for (int i = 0; i < heroesElem.getNumElems(); ++i) {
-        const char* name = heroesElem.getAt(i).getString("");
-        const int32_t type = typeOfName(name, &heroes::getName, Hero::numTypes);
+    for (const std::string& name : defenseTypeNames(heroesElem)) {
+        const int32_t type = typeOfName(name.c_str(), &heroes::getName, Hero::numTypes);
         if (type >= Hero::numTypes) {
             QUV_ASSERT(!"Unknown hero type name!");
             continue;

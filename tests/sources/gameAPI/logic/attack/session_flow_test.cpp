@@ -6,6 +6,7 @@
 
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "tools/tools.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 
@@ -249,6 +250,31 @@ TEST_F(SessionTest, DefenseBattleStartsOnLoadingAndSendsNothing) {
     EXPECT_TRUE(SessionHooks::starts.empty());
     EXPECT_TRUE(SessionHooks::finishes.empty());
     EXPECT_TRUE(actionNames().empty());
+}
+
+// The army lists as the waves read them: wave -> type -> spawn parameters. Every type
+// named in any wave gets one group or hero, however many waves name it.
+TEST_F(SessionTest, DefenseArmyComesFromTheWaveDictionaries) {
+    useDocumentText(54, "<plist version=\"1.0\"><dict>"
+                        "<key>units_visual_levels</key><dict><key>1</key><integer>0</integer></dict>"
+                        "<key>units_info</key><dict>"
+                        "<key>1</key><dict><key>space_marine</key><dict><key>capacity</key><integer>5</integer></dict></dict>"
+                        "<key>4</key><dict><key>nonsense</key><dict/><key>space_marine</key><dict/></dict></dict>"
+                        "<key>heroes_info</key><dict>"
+                        "<key>1</key><dict><key>tank</key><dict/></dict>"
+                        "<key>3</key><dict><key>healer</key><dict/><key>tank</key><dict/></dict></dict>"
+                        "</dict></plist>");
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_DEFENSE_ATTACK);
+    load(profile);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
+    EXPECT_TRUE(mLog->asserted("!\"Unknown unit type name!\""));
+    EXPECT_FALSE(mLog->asserted("!\"Unknown hero type name!\""));
+    ASSERT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), gameAPI::units::getTypeByName("space_marine"));
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(1), 0);
+    EXPECT_EQ(session().getAvailableHeroesSizeByType(2), 1);
 }
 
 // The record of a main-army spawn of group 0 at (5, -3) finished at once, sealed.
