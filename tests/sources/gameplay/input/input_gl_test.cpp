@@ -1,0 +1,259 @@
+// The battle input on the client's own path with a real renderer: pointer events enter
+// through the app's input entry, the map page hands what no element took to the game
+// session as event 128, the session's dispatcher drives the input, and the attack session
+// records the spawns; a spawn refused inside the base flashes the base border on screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "core/Vary.h"
+#include "core/event.h"
+#include "game/GameSprite/GameSprite.h"
+#include "graphics/Render.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/Sprite.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/game/game.h"
+#include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/base_border.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/view/border_view.h"
+#include "sources/pages/ScriptPages.h"
+#include "sources/tools/lua_support/ProfileSupport.h"
+#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/sources/tools/FadeTime.h"
+#include "tests/support/ScriptRunner.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+using gameAPI::AttackInfo;
+using test::Rgba;
+
+// An empty full-screen page: every touch falls through to the map.
+constexpr const char* kMapPage = R"(
+MapPage = {}
+function MapPage.onCreate(size)
+    local root = UIElement_create("MapPage", true)
+    root:setSize(size)
+    MapPage.root = root
+    return root
+end
+function MapPage.onTouchMap() mapTouches = (mapTouches or 0) + 1 end
+function MapPage.onDestroy() UIElement:remove(MapPage.root) end
+)";
+
+// The battle's procedures: a unit spawn goes into the attack session as the battle
+// script's would; the rest only note themselves.
+constexpr const char* kBattleProcs = R"(
+calls = {}
+local function note(s) calls[#calls + 1] = s end
+function spawnUnit(unitType, cell, fromTap)
+    local recorded = StarBaseHelper:spawnUnitAll(unitType, cell, false)
+    note("spawnUnit " .. unitType .. " " .. cell.x .. "," .. cell.y .. " " .. tostring(fromTap) .. " " ..
+         tostring(recorded))
+end
+for _, name in ipairs({"spawnUnitWrongState", "spawnUnitWrongPlace", "spawnUnitEmptyUnitGroups"}) do
+    _G[name] = function() note(name) end
+end
+)";
+
+// Script object 1 is the base's one building; no object answers a hit test.
+bool answer(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+    if (!out) return true;
+    out->kind = gameplay::ScriptResult::kBool;
+    out->boolean = std::string(method) == "isBuilding" && ref == 1;
+    return true;
+}
+
+bool sessionRuns() { return true; }
+
+// The renderer of the graphics tests, held by the attack session's fixture.
+class Screen : public test::GraphicsTest {
+public:
+    void TestBody() override {}
+    void up() { SetUp(); }
+    void down() { TearDown(); }
+    using GraphicsTest::dataRoot;
+    using GraphicsTest::frame;
+    using GraphicsTest::kSize;
+    using GraphicsTest::mainPixel;
+    using GraphicsTest::mHaveRenderer;
+
+protected:
+    bool ownDataRoot() const override { return true; }
+};
+
+constexpr glm::vec2 kBuildingCentre{11.f, 11.f};
+
+class BattleInputOnScreen : public starbase_test::SessionTest {
+protected:
+    void SetUp() override {
+        mScreen.up();
+        if (HasFatalFailure()) return;
+        const std::string ui = mScreen.dataRoot() + "/scripts/ui";
+        ASSERT_EQ(std::system(("mkdir -p '" + ui + "' && cp '" KORVESSA_SOURCE_DATA "/scripts/init.lua' '" +
+                               mScreen.dataRoot() + "/scripts/'")
+                                  .c_str()),
+                  0);
+        std::ofstream(ui + "/MapPage.lua") << kMapPage;
+        SessionTest::SetUp();
+
+        // Update queues as the game root makes them: pages' fades, map objects, effects.
+        ASSERT_TRUE(fadetime::makeRootQueue());
+        QueueParams params;
+        params.capacity = 64;
+        for (int q : {int(GAME_LUA_OBJECTS_VARY_QUEUE), int(VARY_GAME_EFFECTS_QUEUE)})
+            if (!gDefaultManager->hasQueue(q)) ASSERT_TRUE(gDefaultManager->createQueue(q, &params));
+        GameSprite::setDefaultQueue(VARY_GAME_EFFECTS_QUEUE);
+
+        // The script state with the page, element and star base classes registered.
+        pages::registerAll();
+        UIElement::init();
+        registerStarBaseSupportExports();
+        registerProfileSupportExports();
+        input_manager::init();
+        pathfinder::create(false);
+        ASSERT_TRUE(mScript.start());
+        std::string error;
+        ASSERT_TRUE(mScript.run(kBattleProcs, &error)) << error;
+        gameplay::ScriptHooks hooks;
+        hooks.call = &answer;
+        gameplay::setScriptHooks(hooks);
+        input_manager::reset();
+        mBattle.begin(42);
+
+        // The map page on top, handing unclaimed touches to the session.
+        EventManager::instance()->setEnabled(true);
+        page_manager::init();
+        app::setActive(true);
+        PageInitParams page;
+        page.scriptFile = "scripts/ui/MapPage.lua";
+        page.layer = 10000;
+        Page::Params pageParams;
+        pageParams.set(page);
+        page_manager::gotoPage("GUIPage", pageParams);
+        page_manager::update(0.f);
+        fadetime::advance(0.3f);
+        pages::setSessionRunningCheck(&sessionRuns);
+        game::startListenInput();
+    }
+    void TearDown() override {
+        EventManager::instance()->unregisterListener(EVENT_BATTLE_INPUT, nullptr, &game::onEvent);
+        pages::setSessionRunningCheck(nullptr);
+        page_manager::shutdown();
+        UIElement::shutdown();
+        EventManager::instance()->setEnabled(false);
+        mBuilding = nullptr;
+        base_border::destroy();
+        base_border::setFactory(nullptr);
+        mBattle.end();
+        input_manager::reset();
+        if (gDefaultManager) {
+            gDefaultManager->destroyQueue(VARY_GAME_EFFECTS_QUEUE);
+            gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        }
+        gameplay::setScriptHooks({});
+        if (gLuaState) mScript.stop();
+        pathfinder::destroy();
+        GameSprite::setDefaultQueue(-1);
+        SessionTest::TearDown();
+        mScreen.down();
+    }
+
+    // A 3 x 3 building with the base border drawn around it, in the middle of the screen.
+    void buildBase() {
+        mBuilding = new GameLuaObject();
+        mBuilding->setScriptRef(1);
+        mBuilding->getGamePosition().x = kBuildingCentre.x;
+        mBuilding->getGamePosition().y = kBuildingCentre.y;
+        mBuilding->getGamePosition().size = 3;
+        gDefaultManager->addToQueue(mBuilding, GAME_LUA_OBJECTS_VARY_QUEUE);
+        base_border::setFactory(&battle::createBorderView);
+        base_border::create(false);
+        ASSERT_NE(base_border::get(), nullptr);
+        base_border::get()->setup(1.f, int32_t(0xFFFF0000u), int32_t(0xFF00FF00u), 0);
+        base_border::get()->recreate();
+        const glm::vec2 middle = map::toScreen(kBuildingCentre.x, kBuildingCentre.y);
+        Render::get()->getView().setCenter(middle.x, middle.y);
+    }
+
+    // Pointer events through the app's entry, as the window posts them.
+    static void post(int32_t kind, glm::vec2 cell) {
+        const glm::vec2 q = camerakrv::worldToScreen(map::cellToPos(cell));
+        app::InputEvent e;
+        e.kind = kind;
+        e.numPoints = e.numAllPoints = 1;
+        e.points[0] = e.previousPoints[0] = e.allPoints[0] = e.allPreviousPoints[0] = app::Point{q.x, q.y};
+        app::postInputEvent(e);
+    }
+    static void tap(glm::vec2 cell) {
+        post(app::ikPressBegan, cell);
+        post(app::ikPressEnded, cell);
+    }
+
+    std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        const int n = std::stoi(mScript.eval("#calls"));
+        for (int i = 1; i <= n; ++i) out.push_back(mScript.eval("calls[" + std::to_string(i) + "]"));
+        mScript.run("calls = {}");
+        return out;
+    }
+    int mapTouches() { return std::atoi(mScript.eval("mapTouches or 0").c_str()); }
+
+    // The middle of the screen, where the base lies, after the effects ran for `seconds`.
+    Rgba baseAfter(float seconds) {
+        for (float t = 0.f; t < seconds; t += 1.f / 60.f) gDefaultManager->runQueue(VARY_GAME_EFFECTS_QUEUE, 1.f / 60.f);
+        Sprite::sortZLayers();
+        mScreen.frame();
+        return mScreen.mainPixel(Screen::kSize / 2, Screen::kSize / 2);
+    }
+
+    void battleWithMarines(uint32_t count) {
+        AttackData data = attackData();
+        addUnits(data.mutable_own_units(), 0, count);
+        loadAttack(data);
+        enterBattle();
+        input_manager::setSpawnType(0);
+    }
+
+    Screen mScreen;
+    test::ScriptRunner mScript;
+    battle::Battle mBattle;
+    GameLuaObject* mBuilding = nullptr;
+};
+
+TEST_F(BattleInputOnScreen, ARefusedSpawnInsideTheBaseFlashesItsBorderAndAFreeOneIsRecorded) {
+    if (!mScreen.mHaveRenderer) GTEST_SKIP() << "no renderer";
+    battleWithMarines(3);
+    buildBase();
+    EXPECT_EQ(baseAfter(0.f).r, 0);
+
+    tap(kBuildingCentre);
+    EXPECT_EQ(mapTouches(), 2) << "the press and the release reach the map page";
+    EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnitWrongPlace"});
+    const Rgba held = baseAfter(0.4f);  // faded in and held at 0.15 of the red fill
+    EXPECT_NEAR(held.r, 38, 3);
+    EXPECT_EQ(held.g, 0);
+    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+    EXPECT_EQ(baseAfter(1.5f).r, 0) << "the flash goes";
+
+    tap({30.f, 40.f});
+    EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnit 0 30,40 true true"});
+    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
+    EXPECT_EQ(baseAfter(0.4f).r, 0) << "no flash for a spawn outside the base";
+}
+
+}  // namespace
