@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -257,3 +258,35 @@ TEST_F(BattleInputOnScreen, ARefusedSpawnInsideTheBaseFlashesItsBorderAndAFreeOn
 }
 
 }  // namespace
+
+// A held pointer spawns through the session's per-frame update: bursts after 0.3, 0.4 and
+// 0.5 s of holding, then one at the release, each within a cell of the touch and each in
+// the attack record, at 60 and at 45 frames per second alike.
+TEST_F(BattleInputOnScreen, AHeldPointerSpawnsBurstsThroughTheFrameUpdateAtAnyFrameRate) {
+    battleWithMarines(8);
+    const glm::vec2 cell{30.f, 40.f};
+    int recorded = 0;
+    for (int fps : {60, 45}) {
+        SCOPED_TRACE(fps);
+        post(app::ikPressBegan, cell);
+        for (int frame = 0; frame < int(0.55f * float(fps)); ++frame) game::update(1.f / float(fps));
+        post(app::ikPressEnded, cell);
+        const std::vector<std::string> spawned = calls();
+        ASSERT_EQ(spawned.size(), 4u);
+        for (size_t i = 0; i < 3; ++i) {
+            float x = 0.f, y = 0.f;
+            char fromTap[8] = {}, inRecord[8] = {};
+            ASSERT_EQ(std::sscanf(spawned[i].c_str(), "spawnUnit 0 %f,%f %7s %7s", &x, &y, fromTap, inRecord), 4)
+                << spawned[i];
+            EXPECT_NEAR(x, cell.x, 1.001f);
+            EXPECT_NEAR(y, cell.y, 1.001f);
+            EXPECT_STREQ(fromTap, "false");
+            EXPECT_STREQ(inRecord, "true");
+        }
+        EXPECT_EQ(spawned[3], "spawnUnit 0 30,40 true true");
+        recorded += 4;
+        EXPECT_EQ(session().getNumSpawnedUnits(), recorded);
+        game::update(1.f);
+        EXPECT_TRUE(calls().empty()) << "nothing once released";
+    }
+}
