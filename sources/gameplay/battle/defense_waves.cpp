@@ -380,6 +380,10 @@ plist::Elem Engine::techParam(int32_t tech, const char* name) const {
     return elem;
 }
 
+float Engine::getTechParam(int32_t tech, const char* name, float def) const {
+    return techParam(tech, name).getFloat(def);
+}
+
 float Engine::getTechRadius(int32_t tech) const { return techParam(tech, "radius").getFloat(0.f); }
 
 float Engine::getTechPower(int32_t tech) const {

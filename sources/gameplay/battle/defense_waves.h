@@ -135,6 +135,8 @@ public:
     // Damage dealt to the wave's attackers, never beyond its total health.
     void addDamage(double damage);
 
+    // A "techs" parameter of a technology as a float; `def` when missing or the type is wrong.
+    float getTechParam(int32_t tech, const char* name, float def) const;
     float getTechRadius(int32_t tech) const;
     float getTechPower(int32_t tech) const;
     float getTechCooldown(int32_t tech) const;

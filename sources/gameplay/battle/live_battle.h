@@ -10,6 +10,12 @@
 namespace battle {
 class Battle;
 }
+namespace defense_logic {
+class Engine;
+}
+namespace gameplay {
+struct ScriptArg;
+}
 
 namespace live_battle {
 
@@ -25,6 +31,14 @@ void frame(float dt);
 
 // The battle while one runs; null otherwise.
 battle::Battle* running();
+
+// The defense waves while a defense battle runs; null otherwise.
+defense_logic::Engine* defense();
+
+// A script global answering a boolean (the defense spawns); false when it failed or
+// answered no boolean. Installed by the script layer.
+using GlobalBoolCall = bool (*)(const char* name, const gameplay::ScriptArg* args, int32_t numArgs);
+void setGlobalBoolCall(GlobalBoolCall call);
 
 // The seed of a battle on the base of `playerId` (null or empty allowed).
 uint64_t seedFor(const char* playerId);

@@ -127,4 +127,5 @@ void registerBattleExports() {
     lua::addFunction<"input_getSelectedObject", &input_manager::getSelectedObject>();
     lua::addFunction<"input_selectObject", &selectObject>();
     lua::addFunction<"input_unselectObject", &unselectObject>();
+    registerDefenseExports();
 }

@@ -3,3 +3,6 @@
 
 // Adds them to the registration lists (with the "camerakrv" action constants).
 void registerBattleExports();
+
+// The defense battle's "defense_logic_*" globals (defense_exports.cpp).
+void registerDefenseExports();
