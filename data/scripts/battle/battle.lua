@@ -154,6 +154,22 @@ function spawnHero(heroType, cell, level)
     return Hero.spawn(heroType, cell, level or 1)
 end
 
+-- The defense waves' spawns: the wave sets each attacker's health and damage per second.
+-- True when it stands on the map; the waves log a refusal and go on.
+local function defendAgainst(twin, health, dps)
+    if not twin then return false end
+    twin.health, twin.maxHealth, twin.dps = health, health, dps
+    return true
+end
+
+function spawnUnitForDefenseMode(unitType, cell, health, dps)
+    return defendAgainst(Unit.spawn(unitType, cell, 1), health, dps)
+end
+
+function spawnHeroForDefenseMode(heroType, cell, health, dps)
+    return defendAgainst(Hero.spawn(heroType, cell, 1), health, dps)
+end
+
 function startTech(techType, cell, level)
     return Technology.start(techType, cell, level or 0)
 end
