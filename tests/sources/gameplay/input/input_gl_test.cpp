@@ -15,7 +15,9 @@
 #include "core/Vary.h"
 #include "core/event.h"
 #include "game/GameSprite/GameSprite.h"
+#include "graphics/Material.h"
 #include "graphics/Render.h"
+#include "graphics/render/Texture.h"
 #include "graphics/2d/MeshSprite.h"
 #include "graphics/2d/Sprite.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -25,6 +27,8 @@
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
+#include "sources/gameplay/map/map_background.h"
+#include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
@@ -105,8 +109,10 @@ protected:
         mScreen.up();
         if (HasFatalFailure()) return;
         const std::string ui = mScreen.dataRoot() + "/scripts/ui";
-        ASSERT_EQ(std::system(("mkdir -p '" + ui + "' && cp '" KORVESSA_SOURCE_DATA "/scripts/init.lua' '" +
-                               mScreen.dataRoot() + "/scripts/'")
+        const std::string data = mScreen.dataRoot();
+        ASSERT_EQ(std::system(("mkdir -p '" + ui + "' '" + data + "/configs' && cp '" KORVESSA_SOURCE_DATA
+                               "/scripts/init.lua' '" + data + "/scripts/' && cp '" KORVESSA_SOURCE_DATA
+                               "/configs/map.plist' '" + data + "/configs/'")
                                   .c_str()),
                   0);
         std::ofstream(ui + "/MapPage.lua") << kMapPage;
@@ -158,6 +164,10 @@ protected:
         UIElement::shutdown();
         EventManager::instance()->setEnabled(false);
         mBuilding = nullptr;
+        map::destroySprites();
+        if (map::isLoaded()) map::unload();
+        if (mCameraOn) camerakrv::shutdown();
+        for (Material* m : mMaterials) m->release();
         base_border::destroy();
         base_border::setFactory(nullptr);
         mBattle.end();
@@ -191,16 +201,20 @@ protected:
         Render::get()->getView().setCenter(middle.x, middle.y);
     }
 
-    // Pointer events through the app's entry, as the window posts them.
-    static void post(int32_t kind, glm::vec2 cell) {
-        const glm::vec2 q = camerakrv::worldToScreen(map::cellToPos(cell));
+    // Pointer events through the app's entry, as the window posts them: the previous point
+    // is where the pointer was before this event.
+    void pointer(int32_t kind, glm::vec2 q) {
+        const glm::vec2 previous = kind == app::ikPressBegan ? q : mLastPointer;
         app::InputEvent e;
         e.kind = kind;
         e.numPoints = e.numAllPoints = 1;
-        e.points[0] = e.previousPoints[0] = e.allPoints[0] = e.allPreviousPoints[0] = app::Point{q.x, q.y};
+        e.points[0] = e.allPoints[0] = app::Point{q.x, q.y};
+        e.previousPoints[0] = e.allPreviousPoints[0] = app::Point{previous.x, previous.y};
+        mLastPointer = q;
         app::postInputEvent(e);
     }
-    static void tap(glm::vec2 cell) {
+    void post(int32_t kind, glm::vec2 cell) { pointer(kind, camerakrv::worldToScreen(map::cellToPos(cell))); }
+    void tap(glm::vec2 cell) {
         post(app::ikPressBegan, cell);
         post(app::ikPressEnded, cell);
     }
@@ -230,7 +244,25 @@ protected:
         input_manager::setSpawnType(0);
     }
 
+    // A ground tile of the winter set in one colour, as big as the shipped ones.
+    void tile(int i, Rgba c) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "winter_map_tile_%d", i);
+        const uint32_t texel = 0xff000000u | (uint32_t(c.b) << 16) | (uint32_t(c.g) << 8) | c.r;
+        Texture* t = Texture::create(tfRGBA8888, 2048, 2048, texel, nullptr);
+        mMaterials.push_back(Material::create(t, name));
+        t->release();
+    }
+    Rgba centre() {
+        Sprite::sortZLayers();
+        mScreen.frame();
+        return mScreen.mainPixel(Screen::kSize / 2, Screen::kSize / 2);
+    }
+
     Screen mScreen;
+    glm::vec2 mLastPointer{0.f, 0.f};
+    bool mCameraOn = false;
+    std::vector<Material*> mMaterials;
     test::ScriptRunner mScript;
     battle::Battle mBattle;
     GameLuaObject* mBuilding = nullptr;
@@ -289,4 +321,38 @@ TEST_F(BattleInputOnScreen, AHeldPointerSpawnsBurstsThroughTheFrameUpdateAtAnyFr
         game::update(1.f);
         EXPECT_TRUE(calls().empty()) << "nothing once released";
     }
+}
+
+// A drag that no gesture claims pans the camera: the tile under the screen's middle
+// changes with it, and the touch, now a pan, spawns nothing.
+TEST_F(BattleInputOnScreen, ADragPansTheCameraOverTheMapTilesAndSpawnsNothing) {
+    if (!mScreen.mHaveRenderer) GTEST_SKIP() << "no renderer";
+    battleWithMarines(3);
+    constexpr Rgba kFirst{0, 160, 0, 255}, kSecond{0, 0, 160, 255};
+    tile(0, kFirst);
+    tile(1, kSecond);
+    map::loadFromPlist();
+    map::createSprites(map::tsWinter);  // the other four tiles are left out
+    camerakrv::init();
+    mCameraOn = true;
+    const glm::vec2 middle{float(Screen::kSize / 2), float(Screen::kSize / 2)};
+    camerakrv::applyScale(camerakrv::getMaxScale(), middle);
+    // The seam of the first two tiles just right of the middle.
+    camerakrv::setPos((2048.f - 40.f) * camerakrv::getScale(), 1024.f * camerakrv::getScale(), camerakrv::aForce);
+    const glm::vec2 before = camerakrv::screenToWorld(middle);
+    ASSERT_LT(before.x, 2048.f);
+    const Rgba first = centre();
+    EXPECT_TRUE(test::near(first, kFirst)) << int(first.r) << "," << int(first.g) << "," << int(first.b);
+
+    // The finger goes left by 200 points: the map follows it.
+    pointer(app::ikPressBegan, middle);
+    for (int step = 1; step <= 10; ++step) pointer(app::ikMoved, middle - glm::vec2(20.f * float(step), 0.f));
+    EXPECT_TRUE(camerakrv::isPanning());
+    pointer(app::ikPressEnded, middle - glm::vec2(200.f, 0.f));
+    const glm::vec2 after = camerakrv::screenToWorld(middle);
+    EXPECT_GT(after.x, 2048.f);
+    EXPECT_NEAR(after.y, before.y, 0.5f);
+    EXPECT_TRUE(test::near(centre(), kSecond));
+    EXPECT_TRUE(calls().empty()) << "a pan is no spawn";
+    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
 }
