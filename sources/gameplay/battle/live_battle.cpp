@@ -252,16 +252,17 @@ void end() {
 void onStatusChanged(uint8_t, void*) {
     gameAPI::AttackInfo* info = session();
     const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
-    if (gDefense && !gDefenseEnded && ours()) {
-        if (status == gameAPI::AttackInfo::sBattle) gDefense->onBattleStarted();
-        if (status == gameAPI::AttackInfo::sFinishing) gDefense->onBattleFinishing(info->getDestroyedPercent());
-    }
+    // The finishing reports the wave in progress before the battle ends.
+    if (status == gameAPI::AttackInfo::sFinishing && gDefense && !gDefenseEnded && ours())
+        gDefense->onBattleFinishing(info->getDestroyedPercent());
     if (status < gameAPI::AttackInfo::sInited || status > gameAPI::AttackInfo::sBattle) {
         end();
         return;
     }
     if (!gBattle.isRunning()) begin(*gameAPI::gStarBase);
     if (status == gameAPI::AttackInfo::sBattle && !gStepping) startStepping(*info);
+    if (status == gameAPI::AttackInfo::sBattle && gDefense && !gDefenseEnded && !gDefense->isRunning())
+        gDefense->onBattleStarted();
 }
 
 }  // namespace

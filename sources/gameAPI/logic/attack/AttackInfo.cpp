@@ -161,7 +161,8 @@ bool AttackInfo::initReplay(const game_logic::profile_data::AttackModeData& data
 int32_t AttackInfo::defenseUnitLevel() const {
     plist::Elem levels = cfg::get(kDocDefenseMode).get("units_visual_levels");
     const int32_t entries = levels.isNull() ? 0 : levels.getNumElems();
-    const int32_t wave = gHooks.defenseWave ? gHooks.defenseWave() : 0;
+    // Before the waves exist the progress's wave is the one the battle starts with.
+    const int32_t wave = gHooks.defenseWave ? gHooks.defenseWave() : mStarBase->getDefenseInfo().getWaveNumber();
     // The highest level whose wave the defense has reached.
     int32_t level = 1;
     for (int32_t l = 1; l <= entries; ++l) {

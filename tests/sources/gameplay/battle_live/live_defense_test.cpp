@@ -66,6 +66,8 @@ struct Outcome {
     int64_t totalDamage = 0;
     int32_t earned = 0;
     int32_t status = 0;
+    // Each "finish_wave": damage|total wave health|battle time.
+    std::vector<std::string> reports;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -154,6 +156,10 @@ protected:
             gDefaultManager->update(frame());
         }
         run.status = session().getStatus();
+        for (starbase_test::Action& a : takeActions())
+            if (a.name == "finish_wave")
+                run.reports.push_back(a.texts["damage"] + "|" + a.texts["total_wave_hp"] + "|" +
+                                      std::to_string(a.ints["battle_time"]));
         gRun = nullptr;
         return run;
     }
@@ -180,9 +186,9 @@ TEST_F(LiveDefenseTest, WavesRunOnTheBattleStepsAndTheLastOneFinishesTheBattle) 
     // 250 of wave 1's health of 4 x 100 dealt: round(10 x 0.625) of its red credits.
     EXPECT_EQ(run.totalDamage, 250);
     EXPECT_EQ(run.earned, 6);
-    // Each wave reported once: wave 1 at its end, the last from the battle's finishing.
-    const std::vector<std::string> names = actionNames();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "finish_wave"), 2);
+    // Each wave reported once: wave 1 at its end, the last from the battle's finishing,
+    // each with its own share of the battle clock.
+    EXPECT_EQ(run.reports, (std::vector<std::string>{"250.000000|400.000000|2", "0.000000|600.000000|2"}));
 }
 
 TEST_F(LiveDefenseTest, TheSameInputsGiveTheSameStepsAtAnyFrameRate) {
@@ -193,7 +199,8 @@ TEST_F(LiveDefenseTest, TheSameInputsGiveTheSameStepsAtAnyFrameRate) {
     const std::vector<std::pair<const char*, std::function<float()>>> rates = {
         {"60", [] { return 1.f / 60.f; }},
         {"jittered", [&] { return length(jitter); }},
-        // A second battle at 30 again: nothing of the first one is carried over.
+        // A second battle at 30 again: nothing of the first one is carried over, its
+        // reports' damage and battle time included.
         {"30 again", [] { return 1.f / 30.f; }},
     };
     for (const auto& [name, frame] : rates) {
