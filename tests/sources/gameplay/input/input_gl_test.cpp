@@ -15,13 +15,16 @@
 #include "core/Vary.h"
 #include "core/event.h"
 #include "game/GameSprite/GameSprite.h"
+#include "graphics/2d/MeshSprite.h"
+#include "graphics/2d/Sprite.h"
 #include "graphics/Material.h"
 #include "graphics/Render.h"
 #include "graphics/render/Texture.h"
-#include "graphics/2d/MeshSprite.h"
-#include "graphics/2d/Sprite.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/battle_clock.h"
+#include "sources/gameplay/battle/live_battle.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/input/input_manager.h"
@@ -37,6 +40,7 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 #include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/sources/tools/FadeTime.h"
 #include "tests/support/ScriptRunner.h"
@@ -110,9 +114,9 @@ protected:
         if (HasFatalFailure()) return;
         const std::string ui = mScreen.dataRoot() + "/scripts/ui";
         const std::string data = mScreen.dataRoot();
-        ASSERT_EQ(std::system(("mkdir -p '" + ui + "' '" + data + "/configs' && cp '" KORVESSA_SOURCE_DATA
-                               "/scripts/init.lua' '" + data + "/scripts/' && cp '" KORVESSA_SOURCE_DATA
-                               "/configs/map.plist' '" + data + "/configs/'")
+        ASSERT_EQ(std::system(("mkdir -p '" + ui + "' '" + data +
+                               "/configs' && cp '" KORVESSA_SOURCE_DATA "/scripts/init.lua' '" + data +
+                               "/scripts/' && cp '" KORVESSA_SOURCE_DATA "/configs/map.plist' '" + data + "/configs/'")
                                   .c_str()),
                   0);
         std::ofstream(ui + "/MapPage.lua") << kMapPage;
@@ -230,7 +234,8 @@ protected:
 
     // The middle of the screen, where the base lies, after the effects ran for `seconds`.
     Rgba baseAfter(float seconds) {
-        for (float t = 0.f; t < seconds; t += 1.f / 60.f) gDefaultManager->runQueue(VARY_GAME_EFFECTS_QUEUE, 1.f / 60.f);
+        for (float t = 0.f; t < seconds; t += 1.f / 60.f)
+            gDefaultManager->runQueue(VARY_GAME_EFFECTS_QUEUE, 1.f / 60.f);
         Sprite::sortZLayers();
         mScreen.frame();
         return mScreen.mainPixel(Screen::kSize / 2, Screen::kSize / 2);
@@ -355,4 +360,54 @@ TEST_F(BattleInputOnScreen, ADragPansTheCameraOverTheMapTilesAndSpawnsNothing) {
     EXPECT_TRUE(test::near(centre(), kSecond));
     EXPECT_TRUE(calls().empty()) << "a pan is no spawn";
     EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+}
+
+// The game's own battle steps the session on the root queue: a tap at a battle step enters
+// the attack record at that step, so taps at the same battle times leave the same record
+// whatever the frame rate.
+TEST_F(BattleInputOnScreen, TapsAtTheSameBattleTimesLeaveTheSameRecordAtAnyFrameRate) {
+    mBattle.end();
+    live_battle::install();
+    auto runTo = [](int64_t steps, float dt) {
+        for (int guard = 0; battle::stepCount() < steps && guard < 100000; ++guard) gDefaultManager->update(dt);
+        ASSERT_EQ(battle::stepCount(), steps);
+    };
+    float thirtySteps = 0.f;
+    for (int i = 0; i < 30; ++i) thirtySteps += battle::kStep;
+    std::vector<attack_log_test::Bytes> records;
+    for (float fps : {30.f, 60.f, 144.f, 45.f}) {
+        SCOPED_TRACE(fps);
+        battleWithMarines(3);
+        ASSERT_NE(live_battle::running(), nullptr);
+        runTo(30, 1.f / fps);
+        tap({30.f, 40.f});
+        EXPECT_EQ(session().getAttackLogPtr()->getLogTime(), thirtySteps);
+        runTo(45, 1.f / fps);
+        tap({31.f, 40.f});
+        runTo(60, 1.f / fps);
+        EXPECT_EQ(calls(), (std::vector<std::string>{"spawnUnit 0 30,40 true true", "spawnUnit 0 31,40 true true"}));
+        EXPECT_TRUE(session().finishBattle("surrender"));
+        records.push_back(attack_log_test::recorded(*session().getAttackLogPtr()));
+    }
+    ASSERT_GT(records[0].size(), 44u);
+    for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(records[i], records[0]) << i;
+
+    // Replayed, the record holds the two spawns at their cells.
+    AttackData army = attackData();
+    addUnits(army.mutable_own_units(), 0, 3);
+    game_logic::profile_data::ProfileData profile = attackProfile(army);
+    profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+    profile.mutable_replay_mode_data()->set_log_data(std::string(records[0].begin(), records[0].end()));
+    load(profile);
+    attack_log_test::RecordingListener listener;
+    session().getAttackLogPtr()->setReplayListener(&listener);
+    session().startPreview();
+    ASSERT_TRUE(session().goToBattle());
+    runTo(150, 1.f / 60.f);
+    session().getAttackLogPtr()->setReplayListener(nullptr);
+    live_battle::uninstall();
+    const std::vector<std::string> replayed = listener.events();
+    ASSERT_GE(replayed.size(), 2u) << replayed[0];
+    EXPECT_EQ(replayed[0], "spawnMainUnit(0,30,40)");
+    EXPECT_EQ(replayed[1], "spawnMainUnit(0,31,40)");
 }
