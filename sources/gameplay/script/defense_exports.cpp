@@ -19,9 +19,13 @@
 #include "sources/gameplay/script/battle_exports.h"
 #include "sources/gameplay/script/script_args.h"
 
+// Technology types arrive as numbers of the "defense_logic" table; another value warns and reads 0.
+QUV_LUA_ENUM(defense_logic::TechType);
+
 namespace {
 
 using defense_logic::Engine;
+using defense_logic::TechType;
 
 // The waves of the running defense battle; outside one the call is logged and answers
 // the neutral value.
@@ -41,23 +45,23 @@ void prepareToStart() {
     engine->prepareToStart(info.getWaveNumber(), std::move(earned));
 }
 
-float getTechRadius(int tech) {
+float getTechRadius(TechType tech) {
     Engine* engine = waves("defense_logic_getTechRadius");
     return engine ? engine->getTechRadius(tech) : 0.f;
 }
-float getTechPower(int tech) {
+float getTechPower(TechType tech) {
     Engine* engine = waves("defense_logic_getTechPower");
     return engine ? engine->getTechPower(tech) : 0.f;
 }
-float getTechCooldown(int tech) {
+float getTechCooldown(TechType tech) {
     Engine* engine = waves("defense_logic_getTechCooldown");
     return engine ? engine->getTechCooldown(tech) : 0.f;
 }
-float getTechCooldownMax(int tech) {
+float getTechCooldownMax(TechType tech) {
     Engine* engine = waves("defense_logic_getTechCooldownMax");
     return engine ? engine->getTechCooldownMax(tech) : 0.f;
 }
-bool useTech(int tech) {
+bool useTech(TechType tech) {
     Engine* engine = waves("defense_logic_useTech");
     return engine && engine->useTech(tech);
 }

@@ -126,6 +126,9 @@ TEST_F(DefenseScriptTest, TheGlobalsDriveTheWavesOfTheDefenseBattle) {
     // A type past the three asserts and answers false.
     EXPECT_EQ(mScript.eval("defense_logic_useTech(3)"), "false");
     EXPECT_TRUE(mLog->asserted("!\"Invalid defense tech type\""));
+    // A type that is no number warns and reads as the repair.
+    EXPECT_EQ(mScript.eval("defense_logic_getTechCooldownMax('repair')"), "2");
+    EXPECT_TRUE(mLog->contains("function must return a number, actual return type is [string]"));
 
     // Half of the wave's health (2 x 150) dealt: half of its 20 red credits earned.
     live_battle::defense()->addDamage(150.0);
