@@ -1,13 +1,20 @@
 -- The game's scripts for a scene: the entry points the game session calls, and a small
 -- star-base view of our own. Each building of the base becomes a map object of the class
 -- named after its type; it draws its picture on its cells with its level, and a tap on it
--- starts its upgrade when the base allows one.
+-- starts its upgrade when the base allows one. In an attack or its replay the buildings
+-- are the battle's (battle_screen.lua) and keep only their blocks from this view.
 
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
+
+require("battle_screen")
 
 GameLogic = GameLogic or {}
 
 local PICTURE_FOLDER = "textures/buildings"
+local MAP_FOLDER = "textures/map"
+local MAP_TILES = 6
+-- The ground tiles' name prefixes by surface type, as the map background names them.
+local TILE_PREFIXES = {[0] = "", [1] = "crystals_", [3] = "lava_", [4] = "desert_"}
 local RT_MATERIAL = 1 -- the resource loader's kind of a material
 local DATA_STORAGE = 0
 local LABEL_FONT = "Bender"
@@ -76,7 +83,7 @@ function BuildingObject:place()
     local cell = getCellSizes()
     local size = self.sprite:getSize()
     local diamondHalfHeight = self.size * cell.y
-    self.centre = centre
+    self.viewCentre = centre
     self.sprite:setPosition(Vec2(centre.x - size.x * 0.5, centre.y + diamondHalfHeight - size.y))
 end
 
@@ -152,8 +159,36 @@ function BuildingObject:destroy()
     livingObjects[self] = nil
 end
 
+-- A battle's building: the battle twin fights, this view draws its block. The level label
+-- and the upgrade tap belong to the own base.
+local function attachBlockView(class)
+    return function(twin)
+        twin.typeName, twin.picture = class.typeName, class.picture
+        twin.setupWithAPI, twin.establishHere = BuildingObject.setupWithAPI, BuildingObject.establishHere
+        twin.place, twin.getInside, twin.setSelected = BuildingObject.place, BuildingObject.getInside, BuildingObject.setSelected
+        twin.showLevel, twin.onUpgradeStateChanged = nothing, nothing
+        twin.setStarbaseObjectAPI = function(self, building)
+            BuildingObject.setStarbaseObjectAPI(self, building)
+            self:setupBattle(building:getUID(), building:getBuildingType(), building:getLevel())
+        end
+        -- Taps on the map belong to the landing of units.
+        twin.singleTapped = function() return false end
+        local battleDestroy = twin.destroy
+        twin.destroy = function(self)
+            if self.sprite then self.sprite:destroy() end
+            self.sprite = nil
+            battleDestroy(self)
+        end
+    end
+end
+
 function LuaCreateGameObject(className, gameObj)
     local class = buildingClasses[className]
+    if BattleScreen.active() then
+        local twin = BattleScreen.createObject(className, gameObj, class and {attach = attachBlockView(class)})
+        if className == "headquarters" then GameLogic.headquarters = twin end
+        return twin
+    end
     if not class then return nil end
     local object = setmetatable({gameObj = gameObj}, class)
     livingObjects[object] = true
@@ -174,6 +209,8 @@ function GameAPIEventHandler.onBuildingUpgraded()
 end
 GameAPIEventHandler.onUpgradeFinished = GameAPIEventHandler.onBuildingUpgraded
 GameAPIEventHandler.onResourcesChanged = function() GameLogic.refreshResources() end
+-- The attack's start waits for the scene's resources once more.
+GameAPIEventHandler.onLoadingAttackStart = function() BattleScreen.onLoadingAttackStart() end
 
 function luaCreateGameAPIEventHandler()
     return setmetatable({}, GameAPIEventHandler)
@@ -193,10 +230,23 @@ end
 function luaCheckNeedDownloadResources(starBase) return false end
 function luaShowDownloadResourcesConfirmationDialog() end
 
+-- The ground tiles of the base's surface; a surface without tiles of its own gets the plain ones.
+local function tilePrefix(starBase)
+    local surfaces = starBase and starBase.getSurfacesPtr and starBase:getSurfacesPtr()
+    local kind = surfaces and surfaces:getCurrentSurfaceTypeForLoad(false) or 0
+    return TILE_PREFIXES[kind] or ""
+end
+
 function luaUnloadUnneededAndLoad(starBase)
     for _, class in pairs(buildingClasses) do
         resource_loader_wantLoaded(RT_MATERIAL, class.picture, PICTURE_FOLDER, DATA_STORAGE)
     end
+    -- The map's background is made from these as soon as they are loaded.
+    local prefix = tilePrefix(starBase)
+    for i = 0, MAP_TILES - 1 do
+        resource_loader_wantLoaded(RT_MATERIAL, prefix .. "map_tile_" .. i, MAP_FOLDER, DATA_STORAGE)
+    end
+    if BattleScreen.active() then BattleScreen.reset() end
     resource_loader_processResourcesAsync()
 end
 
@@ -206,20 +256,33 @@ function onResourcesLoaded() end
 -- The view opens over the headquarters, a little above its cells so that its block shows.
 local function lookAtHeadquarters()
     local hq = GameLogic.headquarters
-    if not hq or not hq.centre then return end
+    if not hq or not hq.viewCentre then return end
     local scale = camera_getScale()
-    camera_setPos(hq.centre.x * scale, (hq.centre.y - 60) * scale, 2)
+    camera_setPos(hq.viewCentre.x * scale, (hq.viewCentre.y - 60) * scale, 2)
 end
 
 function onAfterSceneLoaded()
     GameLogic.sceneLoaded = true
     lookAtHeadquarters()
-    GameLogic.refreshResources()
     gameStartListenInput()
+    if BattleScreen.active() then
+        BattleScreen.onSceneLoaded()
+        return
+    end
+    GameLogic.refreshResources()
+    if HUD and HUD.showBase then HUD.showBase() end
     print("GameLogic: the star base is on screen")
 end
 
+
+-- A tap's landing in an attack, or a recorded one in a replay.
+function spawnUnit(unitType, cell, third) return BattleScreen.spawnUnit(unitType, cell, third) end
+function spawnUnitWrongState() BattleScreen.onWrongState() end
+function spawnUnitWrongPlace() print("GameLogic: units cannot land there") end
+function spawnUnitEmptyUnitGroups() print("GameLogic: no units left to land") end
+
 function onBeforeShutdownGame()
+    if BattleScreen.active() then BattleScreen.shutdown() end
     GameLogic.sceneLoaded = false
     GameLogic.headquarters = nil
 end
@@ -250,6 +313,10 @@ function onChatRoomConnected(room) end
 function GameLogic.update(dt)
     if not GameLogic.sceneLoaded then return end
     gameUpdate(dt)
+    if BattleScreen.active() then
+        BattleScreen.update(dt)
+        return
+    end
     for object in pairs(livingObjects) do object:showLevel() end
     GameLogic.refreshResources()
 end

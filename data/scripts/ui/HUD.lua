@@ -1,6 +1,8 @@
 -- The heads-up display: a title, a button that counts its clicks and an icon that the
 -- button shows and hides, and the base's titan, energy and crystals. Once open it asks
--- for the player's own star base, whose arrival starts the game session.
+-- for the player's own star base, whose arrival starts the game session. On the own base
+-- an "Attack" button searches a base to attack; after the battle a result line with
+-- "Replay" (the finished match again) and "Home" (back to the own base).
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
@@ -28,6 +30,7 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     if Material_createWithSizeAndColor then
         Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFFC07030) -- ABGR: blue
         Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFF30A0E0) -- ABGR: amber
+        Material_createWithSizeAndColor("hud_action", Vec2(96, 32), 0xFF3030B0) -- ABGR: dark red
     end
 
     local title = place(root, "title", 16, 16, 200, 24)
@@ -47,9 +50,69 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
         label:text():setup(c[1] .. ": -", "Bender", 20, c[2], Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
     end
 
+    -- The actions of the session, each a coloured button with its name on it.
+    local actions = {{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}}
+    for i, a in ipairs(actions) do
+        local action = place(root, a[1], 144 + (i - 1) * 112, 56, 96, 32)
+        local ab = action:button()
+        ab:setStateInfo(0, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
+        ab:setStateInfo(1, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
+        action:text():setup(a[2], "Bender", 18, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockCenter, 1, false, 0)
+        action:setVisible(false)
+    end
+    local result = place(root, "result", 16, 100, 600, 28)
+    result:text():setup("", "Bender", 22, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+
     if requestOwnStarBase then requestOwnStarBase(0) end
     return root
 end
+
+local function showOnly(visible)
+    local root = HUD.root
+    if not root then return end
+    for _, name in ipairs({"attack", "replay", "home"}) do root:getChild(name):setVisible(visible[name] == true) end
+end
+
+local function setResult(text)
+    local root = HUD.root
+    if not root or HUD.result == text then return end
+    root:getChild("result"):text():change(text)
+    HUD.result = text
+end
+
+-- The own base: the way into an attack.
+function HUD.showBase()
+    showOnly({attack = true})
+    setResult("")
+end
+
+-- An attack or a replay runs: "Home" leaves it.
+function HUD.showBattle(replay)
+    showOnly({home = true})
+    setResult(replay and "Replay" or "Tap the map to land units")
+end
+
+-- The battle's end: its result, and its replay after an attack.
+function HUD.showBattleResult(text, canReplay)
+    showOnly({home = true, replay = canReplay})
+    setResult(text)
+end
+
+-- The scene in place goes before another base is asked for; its arrival starts the next.
+local function leaveFor(request)
+    showOnly({})
+    setResult("Loading...")
+    if gameShutdown then gameShutdown() end
+    if request() then return true end
+    print("HUD: the request could not be made; back to the own base")
+    return requestOwnStarBase(0)
+end
+
+local sessionActions = {
+    attack = function() return BattleScreen.requestAttack() end,
+    replay = function() return BattleScreen.requestReplay() end,
+    home = function() return requestOwnStarBase(0) end,
+}
 
 -- The base's resources, shown by the game's scripts whenever they may have changed.
 function HUD.showResources(titan, energy, crystals)
@@ -65,6 +128,11 @@ function HUD.showResources(titan, energy, crystals)
 end
 
 function HUD.onButtonClicked(path)
+    local action = sessionActions[path]
+    if action then
+        leaveFor(action)
+        return true
+    end
     if path ~= "button" then return false end
     clicks = clicks + 1
     local root = HUD.root
@@ -100,9 +168,10 @@ function HUD.onDestroy()
     -- The scene goes with the page that shows it (a restart or the program's end).
     if gameShutdown then gameShutdown() end
     HUD.root = nil
-    HUD.titan, HUD.energy, HUD.crystals = nil, nil, nil
+    HUD.titan, HUD.energy, HUD.crystals, HUD.result = nil, nil, nil, nil
     if Material_release then
         Material_release("hud_button")
         Material_release("hud_icon")
+        Material_release("hud_action")
     end
 end

@@ -1,0 +1,218 @@
+-- The attack and its replay on screen: the battle's twins (scripts/battle) fight, this
+-- view draws the attackers as small blocks over the target's buildings, spawns a unit where
+-- the player taps, ends the battle when one side is gone and shows the result with a way
+-- to watch the replay or to go home.
+
+require("battle/battle")
+
+BattleScreen = BattleScreen or {}
+
+-- The battle's own object maker, taken before the game's scripts put theirs in place.
+BattleScreen.createTwin = BattleScreen.createTwin or LuaCreateGameObject
+
+local MODE_ATTACK = StarBase and StarBase.modeAttack or 2
+local MODE_REPLAY = StarBase and StarBase.modeReplay or 3
+local S_INITED = AttackInfo and AttackInfo.sInited or 1
+local S_PREVIEW = AttackInfo and AttackInfo.sPreview or 2
+local S_BATTLE = AttackInfo and AttackInfo.sBattle or 4
+local S_FINISHED = AttackInfo and AttackInfo.sFinished or 6
+
+local UNIT_MATERIAL = "battle_unit"
+local UNIT_SIZE = 24
+local UNIT_COLOUR = 0xFF2020E0 -- ABGR: red
+
+local function mode()
+    return StarBaseHelper and StarBaseHelper.getMode and StarBaseHelper:getMode() or -1
+end
+
+function BattleScreen.isAttack() return mode() == MODE_ATTACK end
+function BattleScreen.isReplay() return mode() == MODE_REPLAY end
+function BattleScreen.active()
+    local m = mode()
+    return m == MODE_ATTACK or m == MODE_REPLAY
+end
+
+local function status() return StarBaseHelper:getStatus() end
+
+-- ---------------------------------------------------------------------------------------
+-- Objects
+
+-- A map object of the battle: its battle twin, with the game's block view put on the
+-- buildings (`view` holds the view's methods and the building's picture).
+-- The input asks every object under a touch; only the buildings' blocks answer it.
+local function no() return false end
+
+function BattleScreen.createObject(className, gameObj, view)
+    local twin = BattleScreen.createTwin(className, gameObj)
+    if not twin then return nil end
+    twin.getInside, twin.singleTapped, twin.doubleTapped, twin.canDrag = no, no, no, no
+    if view then view.attach(twin) end
+    return twin
+end
+
+-- A new battle, before the scene's objects are made.
+function BattleScreen.reset()
+    BattleScreen.sprites = {}
+    BattleScreen.ended = false
+    BattleScreen.spawned = 0
+    BattleScreen.resultShown = false
+    BattleScripts.reset()
+end
+
+function BattleScreen.loadResources()
+    if Material_createWithSizeAndColor and not Material:get(UNIT_MATERIAL) then
+        Material_createWithSizeAndColor(UNIT_MATERIAL, Vec2(UNIT_SIZE, UNIT_SIZE), UNIT_COLOUR)
+    end
+end
+
+-- The first group of the army that still has units to land, or -1.
+local function nextUnitType()
+    for g = 0, StarBaseHelper:getNumUnits() - 1 do
+        if StarBaseHelper:getUnitNumSpawned(g) < StarBaseHelper:getUnitCount(g) then return StarBaseHelper:getUnitType(g) end
+    end
+    return -1
+end
+
+function BattleScreen.onSceneLoaded()
+    BattleScreen.loadResources()
+    if not BattleScripts.start() then print("BattleScreen: the battle's pulse could not be made") end
+    if status() == S_INITED then StarBaseHelper:startPreview() end
+    if BattleScreen.isReplay() then
+        BattleScripts.startReplay()
+        -- A replay goes straight to its battle.
+        if status() == S_PREVIEW then StarBaseHelper:goToBattle() end
+        print("BattleScreen: the replay is on screen")
+    else
+        local unitType = nextUnitType()
+        input_setSpawnType(unitType)
+        print("BattleScreen: the attack is on screen, spawning unit type " .. unitType)
+    end
+    if HUD and HUD.showBattle then HUD.showBattle(BattleScreen.isReplay()) end
+end
+
+function BattleScreen.shutdown()
+    for _, sprite in pairs(BattleScreen.sprites or {}) do sprite:destroy() end
+    BattleScreen.sprites = {}
+    if BattleScripts.replaying then BattleScripts.stopReplay() end
+    if input_setSpawnType then input_setSpawnType(-1) end
+    if Material_release and Material:get(UNIT_MATERIAL) then Material_release(UNIT_MATERIAL) end
+end
+
+-- The battle's start asks for the scene's resources once more; they are all here, so the
+-- loader only reports that it is done.
+function BattleScreen.onLoadingAttackStart()
+    resource_loader_processResourcesAsync()
+end
+
+-- A tap during the preview starts the battle: the session then asks the server to enter it.
+function BattleScreen.onWrongState()
+    if BattleScreen.isAttack() and status() == S_PREVIEW then
+        print("BattleScreen: the battle starts")
+        StarBaseHelper:goToBattle()
+        return
+    end
+    print("BattleScreen: units land only during the battle")
+end
+
+-- A tap on the map during an attack (from the battle input): the session records the
+-- landing, then the unit's twin joins the fight. A replay's landings come from its record.
+function BattleScreen.spawnUnit(unitType, cell, third)
+    if BattleScreen.isReplay() then return Unit.spawn(unitType, cell, 1, true) end
+    if type(third) ~= "boolean" then return Unit.spawn(unitType, cell, third or 1, BattleScripts.replaying) end
+    if not StarBaseHelper:spawnUnitAll(unitType, cell, false) then
+        print("BattleScreen: the session refused a unit of type " .. tostring(unitType))
+        return nil
+    end
+    local twin = Unit.spawn(unitType, cell, StarBaseHelper:getAllUnitLevel(unitType), false)
+    if twin then
+        BattleScreen.spawned = BattleScreen.spawned + 1
+        print("BattleScreen: unit " .. unitType .. " landed at " .. cell.x .. "," .. cell.y)
+    end
+    -- The next tap lands the next group once this one is used up.
+    input_setSpawnType(nextUnitType())
+    return twin
+end
+
+-- ---------------------------------------------------------------------------------------
+-- Per frame
+
+local function drawAttackers()
+    local sprites = BattleScreen.sprites
+    local material = Material:get(UNIT_MATERIAL)
+    for _, twin in ipairs(BattleScripts.attackers or {}) do
+        local sprite = sprites[twin]
+        if twin.alive and twin.gameObj then
+            if not sprite and material then
+                sprite = Sprite:create(material, twin.gameObj:getZ() + 2)
+                sprites[twin] = sprite
+            end
+            if sprite then
+                local p = cellToPos(twin.gameObj:getGamePosition():getCenterPosition())
+                sprite:setPosition(Vec2(p.x - UNIT_SIZE * 0.5, p.y - UNIT_SIZE * 0.5))
+            end
+        elseif sprite then
+            sprite:destroy()
+            sprites[twin] = nil
+        end
+    end
+end
+
+local function anyStanding()
+    for _, defender in ipairs(BattleScripts.defenders or {}) do
+        if defender:isStanding() then return true end
+    end
+    return false
+end
+
+local function anyAttackerLeft()
+    for _, attacker in ipairs(BattleScripts.attackers or {}) do
+        if attacker.alive then return true end
+    end
+    return nextUnitType() >= 0
+end
+
+-- An attack ends when the base is down or the army is spent; the time limit is the session's.
+local function checkEnd()
+    if BattleScreen.ended or not BattleScreen.isAttack() or status() ~= S_BATTLE then return end
+    if BattleScreen.spawned == 0 then return end
+    local reason = nil
+    if not anyStanding() then reason = "all_destroyed"
+    elseif not anyAttackerLeft() then reason = "all_units_died" end
+    if not reason then return end
+    BattleScreen.ended = true
+    print("BattleScreen: the battle ends (" .. reason .. ")")
+    StarBaseHelper:finishBattle(reason)
+end
+
+function BattleScreen.showResultOnce()
+    if BattleScreen.resultShown or status() ~= S_FINISHED then return end
+    BattleScreen.resultShown = true
+    local text = "Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
+    if BattleScreen.isReplay() then text = "Replay over. " .. text end
+    print("BattleScreen: result " .. text)
+    if HUD and HUD.showBattleResult then HUD.showBattleResult(text, BattleScreen.isAttack()) end
+end
+
+function BattleScreen.update(dt)
+    drawAttackers()
+    checkEnd()
+    BattleScreen.showResultOnce()
+end
+
+-- ---------------------------------------------------------------------------------------
+-- After the battle
+
+function BattleScreen.requestReplay()
+    local matchId = StarBaseHelper:getFinishedMatchId()
+    if not matchId or matchId == "" then
+        print("BattleScreen: the finished battle has no match id to replay")
+        return false
+    end
+    print("BattleScreen: replay of match " .. matchId .. " requested")
+    return requestStarBaseForReplay(matchId, false)
+end
+
+function BattleScreen.requestAttack()
+    print("BattleScreen: attack search requested")
+    return requestStarBaseForAttack("", false, false)
+end
