@@ -69,14 +69,26 @@ function MapPage.onDestroy() UIElement:remove(MapPage.root) end
 constexpr const char* kBattleProcs = R"(
 calls = {}
 local function note(s) calls[#calls + 1] = s end
+local function text(v)
+    if type(v) == "table" then return v.x .. "," .. v.y end
+    return tostring(v)
+end
+local function recorder(name)
+    return function(...)
+        local parts = {name}
+        for i = 1, select("#", ...) do parts[#parts + 1] = text(select(i, ...)) end
+        note(table.concat(parts, " "))
+    end
+end
 function spawnUnit(unitType, cell, fromTap)
     local recorded = StarBaseHelper:spawnUnitAll(unitType, cell, false)
-    note("spawnUnit " .. unitType .. " " .. cell.x .. "," .. cell.y .. " " .. tostring(fromTap) .. " " ..
-         tostring(recorded))
+    note("spawnUnit " .. unitType .. " " .. text(cell) .. " " .. tostring(fromTap) .. " " .. tostring(recorded))
 end
-for _, name in ipairs({"spawnUnitWrongState", "spawnUnitWrongPlace", "spawnUnitEmptyUnitGroups"}) do
-    _G[name] = function() note(name) end
+for _, name in ipairs({"spawnUnitWrongState", "spawnUnitWrongPlace", "spawnUnitEmptyUnitGroups", "useTech",
+                       "setHQRangeEnabled"}) do
+    _G[name] = recorder(name)
 end
+TechnologyHelper = {untouch = recorder("untouch")}
 )";
 
 // Script object 1 is the base's one building; no object answers a hit test.
@@ -410,4 +422,45 @@ TEST_F(BattleInputOnScreen, TapsAtTheSameBattleTimesLeaveTheSameRecordAtAnyFrame
     ASSERT_GE(replayed.size(), 2u) << replayed[0];
     EXPECT_EQ(replayed[0], "spawnMainUnit(0,30,40)");
     EXPECT_EQ(replayed[1], "spawnMainUnit(0,31,40)");
+}
+
+// An aimed technology keeps the touch from the camera while it stays within 20 points and
+// ends at the release; a slide beyond cancels it, and from then on the touch pans.
+TEST_F(BattleInputOnScreen, AnAimedTechnologyHoldsTheCameraUntilASlideCancelsIt) {
+    AttackData data = attackData();
+    auto* tech = data.add_technologies();
+    tech->set_tech_type(game_logic::technology::TECHNOLOGY_ROCKET_STRIKE);
+    tech->set_count(2);
+    tech->set_level(1);
+    loadAttack(data);
+    enterBattle();
+    camerakrv::init();
+    mCameraOn = true;
+    const glm::vec2 middle{float(Screen::kSize / 2), float(Screen::kSize / 2)};
+    camerakrv::applyScale(camerakrv::getMaxScale(), middle);
+    camerakrv::setPos(3000.f * camerakrv::getScale(), 2000.f * camerakrv::getScale(), camerakrv::aForce);
+    input_manager::setTechType(0);
+    EXPECT_EQ(calls(), std::vector<std::string>{"setHQRangeEnabled false"});
+
+    const glm::vec2 start = camerakrv::getPos();
+    pointer(app::ikPressBegan, middle);
+    for (int step = 1; step <= 4; ++step)
+        pointer(app::ikMoved, middle + glm::vec2(3.f * float(step), 4.f * float(step)));
+    EXPECT_EQ(camerakrv::getPos(), start) << "the aim keeps the camera still";
+    pointer(app::ikPressEnded, middle + glm::vec2(12.f, 16.f));
+    std::vector<std::string> seen = calls();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].substr(0, 10), "useTech 0 ");
+    EXPECT_EQ(seen[1].substr(0, 8), "untouch ");
+    EXPECT_NE(seen[1], "untouch 0,0 -1,-1");
+
+    pointer(app::ikPressBegan, middle);
+    for (int step = 1; step <= 6; ++step) pointer(app::ikMoved, middle + glm::vec2(10.f * float(step), 0.f));
+    pointer(app::ikPressEnded, middle + glm::vec2(60.f, 0.f));
+    seen = calls();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].substr(0, 10), "useTech 0 ");
+    EXPECT_EQ(seen[1], "untouch 0,0 -1,-1");
+    EXPECT_LT(camerakrv::getPos().x, start.x) << "the cancelled touch pans";
+    EXPECT_EQ(camerakrv::getPos().y, start.y);
 }
