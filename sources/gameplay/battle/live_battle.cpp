@@ -65,8 +65,8 @@ bool callSpawn(const char* global, int32_t type, float x, float y, uint32_t heal
 bool attackerLeft() {
     bool left = false;
     UnitUpdateLogic::forEachUnit([&left](UnitUpdateLogic& unit) {
-        left = unit.getState() != UpdateLogic::stateDead && unit.isEnemy() &&
-               unit.getUnitType() != kUtProtoplasmEmitter;
+        left =
+            unit.getState() != UpdateLogic::stateDead && unit.isEnemy() && unit.getUnitType() != kUtProtoplasmEmitter;
         return !left;
     });
     return left;
@@ -130,7 +130,8 @@ std::string heroesStats() {
         double percent = 0.0;
         if (logic) {
             const double maxHealth = gameplay::callLuaObjNumber(logic->getScriptRef(), "getMaxHealth");
-            if (maxHealth > 0.0) percent = gameplay::callLuaObjNumber(logic->getScriptRef(), "getHealth") / maxHealth * 100.0001;
+            if (maxHealth > 0.0)
+                percent = gameplay::callLuaObjNumber(logic->getScriptRef(), "getHealth") / maxHealth * 100.0001;
         }
         if (percent < 100.0) appendStat(body, static_cast<uint32_t>(type), percent);
     }
@@ -156,9 +157,10 @@ void waveFinished(const defense_logic::WaveReport& report) {
     const char* heroes = report.heroesStats.c_str();
     const char* damage = report.damage.c_str();
     const char* totalHp = report.totalWaveHp.c_str();
-    gameAPI::protocol::addAction("finish_wave", {textParam("buildings_stats", &buildings), textParam("heroes_stats", &heroes),
-                                        textParam("damage", &damage), gameAPI::protocol::Param("battle_time", report.battleTime),
-                                        textParam("total_wave_hp", &totalHp)});
+    gameAPI::protocol::addAction(
+        "finish_wave",
+        {textParam("buildings_stats", &buildings), textParam("heroes_stats", &heroes), textParam("damage", &damage),
+         gameAPI::protocol::Param("battle_time", report.battleTime), textParam("total_wave_hp", &totalHp)});
 }
 
 void onEnemyDamage(float damage) {
@@ -182,15 +184,16 @@ void beginDefense() {
     hooks.wallHealth = &wallHealth;
     hooks.waveStarted = [](int32_t wave, float transition) {
         if (gameAPI::gStarBase)
-            gameAPI::gStarBase->callScript("onDefenseModeWaveStarted",
-                                           {gameAPI::ScriptArg::i(wave), gameAPI::ScriptArg::i(static_cast<int32_t>(transition))});
+            gameAPI::gStarBase->callScript(
+                "onDefenseModeWaveStarted",
+                {gameAPI::ScriptArg::i(wave), gameAPI::ScriptArg::i(static_cast<int32_t>(transition))});
     };
     hooks.buildingsStats = &buildingsStats;
     hooks.heroesStats = &heroesStats;
     hooks.waveFinished = &waveFinished;
     hooks.lastWaveOver = [] { gLastWaveOver = true; };
-    gDefense = std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.random(),
-                                                       std::move(hooks));
+    gDefense =
+        std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.random(), std::move(hooks));
     gDefenseEnded = false;
     gLastWaveOver = false;
 }

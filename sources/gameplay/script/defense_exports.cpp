@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-
 #include <lua.hpp>
 
 #include "core/quv_log.h"

@@ -61,7 +61,7 @@ struct Spawn {
 struct Outcome {
     std::vector<uint64_t> hashes;  // one per battle step
     std::vector<Spawn> spawns;
-    std::vector<int32_t> waves;    // the wave number at each step
+    std::vector<int32_t> waves;  // the wave number at each step
     bool techUsed = false;
     int64_t totalDamage = 0;
     int32_t earned = 0;
