@@ -277,6 +277,10 @@ end
 
 -- A tap's landing in an attack, or a recorded one in a replay.
 function spawnUnit(unitType, cell, third) return BattleScreen.spawnUnit(unitType, cell, third) end
+-- What the attack's end tells the server beside its result; this view keeps no statistics.
+function getBattleAnalyticsString() return "" end
+function getBattleAliveUnitsString() return "" end
+
 function spawnUnitWrongState() BattleScreen.onWrongState() end
 function spawnUnitWrongPlace() print("GameLogic: units cannot land there") end
 function spawnUnitEmptyUnitGroups() print("GameLogic: no units left to land") end

@@ -157,6 +157,18 @@ local function drawAttackers()
     end
 end
 
+-- A fallen building stays on its cells as a dark block.
+local FALLEN_COLOUR = 0xFF404040
+
+local function darkenFallen()
+    for _, defender in ipairs(BattleScripts.defenders or {}) do
+        if defender.sprite and not defender.shownFallen and not defender:isStanding() then
+            defender.sprite:setColorARGB(FALLEN_COLOUR)
+            defender.shownFallen = true
+        end
+    end
+end
+
 local function anyStanding()
     for _, defender in ipairs(BattleScripts.defenders or {}) do
         if defender:isStanding() then return true end
@@ -195,6 +207,7 @@ end
 
 function BattleScreen.update(dt)
     drawAttackers()
+    darkenFallen()
     checkEnd()
     BattleScreen.showResultOnce()
 end
