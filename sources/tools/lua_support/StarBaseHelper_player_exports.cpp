@@ -2,9 +2,8 @@
 // chat, heroes, the rating prompt, space map and the player's feature objects.
 //
 // The module bonuses and the names of the resources kept outside the storages are
-// computed here; everything else reads the current base. Feature objects the model does
-// not hold yet (duels, war games, corporation wars, massacres, space maps, authorization,
-// the reward choice and the shop offers) are nil.
+// computed here; everything else reads the current base, and the feature objects are
+// handed out by handle while a base is current.
 
 #include <cstdint>
 #include <cstring>
@@ -21,10 +20,10 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/lua_support/army_bindings.h"
-#include "sources/tools/lua_support/massacre_bindings.h"
-#include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/corporate_wars_bindings.h"
 #include "sources/tools/lua_support/duel_bindings.h"
+#include "sources/tools/lua_support/massacre_bindings.h"
+#include "sources/tools/lua_support/revenge_bindings.h"
 #include "sources/tools/lua_support/star_base_script.h"
 #include "sources/tools/lua_support/war_games_bindings.h"
 
