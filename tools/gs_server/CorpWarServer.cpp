@@ -20,25 +20,6 @@ struct CorpWarServer::State {
     }
 };
 
-namespace {
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
     game_logic::corporation_war::CorporationWarState empty;
     empty.set_status(game_logic::corporation_war::NO_ACTIVE);
@@ -62,7 +43,7 @@ CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std
         const std::string body =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>"
             "<key>corporation_id</key><string>" +
-            xmlEscape(state->lastRatingCorporation) + "</string><key>place</key><integer>" +
+            xmlEscaped(state->lastRatingCorporation) + "</string><key>place</key><integer>" +
             std::to_string(state->ratingPlace) + "</integer></dict>\n</plist>\n";
         return Answer{.body = body};
     });

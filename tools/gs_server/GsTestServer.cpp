@@ -361,8 +361,6 @@ void GsTestServer::answerStartUp(const std::string& accountId) {
     setAnswer("proto_gs_api/static_content/check_updates", noContent);
 }
 
-namespace {
-
 std::string xmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -375,6 +373,8 @@ std::string xmlEscaped(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string plistKey(const std::string& key, const std::string& value) {
     return "<key>" + xmlEscaped(key) + "</key><string>" + xmlEscaped(value) + "</string>";

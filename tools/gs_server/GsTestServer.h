@@ -37,6 +37,8 @@ namespace test {
 
 // Lowercase hex MD5 of `bytes`: the server checks signatures and record seals with its own.
 std::string md5Hex(const std::string& bytes);
+// `text` with "&", "<" and ">" escaped, for the text property lists the server answers.
+std::string xmlEscaped(const std::string& text);
 
 enum class Behaviour {
     Normal,

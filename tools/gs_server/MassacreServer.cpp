@@ -43,21 +43,6 @@ std::optional<bool> resetFlag(const ReceivedRequest& r, std::string& problem) {
     return bits == 1;
 }
 
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 struct MassacreServer::State {
@@ -118,8 +103,8 @@ struct MassacreServer::State {
         std::string body =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
             "version=\"1.0\"><dict><key>corporation_id</key><string>" +
-            xmlEscape(r.param("corporation_id")) + "</string><key>places</key><array>";
-        for (const std::string& place : places) body += "<string>" + xmlEscape(place) + "</string>";
+            xmlEscaped(r.param("corporation_id")) + "</string><key>places</key><array>";
+        for (const std::string& place : places) body += "<string>" + xmlEscaped(place) + "</string>";
         body += "</array></dict></plist>";
         Answer a;
         a.body = body;
