@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/Vary.h"
+#include "core/file/file.h"
 #include "core/event.h"
 #include "gs_protocol.pb.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -175,6 +176,34 @@ std::vector<Action> StarBaseTest::takeActions() {
         out.push_back(a);
     }
     gSeenActions = static_cast<unsigned>(batch.values_size());
+    return out;
+}
+
+void StarBaseFilesTest::SetUp() {
+    StarBaseTest::SetUp();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    mRoot = std::filesystem::temp_directory_path() /
+            ("korvessa_" + std::string(info->test_suite_name()) + "_" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + info->name());
+    std::filesystem::remove_all(mRoot);
+    std::filesystem::create_directories(mRoot / "documents");
+    mDocuments = (mRoot / "documents").string();
+    file::Roots roots;
+    roots.data = mRoot.c_str();
+    roots.documents = mDocuments.c_str();
+    file::init(roots);
+}
+
+void StarBaseFilesTest::TearDown() {
+    file::shutdown();
+    std::filesystem::remove_all(mRoot);
+    StarBaseTest::TearDown();
+}
+
+std::vector<std::string> StarBaseFilesTest::files() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(mRoot / "documents"))
+        out.push_back(e.path().filename().string());
     return out;
 }
 

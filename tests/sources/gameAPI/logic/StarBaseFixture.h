@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +74,19 @@ protected:
     RecordingView mView;
     std::unique_ptr<gameAPI::StarBase> mBase;
     std::unique_ptr<test::LogCapture> mLog;
+};
+
+// A star base whose data root and documents storage are fresh folders of the test's own,
+// removed after it.
+class StarBaseFilesTest : public StarBaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The names of the files in the documents storage.
+    std::vector<std::string> files() const;
+
+    std::filesystem::path mRoot;
+    std::string mDocuments;
 };
 
 }  // namespace starbase_test

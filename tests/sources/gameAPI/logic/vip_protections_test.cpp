@@ -531,35 +531,7 @@ TEST_F(SurfacesTest, NamesAndTheProfile) {
 
 // ---- the watched-video record ----
 
-class VideoRecordTest : public StarBaseTest {
-protected:
-    void SetUp() override {
-        StarBaseTest::SetUp();
-        mRoot = std::filesystem::temp_directory_path() /
-                ("korvessa_video_ads_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot / "documents");
-        mDocuments = (mRoot / "documents").string();
-        file::Roots roots;
-        roots.data = mRoot.c_str();
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
-    }
-    void TearDown() override {
-        file::shutdown();
-        std::filesystem::remove_all(mRoot);
-        StarBaseTest::TearDown();
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(mRoot / "documents"))
-            out.push_back(e.path().filename().string());
-        return out;
-    }
-    std::filesystem::path mRoot;
-    std::string mDocuments;
-};
+using VideoRecordTest = StarBaseFilesTest;
 
 TEST_F(VideoRecordTest, ARecordIsPendingOnlyAfterTheMinimum) {
     const int64_t t = mClock.getServerTimeCurrent();

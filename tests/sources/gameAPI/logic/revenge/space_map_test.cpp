@@ -20,27 +20,8 @@ namespace {
 
 using gameAPI::SpaceMap;
 
-class SpaceMapTest : public StarBaseTest {
+class SpaceMapTest : public StarBaseFilesTest {
 protected:
-    void SetUp() override {
-        StarBaseTest::SetUp();
-        mRoot = std::filesystem::temp_directory_path() /
-                ("korvessa_space_map_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot / "documents");
-        mDocuments = (mRoot / "documents").string();
-        file::Roots roots;
-        roots.data = mRoot.c_str();
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
-    }
-    void TearDown() override {
-        file::shutdown();
-        std::filesystem::remove_all(mRoot);
-        StarBaseTest::TearDown();
-    }
-
     static game_logic::profile_data::ProfileData withPlayers(const std::vector<std::string>& ids) {
         game_logic::profile_data::ProfileData profile = ownProfile();
         for (const std::string& id : ids) {
@@ -52,12 +33,6 @@ protected:
         }
         return profile;
     }
-    std::vector<std::string> files() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(mRoot / "documents"))
-            out.push_back(e.path().filename().string());
-        return out;
-    }
     std::string stored() const {
         std::ifstream in(mRoot / "documents" / "sm.plist", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -65,9 +40,6 @@ protected:
     void store(const std::string& text) const {
         std::ofstream(mRoot / "documents" / "sm.plist", std::ios::binary) << text;
     }
-
-    std::filesystem::path mRoot;
-    std::string mDocuments;
 };
 
 TEST_F(SpaceMapTest, PointKeyIsTheCrcOfTheId) {
