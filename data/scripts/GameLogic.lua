@@ -246,6 +246,10 @@ function luaUnloadUnneededAndLoad(starBase)
     for i = 0, MAP_TILES - 1 do
         resource_loader_wantLoaded(RT_MATERIAL, prefix .. "map_tile_" .. i, MAP_FOLDER, DATA_STORAGE)
     end
+    -- The drifting clouds of the map description (configs/idle.plist).
+    for i = 1, 3 do
+        resource_loader_wantLoaded(RT_MATERIAL, "cloud_" .. i, MAP_FOLDER, DATA_STORAGE)
+    end
     if BattleScreen.active() then BattleScreen.reset() end
     resource_loader_processResourcesAsync()
 end

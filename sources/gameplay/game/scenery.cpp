@@ -217,3 +217,9 @@ void CloudObject::setPosition(glm::vec2 position) {
 }
 
 }  // namespace idle
+
+namespace hero3d {
+
+Entity* createHero() { return nullptr; }
+
+}  // namespace hero3d

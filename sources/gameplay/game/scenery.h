@@ -2,7 +2,8 @@
 // The battle map's dressing once its scene is set up: the background tiles of the base's
 // surface and the drifting clouds of the map description ("idles"), configured by
 // "configs/idle.plist". Clouds live in update queue 13, only at medium performance and
-// above, never in an attack or on a space base. Main thread only.
+// above, never in an attack or on a space base. Also the source of the heroes' 3D models.
+// Main thread only.
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 #include "core/Vary.h"
 #include "core/plist/plist.h"
 
+class Entity;
 class Sprite;
 
 namespace map {
@@ -87,3 +89,11 @@ private:
 };
 
 }  // namespace idle
+
+namespace hero3d {
+
+// A hero's 3D model for the hero logic. No 3D hero models are shipped, so there is none:
+// heroes fight without a 3D entity.
+Entity* createHero();
+
+}  // namespace hero3d

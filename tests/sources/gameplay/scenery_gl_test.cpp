@@ -216,4 +216,9 @@ TEST_F(SceneryTest, PictureNamesWantOneIntegerAndTripsWithoutLengthStayPut) {
     EXPECT_EQ(cloud.getPosition(), glm::vec2(100.f, 200.f));
 }
 
+TEST(HeroModels, NoHeroHasA3dModel) {
+    EXPECT_EQ(hero3d::createHero(), nullptr);
+    EXPECT_EQ(hero3d::createHero(), nullptr);
+}
+
 }  // namespace
