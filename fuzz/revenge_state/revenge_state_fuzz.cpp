@@ -10,9 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "core/file/file.h"
 #include "core/plist/plist.h"
@@ -27,7 +24,7 @@ namespace {
 using gameAPI::Revenge;
 using gameAPI::SpaceMap;
 
-std::string gDocuments;
+constexpr const char* kDocuments = "revenge_docs";
 
 void expect(bool ok, int line = __builtin_LINE()) {
     if (ok) return;
@@ -79,17 +76,13 @@ void checkMap(const SpaceMap& map) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::star_base::setUp();
-    gDocuments = (std::filesystem::temp_directory_path() / ("korvessa_revenge_state_" + std::to_string(getpid())))
-                     .string();
-    std::filesystem::create_directories(gDocuments);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(gDocuments, ignored);
-    });
+    // Inside the run's working folder, which is its own.
+    std::filesystem::create_directories(kDocuments);
     file::Roots roots;
-    roots.data = gDocuments.c_str();
-    roots.documents = gDocuments.c_str();
+    roots.data = kDocuments;
+    roots.documents = kDocuments;
     file::init(roots);
+    file::setDurableWrites(false);
     return 0;
 }
 
@@ -98,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game_logic::profile_data::ProfileData profile = ownProfile();
     const bool places = (data[0] & 1) != 0;
     if (places) {
-        file::writeData(file::stDocuments, SpaceMap::kFileName, data + 1, static_cast<uint32_t>(size - 1), true,
-                        false);
+        file::writeData(file::stDocuments, SpaceMap::kFileName, data + 1, static_cast<uint32_t>(size - 1), true, false);
     } else {
         file::remove(file::stDocuments, SpaceMap::kFileName);
         if (!profile.mutable_revenge()->ParseFromArray(data + 1, static_cast<int>(size - 1))) return 0;

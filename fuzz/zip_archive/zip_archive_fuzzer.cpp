@@ -1,8 +1,11 @@
 // Any bytes as a downloaded archive: open it, fingerprint and validate it, scan it, read
-// and stream its entries through the data storage, and apply it as a patch.
+// and stream its entries through the data storage, take its first file as a zipped
+// picture's download is taken, and apply it as a patch. The first file read is one of the
+// archive's files, byte for byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/file/file.h"
 #include "fuzz/support/quiet.h"
@@ -38,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
     file::Roots roots;
     roots.data = "no_data";
+    roots.documents = ".";
     file::init(roots);
     return 0;
 }
@@ -55,18 +59,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file::zipGetContentMD5(archive, hex);
     file::validateZip(archive);
 
+    uint32_t firstSize = 0;
+    char* first = file::readFirstZipEntry("fuzz.zip", &firstSize);
+    bool firstFound = false;
+
     file::DirScanner* scanner = file::openDir(file::stNone, "fuzz.zip", -1);
+    const bool scanned = scanner != nullptr;
     bool isDir = false;
     file::Path relative;
     int visited = 0;
-    while (scanner && file::readDir(scanner, &isDir, &relative) && visited++ < 64) {
+    bool whole = true;
+    while (scanner && (whole = visited++ < 64) && file::readDir(scanner, &isDir, &relative)) {
         if (isDir) continue;
         uint32_t bytes = 0;
-        free(file::readData(file::stData, relative.c_str(), &bytes));
+        char* entry = file::readData(file::stData, relative.c_str(), &bytes);
+        if (first && entry && bytes == firstSize && memcmp(entry, first, bytes) == 0) firstFound = true;
+        free(entry);
         file::getSize(file::stData, relative.c_str());
         streamEntry(relative.c_str());
     }
     file::closeDir(scanner);
+    if (first && scanned && whole && !firstFound) __builtin_trap();
+    free(first);
 
     if (zip* target = file::zipOpen(file::stNone, "target.zip")) {
         file::zipApplyContentPatch(target, archive);

@@ -46,6 +46,8 @@ const bool gDefaultRoots = (copyRoots(Roots()), true);
 
 const char* englishSuffix() { return "_eng"; }
 
+std::atomic<bool> gDurableWrites{true};
+
 std::atomic<LanguageSuffixProvider> gLanguageSuffix{englishSuffix};
 
 // Size of an open file by seeking to its end; -1 when it is not a readable regular file.
@@ -76,7 +78,7 @@ bool replaceFileContents(const Path& fullPath, const char* mode, const void* dat
     }
     bool ok = size == 0 || fwrite(data, 1, size, f) == size;
     ok = fflush(f) == 0 && ok;
-    ok = fsync(fd) == 0 && ok;
+    if (gDurableWrites.load(std::memory_order_relaxed)) ok = fsync(fd) == 0 && ok;
     ok = fclose(f) == 0 && ok;
     if (ok) ok = ::rename(temp.c_str(), fullPath.c_str()) == 0;
     if (!ok) {
@@ -102,6 +104,8 @@ void shutdown() {
     task::deleteCriticalSection(gFileLock);
     gFileLock = nullptr;
 }
+
+void setDurableWrites(bool durable) { gDurableWrites.store(durable, std::memory_order_relaxed); }
 
 void setLanguageSuffixProvider(LanguageSuffixProvider provider) {
     gLanguageSuffix.store(provider ? provider : englishSuffix);

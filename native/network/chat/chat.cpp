@@ -23,6 +23,8 @@ constexpr const char* kCredentialsPath = "proto_gs_api/chat/get_credentials";
 constexpr const char* kHistoryPath = "proto_gs_api/chat/get_chat_history";
 constexpr int kNoState = 8;
 constexpr float kRejoinDelay = 0.2f;
+constexpr int kMaxPort = 65535;
+constexpr int kMaxRuntimeTimeout = 60000;  // ms
 
 simple_array<ChatRoom, numChatRooms> gChatRooms;
 Xmpp* gXmpp = nullptr;
@@ -109,22 +111,7 @@ void onCredentials(const GSResponseInfo& info) {
         onConnectionError();
         return;
     }
-    plist::Elem body(info.info);
-    auto text = [&](const char* key) { return body.get(key).getString(""); };
-    auto store = [](auto& to, const char* from) {
-        to.clear();
-        to.append(from, static_cast<unsigned>(strnlen(from, to.capacity - 1)));
-    };
-    store(gConnectionUrl, text("web_socket_connection_url"));
-    store(gOwnJid, text("jid"));
-    store(gPassword, text("password"));
-    store(gGroupChatDomain, text("group_chat_domain"));
-    store(gPrivateChatDomain, text("client_domain"));
-    gPort = body.get("custom_port").getInt(0);
-    store(gSystemJid, text("system_chat"));
-    store(gGlobalChatJid, text("global_chat"));
-    plist::Elem timeout = body.get("chat_runtime_timeout");
-    if (!timeout.isNull()) gRuntimeTimeout = timeout.getInt(gRuntimeTimeout);
+    _takeCredentials(plist::Elem(info.info));
     onGotCredentials();
 }
 
@@ -151,6 +138,50 @@ void onHistory(int index, const GSResponseInfo& info) {
 }
 
 }  // namespace
+
+void _takeCredentials(plist::Elem body) {
+    auto text = [&](const char* key) { return body.get(key).getString(""); };
+    auto store = [](auto& to, const char* from) {
+        to.clear();
+        to.append(from, static_cast<unsigned>(strnlen(from, to.capacity - 1)));
+    };
+    store(gConnectionUrl, text("web_socket_connection_url"));
+    store(gOwnJid, text("jid"));
+    store(gPassword, text("password"));
+    store(gGroupChatDomain, text("group_chat_domain"));
+    store(gPrivateChatDomain, text("client_domain"));
+    // The connection takes a 16-bit port; anything else would name another one.
+    gPort = body.get("custom_port").getInt(0);
+    if (gPort < 0 || gPort > kMaxPort) {
+        QUV_LOG_ERROR("Chat credentials name port %d; the library's default is used\n", gPort);
+        gPort = 0;
+    }
+    store(gSystemJid, text("system_chat"));
+    store(gGlobalChatJid, text("global_chat"));
+    plist::Elem timeout = body.get("chat_runtime_timeout");
+    if (!timeout.isNull()) {
+        const int value = timeout.getInt(gRuntimeTimeout);
+        // The worker waits this long in every step: a wait without bound would stall it.
+        if (value < 0 || value > kMaxRuntimeTimeout)
+            QUV_LOG_ERROR("Chat credentials name a runtime timeout of %d ms; %d ms is kept\n", value, gRuntimeTimeout);
+        else
+            gRuntimeTimeout = value;
+    }
+}
+
+ConnectParams _connectParams() {
+    ConnectParams params;
+    params.url = gConnectionUrl;
+    params.userId = gUserId;
+    params.displayName = gDisplayName;
+    params.jid = gOwnJid;
+    params.systemJid = gSystemJid;
+    params.password = gPassword;
+    params.status = gStatus;
+    params.port = gPort;
+    params.runtimeTimeout = gRuntimeTimeout;
+    return params;
+}
 
 void setConfigSource(ConfigSource source) { gConfigSource = source; }
 
@@ -235,17 +266,7 @@ bool onGotCredentials() {
         QUV_LOG_ERROR("Failed to try to connect, xmpp not initialized!\n");
         return false;
     }
-    ConnectParams params;
-    params.url = gConnectionUrl;
-    params.userId = gUserId;
-    params.displayName = gDisplayName;
-    params.jid = gOwnJid;
-    params.systemJid = gSystemJid;
-    params.password = gPassword;
-    params.status = gStatus;
-    params.port = gPort;
-    params.runtimeTimeout = gRuntimeTimeout;
-    return gXmpp->connect(params);
+    return gXmpp->connect(_connectParams());
 }
 
 float onConnectionError() {

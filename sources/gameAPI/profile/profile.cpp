@@ -136,7 +136,9 @@ void onStarBaseAnswer(const GSResponseInfo& info) {
     game_logic::profile_data::ProfileData& profile = profileMessage();
     profile.Clear();
     StarBase* built = nullptr;
-    if (info.data && info.dataSize > 0 && profile.ParseFromArray(info.data, static_cast<int>(info.dataSize))) {
+    // Only a completed answer carries a profile: a failed one's bytes are the unread envelope.
+    if (info.status == sCompleted && info.data && info.dataSize > 0 &&
+        profile.ParseFromArray(info.data, static_cast<int>(info.dataSize))) {
         installConfigs(profile);
         built = new StarBase(profile);
         gStarBase = built;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "core/plist/plist.h"
 #include "network/chat/ChatMessageResponse.h"
+#include "network/chat/Xmpp.h"
 #include "network/chat/chat.h"
 
 namespace chat {
@@ -24,6 +26,11 @@ int roomOfSender(const char* senderJid);
 
 // One history answer entry ("body" dictionary) as the module reads it into a record.
 bool readHistoryEntry(plist::Elem entry, int roomIndex, AbstractMessageResponse& out);
+
+// The credentials answer's body as the module stores it (bounded texts, port and
+// runtime timeout), and the connect parameters the stored values make.
+void _takeCredentials(plist::Elem body);
+ConnectParams _connectParams();
 
 const ChatRoom& getRoom(int index);
 Xmpp* getXmpp();

@@ -1,5 +1,8 @@
 #include "sources/gameAPI/protocol/migration/coupons.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/event.h"
 #include "core/plist/plist.h"
 #include "core/quv_log.h"
@@ -57,6 +60,12 @@ void onEvent(uint8_t event, void* data) {
     else crystals = plist::Elem(info.info).get("reward_crystals").getInt(0);
     StarBase* base = gStarBase;
     if (!base || base->getMode() != StarBaseModes::modeOwn) return;
+    // The count is an int32: a reward past what it can still hold would wrap it.
+    const int32_t room = INT32_MAX - std::max(base->getCrystals(), 0);
+    if (crystals < 0 || crystals > room) {
+        QUV_LOG_ERROR("Coupon reward of %d crystals refused: the count can take %d more\n", crystals, room);
+        crystals = 0;
+    }
     if (crystals > 0) base->addCrystals(crystals, "coupon");
     base->callScript("onCouponApplyResult", {ScriptArg::i(crystals), ScriptArg::t(error)});
 }

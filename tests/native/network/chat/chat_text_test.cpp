@@ -189,6 +189,41 @@ TEST(ChatRecord, FieldSetupCutsOverlongFieldsAfterLoggingThem) {
     EXPECT_EQ(r.userId, "u");  // null leaves the field as it was
 }
 
+TEST(ChatCredentials, PortsAndWaitsOutOfRangeAreRefusedWithTheirLogs) {
+    auto take = [](const std::string& entries) {
+        const std::string text = "<plist><dict>" + entries + "</dict></plist>";
+        std::unique_ptr<plist::Element> body(plist::load(text.data(), uint32_t(text.size()), nullptr));
+        chat::_takeCredentials(plist::Elem(body.get()));
+        return chat::_connectParams();
+    };
+    test::LogCapture log;
+    chat::ConnectParams p = take("<key>custom_port</key><integer>5223</integer>"
+                                 "<key>chat_runtime_timeout</key><integer>250</integer>");
+    EXPECT_EQ(p.port, 5223);
+    EXPECT_EQ(p.runtimeTimeout, 250);
+    EXPECT_FALSE(log.contains("Chat credentials"));
+    // A port past 16 bits is the library's default; a wait out of range keeps the last one.
+    const struct {
+        const char* entries;
+        int port;
+        const char* logged;
+    } cases[] = {
+        {"<key>custom_port</key><integer>70000</integer>", 0, "Chat credentials name port 70000"},
+        {"<key>custom_port</key><integer>-1</integer>", 0, "Chat credentials name port -1"},
+        {"<key>custom_port</key><integer>1</integer><key>chat_runtime_timeout</key><integer>2000000000</integer>", 1,
+         "runtime timeout of 2000000000 ms; 250 ms is kept"},
+        {"<key>chat_runtime_timeout</key><integer>-3</integer>", 0, "runtime timeout of -3 ms; 250 ms is kept"},
+    };
+    for (const auto& c : cases) {
+        p = take(c.entries);
+        EXPECT_EQ(p.port, c.port) << c.entries;
+        EXPECT_EQ(p.runtimeTimeout, 250) << c.entries;
+        EXPECT_TRUE(log.contains(c.logged)) << c.entries;
+    }
+    // No key keeps the wait as well.
+    EXPECT_EQ(take("").runtimeTimeout, 250);
+}
+
 TEST(ChatRecord, HistoryEntriesNeedTheirVersionAndDecodeBase64) {
     test::LogCapture log;
     const std::string nameB64 = base64("Zo\xC3\xAB", 4);

@@ -192,6 +192,9 @@ TEST_F(MigrationTest, CouponAnswersCreditCrystalsOrNameTheError) {
     const Case cases[] = {
         {plistAnswer("<key>reward_crystals</key><integer>250</integer>"), 350, "onCouponApplyResult 250 "},
         {plistAnswer("<key>reward_crystals</key><integer>0</integer>"), 100, "onCouponApplyResult 0 "},
+        // A reward the count cannot hold, or below nothing, gives nothing.
+        {plistAnswer("<key>reward_crystals</key><integer>2147483600</integer>"), 100, "onCouponApplyResult 0 "},
+        {plistAnswer("<key>reward_crystals</key><integer>-5</integer>"), 100, "onCouponApplyResult 0 "},
         {failure(30001), 100, "onCouponApplyResult 0 wrong_key"},
         {failure(30002), 100, "onCouponApplyResult 0 key_not_found"},
         {failure(30003), 100, "onCouponApplyResult 0 coupon_already_applied"},
