@@ -22,10 +22,12 @@
 #include "common/config.h"
 #include "common/signin/signin.h"
 #include "core/event.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/answers.h"
+#include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
 #include "network/chat/private/chat_private.h"
 #include "network/purchase/purchase.h"
@@ -258,10 +260,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EventManager::instance()->registerCallback(EVENT_PURCHASE_FINISHED, &onPurchaseFinished);
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &gameAPI::accMigration::onEvent);
 
-    game_logic::profile_data::ProfileData own;
-    own.set_player_id("fuzz-account");
-    own.set_mode(game_logic::profile_data::MODE_OWN);
-    own.mutable_star_base()->set_last_uid(0);
+    game_logic::profile_data::ProfileData own = fuzz::ownProfile("fuzz-account");
     gBase = new gameAPI::StarBase(own, &gView);
     gameAPI::gStarBase = gBase;
     return 0;

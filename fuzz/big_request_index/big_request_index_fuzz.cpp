@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "fuzz/support/quiet.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::Roots roots;
     roots.documents = "brl_docs";
     file::init(roots);
+    file::setDurableWrites(false);
     return 0;
 }
 

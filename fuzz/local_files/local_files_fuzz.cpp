@@ -4,8 +4,8 @@
 // 3 the clouds' configuration ("configs/idle.plist"), both set up as the battle map's
 // scenery and drifting for a minute, 4 a cached configuration document (the second byte
 // picks which), 5 the news' "news/last.info", 6 a font file that then lays out a text.
-// Whatever the bytes: the local profile is a dictionary that is written and read back the
-// same, the watched video's id is one the record held, the scenery goes with its map, a
+// Whatever the bytes: the local profile is a dictionary that the text form keeps once
+// written, the watched video's id is one the record held, the scenery goes with its map, a
 // damaged cached document never leaves its shipped copy unused,
 // the news' time reads back as written, and a text laid out in the font fits its picture.
 // A broken rule traps.
@@ -22,8 +22,11 @@
 #include "common/config.h"
 #include "common/localization.h"
 #include "core/Vary.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "fuzz/support/memory_texture.h"
+#include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
 #include "graphics/2d/Sprite.h"
 #include "graphics/Material.h"
@@ -41,33 +44,14 @@
 namespace {
 
 constexpr const char* kData = "data";
+// The clouds' pictures, kept for the whole run (a plain array is never destroyed).
+Material* gClouds[4] = {};
 
 void expect(bool ok, int line = __builtin_LINE()) {
     if (ok) return;
     std::fprintf(stderr, "local file rule broken at line %d\n", line);
     __builtin_trap();
 }
-
-// Textures in memory: the clouds' pictures exist without a GPU.
-class MemoryTexture final : public Texture {
-public:
-    explicit MemoryTexture(const char* name) : Texture(name) {}
-    void bind(uint32_t) override {}
-    void unbind(uint32_t) override {}
-    bool updateSubImage(uint32_t, uint32_t, uint32_t, uint32_t, const void*) override { return true; }
-    uint32_t getHandle() const override { return 0; }
-
-protected:
-    void createImpl(TextureFormat format, uint32_t width, uint32_t height, const void*, uint32_t) override {
-        mFormat = format;
-        mWidth = width;
-        mHeight = height;
-    }
-    void resizeImpl(uint32_t width, uint32_t height) override {
-        mWidth = width;
-        mHeight = height;
-    }
-};
 
 void write(int storage, const char* path, const uint8_t* data, size_t size) {
     expect(file::writeData(storage, path, data, static_cast<uint32_t>(size), true, false));
@@ -103,14 +87,20 @@ void localProfile(const uint8_t* data, size_t size) {
     expect(local && local->getType() == plist::tDict);
     const auto read = load(data, size);
     if (read && read->getType() == plist::tDict) expect(text(local) == text(read.get()));
-    // Written and read again, it is the same profile.
-    const std::string before = text(local);
+    // The text form keeps what the game itself can hold: once written and read, the profile
+    // is written and read again unchanged (a damaged file's NUL inside a text, or an empty
+    // or repeated key, may be dropped the first time).
     game::submitProfile();
     game::loadLocalProfile();
-    expect(text(game::getLocalProfile()) == before);
+    const std::string once = text(game::getLocalProfile());
+    game::submitProfile();
+    game::loadLocalProfile();
+    expect(text(game::getLocalProfile()) == once);
 }
 
 void watchedVideo(const uint8_t* data, size_t size) {
+    // A record the game wrote, then damaged on the disk.
+    gameAPI::VideoAds::show("shown");
     write(file::stDocuments, gameAPI::VideoAds::kRecordFile, data, size);
     const simple_string<256> id = gameAPI::VideoAds::getPendingVideoId();
     if (!id.empty()) {
@@ -207,21 +197,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::setDurableWrites(false);
     localization::init();
     config::init();
-    Texture::initSubsystem([](const char* name) -> Texture* { return new MemoryTexture(name); },
-                           [](Texture* t) { delete t; }, [] { return 4096; });
-    for (int i = 1; i <= 4; ++i) {
-        const std::string name = "cloud_" + std::to_string(i);
-        Material::create(Texture::create(tfRGBA8888, 8, 8, 0xffffffffu, (name + "_tex").c_str()), name.c_str());
+    fuzz::MemoryTexture::install();
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "cloud_" + std::to_string(i + 1);
+        gClouds[i] =
+            Material::create(Texture::create(tfRGBA8888, 8, 8, 0xffffffffu, (name + "_tex").c_str()), name.c_str());
     }
     Sprite::init();
     perf_manager::setMemLevelOverride(perf_manager::high);
     game::initProfiles();
     quv_freetype::init();
 
-    game_logic::profile_data::ProfileData own;
-    own.set_player_id("fuzz-player");
-    own.set_mode(game_logic::profile_data::MODE_OWN);
-    own.mutable_star_base()->set_last_uid(0);
+    game_logic::profile_data::ProfileData own = fuzz::ownProfile("fuzz-player");
     gameAPI::gStarBase = new gameAPI::StarBase(own);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "fuzz/support/quiet_protobuf.h"
 #include "sources/gameAPI/protocol/news/news.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::Roots roots;
     roots.documents = "news_docs";
     file::init(roots);
+    file::setDurableWrites(false);
     news::setClock({[] { return kNow; }, [] { return kNow; }});
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "fuzz/support/quiet.h"
 #include "sources/gameAPI/protocol/privacy/gdpr.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::Roots roots;
     roots.documents = "privacy_file_docs";
     file::init(roots);
+    file::setDurableWrites(false);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/config.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/quiet_protobuf.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     roots.data = "purchase_docs";
     roots.documents = "purchase_docs";
     file::init(roots);
+    file::setDurableWrites(false);
     config::init();
     config::set(config::ctPurchases, plist::load(kItems, sizeof(kItems) - 1, nullptr), "");
     purchase::init();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/star_base_world.h"

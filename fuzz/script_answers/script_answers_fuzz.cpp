@@ -18,10 +18,12 @@
 #include <string>
 
 #include "core/event.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "core/plist/script/elem_exports.h"
 #include "fuzz/support/answers.h"
+#include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/script/response_exports.h"
@@ -163,14 +165,14 @@ void bigDownload(const answers::Answer& a) {
     std::unique_ptr<plist::Element> expected;
     if (plistBody) expected.reset(plist::load(reinterpret_cast<const char*>(a.body), a.size, nullptr));
     expect(state.dataValid == (expected != nullptr));
-    expect(walkField("Walk.count") == (state.dataValid ? countTree(state.data, 0) : -2));
-    // A kept document is the cached one.
+    // The script walked the document as it came (before its own writes), which is the one cached.
+    expect(walkField("Walk.count") == (state.dataValid ? countTree(expected.get(), 0) : -2));
     if (state.dataValid) {
         uint32_t size = 0;
         char* bytes = file::readData(file::stDocuments, "big_req_fuzz.plist", &size);
         std::unique_ptr<plist::Element> cached(bytes ? plist::load(bytes, size, nullptr) : nullptr);
         std::free(bytes);
-        expect(cached && countTree(cached.get(), 0) == countTree(state.data, 0));
+        expect(cached && countTree(cached.get(), 0) == countTree(expected.get(), 0));
     }
     big::clear(kBigName);
     expect(walkField("Walk.kept == nil or not Walk.kept:isValid()") == 1);
@@ -209,11 +211,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     GSAsync::init();
     big::init();
 
-    game_logic::profile_data::ProfileData own;
-    own.set_player_id("fuzz-player");
-    own.set_mode(game_logic::profile_data::MODE_OWN);
+    game_logic::profile_data::ProfileData own = fuzz::ownProfile("fuzz-player");
     own.set_corporation_id("corp");
-    own.mutable_star_base()->set_last_uid(0);
     auto* base = new gameAPI::StarBase(own);
     gameAPI::gStarBase = base;
     if (!gHandler.attach(*base)) __builtin_trap();

@@ -11,6 +11,7 @@
 
 #include "common/account.h"
 #include "common/localization.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/quiet_protobuf.h"
@@ -79,6 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::Roots roots;
     roots.documents = "documents";
     file::init(roots);
+    file::setDurableWrites(false);
     localization::init();
     account::init();
     account::_setAuthenticatedID("fuzz", false);

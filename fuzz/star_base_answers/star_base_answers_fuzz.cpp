@@ -22,9 +22,11 @@
 #include "common/config.h"
 #include "core/Vary.h"
 #include "core/event.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/answers.h"
+#include "fuzz/support/own_profile.h"
 #include "fuzz/support/quiet_protobuf.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
@@ -134,8 +136,10 @@ void checkServerProfile(const ProfileData& p, const simple_string<33>& before) {
     const bool looks = size > 8 && (data->compare(0, 8, "REV3_PBH") == 0 ||
                                     std::string_view(*data).substr(0, size - 6).find("<plist") != std::string::npos);
     const std::unique_ptr<plist::Element> parsed(looks ? plist::load(data->data(), size, nullptr) : nullptr);
-    if (parsed) expect(md5 == last && game::getServerProfile() != nullptr);
-    else expect(before == last);
+    if (parsed)
+        expect(md5 == last && game::getServerProfile() != nullptr);
+    else
+        expect(before == last);
 }
 
 void restoreConfigs() {
@@ -228,17 +232,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         EventManager::instance()->registerCallback(id, &onEvent);
     answers::install();
 
-    ProfileData good;
-    good.set_player_id("fuzz-player");
-    good.set_mode(game_logic::profile_data::MODE_OWN);
-    good.mutable_star_base()->set_last_uid(0);
-    auto* player = good.mutable_player_info();
-    player->set_name("Fuzz");
-    player->set_exp(0);
-    player->set_rank(1);
-    player->set_trophies(0);
-    player->set_is_tutorial(false);
-    gGoodBase = good.SerializeAsString();
+    gGoodBase = fuzz::ownProfile("fuzz-player").SerializeAsString();
     return 0;
 }
 

@@ -18,9 +18,10 @@ extern "C" {
 }
 
 #include "core/Vary.h"
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
+#include "fuzz/support/memory_texture.h"
 #include "fuzz/support/quiet.h"
-#include "graphics/render/Texture.h"
 #include "media/video/video_ffmpeg.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 
@@ -37,42 +38,6 @@ void expect(bool ok, int line = __builtin_LINE()) {
     std::fprintf(stderr, "video pack rule broken at line %d\n", line);
     __builtin_trap();
 }
-
-// A texture without a GPU: frames are checked against its size and read whole.
-class MemoryTexture final : public Texture {
-public:
-    explicit MemoryTexture(const char* name) : Texture(name) {}
-    void bind(uint32_t) override {}
-    void unbind(uint32_t) override {}
-    bool updateSubImage(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const void* pixels) override {
-        expect(pixels && uint64_t(x) + width <= mWidth && uint64_t(y) + height <= mHeight);
-        const uint64_t bytes = uint64_t(width) * height * getFormatPixelSize(mFormat) / 8;
-        const auto* p = static_cast<const volatile uint8_t*>(pixels);
-        if (bytes) sink = p[0] + p[bytes - 1];
-        return true;
-    }
-    uint32_t getHandle() const override { return 0; }
-    static inline volatile int sink = 0;
-
-protected:
-    void createImpl(TextureFormat format, uint32_t width, uint32_t height, const void*, uint32_t) override {
-        if (width == 0 || height == 0 || width > 4096 || height > 4096) {
-            mStatus = tsInvalidParam;
-            return;
-        }
-        mFormat = format;
-        mWidth = width;
-        mHeight = height;
-    }
-    void resizeImpl(uint32_t width, uint32_t height) override {
-        mWidth = width;
-        mHeight = height;
-    }
-};
-
-Texture* makeTexture(const char* name) { return new MemoryTexture(name); }
-void destroyTexture(Texture* t) { delete t; }
-int maxTextureSize() { return 4096; }
 
 // The pack's first file, as the scripts would name it.
 std::string firstFile() {
@@ -101,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     file::init(roots);
     file::setDurableWrites(false);
     vary::init();
-    Texture::initSubsystem(&makeTexture, &destroyTexture, &maxTextureSize);
+    fuzz::MemoryTexture::install();
     video::init();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file/durable_writes.h"
 #include "core/file/private/file_internal.h"
 #include "core/prerequisites.h"
 

@@ -59,9 +59,6 @@ char* readData(int storage, const char* path, uint32_t* outSize);
 // Kinds 1 to 4. Without `append` the data goes to a temporary file beside the target
 // that is then renamed over it, so an interrupted write never leaves a damaged file.
 bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append);
-// Whether a replacing write waits for the disk before its rename (the default). Off only
-// where nothing must outlive a crash: the fuzz targets that write a file per input.
-void setDurableWrites(bool durable);
 bool remove(int storage, const char* path);
 void removeDirTree(int storage, const char* path);
 bool createDirectory(int storage, const char* path);

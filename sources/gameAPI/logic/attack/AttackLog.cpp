@@ -19,6 +19,7 @@ AttackLog::BattleSpeedHook gSpeedHook = nullptr;
 
 constexpr int32_t kNumArmies = 4;
 constexpr int32_t kNumTargetKinds = 2;  // unit, building
+constexpr float kMaxHeaderTimer = 1e9f;   // what wholeSeconds keeps
 
 // Whole seconds, kept inside what the conversions can hold; NaN counts as 0.
 float wholeSeconds(float seconds) {
@@ -388,6 +389,10 @@ bool AttackLog::startPlayback(float battleTimer) {
     mHeaderTimer = mActionBuffer.readFloatOr(0.0f);
     if (!std::isfinite(mHeaderTimer)) {
         QUV_LOG_ERROR("The replay's header timer is not a number; 0 is taken\n");
+        mHeaderTimer = 0.0f;
+    } else if (std::fabs(mHeaderTimer) > kMaxHeaderTimer) {
+        // The battle's whole seconds are ints: a timer past them would not convert.
+        QUV_LOG_ERROR("The replay's header timer %g is out of range; 0 is taken\n", double(mHeaderTimer));
         mHeaderTimer = 0.0f;
     }
     mTimerRecorded = mVersion >= 3;

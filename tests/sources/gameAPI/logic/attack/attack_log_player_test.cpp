@@ -279,6 +279,8 @@ std::vector<HostileCase> hostileCases() {
          "no group 2 in army 1"},
         {"technology army", v18(b().u8(17).u8(4).u8(0).i16(0).i16(0).u8(17).u8(0).u8(2).i16(0).i16(0).u8(6).i16(7)),
          attackThenEnd, "no group 0 in army 4"},
+        {"header timer past any battle", header(18, 7e22f).bytes(b().u8(6).i16(7).b).b, attackThenEnd,
+         "header timer 7e+22 is out of range; 0 is taken"},
         {"cut inside a record", v18(b().u8(6).i16(7).u8(5).u8(1)), attackThenEnd, "the last record is cut short"},
         {"cut inside a move's path", v18(b().u8(6).i16(7).bytes(move.b)), attackThenEnd, "the last record is cut short"},
         {"seal of the wrong size", v18(b().u8(14).u32(99).text("0123456789abcdef0123456789abcdef").u8(0)), ended,
