@@ -26,7 +26,7 @@ public:
     // Installs these as the textures of the process (4096 texels at most a side).
     static void install() {
         Texture::initSubsystem([](const char* name) -> Texture* { return new MemoryTexture(name); },
-                               [](Texture* t) { delete t; }, [] { return kMaxSize; });
+                               [](Texture* t) { delete t; }, []() -> int { return static_cast<int>(kMaxSize); });
     }
 
 protected:
