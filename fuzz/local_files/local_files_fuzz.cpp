@@ -207,6 +207,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     perf_manager::setMemLevelOverride(perf_manager::high);
     game::initProfiles();
     quv_freetype::init();
+    // The last input's font goes with the glyph cache at the end, as in the game.
+    std::atexit([] { quv_freetype::shutdown(); });
 
     game_logic::profile_data::ProfileData own = fuzz::ownProfile("fuzz-player");
     gameAPI::gStarBase = new gameAPI::StarBase(own);
