@@ -134,6 +134,7 @@ Value Value::fromBool(bool v) {
     Value r;
     r.mType = Type::Bool;
     r.mInt = v;
+    r.mText = v ? "true" : "false";
     return r;
 }
 
@@ -141,6 +142,7 @@ Value Value::fromInt(int32_t v) {
     Value r;
     r.mType = Type::Int;
     r.mInt = v;
+    r.mText = std::to_string(v);
     return r;
 }
 
@@ -148,6 +150,7 @@ Value Value::fromFloat(double v) {
     Value r;
     r.mType = Type::Float;
     r.mFloat = v;
+    r.mText = detail::formatFloat(v);
     return r;
 }
 

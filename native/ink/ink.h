@@ -87,8 +87,9 @@ public:
     bool asBool() const;
     int32_t asInt() const;
     double asFloat() const;
-    // Strings as they are; a list as its item names in value order ("a, b"); a divert
-    // target or variable pointer as its path or name.
+    // The value as the story prints it: numbers and booleans as text, a list as its item
+    // names in value order ("a, b"); a divert target or variable pointer as its path or
+    // variable name.
     const std::string& asString() const { return mText; }
 
     bool operator==(const Value&) const = default;

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "ink/ink.h"
+
+TEST(InkRuntime, Placeholder) {}
