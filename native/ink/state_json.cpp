@@ -197,6 +197,15 @@ bool readThread(const Json& j, const StoryImpl& s, Thread& t) {
     return true;
 }
 
+// The "inkSaveVersion" of a state this runtime reads; empty when it can, else why not.
+const char* versionProblem(const Json& j) {
+    const Json* version = field(j, "inkSaveVersion");
+    int32_t v = 0;
+    if (!version || !readInt(*version, v)) return "no \"inkSaveVersion\"";
+    if (v < kMinLoadVersion) return "its \"inkSaveVersion\" is too old";
+    return nullptr;
+}
+
 const Thread* threadWithIndex(const Flow& flow, int32_t index) {
     for (const Thread& t : flow.threads)
         if (t.index == index) return &t;
@@ -235,10 +244,7 @@ bool GlobalsImpl::fromJson(const Json& j) {
         return false;
     };
     if (!j.is_object()) return refuse("not an object");
-    const Json* version = field(j, "inkSaveVersion");
-    int32_t v = 0;
-    if (!version || !readInt(*version, v)) return refuse("no \"inkSaveVersion\"");
-    if (v < kMinLoadVersion) return refuse("its \"inkSaveVersion\" is too old");
+    if (const char* problem = versionProblem(j)) return refuse(problem);
     const Json* vs = field(j, "variablesState");
     if (!vs || !vs->is_object()) return refuse("\"variablesState\"");
     vars = defaults;
@@ -328,6 +334,7 @@ bool RunnerImpl::fromJson(const Json& j) {
         return false;
     };
     if (!j.is_object()) return refuse("not an object");
+    if (const char* problem = versionProblem(j)) return refuse(problem);
     const Json* flows = field(j, "flows");
     if (!flows || !flows->is_object() || flows->empty()) return refuse("\"flows\"");
     const Json* flowJson = &flows->begin().value();

@@ -133,7 +133,7 @@ public:
 
     std::string error;
     std::vector<std::string> warnings;
-    uint64_t stepBudget = 5'000'000;  // steps one line may take before the story is stopped
+    uint64_t stepBudget = 1'000'000;  // steps one line may take before the story is stopped
 
     const GlobalsImpl& globals() const { return g; }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ink/ink.h"
+#include "tests/native/ink/ink_test_support.h"
 #include "tests/native/ink/oracle.h"
 
 namespace {
@@ -160,9 +161,11 @@ std::string joined(const std::vector<std::string>& v) {
     return out;
 }
 
-class InkConformance : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
+// Runs the oracle once for the whole program: every case's story compiled to
+// <story>.json, its transcript to <case>.transcript, its saved state to <case>.state.json.
+class OracleRun : public ::testing::Environment {
+public:
+    void SetUp() override {
         sOracle = ink_oracle::find();
         if (!sOracle.missing.empty()) return;
         Json manifest = Json::array();
@@ -170,7 +173,7 @@ protected:
             const Case& c = kCases[k];
             const std::string name = caseName(c, k);
             manifest.push_back({{"ink", std::string(KORVESSA_INK_TEST_DIR) + "/stories/" + c.story + ".ink"},
-                                {"json", name + ".json"},
+                                {"json", std::string(c.story) + ".json"},
                                 {"transcript", name + ".transcript"},
                                 {"state", name + ".state.json"},
                                 {"seed", c.seed},
@@ -180,35 +183,45 @@ protected:
                                 {"fallbacks", c.fallbacks}});
         }
         std::ofstream("manifest.json") << manifest.dump(1);
-        sOracleStatus = ink_oracle::run(
+        sStatus = ink_oracle::run(
             {sOracle.node, std::string(KORVESSA_INK_TEST_DIR) + "/oracle.js", sOracle.modules, "manifest.json"});
     }
 
-    void SetUp() override {
-        if (sOracle.missing.empty()) return;
-        if (ink_oracle::requiredHere()) FAIL() << "the ink oracle is missing: " << sOracle.missing;
-        GTEST_SKIP() << "the ink oracle is missing: " << sOracle.missing;
-    }
-
     static inline ink_oracle::Oracle sOracle;
-    static inline int sOracleStatus = -1;
+    static inline int sStatus = -1;
 };
 
+const auto* const kOracleRun = ::testing::AddGlobalTestEnvironment(new OracleRun);
+
+class InkConformance : public ::testing::Test {
+protected:
+    void SetUp() override { INK_REQUIRE_ORACLE(); }
+};
+
+}  // namespace
+
+namespace ink_test {
+
+const std::string& oracleMissing() { return OracleRun::sOracle.missing; }
+
+std::string storyJson(const char* name) { return readFile(std::string(name) + ".json"); }
+
+}  // namespace ink_test
+
+namespace {
+
 TEST_F(InkConformance, TranscriptsMatchInkjs) {
-    EXPECT_EQ(sOracleStatus, 0) << "the oracle reported a failure (see the .transcript files)";
+    EXPECT_EQ(OracleRun::sStatus, 0) << "the oracle reported a failure (see the .transcript files)";
     for (size_t k = 0; k < std::size(kCases); ++k) {
         const Case& c = kCases[k];
         if (std::string(c.story) == "exceptions") continue;  // its own test below
         const std::string name = caseName(c, k);
         SCOPED_TRACE(name);
-        const std::string json = readFile(name + ".json");
+        const std::string json = ink_test::storyJson(c.story);
         const std::vector<std::string> expected = lines(readFile(name + ".transcript"));
         ASSERT_FALSE(json.empty()) << joined(expected);
 
-        std::string compiled;
-        const ink::CompileResult result = ink::compile(json, compiled);
-        ASSERT_TRUE(result.ok()) << result.errors.front();
-        ink::Story story = ink::Story::fromCompiled(compiled);
+        ink::Story story = ink_test::load(json);
         ASSERT_TRUE(story.valid()) << story.error();
         if (c.externals) bindExternals(story, c.fallbacks);
 
@@ -250,15 +263,13 @@ TEST_F(InkConformance, ExceptionsFollowTheReferenceRuntime) {
     size_t k = 0;
     while (std::string(kCases[k].story) != "exceptions") ++k;
     const std::string name = caseName(kCases[k], k);
-    const std::string json = readFile(name + ".json");
+    const std::string json = ink_test::storyJson("exceptions");
     const std::vector<std::string> theirs = lines(readFile(name + ".transcript"));
     ASSERT_GE(theirs.size(), 2u);
     EXPECT_EQ(theirs[0], "L \"0 -4 -4 1\\n\" []");
     EXPECT_EQ(theirs[2], "V f int 2");
 
-    std::string compiled;
-    ASSERT_TRUE(ink::compile(json, compiled).ok());
-    ink::Story story = ink::Story::fromCompiled(compiled);
+    ink::Story story = ink_test::load(json);
     ink::Globals globals = story.newGlobals();
     ink::Runner runner = story.newRunner(globals);
     EXPECT_EQ(runner.getLine(), "0.5 -3 -3 1.25\n");
