@@ -44,6 +44,10 @@ const Case kCases[] = {
     {"conditionals", 11, {0}, 0},
     {"dialog", 12, {0, 0, 1}, 1},
     {"dialog", 12, {0, 1, 0}, 2},
+    {"tunnels", 14, {0, 0}, 0},
+    {"tunnels", 14, {2}, 0},
+    {"text", 15, {0}, 0},
+    {"text", 15, {1}, -1},
     {"exceptions", 13, {}, -1},
 };
 
