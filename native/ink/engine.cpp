@@ -357,6 +357,7 @@ void RunnerImpl::step() {
     }
     cur() = p;
     const Node* node = !w.null() && w.i >= 0 ? &s.containers[size_t(w.c)].content[size_t(w.i)] : nullptr;
+    if (trace && node) trace->push_back(node);
     const bool logic = node && performLogic(*node);
     if (mFailed || curPtr().null()) return;
     bool add = node && !logic;

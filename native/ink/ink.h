@@ -48,6 +48,7 @@ class StoryImpl;
 class GlobalsImpl;
 class RunnerImpl;
 struct Value;
+struct Access;  // the engine behind a handle, for the runtime's own tests and benchmarks
 ink::Value toPublic(const detail::Value& v, const StoryImpl& story);
 }  // namespace detail
 
@@ -202,6 +203,7 @@ private:
     std::shared_ptr<detail::RunnerImpl> mImpl;
     std::string mError;
     friend class Story;
+    friend struct detail::Access;
 };
 
 class Story {
@@ -236,6 +238,7 @@ private:
     std::shared_ptr<detail::StoryImpl> mImpl;
     std::string mError;
     friend class Snapshot;
+    friend struct detail::Access;
 };
 
 }  // namespace ink

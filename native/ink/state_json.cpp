@@ -388,8 +388,7 @@ bool RunnerImpl::fromJson(const Json& j) {
         c->sourcePath = source->get<std::string>();
         c->targetPath = target->get<std::string>();
         c->invisibleDefault = invisible->get<bool>();
-        c->target = s.containerAtPath(c->targetPath, {});
-        if (c->target < 0) return refuse("a choice's target");
+        c->target = s.containerAtPath(c->targetPath, {});  // none: taking it fails, as it would have
         if (const Json* tags = field(cj, "tags")) {
             if (!tags->is_array()) return refuse("a choice's tags");
             for (const Json& tag : *tags) {

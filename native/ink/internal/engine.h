@@ -133,7 +133,8 @@ public:
 
     std::string error;
     std::vector<std::string> warnings;
-    uint64_t stepBudget = 1'000'000;  // steps one line may take before the story is stopped
+    uint64_t stepBudget = 200'000;  // steps one line may take before the story is stopped
+    std::vector<const Node*>* trace = nullptr;  // when set, every instruction stepped is added
 
     const GlobalsImpl& globals() const { return g; }
 
@@ -243,6 +244,11 @@ private:
     std::string mText, mScratch;
     std::vector<std::string> mTags, mLastTags;
     std::vector<int32_t> mPrevContainers;
+};
+
+struct Access {
+    static RunnerImpl* runner(const Runner& r) { return r.mImpl.get(); }
+    static const StoryImpl* story(const Story& s) { return s.mImpl.get(); }
 };
 
 }  // namespace ink::detail
