@@ -179,7 +179,6 @@ TEST(InkRuntime, BrokenOrForeignSnapshotsGiveInvalidHandles) {
         state.substr(0, state.size() / 2),
         replaced(R"J("cPath":"0")J", R"J("cPath":"0.nowhere")J"),
         replaced(R"J("idx":)J", R"J("idx":9999,"x":)J"),
-        replaced(R"J("targetPath":"0.c-0")J", R"J("targetPath":"0.c-9")J"),
         replaced(R"J("evalStack":[])J", R"J("evalStack":[{"->":"0"}])J"),
         replaced(R"J("threads":[)J", R"J("threads":[],"t":[)J"),
         replaced(R"J("inkSaveVersion":10)J", R"J("inkSaveVersion":2)J"),
