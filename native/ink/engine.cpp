@@ -316,22 +316,12 @@ bool RunnerImpl::continueSingleStep() {
     if (mFailed) return false;
     if (mFlow.beginStrings == 0) {
         if (mHaveSaved) {
-            const std::string& prev = mSaved.text;
-            const std::string& now = currentText();
-            const size_t prevTags = mSaved.tagCount;
-            const size_t nowTags = currentTags().size();
-            const bool stillThere = now.size() >= prev.size() && !prev.empty() && now[prev.size() - 1] == '\n';
-            bool extended = false;
-            if (!(prevTags == nowTags && prev.size() == now.size() && stillThere) && stillThere) {
-                extended = nowTags > prevTags;
-                for (size_t k = prev.size(); !extended && k < now.size(); ++k)
-                    extended = now[k] != ' ' && now[k] != '\t';
-            }
-            if (extended || mSawUnsafeExternal) {
+            const LineChange change = lineChange();
+            if (change == LineChange::Extended || mSawUnsafeExternal) {
                 restoreSaved();
                 return true;
             }
-            if (!stillThere) discardSaved();
+            if (change == LineChange::NewlineRemoved) discardSaved();
         }
         if (outputEndsInNewline()) {
             if (canContinue()) {
@@ -1101,12 +1091,14 @@ void RunnerImpl::outAppend(Value v) {
 }
 
 void RunnerImpl::outErase(size_t k) {
+    if (mHaveSaved && k < mSavedLen) mTouchedBelow = true;
     if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
     mFlow.output.erase(mFlow.output.begin() + long(k));
     mTextDirty = mTagsDirty = true;
 }
 
 void RunnerImpl::outTruncate(size_t n) {
+    if (mHaveSaved && n < mSavedLen) mTouchedBelow = true;
     for (size_t k = n; k < mFlow.output.size(); ++k)
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
     mFlow.output.resize(std::min(n, mFlow.output.size()));
@@ -1232,19 +1224,56 @@ bool RunnerImpl::outputHasText() const {
     return false;
 }
 
+namespace {
+
+// The text of an output stream: its strings outside tags, white space cleaned.
+std::string textOf(const std::vector<Value>& output, std::string& scratch) {
+    scratch.clear();
+    bool inTag = false;
+    for (const Value& o : output) {
+        if (!inTag && o.isString())
+            scratch += o.text().s;
+        else if (o.type == VT::BeginTag)
+            inTag = true;
+        else if (o.type == VT::EndTag)
+            inTag = false;
+    }
+    return cleanWhitespace(scratch);
+}
+
+// The tags of an output stream: each BeginTag..EndTag run and each whole tag.
+void tagsOf(const std::vector<Value>& output, size_t from, std::vector<std::string>& tags) {
+    tags.clear();
+    bool inTag = false;
+    std::string sb;
+    for (size_t k = from; k < output.size(); ++k) {
+        const Value& o = output[k];
+        if (o.type == VT::BeginTag) {
+            if (inTag && !sb.empty()) {
+                tags.push_back(cleanWhitespace(sb));
+                sb.clear();
+            }
+            inTag = true;
+        } else if (o.type == VT::EndTag) {
+            if (!sb.empty()) {
+                tags.push_back(cleanWhitespace(sb));
+                sb.clear();
+            }
+            inTag = false;
+        } else if (inTag) {
+            if (o.isString()) sb += o.text().s;
+        } else if (o.type == VT::Tag && !o.text().s.empty()) {
+            tags.push_back(o.text().s);
+        }
+    }
+    if (!sb.empty()) tags.push_back(cleanWhitespace(sb));
+}
+
+}  // namespace
+
 const std::string& RunnerImpl::currentText() {
     if (mTextDirty) {
-        mScratch.clear();
-        bool inTag = false;
-        for (const Value& o : mFlow.output) {
-            if (!inTag && o.isString())
-                mScratch += o.text().s;
-            else if (o.type == VT::BeginTag)
-                inTag = true;
-            else if (o.type == VT::EndTag)
-                inTag = false;
-        }
-        mText = cleanWhitespace(mScratch);
+        mText = textOf(mFlow.output, mScratch);
         mTextDirty = false;
     }
     return mText;
@@ -1252,32 +1281,49 @@ const std::string& RunnerImpl::currentText() {
 
 const std::vector<std::string>& RunnerImpl::currentTags() {
     if (mTagsDirty) {
-        mTags.clear();
-        bool inTag = false;
-        std::string sb;
-        for (const Value& o : mFlow.output) {
-            if (o.type == VT::BeginTag) {
-                if (inTag && !sb.empty()) {
-                    mTags.push_back(cleanWhitespace(sb));
-                    sb.clear();
-                }
-                inTag = true;
-            } else if (o.type == VT::EndTag) {
-                if (!sb.empty()) {
-                    mTags.push_back(cleanWhitespace(sb));
-                    sb.clear();
-                }
-                inTag = false;
-            } else if (inTag) {
-                if (o.isString()) sb += o.text().s;
-            } else if (o.type == VT::Tag && !o.text().s.empty()) {
-                mTags.push_back(o.text().s);
-            }
-        }
-        if (!sb.empty()) mTags.push_back(cleanWhitespace(sb));
+        tagsOf(mFlow.output, 0, mTags);
         mTagsDirty = false;
     }
     return mTags;
+}
+
+RunnerImpl::LineChange RunnerImpl::lineChange() {
+    if (mSavedClean && !mTouchedBelow) {
+        // The saved line is intact and ends in its line end outside any tag: only what
+        // came after it can extend it, with visible text or with a tag.
+        bool inTag = false, tagText = false;
+        for (size_t k = mSavedLen; k < mFlow.output.size(); ++k) {
+            const Value& o = mFlow.output[k];
+            if (o.type == VT::BeginTag) {
+                if (inTag && tagText) return LineChange::Extended;
+                inTag = true;
+            } else if (o.type == VT::EndTag) {
+                if (tagText) return LineChange::Extended;
+                inTag = false;
+            } else if (o.isString()) {
+                if (inTag) {
+                    tagText = tagText || !o.text().s.empty();
+                } else if (!o.text().inlineWhitespace) {
+                    return LineChange::Extended;
+                }
+            } else if (o.type == VT::Tag && !inTag && !o.text().s.empty()) {
+                return LineChange::Extended;
+            }
+        }
+        return tagText ? LineChange::Extended : LineChange::None;
+    }
+    const std::string prev = textOf(mSaved.flow.output, mScratch);
+    std::vector<std::string> prevTags;
+    tagsOf(mSaved.flow.output, 0, prevTags);
+    const std::string& now = currentText();
+    const size_t nowTags = currentTags().size();
+    const bool stillThere = now.size() >= prev.size() && !prev.empty() && now[prev.size() - 1] == '\n';
+    if (prevTags.size() == nowTags && prev.size() == now.size() && stillThere) return LineChange::None;
+    if (!stillThere) return LineChange::NewlineRemoved;
+    if (nowTags > prevTags.size()) return LineChange::Extended;
+    for (size_t k = prev.size(); k < now.size(); ++k)
+        if (now[k] != ' ' && now[k] != '\t') return LineChange::Extended;
+    return LineChange::None;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1291,8 +1337,17 @@ void RunnerImpl::saveAtNewline() {
     mSaved.turnIndex = g.turnIndex;
     mSaved.storySeed = g.storySeed;
     mSaved.previousRandom = g.previousRandom;
-    mSaved.text = currentText();
-    mSaved.tagCount = currentTags().size();
+    mSavedLen = mFlow.output.size();
+    mTouchedBelow = false;
+    // Clean: the line's last text is outside a tag (so the text ends in the line end).
+    mSavedClean = true;
+    for (size_t k = mFlow.output.size(); k-- > 0;) {
+        const VT t = mFlow.output[k].type;
+        if (t == VT::BeginTag || t == VT::EndTag) {
+            mSavedClean = t == VT::EndTag;
+            break;
+        }
+    }
     g.startLog();
     mHaveSaved = true;
 }

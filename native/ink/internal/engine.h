@@ -202,6 +202,9 @@ private:
     bool outputHasText() const;
     const std::string& currentText();
     const std::vector<std::string>& currentTags();
+    enum class LineChange { None, Extended, NewlineRemoved };
+    // What the steps past a line end did to that line.
+    LineChange lineChange();
     std::string popChoiceString(std::vector<std::string>& tags);
 
     // Looking past a line end.
@@ -229,10 +232,11 @@ private:
         Pointer diverted;
         bool didSafeExit = false;
         int32_t turnIndex = 0, storySeed = 0, previousRandom = 0;
-        std::string text;
-        size_t tagCount = 0;
     } mSaved;
     bool mHaveSaved = false;
+    size_t mSavedLen = 0;       // output items of the saved line
+    bool mTouchedBelow = false;  // an item of the saved line was removed since
+    bool mSavedClean = false;
     bool mSawUnsafeExternal = false;
 
     bool mFailed = false;
