@@ -34,6 +34,18 @@ private:
 };
 
 std::string cleanWhitespace(const std::string& str) {
+    // Most lines have single spaces between words only: nothing to clean.
+    bool plain = true;
+    for (size_t i = 0; plain && i < str.size(); ++i) {
+        const char c = str[i];
+        if (c == '\t') {
+            plain = false;
+        } else if (c == ' ') {
+            plain = i > 0 && str[i - 1] != '\n' && i + 1 < str.size() && str[i + 1] != ' ' && str[i + 1] != '\n' &&
+                    str[i + 1] != '\t';
+        }
+    }
+    if (plain) return str;
     std::string out;
     out.reserve(str.size());
     long wsStart = -1;
@@ -338,15 +350,22 @@ void RunnerImpl::step() {
     if (mStepsLeft-- == 0) return fail("the story ran too long without ending a line");
     Pointer p = cur();
     if (p.null()) return;
-    StoryImpl::Where w = s.resolve(p);
-    while (!w.null() && w.i < 0) {
-        visitContainer(w.c, true);
-        if (s.containers[size_t(w.c)].content.empty()) break;
-        p = {w.c, 0};
+    const Node* node = nullptr;
+    StoryImpl::Where w{p.c, p.i};
+    const std::vector<Node>& content = s.containers[size_t(p.c)].content;
+    if (p.i >= 0 && size_t(p.i) < content.size() && content[size_t(p.i)].op != Op::Container) {
+        node = &content[size_t(p.i)];  // the usual case: an instruction, not a container to enter
+    } else {
         w = s.resolve(p);
+        while (!w.null() && w.i < 0) {
+            visitContainer(w.c, true);
+            if (s.containers[size_t(w.c)].content.empty()) break;
+            p = {w.c, 0};
+            w = s.resolve(p);
+        }
+        cur() = p;
+        if (!w.null() && w.i >= 0) node = &s.containers[size_t(w.c)].content[size_t(w.i)];
     }
-    cur() = p;
-    const Node* node = !w.null() && w.i >= 0 ? &s.containers[size_t(w.c)].content[size_t(w.i)] : nullptr;
     if (trace && node) trace->push_back(node);
     const bool logic = node && performLogic(*node);
     if (mFailed || curPtr().null()) return;
@@ -385,6 +404,14 @@ Value RunnerImpl::nodeValue(const Node& n) const {
 }
 
 void RunnerImpl::nextContent() {
+    if (mDiverted.null()) {
+        Pointer& p = cur();
+        thread().prev = p;
+        if (size_t(p.i) + 1 < s.containers[size_t(p.c)].content.size()) {
+            ++p.i;
+            return;
+        }
+    }
     for (;;) {
         thread().prev = cur();
         if (!mDiverted.null()) {
@@ -1106,16 +1133,9 @@ void RunnerImpl::outTruncate(size_t n) {
 }
 
 void RunnerImpl::pushOutput(Value v) {
-    if (v.type == VT::String && !v.text().newline) {
-        const std::string& str = v.text().s;
-        const bool edge = !str.empty() && (str.find_first_not_of(" \t") != std::string::npos
-                                               ? (str[str.find_first_not_of(" \t")] == '\n' ||
-                                                  str[str.find_last_not_of(" \t")] == '\n')
-                                               : false);
-        if (edge) {
-            for (std::string& part : splitHeadTail(str)) pushOutputIndividual(Value::makeString(std::move(part)));
-            return;
-        }
+    if (v.type == VT::String && v.text().edgeNewline) {
+        for (std::string& part : splitHeadTail(v.text().s)) pushOutputIndividual(Value::makeString(std::move(part)));
+        return;
     }
     pushOutputIndividual(std::move(v));
 }

@@ -495,17 +495,6 @@ private:
 
 }  // namespace
 
-StoryImpl::Where StoryImpl::resolve(Pointer p) const {
-    if (p.c < 0 || size_t(p.c) >= containers.size()) return {};
-    if (p.i < 0) return {p.c, -1};
-    const Container& c = containers[size_t(p.c)];
-    if (c.content.empty()) return {p.c, -1};
-    if (size_t(p.i) >= c.content.size()) return {};
-    const Node& n = c.content[size_t(p.i)];
-    if (n.op == Op::Container) return {n.a, -1};
-    return {p.c, p.i};
-}
-
 std::string StoryImpl::objPath(Where o) const {
     if (o.null()) return {};
     const std::string& base = containers[size_t(o.c)].path;

@@ -13,6 +13,8 @@ namespace ink::detail {
 Text::Text(std::string str) : s(std::move(str)) {
     newline = s == "\n";
     inlineWhitespace = std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
+    const size_t first = s.find_first_not_of(" \t");
+    if (!newline && first != std::string::npos) edgeNewline = s[first] == '\n' || s[s.find_last_not_of(" \t")] == '\n';
 }
 
 Value Value::makeString(std::string s) {

@@ -164,7 +164,16 @@ public:
         bool null() const { return c < 0; }
         bool operator==(const Where&) const = default;
     };
-    Where resolve(Pointer p) const;
+    Where resolve(Pointer p) const {
+        if (p.c < 0 || size_t(p.c) >= containers.size()) return {};
+        if (p.i < 0) return {p.c, -1};
+        const Container& c = containers[size_t(p.c)];
+        if (c.content.empty()) return {p.c, -1};
+        if (size_t(p.i) >= c.content.size()) return {};
+        const Node& n = c.content[size_t(p.i)];
+        if (n.op == Op::Container) return {n.a, -1};
+        return {p.c, p.i};
+    }
     int32_t parentOf(Where o) const { return o.i < 0 ? containers[o.c].parent : o.c; }
     std::string objPath(Where o) const;
     std::string pointerPath(Pointer p) const;  // the container's path, and the index

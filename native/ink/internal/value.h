@@ -69,6 +69,7 @@ struct Text : Obj {
     std::string s;
     bool newline = false;           // exactly "\n"
     bool inlineWhitespace = false;  // only spaces and tabs (or empty)
+    bool edgeNewline = false;       // a line end among its leading or trailing white space
     bool nonWhitespace() const { return !newline && !inlineWhitespace; }
 };
 
