@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -261,17 +262,24 @@ void BM_InkVsInkjs(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.missing.empty()) return state.SkipWithError(f.missing.c_str());
     size_t lines = 0;
-    for (auto _ : state) lines = playthrough(f.story, f.choices);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        lines = playthrough(f.story, f.choices);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
     state.counters["lines"] = double(lines);
     state.counters["inkjs_lines"] = double(f.inkjsLines);
     state.counters["inkjs_us"] = f.inkjsNs / 1000.0;
-    // Subject time over inkjs's (below 1: ours is faster), filled in by the reporter.
-    state.counters["x_inkjs"] = benchmark::Counter(f.inkjsNs * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+    // Our time over inkjs's: below 1, ours is faster.
+    if (state.iterations() > 0 && f.inkjsNs > 0)
+        state.counters["x_inkjs"] = total / double(state.iterations()) / (f.inkjsNs * 1e-9);
 }
 
 BENCHMARK(BM_InkVsSwitchLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InkVsInkjs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InkVsInkjs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
