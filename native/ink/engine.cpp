@@ -983,19 +983,15 @@ Value RunnerImpl::popEval() {
 }
 
 bool RunnerImpl::truthy(const Value& v) {
-    switch (v.type) {
-    case VT::Bool: return v.b;
-    case VT::Int: return v.i != 0;
-    case VT::Float: return v.f != 0.0;
-    case VT::String: return !v.text().s.empty();
-    case VT::List: return !v.list().items.empty();
-    case VT::DivertTarget:
+    bool out = false;
+    if (isTruthy(v, out)) return out;
+    if (v.type == VT::DivertTarget)
         fail("Shouldn't use a divert target (to " + v.path().path +
              ") as a conditional value. Did you intend a function call 'likeThis()' or a read count check "
              "'likeThis'? (no arrows)");
-        return false;
-    default: fail("Cannot test this value as a condition"); return false;
-    }
+    else
+        fail("Cannot test this value as a condition");
+    return false;
 }
 
 Value RunnerImpl::rawVariable(int32_t name, int32_t ci) const {

@@ -6,8 +6,12 @@
 //
 // Handles (Story, Globals, Runner, Snapshot) are cheap to copy and share the object they
 // name; `valid()` tells whether that object exists and is usable. Nothing here throws:
-// failures come back as results, with the reason in `error()`. A story and everything
-// made from it belong to one thread.
+// failures come back as results, with the reason in `error()` (a compile's in its
+// CompileResult). A caller that reports failures as one message per action checks the
+// result or `valid()` after the action and logs `error()` with its own message. A runner
+// whose story fails at run time (a missing divert target, a division by zero, a line
+// that never ends) becomes invalid. A story and everything made from it belong to one
+// thread.
 //
 // Typical use:
 //
@@ -157,7 +161,8 @@ private:
     friend class Story;
 };
 
-// A read-only view of one choice offered by a runner.
+// A read-only view of one choice offered by a runner, valid until the runner next changes
+// (a line, a choice, a move).
 struct Choice {
     std::string_view text;
     std::span<const std::string> tags;

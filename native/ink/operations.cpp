@@ -76,7 +76,28 @@ bool cast(const Value& v, VT to, Value& out, std::string& error) {
     return false;
 }
 
+// Comparisons and logic, the same for both number types; false when `f` is none of them.
+template <class T>
+bool numberLogic(Fn f, T x, T y, Result& out) {
+    bool r = false;
+    switch (f) {
+    case Fn::Equal: r = x == y; break;
+    case Fn::Greater: r = x > y; break;
+    case Fn::Less: r = x < y; break;
+    case Fn::GreaterThanOrEquals: r = x >= y; break;
+    case Fn::LessThanOrEquals: r = x <= y; break;
+    case Fn::NotEquals: r = x != y; break;
+    case Fn::Not: r = x == T(0); break;
+    case Fn::And: r = x != T(0) && y != T(0); break;
+    case Fn::Or: r = x != T(0) || y != T(0); break;
+    default: return false;
+    }
+    out = ok(Value::makeBool(r));
+    return true;
+}
+
 Result intOp(Fn f, int32_t x, int32_t y) {
+    if (Result r; numberLogic(f, x, y, r)) return r;
     switch (f) {
     case Fn::Add: return ok(Value::makeInt(wrapAdd(x, y)));
     case Fn::Subtract: return ok(Value::makeInt(wrapSub(x, y)));
@@ -88,15 +109,6 @@ Result intOp(Fn f, int32_t x, int32_t y) {
         if (y == 0) return bad("Division by zero");
         return ok(Value::makeInt(y == -1 ? 0 : x % y));
     case Fn::Negate: return ok(Value::makeInt(wrapSub(0, x)));
-    case Fn::Equal: return ok(Value::makeBool(x == y));
-    case Fn::Greater: return ok(Value::makeBool(x > y));
-    case Fn::Less: return ok(Value::makeBool(x < y));
-    case Fn::GreaterThanOrEquals: return ok(Value::makeBool(x >= y));
-    case Fn::LessThanOrEquals: return ok(Value::makeBool(x <= y));
-    case Fn::NotEquals: return ok(Value::makeBool(x != y));
-    case Fn::Not: return ok(Value::makeBool(x == 0));
-    case Fn::And: return ok(Value::makeBool(x != 0 && y != 0));
-    case Fn::Or: return ok(Value::makeBool(x != 0 || y != 0));
     case Fn::Max: return ok(Value::makeInt(std::max(x, y)));
     case Fn::Min: return ok(Value::makeInt(std::min(x, y)));
     case Fn::Pow: return ok(Value::makeFloat(std::pow(double(x), double(y))));
@@ -109,6 +121,7 @@ Result intOp(Fn f, int32_t x, int32_t y) {
 }
 
 Result floatOp(Fn f, double x, double y) {
+    if (Result r; numberLogic(f, x, y, r)) return r;
     switch (f) {
     case Fn::Add: return ok(Value::makeFloat(x + y));
     case Fn::Subtract: return ok(Value::makeFloat(x - y));
@@ -116,15 +129,6 @@ Result floatOp(Fn f, double x, double y) {
     case Fn::Divide: return ok(Value::makeFloat(x / y));
     case Fn::Mod: return ok(Value::makeFloat(std::fmod(x, y)));
     case Fn::Negate: return ok(Value::makeFloat(-x));
-    case Fn::Equal: return ok(Value::makeBool(x == y));
-    case Fn::Greater: return ok(Value::makeBool(x > y));
-    case Fn::Less: return ok(Value::makeBool(x < y));
-    case Fn::GreaterThanOrEquals: return ok(Value::makeBool(x >= y));
-    case Fn::LessThanOrEquals: return ok(Value::makeBool(x <= y));
-    case Fn::NotEquals: return ok(Value::makeBool(x != y));
-    case Fn::Not: return ok(Value::makeBool(x == 0.0));
-    case Fn::And: return ok(Value::makeBool(x != 0.0 && y != 0.0));
-    case Fn::Or: return ok(Value::makeBool(x != 0.0 || y != 0.0));
     case Fn::Max: return ok(Value::makeFloat(std::max(x, y)));
     case Fn::Min: return ok(Value::makeFloat(std::min(x, y)));
     case Fn::Pow: return ok(Value::makeFloat(std::pow(x, y)));
@@ -252,17 +256,6 @@ Value listIncrement(Fn f, const InkList& x, int32_t n, const StoryImpl& story) {
     return Value::makeList(std::move(out));
 }
 
-bool truthyForLogic(const Value& v) {
-    switch (v.type) {
-    case VT::Bool: return v.b;
-    case VT::Int: return v.i != 0;
-    case VT::Float: return v.f != 0.0;
-    case VT::String: return !v.text().s.empty();
-    case VT::List: return !v.list().items.empty();
-    default: return false;
-    }
-}
-
 Result evaluate(Fn f, const Value* params, int count, const StoryImpl& story) {
     bool hasList = false;
     for (int k = 0; k < count; ++k) {
@@ -278,10 +271,8 @@ Result evaluate(Fn f, const Value* params, int count, const StoryImpl& story) {
         if ((f == Fn::Add || f == Fn::Subtract) && a.type == VT::List && b.type == VT::Int)
             return ok(listIncrement(f, a.list(), b.i, story));
         if ((f == Fn::And || f == Fn::Or) && (a.type != VT::List || b.type != VT::List)) {
-            if (a.type == VT::DivertTarget || b.type == VT::DivertTarget || a.type == VT::VarPointer ||
-                b.type == VT::VarPointer)
-                return bad("Cannot test this value as a condition");
-            const bool x = truthyForLogic(a), y = truthyForLogic(b);
+            bool x = false, y = false;
+            if (!isTruthy(a, x) || !isTruthy(b, y)) return bad("Cannot test this value as a condition");
             return ok(Value::makeBool(f == Fn::And ? (x && y) : (x || y)));
         }
         if (a.type == VT::List && b.type == VT::List) return listBinary(f, a.list(), b.list());

@@ -201,6 +201,19 @@ struct Value {
     bool isCommand() const { return type >= VT::BeginString; }
 };
 
+// Whether a value counts as true in a condition; false when it cannot be tested (a divert
+// target, a pointer, no value).
+inline bool isTruthy(const Value& v, bool& out) {
+    switch (v.type) {
+    case VT::Bool: out = v.b; return true;
+    case VT::Int: out = v.i != 0; return true;
+    case VT::Float: out = v.f != 0.0; return true;
+    case VT::String: out = !v.text().s.empty(); return true;
+    case VT::List: out = !v.list().items.empty(); return true;
+    default: return false;
+    }
+}
+
 // Number formatting as the reference oracle writes it (shortest digits that read back).
 std::string formatFloat(double v);
 // The text a value prints as ("out"); `names` gives variable names for pointers.
