@@ -5,13 +5,15 @@
 //   instructions (those our runtime stepped in the playthrough, in order), which builds
 //   the same lines: goal x_switch_loop at most 4;
 // - against inkjs playing the same JSON with the same choices (node times its median
-//   playthrough once, in the same run): goal x_inkjs below 1, faster than inkjs.
+//   playthrough once, in the same run; processor time on both sides): goal x_inkjs
+//   below 1, faster than inkjs.
 // Needs node and inkjs (scripts/install-deps.sh); without them the benchmarks report an
 // error and are skipped.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -263,10 +265,16 @@ void BM_InkVsInkjs(benchmark::State& state) {
     if (!f.missing.empty()) return state.SkipWithError(f.missing.c_str());
     size_t lines = 0;
     double total = 0;
+    // Processor time on both sides: node reports its own.
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuNow();
         lines = playthrough(f.story, f.choices);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = cpuNow() - start;
         state.SetIterationTime(seconds);
         total += seconds;
     }

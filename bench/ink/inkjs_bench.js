@@ -2,8 +2,8 @@
 //   node inkjs_bench.js <node_modules> compile <story.ink> <story.json>
 //   node inkjs_bench.js <node_modules> run <story.json> <choices, comma separated> <playthroughs>
 // `run` plays the story from its start with the choices in turn, as often as asked
-// after a warm-up, and prints the median nanoseconds of one playthrough and the number
-// of lines it gave.
+// after a warm-up, and prints the median processor time of one playthrough in
+// nanoseconds (less moved by other load than wall time) and the number of lines it gave.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -39,9 +39,10 @@ let lines = 0;
 for (let k = 0; k < Math.max(5, runs / 4); ++k) lines = playthrough();
 const times = [];
 for (let k = 0; k < runs; ++k) {
-  const t0 = process.hrtime.bigint();
+  const t0 = process.cpuUsage();
   playthrough();
-  times.push(Number(process.hrtime.bigint() - t0));
+  const used = process.cpuUsage(t0);
+  times.push((used.user + used.system) * 1000);
 }
 times.sort((a, b) => a - b);
 console.log(times[Math.floor(times.length / 2)] + ' ' + lines);
