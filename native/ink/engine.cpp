@@ -33,19 +33,20 @@ private:
     int64_t mSeed;
 };
 
-std::string cleanWhitespace(const std::string& str) {
-    // Most lines have single spaces between words only: nothing to clean.
-    bool plain = true;
-    for (size_t i = 0; plain && i < str.size(); ++i) {
+// Most lines have single spaces between words only: nothing to clean.
+bool cleanAlready(const std::string& str) {
+    for (size_t i = 0; i < str.size(); ++i) {
         const char c = str[i];
-        if (c == '\t') {
-            plain = false;
-        } else if (c == ' ') {
-            plain = i > 0 && str[i - 1] != '\n' && i + 1 < str.size() && str[i + 1] != ' ' && str[i + 1] != '\n' &&
-                    str[i + 1] != '\t';
-        }
+        if (c == '\t') return false;
+        if (c == ' ' && !(i > 0 && str[i - 1] != '\n' && i + 1 < str.size() && str[i + 1] != ' ' &&
+                          str[i + 1] != '\n' && str[i + 1] != '\t'))
+            return false;
     }
-    if (plain) return str;
+    return true;
+}
+
+std::string cleanWhitespace(const std::string& str) {
+    if (cleanAlready(str)) return str;
     std::string out;
     out.reserve(str.size());
     long wsStart = -1;
@@ -318,7 +319,9 @@ std::string RunnerImpl::continueLine() {
     mBusy = false;
     if (mFailed) return {};
     mLastTags = currentTags();
-    return currentText();
+    currentText();
+    mTextDirty = true;  // the line is handed over, not kept
+    return std::move(mText);
 }
 
 bool RunnerImpl::continueSingleStep() {
@@ -1243,18 +1246,18 @@ bool RunnerImpl::outputHasText() const {
 namespace {
 
 // The text of an output stream: its strings outside tags, white space cleaned.
-std::string textOf(const std::vector<Value>& output, std::string& scratch) {
-    scratch.clear();
+void textOf(const std::vector<Value>& output, std::string& out) {
+    out.clear();
     bool inTag = false;
     for (const Value& o : output) {
         if (!inTag && o.isString())
-            scratch += o.text().s;
+            out += o.text().s;
         else if (o.type == VT::BeginTag)
             inTag = true;
         else if (o.type == VT::EndTag)
             inTag = false;
     }
-    return cleanWhitespace(scratch);
+    if (!cleanAlready(out)) out = cleanWhitespace(out);
 }
 
 // The tags of an output stream: each BeginTag..EndTag run and each whole tag.
@@ -1289,7 +1292,7 @@ void tagsOf(const std::vector<Value>& output, size_t from, std::vector<std::stri
 
 const std::string& RunnerImpl::currentText() {
     if (mTextDirty) {
-        mText = textOf(mFlow.output, mScratch);
+        textOf(mFlow.output, mText);
         mTextDirty = false;
     }
     return mText;
@@ -1328,7 +1331,8 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
         }
         return tagText ? LineChange::Extended : LineChange::None;
     }
-    const std::string prev = textOf(mSaved.flow.output, mScratch);
+    std::string prev;
+    textOf(mSaved.flow.output, prev);
     std::vector<std::string> prevTags;
     tagsOf(mSaved.flow.output, 0, prevTags);
     const std::string& now = currentText();

@@ -245,7 +245,7 @@ private:
     uint64_t mStepsLeft = 0;
 
     bool mTextDirty = true, mTagsDirty = true;
-    std::string mText, mScratch;
+    std::string mText;
     std::vector<std::string> mTags, mLastTags;
     std::vector<int32_t> mPrevContainers;
 };
