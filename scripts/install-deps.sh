@@ -28,14 +28,38 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}"
+APT_UPDATED=0
+apt_install() {
+  if [ $APT_UPDATED -eq 0 ]; then
+    $SUDO apt-get update -qq
+    APT_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$@"
+}
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  apt_install "${PACKAGES[@]}"
+fi
+
+# The ink conformance oracle, for the ink tests and benchmark only (never linked or
+# shipped): inkjs from npm, pinned, in tools/inkjs (git-ignored). node and npm come from
+# Debian where those commands are missing.
+INKJS_VERSION=2.4.0
+INKJS_DIR="$(cd "$(dirname "$0")/.." && pwd)/tools/inkjs"
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "install-deps: installing nodejs npm"
+  apt_install nodejs npm
+fi
+installed=$(node -p "require('$INKJS_DIR/node_modules/inkjs/package.json').version" 2>/dev/null || true)
+if [ "$installed" != "$INKJS_VERSION" ]; then
+  echo "install-deps: installing inkjs $INKJS_VERSION into $INKJS_DIR"
+  mkdir -p "$INKJS_DIR"
+  npm install --prefix "$INKJS_DIR" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
+    "inkjs@$INKJS_VERSION"
+fi

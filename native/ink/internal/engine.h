@@ -1,0 +1,258 @@
+#pragma once
+// The state of a running story and the machine that steps it.
+//
+// GlobalsImpl holds what the whole story shares: variables, visit and turn counts, the
+// turn number and the random seed. RunnerImpl holds one flow: its threads of call
+// frames, the output of the line being built, the choices on offer and the evaluation
+// stack. When a line ends the runner looks further ahead (glue or a tag may still join
+// the next content to this line); what it did past the line end is undone from a saved
+// copy of the flow and an undo log of the globals.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "ink/ink.h"
+#include "ink/internal/story.h"
+#include "ink/internal/value.h"
+
+namespace ink::detail {
+
+enum class FrameType : uint8_t { Tunnel = 0, Function = 1 };
+
+struct TempVar {
+    int32_t name;
+    Value value;
+};
+
+struct Frame {
+    Pointer ptr;
+    FrameType type = FrameType::Tunnel;
+    bool inExpr = false;
+    int32_t functionStart = 0;  // output length when pushed; -1 once real text was output
+    std::vector<TempVar> temps;
+
+    TempVar* temp(int32_t name) {
+        for (TempVar& t : temps)
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+};
+
+struct Thread {
+    std::vector<Frame> frames;
+    int32_t index = 0;
+    Pointer prev;  // the content stepped last
+};
+
+struct ChoiceRec {
+    std::string text;
+    std::vector<std::string> tags;
+    int32_t target = -1;  // container
+    std::string targetPath;
+    std::string sourcePath;
+    bool invisibleDefault = false;
+    int32_t index = 0;  // among the visible choices
+    Thread thread;      // the thread the choice was made in
+};
+
+struct Flow {
+    std::vector<Thread> threads;
+    int32_t threadCounter = 0;
+    std::vector<Value> output;
+    int32_t beginStrings = 0;  // BeginString commands in `output`
+    std::vector<std::shared_ptr<const ChoiceRec>> choices;
+};
+
+constexpr int32_t kNoTurn = INT32_MIN;
+
+class GlobalsImpl {
+public:
+    explicit GlobalsImpl(std::shared_ptr<StoryImpl> story);
+
+    std::shared_ptr<StoryImpl> storyPtr;
+    const StoryImpl& story;
+    std::vector<Value> vars;      // by name id; Null: no such global
+    std::vector<Value> defaults;  // the values the declarations gave
+    bool defaultsTaken = false;
+    std::vector<int32_t> order;   // global names in the order they were declared
+    std::vector<int32_t> visits;  // by container
+    std::vector<int32_t> turns;   // by container; kNoTurn when never recorded
+    int32_t turnIndex = -1;
+    int32_t storySeed = 0;
+    int32_t previousRandom = 0;
+    std::string error;
+
+    bool exists(int32_t name) const {
+        return vars[size_t(name)].type != VT::Null || (defaultsTaken && defaults[size_t(name)].type != VT::Null);
+    }
+    void setVar(int32_t name, Value v);
+    void setVisits(int32_t c, int32_t n);
+    void setTurn(int32_t c, int32_t n);
+
+    // While a runner looks past a line end every change is logged, to be undone or kept.
+    void startLog();
+    void undoLog();
+    void keepLog();
+
+    nlohmann::ordered_json toJson() const;
+    bool fromJson(const nlohmann::ordered_json& j);  // sets `error` when false
+
+private:
+    struct Undo {
+        enum Kind : uint8_t { kVar, kVisit, kTurn } kind;
+        int32_t slot;
+        int32_t old;
+        Value oldValue;
+    };
+    bool mLogging = false;
+    std::vector<Undo> mLog;
+};
+
+class RunnerImpl {
+public:
+    RunnerImpl(std::shared_ptr<StoryImpl> story, std::shared_ptr<GlobalsImpl> globals);
+
+    // Runs the global declarations into the globals (a runner made for that only).
+    bool runGlobalDeclarations();
+
+    bool valid() const { return !mFailed; }
+    bool canContinue() const { return !mFailed && !curPtr().null(); }
+    std::string continueLine();
+    const std::vector<std::string>& lastTags() const { return mLastTags; }
+    std::vector<const ChoiceRec*> visibleChoices() const;
+    bool choose(size_t index);
+    uint32_t currentKnotHash() const;
+    bool moveToKnot(uint32_t hash);
+
+    nlohmann::ordered_json toJson() const;  // with the globals
+    bool fromJson(const nlohmann::ordered_json& j);
+
+    std::string error;
+    std::vector<std::string> warnings;
+    uint64_t stepBudget = 200'000;  // steps one line may take before the story is stopped
+    std::vector<const Node*>* trace = nullptr;  // when set, every instruction stepped is added
+
+    const GlobalsImpl& globals() const { return g; }
+
+private:
+    // Frames and threads.
+    Thread& thread() { return mFlow.threads.back(); }
+    const Thread& thread() const { return mFlow.threads.back(); }
+    Frame& frame() { return thread().frames.back(); }
+    const Frame& frame() const { return thread().frames.back(); }
+    Pointer& cur() { return frame().ptr; }
+    const Pointer& curPtr() const { return frame().ptr; }
+    bool inExpr() const { return frame().inExpr; }
+    bool canPop() const { return thread().frames.size() > 1; }
+    bool canPop(FrameType t) const { return canPop() && frame().type == t; }
+    bool canPopThread() const { return mFlow.threads.size() > 1; }
+    void pushFrame(FrameType t);
+    void popFrame();
+    void pushThread();
+    void popThread();
+    Thread forkThread();
+    void forceEnd();
+
+    // Stepping.
+    bool continueSingleStep();
+    void step();
+    bool performLogic(const Node& n);
+    bool divert(const Node& n);
+    void command(Cmd c);
+    void nextContent();
+    bool incrementContentPointer();
+    void visitContainer(int32_t c, bool atStart);
+    void visitChangedContainersDueToDivert();
+    void processChoice(const Node& n, Pointer at);
+    void choosePath(int32_t target, const std::string& path, bool incrementTurn);
+    bool tryFollowDefaultInvisibleChoice();
+    void callExternal(const Node& n);
+    void callNative(Fn f);
+    Value nodeValue(const Node& n) const;
+    int32_t nextSequenceShuffleIndex();
+
+    // Values and variables.
+    void pushEval(Value v);
+    Value popEval();
+    bool truthy(const Value& v);
+    Value rawVariable(int32_t name, int32_t ci) const;
+    Value variable(int32_t name, int32_t ci) const;
+    void assign(const Node& n, Value v);
+    void setGlobal(int32_t name, Value v);
+    void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
+    Value resolvePointer(const Value& p) const;
+    int32_t contextFor(int32_t name) const;
+    int32_t visitCount(int32_t c);
+    int32_t turnsSince(int32_t c);
+
+    // The output stream.
+    void pushOutput(Value v);
+    void pushOutputIndividual(Value v);
+    void outErase(size_t k);
+    void outAppend(Value v);
+    void outTruncate(size_t n);
+    void trimNewlines();
+    void removeExistingGlue();
+    void trimFunctionEnd();
+    bool outputEndsInNewline() const;
+    bool outputHasText() const;
+    const std::string& currentText();
+    const std::vector<std::string>& currentTags();
+    enum class LineChange { None, Extended, NewlineRemoved };
+    // What the steps past a line end did to that line.
+    LineChange lineChange();
+    std::string popChoiceString(std::vector<std::string>& tags);
+
+    // Looking past a line end.
+    void saveAtNewline();
+    void restoreSaved();
+    void discardSaved();
+
+    void fail(std::string message);
+    void warn(std::string message);
+    bool validateExternals();
+
+    std::shared_ptr<StoryImpl> mStoryPtr;
+    std::shared_ptr<GlobalsImpl> mGlobalsPtr;
+    const StoryImpl& s;
+    GlobalsImpl& g;
+
+    Flow mFlow;
+    std::vector<Value> mEval;
+    Pointer mDiverted;
+    bool mDidSafeExit = false;
+
+    struct Saved {
+        Flow flow;
+        std::vector<Value> eval;
+        Pointer diverted;
+        bool didSafeExit = false;
+        int32_t turnIndex = 0, storySeed = 0, previousRandom = 0;
+    } mSaved;
+    bool mHaveSaved = false;
+    size_t mSavedLen = 0;       // output items of the saved line
+    bool mTouchedBelow = false;  // an item of the saved line was removed since
+    bool mSavedClean = false;
+    bool mSawUnsafeExternal = false;
+
+    bool mFailed = false;
+    bool mBusy = false;
+    bool mExternalsChecked = false;
+    uint64_t mStepsLeft = 0;
+
+    bool mTextDirty = true, mTagsDirty = true;
+    std::string mText;
+    std::vector<std::string> mTags, mLastTags;
+    std::vector<int32_t> mPrevContainers;
+};
+
+struct Access {
+    static RunnerImpl* runner(const Runner& r) { return r.mImpl.get(); }
+    static const StoryImpl* story(const Story& s) { return s.mImpl.get(); }
+};
+
+}  // namespace ink::detail

@@ -1,0 +1,24 @@
+// White space, glue and tags where they meet functions, choices and conditions.
+VAR n = 2
+Start {n > 1:of|no} line.
+{greet()} {greet()}
+Glue at end <>
+{n == 2: continues} here.
+Mixed <> glue <> twice.
+Function glue: {join()}end.
+    Indented text with trailing spaces   
+A line with #a #b tags # c   d
+{n} { n }  {"spaced"  }  .
+Words<>
+<>together.
+* A choice with {n} items # choice tag {n}
+  After the choice.
+* [Hidden {n}] Shown text
+- Gathered <>
+ with glue.
+Conditional {n: {n} lines|no lines}.
+-> END
+== function greet() ==
+~ return "hey"
+== function join() ==
+joined <>
