@@ -315,8 +315,7 @@ struct Expansion {
 
     // Offers the way through q to the neighbour (dc, dr) away with `mark`.
     [[gnu::always_inline]] void offer(int32_t dc, int32_t dr, uint32_t mark, float moveCost) const {
-        if ((mark & (Workspace::kPassable | Workspace::kClosed | Workspace::kCostless)) != Workspace::kPassable)
-            return;
+        if ((mark & (Workspace::kPassable | Workspace::kClosed | Workspace::kCostless)) != Workspace::kPassable) return;
         const int32_t n = q + dr * map::kGridWidth + dc;
         Workspace& ws = gWorkspace;
         Workspace::Node& nn = ws.nodes[n];
@@ -434,8 +433,7 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
     ws.push(start, 0.f);
 
     bool earlyStop = request.shootOverWall;
-    if (target && !request.shootOverWall && targetIsUnit &&
-        !grid->node(request.endColumn, request.endRow)->walkable)
+    if (target && !request.shootOverWall && targetIsUnit && !grid->node(request.endColumn, request.endRow)->walkable)
         earlyStop = true;
     const float diagonalStep = step * kDiagonal;
     const float range2 = request.attackRange * request.attackRange;
@@ -457,8 +455,7 @@ SearchResult findPath(const SearchRequest& request, PathPoints& path) {
                 stops = true;
             } else if (target) {
                 const map::GridNode* n = grid->node(qc, qr);
-                stops = n->walkable &&
-                        (n->object == target || (targetIsUnit && qc == targetColumn && qr == targetRow));
+                stops = n->walkable && (n->object == target || (targetIsUnit && qc == targetColumn && qr == targetRow));
             }
         }
         if (stops) {
