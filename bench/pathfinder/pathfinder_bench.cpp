@@ -165,11 +165,9 @@ bool close(double a, double b) {
     return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
 }
 
-// Both searches of `request` on the scenario's grid against the oracle: whether all three
-// costs agree, and the costs in `text`.
-bool check(const Scenario& s, const pathfinder::SearchRequest& request, std::string& text) {
-    const pathfinder_oracle::CostModel model{request, *pathfinder::getGrid()};
-    const double best = model.oracle();
+// Both searches of `request` on the scenario's grid against the oracle's cost `best`: whether
+// all three agree, and the costs in `text`.
+bool check(const Scenario& s, const pathfinder::SearchRequest& request, double best, std::string& text) {
     std::vector<Vertex> pred(size_t(kW * kH));
     std::vector<float> dist(size_t(kW * kH));
     pathfinder::PathPoints path;
@@ -210,7 +208,8 @@ void prepare(Scenario& s, Layout layout) {
     }
     buildGraph(s);
     std::string text;
-    if (!check(s, s.request, text)) s.error = text;
+    if (!check(s, s.request, pathfinder_oracle::CostModel{s.request, grid}.oracle(), text))
+        s.error = "costs differ: " + text;
     static bool printed[kWalls + 1] = {};
     if (!printed[layout]) std::printf("%s: %s\n", kLayoutNames[layout], text.c_str());
     printed[layout] = true;
@@ -238,7 +237,7 @@ void BM_AStarCornerToCorner(benchmark::State& state) {
     prepare(s, layout);
     state.SetLabel(kLayoutNames[layout]);
     if (!s.error.empty()) {
-        state.SkipWithError(("costs differ: " + s.error).c_str());
+        state.SkipWithError(s.error.c_str());
         pathfinder::destroy();
         return;
     }
@@ -256,8 +255,8 @@ void BM_AStarCornerToCorner(benchmark::State& state) {
 
 constexpr int kRandomPairs = 32;
 
-// Seeded pairs of cells the request may enter that the oracle finds joined, searched one after
-// the other in each iteration; short searches show the cost a search pays before its first cell.
+// Seeded pairs of cells the request may enter that the oracle finds joined, short and long
+// searches as units ask for them, searched one after the other in each iteration.
 void BM_AStarRandomPairs(benchmark::State& state) {
     const Layout layout = Layout(state.range(0));
     Scenario s;
@@ -278,15 +277,15 @@ void BM_AStarRandomPairs(benchmark::State& state) {
         pathfinder::SearchRequest r = s.request;
         openCell(r.startColumn, r.startRow);
         openCell(r.endColumn, r.endRow);
-        const pathfinder_oracle::CostModel model{r, *pathfinder::getGrid()};
-        if (std::isinf(model.oracle())) continue;
+        const double best = pathfinder_oracle::CostModel{r, *pathfinder::getGrid()}.oracle();
+        if (std::isinf(best)) continue;
         std::string text;
-        if (!check(s, r, text)) s.error = text;
+        if (!check(s, r, best, text)) s.error = "costs differ: " + text;
         requests.push_back(r);
     }
     if (s.error.empty() && int(requests.size()) < kRandomPairs) s.error = "too few joined pairs";
     if (!s.error.empty()) {
-        state.SkipWithError(("costs differ: " + s.error).c_str());
+        state.SkipWithError(s.error.c_str());
         pathfinder::destroy();
         return;
     }

@@ -44,10 +44,10 @@ float weightSeen(const map::Grid& grid, int32_t column, int32_t row) {
     return grid.contains(column, row) ? grid.getWeight(column, row) : 1.f;
 }
 
-// Cells are looked at in runs of kRun along a row: whether each may be entered, what entering
-// it adds and its distance to the end, worked out for the whole run when a search first
-// meets one of its cells. Asking per cell cost a hard-to-predict branch on every first
-// meeting; a run costs one.
+// Cells are looked at in runs of kRun along a row: whether each may be entered and what
+// entering it adds are worked out for the whole run when a search first meets one of its
+// cells. Asking per cell cost a hard-to-predict branch on every first meeting; a run costs
+// one, and its cells are worked four at a time in the compiler's portable vectors.
 constexpr int32_t kRun = 12;
 static_assert(map::kGridWidth % kRun == 0 && kRun % 4 == 0, "runs do not cross rows, and are worked in fours");
 using Floats4 = float __attribute__((vector_size(16)));
@@ -63,13 +63,15 @@ constexpr float kNoKey = std::numeric_limits<float>::quiet_NaN();
 //
 // The open list is a binary heap of (f, cell). Among equal f its moves decide which cell is
 // expanded first, and so the paths battles take: every move below keeps the exact result of
-// the plain sift-up and the sift-down to a leaf that the search has always used.
+// a plain sift-up, and of a sift-down to a leaf followed by a sift-up, as battles recorded
+// before it were played with.
 struct Workspace {
     enum Flags : uint32_t { kInOpen = 1, kClosed = 2, kPassable = 4, kCostless = 8 };
     // Marks are stamp << 8 | flags.
     static constexpr uint32_t kFlagMask = 0xFF;
     static constexpr uint32_t kStampEnd = 1u << 24;
     struct Node {
+        // h, the distance to the end, is set when the cell is opened.
         float g, h, steps;
         // What entering the cell adds; kCostless: entering it costs infinitely, it is skipped.
         float wallCost;
@@ -124,8 +126,9 @@ struct Workspace {
         place(i, e);
     }
 
-    // The smaller child of `parent` (the right one on a tie), picked without a branch: which
-    // one wins is as good as random. A missing right child is the NaN after the last entry.
+    // The smaller of the children at `left` and left + 1 (the right one on a tie), picked
+    // without a branch, as which one wins is as good as random. A missing right child is the
+    // NaN after the last entry, which never wins.
     int32_t smallerChild(int32_t left) const { return left + int32_t(heap[left + 1].f <= heap[left].f); }
 
     // Moves the smaller child into the hole down to a leaf, then `saved` up from there.
@@ -255,8 +258,7 @@ struct Search {
                              << 1;
             }
         }
-        // Four cells at a time, branch-free, in the compiler's portable vectors (comparisons
-        // answer all bits set for true).
+        // Four cells at a time, branch-free (vector comparisons answer all bits set for true).
         const uint32_t current = gWorkspace.current;
         float costs[kRun];
         uint32_t marks[kRun];
