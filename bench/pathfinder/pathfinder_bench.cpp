@@ -229,61 +229,19 @@ pathfinder::SearchRequest cornerToCorner() {
     return r;
 }
 
-void BM_AStarCornerToCorner(benchmark::State& state) {
+// Lays out the benchmark's layout with the corner-to-corner request.
+Layout start(benchmark::State& state, Scenario& s) {
     const Layout layout = Layout(state.range(0));
-    Scenario s;
     s.request = cornerToCorner();
     pathfinder::setCellBudgetPerStep(1 << 30);
     prepare(s, layout);
     state.SetLabel(kLayoutNames[layout]);
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        pathfinder::destroy();
-        return;
-    }
-    std::vector<Vertex> pred(size_t(kW * kH));
-    std::vector<float> dist(size_t(kW * kH));
-    pathfinder::PathPoints path;
-    bench::Paired paired(state, "boost");
-    for (auto _ : state) {
-        paired.run([&] { benchmark::DoNotOptimize(boostSearch(s.graph, s.request, pred, dist)); },
-                   [&] { benchmark::DoNotOptimize(ourSearch(s.request, path)); });
-    }
-    paired.report();
-    pathfinder::destroy();
+    return layout;
 }
 
-constexpr int kRandomPairs = 32;
-
-// Seeded pairs of cells the request may enter that the oracle finds joined, short and long
-// searches as units ask for them, searched one after the other in each iteration.
-void BM_AStarRandomPairs(benchmark::State& state) {
-    const Layout layout = Layout(state.range(0));
-    Scenario s;
-    s.request = cornerToCorner();
-    pathfinder::setCellBudgetPerStep(1 << 30);
-    prepare(s, layout);
-    state.SetLabel(kLayoutNames[layout]);
-    std::vector<pathfinder::SearchRequest> requests;
-    std::mt19937 random(0x5eed0000u + uint32_t(layout));
-    const pathfinder_oracle::CostModel rules{s.request, *pathfinder::getGrid()};
-    const auto openCell = [&](int& column, int& row) {
-        do {
-            column = int(random() % uint32_t(kW));
-            row = int(random() % uint32_t(kH));
-        } while (!rules.passable(column, row));
-    };
-    for (int tries = 0; s.error.empty() && int(requests.size()) < kRandomPairs && tries < 100 * kRandomPairs; ++tries) {
-        pathfinder::SearchRequest r = s.request;
-        openCell(r.startColumn, r.startRow);
-        openCell(r.endColumn, r.endRow);
-        const double best = pathfinder_oracle::CostModel{r, *pathfinder::getGrid()}.oracle();
-        if (std::isinf(best)) continue;
-        std::string text;
-        if (!check(s, r, best, text)) s.error = "costs differ: " + text;
-        requests.push_back(r);
-    }
-    if (s.error.empty() && int(requests.size()) < kRandomPairs) s.error = "too few joined pairs";
+// Boost's searches and ours of all `requests` in turn in each iteration, unless the scenario
+// has an error.
+void timeSearches(benchmark::State& state, const Scenario& s, const std::vector<pathfinder::SearchRequest>& requests) {
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         pathfinder::destroy();
@@ -305,6 +263,42 @@ void BM_AStarRandomPairs(benchmark::State& state) {
     }
     paired.report();
     pathfinder::destroy();
+}
+
+void BM_AStarCornerToCorner(benchmark::State& state) {
+    Scenario s;
+    start(state, s);
+    timeSearches(state, s, {s.request});
+}
+
+constexpr int kRandomPairs = 32;
+
+// Seeded pairs of cells the request may enter that the oracle finds joined, short and long
+// searches as units ask for them.
+void BM_AStarRandomPairs(benchmark::State& state) {
+    Scenario s;
+    const Layout layout = start(state, s);
+    std::vector<pathfinder::SearchRequest> requests;
+    std::mt19937 random(0x5eed0000u + uint32_t(layout));
+    const pathfinder_oracle::CostModel rules{s.request, *pathfinder::getGrid()};
+    const auto openCell = [&](int& column, int& row) {
+        do {
+            column = int(random() % uint32_t(kW));
+            row = int(random() % uint32_t(kH));
+        } while (!rules.passable(column, row));
+    };
+    for (int tries = 0; s.error.empty() && int(requests.size()) < kRandomPairs && tries < 100 * kRandomPairs; ++tries) {
+        pathfinder::SearchRequest r = s.request;
+        openCell(r.startColumn, r.startRow);
+        openCell(r.endColumn, r.endRow);
+        const double best = pathfinder_oracle::CostModel{r, *pathfinder::getGrid()}.oracle();
+        if (std::isinf(best)) continue;
+        std::string text;
+        if (!check(s, r, best, text)) s.error = "costs differ: " + text;
+        requests.push_back(r);
+    }
+    if (s.error.empty() && int(requests.size()) < kRandomPairs) s.error = "too few joined pairs";
+    timeSearches(state, s, requests);
 }
 
 BENCHMARK(BM_AStarCornerToCorner)->DenseRange(kEmpty, kWalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
