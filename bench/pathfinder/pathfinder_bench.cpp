@@ -1,8 +1,9 @@
-// The path finder's A* from corner to corner of the 84 x 84 battle grid (empty, 20 % and
-// 40 % closed cells, a maze, rows of walls crossed at a cost) against Boost Graph's
-// astar_search on the same graph in the same iteration: the same moves, entry costs and
-// heuristic, Boost stopping at the goal as ours does. x_boost = ours / Boost (goal: at most
-// 1). Before timing, both costs are checked against a Dijkstra oracle.
+// The path finder's A* on the 84 x 84 battle grid (empty, 20 % and 40 % closed cells, a
+// maze, rows of walls crossed at a cost) against Boost Graph's astar_search on the same graph
+// in the same iteration: the same moves, entry costs and heuristic, Boost stopping at the goal
+// as ours does. Each layout is searched from corner to corner and between seeded random pairs
+// of open cells. x_boost = ours / Boost (goal: at most 0.8). Before timing, both costs of
+// every search are checked against a Dijkstra oracle.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -139,12 +140,13 @@ void buildGraph(Scenario& s) {
 }
 
 // Boost's cost to the end; infinity when the end is not reached.
-float boostSearch(const Scenario& s, std::vector<Vertex>& pred, std::vector<float>& dist) {
-    const Vertex start = Vertex(s.request.startRow * kW + s.request.startColumn);
-    const Vertex goal = Vertex(s.request.endRow * kW + s.request.endColumn);
-    const Heuristic h(s.request.endColumn, s.request.endRow, 1.f / s.request.speed);
+float boostSearch(const Graph& graph, const pathfinder::SearchRequest& request, std::vector<Vertex>& pred,
+                  std::vector<float>& dist) {
+    const Vertex start = Vertex(request.startRow * kW + request.startColumn);
+    const Vertex goal = Vertex(request.endRow * kW + request.endColumn);
+    const Heuristic h(request.endColumn, request.endRow, 1.f / request.speed);
     try {
-        boost::astar_search(s.graph, start, h,
+        boost::astar_search(graph, start, h,
                             boost::predecessor_map(pred.data()).distance_map(dist.data()).visitor(GoalVisitor(goal)));
     } catch (const FoundGoal&) {
         return dist[goal];
@@ -163,7 +165,23 @@ bool close(double a, double b) {
     return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
 }
 
-// Lays out the grid and checks both searches against the oracle; `error` says what differs.
+// Both searches of `request` on the scenario's grid against the oracle's cost `best`: whether
+// all three agree, and the costs in `text`.
+bool check(const Scenario& s, const pathfinder::SearchRequest& request, double best, std::string& text) {
+    std::vector<Vertex> pred(size_t(kW * kH));
+    std::vector<float> dist(size_t(kW * kH));
+    pathfinder::PathPoints path;
+    const float ours = ourSearch(request, path);
+    const float boost = boostSearch(s.graph, request, pred, dist);
+    char line[200];
+    std::snprintf(line, sizeof line, "(%d,%d)-(%d,%d): oracle %.6f, ours %.6f, boost %.6f", request.startColumn,
+                  request.startRow, request.endColumn, request.endRow, best, double(ours), double(boost));
+    text = line;
+    return !std::isinf(best) && close(ours, best) && close(boost, best);
+}
+
+// Lays out the grid, builds the graph and checks the corner-to-corner searches; `error` says
+// what differs.
 void prepare(Scenario& s, Layout layout) {
     pathfinder::create(false);
     map::Grid& grid = *pathfinder::getGrid();
@@ -189,38 +207,43 @@ void prepare(Scenario& s, Layout layout) {
             break;
     }
     buildGraph(s);
-    const pathfinder_oracle::CostModel model{s.request, grid};
-    const double best = model.oracle();
-    std::vector<Vertex> pred(size_t(kW * kH));
-    std::vector<float> dist(size_t(kW * kH));
-    pathfinder::PathPoints path;
-    const float ours = ourSearch(s.request, path);
-    const float boost = boostSearch(s, pred, dist);
-    char text[160];
-    std::snprintf(text, sizeof text, "oracle %.6f, ours %.6f, boost %.6f", best, double(ours), double(boost));
-    if (std::isinf(best) || !close(ours, best) || !close(boost, best)) s.error = text;
+    std::string text;
+    if (!check(s, s.request, pathfinder_oracle::CostModel{s.request, grid}.oracle(), text))
+        s.error = "costs differ: " + text;
     static bool printed[kWalls + 1] = {};
-    if (!printed[layout]) std::printf("%s: %s\n", kLayoutNames[layout], text);
+    if (!printed[layout]) std::printf("%s: %s\n", kLayoutNames[layout], text.c_str());
     printed[layout] = true;
 }
 
-void BM_AStarCornerToCorner(benchmark::State& state) {
+pathfinder::SearchRequest cornerToCorner() {
+    pathfinder::SearchRequest r;
+    r.startColumn = 0;
+    r.startRow = 0;
+    r.endColumn = kW - 1;
+    r.endRow = kH - 1;
+    r.speed = 1.f;
+    r.dps = 1.f;
+    r.attackerFactor = 1.f;
+    r.ignoreWeights = true;
+    r.shootOverWall = false;
+    return r;
+}
+
+// Lays out the benchmark's layout with the corner-to-corner request.
+Layout start(benchmark::State& state, Scenario& s) {
     const Layout layout = Layout(state.range(0));
-    Scenario s;
-    s.request.startColumn = 0;
-    s.request.startRow = 0;
-    s.request.endColumn = kW - 1;
-    s.request.endRow = kH - 1;
-    s.request.speed = 1.f;
-    s.request.dps = 1.f;
-    s.request.attackerFactor = 1.f;
-    s.request.ignoreWeights = true;
-    s.request.shootOverWall = false;
+    s.request = cornerToCorner();
     pathfinder::setCellBudgetPerStep(1 << 30);
     prepare(s, layout);
     state.SetLabel(kLayoutNames[layout]);
+    return layout;
+}
+
+// Boost's searches and ours of all `requests` in turn in each iteration, unless the scenario
+// has an error.
+void timeSearches(benchmark::State& state, const Scenario& s, const std::vector<pathfinder::SearchRequest>& requests) {
     if (!s.error.empty()) {
-        state.SkipWithError(("costs differ: " + s.error).c_str());
+        state.SkipWithError(s.error.c_str());
         pathfinder::destroy();
         return;
     }
@@ -229,14 +252,57 @@ void BM_AStarCornerToCorner(benchmark::State& state) {
     pathfinder::PathPoints path;
     bench::Paired paired(state, "boost");
     for (auto _ : state) {
-        paired.run([&] { benchmark::DoNotOptimize(boostSearch(s, pred, dist)); },
-                   [&] { benchmark::DoNotOptimize(ourSearch(s.request, path)); });
+        paired.run(
+            [&] {
+                for (const pathfinder::SearchRequest& r : requests)
+                    benchmark::DoNotOptimize(boostSearch(s.graph, r, pred, dist));
+            },
+            [&] {
+                for (const pathfinder::SearchRequest& r : requests) benchmark::DoNotOptimize(ourSearch(r, path));
+            });
     }
     paired.report();
     pathfinder::destroy();
 }
 
+void BM_AStarCornerToCorner(benchmark::State& state) {
+    Scenario s;
+    start(state, s);
+    timeSearches(state, s, {s.request});
+}
+
+constexpr int kRandomPairs = 32;
+
+// Seeded pairs of cells the request may enter that the oracle finds joined, short and long
+// searches as units ask for them.
+void BM_AStarRandomPairs(benchmark::State& state) {
+    Scenario s;
+    const Layout layout = start(state, s);
+    std::vector<pathfinder::SearchRequest> requests;
+    std::mt19937 random(0x5eed0000u + uint32_t(layout));
+    const pathfinder_oracle::CostModel rules{s.request, *pathfinder::getGrid()};
+    const auto openCell = [&](int& column, int& row) {
+        do {
+            column = int(random() % uint32_t(kW));
+            row = int(random() % uint32_t(kH));
+        } while (!rules.passable(column, row));
+    };
+    for (int tries = 0; s.error.empty() && int(requests.size()) < kRandomPairs && tries < 100 * kRandomPairs; ++tries) {
+        pathfinder::SearchRequest r = s.request;
+        openCell(r.startColumn, r.startRow);
+        openCell(r.endColumn, r.endRow);
+        const double best = pathfinder_oracle::CostModel{r, *pathfinder::getGrid()}.oracle();
+        if (std::isinf(best)) continue;
+        std::string text;
+        if (!check(s, r, best, text)) s.error = "costs differ: " + text;
+        requests.push_back(r);
+    }
+    if (s.error.empty() && int(requests.size()) < kRandomPairs) s.error = "too few joined pairs";
+    timeSearches(state, s, requests);
+}
+
 BENCHMARK(BM_AStarCornerToCorner)->DenseRange(kEmpty, kWalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AStarRandomPairs)->DenseRange(kEmpty, kWalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -295,6 +295,85 @@ TEST_F(PathFinderTest, RandomMapsMatchADijkstraOracle) {
     }
 }
 
+// Among ways of equal cost the open list's order decides which one a unit takes, and a
+// battle replays bit for bit only while that order never changes: these paths and counts of
+// expanded cells were recorded from the search and must stay as they are.
+TEST_F(PathFinderTest, WaysOfEqualCostAreChosenAsRecorded) {
+    // Open ground, where many ways cost the same: which one is taken shows how equal keys
+    // leave the open list, and how a cell whose key fell settles among equal ones.
+    const struct {
+        const char* name;
+        std::vector<std::string> map;
+        int walker;
+        float speed;
+        std::vector<glm::vec2> path;
+        int cells;
+    } cases[] = {
+        {"default walker",
+         {"S.....", "......", "......", "......", ".....E"},
+         pathfinder::kDefaulWalker,
+         1.f,
+         {{10.f, 10.f}, {11.f, 11.f}, {12.f, 12.f}, {13.f, 13.f}, {14.f, 13.f}, {15.f, 14.f}},
+         19},
+        {"civilian at speed 2",
+         {"....S....", ".........", "........E"},
+         pathfinder::kCivilianWalker,
+         2.f,
+         {{14.f, 10.f}, {15.f, 11.f}, {16.f, 11.f}, {17.f, 11.f}, {18.f, 12.f}},
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        request = {};
+        request.walker = c.walker;
+        request.speed = c.speed;
+        request.attackerFactor = 1.f;
+        draw(c.map);
+        pathfinder::beginBattleStep();
+        ASSERT_EQ(find().status, pathfinder::kFound);
+        EXPECT_EQ(path.points(), c.path);
+        EXPECT_EQ(pathfinder::getCellsExpandedThisStep(), c.cells);
+    }
+
+    // Seeded maps, open or sparsely closed with walls of a few weights crossed at a cost, or
+    // closed walls across them with one gap each; every walker, speeds whose steps round, and
+    // costs that grow with the steps (cheaper ways found to cells already open): the points
+    // of every path and the cells each search expanded, folded into one number.
+    std::mt19937 random(7u);
+    uint64_t digest = 1469598103934665603ull;
+    const auto fold = [&digest](int64_t v) { digest = (digest ^ uint64_t(v)) * 1099511628211ull; };
+    const float weights[] = {1.f, 1.f, 1.f, 1.f, 1.f, 3.f, 8.f, 0.f};
+    const float speeds[] = {1.f, 2.5f, 0.7f};
+    for (int round = 0; round < 64; ++round) {
+        SCOPED_TRACE(round);
+        pathfinder::create(false);
+        const bool wallRows = round % 2 == 1;
+        const int closedPerMille = int(random() % 3u) * 80;
+        for (int r = 0; r < map::kGridHeight; ++r)
+            for (int c = 0; c < map::kGridWidth; ++c) {
+                grid().node(c, r)->walkable = wallRows || int(random() % 1000u) >= closedPerMille;
+                grid().setWeight(c, r,
+                                 wallRows ? (r % 9 == 8 && c != r * 7 % 84 ? 10.f : 1.f) : weights[random() % 8u]);
+                grid().setWallTargets(c, r, wallRows ? 0 : int(random() % 3u));
+            }
+        request = {};
+        request.walker = int(random() % 5u);
+        request.ignoreWeights = !wallRows && random() % 4u != 0;
+        request.speed = speeds[random() % 3u];
+        request.attackerFactor = 1.f;
+        request.dps = random() % 2u ? 1.f : 4.f;
+        request.wayProgressionCoef = random() % 3u == 0 ? 0.05f : 0.f;
+        request.startColumn = int(random() % 84u), request.startRow = int(random() % 84u);
+        request.endColumn = int(random() % 84u), request.endRow = int(random() % 84u);
+        pathfinder::beginBattleStep();
+        const SearchResult r = find();
+        fold(r.status);
+        fold(pathfinder::getCellsExpandedThisStep());
+        for (const glm::vec2& p : path.points()) fold(int64_t(p.y) * map::kGridWidth + int64_t(p.x));
+    }
+    EXPECT_EQ(digest, 7465470921419051462ull);
+}
+
 // Map objects for the target and wall tests: a building or unit placed on the grid.
 class TargetTest : public PathFinderTest {
 protected:
