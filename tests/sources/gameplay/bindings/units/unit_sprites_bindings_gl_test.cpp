@@ -263,14 +263,15 @@ protected:
         mZoomKey = r->addLayerScale(-100000, 100000, scale);
         mZoom = scale;
     }
-    // Puts the hero on `cell` and looks at it; the sprites and the model are placed as the
-    // battle's steps and the effects queue place them.
+    // Puts the hero on `cell`: its sprites and its model are placed as the battle's steps and
+    // the effects queue place them, the model advanced by dt.
     void standOn(glm::vec2 cell, float dt = 0.f) {
         mObject->getGamePosition().x = cell.x;
         mObject->getGamePosition().y = cell.y;
         hero()->updateSprites(0.f);
         gDefaultManager->runQueue(hero_model::kQueue, dt);
     }
+    // Moves the view so that `cell`'s screen point shows at (kFootX, kFootY).
     void lookAt(glm::vec2 cell) {
         GamePosition p;
         p.x = cell.x;
@@ -312,7 +313,6 @@ TEST_F(HeroModelTest, TheModelStandsOnItsHeroUnderEveryCamera) {
         bool identityView, flipped;
         float zoom;
     } cases[] = {{false, false, 1.f}, {true, false, 1.f}, {false, true, 1.f}, {true, true, 1.f}, {false, false, 0.5f}};
-    int tallest = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "identity " << c.identityView << " flipped " << c.flipped << " zoom " << c.zoom);
         Render::get()->getCamera().setIdentityView(c.identityView);
@@ -331,11 +331,8 @@ TEST_F(HeroModelTest, TheModelStandsOnItsHeroUnderEveryCamera) {
         EXPECT_LT(face.bottom, suit.bottom);
         // Turned a third to the right: its visor is right of its face, unless mirrored.
         EXPECT_GT(visor.meanX(), face.meanX());
-        const int height = all.bottom - all.top;
-        EXPECT_NEAR(height, 41 * c.zoom, 4);
-        tallest = std::max(tallest, height);
+        EXPECT_NEAR(all.bottom - all.top, 41 * c.zoom, 4);
     }
-    EXPECT_GT(tallest, 30);
 }
 
 // Our hero script puts the model on a carrier of its logic's list; the model follows its
