@@ -141,7 +141,8 @@ local function drawAttackers()
     local material = Material:get(UNIT_MATERIAL)
     for _, twin in ipairs(BattleScripts.attackers or {}) do
         local sprite = sprites[twin]
-        if twin.alive and twin.gameObj then
+        -- A hero drawn as its 3D model needs no block.
+        if twin.alive and twin.gameObj and not twin.model then
             if not sprite and material then
                 sprite = Sprite:create(material, twin.gameObj:getZ() + 2)
                 sprites[twin] = sprite

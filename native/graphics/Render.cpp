@@ -267,6 +267,11 @@ void Render::setSplitLayer(int32_t layer) {
     mSplitLayer = layer;
 }
 
+int32_t Render::getSplitLayer() const {
+    task::ScopedLock lock(mLock);
+    return mSplitLayer;
+}
+
 void Render::addEntity(Entity* entity, int32_t list) {
     if (!entity || list < 0 || list >= 2) return;
     task::ScopedLock lock(mLock);

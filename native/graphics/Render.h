@@ -181,6 +181,7 @@ public:
     RenderCamera& getCamera() { return mCamera; }
     RenderView& getView() { return mView; }
     void setSplitLayer(int32_t layer);
+    int32_t getSplitLayer() const;
     // The two lists of live entities (an entity is in at most one; a full list refuses it).
     void addEntity(Entity* entity, int32_t list);
     void removeEntity(Entity* entity);

@@ -1,6 +1,7 @@
 -- A hero: a unit with a hero type and abilities. The native abilities start by their own
 -- clocks; the critical-damage burst is fired here at the hero's target, the shield and
--- the healing pulse act through the logics.
+-- the healing pulse act through the logics. On a screen the hero is drawn as the 3D hero
+-- model, which stands, walks and shoots as the hero does.
 
 Hero = setmetatable({}, {__index = Unit})
 Hero.__index = Hero
@@ -25,6 +26,7 @@ function Hero.spawn(heroType, cell, level)
     })
     twin.heroLogic:setHeroType(heroType)
     twin.heroLogic:addAbility(ABILITY_OF_TYPE[heroType], level)
+    twin:addModel()
     return twin
 end
 
@@ -46,10 +48,14 @@ function Hero:onStartAbility(abilityType, power, shots)
 end
 
 -- An EMP strike or hacking of the defender's side holds the hero; it shoots again after.
-function Hero:addEmpBlock() self.blocked = true end
-function Hero:removeEmpBlock() self.blocked = false end
-function Hero:addHacking() self.blocked = true end
-function Hero:removeHacking() self.blocked = false end
+local function setBlocked(hero, blocked)
+    hero.blocked = blocked
+    hero:showMotion()
+end
+function Hero:addEmpBlock() setBlocked(self, true) end
+function Hero:removeEmpBlock() setBlocked(self, false) end
+function Hero:addHacking() setBlocked(self, true) end
+function Hero:removeHacking() setBlocked(self, false) end
 
 function Hero:act(dt)
     if self.blocked then return end
@@ -61,4 +67,79 @@ function Hero:replay_setHealthPercent(percent)
     self.health = self.maxHealth * percent / 100
     if self.health <= 0 then self:die() end
     Unit.noteWounded(self)
+end
+
+-- ---- on screen ----
+-- Only what the hero shows: nothing here changes the battle. A battle without a screen, or a
+-- client without the model, leaves the hero to the screen's drawing of every attacker.
+
+local CARRIER_MATERIAL = "hero_model_carrier"
+-- The model is drawn while its carrier sprite is in view: the carrier covers it, standing
+-- on the hero's point.
+local CARRIER_SIZE = 56
+local MODEL_SCALE = 1
+
+local function onScreen()
+    return BattleScreen ~= nil and BattleScreen.active ~= nil and BattleScreen.active()
+end
+
+function Hero:addModel()
+    if not onScreen() or not Sprite or not Material_createWithSizeAndColor then return end
+    if not Material:get(CARRIER_MATERIAL) then
+        Material_createWithSizeAndColor(CARRIER_MATERIAL, Vec2(4, 4), 0xFFFFFFFF)
+    end
+    local material = Material:get(CARRIER_MATERIAL)
+    local carrier = material and Sprite:create(material, self.gameObj:getZ() + 2)
+    if not carrier then return end
+    carrier:setSize(Vec2(CARRIER_SIZE, CARRIER_SIZE))
+    self.logic:addSpriteToUpdateList(carrier, Vec2(-CARRIER_SIZE * 0.5, -CARRIER_SIZE * 0.8), 2, false, false)
+    local model = self.heroLogic:addHeroEntity(Vec2(0, 0), MODEL_SCALE)
+    if not model then
+        self.logic:removeSpriteFromUpdateList(carrier)
+        carrier:destroy()
+        return
+    end
+    self.carrier, self.model = carrier, model
+    self.motion = nil
+    self:showMotion()
+end
+
+-- Shooting, walking or standing, each started once as the hero changes.
+function Hero:showMotion()
+    if not self.model then return end
+    local motion = "idle"
+    if not self.blocked then
+        if self.attacking then motion = "fire" elseif self.walking then motion = "walk" end
+    end
+    if motion == self.motion then return end
+    self.motion = motion
+    local logic = self.heroLogic
+    if motion == "fire" then logic:startFireAnimation()
+    elseif motion == "walk" then logic:startWalkAnimation()
+    else logic:startIdleAnimation() end
+end
+
+function Hero:chooseTarget()
+    Unit.chooseTarget(self)
+    self.walking = self.target ~= nil and not self.attacking
+    self:showMotion()
+end
+
+function Hero:onDestinationReached()
+    Unit.onDestinationReached(self)
+    self.walking = false
+    self:showMotion()
+end
+Hero.onDestinationFailed = Hero.onDestinationReached
+
+-- A replayed hero walks the paths of its record.
+function Hero:gotoNewDestination()
+    self.walking = true
+    self:showMotion()
+end
+
+function Hero:destroy()
+    if self.carrier then self.carrier:destroy() end
+    self.carrier, self.model = nil, nil
+    Unit.destroy(self)
 end

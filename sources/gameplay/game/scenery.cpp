@@ -7,15 +7,23 @@
 #include <cstring>
 #include <string>
 
+#include "common/resource_loader.h"
 #include "core/file/file.h"
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "graphics/2d/Sprite.h"
 #include "graphics/2d/sprite_tools.h"
+#include "graphics/3d/Anim.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
+#include "graphics/Material.h"
+#include "graphics/Render.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
+#include "sources/gameplay/script/hero_model.h"
 
 namespace {
 
@@ -40,6 +48,7 @@ bool createScenery() {
     }
     const bool made = createSprites(tileSet);
     idle::init();
+    hero3d::install();
     return loaded && made;
 }
 
@@ -220,6 +229,68 @@ void CloudObject::setPosition(glm::vec2 position) {
 
 namespace hero3d {
 
-Entity* createHero() { return nullptr; }
+namespace {
+
+namespace rl = resource_loader;
+constexpr int kDataStorage = 0;
+
+template <class T>
+T* loaded(int type, const char* name) {
+    return static_cast<T*>(rl::getObject(type, name, kFolder, kDataStorage));
+}
+
+// Loads one kept resource of the hero folder unless it is there; null after a logged error.
+template <class T>
+T* load(int type, const char* name) {
+    if (T* object = loaded<T>(type, name)) return object;
+    if (rl::loadInstantly(type, name, kFolder, kDataStorage))
+        if (T* object = loaded<T>(type, name)) return object;
+    quv_log(elError, __FILE__, "hero3d::createHero", __LINE__, "Couldn't load '%s/%s' of the hero model!\n", kFolder,
+            name);
+    return nullptr;
+}
+
+Model* heroModel() {
+    Model* model = load<Model>(rl::rtModel, kModel);
+    if (!model) return nullptr;
+    if (!model->getMaterial()) {
+        Material* skin = Material::acquire(kSkin, kFolder, kDataStorage);
+        if (!skin) {
+            quv_log(elError, __FILE__, "hero3d::createHero", __LINE__, "Couldn't load the hero model's skin '%s/%s'!\n",
+                    kFolder, kSkin);
+            return nullptr;
+        }
+        model->setMaterial(skin);
+        skin->release();
+    }
+    for (const char* name : {hero_model::kIdle, hero_model::kWalk, hero_model::kFire}) {
+        if (model->findAnimation(name) >= 0) continue;
+        Anim* anim = load<Anim>(rl::rtAnimation, name);
+        if (!anim) continue;
+        // An animation of another skeleton would never sample.
+        if (anim->getNumJoints() != uint32_t(model->getNumBones())) {
+            quv_log(elError, __FILE__, "hero3d::createHero", __LINE__,
+                    "Animation '%s' has %u joints, the hero model %d bones; left out!\n", name, anim->getNumJoints(),
+                    model->getNumBones());
+            continue;
+        }
+        model->addAnimation(anim);
+    }
+    return model;
+}
+
+}  // namespace
+
+Entity* createHero() {
+    // A battle without a screen draws no heroes.
+    if (!Render::get()) return nullptr;
+    Model* model = heroModel();
+    if (!model) return nullptr;
+    Entity* entity = Entity::create(model, "hero");
+    if (!entity) quv_log(elError, __FILE__, "hero3d::createHero", __LINE__, "No free entity for a hero!\n");
+    return entity;
+}
+
+void install() { hero_model::setBuilder(&createHero); }
 
 }  // namespace hero3d

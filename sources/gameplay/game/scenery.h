@@ -92,8 +92,17 @@ private:
 
 namespace hero3d {
 
-// A hero's 3D model for the hero logic. No 3D hero models are shipped, so there is none:
-// heroes fight without a 3D entity.
+// The hero model, its skin and its animations (idle, walk, fire) in the data storage.
+constexpr const char* kFolder = "models/hero";
+constexpr const char* kModel = "hero_model.md5mesh";
+constexpr const char* kSkin = "hero_skin";
+
+// A hero's 3D entity of the hero model, which the resource loader loads (and keeps) with its
+// skin and animations at the first call. Null, with a logged error, when the model or its
+// skin cannot be loaded or no entity is free; null without a renderer. A missing animation
+// is logged and left out of the model's table.
 Entity* createHero();
+// Makes createHero the heroes' source of models for the scene.
+void install();
 
 }  // namespace hero3d

@@ -6,7 +6,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/quv_log.h"
 #include "graphics/2d/Sprite.h"
 #include "graphics/3d/Entity.h"
 #include "lua/luaBind.h"
@@ -18,6 +17,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/script/class_exports.h"
+#include "sources/gameplay/script/hero_model.h"
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/view/sprite_view.h"
 
@@ -116,21 +116,20 @@ bool addAbility(HeroUpdateLogic& h, HeroAbility::Type type, unsigned level) {
     return h.addAbility(type, static_cast<int32_t>(level));
 }
 
-// The hero builder loads no 3D hero model in this client, so a hero never gets an entity:
-// the first listed sprite loses its entity link, both fire points are missing, and the
-// model's animations and scale below have nothing to act on.
-Entity* addHeroEntity(HeroUpdateLogic& h, glm::vec2 /*offset*/, float /*scale*/) {
-    const UnitSpriteList& sprites = h.getSprites();
-    if (sprites.size() > 0) {
-        if (Sprite* first = reinterpret_cast<Sprite*>(sprites.liveSprite(0))) first->setEntities(nullptr);
-    }
-    quv_log(elWarning, __FILE__, "HeroUpdateLogic::addHeroEntity", __LINE__, "fireLeft NOT FOUND!\n");
-    quv_log(elWarning, __FILE__, "HeroUpdateLogic::addHeroEntity", __LINE__, "fireRigt NOT FOUND!\n");
-    return nullptr;
+// The hero's 3D model (hero_model.h); without one these do nothing.
+Entity* addHeroEntity(HeroUpdateLogic& h, glm::vec2 offset, float scale) {
+    return hero_model::HeroModel::attach(h, offset, scale);
 }
-void setHeroScale(HeroUpdateLogic&, float) {}
-void startMainAnimation(HeroUpdateLogic&) {}
-void setMainAnimationsSpeed(HeroUpdateLogic&, float, float, float) {}
+void setHeroScale(HeroUpdateLogic& h, float scale) {
+    if (hero_model::HeroModel* m = hero_model::HeroModel::find(h)) m->setScale(4.f * scale);
+}
+template <hero_model::Motion motion>
+void startMainAnimation(HeroUpdateLogic& h) {
+    if (hero_model::HeroModel* m = hero_model::HeroModel::find(h)) m->start(motion);
+}
+void setMainAnimationsSpeed(HeroUpdateLogic& h, float idle, float walk, float fire) {
+    if (hero_model::HeroModel* m = hero_model::HeroModel::find(h)) m->setSpeeds(idle, walk, fire);
+}
 bool heroReceiveDamage(HeroUpdateLogic& h, float damage, LuaObjectRef attacker) {
     return h.receiveDamage(damage, static_cast<int32_t>(attacker));
 }
@@ -142,9 +141,9 @@ void describeHeroUpdateLogic(LuaMethodTable& t) {
     t.add("addAbility", lua::method<H, &addAbility>);
     t.add("addHeroEntity", lua::method<H, &addHeroEntity>);
     t.add("setHeroScale", lua::method<H, &setHeroScale>);
-    t.add("startIdleAnimation", lua::method<H, &startMainAnimation>);
-    t.add("startWalkAnimation", lua::method<H, &startMainAnimation>);
-    t.add("startFireAnimation", lua::method<H, &startMainAnimation>);
+    t.add("startIdleAnimation", lua::method<H, &startMainAnimation<hero_model::Motion::idle>>);
+    t.add("startWalkAnimation", lua::method<H, &startMainAnimation<hero_model::Motion::walk>>);
+    t.add("startFireAnimation", lua::method<H, &startMainAnimation<hero_model::Motion::fire>>);
     t.add("setMainAnimationsSpeed", lua::method<H, &setMainAnimationsSpeed>);
     t.add("setMoving", lua::method<H, &H::setMoving>);
     t.add("setMovingZ", lua::method<H, &H::setMovingZ>);

@@ -1,19 +1,24 @@
 // The battle map's idle scenery on a real renderer: when clouds may exist, how a cloud
 // reads its configuration (scale, picture, trip), how the camera's zoom spreads and fades
-// it, and the picture names and trips the configuration must not break.
+// it, and the picture names and trips the configuration must not break. The heroes' 3D
+// model as the hero builder loads it.
 
 #include "sources/gameplay/game/scenery.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/resource_loader.h"
 #include "core/Vary.h"
 #include "graphics/2d/Sprite.h"
+#include "graphics/3d/Entity.h"
+#include "graphics/3d/Model.h"
 #include "graphics/Material.h"
 #include "graphics/render/Texture.h"
 #include "profile_data.pb.h"
@@ -216,9 +221,80 @@ TEST_F(SceneryTest, PictureNamesWantOneIntegerAndTripsWithoutLengthStayPut) {
     EXPECT_EQ(cloud.getPosition(), glm::vec2(100.f, 200.f));
 }
 
-TEST(HeroModels, NoHeroHasA3dModel) {
+TEST(HeroBuilder, WithoutARendererNoHeroGetsAModel) {
     EXPECT_EQ(hero3d::createHero(), nullptr);
-    EXPECT_EQ(hero3d::createHero(), nullptr);
+}
+
+// The hero model's files as shipped, copied into the test's own data so that a case can
+// spoil one of them.
+class HeroBuilderTest : public test::GraphicsTest {
+protected:
+    bool ownDataRoot() const override { return true; }
+    void copyShipped() {
+        const std::string to = dataRoot() + "/" + hero3d::kFolder;
+        const std::string cmd = "rm -rf '" + to + "' && mkdir -p '" + to + "' && cp '" KORVESSA_DATA_DIR "/" +
+                                hero3d::kFolder + "/'*.md5* '" KORVESSA_DATA_DIR "/" + hero3d::kFolder + "/'*.png '" +
+                                to + "/'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string path(const char* name) const { return dataRoot() + "/" + hero3d::kFolder + "/" + name; }
+};
+
+TEST_F(HeroBuilderTest, TheModelItsSkinAndItsAnimationsOrALoggedNone) {
+    // An animation of two joints: it loads, but cannot move the model's eight bones.
+    const char* twoJoints =
+        "MD5Version 10\nnumFrames 1\nnumJoints 2\nframeRate 24\nnumAnimatedComponents 0\n"
+        "hierarchy {\n\t\"a\"\t-1 0 0\n\t\"b\"\t0 0 0\n}\nbaseframe {\n\t( 0 0 0 ) ( 0 0 0 )\n\t( 0 1 0 ) ( 0 0 0 )\n}\n"
+        "frame 0 {\n}\n";
+    const struct {
+        const char* what;
+        const char* file;     // the file spoilt; null: none
+        const char* content;  // its new content; null: removed
+        bool made;
+        const char* leftOut;  // an animation the model goes without
+        const char* logged;
+    } cases[] = {
+        {"as shipped", nullptr, nullptr, true, nullptr, nullptr},
+        {"no mesh", "hero_model.md5mesh", nullptr, false, nullptr, "Couldn't load 'models/hero/hero_model.md5mesh'"},
+        {"a mesh of another version", "hero_model.md5mesh", "MD5Version 11\n", false, nullptr,
+         "Error: bad model version"},
+        {"no skin", "hero_skin.png", nullptr, false, nullptr, "Couldn't load the hero model's skin"},
+        {"a skin that is no picture", "hero_skin.png", "not a picture", false, nullptr,
+         "Couldn't load the hero model's skin"},
+        {"no walk", "walk.md5anim", nullptr, true, "walk", "Couldn't load 'models/hero/walk'"},
+        {"a fire of another skeleton", "fire.md5anim", twoJoints, true, "fire", "has 2 joints"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyShipped();
+        if (c.file && c.content) std::ofstream(path(c.file), std::ios::binary) << c.content;
+        if (c.file && !c.content) std::remove(path(c.file).c_str());
+        resource_loader::init();
+        {
+            test::LogCapture log;
+            Entity* hero = hero3d::createHero();
+            EXPECT_EQ(hero != nullptr, c.made);
+            if (c.logged) EXPECT_TRUE(log.contains(c.logged)) << log.text();
+            else EXPECT_FALSE(log.contains("hero model")) << log.text();
+            if (hero) {
+                const Model* model = hero->getModel();
+                EXPECT_EQ(model->getNumBones(), 8);
+                EXPECT_NE(model->getMaterial(), nullptr);
+                for (const char* name : {"idle", "walk", "fire"}) {
+                    const bool expected = !c.leftOut || std::string(name) != c.leftOut;
+                    EXPECT_EQ(model->findAnimation(name) >= 0, expected) << name;
+                }
+                // The next hero shares the loaded model.
+                Entity* next = hero3d::createHero();
+                ASSERT_NE(next, nullptr);
+                EXPECT_EQ(next->getModel(), model);
+                Entity::release(next);
+                Entity::release(hero);
+            }
+        }
+        resource_loader::shutdown();
+        EXPECT_EQ(Model::getNumModels(), 0);
+    }
 }
 
 }  // namespace
