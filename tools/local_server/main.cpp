@@ -13,7 +13,9 @@
 // Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
 // one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
 // KORVESSA_GS_SIGNING_KEY. The journal, when asked for, gets one line per game request
-// as it arrives: its path, then the names of the user actions it carries. It runs until
+// as it arrives: its path, then the names of the user actions it carries, and
+// "(already applied)" for a batch sent again whose actions the server had applied (each
+// action number is applied once). It runs until
 // SIGTERM, SIGINT or SIGHUP, or until its parent ends, and then removes its certificates.
 #include <fcntl.h>
 #include <signal.h>
@@ -57,6 +59,7 @@ void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& rece
         std::string line = r.path;
         if (!r.valid) line += " refused: " + r.problem;
         for (const std::string& name : local_server::actionNames(r.params)) line += " " + name;
+        if (r.repeated) line += " (already applied)";
         fprintf(journal, "%s\n", line.c_str());
     }
     fflush(journal);
