@@ -25,7 +25,6 @@ using Fault = test::FaultServer::Fault;
 using gameAPI::StarBaseModes;
 
 constexpr const char* kUrl = "proto_gs_api/star_base/owner/apply_actions";
-constexpr int32_t kTimeoutSeconds = 2;  // the stalled answer's wait
 
 // The game server behind the faults: it applies each action number once.
 class AppliedActions {
@@ -73,6 +72,7 @@ struct FaultCase {
     int status;     // the faulted batch's end
     int errorCode;  // 0: no server-error event
     int sends;      // of the faulted batch
+    int32_t timeout = 10;  // the queue's, in seconds: a stalled answer waits for it
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -85,7 +85,7 @@ const FaultCase kCases[] = {
     {"ResetThreeTimes", Fault::Reset, 3, sCompleted, 0, 4},
     {"ResetFourTimes", Fault::Reset, 4, sConnectionError, -101, 4},
     {"AnswerCutInHalf", Fault::HalfAnswer, 1, sCompleted, 0, 2},
-    {"TimedOut", Fault::Stall, 1, sCompleted, 0, 2},
+    {"TimedOut", Fault::Stall, 1, sCompleted, 0, 2, 2},
     {"TwoAnswersOnOneConnection", Fault::TwoAnswers, 1, sCompleted, 0, 1},
     {"Status500", Fault::Status500, 1, sFailed, -100, 1},
     {"Status503", Fault::Status503, 1, sFailed, 503, 1},
@@ -116,7 +116,7 @@ protected:
         network_settings::set(s);
         ASSERT_TRUE(startClient());
         action_test::start();
-        protocol::setGameAPIQueue(GSProtocol::createQueue(32, kTimeoutSeconds, 4));
+        protocol::setGameAPIQueue(GSProtocol::createQueue(32, GetParam().timeout, 4));
         EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &countAttempts);
         sAttempts = 0;
     }
