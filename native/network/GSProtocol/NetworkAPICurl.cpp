@@ -1,8 +1,6 @@
 #include "network/GSProtocol/private/NetworkAPICurl.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "core/prerequisites.h"
 #include "core/task.h"
@@ -103,16 +101,15 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     bool ok = true;
     long timeout = request->queue ? request->queue->timeout : 0;
     SETOPT(h, CURLOPT_POST, 1L);
-    // The size is given explicitly: the body is binary and may hold zero bytes. It goes
-    // through the read callback so that libcurl must ask before sending it again: when a
-    // kept-alive connection closes before any answer byte, libcurl would post the body
-    // once more on a fresh connection, a send the request client never counted. The
-    // rewind is refused then, the transfer fails, and the request client decides.
+    // The size is given explicitly: the body is binary and may hold zero bytes.
+    SETOPT(h, CURLOPT_POSTFIELDS, ar->body.getSize() ? (const char*)ar->body.getData() : "");
     SETOPT(h, CURLOPT_POSTFIELDSIZE, (long)ar->body.getSize());
-    SETOPT(h, CURLOPT_READFUNCTION, readBody);
-    SETOPT(h, CURLOPT_READDATA, ar);
-    SETOPT(h, CURLOPT_SEEKFUNCTION, rewindBody);
-    SETOPT(h, CURLOPT_SEEKDATA, ar);
+    // When a kept-alive connection closes before any answer byte, libcurl would post the
+    // request once more on a fresh connection, a send the request client never counted:
+    // a second send without an answer in between is refused, the transfer fails, and the
+    // request client decides (redirects come after an answer and go on).
+    SETOPT(h, CURLOPT_PREREQFUNCTION, beforeSend);
+    SETOPT(h, CURLOPT_PREREQDATA, ar);
     SETOPT(h, CURLOPT_HEADERFUNCTION, noteAnswer);
     SETOPT(h, CURLOPT_HEADERDATA, ar);
     SETOPT(h, CURLOPT_URL, ar->url.c_str());
@@ -281,27 +278,13 @@ size_t NetworkAPICurl::writeAnswer(char* data, size_t size, size_t count, void* 
     return bytes;
 }
 
-// Worker thread: the body, from where the current send stands.
-size_t NetworkAPICurl::readBody(char* out, size_t size, size_t count, void* userData) {
+// Worker thread: a request is about to go out on a connection.
+int NetworkAPICurl::beforeSend(void* userData, char*, char*, int, int) {
     AsyncRequest* ar = static_cast<AsyncRequest*>(userData);
-    if (ar->cancelled.load() || ar->abandoned.load()) return CURL_READFUNC_ABORT;
-    const uint32_t total = ar->body.getSize();
-    if (ar->bodySent == 0) ar->answered = false;  // a new send begins
-    const size_t bytes = std::min<size_t>(size * count, total - ar->bodySent);
-    if (bytes > 0) memcpy(out, ar->body.getData() + ar->bodySent, bytes);
-    ar->bodySent += static_cast<uint32_t>(bytes);
-    return bytes;
-}
-
-// Worker thread: libcurl wants the body again. After an answer (a redirect) it may have
-// it; with no answer byte since the body went out, the server may have the request and
-// the resend would be one the request client does not know of.
-int NetworkAPICurl::rewindBody(void* userData, long long offset, int origin) {
-    AsyncRequest* ar = static_cast<AsyncRequest*>(userData);
-    if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
-    if (ar->bodySent > 0 && !ar->answered) return CURL_SEEKFUNC_FAIL;
-    ar->bodySent = 0;
-    return CURL_SEEKFUNC_OK;
+    if (ar->sends > 0 && !ar->answered) return CURL_PREREQFUNC_ABORT;
+    ++ar->sends;
+    ar->answered = false;
+    return CURL_PREREQFUNC_OK;
 }
 
 // Worker thread: a line of the answer's headers; only its arrival matters.
