@@ -94,6 +94,20 @@ void KeptBase::finishDueUpgrades(uint32_t now) {
     }
 }
 
+// A drone pod's drone bears the pod's id; a free one is on no running upgrade.
+uint32_t KeptBase::freeDrone() const {
+    for (const Build& pod : mBase.star_base().builds()) {
+        if (pod.type() != game_logic::builds::BUILDING_DRON_POD) continue;
+        const bool busy =
+            std::any_of(mBase.star_base().builds().begin(), mBase.star_base().builds().end(), [&pod](const Build& b) {
+                return b.has_upgrade_process() && b.upgrade_process().data().has_drone_uid() &&
+                       b.upgrade_process().data().drone_uid() == pod.id();
+            });
+        if (!busy) return pod.id();
+    }
+    return 0;
+}
+
 bool KeptBase::startUpgrade(uint32_t uid, uint32_t now) {
     Build* build = find(uid);
     if (!build || build->has_upgrade_process()) return false;
@@ -113,10 +127,12 @@ bool KeptBase::startUpgrade(uint32_t uid, uint32_t now) {
         levelUp(*build);
         return true;
     }
+    const uint32_t drone = freeDrone();
     auto* data = build->mutable_upgrade_process()->mutable_data();
     data->set_elapsed_time(0);
     data->set_duration(static_cast<uint32_t>(duration));
     data->set_value_4(0);
+    if (drone) data->set_drone_uid(drone);
     mUpgradeStarted[uid] = now;
     return true;
 }

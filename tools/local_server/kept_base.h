@@ -40,6 +40,7 @@ private:
     void give(int32_t protoType, int64_t amount, uint32_t except = 0);
     void spendCrystals(int32_t crystals);
     void finishDueUpgrades(uint32_t now);
+    uint32_t freeDrone() const;  // 0 when every drone works
     void levelUp(game_logic::builds::Build& build);
 
     bool startUpgrade(uint32_t uid, uint32_t now);

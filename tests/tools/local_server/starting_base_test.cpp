@@ -162,6 +162,8 @@ TEST_F(StartingBaseTest, TheOwnBaseKeepsTheUpgradesOfItsBatchesOnce) {
     EXPECT_TRUE(mine->isUpgrading());
     EXPECT_EQ(mine->getLevel(), 1);
     EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 1500 - 300);
+    base->start();
+    EXPECT_FALSE(base->findBuilding(1)->canUpgrade(false, false)) << "the one drone works on the mine";
 }
 
 // The kept base applies what our view can cause with the model's own costs and times;
