@@ -193,13 +193,14 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
             if (b.id() == uid) return &b;
         return nullptr;
     };
-    auto energy = [](const pd::ProfileData& p) {
+    auto held = [](const pd::ProfileData& p, game_logic::resources::ResourceType type) {
         int64_t total = 0;
         for (const auto& b : p.star_base().builds())
             for (const auto& r : b.resources())
-                if (r.type() == game_logic::resources::RESOURCE_ENERGY) total += r.count();
+                if (r.type() == type) total += r.count();
         return total;
     };
+    auto energy = [&held](const pd::ProfileData& p) { return held(p, game_logic::resources::RESOURCE_ENERGY); };
     const int32_t mineType = Building::getBuildingTypeByProtoType(game_logic::builds::BUILDING_TITAN_MINE);
     const int32_t cost = Building::getInfo_upgradeCost(mineType, 1);
     const int32_t duration = Building::getInfo_buildTime(mineType, 1);
@@ -255,23 +256,19 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     EXPECT_EQ(build(p, 99), nullptr);
 
     // Collected: the mine's store goes to the others.
-    const int64_t titanBefore = [&] {
-        int64_t total = 0;
-        for (const auto& b : p.star_base().builds())
-            for (const auto& r : b.resources())
-                if (r.type() == game_logic::resources::RESOURCE_TITAN) total += r.count();
-        return total;
-    }();
+    const int64_t titanBefore = held(p, game_logic::resources::RESOURCE_TITAN);
     EXPECT_EQ(kept.apply(batch({{"mine_collect_resources",
                                  {{"objUID", 3}, {"type", game_logic::resources::RESOURCE_TITAN}, {"value", 40}}}}),
                          t1),
               std::vector<std::string>{"mine_collect_resources"});
     p = kept.at(t1);
-    int64_t titan = 0;
-    for (const auto& b : p.star_base().builds())
-        for (const auto& r : b.resources())
-            if (r.type() == game_logic::resources::RESOURCE_TITAN) titan += r.count();
-    EXPECT_EQ(titan, titanBefore + 40);
+    EXPECT_EQ(held(p, game_logic::resources::RESOURCE_TITAN), titanBefore + 40);
+
+    // A construction cancelled takes its building away.
+    ASSERT_TRUE(build(p, 7)->has_upgrade_process());
+    kept.apply(batch({{"building_upgrade_cancel", {{"objUID", 7}}}}), t1);
+    EXPECT_EQ(build(kept.at(t1), 7), nullptr);
+    EXPECT_NE(build(kept.at(t1), 6), nullptr);
 }
 
 // The session's other requests: stored values succeed, the chat is refused with a clear
