@@ -15,9 +15,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "core/version.h"
 #include "gs_protocol.pb.h"
+#include "user_actions.pb.h"
 
 extern char** environ;
 
@@ -156,18 +158,25 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             }
         }
         rec.valid = rec.problem.empty();
+        if (rec.valid) mActions.noteRequest(rec.accountId, rec.path);
 
         Behaviour behaviour = Behaviour::Normal;
         Answer answer;
         std::shared_ptr<const Responder> responder;
+        ReceivedRequest fresh;  // what the responder sees: the batch's new actions only
         {
             std::lock_guard<std::mutex> lock(impl->mutex);
-            impl->received.push_back(rec);
             auto b = impl->behaviours.find(rec.path);
             if (b != impl->behaviours.end() && !b->second.empty()) {
                 behaviour = b->second.front();
                 b->second.pop_front();
             }
+            // A batch is applied when it is answered; one whose answer breaks is applied
+            // with its resend.
+            fresh = rec;
+            if (rec.valid && behaviour == Behaviour::Normal && ActionLedger::isActionsPath(rec.path))
+                fresh.params = mActions.apply(rec.accountId, rec.path, rec.params, rec.repeated);
+            impl->received.push_back(rec);
             auto a = impl->answers.find(rec.path);
             if (a != impl->answers.end()) answer = a->second;
             auto r = impl->responders.find(rec.path);
@@ -184,7 +193,11 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
             res.set_content("bad request: " + rec.problem, "text/plain");
             return;
         }
-        if (responder && behaviour == Behaviour::Normal) answer = (*responder)(rec);
+        if (rec.repeated) {
+            res.set_content(envelope(Answer{}), "application/octet-stream");
+            return;
+        }
+        if (responder && behaviour == Behaviour::Normal) answer = (*responder)(fresh);
         switch (behaviour) {
             case Behaviour::Status503:
                 res.status = 503;
@@ -312,6 +325,47 @@ const std::string* ReceivedRequest::find(const std::string& key) const {
 std::string ReceivedRequest::param(const std::string& key) const {
     const std::string* value = find(key);
     return value ? *value : std::string();
+}
+
+bool ActionLedger::isActionsPath(const std::string& path) {
+    constexpr std::string_view kActions = "/apply_actions";
+    return std::string_view(path).ends_with(kActions);
+}
+
+ActionLedger::Params ActionLedger::apply(const std::string& accountId, const std::string& path, const Params& params,
+                                         bool& repeated) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    int64_t& last = mLastApplied.try_emplace({accountId, path}, -1).first->second;
+    Params fresh;
+    bool anyAction = false, anyNew = false;
+    for (const auto& [key, value] : params) {
+        if (key == "action") {
+            anyAction = true;
+            game_logic::user_actions::StarBaseUserAction action;
+            if (action.ParseFromString(value) && action.has_action_index()) {
+                if (static_cast<int64_t>(action.action_index()) <= last) continue;
+                last = action.action_index();
+            }
+            anyNew = true;
+        }
+        fresh.emplace_back(key, value);
+    }
+    repeated = anyAction && !anyNew;
+    return fresh;
+}
+
+void ActionLedger::noteRequest(const std::string& accountId, const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string_view action = std::string_view(path).substr(slash + 1);
+    if (action != "enter" && action != "search" && action != "preview" && action != "replay") return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLastApplied.erase({accountId, path.substr(0, slash) + "/apply_actions"});
+}
+
+void ActionLedger::clear() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLastApplied.clear();
 }
 
 std::string GsTestServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(mPort) + "/"; }
@@ -448,6 +502,7 @@ void GsTestServer::reset() {
     mImpl->received.clear();
     mImpl->downloads.clear();
     mImpl->definitionRequests.clear();
+    mActions.clear();
 }
 
 void GsTestServer::releaseStalls() {

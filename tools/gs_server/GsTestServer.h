@@ -87,6 +87,9 @@ struct ChatHistoryEntry {
 struct ReceivedRequest {
     std::string path;  // without the leading '/'
     bool valid = false;
+    // An action batch whose numbers were all applied before (a resend after a lost answer):
+    // answered with success and passed to no answer or responder.
+    bool repeated = false;
     std::string problem;  // why it was refused, empty when valid
     std::vector<std::pair<std::string, std::string>> params;
     std::string accountId;
@@ -101,6 +104,30 @@ struct ReceivedRequest {
     const std::string* find(const std::string& key) const;
     // The first value under `key`, empty when none.
     std::string param(const std::string& key) const;
+};
+
+// The server applies each user action once. A batch to "<base>/apply_actions" carries the
+// actions numbered in the client's order; the ones whose numbers were applied before, for
+// that account and path, are left out, so a batch sent again after its answer was lost
+// changes nothing. Asking for a base ("<base>/enter", "search", "preview" or "replay")
+// starts its numbering afresh: the client numbers from the answered base's
+// "next_action_index", which these answers leave at 0. Thread-safe.
+class ActionLedger {
+public:
+    using Params = std::vector<std::pair<std::string, std::string>>;
+    // `params` without the "action" values applied before; the others count as applied
+    // from now on. An action that does not parse or has no number is always new.
+    // `repeated` tells whether the batch had actions and none of them was new.
+    Params apply(const std::string& accountId, const std::string& path, const Params& params, bool& repeated);
+    // A request to `path` that asks for a base restarts the numbering of its actions path.
+    void noteRequest(const std::string& accountId, const std::string& path);
+    void clear();
+
+    static bool isActionsPath(const std::string& path);
+
+private:
+    mutable std::mutex mMutex;
+    std::map<std::pair<std::string, std::string>, int64_t> mLastApplied;  // (account, path) -> number
 };
 
 // Makes the answer of one valid request from the request itself. It runs on one of the
@@ -165,6 +192,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
+    ActionLedger mActions;
     std::string mDir;
     int mPort = 0;
     int mStallMs = 20000;

@@ -1,19 +1,27 @@
 // A stand-in game server on loopback for running the client where the maker's server
 // does not exist: the HTTPS request server of the tests, with its own CA made at start
 // and a fresh signing key, answering the start-up requests (definitions, account
-// generation, configuration and content checks) with "nothing new", the own and the
-// event base with a new player's base and its starting buildings, the action batches
-// and stored values with success, an attack search with another new player's base (the
+// generation, configuration and content checks) with "nothing new", the own base with
+// the player's base as the action batches left it (a new player's at first, see
+// kept_base.h), the event base with a new player's base, the action batches and stored
+// values with success, an attack search with another new player's base (the
 // attack, its record, replays and match logs as tools/gs_server/AttackServer.h says), the
 // chat's credentials with an error (there is no chat server here) and every other game
 // request with "nothing new".
 //
-//   korvessa_local_server --settings FILE [--journal FILE]
+//   korvessa_local_server --settings FILE [--journal FILE] [--data DIR]
+//
+// DIR holds the shipped configuration documents that the kept base's rules read (the
+// source tree's "data" by default). Each request it answers is printed in one line (its
+// path, its size and what became of it), and each batch that changed the own base in
+// another.
 //
 // Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
 // one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
 // KORVESSA_GS_SIGNING_KEY. The journal, when asked for, gets one line per game request
-// as it arrives: its path, then the names of the user actions it carries. It runs until
+// as it arrives: its path, then the names of the user actions it carries, and
+// "(already applied)" for a batch sent again whose actions the server had applied (each
+// action number is applied once). It runs until
 // SIGTERM, SIGINT or SIGHUP, or until its parent ends, and then removes its certificates.
 #include <fcntl.h>
 #include <signal.h>
@@ -23,9 +31,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "common/config.h"
+#include "core/file/file.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/local_server/starting_base.h"
@@ -57,21 +68,35 @@ void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& rece
         std::string line = r.path;
         if (!r.valid) line += " refused: " + r.problem;
         for (const std::string& name : local_server::actionNames(r.params)) line += " " + name;
+        if (r.repeated) line += " (already applied)";
         fprintf(journal, "%s\n", line.c_str());
     }
     fflush(journal);
 }
 
+void printRequests(const std::vector<test::ReceivedRequest>& received, size_t& printed) {
+    for (; printed < received.size(); ++printed) {
+        const test::ReceivedRequest& r = received[printed];
+        const std::string result = !r.valid ? "refused: " + r.problem : r.repeated ? "already applied" : "answered";
+        printf("%s, %zu bytes: %s\n", r.path.c_str(), r.envelope.size(), result.c_str());
+    }
+    fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string settingsPath, journalPath;
+    std::string settingsPath, journalPath, dataPath = KORVESSA_DATA_DIR;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (strcmp(argv[i], "--settings") == 0) settingsPath = argv[++i];
-        else if (strcmp(argv[i], "--journal") == 0) journalPath = argv[++i];
+        if (strcmp(argv[i], "--settings") == 0)
+            settingsPath = argv[++i];
+        else if (strcmp(argv[i], "--journal") == 0)
+            journalPath = argv[++i];
+        else if (strcmp(argv[i], "--data") == 0)
+            dataPath = argv[++i];
     }
     if (settingsPath.empty()) {
-        fprintf(stderr, "usage: %s --settings FILE [--journal FILE]\n", argv[0]);
+        fprintf(stderr, "usage: %s --settings FILE [--journal FILE] [--data DIR]\n", argv[0]);
         return 2;
     }
     // Signals are taken by sigwait below; every server thread inherits the mask.
@@ -88,13 +113,42 @@ int main(int argc, char** argv) {
         fprintf(stderr, "local game server: could not start (is openssl installed?)\n");
         return 1;
     }
+    // The configuration documents the kept base's rules read; whatever the module stores
+    // goes to a folder of our own.
+    char stateTemplate[] = "/tmp/korvessa_local_server_XXXXXX";
+    if (!mkdtemp(stateTemplate)) {
+        fprintf(stderr, "local game server: cannot make a working folder\n");
+        return 1;
+    }
+    const std::string state = stateTemplate;
+    struct RemovedAtExit {
+        const std::string& path;
+        ~RemovedAtExit() {
+            config::shutdown();
+            file::shutdown();
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } stateGuard{state};
+    file::Roots roots;
+    roots.data = dataPath.c_str();
+    roots.documents = state.c_str();
+    roots.persistentStorage = state.c_str();
+    roots.cache = state.c_str();
+    roots.publicDocuments = state.c_str();
+    file::init(roots);
+    config::init();
+
     server.answerStartUp("local-" + randomText(12));
-    local_server::answerGame(server);
+    local_server::answerGame(server, [](const std::string& line) {
+        printf("%s\n", line.c_str());
+        fflush(stdout);
+    });
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
-    const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
-                                 server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
-                                 "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";
+    const std::string settings =
+        "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" + server.baseUrl() +
+        "\nKORVESSA_CA_FILE=" + server.caFile() + "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";
     if (!writeSettings(settingsPath, settings)) {
         fprintf(stderr, "local game server: cannot write '%s'\n", settingsPath.c_str());
         return 1;
@@ -106,13 +160,17 @@ int main(int argc, char** argv) {
         fprintf(stderr, "local game server: cannot write '%s'\n", journalPath.c_str());
         return 1;
     }
-    size_t journalled = 0;
+    size_t journalled = 0, printed = 0;
     const timespec poll = {0, 100 * 1000 * 1000};
-    while (sigtimedwait(&stopSignals, nullptr, journal ? &poll : nullptr) < 0) {
-        if (journal) appendJournal(journal, server.received(), journalled);
+    while (sigtimedwait(&stopSignals, nullptr, &poll) < 0) {
+        const std::vector<test::ReceivedRequest> received = server.received();
+        printRequests(received, printed);
+        if (journal) appendJournal(journal, received, journalled);
     }
+    const std::vector<test::ReceivedRequest> received = server.received();
+    printRequests(received, printed);
     if (journal) {
-        appendJournal(journal, server.received(), journalled);
+        appendJournal(journal, received, journalled);
         fclose(journal);
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "tools/local_server/starting_base.h"
 
 #include <ctime>
+#include <memory>
 
 #include "news.pb.h"
+#include "tools/local_server/kept_base.h"
 #include "units.pb.h"
 #include "user_actions.pb.h"
 
@@ -59,9 +61,14 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
                 hold(game_logic::resources::RESOURCE_TITAN, 600);
                 hold(game_logic::resources::RESOURCE_ENERGY, 600);
                 break;
-            case BuildingType::BUILDING_TITAN_STORAGE: hold(game_logic::resources::RESOURCE_TITAN, 900); break;
-            case BuildingType::BUILDING_ENERGY_STORAGE: hold(game_logic::resources::RESOURCE_ENERGY, 900); break;
-            default: break;
+            case BuildingType::BUILDING_TITAN_STORAGE:
+                hold(game_logic::resources::RESOURCE_TITAN, 900);
+                break;
+            case BuildingType::BUILDING_ENERGY_STORAGE:
+                hold(game_logic::resources::RESOURCE_ENERGY, 900);
+                break;
+            default:
+                break;
         }
     }
     base->set_last_uid(uid);
@@ -81,15 +88,27 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
     return profile;
 }
 
-void answerGame(test::GsTestServer& server) {
-    test::Answer own;
-    own.body = newPlayersBase(game_logic::profile_data::MODE_OWN).SerializeAsString();
-    server.setAnswer("proto_gs_api/star_base/owner/enter", own);
+void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note) {
+    // The responders share the kept base; the server hands them only actions it has not
+    // applied before.
+    auto kept = std::make_shared<KeptBase>(newPlayersBase(game_logic::profile_data::MODE_OWN));
+    server.setResponder("proto_gs_api/star_base/owner/enter", [kept](const test::ReceivedRequest&) {
+        return test::Answer{.body = kept->at(static_cast<uint32_t>(std::time(nullptr))).SerializeAsString()};
+    });
+    server.setResponder("proto_gs_api/star_base/owner/apply_actions", [kept, note](const test::ReceivedRequest& r) {
+        const std::vector<std::string> applied = kept->apply(r.params, static_cast<uint32_t>(std::time(nullptr)));
+        if (note && !applied.empty()) {
+            std::string line = "own base:";
+            for (const std::string& name : applied) line += " " + name;
+            note(line);
+        }
+        return test::Answer{};
+    });
     test::Answer event;
     event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();
     server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
-    for (const char* path : {"proto_gs_api/star_base/owner/apply_actions",
-                             "proto_gs_api/star_base/event_owner/apply_actions", "proto_gs_api/star_base/owner/set_key_value"})
+    for (const char* path :
+         {"proto_gs_api/star_base/event_owner/apply_actions", "proto_gs_api/star_base/owner/set_key_value"})
         server.setAnswer(path, test::Answer{});
     // No news, no private messages, no message of the day.
     server.setAnswer("proto_gs_api/news/state", test::Answer{});

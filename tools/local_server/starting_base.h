@@ -3,6 +3,7 @@
 // with its starting buildings, the session's other requests, and the names of the user
 // actions a batch carries.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +28,13 @@ const std::vector<StartingBuilding>& startingBuildings();
 // own base also runs a defense period of a week.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
-// Sets the answers of a game beyond the start-up chain: the own and the event base (a new
-// player's), action batches and stored values with success, no privacy agreements, the
-// chat's credentials with an error (there is no chat server here). Every other request
-// keeps the server's successful empty answer: nothing new.
-void answerGame(test::GsTestServer& server);
+// Sets the answers of a game beyond the start-up chain: the own base, kept between
+// sessions with the action batches applied to it (local_server::KeptBase; `note`, when
+// given, gets a line for each batch that changed it), the event base (a new player's),
+// other action batches and stored values with success, no privacy agreements, the chat's
+// credentials with an error (there is no chat server here). Every other request keeps the
+// server's successful empty answer: nothing new.
+void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note = {});
 
 // The base a search finds: another new player's ("local-defender"), in attack mode.
 game_logic::profile_data::ProfileData attackTarget();

@@ -104,6 +104,14 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     // The size is given explicitly: the body is binary and may hold zero bytes.
     SETOPT(h, CURLOPT_POSTFIELDS, ar->body.getSize() ? (const char*)ar->body.getData() : "");
     SETOPT(h, CURLOPT_POSTFIELDSIZE, (long)ar->body.getSize());
+    // When a kept-alive connection closes before any answer byte, libcurl would post the
+    // request once more on a fresh connection, a send the request client never counted:
+    // a second send without an answer in between is refused, the transfer fails, and the
+    // request client decides (redirects come after an answer and go on).
+    SETOPT(h, CURLOPT_PREREQFUNCTION, beforeSend);
+    SETOPT(h, CURLOPT_PREREQDATA, ar);
+    SETOPT(h, CURLOPT_HEADERFUNCTION, noteAnswer);
+    SETOPT(h, CURLOPT_HEADERDATA, ar);
     SETOPT(h, CURLOPT_URL, ar->url.c_str());
     SETOPT(h, CURLOPT_USERAGENT, "quv");
     SETOPT(h, CURLOPT_HTTPHEADER, ar->headers);
@@ -268,4 +276,19 @@ size_t NetworkAPICurl::writeAnswer(char* data, size_t size, size_t count, void* 
     }
     if (bytes > 0xffffffffu || !answer.write(data, static_cast<uint32_t>(bytes))) return 0;
     return bytes;
+}
+
+// Worker thread: a request is about to go out on a connection.
+int NetworkAPICurl::beforeSend(void* userData, char*, char*, int, int) {
+    AsyncRequest* ar = static_cast<AsyncRequest*>(userData);
+    if (ar->sends > 0 && !ar->answered) return CURL_PREREQFUNC_ABORT;
+    ++ar->sends;
+    ar->answered = false;
+    return CURL_PREREQFUNC_OK;
+}
+
+// Worker thread: a line of the answer's headers; only its arrival matters.
+size_t NetworkAPICurl::noteAnswer(char*, size_t size, size_t count, void* userData) {
+    static_cast<AsyncRequest*>(userData)->answered = true;
+    return size * count;
 }

@@ -416,16 +416,9 @@ void pushAction(const char* name, const Param* params, int count, int32_t time, 
                 bool resetNoActionTimer, bool force) {
     if (gIdle) return;
     if (!QUV_CHECK(name && count >= 0 && (count == 0 || params))) return;
-    bool send = !gActionsDisabled || force;
-    for (int i = 0; send && i < count; ++i) {
-        if (params[i].isEmpty()) {
-            // A refused value (a text too long for its parameter): the server would read
-            // the action without it, so it does not go at all.
-            QUV_LOG_ERROR("Action '%s' is not sent: its argument '%s' has no value\n", name, params[i].getName());
-            send = false;
-        }
-    }
-    if (send) {
+    // An argument whose value was refused (a text too long for it) is left out with an
+    // assertion; the action itself still goes, numbered like every other.
+    if (!gActionsDisabled || force) {
         if (flushProductionFirst && gModeValue == StarBaseModes::modeOwn) sendProduction();
         beginAction(name, time);
         for (int i = 0; i < count; ++i) addActionParam(params[i]);
@@ -636,7 +629,7 @@ bool Action::addParamBool(const char* name, bool value) { return addParam(Param(
 bool Action::addParamString(const char* name, const char* text) {
     Param p;
     p.setName(name);
-    if (text) p.setText(text);  // no text: a parameter without value, which keeps the action back
+    if (text) p.setText(text);  // no text: a parameter without value, left out when the action goes
     return addParam(p);
 }
 

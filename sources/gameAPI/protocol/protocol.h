@@ -106,8 +106,8 @@ std::string starBaseRequestPath(const char* name);
 // countdown restarted, not forced. At most six arguments; more adds nothing.
 void addAction(const char* name, const Param* params, int count);
 void addAction(const char* name, std::initializer_list<Param> params = {});
-// The one way into the batch. time <= 0 takes the server time. An action with an
-// argument that has no value (a refused text) is not sent.
+// The one way into the batch. time <= 0 takes the server time. An argument that has no
+// value (a refused text) is left out of the action.
 void pushAction(const char* name, const Param* params, int count, int32_t time, bool flushProductionFirst,
                 bool resetNoActionTimer, bool force);
 // Actions by index into the developer (42) and editor (6) tables, only in their mode.

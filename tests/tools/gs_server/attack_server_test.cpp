@@ -302,10 +302,10 @@ TEST_F(AttackServerTest, ABatchSentAgainAddsNothingAndOnlyTheAttackBaseKeepsSlic
     const test::StoredMatch stored = attacks->matches().at(0);
     EXPECT_EQ(stored.record, record);
     EXPECT_EQ(stored.sealProblem, "");
+    // The batch sent again never reached the attack side: the server had applied its number.
     const std::vector<std::string> problems = attacks->problems();
-    ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("arrived again"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("without its \"data\""), std::string::npos) << problems[1];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("without its \"data\""), std::string::npos) << problems[0];
 }
 
 TEST_F(AttackServerTest, AnAddedDefenceIsListedAndItsHandMadeRecordServedAsGiven) {

@@ -2,6 +2,8 @@
 // it with the shipped configuration documents: the six starting buildings on their cells,
 // a load without faults, and the first upgrades within reach of the starting resources.
 // Also the base its attack search finds, entered to attack on the same documents.
+#include "tools/local_server/starting_base.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -22,7 +25,8 @@
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
-#include "tools/local_server/starting_base.h"
+#include "tools/local_server/kept_base.h"
+#include "user_actions.pb.h"
 
 namespace {
 
@@ -125,6 +129,146 @@ TEST_F(StartingBaseTest, TheFirstUpgradesAreWithinReachAndReachTheServer) {
             if (name == "building_upgrade_start") return true;
         return false;
     }));
+}
+
+// The own base outlives the session: the batch's upgrade is in the next own-base answer,
+// and the same batch sent again (its answer lost) changes nothing.
+TEST_F(StartingBaseTest, TheOwnBaseKeepsTheUpgradesOfItsBatchesOnce) {
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    base->start();
+    ASSERT_TRUE(base->findBuilding(3)->startUpgrade(false));
+    gameAPI::protocol::sendActions(true);
+    std::vector<test::ReceivedRequest> batches;
+    ASSERT_TRUE(pump([&] {
+        batches.clear();
+        for (const test::ReceivedRequest& r : server->received())
+            if (r.path == kOwnActions) batches.push_back(r);
+        return !batches.empty() && gameAPI::protocol::getNumBatchesInFlight() == 0;
+    }));
+    gs_protocol::KeyValues again;
+    for (const auto& [key, value] : batches[0].params)
+        gs_protocol::add(again, key.c_str(), unsigned(key.size()), value.data(), unsigned(value.size()));
+    GSRequest* resend = make(kOwnActions, again);
+    ASSERT_TRUE(pumpUntilFinished(resend));
+    EXPECT_EQ(finishedOf(resend)->status, sCompleted);
+
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+    base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+    Building* mine = base->findBuilding(3);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->isUpgrading());
+    EXPECT_EQ(mine->getLevel(), 1);
+    EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 1500 - 300);
+    base->start();
+    EXPECT_FALSE(base->findBuilding(1)->canUpgrade(false, false)) << "the one drone works on the mine";
+}
+
+// The kept base applies what our view can cause with the model's own costs and times;
+// an upgrade's timer runs on the server's clock.
+TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
+    namespace pd = game_logic::profile_data;
+    const uint32_t t0 = 1000000;
+    local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+    auto batch =
+        [](std::initializer_list<std::pair<const char*, std::vector<std::pair<const char*, int32_t>>>> actions) {
+            std::vector<std::pair<std::string, std::string>> params;
+            for (const auto& [name, args] : actions) {
+                game_logic::user_actions::StarBaseUserAction a;
+                a.set_name(name);
+                a.set_time(1);
+                for (const auto& [argName, value] : args) {
+                    auto* arg = a.add_args();
+                    arg->set_name(argName);
+                    arg->set_int_value(value);
+                }
+                params.emplace_back("action", a.SerializeAsString());
+            }
+            return params;
+        };
+    auto build = [](const pd::ProfileData& p, uint32_t uid) -> const game_logic::builds::Build* {
+        for (const auto& b : p.star_base().builds())
+            if (b.id() == uid) return &b;
+        return nullptr;
+    };
+    auto held = [](const pd::ProfileData& p, game_logic::resources::ResourceType type) {
+        int64_t total = 0;
+        for (const auto& b : p.star_base().builds())
+            for (const auto& r : b.resources())
+                if (r.type() == type) total += r.count();
+        return total;
+    };
+    auto energy = [&held](const pd::ProfileData& p) { return held(p, game_logic::resources::RESOURCE_ENERGY); };
+    const int32_t mineType = Building::getBuildingTypeByProtoType(game_logic::builds::BUILDING_TITAN_MINE);
+    const int32_t cost = Building::getInfo_upgradeCost(mineType, 1);
+    const int32_t duration = Building::getInfo_buildTime(mineType, 1);
+    ASSERT_GT(cost, 0);
+    ASSERT_GT(duration, gameAPI::cfg::getFreeTimeForUpgradeSeconds());
+
+    // Started, then done once its time has run.
+    EXPECT_EQ(kept.apply(batch({{"building_upgrade_start", {{"objUID", 3}}}, {"ui_action", {}}}), t0),
+              std::vector<std::string>{"building_upgrade_start"});
+    pd::ProfileData p = kept.at(t0 + 10);
+    ASSERT_TRUE(build(p, 3)->has_upgrade_process());
+    EXPECT_EQ(build(p, 3)->upgrade_process().data().elapsed_time(), 10u);
+    EXPECT_EQ(build(p, 3)->upgrade_process().data().duration(), uint32_t(duration));
+    EXPECT_EQ(energy(p), 1500 - cost);
+    p = kept.at(t0 + uint32_t(duration));
+    EXPECT_FALSE(build(p, 3)->has_upgrade_process());
+    EXPECT_EQ(build(p, 3)->level(), 2u);
+
+    // Started and cancelled: the configured share comes back.
+    const uint32_t t1 = t0 + uint32_t(duration);
+    const int32_t cost2 = Building::getInfo_upgradeCost(mineType, 2);
+    kept.apply(batch({{"building_upgrade_start", {{"objUID", 3}}}, {"building_upgrade_cancel", {{"objUID", 3}}}}), t1);
+    p = kept.at(t1);
+    EXPECT_FALSE(build(p, 3)->has_upgrade_process());
+    EXPECT_EQ(energy(p), 1500 - cost - cost2 + gameAPI::cfg::getCancelResourceRestorePercent() * cost2 / 100);
+
+    // Finished for crystals: the price of the time left; instantly: the price it names.
+    const int64_t energyBefore = energy(p);
+    kept.apply(batch({{"building_upgrade_start", {{"objUID", 3}}}, {"building_upgrade_finish_now", {{"objUID", 3}}}}),
+               t1);
+    p = kept.at(t1);
+    EXPECT_EQ(build(p, 3)->level(), 3u);
+    EXPECT_EQ(p.player_info().crystals(),
+              250u - uint32_t(gameAPI::resources::getCrystalsForTime(Building::getInfo_buildTime(mineType, 2))));
+    EXPECT_EQ(energy(p), energyBefore - cost2);
+    const uint32_t crystals = p.player_info().crystals();
+    kept.apply(batch({{"building_upgrade_instantly", {{"objUID", 3}, {"crystals", 7}}}}), t1);
+    p = kept.at(t1);
+    EXPECT_EQ(build(p, 3)->level(), 4u);
+    EXPECT_EQ(p.player_info().crystals(), crystals - 7);
+
+    // A building placed goes up from level 0; what names no building changes nothing.
+    kept.apply(batch({{"add_building",
+                       {{"objUID", 7}, {"type", game_logic::builds::BUILDING_TITAN_MINE}, {"x", 10}, {"y", 12}}},
+                      {"building_upgrade_start", {{"objUID", 7}}},
+                      {"building_upgrade_start", {{"objUID", 99}}}}),
+               t1);
+    p = kept.at(t1);
+    ASSERT_NE(build(p, 7), nullptr);
+    EXPECT_EQ(build(p, 7)->level(), Building::getInfo_buildTime(mineType, 0) > 0 ? 0u : 1u);
+    EXPECT_EQ(build(p, 7)->position().x(), 10);
+    EXPECT_EQ(p.star_base().last_uid(), 7u);
+    EXPECT_EQ(build(p, 99), nullptr);
+
+    // Collected: the mine's store goes to the others.
+    const int64_t titanBefore = held(p, game_logic::resources::RESOURCE_TITAN);
+    EXPECT_EQ(kept.apply(batch({{"mine_collect_resources",
+                                 {{"objUID", 3}, {"type", game_logic::resources::RESOURCE_TITAN}, {"value", 40}}}}),
+                         t1),
+              std::vector<std::string>{"mine_collect_resources"});
+    p = kept.at(t1);
+    EXPECT_EQ(held(p, game_logic::resources::RESOURCE_TITAN), titanBefore + 40);
+
+    // A construction cancelled takes its building away.
+    ASSERT_TRUE(build(p, 7)->has_upgrade_process());
+    kept.apply(batch({{"building_upgrade_cancel", {{"objUID", 7}}}}), t1);
+    EXPECT_EQ(build(kept.at(t1), 7), nullptr);
+    EXPECT_NE(build(kept.at(t1), 6), nullptr);
 }
 
 // The session's other requests: stored values succeed, the chat is refused with a clear

@@ -33,6 +33,10 @@ public:
         MemoryBuffer answer{MemoryBuffer::fSafeMode | MemoryBuffer::fOwnsBuffer | MemoryBuffer::fResizable};
         int curlCode = -1;
         bool inMulti = false;  // worker
+        // Worker, inside the transfer: the sends libcurl began, and whether any answer
+        // byte has come back since the last one.
+        int sends = 0;
+        bool answered = false;
         // The main thread and the worker each hold one share (under the transport's lock);
         // whoever lets go last frees the request.
         int owners = 1;
@@ -59,6 +63,8 @@ private:
     // Worker, under mLock: the handle leaves the multi and the worker's share goes.
     void endTransfer(AsyncRequest* ar, int curlCode);
     static size_t writeAnswer(char* data, size_t size, size_t count, void* userData);
+    static int beforeSend(void* userData, char* remoteIp, char* localIp, int remotePort, int localPort);
+    static size_t noteAnswer(char* data, size_t size, size_t count, void* userData);
     static void destroyAsync(AsyncRequest* ar);
 
     NetworkAPI::Listener* mListener;

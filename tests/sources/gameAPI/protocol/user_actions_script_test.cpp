@@ -62,11 +62,12 @@ TEST_F(ActionScriptTest, ScriptActionsGoWithTheirParametersAsOftenAsTold) {
     EXPECT_EQ(r[2].args_size(), 0);
 }
 
-TEST_F(ActionScriptTest, ATextThatDoesNotFitKeepsTheScriptActionBack) {
+TEST_F(ActionScriptTest, ATextThatDoesNotFitIsLeftOutOfTheScriptAction) {
     test::LogCapture log;
     ASSERT_TRUE(script.run(R"(
         a = createProtocolAction("long")
         a:addParamString("t", string.rep("a", 64))
+        a:addParamInt("n", 3)
         a:go()
         b = createProtocolAction("fits")
         b:addParamString("t", string.rep("a", 63))
@@ -74,9 +75,12 @@ TEST_F(ActionScriptTest, ATextThatDoesNotFitKeepsTheScriptActionBack) {
     )"));
     EXPECT_TRUE(log.contains("String for UniParam is too long (64), max len is 63"));
     const std::vector<Record> r = pending();
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].name(), "fits");
-    EXPECT_EQ(r[0].args(0).string_value(), std::string(63, 'a'));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].name(), "long");
+    ASSERT_EQ(r[0].args_size(), 1);
+    EXPECT_EQ(r[0].args(0).name(), "n");
+    EXPECT_EQ(r[1].action_index(), r[0].action_index() + 1);
+    EXPECT_EQ(r[1].args(0).string_value(), std::string(63, 'a'));
 }
 
 TEST_F(ActionScriptTest, FunctionsDisableActionsRestartTheCountdownAndForceASend) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -330,6 +331,51 @@ TEST_F(ActionSendTest, TheActionsUrlFollowsTheBase) {
     ASSERT_TRUE(pumpUntilNoneInFlight());
     EXPECT_EQ(batches(space).size(), 1u);
     EXPECT_TRUE(batches().empty());
+}
+
+// The stand-in server applies each action number once: a batch sent again after its
+// answer was lost is answered with success and reaches no responder, and asking for the
+// base again starts the numbering afresh.
+TEST_F(ActionSendTest, TheStandInServerAppliesEachActionNumberOnce) {
+    std::mutex mutex;
+    std::vector<uint32_t> applied;
+    server->setResponder(kUrl, [&](const test::ReceivedRequest& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Record& a : decode(r)) applied.push_back(a.action_index());
+        return test::Answer{};
+    });
+    auto batchOf = [](std::initializer_list<uint32_t> numbers) {
+        gs_protocol::KeyValues batch;
+        for (uint32_t n : numbers) {
+            Record r;
+            r.set_name("a");
+            r.set_time(1);
+            r.set_action_index(n);
+            const std::string bytes = r.SerializeAsString();
+            gs_protocol::add(batch, "action", 6, bytes.data(), static_cast<unsigned>(bytes.size()));
+        }
+        return batch;
+    };
+    auto send = [&](const char* path, const gs_protocol::KeyValues& params) {
+        GSRequest* request = make(path, params, protocol::getGameAPIQueue());
+        EXPECT_TRUE(pumpClient([&] { return finishedOf(request) != nullptr; })) << path;
+        const test::FinishedEvent* finished = finishedOf(request);
+        return finished ? finished->status : -1;
+    };
+    EXPECT_EQ(send(kUrl, batchOf({4, 5})), sCompleted);
+    EXPECT_EQ(send(kUrl, batchOf({4, 5})), sCompleted);
+    EXPECT_EQ(send(kUrl, batchOf({5, 6})), sCompleted);
+    EXPECT_EQ(send("proto_gs_api/star_base/owner/enter", {}), sCompleted);
+    EXPECT_EQ(send(kUrl, batchOf({0, 1})), sCompleted);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(applied, (std::vector<uint32_t>{4, 5, 6, 0, 1}));
+    const std::vector<test::ReceivedRequest> sent = batches();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_FALSE(sent[0].repeated);
+    EXPECT_TRUE(sent[1].repeated);
+    EXPECT_FALSE(sent[2].repeated);
+    EXPECT_FALSE(sent[3].repeated);
 }
 
 }  // namespace

@@ -140,19 +140,23 @@ TEST_F(ActionQueueTest, AnUnknownKindIsLeftOutAndTheActionStillGoes) {
     EXPECT_EQ(r[0].args(0).name(), "kept");
 }
 
-TEST_F(ActionQueueTest, AnActionWhoseTextWasRefusedIsNotSent) {
+TEST_F(ActionQueueTest, AnActionWhoseTextWasRefusedGoesNumberedWithoutThatArgument) {
     test::LogCapture log;
     const std::string longest(63, 'a');
     const std::string tooLong(64, 'a');
     protocol::addAction("fits", {Param("name", longest.c_str())});
-    protocol::addAction("refused", {Param("n", 1), Param("name", tooLong.c_str())});
+    protocol::addAction("refused", {Param("n", 1), Param("name", tooLong.c_str()), Param("after", 2)});
+    protocol::addAction("next");
     EXPECT_TRUE(log.contains("String for UniParam is too long (64), max len is 63"));
-    EXPECT_TRUE(log.contains("Action 'refused' is not sent"));
+    EXPECT_TRUE(log.asserted("!\"Unknown param type!\""));
     const std::vector<Record> r = pending();
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].name(), "fits");
+    ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].args(0).string_value(), longest);
-    EXPECT_EQ(protocol::getNextActionNumber(), 1u);  // no number spent on it
+    EXPECT_EQ(r[1].name(), "refused");
+    ASSERT_EQ(r[1].args_size(), 2);
+    EXPECT_EQ(r[1].args(0).name(), "n");
+    EXPECT_EQ(r[1].args(1).name(), "after");
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(r[i].action_index(), i) << r[i].name();
 }
 
 TEST_F(ActionQueueTest, NamesAreCutOnACharacterBoundary) {

@@ -1,0 +1,254 @@
+#include "tools/local_server/kept_base.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/resources.h"
+#include "user_actions.pb.h"
+
+namespace local_server {
+
+namespace {
+
+using game_logic::builds::Build;
+using game_logic::user_actions::StarBaseUserAction;
+using gameAPI::Building;
+
+// An integer argument by name; `fallback` when the action has none.
+int32_t intArg(const StarBaseUserAction& action, const char* name, int32_t fallback = 0) {
+    for (const auto& arg : action.args()) {
+        if (arg.name() != name) continue;
+        if (arg.has_int_value()) return arg.int_value();
+        int32_t value = 0;
+        if (arg.data().size() == sizeof(value)) memcpy(&value, arg.data().data(), sizeof(value));
+        return value;
+    }
+    return fallback;
+}
+
+int32_t modelType(const Build& build) {
+    return Building::getBuildingTypeByProtoType(static_cast<int32_t>(build.type()));
+}
+
+int32_t protoResource(int32_t modelResource) {
+    return modelResource < gameAPI::resources::numResourceTypes ? gameAPI::resources::toProtoResourceType(modelResource)
+                                                                : -1;
+}
+
+}  // namespace
+
+KeptBase::KeptBase(game_logic::profile_data::ProfileData base) : mBase(std::move(base)) {}
+
+Build* KeptBase::find(uint32_t uid) {
+    for (Build& build : *mBase.mutable_star_base()->mutable_builds())
+        if (build.id() == uid) return &build;
+    return nullptr;
+}
+
+int64_t KeptBase::held(int32_t protoType) const {
+    int64_t total = 0;
+    for (const Build& build : mBase.star_base().builds())
+        for (const auto& r : build.resources())
+            if (static_cast<int32_t>(r.type()) == protoType) total += r.count();
+    return total;
+}
+
+void KeptBase::take(int32_t protoType, int64_t amount) {
+    for (Build& build : *mBase.mutable_star_base()->mutable_builds()) {
+        for (auto& r : *build.mutable_resources()) {
+            if (amount <= 0) return;
+            if (static_cast<int32_t>(r.type()) != protoType) continue;
+            const int64_t taken = std::min<int64_t>(amount, r.count());
+            r.set_count(static_cast<uint32_t>(r.count() - taken));
+            amount -= taken;
+        }
+    }
+}
+
+void KeptBase::give(int32_t protoType, int64_t amount, uint32_t except) {
+    if (amount <= 0) return;
+    for (Build& build : *mBase.mutable_star_base()->mutable_builds()) {
+        if (build.id() == except) continue;
+        for (auto& r : *build.mutable_resources()) {
+            if (static_cast<int32_t>(r.type()) != protoType) continue;
+            r.set_count(static_cast<uint32_t>(std::min<int64_t>(r.count() + amount, UINT32_MAX)));
+            return;
+        }
+    }
+}
+
+void KeptBase::levelUp(Build& build) {
+    build.clear_upgrade_process();
+    build.set_level(build.level() + 1);
+    mUpgradeStarted.erase(build.id());
+}
+
+void KeptBase::finishDueUpgrades(uint32_t now) {
+    for (Build& build : *mBase.mutable_star_base()->mutable_builds()) {
+        if (!build.has_upgrade_process()) continue;
+        const auto started = mUpgradeStarted.find(build.id());
+        const uint32_t since = started == mUpgradeStarted.end() ? now : started->second;
+        if (now >= since && now - since >= build.upgrade_process().data().duration()) levelUp(build);
+    }
+}
+
+// A drone pod's drone bears the pod's id; a free one is on no running upgrade.
+uint32_t KeptBase::freeDrone() const {
+    for (const Build& pod : mBase.star_base().builds()) {
+        if (pod.type() != game_logic::builds::BUILDING_DRON_POD) continue;
+        const bool busy =
+            std::any_of(mBase.star_base().builds().begin(), mBase.star_base().builds().end(), [&pod](const Build& b) {
+                return b.has_upgrade_process() && b.upgrade_process().data().has_drone_uid() &&
+                       b.upgrade_process().data().drone_uid() == pod.id();
+            });
+        if (!busy) return pod.id();
+    }
+    return 0;
+}
+
+bool KeptBase::startUpgrade(uint32_t uid, uint32_t now) {
+    Build* build = find(uid);
+    if (!build || build->has_upgrade_process()) return false;
+    const int32_t type = modelType(*build);
+    if (type >= Building::numBuildingTypes) return false;
+    const int32_t level = static_cast<int32_t>(build->level());
+    if (level == 0 && Building::getInfo_needCrystalsForBuild(type)) {
+        int32_t count = 0;
+        for (const Build& b : mBase.star_base().builds()) count += modelType(b) == type;
+        spendCrystals(Building::getInfo_getNumCrystalsForBuildNew(type, std::max(count - 1, 0)));
+    } else {
+        take(protoResource(Building::getInfo_upgradeCostResource(type, level)),
+             Building::getInfo_upgradeCost(type, level));
+    }
+    const int32_t duration = Building::getInfo_buildTime(type, level);
+    if (duration <= 0) {
+        levelUp(*build);
+        return true;
+    }
+    const uint32_t drone = freeDrone();
+    auto* data = build->mutable_upgrade_process()->mutable_data();
+    data->set_elapsed_time(0);
+    data->set_duration(static_cast<uint32_t>(duration));
+    data->set_value_4(0);
+    if (drone) data->set_drone_uid(drone);
+    mUpgradeStarted[uid] = now;
+    return true;
+}
+
+bool KeptBase::cancelUpgrade(uint32_t uid) {
+    Build* build = find(uid);
+    if (!build || !build->has_upgrade_process()) return false;
+    const int32_t type = modelType(*build);
+    const int32_t level = static_cast<int32_t>(build->level());
+    const int32_t refund =
+        gameAPI::cfg::getCancelResourceRestorePercent() * Building::getInfo_upgradeCost(type, level) / 100;
+    give(protoResource(Building::getInfo_upgradeCostResource(type, level)), refund);
+    build->clear_upgrade_process();
+    mUpgradeStarted.erase(uid);
+    if (level == 0) {
+        // A construction cancelled: the building goes.
+        auto* builds = mBase.mutable_star_base()->mutable_builds();
+        builds->erase(std::find_if(builds->begin(), builds->end(), [uid](const Build& b) { return b.id() == uid; }));
+    }
+    return true;
+}
+
+bool KeptBase::finishUpgrade(uint32_t uid, uint32_t now) {
+    Build* build = find(uid);
+    if (!build || !build->has_upgrade_process()) return false;
+    // The price of the time left, as the model reckons it.
+    const uint32_t duration = build->upgrade_process().data().duration();
+    const auto started = mUpgradeStarted.find(uid);
+    const uint32_t elapsed = started == mUpgradeStarted.end() || now < started->second ? 0 : now - started->second;
+    const int32_t left = elapsed < duration ? static_cast<int32_t>(duration - elapsed) : 0;
+    spendCrystals(static_cast<int32_t>(duration) <= gameAPI::cfg::getFreeTimeForUpgradeSeconds()
+                      ? 0
+                      : gameAPI::resources::getCrystalsForTime(left));
+    levelUp(*build);
+    return true;
+}
+
+bool KeptBase::upgradeInstantly(uint32_t uid, int32_t crystals) {
+    Build* build = find(uid);
+    if (!build || build->has_upgrade_process()) return false;
+    const int32_t type = modelType(*build);
+    const int32_t level = static_cast<int32_t>(build->level());
+    const int32_t resource = protoResource(Building::getInfo_upgradeCostResource(type, level));
+    take(resource, std::min<int64_t>(held(resource), Building::getInfo_upgradeCost(type, level)));
+    spendCrystals(crystals);
+    levelUp(*build);
+    return true;
+}
+
+void KeptBase::spendCrystals(int32_t crystals) {
+    auto* info = mBase.mutable_player_info();
+    info->set_crystals(static_cast<uint32_t>(std::max<int64_t>(int64_t(info->crystals()) - std::max(crystals, 0), 0)));
+}
+
+bool KeptBase::addBuilding(uint32_t uid, int32_t protoType, int32_t x, int32_t y) {
+    if (uid == 0 || find(uid) || Building::getBuildingTypeByProtoType(protoType) >= Building::numBuildingTypes)
+        return false;
+    Build* build = mBase.mutable_star_base()->add_builds();
+    build->set_id(uid);
+    build->mutable_position()->set_x(x);
+    build->mutable_position()->set_y(y);
+    build->set_type(static_cast<game_logic::builds::BuildingType>(protoType));
+    build->set_value_4(0);
+    build->set_level(0);
+    auto* base = mBase.mutable_star_base();
+    base->set_last_uid(std::max(base->last_uid(), uid));
+    return true;
+}
+
+bool KeptBase::collect(uint32_t uid, int32_t protoType, int32_t value) {
+    Build* build = find(uid);
+    if (!build || value <= 0) return false;
+    for (auto& r : *build->mutable_resources())
+        if (static_cast<int32_t>(r.type()) == protoType)
+            r.set_count(r.count() > uint32_t(value) ? r.count() - value : 0);
+    give(protoType, value, uid);
+    return true;
+}
+
+std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string, std::string>>& params, uint32_t now) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    finishDueUpgrades(now);
+    std::vector<std::string> applied;
+    for (const auto& [key, value] : params) {
+        StarBaseUserAction action;
+        if (key != "action" || !action.ParseFromString(value)) continue;
+        const std::string& name = action.name();
+        const auto uid = static_cast<uint32_t>(intArg(action, "objUID"));
+        bool changed = false;
+        if (name == "building_upgrade_start")
+            changed = startUpgrade(uid, now);
+        else if (name == "building_upgrade_cancel")
+            changed = cancelUpgrade(uid);
+        else if (name == "building_upgrade_finish_now")
+            changed = finishUpgrade(uid, now);
+        else if (name == "building_upgrade_instantly")
+            changed = upgradeInstantly(uid, intArg(action, "crystals"));
+        else if (name == "add_building" || name == "add_building_with_discount")
+            changed = addBuilding(uid, intArg(action, "type"), intArg(action, "x"), intArg(action, "y"));
+        else if (name == "mine_collect_resources")
+            changed = collect(uid, intArg(action, "type"), intArg(action, "value"));
+        if (changed) applied.push_back(name);
+    }
+    return applied;
+}
+
+game_logic::profile_data::ProfileData KeptBase::at(uint32_t now) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    finishDueUpgrades(now);
+    game_logic::profile_data::ProfileData out = mBase;
+    for (Build& build : *out.mutable_star_base()->mutable_builds()) {
+        const auto started = mUpgradeStarted.find(build.id());
+        if (!build.has_upgrade_process() || started == mUpgradeStarted.end()) continue;
+        build.mutable_upgrade_process()->mutable_data()->set_elapsed_time(now - started->second);
+    }
+    return out;
+}
+
+}  // namespace local_server
