@@ -115,12 +115,9 @@ void postKey(int32_t kind, int32_t vk) {
     app::postInputEvent(e);
 }
 
-void onActivate(bool active) {
-    if (gMinimised) return;
-    app::setActive(active);
-    quv_sendEvent(active ? EVENT_APP_ACTIVATED : EVENT_APP_DEACTIVATED);
-}
-
+// A minimised or hidden window is away from the screen: the game goes to its background
+// mode and the loop draws nothing. Losing the keyboard focus is not that on a desktop, where
+// the window stays in view: the game, its loading and its sound go on.
 void onMinimise() {
     if (gMinimised) return;
     gMinimised = true;
@@ -154,9 +151,9 @@ bool handleEvent(const SDL_Event& ev) {
                     }
                     textField::hide();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: onActivate(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: onActivate(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: onMinimise(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: onMinimise(); break;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED: onRestore(); break;
@@ -636,9 +633,22 @@ void runOneFrame() {
 
 void markFrameTime() { gPreviousFrameTicks = quv_time::getTicks(); }
 
+// The display's refresh rate in Hz, 0 where it reports none.
+int displayRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 int run() {
     WindowHost host;
-    frame_loop::Pacer pacer(frame_loop::systemClock());
+    // The swap waits for the display where it can; the pacer keeps the same rate where it
+    // cannot, so a still screen is not redrawn faster than it is shown.
+    if (gWindow && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    const int fps = frame_loop::framesPerSecondFor(displayRefreshRate());
+    QUV_LOG_INFO("Frames paced to %d per second\n", fps);
+    frame_loop::Pacer pacer(frame_loop::systemClock(), fps);
     frame_loop::run(host, pacer);
     return 0;
 }
