@@ -1,15 +1,20 @@
 #pragma once
-// The paced frame loop: 120 frames per second on a schedule counted in thirds of a
-// nanosecond, with the clock, the sleep and the window behind interfaces so that the
-// pacing runs without real time in tests.
+// The paced frame loop: frames at the display's refresh rate on a schedule counted in
+// thirds of a nanosecond, with the clock, the sleep and the window behind interfaces so
+// that the pacing runs without real time in tests.
 
 #include <cstdint>
 
 namespace frame_loop {
 
-constexpr double kFrameUnits = 25000000.0;          // one frame, in thirds of a nanosecond
+constexpr double kSecondUnits = 3000000000.0;       // one second, in thirds of a nanosecond
 constexpr double kDayUnits = 259200000000000.0;     // 24 hours
 constexpr uint32_t kDayMs = 86400000;
+// Where the display reports no refresh rate (a virtual X server, for one).
+constexpr int kDefaultFramesPerSecond = 60;
+
+// The loop's rate for a display's refresh rate in Hz (0 or less: unknown).
+int framesPerSecondFor(int refreshHz);
 
 class Clock {
 public:
@@ -26,16 +31,19 @@ uint32_t sleepMsForGap(double gapUnits);
 
 class Pacer {
 public:
-    explicit Pacer(Clock& clock) : mClock(clock) {}
+    explicit Pacer(Clock& clock, int framesPerSecond = kDefaultFramesPerSecond)
+        : mClock(clock), mFrameUnits(kSecondUnits / double(framesPerSecondFor(framesPerSecond))) {}
     void start();
     // Advances the schedule by one frame and sleeps until its deadline. A schedule more
     // than one frame behind (a long pause, a restore from minimised) starts again from
     // now instead of running the missed frames back to back.
     void waitForNextFrame();
     double frameIndex() const { return mIndex; }
+    double frameUnits() const { return mFrameUnits; }
 
 private:
     Clock& mClock;
+    double mFrameUnits;
     double mIndex = 0.0;
 };
 

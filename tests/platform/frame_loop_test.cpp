@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int64_t kFrameNs = 25000000 / 3;  // 8,333,333 ns
+constexpr int64_t kFrameNs = 1000000000 / frame_loop::kDefaultFramesPerSecond;  // 16,666,666 ns
 
 class FakeClock : public frame_loop::Clock {
 public:
@@ -32,22 +32,33 @@ TEST(FramePacing, SleepIsRoundedUpToWholeMilliseconds) {
     EXPECT_EQ(frame_loop::sleepMsForGap(frame_loop::kDayUnits + 1.0), frame_loop::kDayMs);
 }
 
+TEST(FramePacing, TheRateIsTheDisplaysRefreshOrSixtyWithoutOne) {
+    EXPECT_EQ(frame_loop::framesPerSecondFor(0), 60);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(-1), 60);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(75), 75);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(144), 144);
+}
+
 TEST(FramePacing, EachFrameWaitsForItsDeadline) {
-    FakeClock clock;
-    frame_loop::Pacer pacer(clock);
-    pacer.start();
-    const int64_t start = clock.now;
-    const double startIndex = double(start) * 3.0 / frame_loop::kFrameUnits;
-    for (int i = 1; i <= 120; ++i) {
-        pacer.waitForNextFrame();
-        const double deadline = (startIndex + i) * frame_loop::kFrameUnits;
-        const double now = double(clock.now) * 3.0;
-        EXPECT_GE(now, deadline) << "woke early in frame " << i;
-        EXPECT_LT(now - deadline, 3000000.0) << "overslept in frame " << i;
-        clock.now += 1000000;  // the frame itself takes 1 ms
+    for (int fps : {60, 75, 144}) {
+        SCOPED_TRACE(fps);
+        FakeClock clock;
+        frame_loop::Pacer pacer(clock, fps);
+        pacer.start();
+        const int64_t start = clock.now;
+        const double startIndex = double(start) * 3.0 / pacer.frameUnits();
+        for (int i = 1; i <= fps; ++i) {
+            pacer.waitForNextFrame();
+            const double deadline = (startIndex + i) * pacer.frameUnits();
+            const double now = double(clock.now) * 3.0;
+            EXPECT_GE(now, deadline) << "woke early in frame " << i;
+            EXPECT_LT(now - deadline, 3000000.0) << "overslept in frame " << i;
+            clock.now += 1000000;  // the frame itself takes 1 ms
+        }
+        // A second's worth of frames takes a second, however fast the frames themselves are.
+        const double seconds = double(clock.now - start) / 1e9;
+        EXPECT_NEAR(seconds, 1.0, 0.02);
     }
-    const double seconds = double(clock.now - start) / 1e9;
-    EXPECT_NEAR(seconds, 1.0, 0.02);
 }
 
 TEST(FramePacing, SlowFrameIsCaughtUpWithoutSleeping) {
@@ -175,7 +186,7 @@ TEST(FrameLoop, TheProfilerMeasuresEachFrameAndReportsAfterTheSwap) {
     gOrder.clear();
 
     FakeClock clock;
-    frame_loop::Pacer pacer(clock);
+    frame_loop::Pacer pacer(clock, 120);  // faster than the 10 ms frames: they run back to back
     ProfiledHost host(clock);
     host.quitAfterFrames = 60;  // 0.6 s: one report
     frame_loop::run(host, pacer);
