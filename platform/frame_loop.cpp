@@ -50,6 +50,16 @@ void Pacer::waitForNextFrame() {
     }
 }
 
+bool StillScreen::mustDraw(uint64_t digest, bool forced, int64_t nowNs) {
+    const bool still = mDrawn && !forced && digest != 0 && digest == mDigest &&
+                       double(nowNs - mDrawnAtNs) < kRedrawSeconds * 1e9;
+    if (still) return false;
+    mDrawn = true;
+    mDigest = digest;
+    mDrawnAtNs = nowNs;
+    return true;
+}
+
 void runFrame(Host& host) {
     profiler::frameStart();
     host.runFrame();

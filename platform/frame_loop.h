@@ -47,6 +47,21 @@ private:
     double mIndex = 0.0;
 };
 
+// Whether a frame must be drawn, given what it would draw as a digest (0: unknown): when
+// the digest is unknown or has changed, when a draw is forced, and at least every
+// kRedrawSeconds, so that a change the digest does not see still shows within that time.
+// Otherwise the picture on screen is the frame's picture already.
+class StillScreen {
+public:
+    static constexpr double kRedrawSeconds = 0.5;
+    bool mustDraw(uint64_t digest, bool forced, int64_t nowNs);
+
+private:
+    bool mDrawn = false;
+    uint64_t mDigest = 0;
+    int64_t mDrawnAtNs = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;

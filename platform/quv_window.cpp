@@ -22,6 +22,7 @@
 #include "graphics/Render.h"
 #include "graphics/debug_draw.h"
 #include "platform/ad_simulator.h"
+#include "platform/frame_digest.h"
 #include "platform/frame_loop.h"
 #include "platform/input_keys.h"
 #include "platform/loading_label.h"
@@ -76,7 +77,10 @@ LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
 float gFrameDt = 0.f;
-int gFrameCount = 0;
+int gFrameCount = 0;   // frames run
+int gDrawnFrames = 0;  // frames drawn and presented
+frame_loop::StillScreen gStillScreen;
+bool gRedrawForced = false;  // the window's content was lost or resized
 struct Screenshot {
     std::string path;
     int frame;
@@ -144,6 +148,7 @@ bool handleEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    gRedrawForced = true;
                     if (ev.window.data1 && ev.window.data2) {
                         int w, h;
                         clientSize(w, h);
@@ -156,7 +161,10 @@ bool handleEvent(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: onRestore(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    gRedrawForced = true;
+                    onRestore();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE: {
                     SDL_Event quit{};
                     quit.type = SDL_QUIT;
@@ -392,10 +400,17 @@ void writeScreenshot(const char* path) {
     QUV_LOG_INFO("Screenshot written to '%s'\n", path);
 }
 
+bool screenshotDue(int frame) {
+    for (const Screenshot& shot : gScreenshots)
+        if (shot.frame == frame) return true;
+    return false;
+}
+
 void present() {
     for (const Screenshot& shot : gScreenshots)
         if (shot.frame == gFrameCount) writeScreenshot(shot.path.c_str());
     SDL_GL_SwapWindow(gWindow);
+    ++gDrawnFrames;
 }
 
 void runFrame() {
@@ -410,6 +425,15 @@ void runFrame() {
     adSimulator::update(dt);
     if (gDefaultManager) gDefaultManager->update(dt);
     Render* render = Render::get();
+    // A frame the same as the one on screen is not drawn again: on a still screen the
+    // software renderer would redraw every pixel for nothing.
+    const bool forced = gRedrawForced || !render || gSplashVisible || gWaitOverlay || screenshotDue(gFrameCount + 1);
+    gRedrawForced = false;
+    const int64_t nowNs = quv_time::ticksToMicroseconds(now) * 1000;
+    if (!gStillScreen.mustDraw(forced ? 0 : frame_digest::ofNextFrame(), forced, nowNs)) {
+        ++gFrameCount;
+        return;
+    }
     if (render) {
         render->beginFrame();
         render->draw();
@@ -649,7 +673,9 @@ int run() {
     const int fps = frame_loop::framesPerSecondFor(displayRefreshRate());
     QUV_LOG_INFO("Frames paced to %d per second\n", fps);
     frame_loop::Pacer pacer(frame_loop::systemClock(), fps);
+    frame_digest::start();
     frame_loop::run(host, pacer);
+    frame_digest::stop();
     return 0;
 }
 
@@ -677,6 +703,7 @@ void hideSplash() {
 }
 
 bool isSplashVisible() { return gSplashVisible; }
+int getNumDrawnFrames() { return gDrawnFrames; }
 bool isMinimised() { return gMinimised; }
 const char* getLoadingLabelText() { return gLabel.text(); }
 void setLoadingProgress(int32_t value) { gLabel.setProgressValue(value); }

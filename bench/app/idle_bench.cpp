@@ -4,8 +4,9 @@
 // is a bare window of the same size that clears and presents 60 frames a second.
 // Counters: core_share (processor seconds of the client per second: 1.0 is one core
 // busy), floor_core_share, and x_bare_window = client / floor.
-// Goal: core_share well under 0.25 (a small share of one core). Needs an X display
-// (xvfb-run) and runs the programs in the build folder, whose ../data is the repository's.
+// Goal: core_share under 0.25 (a small share of one core; drawing every frame, the
+// software renderer alone took a whole core). Needs an X display (xvfb-run) and runs the
+// programs in the build folder, whose ../data is the repository's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>

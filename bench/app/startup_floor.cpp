@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(0);
     for (Uint64 frame = 1, start = SDL_GetTicks64();; ++frame) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) _exit(0);  // SIGTERM arrives as the quit
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
         const Uint64 deadline = start + frame * 1000 / 60, now = SDL_GetTicks64();

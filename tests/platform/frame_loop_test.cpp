@@ -1,5 +1,5 @@
 // Frame pacing on a fake clock: sleeps, catch-up after a pause, and the minimised wait;
-// the profiler's place in the frame.
+// which frames of a still screen are drawn; the profiler's place in the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +89,32 @@ TEST(FramePacing, LongPauseRestartsTheScheduleInsteadOfBurstingFrames) {
         if (clock.sleeps.size() == before) ++backToBack;
     }
     EXPECT_EQ(backToBack, 0) << "missed frames must not run back to back";
+}
+
+TEST(StillScreen, AFrameIsDrawnOnlyWhenItsPictureMayDiffer) {
+    constexpr int64_t kMs = 1000000;
+    frame_loop::StillScreen still;
+    struct Step {
+        uint64_t digest;
+        bool forced;
+        int64_t atMs;
+        bool drawn;
+        const char* why;
+    };
+    const Step steps[] = {
+        {7, false, 0, true, "the first frame"},
+        {7, false, 16, false, "the same picture"},
+        {7, false, 33, false, "the same picture again"},
+        {8, false, 50, true, "a change"},
+        {8, false, 66, false, "the changed picture kept"},
+        {8, true, 83, true, "a forced draw (the window was exposed, a screenshot)"},
+        {0, false, 100, true, "an unknown picture"},
+        {0, false, 116, true, "an unknown picture, every frame"},
+        {9, false, 133, true, "known again"},
+        {9, false, 632, false, "still, short of the longest pause"},
+        {9, false, 633, true, "still, but the last draw is half a second old"},
+    };
+    for (const Step& s : steps) EXPECT_EQ(still.mustDraw(s.digest, s.forced, s.atMs * kMs), s.drawn) << s.why;
 }
 
 class FakeHost : public frame_loop::Host {
