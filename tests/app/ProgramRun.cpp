@@ -80,6 +80,20 @@ bool click(int x, int y) {
     return window != 0;
 }
 
+bool loseFocus() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = findClient(display, DefaultRootWindow(display));
+    if (window) {
+        XEvent focus{};
+        focus.xfocus = {FocusOut, 0, True, display, window, NotifyNormal, NotifyNonlinear};
+        XSendEvent(display, window, True, FocusChangeMask, &focus);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
 std::string scriptErrors(const std::string& log) {
     std::string found;
     std::istringstream lines(log);

@@ -37,6 +37,10 @@ Picture readPpm(const std::filesystem::path& p);
 // pointer moves there, then the button goes down and up. False without the window.
 bool click(int x, int y);
 
+// Tells the client's window that it lost the keyboard focus, as another window taking
+// it would. False without the window.
+bool loseFocus();
+
 // The lines of `log` that report a script error (a failed call into scripts, a traceback).
 std::string scriptErrors(const std::string& log);
 

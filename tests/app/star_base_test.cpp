@@ -3,9 +3,10 @@
 // whose six buildings are drawn (frames read back from the back buffer); a tap on the
 // drone pod, which has no next level, says why it starts nothing, one on the headquarters
 // starts its upgrade, which the server receives in an action batch; every building is
-// tapped twice; the HUD's "Attack" finds a base to attack, clicks on the map land units
-// until the battle ends with its result and reason, "Replay" plays the finished match to
-// its end and "Home" brings the own base back. No script error may reach the log.
+// tapped twice; the window loses the focus and the HUD's "Attack" finds a base to attack
+// all the same, clicks on the map land units until the battle ends with its result and
+// reason, "Replay" plays the finished match to its end and "Home" brings the own base
+// back. No script error may reach the log.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -133,8 +134,10 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
     EXPECT_NE(log().find("GameLogic: headquarters cannot be upgraded now: headquarters is being upgraded already"),
               std::string::npos);
 
-    // The attack: the map's corner is outside the target's border. The first click starts
-    // the battle, the next ones land units until the battle ends.
+    // The attack, chosen and loaded while another window has the focus: a desktop window
+    // out of focus is still on screen. The map's corner is outside the target's border.
+    // The first click starts the battle, the next ones land units until the battle ends.
+    ASSERT_TRUE(test::loseFocus());
     ASSERT_TRUE(clickButton("attack")) << log();
     ASSERT_TRUE(logged("BattleScreen: the attack is on screen", 120)) << log();
     ASSERT_TRUE(waitFor(
