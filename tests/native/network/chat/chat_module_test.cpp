@@ -140,6 +140,11 @@ protected:
         gEvents.clear();
         for (uint8_t id = EVENT_CHAT_MESSAGE; id <= EVENT_CHAT_ROOM_HISTORY; ++id)
             EventManager::instance()->registerCallback(id, recordChatEvent);
+        answerCredentials();
+    }
+
+    // The server hands out u1's credentials.
+    static void answerCredentials() {
         test::ChatCredentials c;
         c.jid = "u1@localhost";
         c.password = "pw-u1";
@@ -472,12 +477,7 @@ TEST_F(ChatModuleTest, RefusedCredentialsAreAskedForAfterGrowingPausesAndLoggedO
         EXPECT_GE(requestFrames[i + 1] - requestFrames[i], expected[i]) << "pause " << i;
     EXPECT_EQ(log.count("Chat: cannot connect"), 1);
 
-    test::ChatCredentials c;
-    c.jid = "u1@localhost";
-    c.password = "pw-u1";
-    c.port = gXmpp->port();
-    c.globalChat = kRoom;
-    server->answerChatCredentials(c);
+    answerCredentials();
     ASSERT_TRUE(until([] { return chat::isRoomReady(chat::rGlobal); }));
     EXPECT_EQ(chat::getFailuresInARow(), 0);
     EXPECT_EQ(log.count("Chat: connected after 4 failed attempts"), 1);
