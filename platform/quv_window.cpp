@@ -77,8 +77,7 @@ LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
 float gFrameDt = 0.f;
-int gFrameCount = 0;   // frames run
-int gDrawnFrames = 0;  // frames drawn and presented
+int gFrameCount = 0;  // frames run, drawn or not
 frame_loop::StillScreen gStillScreen;
 bool gRedrawForced = false;  // the window's content was lost or resized
 struct Screenshot {
@@ -410,7 +409,6 @@ void present() {
     for (const Screenshot& shot : gScreenshots)
         if (shot.frame == gFrameCount) writeScreenshot(shot.path.c_str());
     SDL_GL_SwapWindow(gWindow);
-    ++gDrawnFrames;
 }
 
 void runFrame() {
@@ -703,7 +701,6 @@ void hideSplash() {
 }
 
 bool isSplashVisible() { return gSplashVisible; }
-int getNumDrawnFrames() { return gDrawnFrames; }
 bool isMinimised() { return gMinimised; }
 const char* getLoadingLabelText() { return gLabel.text(); }
 void setLoadingProgress(int32_t value) { gLabel.setProgressValue(value); }

@@ -28,8 +28,6 @@ void destroy();
 void markFrameTime();
 
 bool isMinimised();
-// Frames drawn and presented; a frame the same as the one on screen is run but not drawn.
-int getNumDrawnFrames();
 void hideSplash();
 bool isSplashVisible();
 const char* getLoadingLabelText();
