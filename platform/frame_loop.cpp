@@ -26,26 +26,38 @@ Clock& systemClock() {
     return clock;
 }
 
+int framesPerSecondFor(int refreshHz) { return refreshHz > 0 ? refreshHz : kDefaultFramesPerSecond; }
+
 uint32_t sleepMsForGap(double gapUnits) {
     if (gapUnits <= 0.0) return 0;
     if (gapUnits > kDayUnits) return kDayMs;
     return uint32_t(std::ceil(gapUnits / 3000000.0));
 }
 
-void Pacer::start() { mIndex = double(mClock.nowNs()) * 3.0 / kFrameUnits; }
+void Pacer::start() { mIndex = double(mClock.nowNs()) * 3.0 / mFrameUnits; }
 
 void Pacer::waitForNextFrame() {
     mIndex += 1.0;
-    double deadline = mIndex * kFrameUnits;
+    double deadline = mIndex * mFrameUnits;
     double now = double(mClock.nowNs()) * 3.0;
-    if (now - deadline > kFrameUnits) {
-        mIndex = now / kFrameUnits;
+    if (now - deadline > mFrameUnits) {
+        mIndex = now / mFrameUnits;
         return;
     }
     while (deadline > now) {
         mClock.sleepMs(sleepMsForGap(deadline - now));
         now = double(mClock.nowNs()) * 3.0;
     }
+}
+
+bool StillScreen::mustDraw(uint64_t digest, bool forced, int64_t nowNs) {
+    const bool still = mDrawn && !forced && digest != 0 && digest == mDigest &&
+                       double(nowNs - mDrawnAtNs) < kRedrawSeconds * 1e9;
+    if (still) return false;
+    mDrawn = true;
+    mDigest = digest;
+    mDrawnAtNs = nowNs;
+    return true;
 }
 
 void runFrame(Host& host) {

@@ -22,6 +22,7 @@
 #include "graphics/Render.h"
 #include "graphics/debug_draw.h"
 #include "platform/ad_simulator.h"
+#include "platform/frame_digest.h"
 #include "platform/frame_loop.h"
 #include "platform/input_keys.h"
 #include "platform/loading_label.h"
@@ -76,7 +77,9 @@ LoadingLabel gLabel;
 app::Point gLastPointer;
 int64_t gPreviousFrameTicks = 0;
 float gFrameDt = 0.f;
-int gFrameCount = 0;
+int gFrameCount = 0;  // frames run, drawn or not
+frame_loop::StillScreen gStillScreen;
+bool gRedrawForced = false;  // the window's content was lost or resized
 struct Screenshot {
     std::string path;
     int frame;
@@ -115,12 +118,9 @@ void postKey(int32_t kind, int32_t vk) {
     app::postInputEvent(e);
 }
 
-void onActivate(bool active) {
-    if (gMinimised) return;
-    app::setActive(active);
-    quv_sendEvent(active ? EVENT_APP_ACTIVATED : EVENT_APP_DEACTIVATED);
-}
-
+// A minimised or hidden window is away from the screen: the game goes to its background
+// mode and the loop draws nothing. Losing the keyboard focus is not that on a desktop, where
+// the window stays in view: the game, its loading and its sound go on.
 void onMinimise() {
     if (gMinimised) return;
     gMinimised = true;
@@ -147,6 +147,7 @@ bool handleEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    gRedrawForced = true;
                     if (ev.window.data1 && ev.window.data2) {
                         int w, h;
                         clientSize(w, h);
@@ -154,12 +155,15 @@ bool handleEvent(const SDL_Event& ev) {
                     }
                     textField::hide();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: onActivate(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: onActivate(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: onMinimise(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: onMinimise(); break;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: onRestore(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    gRedrawForced = true;
+                    onRestore();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE: {
                     SDL_Event quit{};
                     quit.type = SDL_QUIT;
@@ -395,6 +399,12 @@ void writeScreenshot(const char* path) {
     QUV_LOG_INFO("Screenshot written to '%s'\n", path);
 }
 
+bool screenshotDue(int frame) {
+    for (const Screenshot& shot : gScreenshots)
+        if (shot.frame == frame) return true;
+    return false;
+}
+
 void present() {
     for (const Screenshot& shot : gScreenshots)
         if (shot.frame == gFrameCount) writeScreenshot(shot.path.c_str());
@@ -413,6 +423,15 @@ void runFrame() {
     adSimulator::update(dt);
     if (gDefaultManager) gDefaultManager->update(dt);
     Render* render = Render::get();
+    // A frame the same as the one on screen is not drawn again: on a still screen the
+    // software renderer would redraw every pixel for nothing.
+    const bool forced = gRedrawForced || !render || gSplashVisible || gWaitOverlay || screenshotDue(gFrameCount + 1);
+    gRedrawForced = false;
+    const int64_t nowNs = quv_time::ticksToMicroseconds(now) * 1000;
+    if (!gStillScreen.mustDraw(forced ? 0 : frame_digest::ofNextFrame(), forced, nowNs)) {
+        ++gFrameCount;
+        return;
+    }
     if (render) {
         render->beginFrame();
         render->draw();
@@ -636,10 +655,25 @@ void runOneFrame() {
 
 void markFrameTime() { gPreviousFrameTicks = quv_time::getTicks(); }
 
+// The display's refresh rate in Hz, 0 where it reports none.
+int displayRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 int run() {
     WindowHost host;
-    frame_loop::Pacer pacer(frame_loop::systemClock());
+    // The swap waits for the display where it can; the pacer keeps the same rate where it
+    // cannot, so a still screen is not redrawn faster than it is shown.
+    if (gWindow && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    const int fps = frame_loop::framesPerSecondFor(displayRefreshRate());
+    QUV_LOG_INFO("Frames paced to %d per second\n", fps);
+    frame_loop::Pacer pacer(frame_loop::systemClock(), fps);
+    frame_digest::start();
     frame_loop::run(host, pacer);
+    frame_digest::stop();
     return 0;
 }
 

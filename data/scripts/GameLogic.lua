@@ -22,6 +22,12 @@ local LABEL_COLOUR = 0xFFFFFFFF
 
 local function nothing() end
 
+-- A text of the bundled localisation, formatted with the rest of the arguments.
+function GameLogic.text(key, fallback, ...)
+    local text = HUD and HUD.text and HUD.text(key, fallback) or fallback
+    return string.format(text, ...)
+end
+
 -- ---------------------------------------------------------------------------------------
 -- Map objects of buildings
 
@@ -87,10 +93,17 @@ function BuildingObject:place()
     self.sprite:setPosition(Vec2(centre.x - size.x * 0.5, centre.y + diamondHalfHeight - size.y))
 end
 
+local function clockText(seconds)
+    local s = math.max(0, math.ceil(seconds))
+    if s >= 3600 then return string.format("%d:%02d:%02d", math.floor(s / 3600), math.floor(s / 60) % 60, s % 60) end
+    return string.format("%d:%02d", math.floor(s / 60), s % 60)
+end
+
+-- The level, and a running upgrade's next level with its time left.
 function BuildingObject:levelText()
     local b = self.building
     local text = "Lv " .. b:getLevel()
-    if b:isUpgrading() then text = text .. " > " .. (b:getLevel() + 1) end
+    if b:isUpgrading() then text = text .. " > " .. (b:getLevel() + 1) .. "  " .. clockText(b:getUpgradeRemainedTime()) end
     return text
 end
 
@@ -99,7 +112,7 @@ function BuildingObject:showLevel()
     local text = self:levelText()
     if text == self.labelText then return end
     self:removeLabel()
-    local name = Material_createMaterialWithText(text, 160, LABEL_FONT, 28, LABEL_COLOUR, true)
+    local name = Material_createMaterialWithText(text, 240, LABEL_FONT, 28, LABEL_COLOUR, true)
     local material = name ~= "" and Material:get(name) or nil
     if not material then return end
     self.labelText = text
@@ -131,16 +144,47 @@ end
 
 function BuildingObject:isWalkable() return false end
 function BuildingObject:canDrag() return false end
+function BuildingObject:isProxy() return false end
+-- A second tap on the same building is one more tap.
+function BuildingObject:doubleTapped() return false end
 
--- A tap starts the upgrade when the base allows one.
+local RESOURCE_NAMES = {[0] = "titan", [1] = "energy"}
+
+-- Why the base refuses this building's upgrade now, in one line.
+function BuildingObject:refusal()
+    local b, name = self.building, self.typeName
+    local t = GameLogic.text
+    if b:isUpgrading() then return t("IDS_KRV_UPGRADE_RUNNING", "%s is being upgraded already", name) end
+    local type, level = b:getBuildingType(), b:getLevel()
+    if level >= Building:getInfo_maxLevelWithLimits(type) then
+        return t("IDS_KRV_UPGRADE_MAX_LEVEL", "%s is at its highest level", name)
+    end
+    if not b:isHqLevelEnoughForUpgrade() then
+        return t("IDS_KRV_UPGRADE_NEEDS_HQ", "%s needs a higher headquarters level", name)
+    end
+    local resource = Building:getInfo_upgradeCostResource(type, level)
+    local cost = Building:getInfo_upgradeCost(type, level)
+    local base = StarBaseHelper:getStarBase()
+    if base and RESOURCE_NAMES[resource] and base:getResource(resource) < cost then
+        return t("IDS_KRV_UPGRADE_NEEDS_RESOURCE", "%s needs %d %s", name, cost, RESOURCE_NAMES[resource])
+    end
+    return t("IDS_KRV_UPGRADE_NO_DRONE", "%s waits for a free drone", name)
+end
+
+-- A tap starts the upgrade when the base allows one, or says why it does not.
 function BuildingObject:singleTapped()
     local b = self.building
     if not b then return false end
     if not b:canUpgrade() then
-        print("GameLogic: " .. self.typeName .. " cannot be upgraded now")
+        local why = self:refusal()
+        print("GameLogic: " .. self.typeName .. " cannot be upgraded now: " .. why)
+        if HUD and HUD.showMessage then HUD.showMessage(why) end
         return true
     end
-    if b:startUpgrade() then print("GameLogic: upgrade of " .. self.typeName .. " started") end
+    if b:startUpgrade() then
+        print("GameLogic: upgrade of " .. self.typeName .. " started")
+        if HUD and HUD.showMessage then HUD.showMessage("") end
+    end
     self:showLevel()
     GameLogic.refreshResources()
     return true

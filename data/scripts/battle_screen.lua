@@ -54,6 +54,7 @@ end
 function BattleScreen.reset()
     BattleScreen.sprites = {}
     BattleScreen.ended = false
+    BattleScreen.endReason = nil
     BattleScreen.spawned = 0
     BattleScreen.resultShown = false
     BattleScripts.reset()
@@ -177,11 +178,34 @@ local function anyStanding()
     return false
 end
 
-local function anyAttackerLeft()
-    for _, attacker in ipairs(BattleScripts.attackers or {}) do
-        if attacker.alive then return true end
+-- The army's units still to land and those fighting on the map.
+local function unitsLeft()
+    local n = 0
+    for g = 0, StarBaseHelper:getNumUnits() - 1 do
+        n = n + math.max(0, StarBaseHelper:getUnitCount(g) - StarBaseHelper:getUnitNumSpawned(g))
     end
-    return nextUnitType() >= 0
+    for _, attacker in ipairs(BattleScripts.attackers or {}) do
+        if attacker.alive then n = n + 1 end
+    end
+    return n
+end
+
+local function anyAttackerLeft() return unitsLeft() > 0 end
+
+-- Why a battle ended, in the words of the result line.
+local END_TEXTS = {
+    all_destroyed = {"IDS_KRV_RESULT_BASE_DESTROYED", "Base destroyed"},
+    all_units_died = {"IDS_KRV_RESULT_ARMY_SPENT", "Army spent"},
+    time_out = {"IDS_KRV_RESULT_TIME_UP", "Time up"},
+}
+
+-- The reason this screen ended the battle for; else what the field shows: the session
+-- ends a battle itself only when its time is up, and a replay ends with its record.
+local function endReason()
+    if BattleScreen.endReason then return BattleScreen.endReason end
+    if not anyStanding() then return "all_destroyed" end
+    if not anyAttackerLeft() then return "all_units_died" end
+    return "time_out"
 end
 
 -- An attack ends when the base is down or the army is spent; the time limit is the session's.
@@ -193,6 +217,7 @@ local function checkEnd()
     elseif not anyAttackerLeft() then reason = "all_units_died" end
     if not reason then return end
     BattleScreen.ended = true
+    BattleScreen.endReason = reason
     print("BattleScreen: the battle ends (" .. reason .. ")")
     StarBaseHelper:finishBattle(reason)
 end
@@ -200,7 +225,8 @@ end
 function BattleScreen.showResultOnce()
     if BattleScreen.resultShown or status() ~= S_FINISHED then return end
     BattleScreen.resultShown = true
-    local text = "Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
+    local why = END_TEXTS[endReason()]
+    local text = GameLogic.text(why[1], why[2]) .. ". Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
     if BattleScreen.isReplay() then text = "Replay over. " .. text end
     print("BattleScreen: result " .. text)
     if HUD and HUD.showBattleResult then HUD.showBattleResult(text, BattleScreen.isAttack()) end
@@ -210,6 +236,9 @@ function BattleScreen.update(dt)
     drawAttackers()
     darkenFallen()
     checkEnd()
+    if status() == S_BATTLE and HUD and HUD.showBattleInfo then
+        HUD.showBattleInfo(StarBaseHelper:getAttackDisplayRemainedTime(), unitsLeft())
+    end
     BattleScreen.showResultOnce()
 end
 

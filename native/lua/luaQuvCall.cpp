@@ -148,6 +148,32 @@ bool lookupRaw(lua_State* L, int objIdx, const char* name) {
     return false;
 }
 
+int raiseUpvalue(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    return lua_error(L);
+}
+
+bool callable(lua_State* L, int idx) {
+    if (lua_isfunction(L, idx)) return true;
+    if (!luaL_getmetafield(L, idx, "__call")) return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+// A callee that cannot be called fails inside Lua without a place of its own: the error
+// names what was called instead, so the log line and the error report say what is missing.
+void nameMissingCallee(lua_State* L, int fn, const luaQuv::Callee& callee) {
+    if (callable(L, fn)) return;
+    const char* kind = callee.kind == luaQuv::Callee::kMethod ? "method" : "function";
+    if (callee.kind == luaQuv::Callee::kInTable && callee.table)
+        lua_pushfstring(L, "attempt to call a %s value (%s '%s.%s')", luaL_typename(L, fn), kind, callee.table,
+                        callee.name);
+    else
+        lua_pushfstring(L, "attempt to call a %s value (%s '%s')", luaL_typename(L, fn), kind, callee.name);
+    lua_pushcclosure(L, &raiseUpvalue, 1);
+    lua_replace(L, fn);
+}
+
 }  // namespace
 
 namespace luaQuv {
@@ -265,6 +291,7 @@ int pushCallee(lua_State* L, const Callee& callee) {
 }
 
 void run(lua_State* L, int nargs, int nresults, const Callee& callee, const CallLog& log) {
+    nameMissingCallee(L, lua_gettop(L) - nargs, callee);
     if (pcallOn(L, nargs, nresults) == 0) return;
     if (log.withName)
         quv_log(log.level, __FILE__, log.caller, __LINE__, "%s%s %s\n", log.prefix, callee.name, lua_tostring(L, -1));

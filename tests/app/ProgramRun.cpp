@@ -1,5 +1,6 @@
 #include "tests/app/ProgramRun.h"
 
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,7 +33,95 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& folder, char* 
     return pid;
 }
 
+// The client's window by its title, searched through the whole window tree.
+Window findClient(Display* display, Window parent) {
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name) {
+        const bool match = std::string(name).rfind("KRVS v", 0) == 0;
+        XFree(name);
+        if (match) return parent;
+    }
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) found = findClient(display, children[i]);
+    if (children) XFree(children);
+    return found;
+}
+
 }  // namespace
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+bool click(int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = findClient(display, DefaultRootWindow(display));
+    if (window) {
+        XEvent motion{};
+        motion.xmotion = {MotionNotify, 0, True, display, window, DefaultRootWindow(display), 0, CurrentTime,
+                          x, y, x, y, 0, NotifyNormal, True};
+        XSendEvent(display, window, True, PointerMotionMask, &motion);
+        for (int type : {ButtonPress, ButtonRelease}) {
+            XEvent button{};
+            button.xbutton = {type, 0, True, display, window, DefaultRootWindow(display), 0, CurrentTime,
+                              x, y, x, y, type == ButtonRelease ? unsigned(Button1Mask) : 0u, Button1, True};
+            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
+        }
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool loseFocus() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = findClient(display, DefaultRootWindow(display));
+    if (window) {
+        XEvent focus{};
+        focus.xfocus = {FocusOut, 0, True, display, window, NotifyNormal, NotifyNonlinear};
+        XSendEvent(display, window, True, FocusChangeMask, &focus);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+std::string scriptErrors(const std::string& log) {
+    std::string found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : {"callLuaObjFunc", "callLuaObjProc", "callLuaProc", "callLuaFunc", "stack traceback",
+                                 "attempt to ", "assertion fault"})
+            if (line.find(mark) != std::string::npos) {
+                found += line + "\n";
+                break;
+            }
+    return found;
+}
+
+bool buttonCentre(const std::string& log, const std::string& name, int& x, int& y) {
+    const size_t line = log.rfind("HUD: buttons ");
+    if (line == std::string::npos) return false;
+    const std::string text = log.substr(line, log.find('\n', line) - line);
+    const size_t at = text.find(" " + name + " ");
+    const size_t rows = text.find(" at y ");
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (at == std::string::npos || rows == std::string::npos ||
+        sscanf(text.c_str() + at + name.size() + 2, "%d-%d", &x0, &x1) != 2 ||
+        sscanf(text.c_str() + rows + 6, "%d-%d", &y0, &y1) != 2)
+        return false;
+    x = (x0 + x1) / 2;
+    y = (y0 + y1) / 2;
+    return true;
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -128,6 +217,10 @@ std::string ProgramRunTest::log() const { return readFile(mBase / "build/log.txt
 
 bool ProgramRunTest::waitFor(const std::function<bool()>& done, int seconds) {
     return pumpUntil(done, {.maxSteps = seconds * 20, .pauseMs = 50, .frame = noFrame});
+}
+
+bool ProgramRunTest::logged(const std::string& what, int seconds, size_t times) {
+    return waitFor([&] { return countOf(log(), what) >= times; }, seconds);
 }
 
 int ProgramRunTest::stop(pid_t& pid, int signal) {

@@ -13,6 +13,7 @@
 namespace test {
 
 std::string readFile(const std::filesystem::path& p);
+size_t countOf(const std::string& text, const std::string& what);
 
 struct Rgb {
     int r, g, b;
@@ -32,6 +33,21 @@ struct Picture {
 // An empty picture when the file is no complete P6 image.
 Picture readPpm(const std::filesystem::path& p);
 
+// A left click at (x, y) of the client's window as the X server delivers a real one: the
+// pointer moves there, then the button goes down and up. False without the window.
+bool click(int x, int y);
+
+// Tells the client's window that it lost the keyboard focus, as another window taking
+// it would. False without the window.
+bool loseFocus();
+
+// The lines of `log` that report a script error (a failed call into scripts, a traceback).
+std::string scriptErrors(const std::string& log);
+
+// The centre of a HUD button from the HUD's line "HUD: buttons attack 144-228, ... at y
+// 56-88"; false when the log has no such line or button.
+bool buttonCentre(const std::string& log, const std::string& name, int& x, int& y);
+
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -43,6 +59,8 @@ protected:
     bool startProgram(const std::vector<std::string>& args);
     std::string log() const;
     bool waitFor(const std::function<bool()>& done, int seconds);
+    // Waits until the log holds `what` at least `times` times.
+    bool logged(const std::string& what, int seconds, size_t times = 1);
     // Stops a child with `signal` and answers its exit code (-1 unless it exited).
     static int stop(pid_t& pid, int signal);
 

@@ -40,7 +40,7 @@ protected:
 TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     ASSERT_TRUE(startServer()) << "the local game server did not hand out its settings";
 
-    // Frame 600 comes about five seconds after the start, well after loading through the
+    // Frame 600 comes about ten seconds after the start, well after loading through the
     // loopback server; the log's order below shows that it did.
     const std::string s0 = (mBase / "s0.ppm").string(), s600 = (mBase / "s600.ppm").string();
     ASSERT_TRUE(startProgram({"--screenshot", s0, "0", "--screenshot", s600, "600"}));

@@ -1,9 +1,12 @@
-// The program as scripts/run.sh starts it, against the stand-in game server, under Xvfb:
-// it reaches a new player's star base, whose six buildings are drawn (frames read back
-// from the back buffer), and taps synthesized through the X server: one on the drone pod,
-// which has no next level, starts nothing; one on the headquarters starts its upgrade,
-// which the server receives in an action batch.
-#include <X11/Xlib.h>
+// The program as scripts/run.sh starts it, against the stand-in game server, under Xvfb,
+// driven as a player would through the X server: it reaches a new player's star base,
+// whose six buildings are drawn (frames read back from the back buffer); a tap on the
+// drone pod, which has no next level, says why it starts nothing, one on the headquarters
+// starts its upgrade, which the server receives in an action batch; every building is
+// tapped twice; the window loses the focus and the HUD's "Attack" finds a base to attack
+// all the same, clicks on the map land units until the battle ends with its result and
+// reason, "Replay" plays the finished match to its end and "Home" brings the own base
+// back. No script error may reach the log.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/version.h"
 #include "tests/app/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test::click;
+using test::countOf;
 using test::Picture;
 using test::readFile;
 using test::readPpm;
@@ -34,65 +38,22 @@ constexpr Face kFaces[] = {
     {"energy_generator", {236, 214, 70}}, {"titan_storage", {184, 112, 72}}, {"energy_storage", {104, 200, 104}},
 };
 
-// The client's window by its title, searched through the whole window tree.
-Window findWindow(Display* display, Window parent, const std::string& title) {
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = title == name;
-        XFree(name);
-        if (match) return parent;
-    }
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &n)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = findWindow(display, children[i], title);
-    if (children) XFree(children);
-    return found;
-}
-
-// A left click at (x, y) of the window, as the X server would deliver a real one: the
-// pointer moves there, then the button goes down and up.
-bool click(const std::string& title, int x, int y) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    const Window window = findWindow(display, DefaultRootWindow(display), title);
-    if (window) {
-        XEvent motion{};
-        motion.xmotion.type = MotionNotify;
-        motion.xmotion.display = display;
-        motion.xmotion.window = window;
-        motion.xmotion.root = DefaultRootWindow(display);
-        motion.xmotion.x = x;
-        motion.xmotion.y = y;
-        motion.xmotion.same_screen = True;
-        XSendEvent(display, window, True, PointerMotionMask, &motion);
-        for (int type : {ButtonPress, ButtonRelease}) {
-            XEvent button{};
-            button.xbutton.type = type;
-            button.xbutton.display = display;
-            button.xbutton.window = window;
-            button.xbutton.root = DefaultRootWindow(display);
-            button.xbutton.x = x;
-            button.xbutton.y = y;
-            button.xbutton.button = Button1;
-            button.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            button.xbutton.same_screen = True;
-            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
-        }
-        XFlush(display);
-    }
-    XCloseDisplay(display);
-    return window != 0;
-}
-
 class StarBaseRunTest : public test::ProgramRunTest {
 protected:
     fs::path journalPath() const { return mBase / "journal.txt"; }
+    // What a tap on a building of this type answers: its upgrade started or why not.
+    size_t tapAnswers(const std::string& building) const {
+        const std::string text = log();
+        return countOf(text, "GameLogic: " + building + " cannot be upgraded now: ") +
+               countOf(text, "GameLogic: upgrade of " + building + " started");
+    }
+    bool clickButton(const std::string& name) {
+        int x = 0, y = 0;
+        return test::buttonCentre(log(), name, x, y) && click(x, y);
+    }
 };
 
-TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrade) {
+TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
     // The stand-in server as run.sh starts it, with its journal of requests.
     ASSERT_TRUE(startServer({"--journal", journalPath().string()}))
         << "the local game server did not hand out its settings";
@@ -109,7 +70,7 @@ TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrad
     ASSERT_TRUE(startProgram(args));
 
     const std::string onScreen = "GameLogic: the star base is on screen";
-    ASSERT_TRUE(waitFor([&] { return log().find(onScreen) != std::string::npos; }, 180)) << log();
+    ASSERT_TRUE(logged(onScreen, 180)) << log();
     std::string shot;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -131,21 +92,23 @@ TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrad
     const Picture picture = readPpm(shot);
     ASSERT_EQ(picture.width, 960);
     ASSERT_EQ(picture.height, 640);
-    for (const Face& face : kFaces) EXPECT_GT(picture.count(face.colour), 200) << face.building;
-    int hqX = 0, hqY = 0, podX = 0, podY = 0;
-    ASSERT_GT(picture.count(kFaces[0].colour, &hqX, &hqY), 200);
-    ASSERT_GT(picture.count(kFaces[1].colour, &podX, &podY), 200);
+    struct Place {
+        int x = 0, y = 0;
+    };
+    std::vector<Place> places;
+    for (const Face& face : kFaces) {
+        Place p;
+        EXPECT_GT(picture.count(face.colour, &p.x, &p.y), 200) << face.building;
+        places.push_back(p);
+    }
 
-    const std::string title = "KRVS v" KORVESSA_VERSION;
-    ASSERT_TRUE(click(title, podX, podY));
-    ASSERT_TRUE(waitFor([&] { return log().find("GameLogic: dron_pod cannot be upgraded now") != std::string::npos; },
-                        60))
-        << log();
-    // The headquarters' upgrade is within the starting titan; a tap on its picture starts it.
-    ASSERT_TRUE(click(title, hqX, hqY));
-    ASSERT_TRUE(waitFor([&] { return log().find("GameLogic: upgrade of headquarters started") != std::string::npos; },
-                        60))
-        << log();
+    // The drone pod has no next level: the tap says why in one line.
+    ASSERT_TRUE(click(places[1].x, places[1].y));
+    ASSERT_TRUE(logged("GameLogic: dron_pod cannot be upgraded now: dron_pod ", 60)) << log();
+    // The headquarters' upgrade is within the starting titan. This second tap of the run
+    // used to stop on a script error about the first tapped building.
+    ASSERT_TRUE(click(places[0].x, places[0].y));
+    ASSERT_TRUE(logged("GameLogic: upgrade of headquarters started", 60)) << log();
     // The batch goes out within the base's send period.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -159,20 +122,64 @@ TEST_F(StarBaseRunTest, ReachesTheStarBaseDrawsItsBuildingsAndATapStartsAnUpgrad
         120))
         << readFile(journalPath());
 
+    // Each building tapped twice in a row (a double tap): each tap answers.
+    for (size_t i = 0; i < places.size(); ++i) {
+        const size_t before = tapAnswers(kFaces[i].building);
+        ASSERT_TRUE(click(places[i].x, places[i].y));
+        ASSERT_TRUE(click(places[i].x, places[i].y));
+        ASSERT_TRUE(waitFor([&] { return tapAnswers(kFaces[i].building) >= before + 2; }, 60))
+            << kFaces[i].building << "\n" << log();
+    }
+    EXPECT_EQ(countOf(log(), "upgrade of headquarters started"), 1u) << "a running upgrade is not started again";
+    EXPECT_NE(log().find("GameLogic: headquarters cannot be upgraded now: headquarters is being upgraded already"),
+              std::string::npos);
+
+    // The attack, chosen and loaded while another window has the focus: a desktop window
+    // out of focus is still on screen. The map's corner is outside the target's border.
+    // The first click starts the battle, the next ones land units until the battle ends.
+    ASSERT_TRUE(test::loseFocus());
+    ASSERT_TRUE(clickButton("attack")) << log();
+    ASSERT_TRUE(logged("BattleScreen: the attack is on screen", 120)) << log();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string text = log();
+            if (text.find("BattleScreen: result") != std::string::npos) return true;
+            if (countOf(text, "BattleScreen: unit ") < 12) click(60, 580);
+            return false;
+        },
+        300))
+        << log();
+    const std::string attack = log();
+    EXPECT_GE(countOf(attack, "BattleScreen: unit "), 1u) << attack;
+    // The result says why the battle ended.
+    const size_t result = attack.find("BattleScreen: result ");
+    const std::string resultLine = attack.substr(result, attack.find('\n', result) - result);
+    EXPECT_TRUE(resultLine.find("Base destroyed. ") != std::string::npos ||
+                resultLine.find("Army spent. ") != std::string::npos ||
+                resultLine.find("Time up. ") != std::string::npos)
+        << resultLine;
+
+    ASSERT_TRUE(clickButton("replay")) << log();
+    ASSERT_TRUE(logged("BattleScreen: the replay is on screen", 120)) << log();
+    ASSERT_TRUE(logged("BattleScreen: result Replay over", 300)) << log();
+
+    ASSERT_TRUE(clickButton("home")) << log();
+    ASSERT_TRUE(logged(onScreen, 120, 2)) << log();
+
     EXPECT_EQ(stop(mPid, SIGTERM), 0);
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
     const std::string text = log();
+    EXPECT_EQ(test::scriptErrors(text), "") << text;
     EXPECT_EQ(text.find("cannot establish"), std::string::npos) << text;
-    EXPECT_EQ(text.find("callLuaProc error"), std::string::npos) << text;
-    EXPECT_EQ(text.find("assertion fault"), std::string::npos) << text;
     EXPECT_EQ(text.find("upgrade of dron_pod started"), std::string::npos);
+    // The server heard the whole run: the own base, one upgrade, the attack's search,
+    // start, landings and end, the replay.
     const std::string journal = readFile(journalPath());
     EXPECT_NE(journal.find("proto_gs_api/star_base/owner/enter"), std::string::npos);
-    size_t upgrades = 0;
-    for (size_t at = journal.find(" building_upgrade_start"); at != std::string::npos;
-         at = journal.find(" building_upgrade_start", at + 1))
-        ++upgrades;
-    EXPECT_EQ(upgrades, 1u) << journal;
+    EXPECT_EQ(countOf(journal, " building_upgrade_start"), 1u) << journal;
+    for (const char* path : {"attack/search", "attack/enter", "attack/finish", "replay"})
+        EXPECT_NE(journal.find(path), std::string::npos) << path << "\n" << journal;
+    EXPECT_NE(journal.find(" unit_spawn"), std::string::npos) << journal;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Frame pacing on a fake clock: sleeps, catch-up after a pause, and the minimised wait;
-// the profiler's place in the frame.
+// which frames of a still screen are drawn; the profiler's place in the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int64_t kFrameNs = 25000000 / 3;  // 8,333,333 ns
+constexpr int64_t kFrameNs = 1000000000 / frame_loop::kDefaultFramesPerSecond;  // 16,666,666 ns
 
 class FakeClock : public frame_loop::Clock {
 public:
@@ -32,22 +32,33 @@ TEST(FramePacing, SleepIsRoundedUpToWholeMilliseconds) {
     EXPECT_EQ(frame_loop::sleepMsForGap(frame_loop::kDayUnits + 1.0), frame_loop::kDayMs);
 }
 
+TEST(FramePacing, TheRateIsTheDisplaysRefreshOrSixtyWithoutOne) {
+    EXPECT_EQ(frame_loop::framesPerSecondFor(0), 60);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(-1), 60);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(75), 75);
+    EXPECT_EQ(frame_loop::framesPerSecondFor(144), 144);
+}
+
 TEST(FramePacing, EachFrameWaitsForItsDeadline) {
-    FakeClock clock;
-    frame_loop::Pacer pacer(clock);
-    pacer.start();
-    const int64_t start = clock.now;
-    const double startIndex = double(start) * 3.0 / frame_loop::kFrameUnits;
-    for (int i = 1; i <= 120; ++i) {
-        pacer.waitForNextFrame();
-        const double deadline = (startIndex + i) * frame_loop::kFrameUnits;
-        const double now = double(clock.now) * 3.0;
-        EXPECT_GE(now, deadline) << "woke early in frame " << i;
-        EXPECT_LT(now - deadline, 3000000.0) << "overslept in frame " << i;
-        clock.now += 1000000;  // the frame itself takes 1 ms
+    for (int fps : {60, 75, 144}) {
+        SCOPED_TRACE(fps);
+        FakeClock clock;
+        frame_loop::Pacer pacer(clock, fps);
+        pacer.start();
+        const int64_t start = clock.now;
+        const double startIndex = double(start) * 3.0 / pacer.frameUnits();
+        for (int i = 1; i <= fps; ++i) {
+            pacer.waitForNextFrame();
+            const double deadline = (startIndex + i) * pacer.frameUnits();
+            const double now = double(clock.now) * 3.0;
+            EXPECT_GE(now, deadline) << "woke early in frame " << i;
+            EXPECT_LT(now - deadline, 3000000.0) << "overslept in frame " << i;
+            clock.now += 1000000;  // the frame itself takes 1 ms
+        }
+        // A second's worth of frames takes a second, however fast the frames themselves are.
+        const double seconds = double(clock.now - start) / 1e9;
+        EXPECT_NEAR(seconds, 1.0, 0.02);
     }
-    const double seconds = double(clock.now - start) / 1e9;
-    EXPECT_NEAR(seconds, 1.0, 0.02);
 }
 
 TEST(FramePacing, SlowFrameIsCaughtUpWithoutSleeping) {
@@ -78,6 +89,32 @@ TEST(FramePacing, LongPauseRestartsTheScheduleInsteadOfBurstingFrames) {
         if (clock.sleeps.size() == before) ++backToBack;
     }
     EXPECT_EQ(backToBack, 0) << "missed frames must not run back to back";
+}
+
+TEST(StillScreen, AFrameIsDrawnOnlyWhenItsPictureMayDiffer) {
+    constexpr int64_t kMs = 1000000;
+    frame_loop::StillScreen still;
+    struct Step {
+        uint64_t digest;
+        bool forced;
+        int64_t atMs;
+        bool drawn;
+        const char* why;
+    };
+    const Step steps[] = {
+        {7, false, 0, true, "the first frame"},
+        {7, false, 16, false, "the same picture"},
+        {7, false, 33, false, "the same picture again"},
+        {8, false, 50, true, "a change"},
+        {8, false, 66, false, "the changed picture kept"},
+        {8, true, 83, true, "a forced draw (the window was exposed, a screenshot)"},
+        {0, false, 100, true, "an unknown picture"},
+        {0, false, 116, true, "an unknown picture, every frame"},
+        {9, false, 133, true, "known again"},
+        {9, false, 632, false, "still, short of the longest pause"},
+        {9, false, 633, true, "still, but the last draw is half a second old"},
+    };
+    for (const Step& s : steps) EXPECT_EQ(still.mustDraw(s.digest, s.forced, s.atMs * kMs), s.drawn) << s.why;
 }
 
 class FakeHost : public frame_loop::Host {
@@ -175,7 +212,7 @@ TEST(FrameLoop, TheProfilerMeasuresEachFrameAndReportsAfterTheSwap) {
     gOrder.clear();
 
     FakeClock clock;
-    frame_loop::Pacer pacer(clock);
+    frame_loop::Pacer pacer(clock, 120);  // faster than the 10 ms frames: they run back to back
     ProfiledHost host(clock);
     host.quitAfterFrames = 60;  // 0.6 s: one report
     frame_loop::run(host, pacer);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "core/app_state.h"
 #include "core/event.h"
 #include "core/platform_callbacks.h"
 #include "platform/ad_simulator.h"
@@ -119,6 +120,45 @@ TEST_F(WindowTest, HoverPostsKindSevenThenSixAndEscapePostsBack) {
     EXPECT_EQ(got[2].key, 0x1B);
     EXPECT_EQ(got[3].kind, app::ikKeyUp);
     EXPECT_EQ(got[4].id, EVENT_BACK_KEY);
+}
+
+// On a desktop only a window away from the screen sends the game to its background mode;
+// losing the keyboard focus leaves the game, its loading and its sound running.
+TEST_F(WindowTest, OnlyAHiddenOrMinimisedWindowGoesToTheBackground) {
+    auto window = [](uint8_t what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    const uint8_t kStates[] = {EVENT_APP_ACTIVATED, EVENT_APP_DEACTIVATED, EVENT_APP_BACKGROUND, EVENT_APP_FOREGROUND};
+    for (uint8_t id : kStates) EventManager::instance()->registerCallback(id, &onInput);
+    auto states = [] {
+        std::vector<uint8_t> ids;
+        for (const Posted& p : gPosted)
+            if (p.id != EVENT_INPUT && p.id != EVENT_BACK_KEY) ids.push_back(p.id);
+        gPosted.clear();
+        return ids;
+    };
+    app::setActive(true);
+    dispatch({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_TRUE(app::isActive());
+    EXPECT_TRUE(states().empty());
+    dispatch({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(states().empty());
+
+    for (uint8_t away : {uint8_t(SDL_WINDOWEVENT_HIDDEN), uint8_t(SDL_WINDOWEVENT_MINIMIZED)}) {
+        SCOPED_TRACE(int(away));
+        dispatch({window(away)});
+        EXPECT_FALSE(app::isActive());
+        EXPECT_TRUE(quv_window::isMinimised());
+        EXPECT_EQ(states(), (std::vector<uint8_t>{EVENT_APP_DEACTIVATED, EVENT_APP_BACKGROUND}));
+        dispatch({window(away == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_RESTORED)});
+        EXPECT_TRUE(app::isActive());
+        EXPECT_FALSE(quv_window::isMinimised());
+        EXPECT_EQ(states(), (std::vector<uint8_t>{EVENT_APP_FOREGROUND, EVENT_APP_ACTIVATED}));
+    }
+    for (uint8_t id : kStates) EventManager::instance()->unregisterListener(id, nullptr, &onInput);
 }
 
 void adDone(int32_t, bool) {}

@@ -1,15 +1,26 @@
--- The heads-up display: a title, a button that counts its clicks and an icon that the
--- button shows and hides, and the base's titan, energy and crystals. Once open it asks
--- for the player's own star base, whose arrival starts the game session. On the own base
--- an "Attack" button searches a base to attack; after the battle a result line with
--- "Replay" (the finished match again) and "Home" (back to the own base).
+-- The heads-up display: a title, the base's titan, energy and crystals, and a message
+-- line. Once open it asks for the player's own star base, whose arrival starts the game
+-- session. On the own base an "Attack" button searches a base to attack; in a battle a
+-- line shows the time and the units left; after the battle a result line with "Replay"
+-- (the finished match again) and "Home" (back to the own base).
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
 
 HUD = {}
 
-local clicks = 0
+local FONT = "Bender"
+local BUTTON_Y, BUTTON_HEIGHT, BUTTON_PADDING, BUTTON_GAP = 56, 32, 14, 12
+-- Wide enough for any button's text before the button is sized to it.
+local BUTTON_MEASURE_WIDTH = 400
+
+-- A text of the bundled localisation; a host without it shows the fallback.
+function HUD.text(key, fallback)
+    local text = localization_getString and localization_getString(key, fallback)
+    -- Before a language is chosen the lookup answers the key itself.
+    if not text or text == key then return fallback end
+    return text
+end
 
 local function place(parent, name, x, y, w, h)
     local e = UIElement:create(name, true)
@@ -19,49 +30,56 @@ local function place(parent, name, x, y, w, h)
     return e
 end
 
+local function label(root, name, x, y, w, h, size, colour)
+    local e = place(root, name, x, y, w, h)
+    e:text():setup("", FONT, size, colour, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+    return e
+end
+
+-- A coloured button as wide as its text, at x; gives its right edge.
+local function button(root, name, text, x)
+    local e = place(root, name, x, BUTTON_Y, BUTTON_MEASURE_WIDTH, BUTTON_HEIGHT)
+    local b = e:button()
+    b:setStateInfo(0, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
+    b:setStateInfo(1, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
+    e:text():setup(text, FONT, 18, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockCenter, 1, false, 0)
+    -- A host without sprite methods (a UI test) gets an estimate.
+    local sprite = Sprite and e:text():getTextSprite()
+    local width = (sprite and sprite:getSize().x or #text * 11) + 2 * BUTTON_PADDING
+    e:setSize(Vec2(width, BUTTON_HEIGHT))
+    e:setVisible(false)
+    return x + width
+end
+
 function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomArmy)
     local size = screenSize or Vec2(960, 640)
     local root = UIElement_create("HUD", true)
     root:setSize(size)
     HUD.root = root
 
-    -- Plain colour pictures: the HUD ships no artwork of its own. A host without the
-    -- material functions (a UI test) shows the HUD without them.
+    -- A plain colour picture: the HUD ships no artwork of its own. A host without the
+    -- material functions (a UI test) shows the HUD without it.
     if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor("hud_button", Vec2(64, 32), 0xFFC07030) -- ABGR: blue
-        Material_createWithSizeAndColor("hud_icon", Vec2(32, 32), 0xFF30A0E0) -- ABGR: amber
         Material_createWithSizeAndColor("hud_action", Vec2(96, 32), 0xFF3030B0) -- ABGR: dark red
     end
 
-    local title = place(root, "title", 16, 16, 200, 24)
-    title:text():setup("Korvessa", "Bender", 20, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
-
-    local button = place(root, "button", 16, 56, 64, 32)
-    local b = button:button()
-    b:setStateInfo(0, "hud_button", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
-    b:setStateInfo(1, "hud_button", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
-
-    local icon = place(root, "icon", 96, 56, 32, 32)
-    icon:image():setMaterial("hud_icon", false)
+    label(root, "title", 16, 16, 200, 24, 20, 0xFFFFFFFF):text():change("Korvessa")
 
     local counters = {{"titan", 0xFFD69B4C}, {"energy", 0xFFECD246}, {"crystals", 0xFFD28CE0}} -- ARGB
     for i, c in ipairs(counters) do
-        local label = place(root, c[1], 240 + (i - 1) * 180, 16, 170, 24)
-        label:text():setup(c[1] .. ": -", "Bender", 20, c[2], Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+        label(root, c[1], 240 + (i - 1) * 180, 16, 170, 24, 20, c[2]):text():change(c[1] .. ": -")
     end
 
-    -- The actions of the session, each a coloured button with its name on it.
-    local actions = {{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}}
-    for i, a in ipairs(actions) do
-        local action = place(root, a[1], 144 + (i - 1) * 112, 56, 96, 32)
-        local ab = action:button()
-        ab:setStateInfo(0, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
-        ab:setStateInfo(1, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
-        action:text():setup(a[2], "Bender", 18, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockCenter, 1, false, 0)
-        action:setVisible(false)
+    -- The actions of the session in one row, each a coloured button with its name on it.
+    local x, spans = 144, {}
+    for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}}) do
+        local right = button(root, a[1], a[2], x)
+        spans[#spans + 1] = a[1] .. " " .. x .. "-" .. math.floor(right)
+        x = right + BUTTON_GAP
     end
-    local result = place(root, "result", 16, 100, 600, 28)
-    result:text():setup("", "Bender", 22, 0xFFFFFFFF, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
+    print("HUD: buttons " .. table.concat(spans, ", ") .. " at y " .. BUTTON_Y .. "-" .. (BUTTON_Y + BUTTON_HEIGHT))
+    label(root, "result", 16, 100, 900, 28, 22, 0xFFFFFFFF)
+    label(root, "battle", 16, 132, 900, 28, 20, 0xFFFFFFFF)
 
     if requestOwnStarBase then requestOwnStarBase(0) end
     return root
@@ -73,35 +91,50 @@ local function showOnly(visible)
     for _, name in ipairs({"attack", "replay", "home"}) do root:getChild(name):setVisible(visible[name] == true) end
 end
 
-local function setResult(text)
+-- A line of text, rewritten only when it changes.
+local function setLine(name, text)
     local root = HUD.root
-    if not root or HUD.result == text then return end
-    root:getChild("result"):text():change(text)
-    HUD.result = text
+    if not root or HUD[name] == text then return end
+    root:getChild(name):text():change(text)
+    HUD[name] = text
 end
 
 -- The own base: the way into an attack.
 function HUD.showBase()
     showOnly({attack = true})
-    setResult("")
+    setLine("result", "")
+    setLine("battle", "")
+end
+
+-- A one-line message over the base (a refused upgrade, say); "" clears it.
+function HUD.showMessage(text)
+    setLine("result", text)
 end
 
 -- An attack or a replay runs: "Home" leaves it.
 function HUD.showBattle(replay)
     showOnly({home = true})
-    setResult(replay and "Replay" or "Tap the map to land units")
+    setLine("result", replay and "Replay" or "Tap the map to land units")
+end
+
+-- The battle's clock and what is left of the army, each second.
+function HUD.showBattleInfo(secondsLeft, unitsLeft)
+    local s = math.max(0, math.floor(secondsLeft or 0))
+    local time = string.format("%d:%02d", math.floor(s / 60), s % 60)
+    setLine("battle", string.format(HUD.text("IDS_KRV_BATTLE_INFO", "Time left: %s   Units left: %d"), time, unitsLeft or 0))
 end
 
 -- The battle's end: its result, and its replay after an attack.
 function HUD.showBattleResult(text, canReplay)
     showOnly({home = true, replay = canReplay})
-    setResult(text)
+    setLine("result", text)
 end
 
 -- The scene in place goes before another base is asked for; its arrival starts the next.
 local function leaveFor(request)
     showOnly({})
-    setResult("Loading...")
+    setLine("result", "Loading...")
+    setLine("battle", "")
     if gameShutdown then gameShutdown() end
     if request() then return true end
     print("HUD: the request could not be made; back to the own base")
@@ -116,29 +149,15 @@ local sessionActions = {
 
 -- The base's resources, shown by the game's scripts whenever they may have changed.
 function HUD.showResources(titan, energy, crystals)
-    local root = HUD.root
-    if not root then return end
     for name, value in pairs({titan = titan, energy = energy, crystals = crystals}) do
-        local text = name .. ": " .. value
-        if HUD[name] ~= text then
-            root:getChild(name):text():change(text)
-            HUD[name] = text
-        end
+        setLine(name, name .. ": " .. value)
     end
 end
 
 function HUD.onButtonClicked(path)
     local action = sessionActions[path]
-    if action then
-        leaveFor(action)
-        return true
-    end
-    if path ~= "button" then return false end
-    clicks = clicks + 1
-    local root = HUD.root
-    root:getChild("title"):text():change("Clicks: " .. clicks)
-    local icon = root:getChild("icon")
-    icon:setVisible(not icon:isVisible())
+    if not action then return false end
+    leaveFor(action)
     return true
 end
 
@@ -168,10 +187,6 @@ function HUD.onDestroy()
     -- The scene goes with the page that shows it (a restart or the program's end).
     if gameShutdown then gameShutdown() end
     HUD.root = nil
-    HUD.titan, HUD.energy, HUD.crystals, HUD.result = nil, nil, nil, nil
-    if Material_release then
-        Material_release("hud_button")
-        Material_release("hud_icon")
-        Material_release("hud_action")
-    end
+    HUD.titan, HUD.energy, HUD.crystals, HUD.result, HUD.battle = nil, nil, nil, nil, nil
+    if Material_release then Material_release("hud_action") end
 end

@@ -1,5 +1,6 @@
 #include "network/chat/chat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,9 @@ constexpr int kNoState = 8;
 constexpr float kRejoinDelay = 0.2f;
 constexpr int kMaxPort = 65535;
 constexpr int kMaxRuntimeTimeout = 60000;  // ms
+// Failed connections in a row wait longer each time, twice as long as the one before, from
+// the configured delay up to this.
+constexpr float kMaxReconnectDelay = 300.0f;
 
 simple_array<ChatRoom, numChatRooms> gChatRooms;
 Xmpp* gXmpp = nullptr;
@@ -49,6 +53,7 @@ float gLifetimeInBackground = 5.0f;
 float gReconnectAfterBackground = 2.0f;
 float gReconnectOnError = 3.0f;
 float gReconnectTimer = 0.0f;
+int gFailuresInARow = 0;  // failed connections since the last one that came up
 float gHistoryRetryTimer = 0.0f;
 bool gConnectionError = false;
 bool gDisconnectRequested = false;
@@ -211,6 +216,8 @@ void init(const char* userId, const char* displayName) {
 }
 
 void shutdown() {
+    if (gFailuresInARow > 1) QUV_LOG_WARNING("Chat: %d connection attempts failed in a row\n", gFailuresInARow);
+    gFailuresInARow = 0;
     if (gXmpp) {
         task::ScopedLock guard(gLock);
         EventManager::instance()->unregisterListener(EVENT_APP_BACKGROUND, nullptr, onEvent);
@@ -269,13 +276,27 @@ bool onGotCredentials() {
     return gXmpp->connect(_connectParams());
 }
 
+float reconnectDelay(float base, int failures) {
+    if (!(base > 0.0f)) return base;
+    float delay = base;
+    for (int i = 1; i < failures && delay < kMaxReconnectDelay; ++i) delay *= 2.0f;
+    return std::min(delay, std::max(base, kMaxReconnectDelay));
+}
+
 float onConnectionError() {
     task::ScopedLock guard(gLock);
     gConnectionError = true;
+    // One line for the whole run of failures: the next ones are counted, and the count is
+    // logged when the chat comes up or goes.
+    if (++gFailuresInARow == 1)
+        QUV_LOG_WARNING("Chat: cannot connect; trying again after growing pauses, the first of %.1f s\n",
+                        static_cast<double>(gReconnectOnError));
     postEvent(EVENT_CHAT_CONNECTION, nullptr);
-    if (!(gReconnectTimer > 0.0f)) gReconnectTimer = gReconnectOnError;
+    if (!(gReconnectTimer > 0.0f)) gReconnectTimer = reconnectDelay(gReconnectOnError, gFailuresInARow);
     return gReconnectTimer;
 }
+
+int getFailuresInARow() { return gFailuresInARow; }
 
 void onEvent(uint8_t id, void* data) {
     if (id == EVENT_APP_BACKGROUND) {
@@ -365,6 +386,8 @@ void onStateChanged(int state) {
             }
             break;
         case xsConnected:
+            if (gFailuresInARow > 0) QUV_LOG_INFO("Chat: connected after %d failed attempts\n", gFailuresInARow);
+            gFailuresInARow = 0;
             gDisconnectRequested = false;
             if (gRejoin) {
                 // Back after a loss: into the same rooms again, without telling anyone.

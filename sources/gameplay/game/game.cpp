@@ -121,12 +121,14 @@ void addGameTime(float dt) { gGameTime += dt; }
 
 int64_t localSeconds() { return gameAPI::clock().getSecondsSince1970(); }
 
-// Waits for the active window, then runs its step once and leaves queue 9.
+// Waits for the active window, then runs its step once and leaves queue 9. The wait is
+// logged once when it begins: it may last as long as the window stays minimised.
 class DeferredCaller : public Vary {
 public:
     bool update(float) override {
         if (!app::isActive()) {
-            QUV_LOG_INFO("wait\n");
+            if (!mWaitLogged) QUV_LOG_INFO("wait\n");
+            mWaitLogged = true;
             return true;
         }
         run();
@@ -136,6 +138,9 @@ public:
 
 protected:
     virtual void run() = 0;
+
+private:
+    bool mWaitLogged = false;
 };
 
 class DeferredGameStartCaller final : public DeferredCaller {

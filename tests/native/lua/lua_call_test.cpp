@@ -126,7 +126,8 @@ TEST_F(LuaCalls, ArgumentsArePushedByType) {
     EXPECT_EQ(eval("getmetatable(got[1]) == TestWidget and getmetatable(got[2]) == TestPoint and got[3] == obj"),
               "true");
     EXPECT_EQ((callLuaObjFunc<int>(ref, "missing")), 0);
-    EXPECT_TRUE(cap.contains("callLuaObjFunc error: "));
+    // A missing method has no line of its own: the error names it.
+    EXPECT_TRUE(cap.contains("callLuaObjFunc error: attempt to call a nil value (method 'missing')"));
     EXPECT_TRUE(cap.contains("function must return a int, actual return type is [nil]\n"));
     callLuaObjProc(ref, "missing");
     EXPECT_TRUE(cap.contains("callLuaObjProc error: missing "));

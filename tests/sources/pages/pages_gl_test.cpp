@@ -1,5 +1,5 @@
-// The HUD page on a real renderer: drawn from its script, a synthesized click on its
-// button changes the picture, a popup opens over it, swallows touches and closes.
+// The HUD page on a real renderer: drawn from its script, a synthesized click on a button
+// the test adds changes the picture, a popup opens over it, swallows touches and closes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,6 +54,36 @@ function TestPopup.onDestroy()
 end
 )";
 
+// The test's own button and icon over the shipped HUD: a click counts into the title and
+// hides or shows the icon.
+const char* kHudButtons = R"(
+local shippedCreate, shippedClicked = HUD.onCreate, HUD.onButtonClicked
+local clicks = 0
+function HUD.onCreate(...)
+    local root = shippedCreate(...)
+    for _, p in ipairs({{"button", 16, "hud_button"}, {"icon", 96, "hud_icon"}}) do
+        local e = UIElement:create(p[1], true)
+        root:addChild(e)
+        e:setSize(Vec2(p[1] == "button" and 64 or 32, 32))
+        e:setPosition(Vec2(p[2], 56), true)
+        if p[1] == "button" then
+            e:button():setStateInfo(0, p[3], Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
+        else
+            e:image():setMaterial(p[3], false)
+        end
+    end
+    return root
+end
+function HUD.onButtonClicked(path)
+    if path ~= "button" then return shippedClicked(path) end
+    clicks = clicks + 1
+    HUD.root:getChild("title"):text():change("Clicks: " .. clicks)
+    local icon = HUD.root:getChild("icon")
+    icon:setVisible(not icon:isVisible())
+    return true
+end
+)";
+
 class HudPage : public test::GraphicsTest {
 protected:
     bool ownDataRoot() const override { return true; }
@@ -66,6 +96,7 @@ protected:
                                "/scripts/'")
                                   .c_str()),
                   0);
+        std::ofstream(scripts + "/HUD.lua", std::ios::app) << kHudButtons;
         std::ofstream(scripts + "/TestPopup.lua") << kPopupScript;
         ASSERT_EQ(std::system(("cp -r '" KORVESSA_SOURCE_DATA "/fonts' '" + dataRoot() + "/'").c_str()), 0);
         ASSERT_TRUE(quv_freetype::init());

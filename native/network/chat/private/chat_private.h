@@ -21,6 +21,10 @@ char* _encryptFor(const char* userId, const char* jid, const char* name, const c
 void onNewMessageIn(AbstractMessageResponse& record, bool live);
 void onStateChanged(int state);
 float onConnectionError();
+// The pause before the next attempt after `failures` failed connections in a row (1: the
+// configured `base`), doubling up to five minutes.
+float reconnectDelay(float base, int failures);
+int getFailuresInARow();
 // The room whose jid starts the sender jid, or -1.
 int roomOfSender(const char* senderJid);
 

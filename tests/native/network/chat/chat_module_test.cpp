@@ -140,6 +140,11 @@ protected:
         gEvents.clear();
         for (uint8_t id = EVENT_CHAT_MESSAGE; id <= EVENT_CHAT_ROOM_HISTORY; ++id)
             EventManager::instance()->registerCallback(id, recordChatEvent);
+        answerCredentials();
+    }
+
+    // The server hands out u1's credentials.
+    static void answerCredentials() {
         test::ChatCredentials c;
         c.jid = "u1@localhost";
         c.password = "pw-u1";
@@ -428,6 +433,55 @@ TEST_F(ChatModuleTest, AFailedConnectionConnectsAgainByItsTimer) {
     ASSERT_TRUE(until([] { return chat::isRoomReady(chat::rGlobal); }));
     EXPECT_FALSE(chat::hasConnectionError());
     EXPECT_EQ(server->count(kCredentials), 1);
+}
+
+TEST(ChatReconnect, PausesDoubleAfterEachFailureUpToFiveMinutes) {
+    struct Case {
+        float base;
+        int failures;
+        float delay;
+    };
+    for (const Case c : {Case{3, 1, 3}, Case{3, 2, 6}, Case{3, 4, 24}, Case{3, 7, 192}, Case{3, 8, 300},
+                         Case{3, 100000, 300}, Case{1, 3, 4}, Case{600, 5, 600}, Case{0, 4, 0}}) {
+        SCOPED_TRACE(std::to_string(c.base) + " s, failure " + std::to_string(c.failures));
+        EXPECT_FLOAT_EQ(chat::reconnectDelay(c.base, c.failures), c.delay);
+    }
+}
+
+// The stand-in game server refuses the credentials: each attempt waits twice as long as
+// the one before, the run of failures is logged once, and a connection that comes up
+// ends it with its count.
+TEST_F(ChatModuleTest, RefusedCredentialsAreAskedForAfterGrowingPausesAndLoggedOnce) {
+    test::LogCapture log;
+    test::Answer refused;
+    refused.success = false;
+    refused.errorCode = 503;
+    refused.errorTitle = "CHAT_UNAVAILABLE";
+    server->setAnswer(kCredentials, refused);
+    chat::init("u1", "Bob");
+    ASSERT_TRUE(chat::setChatRoom(kRoom, chat::rGlobal, true));
+    ASSERT_TRUE(chat::connect(nullptr));
+
+    // Frames of 10 ms; the configured pause is 1 s.
+    std::vector<int> requestFrames;
+    int frame = 0;
+    ASSERT_TRUE(until([&] {
+        ++frame;
+        if (server->count(kCredentials) > int(requestFrames.size())) requestFrames.push_back(frame);
+        return requestFrames.size() == 4 && chat::getFailuresInARow() == 4;
+    }));
+    EXPECT_EQ(countEvents(EVENT_CHAT_CONNECTION), 4);
+    // Each pause is the delay plus the refusal's round trip, which a loaded machine makes long.
+    const std::vector<int> expected = {100, 200, 400};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_GE(requestFrames[i + 1] - requestFrames[i], expected[i]) << "pause " << i;
+    EXPECT_EQ(log.count("Chat: cannot connect"), 1);
+
+    answerCredentials();
+    ASSERT_TRUE(until([] { return chat::isRoomReady(chat::rGlobal); }));
+    EXPECT_EQ(chat::getFailuresInARow(), 0);
+    EXPECT_EQ(log.count("Chat: connected after 4 failed attempts"), 1);
+    EXPECT_EQ(log.count("Chat: cannot connect"), 1);
 }
 
 TEST_F(ChatModuleTest, FailedHistoriesAreAskedAgain) {

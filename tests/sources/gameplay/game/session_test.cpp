@@ -47,7 +47,9 @@ TEST_F(SessionTest, TheDeferredStartWaitsForTheActiveWindowAndStartsOnce) {
     EXPECT_FALSE(game::isListeningForStarBase());
     frame();
     frame();
-    EXPECT_EQ(mLog->count("wait\n"), 2);
+    frame();
+    // Logged once however long the window stays away.
+    EXPECT_EQ(mLog->count("wait\n"), 1);
     EXPECT_FALSE(game::isStarted());
     EXPECT_TRUE(takeCalls().empty());
 
@@ -59,7 +61,7 @@ TEST_F(SessionTest, TheDeferredStartWaitsForTheActiveWindowAndStartsOnce) {
     // The caller left its queue: nothing starts a second time.
     frame();
     EXPECT_TRUE(takeCalls().empty());
-    EXPECT_EQ(mLog->count("wait\n"), 2);
+    EXPECT_EQ(mLog->count("wait\n"), 1);
 }
 
 TEST_F(SessionTest, LoadingFinishedOnlyWithFlagZeroLoadsTheSceneAndPostsEvent131) {
