@@ -28,6 +28,7 @@
 
 #include "tools/gs_server/AttackServer.h"
 #include "tools/gs_server/GsTestServer.h"
+#include "tools/gs_server/VelloriaServer.h"
 #include "tools/local_server/starting_base.h"
 
 namespace {
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     local_server::answerGame(server);
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
+    test::VelloriaServer dates(server);  // an empty dates state
     const std::string settings = "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" +
                                  server.baseUrl() + "\nKORVESSA_CA_FILE=" + server.caFile() +
                                  "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";
