@@ -2,7 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <cstdlib>
 #include <mutex>
+
+#include "core/plist/plist.h"
 
 namespace test {
 
@@ -33,11 +36,18 @@ VelloriaServer::VelloriaServer(GsTestServer& server) : mServer(server), mState(s
         auto s = weak.lock();
         if (!s) return Answer{.success = false, .errorCode = 500, .errorTitle = "gone"};
         std::lock_guard<std::mutex> guard(s->lock);
-        const std::string dict = "<dict><key>state_version</key><integer>" + std::to_string(s->version) +
-                                 "</integer><key>state_snapshot</key><string>" + xmlEscaped(s->snapshot) +
-                                 "</string><key>content</key><string>" + base64(s->content) + "</string></dict>";
-        return Answer{.body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + dict +
-                              "\n</plist>\n"};
+        // Binary, so that the snapshot text (itself a property list) travels as it is.
+        plist::Element* root = plist::createDict(nullptr, nullptr);
+        const plist::Elem dict(root);
+        dict.addInt("state_version", s->version);
+        dict.addString("state_snapshot", s->snapshot.c_str());
+        dict.addString("content", base64(s->content).c_str());
+        uint32_t size = 0;
+        char* bytes = plist::save(root, true, &size);
+        delete root;
+        Answer answer{.body = bytes ? std::string(bytes, size) : std::string()};
+        std::free(bytes);
+        return answer;
     };
     const Responder answerSave = [weak](const ReceivedRequest& r) {
         auto s = weak.lock();

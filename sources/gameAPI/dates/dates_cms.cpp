@@ -668,6 +668,7 @@ void _update(float elapsed) {
         _loadContent(content);
     }
     _startDownloadIfCan();
+    if (state::isInitialised()) state::_update();
     if (gState.cacheDirty) {
         gState.cacheSaveDelay -= elapsed;
         if (gState.cacheSaveDelay <= 0.0f) _saveCache();

@@ -44,6 +44,10 @@ struct Module {
     std::string pendingSnapshot;
     int32_t pendingVersion = 0;
     std::string pendingAccount;  // the account the pending state was answered for
+    // The finished save still holds the queue's one place while its answer is handled:
+    // a save wanted then goes out with the next frame.
+    bool inAnswer = false;
+    bool sendDue = false;
 };
 
 Module gModule;
@@ -96,11 +100,19 @@ void _onSaved() {
     QUV_LOG_INFO("The state is saved, version %d\n", gModule.sentVersion);
 }
 
+void _handleAnswer(const GSResponseInfo* info);
+
 void _onEvent(uint8_t id, void* data) {
     const auto* info = static_cast<const GSResponseInfo*>(data);
     if (id != EVENT_GS_REQUEST_FINISHED || !info || !gModule.saveRequest || info->request != gModule.saveRequest) return;
     gModule.saveRequest = nullptr;
     EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &_onEvent);
+    gModule.inAnswer = true;
+    _handleAnswer(info);
+    gModule.inAnswer = false;
+}
+
+void _handleAnswer(const GSResponseInfo* info) {
     const bool pending = gModule.serverStatePending;
     gModule.serverStatePending = false;
     const std::string snapshot = std::move(gModule.pendingSnapshot);
@@ -172,6 +184,10 @@ bool isUnsaved() { return steps::readBool(sync().get(kUnsaved)); }
 
 void _send() {
     if (!gModule.initialised || !gModule.saveQueue) return;
+    if (gModule.inAnswer) {
+        gModule.sendDue = true;
+        return;
+    }
     if (gModule.saveRequest) {
         gModule.resendWanted = true;
         return;
@@ -197,6 +213,12 @@ void _send() {
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &_onEvent);
     QUV_LOG_INFO("Save the state, version %d, hearts spent %d, added %d\n", gModule.sentVersion, gModule.sentSpent,
                  gModule.sentAdded);
+}
+
+void _update() {
+    if (!gModule.sendDue) return;
+    gModule.sendDue = false;
+    _send();
 }
 
 void _applyServerState(const std::string& snapshot, int32_t version) {

@@ -23,6 +23,9 @@ void shutdown();
 
 // Sends the state when it is marked unsaved.
 void _send();
+// Per frame (from the catalogue's update): a save wanted while a save's answer was
+// handled.
+void _update();
 // The server's state (its progress snapshot and version) against the device's.
 void _applyServerState(const std::string& snapshot, int32_t version);
 // While a save is in flight a server state waits for its answer.

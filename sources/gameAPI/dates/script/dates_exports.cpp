@@ -224,6 +224,13 @@ void stopMusic() { dialog::stopMusic(); }
 void endMusic() { dialog::endMusic(); }
 bool isMusicPlaying() { return dialog::isMusicPlaying(); }
 
+// A procedure: the scripts get no value back from it.
+template <auto F>
+int procedure(lua_State* L) {
+    lua::function<F>(L);
+    return 0;
+}
+
 constexpr lua::Constant kDatesConstants[] = {
     {"dsNone", cms::dsNone},
     {"dsQueued", cms::dsQueued},
@@ -270,7 +277,7 @@ void registerDatesExports() {
     lua::addFunction<"dates_getSceneSizeToDownloadMB", &getSceneSizeToDownloadMB>();
     lua::addFunction<"dates_isAvatarDownloaded", &isAvatarDownloaded>();
     lua::addFunction<"dates_downloadAvatar", &downloadAvatar>();
-    lua::addFunction<"dates_cancelDownloads", &cancelDownloads>();
+    lua::addFunction<"dates_cancelDownloads", &procedure<&cancelDownloads>>();
     lua::addFunction<"dates_getStorage", &getStorage>();
     lua::addFunction<"dates_isBundled", &isBundled>();
     lua::addFunction<"dates_getAvatarPath", &getAvatarPath>();
@@ -282,13 +289,13 @@ void registerDatesExports() {
     lua::addFunction<"dates_getSceneImagePreviewPath", &getSceneImagePreviewPath>();
     lua::addFunction<"dates_getSceneVideoPreviewPath", &getSceneVideoPreviewPath>();
     lua::addFunction<"dates_isForceUseHD", &isForceUseHD>();
-    lua::addFunction<"dates_devRemoveAllContent", &devRemoveAllContent>();
+    lua::addFunction<"dates_devRemoveAllContent", &procedure<&devRemoveAllContent>>();
     lua::addFunction<"dates_dialogOpen", &dialogOpen>();
-    lua::addFunction<"dates_dialogClose", &dialogClose>();
+    lua::addFunction<"dates_dialogClose", &procedure<&dialogClose>>();
     lua::addFunction<"dates_dialogIsOpened", &dialogIsOpened>();
     lua::addFunction<"dates_dialogGetTextsCount", &dialogGetTextsCount>();
     lua::addFunction<"dates_dialogGetText", &dialogGetText>();
-    lua::addFunction<"dates_dialogRemoveOneText", &dialogRemoveOneText>();
+    lua::addFunction<"dates_dialogRemoveOneText", &procedure<&dialogRemoveOneText>>();
     lua::addFunction<"dates_dialogGetChoicesCount", &dialogGetChoicesCount>();
     lua::addFunction<"dates_dialogGetChoice", &dialogGetChoice>();
     lua::addFunction<"dates_dialogGetAnswerType", &dialogGetAnswerType>();
@@ -310,30 +317,30 @@ void registerDatesExports() {
     lua::addFunction<"dates_dialogGetBackgroundMaterial", &dialogGetBackgroundMaterial>();
     lua::addFunction<"dates_dialogHasProgress", &dialogHasProgress>();
     lua::addFunction<"dates_dialogIsDialogFinished", &dialogIsDialogFinished>();
-    lua::addFunction<"dates_dialogDevResetProgress", &dialogDevResetProgress>();
-    lua::addFunction<"dates_dialogDevResetSceneProgress", &dialogDevResetSceneProgress>();
+    lua::addFunction<"dates_dialogDevResetProgress", &procedure<&dialogDevResetProgress>>();
+    lua::addFunction<"dates_dialogDevResetSceneProgress", &procedure<&dialogDevResetSceneProgress>>();
     lua::addFunction<"dates_getHearts", &getHearts>();
-    lua::addFunction<"dates_addHearts", &addHearts>();
+    lua::addFunction<"dates_addHearts", &procedure<&addHearts>>();
     lua::addFunction<"dates_isGirlOpened", &isGirlOpened>();
-    lua::addFunction<"dates_setGirlOpened", &setGirlOpened>();
-    lua::addFunction<"dates_setSceneShown", &setSceneShown>();
+    lua::addFunction<"dates_setGirlOpened", &procedure<&setGirlOpened>>();
+    lua::addFunction<"dates_setSceneShown", &procedure<&setSceneShown>>();
     lua::addFunction<"dates_isSceneShown", &isSceneShown>();
     lua::addFunction<"dates_getPhotoMaterial", &getPhotoMaterial>();
-    lua::addFunction<"dates_releasePhoto", &releasePhoto>();
+    lua::addFunction<"dates_releasePhoto", &procedure<&releasePhoto>>();
     lua::addFunction<"dates_getAvatarMaterial", &getAvatarMaterial>();
     lua::addFunction<"dates_getAvatarWidth", &getAvatarWidth>();
     lua::addFunction<"dates_getAvatarHeight", &getAvatarHeight>();
-    lua::addFunction<"dates_releaseAvatars", &releaseAvatars>();
+    lua::addFunction<"dates_releaseAvatars", &procedure<&releaseAvatars>>();
     lua::addFunction<"dates_getSavedProgress", &getSavedProgress>();
     lua::addFunction<"dates_getSavedBackgroundNumber", &getSavedBackgroundNumber>();
     lua::addFunction<"dates_getImageMaterial", &getImageMaterial>();
     lua::addFunction<"dates_getImageWidth", &getImageWidth>();
     lua::addFunction<"dates_getImageHeight", &getImageHeight>();
-    lua::addFunction<"dates_releaseImage", &releaseImage>();
-    lua::addFunction<"dates_releaseImages", &releaseImages>();
+    lua::addFunction<"dates_releaseImage", &procedure<&releaseImage>>();
+    lua::addFunction<"dates_releaseImages", &procedure<&releaseImages>>();
     lua::addFunction<"dates_playMusic", &playMusic>();
-    lua::addFunction<"dates_setMusicVolume", &setMusicVolume>();
-    lua::addFunction<"dates_stopMusic", &stopMusic>();
-    lua::addFunction<"dates_endMusic", &endMusic>();
+    lua::addFunction<"dates_setMusicVolume", &procedure<&setMusicVolume>>();
+    lua::addFunction<"dates_stopMusic", &procedure<&stopMusic>>();
+    lua::addFunction<"dates_endMusic", &procedure<&endMusic>>();
     lua::addFunction<"dates_isMusicPlaying", &isMusicPlaying>();
 }
