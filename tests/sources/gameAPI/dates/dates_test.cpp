@@ -411,4 +411,28 @@ TEST_F(DatesTest, AScriptPlaysADialogueWithHearts) {
     EXPECT_EQ(state::getHearts(), 3);
 }
 
+TEST_F(DatesTest, DisplayWidthPicksTheAssetsAndShutdownStopsARunningDownload) {
+    for (const auto& [width, hd] : {std::pair{1920, true}, std::pair{3840, false}, std::pair{0, true}}) {
+        static int32_t sWidth = 0;
+        sWidth = width;
+        cms::_setDisplayWidthQuery([] { return sWidth; });
+        cms::init();
+        EXPECT_EQ(cms::isForceHD(), hd) << width;
+        cms::shutdown();
+    }
+    // A download still running at shutdown is stopped: nothing of it reaches the documents.
+    server->addFile("slow.png", std::string(900, 'p'), test::GsTestServer::FileMode::Stalled);
+    writeDocument("catalog.json", catalog("slow.png", 0));
+    cms::init();
+    ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
+    ASSERT_TRUE(cms::_addRequest(0, 0));
+    ASSERT_TRUE(pump([] { return cms::_isDownloading(); }));
+    cms::shutdown();
+    server->releaseStalls();
+    int frames = 0;
+    ASSERT_TRUE(pump([&frames] { return ++frames > 50; }));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mDocuments) / "dates/girls/Anna/slow.png"));
+    EXPECT_EQ(cms::_numDownloadRequests(), 0);
+}
+
 }  // namespace
