@@ -244,23 +244,15 @@ void shutdown() {
 
 NetworkStreamAPI* getAPI() { return gAPI; }
 
-bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
-                      int64_t resumeOffset, OnMemoryComplete onMemoryComplete) {
-    if (!url || !*url) {
-        QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
+namespace {
+
+// Starts the transfer of `info` (freed when it cannot start); false, logged, then.
+bool begin(const char* url, DownloadInfo* info, int64_t resumeOffset) {
+    if (!url || !*url || !gAPI) {
+        if (!url || !*url) QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
+        else QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
+        delete info;
         return false;
-    }
-    if (!gAPI) {
-        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
-        return false;
-    }
-    DownloadInfo* info = new DownloadInfo();
-    if (onMemoryComplete) {
-        info->onMemoryComplete = onMemoryComplete;
-    } else {
-        info->onComplete = onComplete;
-        info->onProgress = onProgress;
-        info->onChunk = onChunk;
     }
     info->request = gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, resumeOffset, nullptr, 0);
     if (!info->request) {
@@ -272,27 +264,27 @@ bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgr
     return true;
 }
 
+}  // namespace
+
+bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
+                      int64_t resumeOffset, OnMemoryComplete onMemoryComplete) {
+    DownloadInfo* info = new DownloadInfo();
+    if (onMemoryComplete) {
+        info->onMemoryComplete = onMemoryComplete;
+    } else {
+        info->onComplete = onComplete;
+        info->onProgress = onProgress;
+        info->onChunk = onChunk;
+    }
+    return begin(url, info, resumeOffset);
+}
+
 DownloadId startDownload(const char* url, DownloadCallbacks callbacks) {
-    if (!url || !*url) {
-        QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
-        return 0;
-    }
-    if (!gAPI) {
-        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
-        return 0;
-    }
     DownloadInfo* info = new DownloadInfo();
     info->callbacks = std::move(callbacks);
-    info->request = gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, 0, nullptr, 0);
-    if (!info->request) {
-        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, urlForLog(url).c_str());
-        delete info;
-        return 0;
-    }
     if (++gLastId == 0) gLastId = 1;
     info->id = gLastId;
-    gLive.push_back(info);
-    return info->id;
+    return begin(url, info, 0) ? gLastId : 0;
 }
 
 bool cancelDownload(DownloadId id) {
