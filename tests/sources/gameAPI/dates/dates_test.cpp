@@ -435,4 +435,60 @@ TEST_F(DatesTest, DisplayWidthPicksTheAssetsAndShutdownStopsARunningDownload) {
     EXPECT_EQ(cms::_numDownloadRequests(), 0);
 }
 
+TEST_F(DatesTest, TheNewerVersionWins) {
+    namespace steps = gameAPI::dates::plist_steps;
+    ownBaseWithHearts(0);
+    const std::string opened =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>opened</key><dict>"
+        "<key>Anna</key><true/></dict></dict></plist>";
+    struct Case {
+        const char* name;
+        int device;
+        bool unsaved;
+        bool progress;  // the device holds an opened girl
+        int server;
+        int version;    // "version" afterwards
+        int sent;       // the version sent, 0: nothing
+    };
+    const Case cases[] = {
+        {"server newer over unsaved changes", 5, true, false, 7, 7, 0},
+        {"device ahead", 5, false, false, 3, 4, 4},
+        {"both 0 with progress", 0, false, true, 0, 1, 1},
+        {"both 0 without progress", 0, false, false, 0, 0, 0},
+        {"equal and unsaved", 2, true, false, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cms::shutdown();
+        dialog::devResetProgress();
+        cms::init();
+        writeDocument("catalog.json", R"({"girls":[{"name":"Anna"}]})");
+        ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
+        ASSERT_TRUE(settleSaves());
+        const plist::Elem sync = dialog::_getSyncDict();
+        steps::remove(dialog::_getAccountProgress(), "opened");
+        if (c.progress) steps::setBool(steps::dictOf(dialog::_getAccountProgress(), "opened"), "Anna", true);
+        steps::setInt(sync, "version", c.device);
+        steps::setInt(sync, "spent_hearts", 4);
+        state::setUnsaved(sync, c.unsaved);
+        mVelloria->setState(c.server, c.server > c.device ? opened : "", "");
+        const size_t before = saves().size();
+        state::_applyServerState(c.server > c.device ? opened : "", c.server);
+        ASSERT_TRUE(settleSaves());
+        const std::vector<test::ReceivedRequest> sent = saves();
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), before + 1);
+            EXPECT_EQ(sent.back().param("state_version"), std::to_string(c.sent));
+        } else {
+            EXPECT_EQ(sent.size(), before);
+        }
+        EXPECT_EQ(steps::readInt(dialog::_getSyncDict().get("version"), -1), c.version);
+        if (c.server > c.device) {
+            EXPECT_TRUE(dialog::isGirlOpened(0));
+            EXPECT_EQ(steps::readInt(dialog::_getSyncDict().get("spent_hearts"), -1), 0);
+            EXPECT_FALSE(state::isUnsaved());
+        }
+    }
+}
+
 }  // namespace
