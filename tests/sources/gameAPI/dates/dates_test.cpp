@@ -491,4 +491,33 @@ TEST_F(DatesTest, TheNewerVersionWins) {
     }
 }
 
+TEST_F(DatesTest, AServerStateKeptForAnotherAccountIsDropped) {
+    ownBaseWithHearts(0);
+    cms::init();
+    writeDocument("catalog.json", R"({"girls":[{"name":"Anna"}]})");
+    ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
+    ASSERT_TRUE(settleSaves());
+    // A save held by the server while the content answer brings a newer state.
+    server->setStallMs(5000);
+    server->pushBehaviour(test::VelloriaServer::kSavePath, test::Behaviour::Stall);
+    const int savesBefore = server->count(test::VelloriaServer::kSavePath);
+    ASSERT_TRUE(run("dates_addHearts(1)"));
+    ASSERT_TRUE(state::isSaveInFlight());
+    ASSERT_TRUE(pump([&] { return server->count(test::VelloriaServer::kSavePath) > savesBefore; }));
+    mVelloria->setState(9,
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>opened</key>"
+                        "<dict><key>Anna</key><true/></dict></dict></plist>",
+                        "");
+    ASSERT_TRUE(cms::requestContent());
+    ASSERT_TRUE(pump([] { return !cms::_hasContentRequest(); }));
+    ASSERT_TRUE(state::isSaveInFlight());
+    // Another account signs in before the save is answered.
+    account::_setAuthenticatedID("acc-other", false);
+    accountId = "acc-other";
+    server->releaseStalls();
+    ASSERT_TRUE(settleSaves());
+    EXPECT_FALSE(dialog::isGirlOpened(0));
+    EXPECT_EQ(gameAPI::dates::plist_steps::readInt(dialog::_getSyncDict().get("version"), 0), 0);
+}
+
 }  // namespace
