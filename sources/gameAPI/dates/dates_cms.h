@@ -147,6 +147,8 @@ float getSizeToDownloadMB(int32_t girl, int32_t scene);
 bool isSceneDownloaded(int32_t girl, int32_t scene);
 bool isAvatarDownloaded(int32_t girl);
 
+// Whether the first bytes of a file fit its extension (".json" and ".zip" always do).
+bool _checkFileType(const char* extension, const std::string& head);
 // The per-frame work: a pending server content, the next download, the delayed cache write.
 void _update(float elapsed);
 // A base64 server content answer applied as the catalogue.

@@ -164,15 +164,18 @@ void _onDownloadStreamComplete(network_stream::DownloadId id, bool success, cons
     if (id != st.stream || !st.downloading || !isCurrentFile(address)) return;
     DownloadRequest* request = front();
     const AssetFile file = request->files.front();
-    request->head.clear();
     request->currentBytes = 0;
     const Text extension = getExtension(getFileName(address, false).c_str());
 
+    const std::string head = std::move(request->head);
+    request->head.clear();
     bool ok = success && !request->cancelled;
-    // A file of another size than the catalogue announced is not the file it named.
+    // A file of another size than the catalogue announced is not the file it named, even
+    // when its first bytes look like the right kind: a cut transfer keeps those.
     if (ok && file.size != 0 && static_cast<int64_t>(file.size) != size) {
-        QUV_LOG_ERROR("Downloaded size %ld of '%s' differs from the expected %u\n", static_cast<long>(size),
-                      file.name.c_str(), file.size);
+        QUV_LOG_ERROR("Downloaded size %ld of '%s' differs from the expected %u%s\n", static_cast<long>(size),
+                      file.name.c_str(), file.size,
+                      _checkFileType(extension.c_str(), head) ? " of the catalog, the file is refused" : "");
         ok = false;
     }
     if (ok) {
@@ -190,6 +193,17 @@ void _onDownloadStreamComplete(network_stream::DownloadId id, bool success, cons
 }
 
 }  // namespace
+
+bool _checkFileType(const char* extension, const std::string& head) {
+    const std::string ext = extension ? extension : "";
+    auto startsWith = [&head](const char* magic, size_t n) { return head.size() >= n && head.compare(0, n, magic, n) == 0; };
+    if (ext == ".json" || ext == ".zip") return true;
+    if (ext == ".png") return startsWith("\x89PNG\r\n\x1a\n", 8);
+    if (ext == ".jpg" || ext == ".jpeg") return startsWith("\xff\xd8\xff", 3);
+    if (ext == ".wav") return startsWith("RIFF", 4);
+    if (ext == ".mp4") return head.size() >= 8 && head.compare(4, 4, "ftyp") == 0;
+    return false;
+}
 
 bool _addRequest(int32_t girl, int32_t scene) {
     State& st = moduleState();

@@ -212,6 +212,26 @@ TEST_F(DatesTest, CatalogueKeepsOneGirlPerNameAndConfinesNames) {
     EXPECT_STREQ(cms::getFileName("https://x/a/pic.png.zip", true).c_str(), "pic.png");
 }
 
+TEST_F(DatesTest, FirstBytesMustFitTheExtension) {
+    const struct {
+        const char* extension;
+        std::string head;
+        bool fits;
+    } cases[] = {
+        {".png", std::string("\x89PNG\r\n\x1a\nabcd", 12), true},
+        {".png", std::string("\x89PNG\r\n\x1a", 7), false},
+        {".jpg", "\xff\xd8\xff\xe0", true},
+        {".jpeg", "\xff\xd8\xfe", false},
+        {".wav", "RIFF....WAVE", true},
+        {".mp4", std::string("\0\0\0\x18" "ftypisom", 12), true},
+        {".mp4", std::string("\0\0\0" "ftyp", 7), false},
+        {".json", "", true},
+        {".zip", "nothing", true},
+        {".ogg", "OggS", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cms::_checkFileType(c.extension, c.head), c.fits) << c.extension << " " << c.head.size();
+}
+
 TEST_F(DatesTest, BubblesHoldUpTo250CharactersAndAJoiningSpace) {
     const std::string a = std::string(124, 'a') + ".";  // 125
     const std::string b = std::string(124, 'b') + ".";  // 125: joined 251
