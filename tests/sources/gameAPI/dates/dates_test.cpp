@@ -3,6 +3,7 @@
 // driven by a script through the dates_ globals.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,23 @@ std::string dialogJson(std::string& missing) {
         return {};
     }
     return readFile("dates_dialog.json");
+}
+
+std::string zipBytes(const std::string& name, const std::string& bytes) {
+    const char* path = "dates_test.zip";
+    std::filesystem::remove(path);
+    int error = 0;
+    zip_t* z = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return {};
+    zip_file_add(z, name.c_str(), zip_source_buffer(z, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(z);
+    return readFile(path);
+}
+
+std::string png(size_t size) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes.resize(size, 'p');
+    return bytes;
 }
 
 std::unique_ptr<gameAPI::StarBase> makeOwnBase() {
@@ -251,33 +269,35 @@ TEST_F(DatesTest, DownloadsRetryThreeTimesAndCheckWhatArrives) {
         if (ink_oracle::requiredHere()) FAIL() << missing;
         GTEST_SKIP() << missing;
     }
+    using File = test::VelloriaServer::File;
     struct Case {
         const char* name;
-        std::string catalog;
-        test::VelloriaServer::File variant;
+        std::string file;   // on the server
+        std::string bytes;
+        size_t size;        // in the catalogue
+        File variant;
         bool done;
         int attempts;
+        std::string kept;   // the file on the device when done
     };
-    const std::string plain(600, 'p');
-    const std::string shortPlain(400, 'p');
-    Case cases[] = {
-        {"intact json", catalog("s1.json", story.size()), test::VelloriaServer::File::Intact, true, 1},
-        {"wrong size", catalog("s2.json", story.size()), test::VelloriaServer::File::WrongSize, false, 3},
-        {"short json", catalog("s3.json", story.size()), test::VelloriaServer::File::Short, false, 3},
+    const std::string zip = zipBytes("inner.json", story);
+    const Case cases[] = {
+        {"intact json", "s1.json", story, story.size(), File::Intact, true, 1, "s1.json"},
+        {"json of another size", "s2.json", story, story.size(), File::WrongSize, false, 3, ""},
+        {"short json", "s3.json", story, story.size(), File::Short, false, 3, ""},
         // No size in the catalogue: the checks of the file's kind decide.
-        {"broken json", catalog("s4.json", 0), test::VelloriaServer::File::Short, false, 3},
-        {"plain file of 600", catalog("s5.png", 0), test::VelloriaServer::File::Intact, true, 1},
-        {"plain file of 400", catalog("s6.png", 0), test::VelloriaServer::File::Intact, false, 3},
-        {"plain http", "{\"girls\":[{\"name\":\"Anna\",\"scenes\":[{\"dialog_url\":{\"url\":\"http://127.0.0.1/files/s7.json\"}}]}]}",
-         test::VelloriaServer::File::Intact, false, 0},
+        {"broken json", "s4.json", story, 0, File::Short, false, 3, ""},
+        {"plain file of 501", "s5.png", std::string(501, 'p'), 0, File::Intact, true, 1, "s5.png"},
+        {"plain file of 500", "s6.png", std::string(500, 'p'), 0, File::Intact, false, 3, ""},
+        {"short png", "s7.png", png(900), 900, File::Short, false, 3, ""},
+        {"intact zip", "s8.json.zip", zip, zip.size(), File::Intact, true, 1, "s8.json"},
+        {"zip with a bad crc", "s9.json.zip", zip, 0, File::BadCrc, false, 3, ""},
+        {"zip of another size", "s10.json.zip", zip, zip.size(), File::WrongSize, false, 3, ""},
     };
-    int k = 0;
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ++k;
-        const std::string file = "s" + std::to_string(k) + (k == 5 || k == 6 ? ".png" : ".json");
-        mVelloria->addSceneFile(file, k == 5 ? plain : (k == 6 ? shortPlain : story), c.variant);
-        writeDocument("catalog.json", c.catalog);
+        mVelloria->addSceneFile(c.file, c.bytes, c.variant);
+        writeDocument("catalog.json", catalog(c.file, c.size));
         cms::dev_removeAllContent();
         ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
         const int before = static_cast<int>(server->downloads().size());
@@ -286,9 +306,20 @@ TEST_F(DatesTest, DownloadsRetryThreeTimesAndCheckWhatArrives) {
         EXPECT_EQ(cms::getDownloadState(0, 0), c.done ? cms::dsDone : cms::dsFailed);
         EXPECT_EQ(cms::isSceneDownloaded(0, 0), c.done);
         EXPECT_EQ(static_cast<int>(server->downloads().size()) - before, c.attempts);
-        const std::string path = (std::filesystem::path(mDocuments) / "dates/girls/Anna" / file).string();
-        EXPECT_EQ(std::filesystem::exists(path), c.done);
+        const std::filesystem::path folder = std::filesystem::path(mDocuments) / "dates/girls/Anna";
+        EXPECT_EQ(std::filesystem::exists(folder / c.file), c.done && c.kept == c.file);
+        if (c.done) EXPECT_TRUE(std::filesystem::exists(folder / c.kept));
     }
+    // Content addresses must be https.
+    writeDocument("catalog.json",
+                  R"({"girls":[{"name":"Anna","scenes":[{"dialog_url":{"url":"http://127.0.0.1/files/s1.json"}}]}]})");
+    cms::dev_removeAllContent();
+    ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
+    const int before = static_cast<int>(server->downloads().size());
+    ASSERT_TRUE(cms::_addRequest(0, 0));
+    ASSERT_TRUE(pump([] { return cms::_numDownloadRequests() == 0; }));
+    EXPECT_EQ(cms::getDownloadState(0, 0), cms::dsFailed);
+    EXPECT_EQ(static_cast<int>(server->downloads().size()), before);
 }
 
 TEST_F(DatesTest, AddedHeartsAreSavedAsAResourceAndTakenIntoTheOwnBase) {
