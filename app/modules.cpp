@@ -26,6 +26,7 @@
 #if KORVESSA_DEVELOPER_TOOLS
 #include "sources/developer/script/dev_center_exports.h"
 #endif
+#include "sources/gameAPI/dates/script/dates_exports.h"
 #include "sources/gameAPI/protocol/migration/script/migration_exports.h"
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
@@ -85,6 +86,7 @@ void registerModules() {
     registerPerfManagerExports();      // the performance tier and its content zips
     registerMigrationExports();        // account migration and coupons
     registerGameAccountExports();      // the game account
+    registerDatesExports();            // the dates feature
     registerTextureModeExports();     // the entry module's texture-mode questions
 
     // The engine's script exports: property lists, times, files and resources; engine

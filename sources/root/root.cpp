@@ -32,6 +32,8 @@
 #include "sources/developer/dev_center.h"
 #include "sources/developer/offline_mode.h"
 #endif
+#include "sources/gameAPI/dates/dates_cms.h"
+#include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
@@ -362,7 +364,7 @@ void startGame() {
     image_loader::init();
     events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
     events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
-    QUV_LOG_NOT_IN_BUILD("Dates");
+    gameAPI::dates::cms::init();
     restartGame();
     updateHomeBuildInfo();
 }
@@ -466,6 +468,12 @@ void shutdown() {
     events()->unregisterListener(EVENT_GS_REQUEST_FINISHED, nullptr, &gameAPI::gdpr::onEvent);
     QUV_LOG_NOT_IN_BUILD("Content package");
     gameAPI::news::shutdown();
+    gameAPI::dates::dialog::close();
+    gameAPI::dates::dialog::releasePhoto();
+    gameAPI::dates::dialog::releaseAvatars();
+    gameAPI::dates::dialog::releaseImages();
+    gameAPI::dates::dialog::endMusic();
+    gameAPI::dates::cms::shutdown();
     events()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, &gameAPI::video_request_loader::onEvent);
     events()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, nullptr, &gameAPI::video_request_loader::onEvent);
     gameAPI::video_request_loader::clear();

@@ -25,6 +25,9 @@ struct DownloadInfo {
     OnChunk onChunk = nullptr;
     OnMemoryComplete onMemoryComplete = nullptr;
     OnSizeKnown onSizeKnown = nullptr;
+    DownloadId id = 0;  // 0 for the function-pointer forms
+    DownloadCallbacks callbacks;
+    NetworkStreamAPI::Request* request = nullptr;
 };
 
 class Listener : public NetworkStreamAPI::Listener {
@@ -40,6 +43,13 @@ NetworkStreamAPICurl* gCurlAPI = nullptr;  // the same object
 Listener gListener;
 // Downloads not yet ended; the ones still running at shutdown are freed there.
 std::vector<DownloadInfo*> gLive;
+DownloadId gLastId = 0;
+
+DownloadInfo* findLive(DownloadId id) {
+    for (DownloadInfo* info : gLive)
+        if (info->id == id) return info;
+    return nullptr;
+}
 
 void freeInfo(DownloadInfo* info) {
     gLive.erase(std::remove(gLive.begin(), gLive.end(), info), gLive.end());
@@ -87,7 +97,13 @@ int Listener::onData(NetworkStreamAPI::Request* request, const void* data, uint3
     if (isStreamedErrorPage(request, info)) return static_cast<int>(length);
     info->count += static_cast<int32_t>(length);
     bool stopNow = false;
-    if (info->onChunk) {
+    if (info->callbacks.onChunk) {
+        // The callback may cancel its own download, which frees `info`.
+        const DownloadId id = info->id;
+        const auto onChunk = info->callbacks.onChunk;
+        onChunk(id, data, length, &stopNow);
+        if (findLive(id) != info) return static_cast<int>(length);
+    } else if (info->onChunk) {
         info->onChunk(request->url.c_str(), data, length, &stopNow);
     } else if (length > 0 && !info->body.write(data, length)) {
         QUV_LOG_ERROR("Fail to keep %u downloaded bytes from '%s'!\n", length, urlForLog(request->url.c_str()).c_str());
@@ -117,6 +133,16 @@ void Listener::onFinished(NetworkStreamAPI::Request* request, int result, int ht
     // An error page (404, 500, ...) is not the file that was asked for.
     bool success = result == nrOK && isSuccessStatus(httpCode);
     const char* url = request->url.c_str();
+    if (info->callbacks.onComplete) {
+        // Ended before the call, so that the callback may start or cancel downloads.
+        const auto onComplete = std::move(info->callbacks.onComplete);
+        const DownloadId id = info->id;
+        const int count = info->count;
+        request->userData = nullptr;
+        freeInfo(info);
+        onComplete(id, success, count);
+        return;
+    }
     switch (request->type) {
         case NetworkStreamAPI::Request::tDownload:
             if (info->onMemoryComplete) {
@@ -218,16 +244,30 @@ void shutdown() {
 
 NetworkStreamAPI* getAPI() { return gAPI; }
 
+namespace {
+
+// Starts the transfer of `info` (freed when it cannot start); false, logged, then.
+bool begin(const char* url, DownloadInfo* info, int64_t resumeOffset) {
+    if (!url || !*url || !gAPI) {
+        if (!url || !*url) QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
+        else QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
+        delete info;
+        return false;
+    }
+    info->request = gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, resumeOffset, nullptr, 0);
+    if (!info->request) {
+        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, urlForLog(url).c_str());
+        delete info;
+        return false;
+    }
+    gLive.push_back(info);
+    return true;
+}
+
+}  // namespace
+
 bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
                       int64_t resumeOffset, OnMemoryComplete onMemoryComplete) {
-    if (!url || !*url) {
-        QUV_LOG_ERROR("Fail to start '%s', because url is invalid!\n", kWhat);
-        return false;
-    }
-    if (!gAPI) {
-        QUV_LOG_ERROR("Fail to start '%s' to url '%s', because API is invalid!\n", kWhat, urlForLog(url).c_str());
-        return false;
-    }
     DownloadInfo* info = new DownloadInfo();
     if (onMemoryComplete) {
         info->onMemoryComplete = onMemoryComplete;
@@ -236,12 +276,21 @@ bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgr
         info->onProgress = onProgress;
         info->onChunk = onChunk;
     }
-    if (!gAPI->createRequest(NetworkStreamAPI::Request::tDownload, url, info, resumeOffset, nullptr, 0)) {
-        QUV_LOG_ERROR("Fail to start '%s' from url '%s'!\n", kWhat, urlForLog(url).c_str());
-        delete info;
-        return false;
-    }
-    gLive.push_back(info);
+    return begin(url, info, resumeOffset);
+}
+
+DownloadId startDownload(const char* url, DownloadCallbacks callbacks) {
+    DownloadInfo* info = new DownloadInfo();
+    info->callbacks = std::move(callbacks);
+    if (++gLastId == 0) gLastId = 1;
+    info->id = gLastId;
+    return begin(url, info, 0) ? gLastId : 0;
+}
+
+bool cancelDownload(DownloadId id) {
+    DownloadInfo* info = id ? findLive(id) : nullptr;
+    if (!info || !gAPI || !info->request) return false;
+    stop(info->request, info);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // A download succeeds only when the transfer worked and the server answered 2xx.
 
 #include <cstdint>
+#include <functional>
 
 #include "network/stream/NetworkStreamAPI.h"
 
@@ -34,5 +35,21 @@ simple_string<512> urlForLog(const char* url);
 
 bool startRequestImpl(const char* url, OnComplete onComplete, OnProgress onProgress, OnChunk onChunk,
                       int64_t resumeOffset, OnMemoryComplete onMemoryComplete);
+
+// A streamed download its starter can stop, and tell apart from any other download of the
+// same address: each callback gets the id startDownload gave it. Ids are never 0 and
+// never reused within the process.
+using DownloadId = uint32_t;
+struct DownloadCallbacks {
+    // Each chunk as it arrives; setting *stop ends the download without a completion.
+    std::function<void(DownloadId id, const void* data, unsigned length, bool* stop)> onChunk;
+    // Once at the end: success and the bytes delivered.
+    std::function<void(DownloadId id, bool success, int count)> onComplete;
+};
+// 0 (logged) when the download cannot start.
+DownloadId startDownload(const char* url, DownloadCallbacks callbacks);
+// Stops a download: none of its callbacks runs any more. False when it has already ended
+// (or never was).
+bool cancelDownload(DownloadId id);
 
 }  // namespace network_stream
