@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "core/quv_log.h"
 
@@ -33,14 +34,14 @@ private:
     int64_t mSeed;
 };
 
-// Most lines have single spaces between words only: nothing to clean.
+// Most lines have single spaces between words only: nothing to clean. Only the spaces
+// (found with memchr) and a tab anywhere need a look.
 bool cleanAlready(const std::string& str) {
-    for (size_t i = 0; i < str.size(); ++i) {
-        const char c = str[i];
-        if (c == '\t') return false;
-        if (c == ' ' && !(i > 0 && str[i - 1] != '\n' && i + 1 < str.size() && str[i + 1] != ' ' &&
-                          str[i + 1] != '\n' && str[i + 1] != '\t'))
-            return false;
+    const char* const begin = str.data();
+    const char* const end = begin + str.size();
+    if (std::memchr(begin, '\t', str.size())) return false;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ' ', size_t(end - p)))); ++p) {
+        if (p == begin || p[-1] == '\n' || p + 1 == end || p[1] == ' ' || p[1] == '\n') return false;
     }
     return true;
 }
@@ -272,7 +273,7 @@ void RunnerImpl::forceEnd() {
     t.frames.emplace_back();
     t.index = 0;
     t.prev = {};
-    mFlow.choices.clear();
+    clearChoices();
     mDidSafeExit = true;
 }
 
@@ -329,7 +330,10 @@ bool RunnerImpl::continueSingleStep() {
     if (mFailed) return false;
     if (!canContinue()) tryFollowDefaultInvisibleChoice();
     if (mFailed) return false;
-    if (mFlow.beginStrings == 0) {
+    // The line end checks depend on the output and on whether the story can go on: a step
+    // that changed neither leaves their answer as it was.
+    if (mFlow.beginStrings == 0 && (mOutputChanged || mSawUnsafeExternal || !canContinue())) {
+        mOutputChanged = false;
         if (mHaveSaved) {
             const LineChange change = lineChange();
             if (change == LineChange::Extended || mSawUnsafeExternal) {
@@ -587,6 +591,8 @@ void RunnerImpl::command(Cmd c) {
             const Value o = popEval();
             if (o.type == VT::Tag)
                 pushOutput(Value::makeString("# " + o.text().s));
+            else if (o.type == VT::Int)
+                pushOutput(intText(o.i));
             else if (o.type != VT::Void)
                 pushOutput(Value::makeString(valueToString(o, s.names)));
         }
@@ -865,7 +871,7 @@ std::string RunnerImpl::popChoiceString(std::vector<std::string>& tags) {
 }
 
 void RunnerImpl::choosePath(int32_t target, const std::string& path, bool incrementTurn) {
-    mFlow.choices.clear();
+    clearChoices();
     if (target < 0) return fail("Failed to find content at path '" + path + "'");
     cur() = {target, 0};
     if (incrementTurn) g.turnIndex = wrapAdd(g.turnIndex, 1);
@@ -969,6 +975,15 @@ void RunnerImpl::callExternal(const Node& n) {
 
 // ---------------------------------------------------------------------------------------
 // Values and variables
+
+Value RunnerImpl::intText(int32_t v) {
+    IntText& e = mIntTexts[uint32_t(v) % mIntTexts.size()];
+    if (!e.text || e.value != v) {
+        e.value = v;
+        e.text = makeRc<Text>(std::to_string(v));
+    }
+    return Value::makeText(e.text);
+}
 
 void RunnerImpl::pushEval(Value v) {
     if (mEval.size() >= kMaxEval) return fail("the evaluation stack is too deep");
@@ -1113,22 +1128,22 @@ void RunnerImpl::outAppend(Value v) {
     if (mFlow.output.size() >= kMaxOutput) return fail("the line is too long");
     if (v.type == VT::BeginString) ++mFlow.beginStrings;
     mFlow.output.push_back(std::move(v));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::outErase(size_t k) {
-    if (mHaveSaved && k < mSavedLen) mTouchedBelow = true;
+    keepSavedOutput(k);
     if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
     mFlow.output.erase(mFlow.output.begin() + long(k));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::outTruncate(size_t n) {
-    if (mHaveSaved && n < mSavedLen) mTouchedBelow = true;
+    keepSavedOutput(n);
     for (size_t k = n; k < mFlow.output.size(); ++k)
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
     mFlow.output.resize(std::min(n, mFlow.output.size()));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::pushOutput(Value v) {
@@ -1245,28 +1260,45 @@ bool RunnerImpl::outputHasText() const {
 
 namespace {
 
-// The text of an output stream: its strings outside tags, white space cleaned.
-void textOf(const std::vector<Value>& output, std::string& out) {
+// The text of an output stream: its strings outside tags, white space cleaned. The
+// pieces tell whether there is anything to clean, so a plain line is only copied.
+void textOf(std::span<const Value> output, std::string& out) {
     out.clear();
+    size_t size = 0;
     bool inTag = false;
     for (const Value& o : output) {
         if (!inTag && o.isString())
-            out += o.text().s;
-        else if (o.type == VT::BeginTag)
-            inTag = true;
-        else if (o.type == VT::EndTag)
-            inTag = false;
+            size += o.text().s.size();
+        else if (o.type == VT::BeginTag || o.type == VT::EndTag)
+            inTag = o.type == VT::BeginTag;
     }
-    if (!cleanAlready(out)) out = cleanWhitespace(out);
+    out.reserve(size);
+    // Dirty: a tab, a space at the start or end of a line, or beside another space.
+    bool clean = true;
+    char last = '\n';
+    inTag = false;
+    for (const Value& o : output) {
+        if (!inTag && o.isString()) {
+            const Text& t = o.text();
+            if (t.s.empty()) continue;
+            const char first = t.s.front();
+            clean = clean && t.cleanInside && !(first == ' ' && (last == '\n' || last == ' ')) &&
+                    !(last == ' ' && first == '\n');
+            last = t.s.back();
+            out += t.s;
+        } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
+            inTag = o.type == VT::BeginTag;
+        }
+    }
+    if (!clean || last == ' ') out = cleanWhitespace(out);
 }
 
 // The tags of an output stream: each BeginTag..EndTag run and each whole tag.
-void tagsOf(const std::vector<Value>& output, size_t from, std::vector<std::string>& tags) {
+void tagsOf(std::span<const Value> output, std::vector<std::string>& tags) {
     tags.clear();
     bool inTag = false;
     std::string sb;
-    for (size_t k = from; k < output.size(); ++k) {
-        const Value& o = output[k];
+    for (const Value& o : output) {
         if (o.type == VT::BeginTag) {
             if (inTag && !sb.empty()) {
                 tags.push_back(cleanWhitespace(sb));
@@ -1300,18 +1332,18 @@ const std::string& RunnerImpl::currentText() {
 
 const std::vector<std::string>& RunnerImpl::currentTags() {
     if (mTagsDirty) {
-        tagsOf(mFlow.output, 0, mTags);
+        tagsOf(mFlow.output, mTags);
         mTagsDirty = false;
     }
     return mTags;
 }
 
 RunnerImpl::LineChange RunnerImpl::lineChange() {
-    if (mSavedClean && !mTouchedBelow) {
+    if (mSavedClean && !mSaved.outputCopied) {
         // The saved line is intact and ends in its line end outside any tag: only what
         // came after it can extend it, with visible text or with a tag.
         bool inTag = false, tagText = false;
-        for (size_t k = mSavedLen; k < mFlow.output.size(); ++k) {
+        for (size_t k = mSaved.outputLen; k < mFlow.output.size(); ++k) {
             const Value& o = mFlow.output[k];
             if (o.type == VT::BeginTag) {
                 if (inTag && tagText) return LineChange::Extended;
@@ -1332,9 +1364,9 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
         return tagText ? LineChange::Extended : LineChange::None;
     }
     std::string prev;
-    textOf(mSaved.flow.output, prev);
+    textOf(savedOutput(), prev);
     std::vector<std::string> prevTags;
-    tagsOf(mSaved.flow.output, 0, prevTags);
+    tagsOf(savedOutput(), prevTags);
     const std::string& now = currentText();
     const size_t nowTags = currentTags().size();
     const bool stillThere = now.size() >= prev.size() && !prev.empty() && now[prev.size() - 1] == '\n';
@@ -1350,15 +1382,19 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 // Looking past a line end
 
 void RunnerImpl::saveAtNewline() {
-    mSaved.flow = mFlow;
+    mSaved.threads = mFlow.threads;
+    mSaved.threadCounter = mFlow.threadCounter;
+    mSaved.beginStrings = mFlow.beginStrings;
+    mSaved.outputLen = mFlow.output.size();
+    mSaved.outputCopied = false;
+    mSaved.choicesLen = mFlow.choices.size();
+    mSaved.choicesCopied = false;
     mSaved.eval = mEval;
     mSaved.diverted = mDiverted;
     mSaved.didSafeExit = mDidSafeExit;
     mSaved.turnIndex = g.turnIndex;
     mSaved.storySeed = g.storySeed;
     mSaved.previousRandom = g.previousRandom;
-    mSavedLen = mFlow.output.size();
-    mTouchedBelow = false;
     // Clean: the line's last text is outside a tag (so the text ends in the line end).
     mSavedClean = true;
     for (size_t k = mFlow.output.size(); k-- > 0;) {
@@ -1372,8 +1408,37 @@ void RunnerImpl::saveAtNewline() {
     mHaveSaved = true;
 }
 
+void RunnerImpl::keepSavedOutput(size_t from) {
+    if (!mHaveSaved || mSaved.outputCopied || from >= mSaved.outputLen) return;
+    mSaved.output.assign(mFlow.output.begin(), mFlow.output.begin() + long(mSaved.outputLen));
+    mSaved.outputCopied = true;
+}
+
+void RunnerImpl::clearChoices() {
+    if (mHaveSaved && !mSaved.choicesCopied && mSaved.choicesLen > 0) {
+        mSaved.choices.assign(mFlow.choices.begin(), mFlow.choices.begin() + long(mSaved.choicesLen));
+        mSaved.choicesCopied = true;
+    }
+    mFlow.choices.clear();
+}
+
+std::span<const Value> RunnerImpl::savedOutput() const {
+    if (mSaved.outputCopied) return mSaved.output;
+    return std::span<const Value>(mFlow.output.data(), mSaved.outputLen);
+}
+
 void RunnerImpl::restoreSaved() {
-    std::swap(mFlow, mSaved.flow);
+    std::swap(mFlow.threads, mSaved.threads);
+    mFlow.threadCounter = mSaved.threadCounter;
+    mFlow.beginStrings = mSaved.beginStrings;
+    if (mSaved.outputCopied)
+        std::swap(mFlow.output, mSaved.output);
+    else
+        mFlow.output.resize(mSaved.outputLen);
+    if (mSaved.choicesCopied)
+        std::swap(mFlow.choices, mSaved.choices);
+    else
+        mFlow.choices.resize(mSaved.choicesLen);
     std::swap(mEval, mSaved.eval);
     mDiverted = mSaved.diverted;
     mDidSafeExit = mSaved.didSafeExit;
@@ -1382,7 +1447,7 @@ void RunnerImpl::restoreSaved() {
     g.previousRandom = mSaved.previousRandom;
     g.undoLog();
     mHaveSaved = false;
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::discardSaved() {

@@ -8,8 +8,10 @@
 // the next content to this line); what it did past the line end is undone from a saved
 // copy of the flow and an undo log of the globals.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,7 @@ private:
     void setGlobal(int32_t name, Value v);
     void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
     Value resolvePointer(const Value& p) const;
+    Value intText(int32_t v);  // a printed number, its text shared while it is printed again
     int32_t contextFor(int32_t name) const;
     int32_t visitCount(int32_t c);
     int32_t turnsSince(int32_t c);
@@ -211,6 +214,9 @@ private:
     void saveAtNewline();
     void restoreSaved();
     void discardSaved();
+    void keepSavedOutput(size_t from);  // before items from `from` on are removed
+    void clearChoices();
+    std::span<const Value> savedOutput() const;
 
     void fail(std::string message);
     void warn(std::string message);
@@ -226,16 +232,25 @@ private:
     Pointer mDiverted;
     bool mDidSafeExit = false;
 
+    // The flow as it was at the line end. The output and the choices are copied only when
+    // the look-ahead removes something that was there (until then the saved line is the
+    // first `outputLen` items and the first `choicesLen` choices of the live ones).
     struct Saved {
-        Flow flow;
+        std::vector<Thread> threads;
+        int32_t threadCounter = 0;
+        int32_t beginStrings = 0;
+        size_t outputLen = 0;
+        bool outputCopied = false;  // an item of the saved line was removed since
+        std::vector<Value> output;
+        size_t choicesLen = 0;
+        bool choicesCopied = false;
+        std::vector<std::shared_ptr<const ChoiceRec>> choices;
         std::vector<Value> eval;
         Pointer diverted;
         bool didSafeExit = false;
         int32_t turnIndex = 0, storySeed = 0, previousRandom = 0;
     } mSaved;
     bool mHaveSaved = false;
-    size_t mSavedLen = 0;       // output items of the saved line
-    bool mTouchedBelow = false;  // an item of the saved line was removed since
     bool mSavedClean = false;
     bool mSawUnsafeExternal = false;
 
@@ -244,7 +259,14 @@ private:
     bool mExternalsChecked = false;
     uint64_t mStepsLeft = 0;
 
+    struct IntText {
+        int32_t value = 0;
+        Rc<Text> text;
+    };
+    std::array<IntText, 64> mIntTexts;
+
     bool mTextDirty = true, mTagsDirty = true;
+    bool mOutputChanged = true;  // since the line end checks last looked
     std::string mText;
     std::vector<std::string> mTags, mLastTags;
     std::vector<int32_t> mPrevContainers;
