@@ -1,6 +1,7 @@
 #include "ink/internal/engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -344,7 +345,10 @@ bool RunnerImpl::continueSingleStep() {
         }
         if (outputEndsInNewline()) {
             if (canContinue()) {
-                if (!mHaveSaved) saveAtNewline();
+                if (!mHaveSaved) {
+                    if (nextExtendsLine()) return true;
+                    saveAtNewline();
+                }
             } else {
                 discardSaved();
             }
@@ -588,11 +592,13 @@ void RunnerImpl::command(Cmd c) {
         break;
     case Cmd::EvalOutput:
         if (!mEval.empty()) {
-            const Value o = popEval();
+            Value o = popEval();
             if (o.type == VT::Tag)
                 pushOutput(Value::makeString("# " + o.text().s));
             else if (o.type == VT::Int)
                 pushOutput(intText(o.i));
+            else if (o.type == VT::String)
+                pushOutput(std::move(o));  // its text is immutable: shared, not copied
             else if (o.type != VT::Void)
                 pushOutput(Value::makeString(valueToString(o, s.names)));
         }
@@ -600,7 +606,7 @@ void RunnerImpl::command(Cmd c) {
     case Cmd::NoOp: break;
     case Cmd::Duplicate:
         if (mEval.empty()) return fail("Tried to duplicate on an empty evaluation stack");
-        pushEval(mEval.back());
+        pushEval(Value(mEval.back()));
         break;
     case Cmd::PopEvaluatedValue: popEval(); break;
     case Cmd::PopFunction:
@@ -670,7 +676,7 @@ void RunnerImpl::command(Cmd c) {
             if (o.isString()) strings.push_back(o);
         }
         outTruncate(mFlow.output.size() - consumed);
-        for (auto it = tags.rbegin(); it != tags.rend(); ++it) pushOutput(*it);
+        for (auto it = tags.rbegin(); it != tags.rend(); ++it) pushOutput(std::move(*it));
         std::string text;
         for (auto it = strings.rbegin(); it != strings.rend(); ++it) text += it->text().s;
         frame().inExpr = true;
@@ -979,13 +985,20 @@ void RunnerImpl::callExternal(const Node& n) {
 Value RunnerImpl::intText(int32_t v) {
     IntText& e = mIntTexts[uint32_t(v) % mIntTexts.size()];
     if (!e.text || e.value != v) {
+        char buf[16];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         e.value = v;
-        e.text = makeRc<Text>(std::to_string(v));
+        // A text no one else holds any more is rewritten in place: every number has the
+        // same white space properties (none).
+        if (e.text && e.text->refs == 1)
+            e.text->s.assign(buf, end);
+        else
+            e.text = makeRc<Text>(std::string(buf, end));
     }
     return Value::makeText(e.text);
 }
 
-void RunnerImpl::pushEval(Value v) {
+void RunnerImpl::pushEval(Value&& v) {
     if (mEval.size() >= kMaxEval) return fail("the evaluation stack is too deep");
     mEval.push_back(std::move(v));
 }
@@ -1124,7 +1137,7 @@ int32_t RunnerImpl::turnsSince(int32_t c) {
 // ---------------------------------------------------------------------------------------
 // Output stream
 
-void RunnerImpl::outAppend(Value v) {
+void RunnerImpl::outAppend(Value&& v) {
     if (mFlow.output.size() >= kMaxOutput) return fail("the line is too long");
     if (v.type == VT::BeginString) ++mFlow.beginStrings;
     mFlow.output.push_back(std::move(v));
@@ -1146,7 +1159,7 @@ void RunnerImpl::outTruncate(size_t n) {
     mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
-void RunnerImpl::pushOutput(Value v) {
+void RunnerImpl::pushOutput(Value&& v) {
     if (v.type == VT::String && v.text().edgeNewline) {
         for (std::string& part : splitHeadTail(v.text().s)) pushOutputIndividual(Value::makeString(std::move(part)));
         return;
@@ -1154,7 +1167,7 @@ void RunnerImpl::pushOutput(Value v) {
     pushOutputIndividual(std::move(v));
 }
 
-void RunnerImpl::pushOutputIndividual(Value v) {
+void RunnerImpl::pushOutputIndividual(Value&& v) {
     bool include = true;
     if (v.type == VT::Glue) {
         trimNewlines();
@@ -1380,6 +1393,25 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 
 // ---------------------------------------------------------------------------------------
 // Looking past a line end
+
+// Most lines are followed by plain text in the same container: stepping it would only
+// show that it extends (ends) the line and be undone, so it is not stepped at all. Only
+// a text with more content after it qualifies (so the step could not end the story or
+// follow a default choice), and only in a line without glue or an open tag.
+bool RunnerImpl::nextExtendsLine() {
+    if (mStepsLeft == 0 || !mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
+    const Pointer p = curPtr();
+    const std::vector<Node>& content = s.containers[size_t(p.c)].content;
+    if (p.i < 0 || size_t(p.i) + 1 >= content.size() || content[size_t(p.i)].op != Op::Text) return false;
+    const Text& t = s.constants[size_t(content[size_t(p.i)].a)].text();
+    if (!t.nonWhitespace() || t.edgeNewline) return false;
+    bool inTag = false;
+    for (const Value& o : mFlow.output) {
+        if (o.type == VT::Glue) return false;
+        if (o.type == VT::BeginTag || o.type == VT::EndTag) inTag = o.type == VT::BeginTag;
+    }
+    return !inTag;
+}
 
 void RunnerImpl::saveAtNewline() {
     mSaved.threads = mFlow.threads;

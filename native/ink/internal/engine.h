@@ -178,7 +178,7 @@ private:
     int32_t nextSequenceShuffleIndex();
 
     // Values and variables.
-    void pushEval(Value v);
+    void pushEval(Value&& v);
     Value popEval();
     bool truthy(const Value& v);
     Value rawVariable(int32_t name, int32_t ci) const;
@@ -193,10 +193,10 @@ private:
     int32_t turnsSince(int32_t c);
 
     // The output stream.
-    void pushOutput(Value v);
-    void pushOutputIndividual(Value v);
+    void pushOutput(Value&& v);
+    void pushOutputIndividual(Value&& v);
     void outErase(size_t k);
-    void outAppend(Value v);
+    void outAppend(Value&& v);
     void outTruncate(size_t n);
     void trimNewlines();
     void removeExistingGlue();
@@ -211,6 +211,7 @@ private:
     std::string popChoiceString(std::vector<std::string>& tags);
 
     // Looking past a line end.
+    bool nextExtendsLine();  // the next content surely extends a line that ends here
     void saveAtNewline();
     void restoreSaved();
     void discardSaved();
