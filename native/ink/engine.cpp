@@ -281,7 +281,7 @@ void RunnerImpl::forceEnd() {
 // ---------------------------------------------------------------------------------------
 // Continuing
 
-std::string RunnerImpl::continueLine() {
+[[gnu::flatten]] std::string RunnerImpl::continueLine() {
     if (mBusy || !canContinue()) return {};
     if (!mExternalsChecked && !validateExternals()) return {};
     mBusy = true;
@@ -377,16 +377,30 @@ void RunnerImpl::step() {
         cur() = p;
         if (!w.null() && w.i >= 0) node = &s.containers[size_t(w.c)].content[size_t(w.i)];
     }
-    if (trace && node) trace->push_back(node);
-    const bool logic = node && performLogic(*node);
-    if (mFailed || curPtr().null()) return;
-    bool add = node && !logic;
-    if (node && node->op == Op::Choice) {
-        processChoice(*node, {w.c, w.i});
-        add = false;
-        if (mFailed) return;
+    if (!node) {
+        if (mFailed || curPtr().null()) return;
+        return nextContent();
     }
-    if (add) {
+    if (trace) trace->push_back(node);
+    bool startThread = false;
+    switch (node->op) {
+    case Op::Divert:
+    case Op::Command:
+    case Op::Assign:
+    case Op::VarRef:
+    case Op::ReadCount:
+    case Op::Native:
+        performLogic(*node);
+        if (mFailed || curPtr().null()) return;
+        startThread = node->op == Op::Command && Cmd(node->sub) == Cmd::StartThread;
+        break;
+    case Op::Choice:
+        if (mFailed || curPtr().null()) return;
+        processChoice(*node, {w.c, w.i});
+        if (mFailed) return;
+        break;
+    default: {  // a value: to the evaluation stack or the output
+        if (mFailed || curPtr().null()) return;
         Value v = nodeValue(*node);
         if (v.type == VT::VarPointer && v.ci == -1) v.ci = contextFor(v.i);
         if (inExpr())
@@ -394,9 +408,11 @@ void RunnerImpl::step() {
         else
             pushOutput(std::move(v));
         if (mFailed) return;
+        break;
+    }
     }
     nextContent();
-    if (node && node->op == Op::Command && Cmd(node->sub) == Cmd::StartThread) pushThread();
+    if (startThread) pushThread();
 }
 
 Value RunnerImpl::nodeValue(const Node& n) const {

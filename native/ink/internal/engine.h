@@ -152,30 +152,31 @@ private:
     bool canPop() const { return thread().frames.size() > 1; }
     bool canPop(FrameType t) const { return canPop() && frame().type == t; }
     bool canPopThread() const { return mFlow.threads.size() > 1; }
-    void pushFrame(FrameType t);
-    void popFrame();
-    void pushThread();
-    void popThread();
-    Thread forkThread();
-    void forceEnd();
+    [[gnu::noinline]] void pushFrame(FrameType t);
+    [[gnu::noinline]] void popFrame();
+    [[gnu::noinline]] void pushThread();
+    [[gnu::noinline]] void popThread();
+    [[gnu::noinline]] Thread forkThread();
+    [[gnu::noinline]] void forceEnd();
 
-    // Stepping.
+    // Stepping. The step inlines its common paths; the rare ones (marked noinline) stay
+    // calls, which keeps the stepping loop small.
     bool continueSingleStep();
     void step();
     bool performLogic(const Node& n);
-    bool divert(const Node& n);
+    [[gnu::noinline]] bool divert(const Node& n);
     void command(Cmd c);
     void nextContent();
-    bool incrementContentPointer();
-    void visitContainer(int32_t c, bool atStart);
-    void visitChangedContainersDueToDivert();
-    void processChoice(const Node& n, Pointer at);
-    void choosePath(int32_t target, const std::string& path, bool incrementTurn);
-    bool tryFollowDefaultInvisibleChoice();
-    void callExternal(const Node& n);
+    [[gnu::noinline]] bool incrementContentPointer();
+    [[gnu::noinline]] void visitContainer(int32_t c, bool atStart);
+    [[gnu::noinline]] void visitChangedContainersDueToDivert();
+    [[gnu::noinline]] void processChoice(const Node& n, Pointer at);
+    [[gnu::noinline]] void choosePath(int32_t target, const std::string& path, bool incrementTurn);
+    [[gnu::noinline]] bool tryFollowDefaultInvisibleChoice();
+    [[gnu::noinline]] void callExternal(const Node& n);
     void callNative(Fn f);
     Value nodeValue(const Node& n) const;
-    int32_t nextSequenceShuffleIndex();
+    [[gnu::noinline]] int32_t nextSequenceShuffleIndex();
 
     // Values and variables.
     void pushEval(Value&& v);
@@ -185,12 +186,12 @@ private:
     Value variable(int32_t name, int32_t ci) const;
     void assign(const Node& n, Value v);
     void setGlobal(int32_t name, Value v);
-    void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
-    Value resolvePointer(const Value& p) const;
+    [[gnu::noinline]] void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
+    [[gnu::noinline]] Value resolvePointer(const Value& p) const;
     Value intText(int32_t v);  // a printed number, its text shared while it is printed again
     int32_t contextFor(int32_t name) const;
-    int32_t visitCount(int32_t c);
-    int32_t turnsSince(int32_t c);
+    [[gnu::noinline]] int32_t visitCount(int32_t c);
+    [[gnu::noinline]] int32_t turnsSince(int32_t c);
 
     // The output stream.
     void pushOutput(Value&& v);
@@ -198,30 +199,30 @@ private:
     void outErase(size_t k);
     void outAppend(Value&& v);
     void outTruncate(size_t n);
-    void trimNewlines();
-    void removeExistingGlue();
-    void trimFunctionEnd();
+    [[gnu::noinline]] void trimNewlines();
+    [[gnu::noinline]] void removeExistingGlue();
+    [[gnu::noinline]] void trimFunctionEnd();
     bool outputEndsInNewline() const;
     bool outputHasText() const;
     const std::string& currentText();
     const std::vector<std::string>& currentTags();
     enum class LineChange { None, Extended, NewlineRemoved };
     // What the steps past a line end did to that line.
-    LineChange lineChange();
-    std::string popChoiceString(std::vector<std::string>& tags);
+    [[gnu::noinline]] LineChange lineChange();
+    [[gnu::noinline]] std::string popChoiceString(std::vector<std::string>& tags);
 
     // Looking past a line end.
     bool nextExtendsLine();  // the next content surely extends a line that ends here
-    void saveAtNewline();
-    void restoreSaved();
+    [[gnu::noinline]] void saveAtNewline();
+    [[gnu::noinline]] void restoreSaved();
     void discardSaved();
-    void keepSavedOutput(size_t from);  // before items from `from` on are removed
-    void clearChoices();
+    [[gnu::noinline]] void keepSavedOutput(size_t from);  // before items from `from` on are removed
+    [[gnu::noinline]] void clearChoices();
     std::span<const Value> savedOutput() const;
 
-    void fail(std::string message);
-    void warn(std::string message);
-    bool validateExternals();
+    [[gnu::noinline]] void fail(std::string message);
+    [[gnu::noinline]] void warn(std::string message);
+    [[gnu::noinline]] bool validateExternals();
 
     std::shared_ptr<StoryImpl> mStoryPtr;
     std::shared_ptr<GlobalsImpl> mGlobalsPtr;
