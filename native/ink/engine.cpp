@@ -1156,6 +1156,7 @@ int32_t RunnerImpl::turnsSince(int32_t c) {
 void RunnerImpl::outAppend(Value&& v) {
     if (mFlow.output.size() >= kMaxOutput) return fail("the line is too long");
     if (v.type == VT::BeginString) ++mFlow.beginStrings;
+    if (v.type == VT::Glue) ++mFlow.glues;
     mFlow.output.push_back(std::move(v));
     mTextDirty = mTagsDirty = mOutputChanged = true;
 }
@@ -1163,14 +1164,17 @@ void RunnerImpl::outAppend(Value&& v) {
 void RunnerImpl::outErase(size_t k) {
     keepSavedOutput(k);
     if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
+    if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
     mFlow.output.erase(mFlow.output.begin() + long(k));
     mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::outTruncate(size_t n) {
     keepSavedOutput(n);
-    for (size_t k = n; k < mFlow.output.size(); ++k)
+    for (size_t k = n; k < mFlow.output.size(); ++k) {
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
+        if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
+    }
     mFlow.output.resize(std::min(n, mFlow.output.size()));
     mTextDirty = mTagsDirty = mOutputChanged = true;
 }
@@ -1192,7 +1196,8 @@ void RunnerImpl::pushOutputIndividual(Value&& v) {
         int32_t functionTrim = -1;
         if (frame().type == FrameType::Function) functionTrim = frame().functionStart;
         int32_t glueTrim = -1;
-        for (size_t k = mFlow.output.size(); k-- > 0;) {
+        // The last glue or string start, if the line has any.
+        for (size_t k = mFlow.glues + mFlow.beginStrings > 0 ? mFlow.output.size() : 0; k-- > 0;) {
             const VT t = mFlow.output[k].type;
             if (t == VT::Glue) {
                 glueTrim = int32_t(k);
@@ -1433,6 +1438,7 @@ void RunnerImpl::saveAtNewline() {
     mSaved.threads = mFlow.threads;
     mSaved.threadCounter = mFlow.threadCounter;
     mSaved.beginStrings = mFlow.beginStrings;
+    mSaved.glues = mFlow.glues;
     mSaved.outputLen = mFlow.output.size();
     mSaved.outputCopied = false;
     mSaved.choicesLen = mFlow.choices.size();
@@ -1479,6 +1485,7 @@ void RunnerImpl::restoreSaved() {
     std::swap(mFlow.threads, mSaved.threads);
     mFlow.threadCounter = mSaved.threadCounter;
     mFlow.beginStrings = mSaved.beginStrings;
+    mFlow.glues = mSaved.glues;
     if (mSaved.outputCopied)
         std::swap(mFlow.output, mSaved.output);
     else

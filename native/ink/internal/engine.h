@@ -66,6 +66,7 @@ struct Flow {
     int32_t threadCounter = 0;
     std::vector<Value> output;
     int32_t beginStrings = 0;  // BeginString commands in `output`
+    int32_t glues = 0;         // Glue in `output`
     std::vector<std::shared_ptr<const ChoiceRec>> choices;
 };
 
@@ -241,6 +242,7 @@ private:
         std::vector<Thread> threads;
         int32_t threadCounter = 0;
         int32_t beginStrings = 0;
+        int32_t glues = 0;
         size_t outputLen = 0;
         bool outputCopied = false;  // an item of the saved line was removed since
         std::vector<Value> output;

@@ -11,6 +11,11 @@ A line with #a #b tags # c   d
 {n} { n }  {"spaced"  }  .
 Words<>
 <>together.
+Early <> glue, then the line ends.
+Plain text after a line with glue.
+A tag ends this line #last
+Plain text after a tagged line.
+{lines()}Plain text after a function's lines.
 * A choice with {n} items # choice tag {n}
   After the choice.
 * [Hidden {n}] Shown text
@@ -22,3 +27,6 @@ Conditional {n: {n} lines|no lines}.
 ~ return "hey"
 == function join() ==
 joined <>
+== function lines() ==
+First line of a function.
+Second line of a function.
