@@ -1415,17 +1415,31 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 // ---------------------------------------------------------------------------------------
 // Looking past a line end
 
-// Most lines are followed by plain text in the same container: stepping it would only
-// show that it extends (ends) the line and be undone, so it is not stepped at all. Only
-// a text with more content after it qualifies (so the step could not end the story or
-// follow a default choice), and only in a line without glue or an open tag.
+// Most lines are followed by plain text, or a printed variable, in the same container:
+// stepping into it would only show that it extends (ends) the line, and be undone, so
+// it is not stepped at all. Only content with more after it qualifies (so the steps
+// could not end the story or follow a default choice), with the steps it takes left in
+// the budget, and only in a line without glue or an open tag.
 bool RunnerImpl::nextExtendsLine() {
-    if (mStepsLeft == 0 || !mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
+    if (!mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
     const Pointer p = curPtr();
     const std::vector<Node>& content = s.containers[size_t(p.c)].content;
-    if (p.i < 0 || size_t(p.i) + 1 >= content.size() || content[size_t(p.i)].op != Op::Text) return false;
-    const Text& t = s.constants[size_t(content[size_t(p.i)].a)].text();
-    if (!t.nonWhitespace() || t.edgeNewline) return false;
+    if (p.i < 0) return false;
+    const size_t i = size_t(p.i);
+    const auto visible = [](const Text& t) { return t.nonWhitespace() && !t.edgeNewline; };
+    if (content[i].op == Op::Text) {
+        if (mStepsLeft < 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
+            return false;
+    } else if (content[i].op == Op::Command && Cmd(content[i].sub) == Cmd::EvalStart) {
+        // "ev", a variable, "out": a number always prints visibly, a string when it has text.
+        if (mStepsLeft < 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval || content[i + 1].op != Op::VarRef ||
+            content[i + 2].op != Op::Command || Cmd(content[i + 2].sub) != Cmd::EvalOutput)
+            return false;
+        const Value v = variable(content[i + 1].a, -1);
+        if (v.type != VT::Int && !(v.type == VT::String && visible(v.text()))) return false;
+    } else {
+        return false;
+    }
     bool inTag = false;
     for (const Value& o : mFlow.output) {
         if (o.type == VT::Glue) return false;
