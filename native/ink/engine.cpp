@@ -384,21 +384,42 @@ void RunnerImpl::step() {
     if (trace) trace->push_back(node);
     bool startThread = false;
     switch (node->op) {
-    case Op::Divert:
+    case Op::Divert: divert(*node); break;
     case Op::Command:
-    case Op::Assign:
-    case Op::VarRef:
-    case Op::ReadCount:
-    case Op::Native:
-        performLogic(*node);
-        if (mFailed || curPtr().null()) return;
-        startThread = node->op == Op::Command && Cmd(node->sub) == Cmd::StartThread;
+        command(Cmd(node->sub));
+        startThread = Cmd(node->sub) == Cmd::StartThread;
         break;
+    case Op::Assign: {
+        Value v = popEval();
+        if (!mFailed) assign(*node, std::move(v));
+        break;
+    }
+    case Op::VarRef: {
+        Value v = variable(node->a, -1);
+        if (v.type == VT::Null) {
+            warn("Variable not found: '" + s.names[size_t(node->a)] +
+                 "'. Using default value of 0 (false). This can happen with temporary variables if the declaration "
+                 "hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in "
+                 "the save state.");
+            v = Value::makeInt(0);
+        }
+        pushEval(std::move(v));
+        break;
+    }
+    case Op::ReadCount:
+        if (node->a < 0) {
+            fail("read count of '" + s.constants[size_t(node->b)].text().s + "', which is not in the story");
+        } else {
+            const int32_t count = visitCount(node->a);
+            if (!mFailed) pushEval(Value::makeInt(count));
+        }
+        break;
+    case Op::Native: callNative(Fn(node->sub)); break;
     case Op::Choice:
         if (mFailed || curPtr().null()) return;
         processChoice(*node, {w.c, w.i});
         if (mFailed) return;
-        break;
+        return nextContent();
     default: {  // a value: to the evaluation stack or the output
         if (mFailed || curPtr().null()) return;
         Value v = nodeValue(*node);
@@ -408,9 +429,11 @@ void RunnerImpl::step() {
         else
             pushOutput(std::move(v));
         if (mFailed) return;
-        break;
+        return nextContent();
     }
     }
+    // The instruction may have failed or ended the flow.
+    if (mFailed || curPtr().null()) return;
     nextContent();
     if (startThread) pushThread();
 }
@@ -516,40 +539,6 @@ void RunnerImpl::visitChangedContainersDueToDivert() {
 
 // ---------------------------------------------------------------------------------------
 // Instructions
-
-bool RunnerImpl::performLogic(const Node& n) {
-    switch (n.op) {
-    case Op::Divert: return divert(n);
-    case Op::Command: command(Cmd(n.sub)); return true;
-    case Op::Assign: {
-        Value v = popEval();
-        if (!mFailed) assign(n, std::move(v));
-        return true;
-    }
-    case Op::VarRef: {
-        Value v = variable(n.a, -1);
-        if (v.type == VT::Null) {
-            warn("Variable not found: '" + s.names[size_t(n.a)] +
-                 "'. Using default value of 0 (false). This can happen with temporary variables if the declaration "
-                 "hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in "
-                 "the save state.");
-            v = Value::makeInt(0);
-        }
-        pushEval(std::move(v));
-        return true;
-    }
-    case Op::ReadCount:
-        if (n.a < 0) {
-            fail("read count of '" + s.constants[size_t(n.b)].text().s + "', which is not in the story");
-        } else {
-            const int32_t count = visitCount(n.a);
-            if (!mFailed) pushEval(Value::makeInt(count));
-        }
-        return true;
-    case Op::Native: callNative(Fn(n.sub)); return true;
-    default: return false;
-    }
-}
 
 bool RunnerImpl::divert(const Node& n) {
     if (n.flags & kDivertConditional) {

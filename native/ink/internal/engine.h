@@ -164,7 +164,6 @@ private:
     // calls, which keeps the stepping loop small.
     bool continueSingleStep();
     void step();
-    bool performLogic(const Node& n);
     [[gnu::noinline]] bool divert(const Node& n);
     void command(Cmd c);
     void nextContent();
