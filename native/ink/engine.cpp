@@ -1,9 +1,11 @@
 #include "ink/internal/engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "core/quv_log.h"
 
@@ -33,14 +35,14 @@ private:
     int64_t mSeed;
 };
 
-// Most lines have single spaces between words only: nothing to clean.
+// Most lines have single spaces between words only: nothing to clean. Only the spaces
+// (found with memchr) and a tab anywhere need a look.
 bool cleanAlready(const std::string& str) {
-    for (size_t i = 0; i < str.size(); ++i) {
-        const char c = str[i];
-        if (c == '\t') return false;
-        if (c == ' ' && !(i > 0 && str[i - 1] != '\n' && i + 1 < str.size() && str[i + 1] != ' ' &&
-                          str[i + 1] != '\n' && str[i + 1] != '\t'))
-            return false;
+    const char* const begin = str.data();
+    const char* const end = begin + str.size();
+    if (std::memchr(begin, '\t', str.size())) return false;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, ' ', size_t(end - p)))); ++p) {
+        if (p == begin || p[-1] == '\n' || p + 1 == end || p[1] == ' ' || p[1] == '\n') return false;
     }
     return true;
 }
@@ -272,14 +274,14 @@ void RunnerImpl::forceEnd() {
     t.frames.emplace_back();
     t.index = 0;
     t.prev = {};
-    mFlow.choices.clear();
+    clearChoices();
     mDidSafeExit = true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Continuing
 
-std::string RunnerImpl::continueLine() {
+[[gnu::flatten]] std::string RunnerImpl::continueLine() {
     if (mBusy || !canContinue()) return {};
     if (!mExternalsChecked && !validateExternals()) return {};
     mBusy = true;
@@ -329,7 +331,10 @@ bool RunnerImpl::continueSingleStep() {
     if (mFailed) return false;
     if (!canContinue()) tryFollowDefaultInvisibleChoice();
     if (mFailed) return false;
-    if (mFlow.beginStrings == 0) {
+    // The line end checks depend on the output and on whether the story can go on: a step
+    // that changed neither leaves their answer as it was.
+    if (mFlow.beginStrings == 0 && (mOutputChanged || mSawUnsafeExternal || !canContinue())) {
+        mOutputChanged = false;
         if (mHaveSaved) {
             const LineChange change = lineChange();
             if (change == LineChange::Extended || mSawUnsafeExternal) {
@@ -340,7 +345,10 @@ bool RunnerImpl::continueSingleStep() {
         }
         if (outputEndsInNewline()) {
             if (canContinue()) {
-                if (!mHaveSaved) saveAtNewline();
+                if (!mHaveSaved) {
+                    if (nextExtendsLine()) return true;
+                    saveAtNewline();
+                }
             } else {
                 discardSaved();
             }
@@ -369,16 +377,51 @@ void RunnerImpl::step() {
         cur() = p;
         if (!w.null() && w.i >= 0) node = &s.containers[size_t(w.c)].content[size_t(w.i)];
     }
-    if (trace && node) trace->push_back(node);
-    const bool logic = node && performLogic(*node);
-    if (mFailed || curPtr().null()) return;
-    bool add = node && !logic;
-    if (node && node->op == Op::Choice) {
-        processChoice(*node, {w.c, w.i});
-        add = false;
-        if (mFailed) return;
+    if (!node) {
+        if (mFailed || curPtr().null()) return;
+        return nextContent();
     }
-    if (add) {
+    if (trace) trace->push_back(node);
+    bool startThread = false;
+    switch (node->op) {
+    case Op::Divert: divert(*node); break;
+    case Op::Command:
+        command(Cmd(node->sub));
+        startThread = Cmd(node->sub) == Cmd::StartThread;
+        break;
+    case Op::Assign: {
+        Value v = popEval();
+        if (!mFailed) assign(*node, std::move(v));
+        break;
+    }
+    case Op::VarRef: {
+        Value v = variable(node->a, -1);
+        if (v.type == VT::Null) {
+            warn("Variable not found: '" + s.names[size_t(node->a)] +
+                 "'. Using default value of 0 (false). This can happen with temporary variables if the declaration "
+                 "hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in "
+                 "the save state.");
+            v = Value::makeInt(0);
+        }
+        pushEval(std::move(v));
+        break;
+    }
+    case Op::ReadCount:
+        if (node->a < 0) {
+            fail("read count of '" + s.constants[size_t(node->b)].text().s + "', which is not in the story");
+        } else {
+            const int32_t count = visitCount(node->a);
+            if (!mFailed) pushEval(Value::makeInt(count));
+        }
+        break;
+    case Op::Native: callNative(Fn(node->sub)); break;
+    case Op::Choice:
+        if (mFailed || curPtr().null()) return;
+        processChoice(*node, {w.c, w.i});
+        if (mFailed) return;
+        return nextContent();
+    default: {  // a value: to the evaluation stack or the output
+        if (mFailed || curPtr().null()) return;
         Value v = nodeValue(*node);
         if (v.type == VT::VarPointer && v.ci == -1) v.ci = contextFor(v.i);
         if (inExpr())
@@ -386,9 +429,13 @@ void RunnerImpl::step() {
         else
             pushOutput(std::move(v));
         if (mFailed) return;
+        return nextContent();
     }
+    }
+    // The instruction may have failed or ended the flow.
+    if (mFailed || curPtr().null()) return;
     nextContent();
-    if (node && node->op == Op::Command && Cmd(node->sub) == Cmd::StartThread) pushThread();
+    if (startThread) pushThread();
 }
 
 Value RunnerImpl::nodeValue(const Node& n) const {
@@ -493,40 +540,6 @@ void RunnerImpl::visitChangedContainersDueToDivert() {
 // ---------------------------------------------------------------------------------------
 // Instructions
 
-bool RunnerImpl::performLogic(const Node& n) {
-    switch (n.op) {
-    case Op::Divert: return divert(n);
-    case Op::Command: command(Cmd(n.sub)); return true;
-    case Op::Assign: {
-        Value v = popEval();
-        if (!mFailed) assign(n, std::move(v));
-        return true;
-    }
-    case Op::VarRef: {
-        Value v = variable(n.a, -1);
-        if (v.type == VT::Null) {
-            warn("Variable not found: '" + s.names[size_t(n.a)] +
-                 "'. Using default value of 0 (false). This can happen with temporary variables if the declaration "
-                 "hasn't yet been hit. Globals are always given a default value on load if a value doesn't exist in "
-                 "the save state.");
-            v = Value::makeInt(0);
-        }
-        pushEval(std::move(v));
-        return true;
-    }
-    case Op::ReadCount:
-        if (n.a < 0) {
-            fail("read count of '" + s.constants[size_t(n.b)].text().s + "', which is not in the story");
-        } else {
-            const int32_t count = visitCount(n.a);
-            if (!mFailed) pushEval(Value::makeInt(count));
-        }
-        return true;
-    case Op::Native: callNative(Fn(n.sub)); return true;
-    default: return false;
-    }
-}
-
 bool RunnerImpl::divert(const Node& n) {
     if (n.flags & kDivertConditional) {
         const Value c = popEval();
@@ -584,9 +597,13 @@ void RunnerImpl::command(Cmd c) {
         break;
     case Cmd::EvalOutput:
         if (!mEval.empty()) {
-            const Value o = popEval();
+            Value o = popEval();
             if (o.type == VT::Tag)
                 pushOutput(Value::makeString("# " + o.text().s));
+            else if (o.type == VT::Int)
+                pushOutput(intText(o.i));
+            else if (o.type == VT::String)
+                pushOutput(std::move(o));  // its text is immutable: shared, not copied
             else if (o.type != VT::Void)
                 pushOutput(Value::makeString(valueToString(o, s.names)));
         }
@@ -594,7 +611,7 @@ void RunnerImpl::command(Cmd c) {
     case Cmd::NoOp: break;
     case Cmd::Duplicate:
         if (mEval.empty()) return fail("Tried to duplicate on an empty evaluation stack");
-        pushEval(mEval.back());
+        pushEval(Value(mEval.back()));
         break;
     case Cmd::PopEvaluatedValue: popEval(); break;
     case Cmd::PopFunction:
@@ -664,7 +681,7 @@ void RunnerImpl::command(Cmd c) {
             if (o.isString()) strings.push_back(o);
         }
         outTruncate(mFlow.output.size() - consumed);
-        for (auto it = tags.rbegin(); it != tags.rend(); ++it) pushOutput(*it);
+        for (auto it = tags.rbegin(); it != tags.rend(); ++it) pushOutput(std::move(*it));
         std::string text;
         for (auto it = strings.rbegin(); it != strings.rend(); ++it) text += it->text().s;
         frame().inExpr = true;
@@ -865,7 +882,7 @@ std::string RunnerImpl::popChoiceString(std::vector<std::string>& tags) {
 }
 
 void RunnerImpl::choosePath(int32_t target, const std::string& path, bool incrementTurn) {
-    mFlow.choices.clear();
+    clearChoices();
     if (target < 0) return fail("Failed to find content at path '" + path + "'");
     cur() = {target, 0};
     if (incrementTurn) g.turnIndex = wrapAdd(g.turnIndex, 1);
@@ -970,7 +987,23 @@ void RunnerImpl::callExternal(const Node& n) {
 // ---------------------------------------------------------------------------------------
 // Values and variables
 
-void RunnerImpl::pushEval(Value v) {
+Value RunnerImpl::intText(int32_t v) {
+    IntText& e = mIntTexts[uint32_t(v) % mIntTexts.size()];
+    if (!e.text || e.value != v) {
+        char buf[16];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        e.value = v;
+        // A text no one else holds any more is rewritten in place: every number has the
+        // same white space properties (none).
+        if (e.text && e.text->refs == 1)
+            e.text->s.assign(buf, end);
+        else
+            e.text = makeRc<Text>(std::string(buf, end));
+    }
+    return Value::makeText(e.text);
+}
+
+void RunnerImpl::pushEval(Value&& v) {
     if (mEval.size() >= kMaxEval) return fail("the evaluation stack is too deep");
     mEval.push_back(std::move(v));
 }
@@ -1109,29 +1142,33 @@ int32_t RunnerImpl::turnsSince(int32_t c) {
 // ---------------------------------------------------------------------------------------
 // Output stream
 
-void RunnerImpl::outAppend(Value v) {
+void RunnerImpl::outAppend(Value&& v) {
     if (mFlow.output.size() >= kMaxOutput) return fail("the line is too long");
     if (v.type == VT::BeginString) ++mFlow.beginStrings;
+    if (v.type == VT::Glue) ++mFlow.glues;
     mFlow.output.push_back(std::move(v));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::outErase(size_t k) {
-    if (mHaveSaved && k < mSavedLen) mTouchedBelow = true;
+    keepSavedOutput(k);
     if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
+    if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
     mFlow.output.erase(mFlow.output.begin() + long(k));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::outTruncate(size_t n) {
-    if (mHaveSaved && n < mSavedLen) mTouchedBelow = true;
-    for (size_t k = n; k < mFlow.output.size(); ++k)
+    keepSavedOutput(n);
+    for (size_t k = n; k < mFlow.output.size(); ++k) {
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
+        if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
+    }
     mFlow.output.resize(std::min(n, mFlow.output.size()));
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
-void RunnerImpl::pushOutput(Value v) {
+void RunnerImpl::pushOutput(Value&& v) {
     if (v.type == VT::String && v.text().edgeNewline) {
         for (std::string& part : splitHeadTail(v.text().s)) pushOutputIndividual(Value::makeString(std::move(part)));
         return;
@@ -1139,7 +1176,7 @@ void RunnerImpl::pushOutput(Value v) {
     pushOutputIndividual(std::move(v));
 }
 
-void RunnerImpl::pushOutputIndividual(Value v) {
+void RunnerImpl::pushOutputIndividual(Value&& v) {
     bool include = true;
     if (v.type == VT::Glue) {
         trimNewlines();
@@ -1148,7 +1185,8 @@ void RunnerImpl::pushOutputIndividual(Value v) {
         int32_t functionTrim = -1;
         if (frame().type == FrameType::Function) functionTrim = frame().functionStart;
         int32_t glueTrim = -1;
-        for (size_t k = mFlow.output.size(); k-- > 0;) {
+        // The last glue or string start, if the line has any.
+        for (size_t k = mFlow.glues + mFlow.beginStrings > 0 ? mFlow.output.size() : 0; k-- > 0;) {
             const VT t = mFlow.output[k].type;
             if (t == VT::Glue) {
                 glueTrim = int32_t(k);
@@ -1245,28 +1283,45 @@ bool RunnerImpl::outputHasText() const {
 
 namespace {
 
-// The text of an output stream: its strings outside tags, white space cleaned.
-void textOf(const std::vector<Value>& output, std::string& out) {
+// The text of an output stream: its strings outside tags, white space cleaned. The
+// pieces tell whether there is anything to clean, so a plain line is only copied.
+void textOf(std::span<const Value> output, std::string& out) {
     out.clear();
+    size_t size = 0;
     bool inTag = false;
     for (const Value& o : output) {
         if (!inTag && o.isString())
-            out += o.text().s;
-        else if (o.type == VT::BeginTag)
-            inTag = true;
-        else if (o.type == VT::EndTag)
-            inTag = false;
+            size += o.text().s.size();
+        else if (o.type == VT::BeginTag || o.type == VT::EndTag)
+            inTag = o.type == VT::BeginTag;
     }
-    if (!cleanAlready(out)) out = cleanWhitespace(out);
+    out.reserve(size);
+    // Dirty: a tab, a space at the start or end of a line, or beside another space.
+    bool clean = true;
+    char last = '\n';
+    inTag = false;
+    for (const Value& o : output) {
+        if (!inTag && o.isString()) {
+            const Text& t = o.text();
+            if (t.s.empty()) continue;
+            const char first = t.s.front();
+            clean = clean && t.cleanInside && !(first == ' ' && (last == '\n' || last == ' ')) &&
+                    !(last == ' ' && first == '\n');
+            last = t.s.back();
+            out += t.s;
+        } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
+            inTag = o.type == VT::BeginTag;
+        }
+    }
+    if (!clean || last == ' ') out = cleanWhitespace(out);
 }
 
 // The tags of an output stream: each BeginTag..EndTag run and each whole tag.
-void tagsOf(const std::vector<Value>& output, size_t from, std::vector<std::string>& tags) {
+void tagsOf(std::span<const Value> output, std::vector<std::string>& tags) {
     tags.clear();
     bool inTag = false;
     std::string sb;
-    for (size_t k = from; k < output.size(); ++k) {
-        const Value& o = output[k];
+    for (const Value& o : output) {
         if (o.type == VT::BeginTag) {
             if (inTag && !sb.empty()) {
                 tags.push_back(cleanWhitespace(sb));
@@ -1300,18 +1355,18 @@ const std::string& RunnerImpl::currentText() {
 
 const std::vector<std::string>& RunnerImpl::currentTags() {
     if (mTagsDirty) {
-        tagsOf(mFlow.output, 0, mTags);
+        tagsOf(mFlow.output, mTags);
         mTagsDirty = false;
     }
     return mTags;
 }
 
 RunnerImpl::LineChange RunnerImpl::lineChange() {
-    if (mSavedClean && !mTouchedBelow) {
+    if (mSavedClean && !mSaved.outputCopied) {
         // The saved line is intact and ends in its line end outside any tag: only what
         // came after it can extend it, with visible text or with a tag.
         bool inTag = false, tagText = false;
-        for (size_t k = mSavedLen; k < mFlow.output.size(); ++k) {
+        for (size_t k = mSaved.outputLen; k < mFlow.output.size(); ++k) {
             const Value& o = mFlow.output[k];
             if (o.type == VT::BeginTag) {
                 if (inTag && tagText) return LineChange::Extended;
@@ -1332,9 +1387,9 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
         return tagText ? LineChange::Extended : LineChange::None;
     }
     std::string prev;
-    textOf(mSaved.flow.output, prev);
+    textOf(savedOutput(), prev);
     std::vector<std::string> prevTags;
-    tagsOf(mSaved.flow.output, 0, prevTags);
+    tagsOf(savedOutput(), prevTags);
     const std::string& now = currentText();
     const size_t nowTags = currentTags().size();
     const bool stillThere = now.size() >= prev.size() && !prev.empty() && now[prev.size() - 1] == '\n';
@@ -1349,16 +1404,54 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 // ---------------------------------------------------------------------------------------
 // Looking past a line end
 
+// Most lines are followed by plain text, or a printed variable, in the same container:
+// stepping into it would only show that it extends (ends) the line, and be undone, so
+// it is not stepped at all. Only content with more after it qualifies (so the steps
+// could not end the story or follow a default choice), with the steps it takes left in
+// the budget, and only in a line without glue or an open tag.
+bool RunnerImpl::nextExtendsLine() {
+    if (!mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
+    const Pointer p = curPtr();
+    const std::vector<Node>& content = s.containers[size_t(p.c)].content;
+    if (p.i < 0) return false;
+    const size_t i = size_t(p.i);
+    const auto visible = [](const Text& t) { return t.nonWhitespace() && !t.edgeNewline; };
+    if (content[i].op == Op::Text) {
+        if (mStepsLeft < 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
+            return false;
+    } else if (content[i].op == Op::Command && Cmd(content[i].sub) == Cmd::EvalStart) {
+        // "ev", a variable, "out": a number always prints visibly, a string when it has text.
+        if (mStepsLeft < 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval || content[i + 1].op != Op::VarRef ||
+            content[i + 2].op != Op::Command || Cmd(content[i + 2].sub) != Cmd::EvalOutput)
+            return false;
+        const Value v = variable(content[i + 1].a, -1);
+        if (v.type != VT::Int && !(v.type == VT::String && visible(v.text()))) return false;
+    } else {
+        return false;
+    }
+    bool inTag = false;
+    for (const Value& o : mFlow.output) {
+        if (o.type == VT::Glue) return false;
+        if (o.type == VT::BeginTag || o.type == VT::EndTag) inTag = o.type == VT::BeginTag;
+    }
+    return !inTag;
+}
+
 void RunnerImpl::saveAtNewline() {
-    mSaved.flow = mFlow;
+    mSaved.threads = mFlow.threads;
+    mSaved.threadCounter = mFlow.threadCounter;
+    mSaved.beginStrings = mFlow.beginStrings;
+    mSaved.glues = mFlow.glues;
+    mSaved.outputLen = mFlow.output.size();
+    mSaved.outputCopied = false;
+    mSaved.choicesLen = mFlow.choices.size();
+    mSaved.choicesCopied = false;
     mSaved.eval = mEval;
     mSaved.diverted = mDiverted;
     mSaved.didSafeExit = mDidSafeExit;
     mSaved.turnIndex = g.turnIndex;
     mSaved.storySeed = g.storySeed;
     mSaved.previousRandom = g.previousRandom;
-    mSavedLen = mFlow.output.size();
-    mTouchedBelow = false;
     // Clean: the line's last text is outside a tag (so the text ends in the line end).
     mSavedClean = true;
     for (size_t k = mFlow.output.size(); k-- > 0;) {
@@ -1372,8 +1465,38 @@ void RunnerImpl::saveAtNewline() {
     mHaveSaved = true;
 }
 
+void RunnerImpl::keepSavedOutput(size_t from) {
+    if (!mHaveSaved || mSaved.outputCopied || from >= mSaved.outputLen) return;
+    mSaved.output.assign(mFlow.output.begin(), mFlow.output.begin() + long(mSaved.outputLen));
+    mSaved.outputCopied = true;
+}
+
+void RunnerImpl::clearChoices() {
+    if (mHaveSaved && !mSaved.choicesCopied && mSaved.choicesLen > 0) {
+        mSaved.choices.assign(mFlow.choices.begin(), mFlow.choices.begin() + long(mSaved.choicesLen));
+        mSaved.choicesCopied = true;
+    }
+    mFlow.choices.clear();
+}
+
+std::span<const Value> RunnerImpl::savedOutput() const {
+    if (mSaved.outputCopied) return mSaved.output;
+    return std::span<const Value>(mFlow.output.data(), mSaved.outputLen);
+}
+
 void RunnerImpl::restoreSaved() {
-    std::swap(mFlow, mSaved.flow);
+    std::swap(mFlow.threads, mSaved.threads);
+    mFlow.threadCounter = mSaved.threadCounter;
+    mFlow.beginStrings = mSaved.beginStrings;
+    mFlow.glues = mSaved.glues;
+    if (mSaved.outputCopied)
+        std::swap(mFlow.output, mSaved.output);
+    else
+        mFlow.output.resize(mSaved.outputLen);
+    if (mSaved.choicesCopied)
+        std::swap(mFlow.choices, mSaved.choices);
+    else
+        mFlow.choices.resize(mSaved.choicesLen);
     std::swap(mEval, mSaved.eval);
     mDiverted = mSaved.diverted;
     mDidSafeExit = mSaved.didSafeExit;
@@ -1382,7 +1505,7 @@ void RunnerImpl::restoreSaved() {
     g.previousRandom = mSaved.previousRandom;
     g.undoLog();
     mHaveSaved = false;
-    mTextDirty = mTagsDirty = true;
+    mTextDirty = mTagsDirty = mOutputChanged = true;
 }
 
 void RunnerImpl::discardSaved() {

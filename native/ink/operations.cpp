@@ -304,6 +304,16 @@ Result evaluate(Fn f, const Value* params, int count, const StoryImpl& story) {
 }  // namespace
 
 void RunnerImpl::callNative(Fn f) {
+    // Sums and differences of two integers, by far the most common, done in place.
+    if ((f == Fn::Add || f == Fn::Subtract) && mEval.size() >= 2) {
+        Value& a = mEval[mEval.size() - 2];
+        const Value& b = mEval.back();
+        if (a.type == VT::Int && b.type == VT::Int) {
+            a.i = f == Fn::Add ? wrapAdd(a.i, b.i) : wrapSub(a.i, b.i);
+            mEval.pop_back();
+            return;
+        }
+    }
     const int count = fnArity(f);
     if (mEval.size() < size_t(count)) return fail("trying to pop too many objects");
     Value params[2];

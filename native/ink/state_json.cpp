@@ -364,6 +364,7 @@ bool RunnerImpl::fromJson(const Json& j) {
         Value v;
         if (!readValue(o, s, v)) return refuse("the output stream");
         if (v.type == VT::BeginString) ++flow.beginStrings;
+        if (v.type == VT::Glue) ++flow.glues;
         flow.output.push_back(std::move(v));
     }
     const Json* choiceThreads = field(*flowJson, "choiceThreads");

@@ -8,8 +8,10 @@
 // the next content to this line); what it did past the line end is undone from a saved
 // copy of the flow and an undo log of the globals.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,7 @@ struct Flow {
     int32_t threadCounter = 0;
     std::vector<Value> output;
     int32_t beginStrings = 0;  // BeginString commands in `output`
+    int32_t glues = 0;         // Glue in `output`
     std::vector<std::shared_ptr<const ChoiceRec>> choices;
 };
 
@@ -150,71 +153,76 @@ private:
     bool canPop() const { return thread().frames.size() > 1; }
     bool canPop(FrameType t) const { return canPop() && frame().type == t; }
     bool canPopThread() const { return mFlow.threads.size() > 1; }
-    void pushFrame(FrameType t);
-    void popFrame();
-    void pushThread();
-    void popThread();
-    Thread forkThread();
-    void forceEnd();
+    [[gnu::noinline]] void pushFrame(FrameType t);
+    [[gnu::noinline]] void popFrame();
+    [[gnu::noinline]] void pushThread();
+    [[gnu::noinline]] void popThread();
+    [[gnu::noinline]] Thread forkThread();
+    [[gnu::noinline]] void forceEnd();
 
-    // Stepping.
+    // Stepping. The step inlines its common paths; the rare ones (marked noinline) stay
+    // calls, which keeps the stepping loop small.
     bool continueSingleStep();
     void step();
-    bool performLogic(const Node& n);
-    bool divert(const Node& n);
+    [[gnu::noinline]] bool divert(const Node& n);
     void command(Cmd c);
     void nextContent();
-    bool incrementContentPointer();
-    void visitContainer(int32_t c, bool atStart);
-    void visitChangedContainersDueToDivert();
-    void processChoice(const Node& n, Pointer at);
-    void choosePath(int32_t target, const std::string& path, bool incrementTurn);
-    bool tryFollowDefaultInvisibleChoice();
-    void callExternal(const Node& n);
+    [[gnu::noinline]] bool incrementContentPointer();
+    [[gnu::noinline]] void visitContainer(int32_t c, bool atStart);
+    [[gnu::noinline]] void visitChangedContainersDueToDivert();
+    [[gnu::noinline]] void processChoice(const Node& n, Pointer at);
+    [[gnu::noinline]] void choosePath(int32_t target, const std::string& path, bool incrementTurn);
+    [[gnu::noinline]] bool tryFollowDefaultInvisibleChoice();
+    [[gnu::noinline]] void callExternal(const Node& n);
     void callNative(Fn f);
     Value nodeValue(const Node& n) const;
-    int32_t nextSequenceShuffleIndex();
+    [[gnu::noinline]] int32_t nextSequenceShuffleIndex();
 
     // Values and variables.
-    void pushEval(Value v);
+    void pushEval(Value&& v);
     Value popEval();
     bool truthy(const Value& v);
     Value rawVariable(int32_t name, int32_t ci) const;
     Value variable(int32_t name, int32_t ci) const;
     void assign(const Node& n, Value v);
     void setGlobal(int32_t name, Value v);
-    void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
-    Value resolvePointer(const Value& p) const;
+    [[gnu::noinline]] void setTemp(int32_t name, Value v, bool declareNew, int32_t ci);
+    [[gnu::noinline]] Value resolvePointer(const Value& p) const;
+    Value intText(int32_t v);  // a printed number, its text shared while it is printed again
     int32_t contextFor(int32_t name) const;
-    int32_t visitCount(int32_t c);
-    int32_t turnsSince(int32_t c);
+    [[gnu::noinline]] int32_t visitCount(int32_t c);
+    [[gnu::noinline]] int32_t turnsSince(int32_t c);
 
     // The output stream.
-    void pushOutput(Value v);
-    void pushOutputIndividual(Value v);
+    void pushOutput(Value&& v);
+    void pushOutputIndividual(Value&& v);
     void outErase(size_t k);
-    void outAppend(Value v);
+    void outAppend(Value&& v);
     void outTruncate(size_t n);
-    void trimNewlines();
-    void removeExistingGlue();
-    void trimFunctionEnd();
+    [[gnu::noinline]] void trimNewlines();
+    [[gnu::noinline]] void removeExistingGlue();
+    [[gnu::noinline]] void trimFunctionEnd();
     bool outputEndsInNewline() const;
     bool outputHasText() const;
     const std::string& currentText();
     const std::vector<std::string>& currentTags();
     enum class LineChange { None, Extended, NewlineRemoved };
     // What the steps past a line end did to that line.
-    LineChange lineChange();
-    std::string popChoiceString(std::vector<std::string>& tags);
+    [[gnu::noinline]] LineChange lineChange();
+    [[gnu::noinline]] std::string popChoiceString(std::vector<std::string>& tags);
 
     // Looking past a line end.
-    void saveAtNewline();
-    void restoreSaved();
+    bool nextExtendsLine();  // the next content surely extends a line that ends here
+    [[gnu::noinline]] void saveAtNewline();
+    [[gnu::noinline]] void restoreSaved();
     void discardSaved();
+    [[gnu::noinline]] void keepSavedOutput(size_t from);  // before items from `from` on are removed
+    [[gnu::noinline]] void clearChoices();
+    std::span<const Value> savedOutput() const;
 
-    void fail(std::string message);
-    void warn(std::string message);
-    bool validateExternals();
+    [[gnu::noinline]] void fail(std::string message);
+    [[gnu::noinline]] void warn(std::string message);
+    [[gnu::noinline]] bool validateExternals();
 
     std::shared_ptr<StoryImpl> mStoryPtr;
     std::shared_ptr<GlobalsImpl> mGlobalsPtr;
@@ -226,16 +234,26 @@ private:
     Pointer mDiverted;
     bool mDidSafeExit = false;
 
+    // The flow as it was at the line end. The output and the choices are copied only when
+    // the look-ahead removes something that was there (until then the saved line is the
+    // first `outputLen` items and the first `choicesLen` choices of the live ones).
     struct Saved {
-        Flow flow;
+        std::vector<Thread> threads;
+        int32_t threadCounter = 0;
+        int32_t beginStrings = 0;
+        int32_t glues = 0;
+        size_t outputLen = 0;
+        bool outputCopied = false;  // an item of the saved line was removed since
+        std::vector<Value> output;
+        size_t choicesLen = 0;
+        bool choicesCopied = false;
+        std::vector<std::shared_ptr<const ChoiceRec>> choices;
         std::vector<Value> eval;
         Pointer diverted;
         bool didSafeExit = false;
         int32_t turnIndex = 0, storySeed = 0, previousRandom = 0;
     } mSaved;
     bool mHaveSaved = false;
-    size_t mSavedLen = 0;       // output items of the saved line
-    bool mTouchedBelow = false;  // an item of the saved line was removed since
     bool mSavedClean = false;
     bool mSawUnsafeExternal = false;
 
@@ -244,7 +262,14 @@ private:
     bool mExternalsChecked = false;
     uint64_t mStepsLeft = 0;
 
+    struct IntText {
+        int32_t value = 0;
+        Rc<Text> text;
+    };
+    std::array<IntText, 64> mIntTexts;
+
     bool mTextDirty = true, mTagsDirty = true;
+    bool mOutputChanged = true;  // since the line end checks last looked
     std::string mText;
     std::vector<std::string> mTags, mLastTags;
     std::vector<int32_t> mPrevContainers;

@@ -70,6 +70,9 @@ struct Text : Obj {
     bool newline = false;           // exactly "\n"
     bool inlineWhitespace = false;  // only spaces and tabs (or empty)
     bool edgeNewline = false;       // a line end among its leading or trailing white space
+    // No tab and no space beside a space or a line end: such pieces make a clean line
+    // unless their ends meet badly.
+    bool cleanInside = true;
     bool nonWhitespace() const { return !newline && !inlineWhitespace; }
 };
 
