@@ -73,6 +73,11 @@ void Battle::hash(StepHash& h) const {
         if (p.hash) p.hash(h);
 }
 
+void stepParts() {
+    for (const Part& p : parts())
+        if (p.step) p.step();
+}
+
 Battle* current() { return gCurrent; }
 
 int32_t rand() {

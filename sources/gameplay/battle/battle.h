@@ -6,7 +6,8 @@
 //
 // Logics that keep state across objects (registries of units, technology uids, the heal
 // clock) add a part once at start-up, in a fixed order: its reset runs at every battle
-// start and its hash joins the step hash.
+// start, its hash joins the step hash, and its step (a logic that is no map object, as the
+// defenders' hero spawner) runs at the start of every battle step, before the map objects.
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct Part {
     const char* name = "";
     void (*reset)() = nullptr;
     void (*hash)(StepHash& h) = nullptr;
+    void (*step)() = nullptr;
 };
 // Adds a part (the same name again replaces it in place); parts run in the order added.
 void addPart(const Part& part);
@@ -64,6 +66,10 @@ private:
     GameRandomSeeds* mPreviousSeeds = nullptr;
     GameRandomClock* mPreviousClock = nullptr;
 };
+
+// Every part's step, in the order added: whoever steps a battle calls it once a step,
+// after the step has begun and before the map objects take it.
+void stepParts();
 
 // The running battle; null outside one.
 Battle* current();

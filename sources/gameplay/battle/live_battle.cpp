@@ -319,6 +319,8 @@ void frame(float dt) {
         if (!ours()) return;
         stepDefense(*info);
         if (!ours()) return;
+        battle::stepParts();
+        if (!ours()) return;
         info = session();
         if (!info) break;
         if (gDefaultManager) gDefaultManager->runQueue(GAME_LUA_OBJECTS_VARY_QUEUE, battle::kStep);
