@@ -24,13 +24,14 @@ const std::vector<StartingBuilding>& startingBuildings();
 
 // A new player's base in `mode`: player information, the starting buildings at level 1
 // with the starting titan and energy in them, and `last_uid` past the last building; the
-// own base also runs a defense period of a week.
+// own base and its defense battle also run a defense period of a week, the defense battle's
+// headquarters at level 4, where the defense opens.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
 // Sets the answers of a game beyond the start-up chain: the own and the event base (a new
-// player's), action batches and stored values with success, no privacy agreements, the
-// chat's credentials with an error (there is no chat server here). Every other request
-// keeps the server's successful empty answer: nothing new.
+// player's), the own base's defense battle, action batches and stored values with success,
+// no privacy agreements, the chat's credentials with an error (there is no chat server
+// here). Every other request keeps the server's successful empty answer: nothing new.
 void answerGame(test::GsTestServer& server);
 
 // The base a search finds: another new player's ("local-defender"), in attack mode.

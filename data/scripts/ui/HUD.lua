@@ -1,8 +1,9 @@
 -- The heads-up display: a title, a button that counts its clicks and an icon that the
 -- button shows and hides, and the base's titan, energy and crystals. Once open it asks
 -- for the player's own star base, whose arrival starts the game session. On the own base
--- an "Attack" button searches a base to attack; after the battle a result line with
--- "Replay" (the finished match again) and "Home" (back to the own base).
+-- an "Attack" button searches a base to attack and a "Defense" button enters the defense
+-- battle of the own base; after the battle a result line with "Replay" (the finished match
+-- again) and "Home" (back to the own base).
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
@@ -51,7 +52,7 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     end
 
     -- The actions of the session, each a coloured button with its name on it.
-    local actions = {{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}}
+    local actions = {{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}, {"defense", "Defense"}}
     for i, a in ipairs(actions) do
         local action = place(root, a[1], 144 + (i - 1) * 112, 56, 96, 32)
         local ab = action:button()
@@ -70,7 +71,9 @@ end
 local function showOnly(visible)
     local root = HUD.root
     if not root then return end
-    for _, name in ipairs({"attack", "replay", "home"}) do root:getChild(name):setVisible(visible[name] == true) end
+    for _, name in ipairs({"attack", "replay", "home", "defense"}) do
+        root:getChild(name):setVisible(visible[name] == true)
+    end
 end
 
 local function setResult(text)
@@ -80,16 +83,17 @@ local function setResult(text)
     HUD.result = text
 end
 
--- The own base: the way into an attack.
+-- The own base: the ways into an attack and into its defense battle.
 function HUD.showBase()
-    showOnly({attack = true})
+    showOnly({attack = true, defense = true})
     setResult("")
 end
 
--- An attack or a replay runs: "Home" leaves it.
-function HUD.showBattle(replay)
+-- An attack, a replay or the defense battle runs: "Home" leaves it.
+function HUD.showBattle(replay, defense)
     showOnly({home = true})
-    setResult(replay and "Replay" or "Tap the map to land units")
+    if defense then setResult("Defense: the waves are coming")
+    else setResult(replay and "Replay" or "Tap the map to land units") end
 end
 
 -- The battle's end: its result, and its replay after an attack.
@@ -111,6 +115,7 @@ end
 local sessionActions = {
     attack = function() return BattleScreen.requestAttack() end,
     replay = function() return BattleScreen.requestReplay() end,
+    defense = function() return BattleScreen.requestDefense() end,
     home = function() return requestOwnStarBase(0) end,
 }
 
