@@ -138,6 +138,9 @@ function BattleScreen.spawnUnit(unitType, cell, third)
         print("BattleScreen: the session refused a unit of type " .. tostring(unitType))
         return nil
     end
+    -- The unit lands on the whole cell the record keeps (a held touch lands between cells),
+    -- so that its replay starts where it did.
+    cell = Vec2(math.floor(cell.x), math.floor(cell.y))
     local twin = Unit.spawn(unitType, cell, StarBaseHelper:getAllUnitLevel(unitType), false)
     if twin then
         BattleScreen.spawned = BattleScreen.spawned + 1

@@ -48,6 +48,12 @@ public:
     Clock& clock() { return mClock; }
     const Clock& clock() const { return mClock; }
     Random& random() { return mRandom; }
+    // The input side's own stream: the player's gestures (hold-to-spawn jitter, the
+    // mercenaries' spread) and the defense waves' choices draw here, seeded from the battle's
+    // seed. A replay plays what these draws chose from its record and draws nothing, so they
+    // stay out of the battle's generator, which a battle and its replay then draw alike;
+    // and out of the step hash, which a replay must reproduce.
+    Random& inputRandom() { return mInputRandom; }
     // The next object uid.
     uint32_t nextUid() { return mNextUid++; }
     uint32_t peekUid() const { return mNextUid; }
@@ -60,6 +66,7 @@ private:
 
     Clock mClock;
     Random mRandom;
+    Random mInputRandom;
     GeneratorSeeds mSeeds{mRandom.generator()};
     uint32_t mNextUid = kFirstUid;
     bool mRunning = false;
@@ -75,6 +82,8 @@ void stepParts();
 Battle* current();
 // rand() of the running battle (0..32767); outside a battle 0, logged.
 int32_t rand();
+// The same from the running battle's input stream.
+int32_t inputRand();
 // The per-frame handler of the battle clock, for update queue 9 (before the map objects'
 // queue 11): advances the running battle's clock by dt and enters all the frame's steps;
 // nothing outside a battle.

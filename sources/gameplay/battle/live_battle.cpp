@@ -192,8 +192,9 @@ void beginDefense() {
     hooks.heroesStats = &heroesStats;
     hooks.waveFinished = &waveFinished;
     hooks.lastWaveOver = [] { gLastWaveOver = true; };
-    gDefense =
-        std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.random(), std::move(hooks));
+    // The waves are the attacking side's choices: they draw from the input stream.
+    gDefense = std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.inputRandom(),
+                                                       std::move(hooks));
     gDefenseEnded = false;
     gLastWaveOver = false;
 }
