@@ -184,18 +184,15 @@ uint64_t Runner::stateHash() {
     h.add(static_cast<uint64_t>(mObjects.size()));
     for (const Entry& e : mObjects) {
         const GamePosition& p = e.object->getGamePosition();
-        h.add(e.uid);
-        h.add(p.x);
-        h.add(p.y);
-        h.add(p.size);
         const UpdateLogic* logic = e.object->getUpdateLogic();
-        h.add(logic != nullptr);
-        if (logic) {
-            h.add(static_cast<int32_t>(logic->getType()));
-            h.add(logic->getState());
-            h.add(logic->getPresence());
-            logic->hash(h);
-        }
+        const uint64_t words[] = {
+            StepHash::pair(e.uid, logic != nullptr),
+            StepHash::pair(p.x, p.y),
+            StepHash::pair(p.size, logic ? static_cast<int32_t>(logic->getType()) : 0),
+            logic ? StepHash::pair(logic->getState(), logic->getPresence()) : 0,
+        };
+        h.add(words, logic ? 4 : 3);
+        if (logic) logic->hash(h);
     }
     h.add(gridHash());
     return h.value();

@@ -12,7 +12,9 @@
 // work, however long the state. value() spreads the sum and the count over all 64 bits.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace battle {
 
@@ -20,8 +22,18 @@ class StepHash {
 public:
     void add(uint64_t v) {
         mPosition += kPositionStep;
-        const uint64_t mixed = (v ^ mPosition) * kMultiplier;
-        mSum += mixed ^ (mixed >> 31);
+        mSum += mix(v, mPosition);
+    }
+    // Words in a row, as add() of each. The mixing runs on locals: gather a state's values
+    // first and hand them over at once, so the compiler keeps the sums in registers.
+    void add(const uint64_t* words, size_t count) {
+        uint64_t position = mPosition, sum = mSum;
+        for (size_t i = 0; i < count; ++i) {
+            position += kPositionStep;
+            sum += mix(words[i], position);
+        }
+        mPosition = position;
+        mSum = sum;
     }
     void add(int64_t v) { add(static_cast<uint64_t>(v)); }
     void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
@@ -29,6 +41,24 @@ public:
     void add(bool v) { add(static_cast<uint64_t>(v)); }
     void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
+    // Two 32-bit values as one word: as strong as adding them apart, at half the work.
+    template <class A, class B>
+    void add(A a, B b) {
+        add(pair(a, b));
+    }
+    template <class A, class B>
+    static uint64_t pair(A a, B b) {
+        return static_cast<uint64_t>(word(a)) | static_cast<uint64_t>(word(b)) << 32;
+    }
+    // Up to 32 flags as one 32-bit value, the first in the lowest bit.
+    static uint32_t flags(std::initializer_list<bool> bits) {
+        uint32_t out = 0, bit = 1;
+        for (bool b : bits) {
+            if (b) out |= bit;
+            bit <<= 1;
+        }
+        return out;
+    }
     uint64_t value() const {
         uint64_t x = mSum ^ std::rotl(mPosition, 29);
         x ^= x >> 33;
@@ -40,6 +70,15 @@ public:
     }
 
 private:
+    static uint64_t mix(uint64_t v, uint64_t position) {
+        const uint64_t mixed = (v ^ position) * kMultiplier;
+        return mixed ^ (mixed >> 31);
+    }
+    static uint32_t word(uint32_t v) { return v; }
+    static uint32_t word(int32_t v) { return static_cast<uint32_t>(v); }
+    static uint32_t word(bool v) { return v ? 1u : 0u; }
+    static uint32_t word(float v) { return std::bit_cast<uint32_t>(v); }
+
     static constexpr uint64_t kPositionStep = 0x9e3779b97f4a7c15ull;
     static constexpr uint64_t kMultiplier = 0xd6e8feb86659fd93ull;
     uint64_t mPosition = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/path.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "sources/tools/GameRandom.h"
 #include "tests/support/LogCapture.h"
@@ -131,9 +133,10 @@ TEST(BattleRunner, TheSeedTheInputsAndTheStateAllReachTheHash) {
 // a few marks. Each kind of state, changed once, changes the state hash; a grid cell put
 // back gives the hash back (its share is kept up to date cell by cell, never recomputed).
 struct RestingBattle {
+    std::unique_ptr<Path> path{path::createPath({20.f, 20.f}, 1.f, 1, 0, nullptr)};  // outlives its unit
     battle::Runner runner{5};
     GameLuaObject* unitObject = runner.addObject({20.f, 20.f}, 1, nullptr);
-    UnitUpdateLogic* unit = new UnitUpdateLogic(&unitObject->getGamePosition(), nullptr, true);
+    UnitUpdateLogic* unit = new UnitUpdateLogic(&unitObject->getGamePosition(), path.get(), true);
     GameLuaObject* buildingObject = runner.addObject({30.f, 30.f}, 3, nullptr);
     BuildingUpdateLogic* building = new BuildingUpdateLogic(&buildingObject->getGamePosition());
     GameLuaObject* towerObject = runner.addObject({40.f, 40.f}, 2, nullptr);
@@ -162,6 +165,14 @@ TEST(BattleRunner, EveryKindOfStateReachesTheHash) {
         {"unit position", [](RestingBattle& b) { b.unitObject->getGamePosition().x += 0.25f; }, nullptr},
         {"unit state", [](RestingBattle& b) { b.unit->setState(UpdateLogic::stateDead); }, nullptr},
         {"unit life time", [](RestingBattle& b) { b.unit->setLifeTime(1.f); }, nullptr},
+        {"unit flag", [](RestingBattle& b) { b.unit->setIsFlying(true); }, nullptr},
+        {"unit buff", [](RestingBattle& b) { b.unit->addBuff(BuffType::attackDPS, 2.f, 5.f); }, nullptr},
+        {"unit path's way",
+         [](RestingBattle& b) {
+             const int8_t way[] = {20, 20, 24, 20};
+             b.path->setFromReplay({20.f, 20.f}, {24.f, 20.f}, way, 2, 0.f);
+         },
+         nullptr},
         {"building", [](RestingBattle& b) { b.building->setNeedExternalUpdate(true); }, nullptr},
         {"tower", [](RestingBattle& b) { b.tower->setAttackRange(7.f); }, nullptr},
         {"another bullet",
