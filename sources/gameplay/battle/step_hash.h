@@ -52,11 +52,8 @@ public:
     }
     // Up to 32 flags as one 32-bit value, the first in the lowest bit.
     static uint32_t flags(std::initializer_list<bool> bits) {
-        uint32_t out = 0, bit = 1;
-        for (bool b : bits) {
-            if (b) out |= bit;
-            bit <<= 1;
-        }
+        uint32_t out = 0, shift = 0;
+        for (bool b : bits) out |= static_cast<uint32_t>(b) << shift++;
         return out;
     }
     uint64_t value() const {
