@@ -1,13 +1,16 @@
 // The battle as our own scripts fight it, headless, at fixed steps of 1/30 s: a star base
 // of about sixty buildings with eighteen towers, three heroes, five technologies and 50,
-// 200 or 800 units, with and without the hash of every step. Reported: simulated seconds
-// per wall second (goal at least 200 with 200 units) and the cost of one unit step. The
-// reference battle's step hashes must match the golden file of the tests in this build as
-// well (one untimed run).
+// 200 or 800 units, with and without the hash of every step. Only the battle's own steps
+// are timed: the fixture's digest of its scripts, which joins the hash in the tests, is
+// left out. Reported: simulated seconds per wall second and the cost of one unit step; for
+// 200 units the battle with its hashes against the same battle without them, run in turns
+// (goals: x_real_time at least 400, x_hash_speed at least 0.9). The reference battle's
+// step hashes must match the golden file of the tests in this build as well (one untimed
+// run).
 //
 // The 200-unit battle recorded through the attack log, then replayed headless from its
-// record: the replay's simulated seconds per wall second (goal at least 1000) beside the
-// live run that recorded it.
+// record until the record has played out: the replay's simulated seconds per wall second
+// (goal: x_replay_real_time at least 2000) beside the live run that recorded it.
 //
 // Then a bound UnitUpdateLogic method (checked handle, one number argument, one result)
 // against a hand-written lua_CFunction doing the same on the same object. Goal:
@@ -41,28 +44,44 @@ scripted_battle::DataPaths paths() {
     return {KORVESSA_DATA_DIR, BATTLE_DATA_DIR, STARBASE_DATA_DIR, std::string(STARBASE_BIN_DIR) + "/own_base.bin"};
 }
 
-// One battle of state.range(0) units a iteration, the step hashes kept when state.range(1)
-// is 1; only its steps are timed.
-void BM_ScriptedBattle(benchmark::State& state) {
+// A timed battle of `units` units for kSimulatedSeconds, its hashes kept or not; the wall
+// seconds of its steps (negative when it could not be set up) and the unit steps run.
+struct Timed {
+    double seconds = -1.0;
+    double unitSteps = 0.0;
+};
+
+Timed timedBattle(int32_t units, bool stepHashes) {
     scripted_battle::Plan plan;
-    plan.units = int32_t(state.range(0));
+    plan.units = units;
     plan.arrival = 10.0;
-    plan.stepHashes = state.range(1) != 0;
+    plan.stepHashes = stepHashes;
+    plan.scriptDigest = false;
+    scripted_battle::Battle battle(paths(), plan);
+    Timed out;
+    if (!battle.ready()) return out;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t step = 0; step < kSimulatedSeconds * battle::kStepsPerSecond; ++step) {
+        battle.frame(1.f / 30.f);
+        out.unitSteps += UnitUpdateLogic::getUnitCount();
+    }
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return out;
+}
+
+// One battle of state.range(0) units a iteration, the step hashes kept when state.range(1)
+// is 1.
+void BM_ScriptedBattle(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0, unitSteps = 0.0;
     for (auto _ : state) {
-        scripted_battle::Battle battle(paths(), plan);
-        if (!battle.ready()) {
+        const Timed run = timedBattle(int32_t(state.range(0)), state.range(1) != 0);
+        if (run.seconds < 0) {
             state.SkipWithError("the scripted battle could not be set up");
             return;
         }
-        const auto start = std::chrono::steady_clock::now();
-        for (int32_t step = 0; step < kSimulatedSeconds * battle::kStepsPerSecond; ++step) {
-            battle.frame(1.f / 30.f);
-            unitSteps += UnitUpdateLogic::getUnitCount();
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        wall += seconds;
+        state.SetIterationTime(run.seconds);
+        wall += run.seconds;
+        unitSteps += run.unitSteps;
         simulated += kSimulatedSeconds;
     }
     if (wall <= 0) return;
@@ -75,6 +94,31 @@ BENCHMARK(BM_ScriptedBattle)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The 200-unit battle with and without its step hashes, in turns within each iteration so
+// that the machine's load weighs on both alike; the iteration's time is the pair's.
+void BM_StepHashCost(benchmark::State& state) {
+    constexpr int32_t kUnits = 200;
+    double withHashes = 0.0, without = 0.0, simulated = 0.0;
+    for (auto _ : state) {
+        const Timed hashed = timedBattle(kUnits, true);
+        const Timed plain = timedBattle(kUnits, false);
+        if (hashed.seconds < 0 || plain.seconds < 0) {
+            state.SkipWithError("the scripted battle could not be set up");
+            return;
+        }
+        state.SetIterationTime(hashed.seconds + plain.seconds);
+        withHashes += hashed.seconds;
+        without += plain.seconds;
+        simulated += kSimulatedSeconds;
+    }
+    if (withHashes <= 0 || without <= 0) return;
+    state.counters["x_real_time"] = benchmark::Counter(simulated / withHashes);
+    state.counters["real_time_without_hashes"] = benchmark::Counter(simulated / without);
+    // The speed with the hashes as a share of the speed without them.
+    state.counters["x_hash_speed"] = benchmark::Counter(without / withHashes);
+}
+BENCHMARK(BM_StepHashCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The reference battle of the tests, its hashes against the golden file.
 void BM_GoldenStepHashes(benchmark::State& state) {
@@ -113,8 +157,9 @@ void BM_ReplayedBattle(benchmark::State& state) {
     }
     plan.record = false;
     plan.replay = live.record;
-    // Playback starts two seconds in; the record's end comes before these.
-    plan.seconds = kSimulatedSeconds + 3;
+    // Playback starts two seconds in; the record ends well before this bound.
+    plan.seconds = kSimulatedSeconds + 5;
+    const int32_t maxSteps = plan.seconds * battle::kStepsPerSecond;
     double simulated = 0.0, wall = 0.0;
     for (auto _ : state) {
         scripted_battle::Battle battle(paths(), plan);
@@ -122,15 +167,21 @@ void BM_ReplayedBattle(benchmark::State& state) {
             state.SkipWithError("the replay could not be set up");
             return;
         }
+        int32_t steps = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (int32_t step = 0; step < plan.seconds * battle::kStepsPerSecond; ++step) battle.frame(1.f / 30.f);
+        while (!battle.finished() && steps < maxSteps) steps += battle.frame(1.f / 30.f);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!battle.finished()) {
+            state.SkipWithError("the replay did not reach its record's end");
+            return;
+        }
         state.SetIterationTime(seconds);
         wall += seconds;
-        simulated += plan.seconds;
+        simulated += double(steps) / battle::kStepsPerSecond;
     }
     if (wall <= 0 || liveWall <= 0) return;
-    state.counters["replay_sim_s_per_wall_s"] = benchmark::Counter(simulated / wall);
+    state.counters["x_replay_real_time"] = benchmark::Counter(simulated / wall);
+    state.counters["replayed_s"] = benchmark::Counter(simulated / double(state.iterations()));
     // The live run includes setting the battle up, so it is a lower bound of the live speed.
     state.counters["live_sim_s_per_wall_s"] = benchmark::Counter(kSimulatedSeconds / liveWall);
     state.counters["record_bytes"] = benchmark::Counter(double(live.record.size()));

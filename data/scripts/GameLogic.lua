@@ -255,6 +255,7 @@ GameAPIEventHandler.onUpgradeFinished = GameAPIEventHandler.onBuildingUpgraded
 GameAPIEventHandler.onResourcesChanged = function() GameLogic.refreshResources() end
 -- The attack's start waits for the scene's resources once more.
 GameAPIEventHandler.onLoadingAttackStart = function() BattleScreen.onLoadingAttackStart() end
+GameAPIEventHandler.onDefenseModeWaveStarted = function(_, wave, transition) BattleScreen.onWaveStarted(wave, transition) end
 
 function luaCreateGameAPIEventHandler()
     return setmetatable({}, GameAPIEventHandler)

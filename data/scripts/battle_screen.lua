@@ -1,7 +1,8 @@
--- The attack and its replay on screen: the battle's twins (scripts/battle) fight, this
--- view draws the attackers as small blocks over the target's buildings, spawns a unit where
--- the player taps, ends the battle when one side is gone and shows the result with a way
--- to watch the replay or to go home.
+-- The attack, its replay and the defense battle of the own base on screen: the battle's
+-- twins (scripts/battle) fight, this view draws the attackers as small blocks over the
+-- target's buildings, spawns a unit where the player taps (the defense's waves bring their
+-- own), ends the battle when one side is gone and shows the result with a way to watch the
+-- replay or to go home.
 
 require("battle/battle")
 
@@ -27,6 +28,8 @@ end
 
 function BattleScreen.isAttack() return mode() == MODE_ATTACK end
 function BattleScreen.isReplay() return mode() == MODE_REPLAY end
+-- The defense battle comes as an attack on the own base; this view asked for it.
+function BattleScreen.isDefense() return BattleScreen.defending == true and mode() == MODE_ATTACK end
 function BattleScreen.active()
     local m = mode()
     return m == MODE_ATTACK or m == MODE_REPLAY
@@ -83,12 +86,24 @@ function BattleScreen.onSceneLoaded()
         -- A replay goes straight to its battle.
         if status() == S_PREVIEW then StarBaseHelper:goToBattle() end
         print("BattleScreen: the replay is on screen")
+    elseif BattleScreen.isDefense() then
+        -- The waves build their first one now and bring every attacker; the battle starts
+        -- at once and the player lands nobody.
+        defense_logic_prepareToStart()
+        input_setSpawnType(-1)
+        if status() == S_PREVIEW then StarBaseHelper:goToBattle() end
+        print("BattleScreen: the defense is on screen, wave " .. defense_logic_getWaveNumber())
     else
         local unitType = nextUnitType()
         input_setSpawnType(unitType)
         print("BattleScreen: the attack is on screen, spawning unit type " .. unitType)
     end
-    if HUD and HUD.showBattle then HUD.showBattle(BattleScreen.isReplay()) end
+    if HUD and HUD.showBattle then HUD.showBattle(BattleScreen.isReplay(), BattleScreen.isDefense()) end
+end
+
+-- A wave of the defense battle has been built: its attackers come after the transition.
+function BattleScreen.onWaveStarted(wave, transition)
+    print("BattleScreen: defense wave " .. tostring(wave) .. " in " .. tostring(transition) .. " s")
 end
 
 function BattleScreen.shutdown()
@@ -124,6 +139,9 @@ function BattleScreen.spawnUnit(unitType, cell, third)
         print("BattleScreen: the session refused a unit of type " .. tostring(unitType))
         return nil
     end
+    -- The unit lands on the whole cell the record keeps (a held touch lands between cells),
+    -- so that its replay starts where it did.
+    cell = Vec2(math.floor(cell.x), math.floor(cell.y))
     local twin = Unit.spawn(unitType, cell, StarBaseHelper:getAllUnitLevel(unitType), false)
     if twin then
         BattleScreen.spawned = BattleScreen.spawned + 1
@@ -208,13 +226,17 @@ local function endReason()
     return "time_out"
 end
 
--- An attack ends when the base is down or the army is spent; the time limit is the session's.
+-- An attack ends when the base is down or the army is spent, the defense battle when the
+-- base is down; the time limit and the defense's last wave are the session's.
 local function checkEnd()
     if BattleScreen.ended or not BattleScreen.isAttack() or status() ~= S_BATTLE then return end
-    if BattleScreen.spawned == 0 then return end
     local reason = nil
-    if not anyStanding() then reason = "all_destroyed"
-    elseif not anyAttackerLeft() then reason = "all_units_died" end
+    if BattleScreen.isDefense() then
+        if not anyStanding() then reason = "all_destroyed" end
+    elseif BattleScreen.spawned > 0 then
+        if not anyStanding() then reason = "all_destroyed"
+        elseif not anyAttackerLeft() then reason = "all_units_died" end
+    end
     if not reason then return end
     BattleScreen.ended = true
     BattleScreen.endReason = reason
@@ -228,8 +250,10 @@ function BattleScreen.showResultOnce()
     local why = END_TEXTS[endReason()]
     local text = GameLogic.text(why[1], why[2]) .. ". Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
     if BattleScreen.isReplay() then text = "Replay over. " .. text end
+    if BattleScreen.isDefense() then text = "Defense over at wave " .. defense_logic_getWaveNumber() .. ". " .. text end
     print("BattleScreen: result " .. text)
-    if HUD and HUD.showBattleResult then HUD.showBattleResult(text, BattleScreen.isAttack()) end
+    local canReplay = BattleScreen.isAttack() and not BattleScreen.isDefense()
+    if HUD and HUD.showBattleResult then HUD.showBattleResult(text, canReplay) end
 end
 
 function BattleScreen.update(dt)
@@ -246,6 +270,7 @@ end
 -- After the battle
 
 function BattleScreen.requestReplay()
+    BattleScreen.defending = false
     local matchId = StarBaseHelper:getFinishedMatchId()
     if not matchId or matchId == "" then
         print("BattleScreen: the finished battle has no match id to replay")
@@ -256,6 +281,14 @@ function BattleScreen.requestReplay()
 end
 
 function BattleScreen.requestAttack()
+    BattleScreen.defending = false
     print("BattleScreen: attack search requested")
     return requestStarBaseForAttack("", false, false)
+end
+
+-- The defense battle of the own base: the server answers the own base to defend.
+function BattleScreen.requestDefense()
+    BattleScreen.defending = true
+    print("BattleScreen: defense battle requested")
+    return requestStarBaseForDefense()
 end

@@ -49,7 +49,11 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
         build->mutable_position()->set_y(b.y);
         build->set_type(b.type);
         build->set_value_4(0);
-        build->set_level(1);
+        // The defense battle opens at headquarters level 4 (the "defense_mode" document's
+        // "hq_level_required"): the stand-in fights it on the starting base at that level.
+        const bool defenseHeadquarters = mode == game_logic::profile_data::MODE_DEFENSE_ATTACK &&
+                                         b.type == BuildingType::BUILDING_HEADQUARTERS;
+        build->set_level(defenseHeadquarters ? 4 : 1);
         build->set_health(100.0f);
         auto hold = [build](game_logic::resources::ResourceType type, uint32_t count) {
             game_logic::resources::Resource* r = build->add_resources();
@@ -72,7 +76,7 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
         }
     }
     base->set_last_uid(uid);
-    if (mode == game_logic::profile_data::MODE_OWN) {
+    if (mode == game_logic::profile_data::MODE_OWN || mode == game_logic::profile_data::MODE_DEFENSE_ATTACK) {
         // A defense period that runs for a week from now, nothing earned yet.
         const auto now = static_cast<uint32_t>(std::time(nullptr));
         auto* defense = profile.mutable_defense_mode_data();
@@ -107,6 +111,10 @@ void answerGame(test::GsTestServer& server, std::function<void(const std::string
     test::Answer event;
     event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();
     server.setAnswer("proto_gs_api/star_base/event_owner/enter", event);
+    // The defense battle of the own base, at the first wave of its period.
+    test::Answer defense;
+    defense.body = newPlayersBase(game_logic::profile_data::MODE_DEFENSE_ATTACK).SerializeAsString();
+    server.setAnswer("proto_gs_api/star_base/defense/preview", defense);
     for (const char* path :
          {"proto_gs_api/star_base/event_owner/apply_actions", "proto_gs_api/star_base/owner/set_key_value"})
         server.setAnswer(path, test::Answer{});

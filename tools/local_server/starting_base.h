@@ -25,15 +25,16 @@ const std::vector<StartingBuilding>& startingBuildings();
 
 // A new player's base in `mode`: player information, the starting buildings at level 1
 // with the starting titan and energy in them, and `last_uid` past the last building; the
-// own base also runs a defense period of a week.
+// own base and its defense battle also run a defense period of a week, the defense battle's
+// headquarters at level 4, where the defense opens.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
 // Sets the answers of a game beyond the start-up chain: the own base, kept between
 // sessions with the action batches applied to it (local_server::KeptBase; `note`, when
-// given, gets a line for each batch that changed it), the event base (a new player's),
-// other action batches and stored values with success, no privacy agreements, the chat's
-// credentials with an error (there is no chat server here). Every other request keeps the
-// server's successful empty answer: nothing new.
+// given, gets a line for each batch that changed it), the event base (a new player's), the
+// own base's defense battle, other action batches and stored values with success, no
+// privacy agreements, the chat's credentials with an error (there is no chat server here).
+// Every other request keeps the server's successful empty answer: nothing new.
 void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note = {});
 
 // The base a search finds: another new player's ("local-defender"), in attack mode.

@@ -1,8 +1,9 @@
 -- The heads-up display: a title, the base's titan, energy and crystals, and a message
 -- line. Once open it asks for the player's own star base, whose arrival starts the game
--- session. On the own base an "Attack" button searches a base to attack; in a battle a
--- line shows the time and the units left; after the battle a result line with "Replay"
--- (the finished match again) and "Home" (back to the own base).
+-- session. On the own base an "Attack" button searches a base to attack and a "Defense"
+-- button enters the defense battle of the own base; in a battle a line shows the time and
+-- the units left; after the battle a result line with "Replay" (the finished match again)
+-- and "Home" (back to the own base).
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
@@ -72,7 +73,7 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
 
     -- The actions of the session in one row, each a coloured button with its name on it.
     local x, spans = 144, {}
-    for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}}) do
+    for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}, {"defense", "Defense"}}) do
         local right = button(root, a[1], a[2], x)
         spans[#spans + 1] = a[1] .. " " .. x .. "-" .. math.floor(right)
         x = right + BUTTON_GAP
@@ -88,7 +89,9 @@ end
 local function showOnly(visible)
     local root = HUD.root
     if not root then return end
-    for _, name in ipairs({"attack", "replay", "home"}) do root:getChild(name):setVisible(visible[name] == true) end
+    for _, name in ipairs({"attack", "replay", "home", "defense"}) do
+        root:getChild(name):setVisible(visible[name] == true)
+    end
 end
 
 -- A line of text, rewritten only when it changes.
@@ -99,9 +102,9 @@ local function setLine(name, text)
     HUD[name] = text
 end
 
--- The own base: the way into an attack.
+-- The own base: the ways into an attack and into its defense battle.
 function HUD.showBase()
-    showOnly({attack = true})
+    showOnly({attack = true, defense = true})
     setLine("result", "")
     setLine("battle", "")
 end
@@ -111,10 +114,11 @@ function HUD.showMessage(text)
     setLine("result", text)
 end
 
--- An attack or a replay runs: "Home" leaves it.
-function HUD.showBattle(replay)
+-- An attack, a replay or the defense battle runs: "Home" leaves it.
+function HUD.showBattle(replay, defense)
     showOnly({home = true})
-    setLine("result", replay and "Replay" or "Tap the map to land units")
+    if defense then setLine("result", "Defense: the waves are coming")
+    else setLine("result", replay and "Replay" or "Tap the map to land units") end
 end
 
 -- The battle's clock and what is left of the army, each second.
@@ -144,6 +148,7 @@ end
 local sessionActions = {
     attack = function() return BattleScreen.requestAttack() end,
     replay = function() return BattleScreen.requestReplay() end,
+    defense = function() return BattleScreen.requestDefense() end,
     home = function() return requestOwnStarBase(0) end,
 }
 

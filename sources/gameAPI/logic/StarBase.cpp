@@ -161,6 +161,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     if (mMode == modeGuest) {
         mGuestInfo.load(profile.guest_mode_data().player_info());
     } else if (mMode == modeAttack) {
+        // The session of an attack on a space base counts the bases of this map.
+        if (mState == stateSpace) mAttackerSpaceMap.load(profile.space_maps());
         if (mIsDefenseMode) mAttackInfo.initDefense();
         else mAttackInfo.initAttack(profile.attack_mode_data());
     } else if (mMode == modeReplay) {
@@ -264,7 +266,6 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     }
     if (mMode == modeOwn) mRevenge.load(profile);
     if (mMode == modeOwn && mState == stateOwn) mSpaceMap.load(profile.space_maps());
-    else if (mMode == modeAttack && mState == stateSpace) mAttackerSpaceMap.load(profile.space_maps());
 
     if (mMode == modeAttack && profile.has_antimatter_for_grab())
         mAntimatterForGrabCount = profile.antimatter_for_grab();

@@ -16,6 +16,9 @@ std::vector<Part>& parts() {
 
 Battle* gCurrent = nullptr;
 
+// Sets the input stream's seed apart from the battle generator's.
+constexpr uint64_t kInputStream = 0x6a09e667f3bcc909ull;
+
 }  // namespace
 
 void addPart(const Part& part) {
@@ -52,6 +55,7 @@ void Battle::begin(uint64_t seed) {
     gCurrent = this;
     mClock.reset();
     mRandom.reseed(seed);
+    mInputRandom.reseed(seed ^ kInputStream);
     mNextUid = kFirstUid;
     for (const Part& p : parts())
         if (p.reset) p.reset();
@@ -73,6 +77,11 @@ void Battle::hash(StepHash& h) const {
         if (p.hash) p.hash(h);
 }
 
+void stepParts() {
+    for (const Part& p : parts())
+        if (p.step) p.step();
+}
+
 Battle* current() { return gCurrent; }
 
 int32_t rand() {
@@ -81,6 +90,14 @@ int32_t rand() {
         return 0;
     }
     return gCurrent->random().rand();
+}
+
+int32_t inputRand() {
+    if (!gCurrent) {
+        QUV_LOG_ERROR("battle input draw outside a battle\n");
+        return 0;
+    }
+    return gCurrent->inputRandom().rand();
 }
 
 void advanceFrame(float dt) {

@@ -6,7 +6,8 @@
 //
 // Logics that keep state across objects (registries of units, technology uids, the heal
 // clock) add a part once at start-up, in a fixed order: its reset runs at every battle
-// start and its hash joins the step hash.
+// start, its hash joins the step hash, and its step (a logic that is no map object, as the
+// defenders' hero spawner) runs at the start of every battle step, before the map objects.
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct Part {
     const char* name = "";
     void (*reset)() = nullptr;
     void (*hash)(StepHash& h) = nullptr;
+    void (*step)() = nullptr;
 };
 // Adds a part (the same name again replaces it in place); parts run in the order added.
 void addPart(const Part& part);
@@ -46,6 +48,12 @@ public:
     Clock& clock() { return mClock; }
     const Clock& clock() const { return mClock; }
     Random& random() { return mRandom; }
+    // The input side's own stream: the player's gestures (hold-to-spawn jitter, the
+    // mercenaries' spread) and the defense waves' choices draw here, seeded from the battle's
+    // seed. A replay plays what these draws chose from its record and draws nothing, so they
+    // stay out of the battle's generator, which a battle and its replay then draw alike;
+    // and out of the step hash, which a replay must reproduce.
+    Random& inputRandom() { return mInputRandom; }
     // The next object uid.
     uint32_t nextUid() { return mNextUid++; }
     uint32_t peekUid() const { return mNextUid; }
@@ -58,6 +66,7 @@ private:
 
     Clock mClock;
     Random mRandom;
+    Random mInputRandom;
     GeneratorSeeds mSeeds{mRandom.generator()};
     uint32_t mNextUid = kFirstUid;
     bool mRunning = false;
@@ -65,10 +74,16 @@ private:
     GameRandomClock* mPreviousClock = nullptr;
 };
 
+// Every part's step, in the order added: whoever steps a battle calls it once a step,
+// after the step has begun and before the map objects take it.
+void stepParts();
+
 // The running battle; null outside one.
 Battle* current();
 // rand() of the running battle (0..32767); outside a battle 0, logged.
 int32_t rand();
+// The same from the running battle's input stream.
+int32_t inputRand();
 // The per-frame handler of the battle clock, for update queue 9 (before the map objects'
 // queue 11): advances the running battle's clock by dt and enters all the frame's steps;
 // nothing outside a battle.

@@ -1,11 +1,9 @@
 #include "sources/gameplay/battle/battle_runner.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <utility>
 
 #include "core/live_object.h"
@@ -20,59 +18,17 @@ namespace battle {
 
 namespace {
 
-// StepHash's FNV-1a over the same bytes, fast where most bytes are zero (as in the grid's
-// cells): a zero byte only multiplies by the prime, so the multiplications wait and a run
-// of them (with the one of the byte before) is one multiplication by a power of it.
-class ZeroRunHash {
-public:
-    explicit ZeroRunHash(uint64_t value) : mValue(value) {}
-    // The eight bytes of v, low first, as StepHash::add(uint64_t) takes them.
-    void add(uint64_t v) {
-        uint32_t taken = 0;
-        for (; v != 0; v >>= 8, ++taken) {
-            const uint64_t byte = v & 0xffu;
-            if (byte == 0) {
-                ++mPending;
-                continue;
-            }
-            mValue = (mValue * kPowers[mPending]) ^ byte;
-            mPending = 1;
-        }
-        mPending += 8 - taken;
-        fold();
-    }
-    // The same for a value below 256 (one byte, seven zero bytes).
-    void addByte(uint8_t byte) {
-        if (byte == 0) {
-            mPending += 8;
-        } else {
-            mValue = (mValue * kPowers[mPending]) ^ byte;
-            mPending = 8;
-        }
-        fold();
-    }
-    uint64_t value() const { return mValue * kPowers[mPending]; }
-
-private:
-    static constexpr uint64_t kPrime = 0x100000001b3ull;
-    // Pending multiplications stay below this between adds, so an add stays in the table.
-    static constexpr uint32_t kFoldAt = 120;
-    static constexpr std::array<uint64_t, kFoldAt + 8> kPowers = [] {
-        std::array<uint64_t, kFoldAt + 8> powers{};
-        powers[0] = 1;
-        for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kPrime;
-        return powers;
-    }();
-
-    void fold() {
-        if (mPending < kFoldAt) return;
-        mValue *= kPowers[mPending];
-        mPending = 0;
-    }
-
-    uint64_t mValue;
-    uint32_t mPending = 0;  // multiplications by the prime still owed
-};
+// A cell's share of the grid's hash: its place and everything on it, mixed so that two
+// different cells give different shares (but for chance).
+uint64_t cellShare(uint32_t index, const map::GridNode& n, uint32_t objectUid, uint32_t platformUid, float weight,
+                   int32_t wallTargets, int32_t occupancy) {
+    StepHash h;
+    h.add(index | uint64_t(n.walkable) << 16 | uint64_t(n.buildable) << 17 | uint64_t(n.objectType) << 24 |
+          uint64_t(objectUid) << 32);
+    h.add(uint64_t(platformUid) | uint64_t(std::bit_cast<uint32_t>(weight)) << 32);
+    h.add(uint64_t(uint32_t(wallTargets)) | uint64_t(uint32_t(occupancy)) << 32);
+    return h.value();
+}
 
 }  // namespace
 
@@ -95,7 +51,8 @@ GameLuaObject* Runner::addObject(glm::vec2 cell, int32_t size, UpdateLogic* logi
     p.y = cell.y;
     p.size = size;
     object->setUpdateLogic(logic);
-    mObjects.push_back({object, mNextObjectNumber++});
+    mObjects.push_back({object, mNextObjectNumber});
+    mUidsByAddress[object] = mNextObjectNumber++;
     return object;
 }
 
@@ -150,6 +107,7 @@ int32_t Runner::frame(float dt) {
             ++mNextInput;
             input(*this);
         }
+        stepParts();
         step();
     }
     // The inputs run leave the list once a frame, not one by one.
@@ -180,11 +138,11 @@ void Runner::step() {
     for (size_t i = 0; i < mObjects.size(); ++i) {
         if (i < seen.size()) {
             if (!live_object::isLive(seen[i].slot, seen[i].generation)) {
-                forgetCells(mObjects[i].object);
+                forget(mObjects[i]);
                 continue;
             }
             if (seen[i].finished) {
-                forgetCells(mObjects[i].object);
+                forget(mObjects[i]);
                 delete mObjects[i].object;
                 continue;
             }
@@ -195,11 +153,17 @@ void Runner::step() {
     if (mKeepStepHashes) mStepHashes.push_back(stateHash());
 }
 
-void Runner::forgetCells(const GameLuaObject* object) {
+void Runner::forget(const Entry& entry) {
+    // An object made in the same step may have the address already: its number stays.
+    const auto it = mUidsByAddress.find(entry.object);
+    if (it != mUidsByAddress.end() && it->second == entry.uid) mUidsByAddress.erase(it);
+    const GameLuaObject* object = entry.object;
     map::Grid* grid = pathfinder::getGrid();
     if (!grid) return;
     for (int32_t row = 0; row < map::kGridHeight; ++row) {
         for (int32_t column = 0; column < map::kGridWidth; ++column) {
+            const map::GridNode* seen = std::as_const(*grid).node(column, row);
+            if (seen->object != object && seen->platform != object) continue;
             map::GridNode* node = grid->node(column, row);
             if (node->object == object) node->object = nullptr;
             if (node->platform == object) node->platform = nullptr;
@@ -214,61 +178,53 @@ std::vector<GameLuaObject*> Runner::objects() const {
     return out;
 }
 
-uint64_t Runner::stateHash() const {
+uint64_t Runner::stateHash() {
     StepHash h;
     mBattle.hash(h);
-    mUidsByAddress.clear();
     h.add(static_cast<uint64_t>(mObjects.size()));
     for (const Entry& e : mObjects) {
-        mUidsByAddress.emplace_back(e.object, e.uid);
         const GamePosition& p = e.object->getGamePosition();
-        h.add(e.uid);
-        h.add(p.x);
-        h.add(p.y);
-        h.add(p.size);
         const UpdateLogic* logic = e.object->getUpdateLogic();
-        h.add(logic != nullptr);
-        if (logic) {
-            h.add(static_cast<int32_t>(logic->getType()));
-            h.add(logic->getState());
-            h.add(logic->getPresence());
-            logic->hash(h);
-        }
+        const uint64_t words[] = {
+            StepHash::pair(e.uid, logic != nullptr),
+            StepHash::pair(p.x, p.y),
+            StepHash::pair(p.size, logic ? static_cast<int32_t>(logic->getType()) : 0),
+            logic ? StepHash::pair(logic->getState(), logic->getPresence()) : 0,
+        };
+        h.add(words, logic ? 4 : 3);
+        if (logic) logic->hash(h);
     }
-    const map::Grid* grid = pathfinder::getGrid();
-    if (!grid) return h.value();
-    // Looked up only, never walked: the order by address decides nothing in the hash. An
-    // address listed twice (a deleted object's, reused) gives the uid added last.
-    const auto byAddress = [](const auto& a, const auto& b) {
-        return std::less<const GameLuaObject*>()(a.first, b.first);
-    };
-    std::stable_sort(mUidsByAddress.begin(), mUidsByAddress.end(), byAddress);
-    const GameLuaObject* lastObject = nullptr;
-    uint32_t lastUid = 0;
-    auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
-        if (!o) return 0;
-        if (o == lastObject) return lastUid;  // a footprint's cells name one object in turn
-        const auto it =
-            std::upper_bound(mUidsByAddress.begin(), mUidsByAddress.end(), std::make_pair(o, 0u), byAddress);
-        lastObject = o;
-        lastUid = it != mUidsByAddress.begin() && std::prev(it)->first == o ? std::prev(it)->second : 0;
-        return lastUid;
-    };
-    // Occupancy: each cell's marks and the uid of the object on it (0 for none or one
-    // outside the battle). The grid is the last part, so it continues the hash as is.
-    ZeroRunHash z(h.value());
-    for (int32_t row = 0; row < map::kGridHeight; ++row) {
-        for (int32_t column = 0; column < map::kGridWidth; ++column) {
-            const map::GridNode* n = grid->node(column, row);
-            z.addByte(n->walkable);
-            z.addByte(n->buildable);
-            z.addByte(n->objectType);
-            z.add(uint64_t(uidOf(n->object)));
-            z.add(uint64_t(uidOf(n->platform)));
-            z.add(uint64_t(std::bit_cast<uint32_t>(grid->getWeight(column, row))));
-        }
+    h.add(gridHash());
+    return h.value();
+}
+
+uint64_t Runner::gridHash() {
+    map::Grid* grid = pathfinder::getGrid();
+    if (!grid) return 0;
+    if (grid != mHashedGrid) {
+        // Another grid: all its cells come as written, each share is taken afresh.
+        mHashedGrid = grid;
+        mCellShares.assign(size_t(map::kGridWidth) * map::kGridHeight, 0);
+        mGridSum = 0;
     }
-    return z.value();
+    // Only the cells written since the last step are hashed again; the grid's hash is the
+    // sum of every cell's share, which each such cell corrects by its difference.
+    const map::Grid& cells = *grid;
+    grid->takeChangedCells([&](uint32_t index) {
+        const int32_t column = int32_t(index % map::kGridWidth), row = int32_t(index / map::kGridWidth);
+        const map::GridNode& n = *cells.node(column, row);
+        const uint64_t share = cellShare(index, n, uidOf(n.object), uidOf(n.platform), cells.getWeight(column, row),
+                                         cells.getWallTargets(column, row), cells.getOccupancy(column, row));
+        mGridSum += share - mCellShares[index];
+        mCellShares[index] = share;
+    });
+    return mGridSum;
+}
+
+uint32_t Runner::uidOf(const GameLuaObject* object) const {
+    if (!object) return 0;
+    const auto it = mUidsByAddress.find(object);
+    return it == mUidsByAddress.end() ? 0 : it->second;
 }
 
 }  // namespace battle

@@ -1,13 +1,14 @@
 #pragma once
 // Steps a battle without a window: the battle's map objects in the order they were added,
 // whole steps of the battle clock for each frame given, and inputs applied at the battle
-// times they were recorded for, before the step that starts at or after that time. Every
+// times they were recorded for, before the step that starts at or after that time (then
+// the parts' steps, then the objects). Every
 // step's hash is kept, so a live battle and its replay (or one battle at two frame rates)
 // compare step by step.
 
 #include <cstdint>
 #include <functional>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,10 @@
 
 class GameLuaObject;
 class UpdateLogic;
+
+namespace map {
+class Grid;
+}
 
 namespace gameAPI {
 class Building;
@@ -54,8 +59,9 @@ public:
     std::vector<GameLuaObject*> objects() const;
 
     Battle& battle() { return mBattle; }
-    // The hash of the state now; and of every step run so far.
-    uint64_t stateHash() const;
+    // The hash of the state now: the battle (clock, generator, uids, parts), every map object
+    // with its logic, and every grid cell; and the hashes of every step run so far.
+    uint64_t stateHash();
     const std::vector<uint64_t>& stepHashes() const { return mStepHashes; }
     // Whether each step's hash is kept (on by default). A headless battle that never
     // compares its steps may leave them out; the battle itself runs the same.
@@ -77,8 +83,13 @@ private:
         bool finished;
     };
     void step();
-    // Clears the cells that name `object` (compared only: it may be deleted already).
-    void forgetCells(const GameLuaObject* object);
+    // Drops the object from the numbers and clears the cells that name it (compared only:
+    // it may be deleted already).
+    void forget(const Entry& entry);
+    // The grid's share of the state hash, kept up to date cell by cell.
+    uint64_t gridHash();
+    // The object's number in the hash; 0 for none or one outside the battle.
+    uint32_t uidOf(const GameLuaObject* object) const;
 
     Battle mBattle;
     std::vector<Entry> mObjects;
@@ -92,8 +103,12 @@ private:
     uint32_t mNextObjectNumber = 1;
     bool mKeepStepHashes = true;
     std::vector<uint64_t> mStepHashes;
-    // The objects' uids by address, for the grid's hash (filled there; kept for its space).
-    mutable std::vector<std::pair<const GameLuaObject*, uint32_t>> mUidsByAddress;
+    // The objects' numbers by address, for the grid's cells; looked up only, never walked.
+    std::unordered_map<const GameLuaObject*, uint32_t> mUidsByAddress;
+    // The grid hashed last, each cell's share of its hash and their sum.
+    const map::Grid* mHashedGrid = nullptr;
+    std::vector<uint64_t> mCellShares;
+    uint64_t mGridSum = 0;
 };
 
 }  // namespace battle

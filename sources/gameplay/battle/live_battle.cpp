@@ -192,8 +192,9 @@ void beginDefense() {
     hooks.heroesStats = &heroesStats;
     hooks.waveFinished = &waveFinished;
     hooks.lastWaveOver = [] { gLastWaveOver = true; };
-    gDefense =
-        std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.random(), std::move(hooks));
+    // The waves are the attacking side's choices: they draw from the input stream.
+    gDefense = std::make_unique<defense_logic::Engine>(gameAPI::cfg::get(kDocDefenseMode), gBattle.inputRandom(),
+                                                       std::move(hooks));
     gDefenseEnded = false;
     gLastWaveOver = false;
 }
@@ -318,6 +319,8 @@ void frame(float dt) {
         info->updateBattleTimer(battle::kStep);
         if (!ours()) return;
         stepDefense(*info);
+        if (!ours()) return;
+        battle::stepParts();
         if (!ours()) return;
         info = session();
         if (!info) break;

@@ -5,6 +5,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -13,6 +14,7 @@
 #include "sources/gameplay/logic/hero_ability.h"
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
+#include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
 #include "sources/gameplay/logic/tower_logic.h"
 #include "sources/gameplay/logic/unit_buff.h"
@@ -129,9 +131,21 @@ int32_t unitTypeOf(int32_t army, int32_t group) {
     return info ? info->getUnitGroupType(army, group) : kNoGroupType;
 }
 
+// A recorded spawn through a teleport takes its places as the live spawn did, right after
+// it; the teleport's end, when that filled it, is the record's next entry.
+void takeTeleportPlaces(int32_t unitType, const Arg& at) {
+    if (unitType < 0 || unitType >= kNoGroupType) return;
+    const int32_t places = gameAPI::units::getPlacesCount(unitType, 1);
+    if (places <= 0) return;
+    if (techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::findFor(at.point, places, nullptr))
+        t->takePlaces(places, false);
+}
+
 void spawnArmyUnit(int32_t army, int32_t group, int32_t x, int32_t y) {
-    const Arg args[] = {Arg::num(unitTypeOf(army, group)), cell(x, y), Arg::flag(true)};
+    const int32_t type = unitTypeOf(army, group);
+    const Arg args[] = {Arg::num(type), cell(x, y), Arg::flag(true)};
     callGlobal("spawnUnit", args, 3);
+    takeTeleportPlaces(type, args[1]);
 }
 
 // ---- technologies ----
@@ -244,6 +258,7 @@ void AttackListener::spawnDailyUnit(int32_t group, int32_t x, int32_t y) { spawn
 void AttackListener::spawnMercenaryUnit(int32_t group, int32_t x, int32_t y) {
     const Arg args[] = {Arg::num(2), Arg::num(group), cell(x, y)};
     callGlobal("spawnSpecialUnit", args, 3);
+    takeTeleportPlaces(unitTypeOf(2, group), args[2]);
 }
 
 void AttackListener::cloneUnit(int32_t group, int32_t x, int32_t y) {

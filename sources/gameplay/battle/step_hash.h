@@ -1,31 +1,39 @@
 #pragma once
-// The hash of one battle step: 64-bit FNV-1a over the state's exact bits, so two battles
-// agree only when every float, count and mark agrees. Values are fed in a fixed order,
-// never one taken from an address or a hash map's iteration.
+// The hash of one battle step over the state's exact bits, so two battles agree only when
+// every float, count and mark agrees. Values are fed in a fixed order, never one taken from
+// an address or a hash map's iteration.
+//
+// The n-th value is mixed with its position (an xor with n times an odd constant, a
+// multiplication by another and an xor of the high half into the low: each step one-to-one)
+// and the results are summed. So with the rest fixed a different value always gives a
+// different hash (not merely almost always), the order counts through the positions (the
+// last mixing step keeps equal values in swapped places from cancelling out), and the mixing
+// of one value does not wait for the one before: a value costs about a cycle of dependent
+// work, however long the state. value() spreads the sum and the count over all 64 bits.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace battle {
-
-namespace step_hash_detail {
-inline constexpr uint64_t kPrime = 0x100000001b3ull;
-constexpr uint64_t power(int n) { return n == 0 ? 1 : kPrime * power(n - 1); }
-inline constexpr uint64_t kPrimePowers[9] = {power(0), power(1), power(2), power(3), power(4),
-                                             power(5), power(6), power(7), power(8)};
-}  // namespace step_hash_detail
 
 class StepHash {
 public:
     void add(uint64_t v) {
-        // Bytes from the lowest; the zero bytes above the highest set one only multiply,
-        // so they are taken in one step (most values are small or zero).
-        const int used = (64 - std::countl_zero(v) + 7) / 8;
-        for (int i = 0; i < used; ++i) {
-            mValue ^= (v >> (8 * i)) & 0xffu;
-            mValue *= kPrime;
+        mPosition += kPositionStep;
+        mSum += mix(v, mPosition);
+    }
+    // Words in a row, as add() of each. The mixing runs on locals: gather a state's values
+    // first and hand them over at once, so the compiler keeps the sums in registers.
+    void add(const uint64_t* words, size_t count) {
+        uint64_t position = mPosition, sum = mSum;
+        for (size_t i = 0; i < count; ++i) {
+            position += kPositionStep;
+            sum += mix(words[i], position);
         }
-        mValue *= kPrimePowers[8 - used];
+        mPosition = position;
+        mSum = sum;
     }
     void add(int64_t v) { add(static_cast<uint64_t>(v)); }
     void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
@@ -33,12 +41,45 @@ public:
     void add(bool v) { add(static_cast<uint64_t>(v)); }
     void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
-    uint64_t value() const { return mValue; }
+    // Two 32-bit values as one word: as strong as adding them apart, at half the work.
+    template <class A, class B>
+    void add(A a, B b) {
+        add(pair(a, b));
+    }
+    template <class A, class B>
+    static uint64_t pair(A a, B b) {
+        return static_cast<uint64_t>(word(a)) | static_cast<uint64_t>(word(b)) << 32;
+    }
+    // Up to 32 flags as one 32-bit value, the first in the lowest bit.
+    static uint32_t flags(std::initializer_list<bool> bits) {
+        uint32_t out = 0, shift = 0;
+        for (bool b : bits) out |= static_cast<uint32_t>(b) << shift++;
+        return out;
+    }
+    uint64_t value() const {
+        uint64_t x = mSum ^ std::rotl(mPosition, 29);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ull;
+        x ^= x >> 33;
+        return x;
+    }
 
 private:
-    static constexpr uint64_t kPrime = step_hash_detail::kPrime;
-    static constexpr const uint64_t* kPrimePowers = step_hash_detail::kPrimePowers;
-    uint64_t mValue = 0xcbf29ce484222325ull;
+    static uint64_t mix(uint64_t v, uint64_t position) {
+        const uint64_t mixed = (v ^ position) * kMultiplier;
+        return mixed ^ (mixed >> 31);
+    }
+    static uint32_t word(uint32_t v) { return v; }
+    static uint32_t word(int32_t v) { return static_cast<uint32_t>(v); }
+    static uint32_t word(bool v) { return v ? 1u : 0u; }
+    static uint32_t word(float v) { return std::bit_cast<uint32_t>(v); }
+
+    static constexpr uint64_t kPositionStep = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kMultiplier = 0xd6e8feb86659fd93ull;
+    uint64_t mPosition = 0;
+    uint64_t mSum = 0x243f6a8885a308d3ull;
 };
 
 }  // namespace battle

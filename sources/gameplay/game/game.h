@@ -78,9 +78,11 @@ struct Hooks {
     void (*releaseEventHandler)() = nullptr;
     // Each pushes exactly one value: the object as a userdata of its script class, or nil.
     void (*pushStarBase)(lua_State* L, gameAPI::StarBase* base) = nullptr;
-    void (*pushBuilding)(lua_State* L, gameAPI::Building* building) = nullptr;
-    void (*pushGarbage)(lua_State* L, gameAPI::Garbage* garbage) = nullptr;
-    void (*pushDecoration)(lua_State* L, gameAPI::Decoration* decoration) = nullptr;
+    // The same for a map object's model object, or nothing and false for one whose type
+    // has no script class (asserted): its twin then hears nothing of it.
+    bool (*pushBuilding)(lua_State* L, gameAPI::Building* building) = nullptr;
+    bool (*pushGarbage)(lua_State* L, gameAPI::Garbage* garbage) = nullptr;
+    bool (*pushDecoration)(lua_State* L, gameAPI::Decoration* decoration) = nullptr;
     // The game root's restart, run as the restart checker runs it.
     void (*restartGame)() = nullptr;
     // The restart checker's activity time becomes now.

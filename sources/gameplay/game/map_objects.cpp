@@ -30,25 +30,27 @@ constexpr int32_t kEndPlanetType = kFirstSpaceType;
 
 glm::vec2 toGlm(const gameAPI::vec2& v) { return glm::vec2(v.x, v.y); }
 
-// Hands the model object to its twin's "setStarbaseObjectAPI" as a userdata of its class.
+// Hands the model object to its twin's "setStarbaseObjectAPI" as a userdata of its class;
+// an object of a type without a class makes no call.
 template <class T>
-void bindTwin(GameLuaObject& twin, void (*push)(lua_State*, T*), T* object) {
+void bindTwin(GameLuaObject& twin, bool (*push)(lua_State*, T*), T* object) {
     lua_State* L = gLuaState;
     if (!L) return;
     const int top = lua_gettop(L);
     const luaQuv::Callee callee =
         luaQuv::Callee::method(static_cast<LuaObjectRef>(twin.getScriptRef()), "setStarbaseObjectAPI");
     const int self = luaQuv::call_detail::pushCallee(L, callee);
-    if (push) push(L, object);
+    bool pushed = true;
+    if (push) pushed = push(L, object);
     else lua_pushnil(L);
-    luaQuv::call_detail::run(L, self + 1, 0, callee, {elError, "setStarbaseObjectAPI", "", false});
+    if (pushed) luaQuv::call_detail::run(L, self + 1, 0, callee, {elError, "setStarbaseObjectAPI", "", false});
     lua_settop(L, top);
 }
 
 // Creates, binds and places a twin; false when it could not be made or placed (a refused
 // twin is gone already).
 template <class T>
-bool makeTwin(const char* className, void (*push)(lua_State*, T*), T* object, const gameAPI::vec2& position) {
+bool makeTwin(const char* className, bool (*push)(lua_State*, T*), T* object, const gameAPI::vec2& position) {
     GameLuaObject* twin = GameLuaObject::create(className);
     if (!twin) return false;
     bindTwin(*twin, push, object);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Vary.h"
+#include "core/live_object.h"
 #include "core/quv_log.h"
 #include "core/quv_time.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -116,9 +117,9 @@ AttackInfo* requireSession() {
     return a;
 }
 
-// A battle's draws come from the battle's own generator, so the same touches give the
-// same battle.
-int32_t draw() { return battle::rand() % 3 - 1; }
+// The input's draws come from the battle's input stream: the same touches give the same
+// battle, and the battle's own generator is left to what its replay draws as well.
+int32_t draw() { return battle::inputRand() % 3 - 1; }
 
 // ---- cells ----
 
@@ -147,25 +148,12 @@ float distanceSq(double ax, double ay, double bx, double by) {
 // that still has room for `places` makes it a spawn cell; the last covering one is given back.
 bool isBaseCell(glm::vec2 cell, int32_t places, techs_logic::TeleportUpdateLogic** teleport = nullptr) {
     if (places > 0) {
-        const double r2 = techs_logic::TeleportUpdateLogic::getTeleportRadius();
-        for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++i) {
-            techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::getTeleport(i);
-            if (!t) continue;
-            const glm::vec2 p = t->getCenterPosition();
-            const double dx = double(p.x) - cell.x, dy = double(p.y) - cell.y;
-            if (!(r2 > dy * dy + dx * dx)) continue;
-            if (teleport) *teleport = t;
-            if (t->getCapacityLeft() >= places) return false;
-        }
+        bool hasRoom = false;
+        techs_logic::TeleportUpdateLogic* t = techs_logic::TeleportUpdateLogic::findFor(cell, places, &hasRoom);
+        if (teleport && t) *teleport = t;
+        if (hasRoom) return false;
     }
     return isInsideBase(cell);
-}
-
-void takeTeleportPlaces(techs_logic::TeleportUpdateLogic* t, int32_t places) {
-    t->setCapacityLeft(t->getCapacityLeft() - places);
-    const ScriptArg args[] = {ScriptArg::num(t->getCapacityLeft()), ScriptArg::num(t->getCapacity())};
-    gameplay::callLuaObjProc(t->getScriptRef(), "setCapacity", args, 2);
-    if (t->getCapacityLeft() <= 0) t->forceEnd();
 }
 
 // The cells of the event's changed touches, in event order.
@@ -576,9 +564,13 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
         return;
     }
     if (!passStateGate(*a)) return;
-    if (teleport) takeTeleportPlaces(teleport, places);
+    // The teleport's places are taken right after the spawn (as for the mercenaries), so its
+    // end, when that fills it, follows the spawn in the record, and a replay takes the same.
+    const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
+    const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
     proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::flag(fromTap)});
     gInput.spawnErrorReported = false;
+    if (teleport && live_object::isLive(slot, generation)) teleport->takePlaces(places, true);
 }
 
 void spawnHeroAt(int32_t slot, glm::vec2 cell) {
@@ -630,6 +622,9 @@ void spawnMercenariesAt(glm::vec2 cell) {
         return;
     }
     if (!passStateGate(*a)) return;
+    // The scripts' spawns may end the teleport: it is checked before its places are taken.
+    const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
+    const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
     const int32_t groups = std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0);
     for (int32_t g = 0; g < groups; ++g) {
         const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
@@ -644,7 +639,7 @@ void spawnMercenariesAt(glm::vec2 cell) {
             gInput.spawnErrorReported = false;
         }
     }
-    if (teleport && places > 0) takeTeleportPlaces(teleport, places);
+    if (teleport && places > 0 && live_object::isLive(slot, generation)) teleport->takePlaces(places, true);
 }
 
 int32_t getMercenaryPlaces() {

@@ -103,7 +103,9 @@ bool HeroAbility::update(float dt, float power) {
         if (mActiveTimeLeft <= kTimerEpsilon) {
             mActive = false;
             onEndAbility();
-            dt += mActiveTimeLeft;
+            // Only the part of the step after the end counts toward the reload, so the next
+            // start comes a whole reload after the last one, on the step it is due.
+            dt = std::max(-mActiveTimeLeft, 0.f);
         }
     }
     if (!mStarted) {

@@ -75,6 +75,8 @@ void spawnStep(float dt) {
 
 void spawnHandler(float dt) { HeroSpawnUpdateLogic::update(dt); }
 
+void stepWithBattle() { HeroSpawnUpdateLogic::update(battle::kStep); }
+
 }  // namespace
 
 HeropadUpdateLogic::HeropadUpdateLogic(GamePosition* position) : BuildingUpdateLogic(position) {
@@ -109,7 +111,9 @@ HeropadUpdateLogic* HeropadUpdateLogic::getHeroPad(int32_t index) {
 
 namespace HeroSpawnUpdateLogic {
 
-void addBattlePart() { battle::addPart({"hero_spawner", &resetForBattle, &hashSpawner}); }
+// Within a battle the spawner takes each step with the battle, before the map objects, so
+// a hero comes on the same step at any frame rate; its frame handler then finds none left.
+void addBattlePart() { battle::addPart({"hero_spawner", &resetForBattle, &hashSpawner, &stepWithBattle}); }
 
 void init() {
     shutdown();

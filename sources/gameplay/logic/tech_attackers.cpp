@@ -454,4 +454,28 @@ TeleportUpdateLogic* TeleportUpdateLogic::getTeleport(int32_t index) {
 
 float TeleportUpdateLogic::getTeleportRadius() { return gTeleportRadius; }
 
+TeleportUpdateLogic* TeleportUpdateLogic::findFor(glm::vec2 cell, int32_t places, bool* hasRoom) {
+    if (hasRoom) *hasRoom = false;
+    TeleportUpdateLogic* found = nullptr;
+    const double r2 = gTeleportRadius;
+    for (TeleportUpdateLogic* t : gTeleports) {
+        const glm::vec2 p = t->getCenterPosition();
+        const double dx = double(p.x) - cell.x, dy = double(p.y) - cell.y;
+        if (!(r2 > dy * dy + dx * dx)) continue;
+        found = t;
+        if (t->getCapacityLeft() >= places) {
+            if (hasRoom) *hasRoom = true;
+            break;
+        }
+    }
+    return found;
+}
+
+void TeleportUpdateLogic::takePlaces(int32_t places, bool endWhenFull) {
+    setCapacityLeft(getCapacityLeft() - places);
+    const ScriptArg args[] = {ScriptArg::num(getCapacityLeft()), ScriptArg::num(getCapacity())};
+    gameplay::callLuaObjProc(getScriptRef(), "setCapacity", args, 2);
+    if (endWhenFull && getCapacityLeft() <= 0) forceEnd();
+}
+
 }  // namespace techs_logic

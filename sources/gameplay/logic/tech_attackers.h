@@ -169,6 +169,15 @@ public:
     // The square of the range of the teleport started last; it holds for every teleport.
     static float getTeleportRadius();
 
+    // The teleport a spawn of `places` at `cell` goes through: the first whose reach covers
+    // the cell and that has room for them, else the last that covers it (`hasRoom` false);
+    // null when none covers it. The battle input and the replay of its spawns ask alike.
+    static TeleportUpdateLogic* findFor(glm::vec2 cell, int32_t places, bool* hasRoom);
+    // A spawn through the teleport takes `places` of its capacity, which its script shows;
+    // with `endWhenFull` it is forced to end once none is left (a replay has that end in its
+    // record).
+    void takePlaces(int32_t places, bool endWhenFull);
+
 private:
     int32_t mCapacityLeft = 0;
     int32_t mCapacity = 1;

@@ -32,10 +32,3 @@ bool UnitBuff::destroy() {
     return true;
 }
 
-void UnitBuff::hash(battle::StepHash& h) const {
-    h.add(mTime);
-    h.add(mValue);
-    h.add(mMaxValue);
-    h.add(mTypeID);
-    h.add(mRefs);
-}

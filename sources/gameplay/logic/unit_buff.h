@@ -5,6 +5,8 @@
 // ever holds type i.
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "sources/gameplay/battle/step_hash.h"
 
@@ -41,7 +43,16 @@ public:
     int32_t getType() const { return mTypeID; }
     int32_t getRefs() const { return mRefs; }
 
-    void hash(battle::StepHash& h) const;
+    // Whether the slot holds exactly what an unused one does, to the bit.
+    bool isBlank() const {
+        static constexpr UnitBuff kBlank{};
+        return std::memcmp(this, &kBlank, sizeof(UnitBuff)) == 0;
+    }
+    void hash(battle::StepHash& h) const {
+        const uint64_t words[] = {battle::StepHash::pair(mTime, mValue), battle::StepHash::pair(mMaxValue, mTypeID),
+                                  static_cast<uint32_t>(mRefs)};
+        h.add(words, 3);
+    }
 
 private:
     float mTime = 0.f;
@@ -50,3 +61,5 @@ private:
     int32_t mTypeID = BuffType::NUM;
     int32_t mRefs = 0;
 };
+// isBlank() compares the bytes: the five fields fill them, with no padding.
+static_assert(sizeof(UnitBuff) == 5 * 4 && std::is_trivially_copyable_v<UnitBuff>);

@@ -329,45 +329,38 @@ bool UnitUpdateLogic::removeBuff(int32_t type) {
 }
 
 void UnitUpdateLogic::hash(battle::StepHash& h) const {
-    if (mPosition) {
-        h.add(mPosition->x);
-        h.add(mPosition->y);
-        h.add(mPosition->size);
-    }
-    h.add(mUID);
-    h.add(mPriorityBuildingGroup);
-    h.add(mTargetType);
-    h.add(mUnitType);
-    h.add(mDeadZone);
-    h.add(mState);
-    h.add(mIsEnemy);
-    h.add(mLastDir);
-    h.add(mShieldSetUp);
-    h.add(mUseShield);
-    h.add(mShieldTime);
-    for (const UnitBuff& buff : mBuffs) buff.hash(h);
-    h.add(mInert);
-    h.add(mEmpTime);
-    h.add(mHackTime);
-    h.add(mHackingPerformance);
-    h.add(mIsFlying);
-    h.add(mHasQuantumArtifact);
-    h.add(mHasReflectionArtifact);
-    h.add(mLifeTime);
-    h.add(uint64_t(mVisitedPoints.size()));
-    for (const glm::vec2& p : mVisitedPoints) {
-        h.add(p.x);
-        h.add(p.y);
-    }
-    // The last target by its place (objects have no uid of their own).
+    using battle::StepHash;
     const GameLuaObject* target = mLastTarget.get();
-    h.add(target != nullptr);
-    if (target) {
-        h.add(target->getGamePosition().x);
-        h.add(target->getGamePosition().y);
-    }
     const Path* path = mPath.get();
-    h.add(path != nullptr);
+    // Most buff slots are unused: the mask of the blank ones stands for them, the others are
+    // hashed whole.
+    uint32_t blank = 0;
+    for (size_t i = 0; i < mBuffs.size(); ++i)
+        if (mBuffs[i].isBlank()) blank |= 1u << i;
+    const glm::vec2 at = mPosition ? glm::vec2(mPosition->x, mPosition->y) : glm::vec2(0.f, 0.f);
+    const int32_t size = mPosition ? mPosition->size : 0;
+    // The last target by its place (objects have no uid of their own).
+    const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
+                                      : glm::vec2(0.f, 0.f);
+    const uint64_t words[] = {
+        StepHash::pair(StepHash::flags({mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
+                                        mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr,
+                                        path != nullptr}),
+                       static_cast<uint32_t>(mVisitedPoints.size())),
+        StepHash::pair(at.x, at.y),
+        StepHash::pair(size, blank),
+        StepHash::pair(mUID, mPriorityBuildingGroup),
+        StepHash::pair(mTargetType, mUnitType),
+        StepHash::pair(mDeadZone, mState),
+        StepHash::pair(mLastDir, mShieldTime),
+        StepHash::pair(mEmpTime, mHackTime),
+        StepHash::pair(mHackingPerformance, mLifeTime),
+        StepHash::pair(targetAt.x, targetAt.y),
+    };
+    h.add(words, std::size(words));
+    for (size_t i = 0; i < mBuffs.size(); ++i)
+        if (!(blank >> i & 1u)) mBuffs[i].hash(h);
+    for (const glm::vec2& p : mVisitedPoints) h.add(p.x, p.y);
     if (path) path->hash(h);
 }
 

@@ -46,7 +46,11 @@ Grid::Grid(bool isSpace)
       mCells(size_t(kGridWidth) * kGridHeight),
       mWeights(size_t(kGridWidth) * kGridHeight, 0.f),
       mWallTargets(size_t(kGridWidth) * kGridHeight, 0),
-      mOccupancy(size_t(kGridWidth) * kGridHeight, 0) {
+      mOccupancy(size_t(kGridWidth) * kGridHeight, 0),
+      mChanged(size_t(kGridWidth) * kGridHeight, 0) {
+    static_assert(size_t(kGridWidth) * kGridHeight <= 65536, "cell indices are 16 bits");
+    mChangedList.reserve(mCells.size());
+    for (size_t index = 0; index < mCells.size(); ++index) markChanged(index);
     for (int32_t row = 0; row < kGridHeight; ++row)
         for (int32_t col = 0; col < kGridWidth; ++col) {
             GridNode& n = mCells[size_t(row) * kGridWidth + col];
@@ -58,11 +62,15 @@ Grid::Grid(bool isSpace)
 }
 
 void Grid::setWeight(int32_t column, int32_t row, float weight) {
-    if (contains(column, row)) mWeights[size_t(row) * kGridWidth + column] = weight;
+    if (!contains(column, row)) return;
+    mWeights[size_t(row) * kGridWidth + column] = weight;
+    markChanged(size_t(row) * kGridWidth + column);
 }
 
 void Grid::setWallTargets(int32_t column, int32_t row, int32_t count) {
-    if (contains(column, row)) mWallTargets[size_t(row) * kGridWidth + column] = count;
+    if (!contains(column, row)) return;
+    mWallTargets[size_t(row) * kGridWidth + column] = count;
+    markChanged(size_t(row) * kGridWidth + column);
 }
 
 int32_t Grid::getOccupancy(int32_t column, int32_t row) const {
@@ -70,7 +78,9 @@ int32_t Grid::getOccupancy(int32_t column, int32_t row) const {
 }
 
 void Grid::addOccupancy(int32_t column, int32_t row, int32_t delta) {
-    if (contains(column, row)) mOccupancy[size_t(row) * kGridWidth + column] += delta;
+    if (!contains(column, row)) return;
+    mOccupancy[size_t(row) * kGridWidth + column] += delta;
+    markChanged(size_t(row) * kGridWidth + column);
 }
 
 namespace {

@@ -47,15 +47,31 @@ public:
     bool contains(int32_t column, int32_t row) const {
         return column >= 0 && row >= 0 && column < kGridWidth && row < kGridHeight;
     }
-    // Null outside the grid. Inline: the path finder asks for every cell it meets.
+    // Null outside the grid. Inline: the path finder asks for every cell it meets. A cell
+    // handed out for writing counts as changed (see takeChangedCells), so a writer uses the
+    // pointer at once and keeps none past the battle step.
     GridNode* node(int32_t column, int32_t row) {
-        return contains(column, row) ? &mCells[size_t(row) * kGridWidth + size_t(column)] : nullptr;
+        if (!contains(column, row)) return nullptr;
+        const size_t index = size_t(row) * kGridWidth + size_t(column);
+        markChanged(index);
+        return &mCells[index];
     }
     const GridNode* node(int32_t column, int32_t row) const {
         return contains(column, row) ? &mCells[size_t(row) * kGridWidth + size_t(column)] : nullptr;
     }
     float getWeight(int32_t column, int32_t row) const {
         return contains(column, row) ? mWeights[size_t(row) * kGridWidth + size_t(column)] : 0.f;
+    }
+    // Calls fn(index) (row * width + column) once for every cell written since the last
+    // call, in the order first written, and forgets them. A new grid has every cell written,
+    // so the battle's step hash keeps each cell's share up to date without walking the grid.
+    template <typename Fn>
+    void takeChangedCells(Fn&& fn) {
+        for (const uint16_t index : mChangedList) {
+            mChanged[index] = 0;
+            fn(uint32_t(index));
+        }
+        mChangedList.clear();
     }
     void setWeight(int32_t column, int32_t row, float weight);
     // Attackers breaking through the wall on a cell (the path finder's wall cost falls as
@@ -70,11 +86,20 @@ public:
     void addOccupancy(int32_t column, int32_t row, int32_t delta);
 
 private:
+    void markChanged(size_t index) {
+        if (mChanged[index]) return;
+        mChanged[index] = 1;
+        mChangedList.push_back(uint16_t(index));
+    }
+
     bool mIsSpace;
     std::vector<GridNode> mCells;  // row * width + column
     std::vector<float> mWeights;
     std::vector<int32_t> mWallTargets;
     std::vector<int32_t> mOccupancy;
+    // Cells written since takeChangedCells: a mark per cell and the cells in order.
+    std::vector<uint8_t> mChanged;
+    std::vector<uint16_t> mChangedList;
 };
 
 // Footprints are squares of `size` cells from the corner (int(corner.x), int(corner.y)).

@@ -178,6 +178,7 @@ bool Path::goTo(glm::vec2 destination, GameLuaObject* target, bool keep) {
     mResult = Result{searched.status, searched.meetsAnObstacle, searched.obstacle};
     if (searched.status != pathfinder::kDeferred) {
         mPoints = std::move(points);
+        notePoints();
         mIndex = 0;
         mProgress = 0.f;
     }
@@ -252,6 +253,7 @@ void Path::setFromReplay(glm::vec2 position, glm::vec2 end, const int8_t* points
     mPoints.clear();
     for (int32_t i = 0; i < count; ++i) mPoints.emplace_back(float(points[2 * i]), float(points[2 * i + 1]));
     if (!mPoints.empty()) mPoints.back() = end;
+    notePoints();
     mIndex = 0;
     mProgress = 0.f;
     mFinished = false;
@@ -321,39 +323,33 @@ void Path::setWallTargetsNumAt(int32_t column, int32_t row, bool add) {
 }
 
 void Path::hash(battle::StepHash& h) const {
-    h.add(mResult.status);
-    h.add(mResult.meetsAnObstacle);
-    h.add(mResult.obstacle.get() != nullptr);
-    h.add(mPosition.x);
-    h.add(mPosition.y);
-    h.add(mDestination.x);
-    h.add(mDestination.y);
-    h.add(mIndex);
-    h.add(mProgress);
-    h.add(mSpeed);
-    h.add(mDps);
-    h.add(mWayProgressionCoef);
-    h.add(mAttackerFactor);
-    h.add(mWalker);
-    h.add(mAttackRange);
-    h.add(mFinished);
-    h.add(mStepSpeed);
-    h.add(mDir);
-    h.add(mAngle);
-    h.add(mStandLogged);
-    h.add(mShootOverWall);
-    h.add(mBypassWallsPriority);
-    h.add(mSearched);
-    h.add(mOwner.get() != nullptr);
-    h.add(mLastTarget.get() != nullptr);
-    h.add(mUnitId);
-    h.add(mIsAfterBattle);
-    h.add(mCanWriteToLog);
-    h.add(int32_t(mPoints.size()));
-    for (const glm::vec2& p : mPoints) {
-        h.add(p.x);
-        h.add(p.y);
-    }
+    using battle::StepHash;
+    // The points change only where a search or the record sets them: their digest is kept
+    // from there.
+    const uint64_t words[] = {
+        StepHash::pair(mResult.status,
+                       StepHash::flags({mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr, mFinished,
+                                        mStandLogged, mShootOverWall, mBypassWallsPriority, mSearched,
+                                        mOwner.get() != nullptr, mLastTarget.get() != nullptr, mIsAfterBattle,
+                                        mCanWriteToLog})),
+        StepHash::pair(mPosition.x, mPosition.y),
+        StepHash::pair(mDestination.x, mDestination.y),
+        StepHash::pair(mIndex, mProgress),
+        StepHash::pair(mSpeed, mDps),
+        StepHash::pair(mWayProgressionCoef, mAttackerFactor),
+        StepHash::pair(mWalker, mAttackRange),
+        StepHash::pair(mStepSpeed, mDir),
+        StepHash::pair(mAngle, mUnitId),
+        mPointsDigest,
+    };
+    h.add(words, std::size(words));
+}
+
+void Path::notePoints() {
+    battle::StepHash h;
+    h.add(static_cast<uint64_t>(mPoints.size()));
+    for (const glm::vec2& p : mPoints) h.add(p.x, p.y);
+    mPointsDigest = h.value();
 }
 
 namespace path {

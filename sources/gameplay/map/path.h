@@ -119,8 +119,11 @@ public:
 private:
     void moveOwner();
     void recordMove(const glm::vec2* points, int32_t count);
+    // Takes the digest of the points after they were set.
+    void notePoints();
 
     std::vector<glm::vec2> mPoints;
+    uint64_t mPointsDigest = 0;  // of mPoints, for the step hash
     Result mResult;
     glm::vec2 mPosition;
     glm::vec2 mDestination{0.f, 0.f};

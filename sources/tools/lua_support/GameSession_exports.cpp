@@ -32,12 +32,20 @@ void attachEventHandler(gameAPI::StarBase& base, gameAPI::StarBaseView& map) {
 
 void pushStarBase(lua_State* L, gameAPI::StarBase* base) { lua::push(L, base); }
 
-void pushBuilding(lua_State* L, gameAPI::Building* building) {
-    if (!building || !lua_support::pushBuildingAsItsClass(L, building)) lua_pushnil(L);
+bool pushBuilding(lua_State* L, gameAPI::Building* building) {
+    if (building) return lua_support::pushBuildingAsItsClass(L, building);
+    lua_pushnil(L);
+    return true;
 }
 
-void pushGarbage(lua_State* L, gameAPI::Garbage* garbage) { lua::push(L, garbage); }
-void pushDecoration(lua_State* L, gameAPI::Decoration* decoration) { lua::push(L, decoration); }
+bool pushGarbage(lua_State* L, gameAPI::Garbage* garbage) {
+    lua::push(L, garbage);
+    return true;
+}
+bool pushDecoration(lua_State* L, gameAPI::Decoration* decoration) {
+    lua::push(L, decoration);
+    return true;
+}
 
 }  // namespace
 

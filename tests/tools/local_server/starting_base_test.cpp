@@ -332,4 +332,36 @@ TEST_F(StartingBaseTest, TheSearchedBaseIsAttackedOnTheShippedDocuments) {
     EXPECT_TRUE(log.assertions().empty()) << log.text();
 }
 
+// The own base's defense battle, as the HUD asks for it: the own base comes back to be
+// defended at the first wave of its period, and its battle starts without a start request.
+TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
+    using gameAPI::AttackInfo;
+    profile::init();
+    test::LogCapture log;
+    ASSERT_TRUE(profile::requestStarBaseImpl("proto_gs_api/star_base/defense", "preview", nullptr));
+    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+    gameAPI::StarBase* base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getMode(), gameAPI::StarBase::modeAttack);
+    EXPECT_TRUE(base->isDefenseMode());
+    EXPECT_EQ(base->getBuildingsCount(Building::btHeadquarters), 1);
+    EXPECT_EQ(base->getDefenseInfo().getWaveNumber(), 1);
+    AttackInfo& session = *base->getAttackInfoPtr();
+    ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
+    EXPECT_TRUE(session.isDefenseMode());
+    EXPECT_GT(session.getNumUnitGroups(AttackInfo::armyMain), 0);
+
+    ASSERT_TRUE(session.startPreview());
+    ASSERT_TRUE(session.goToBattle());
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    EXPECT_EQ(session.getStatus(), AttackInfo::sBattle);
+    // The period's battle time: open at the headquarters' level.
+    EXPECT_EQ(int(session.getBattleTimer()), 600);
+    // The shipped technologies document holds none of the defense's three technologies, so
+    // their groups are refused (the HUD offers no technology); nothing else is asserted.
+    for (const test::AssertionRecord& a : log.assertions())
+        EXPECT_TRUE(a.expression.rfind("attr.", 0) == 0 || a.expression.find("Fail to add tech group") != std::string::npos)
+            << a.file << ":" << a.line << " " << a.expression;
+}
+
 }  // namespace

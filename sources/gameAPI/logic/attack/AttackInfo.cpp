@@ -128,6 +128,8 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
     mQuerySession = data.query_session().c_str();
     mCanSearchOther = data.can_search_other();
     if (mStarBase->getState() == StarBase::stateSpace) {
+        // In space another base to search is one more on the space map (loaded by the base).
+        mCanSearchOther = mHasNext = mStarBase->getAttackerSpaceMap().getItemsCount() > 1;
         plist::Elem count = cfg::get(cfg::docSpaceStarBase).get("space_attack_platform_build_count");
         mPlatformBuildCount = count.isNull() ? 0 : count.getInt(2);
     }

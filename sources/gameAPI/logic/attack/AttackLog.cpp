@@ -128,19 +128,25 @@ bool AttackLog::writeAction(int32_t action) {
         mActionBuffer.allocate(kInitialCapacity);
         mHeaderTimer = mTimer;
         mLastActionTime = mLogTime;
+        mRecordedMs = 0;
         res = put<uint8_t>(kVersion) && res;
         res = put<float>(mHeaderTimer) && res;
     }
-    float elapsed = mLogTime - mLastActionTime;
-    while (elapsed >= 60.0f) {
-        res = put<uint8_t>(laSkipMinute) && res;
-        elapsed -= 60.0f;
-    }
-    if (elapsed >= 0.001f) {
+    // The record counts whole milliseconds from its first action. Each delay brings the
+    // record's time to the action's, so what one delay leaves out the next one adds and a
+    // long battle's replay does not run ahead of it. In a battle an action stands half a step
+    // after the step it was written after: a replay, whose log time is at the end of the
+    // step it runs, plays it before the step that followed it live, whatever the rounding.
+    const double half = gSteps.currentStep && gSteps.stepSeconds > 0.0f ? 0.5 * gSteps.stepSeconds : 0.0;
+    const double since = static_cast<double>(mLogTime) - static_cast<double>(mLastActionTime) + half;
+    const int64_t target = since > 0.0 ? static_cast<int64_t>(std::min(since, 1e9) * 1000.0) : 0;
+    int64_t delay = std::max<int64_t>(target - mRecordedMs, 0);
+    mRecordedMs += delay;
+    for (; delay >= 60000; delay -= 60000) res = put<uint8_t>(laSkipMinute) && res;
+    if (delay >= 1) {
         res = put<uint8_t>(laDelay) && res;
-        res = put<uint16_t>(static_cast<uint16_t>(elapsed * 1000.0f)) && res;
+        res = put<uint16_t>(static_cast<uint16_t>(delay)) && res;
     }
-    mLastActionTime = mLogTime;
     res = put<uint8_t>(static_cast<uint8_t>(action)) && res;
     if (!res) {
         QUV_ASSERT(res);

@@ -297,7 +297,8 @@ private:
     float mLogTime = 0.0f;
     float mUploadTimer = 0.0f;
     MemoryBuffer mActionBuffer;
-    float mLastActionTime = 0.0f;
+    float mLastActionTime = 0.0f;  // the log time of the record's first action
+    int64_t mRecordedMs = 0;       // the record's time in its delays
     uint32_t mUploadedSize = 0;
     float mNextActionTime = 0.0f;
     ReplayListener* mListener = nullptr;

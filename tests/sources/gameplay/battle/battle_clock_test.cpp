@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "sources/gameplay/battle/battle.h"
@@ -171,19 +173,41 @@ TEST(BattleStart, GameRandomDealsFromTheBattleSeedAndSpacesByBattleTime) {
 
 }  // namespace
 
-// The step hash is FNV-1a over each value's eight bytes, lowest first, whatever their run
-// of zero bytes.
-TEST(StepHashValue, IsFnv1aOverTheEightBytesOfEachValue) {
+// Any one value changed, its type's bits included, changes the step hash; so does the
+// order of two values, near or far apart, small ones (flags, counts) included.
+TEST(StepHashValue, AnyOneValueChangedChangesTheHash) {
     const uint64_t values[] = {0, 1, 0xff, 0x100, 0x8000, 0xffffffffull, 0x100000000ull, 0x0100000000000000ull,
                                ~0ull, 0x00ff00ff00ff00ffull};
-    uint64_t expected = 0xcbf29ce484222325ull;
-    battle::StepHash h;
-    for (uint64_t v : values) {
-        for (int i = 0; i < 8; ++i) {
-            expected ^= (v >> (8 * i)) & 0xffu;
-            expected *= 0x100000001b3ull;
+    auto hashOf = [](const std::vector<uint64_t>& list) {
+        battle::StepHash h;
+        for (uint64_t v : list) h.add(v);
+        return h.value();
+    };
+    const std::vector<uint64_t> base(std::begin(values), std::end(values));
+    const uint64_t reference = hashOf(base);
+    for (size_t i = 0; i < base.size(); ++i) {
+        for (uint64_t flip : {1ull, 0x80ull, 1ull << 31, 1ull << 63}) {
+            std::vector<uint64_t> changed = base;
+            changed[i] ^= flip;
+            EXPECT_NE(hashOf(changed), reference) << i << " " << std::hex << flip;
         }
-        h.add(v);
-        EXPECT_EQ(h.value(), expected) << std::hex << v;
     }
+    const std::vector<uint64_t> flags = {0, 1, 0, 1, 1, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 1, 2};
+    const uint64_t flagsHash = hashOf(flags);
+    for (size_t i = 0; i < flags.size(); ++i)
+        for (size_t j = i + 1; j < flags.size(); ++j) {
+            if (flags[i] == flags[j]) continue;
+            std::vector<uint64_t> swapped = flags;
+            std::swap(swapped[i], swapped[j]);
+            EXPECT_NE(hashOf(swapped), flagsHash) << i << " " << j;
+        }
+    // One value more, even a zero, is another state.
+    std::vector<uint64_t> longer = base;
+    longer.push_back(0);
+    EXPECT_NE(hashOf(longer), reference);
+    // Floats go in by their bits: 0 and -0 differ.
+    battle::StepHash zero, negativeZero;
+    zero.add(0.f);
+    negativeZero.add(-0.f);
+    EXPECT_NE(zero.value(), negativeZero.value());
 }

@@ -1,7 +1,8 @@
 // One whole battle, many times over: a star base's towers and buildings, 200 units and
 // three heroes walking their paths to the buildings at set battle times, the defender's
-// drones on their rounds, technologies used at set times, and the scripts' side played by a table of C++ twins that
-// keep health, pick targets and hit back. The battle must give the same hash at every step, and the same final state,
+// drones on their rounds and the heroes its hero pads send, technologies used at set
+// times, and the scripts' side played by a table of C++ twins that keep health, pick
+// targets and hit back. The battle must give the same hash at every step, and the same final state,
 // at any frame rate, with jittered frames and in another process.
 #include <gtest/gtest.h>
 
@@ -16,14 +17,17 @@
 
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/dron_update_logic.h"
 #include "sources/gameplay/logic/hero_ability.h"
+#include "sources/gameplay/logic/hero_pad_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/tech_defensers.h"
@@ -46,18 +50,21 @@ constexpr uint64_t kSeed = 20261214;
 constexpr int32_t kUnits = 200;
 constexpr int32_t kSteps = 40 * battle::kStepsPerSecond;
 constexpr int32_t kFirstTowerUid = 60;
+// The hero pads, each holding one hero of the defender (tank, healer).
+constexpr int32_t kFirstPadUid = 70;
+constexpr int32_t kPadHeroes[] = {0, 2};
 // Set by the parent for the run in a second process: the file its hashes go to.
 constexpr const char* kHashesOutVar = "KORVESSA_BATTLE_HASHES_OUT";
 
 // A map object's script object as the battle scripts keep it: health and, for the
 // attackers, a path, a target and an attack cooldown.
 struct Twin {
-    enum Kind { kBuilding, kTower, kUnit, kHero, kDrone, kTech, kPulse };
+    enum Kind { kBuilding, kTower, kPad, kUnit, kHero, kDrone, kTech, kPulse };
     Kind kind = kBuilding;
     GameLuaObject* object = nullptr;
     uint32_t slot = live_object::kNoSlot, generation = 0;
     double health = 0.0, maxHealth = 0.0;
-    int32_t unitType = 0;
+    int32_t unitType = 0;  // a pad: its hero's type
     float dps = 0.f;
     float cooldown = 0.f;
     Path* path = nullptr;
@@ -105,7 +112,9 @@ public:
     UpdateLogic* logicOf(const Twin& t) const { return live(t) ? t.object->getUpdateLogic() : nullptr; }
     int32_t count() const { return int32_t(mTwins.size()); }
     const std::vector<Twin>& all() const { return mTwins; }
-    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0;
+    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0, defendersSent = 0;
+    // Where a pad's hero joins the battle (set by the test).
+    battle::Runner* runner = nullptr;
 
     // The nearest standing building to `from` (ties to the first made); -1 when none.
     int32_t nearestBuilding(glm::vec2 from) const {
@@ -113,7 +122,7 @@ public:
         float bestDistance = 0.f;
         for (int32_t ref = 1; ref <= count(); ++ref) {
             const Twin& t = mTwins[size_t(ref - 1)];
-            if ((t.kind != Twin::kBuilding && t.kind != Twin::kTower) || t.dead || !live(t)) continue;
+            if (!isBuilding(t) || t.dead || !live(t)) continue;
             const GamePosition& p = t.object->getGamePosition();
             const float dx = p.x - from.x, dy = p.y - from.y;
             const float d = dx * dx + dy * dy;
@@ -123,6 +132,26 @@ public:
             }
         }
         return best;
+    }
+
+    static bool isBuilding(const Twin& t) {
+        return t.kind == Twin::kBuilding || t.kind == Twin::kTower || t.kind == Twin::kPad;
+    }
+
+    // A pad's hero comes out beside it and stands guard with its abilities.
+    bool sendDefender(const Twin& pad) {
+        if (!runner || !live(pad)) return false;
+        const GamePosition& p = pad.object->getGamePosition();
+        GameLuaObject* o = runner->addObject({p.x + 2.f, p.y}, 1, nullptr);
+        Twin& t = at(add(Twin::kHero, o));
+        t.unitType = pad.unitType;
+        t.health = t.maxHealth = 800.0;
+        auto* hero = new HeroUpdateLogic(&o->getGamePosition(), nullptr);
+        o->setUpdateLogic(hero);
+        hero->setHeroType(pad.unitType);
+        hero->addAbility(pad.unitType, 1);
+        ++defendersSent;
+        return true;
     }
 
     // The attackers' step, as the scripts' timers run it: hit the target once a second,
@@ -229,10 +258,11 @@ private:
             return {};
         }
         if (m == "prepareForAttack") t.prepareAsked = true;
+        if (m == "spawnHero" && t.kind == Twin::kPad) return boolean(sendDefender(t));
         if (m == "getUnitCType") return number(t.unitType);
         if (m == "getMaxHealth") return number(t.maxHealth);
         if (m == "getVisualLevel") return number(1);
-        if (m == "isBuilding") return boolean(t.kind == Twin::kBuilding || t.kind == Twin::kTower);
+        if (m == "isBuilding") return boolean(isBuilding(t));
         return {};
     }
 
@@ -288,7 +318,7 @@ struct Outcome {
     int32_t unitsAlive = -1;
     int32_t buildingsStanding = -1;
     int32_t kinds[5] = {};  // logics by kind at the end
-    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0;
+    int32_t unitHits = 0, buildingHits = 0, droneTurns = 0, defendersSent = 0;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -342,7 +372,10 @@ protected:
         for (int32_t i = 0; i < 6; ++i)
             starbase_test::addBuild(record, uint32_t(kFirstTowerUid + i), Building::btGattlingTower, 1,
                                     30 + 5 * (i % 3), 30 + 12 * (i / 3));
+        for (int32_t i = 0; i < int32_t(std::size(kPadHeroes)); ++i)
+            starbase_test::addBuild(record, uint32_t(kFirstPadUid + i), Building::btHeroPad, 1, 50 + 6 * i, 24);
         gameAPI::StarBase& base = loadBase(profile);
+        for (int32_t type : kPadHeroes) base.getHeroesInventory().addHero(type);
         base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     }
 
@@ -351,6 +384,9 @@ protected:
         loadBattleBase();
         Twins twins;
         auto runner = std::make_unique<battle::Runner>(kSeed);
+        twins.runner = runner.get();
+        // The defender's hero spawner steps with the battle from its first step.
+        HeroSpawnUpdateLogic::init();
         std::vector<Path*> paths;
         Outcome out;
 
@@ -359,6 +395,16 @@ protected:
         pulse->setUpdateLogic(new TimedEventsUpdater());
 
         runner->addStarBase(*gameAPI::gStarBase, [&](GameLuaObject& o, const Building& b) -> UpdateLogic* {
+            if (b.getBuildingType() == Building::btHeroPad) {
+                Twin& t = twins.at(twins.add(Twin::kPad, &o));
+                t.health = t.maxHealth = b.getHealth();
+                auto* pad = new HeropadUpdateLogic(&o.getGamePosition());
+                pad->setBuildingUID(int32_t(b.getUID()));
+                // Its hero waits on the pad to be sent (a hero already out would count as sent).
+                t.unitType = kPadHeroes[b.getUID() - kFirstPadUid];
+                static_cast<gameAPI::HeroPad*>(const_cast<Building*>(&b))->setHero(t.unitType);
+                return pad;
+            }
             const bool tower = b.getBuildingGroup() == Building::bgTower;
             Twin& t = twins.at(twins.add(tower ? Twin::kTower : Twin::kBuilding, &o));
             t.health = t.maxHealth = b.getHealth();
@@ -427,7 +473,7 @@ protected:
                     if (auto* d = dynamic_cast<techs_logic::TechUpdateLogicForDefensers*>(tech))
                         for (int32_t ref = 1; ref <= twins.count(); ++ref) {
                             const Twin& t = twins.at(ref);
-                            if ((t.kind != Twin::kBuilding && t.kind != Twin::kTower) || t.dead || !twins.live(t))
+                            if (!Twins::isBuilding(t) || t.dead || !twins.live(t))
                                 continue;
                             const GamePosition& p = t.object->getGamePosition();
                             const float dx = p.x - cell.x, dy = p.y - cell.y;
@@ -477,9 +523,10 @@ protected:
             out.unitHits = twins.unitHits;
             out.buildingHits = twins.buildingHits;
             out.droneTurns = twins.droneTurns;
+            out.defendersSent = twins.defendersSent;
             for (const Twin& t : twins.all()) {
                 out.healths.push_back(t.health);
-                if ((t.kind == Twin::kBuilding || t.kind == Twin::kTower) && !t.dead) ++out.buildingsStanding;
+                if (Twins::isBuilding(t) && !t.dead) ++out.buildingsStanding;
             }
             for (GameLuaObject* o : r.objects())
                 if (const UpdateLogic* l = o->getUpdateLogic()) ++out.kinds[int32_t(l->getType())];
@@ -490,6 +537,7 @@ protected:
         out.hashes.assign(runner->stepHashes().begin(), runner->stepHashes().begin() + kSteps + 1);
         for (Path* p : paths) path::destroyPath(p);
         runner.reset();
+        HeroSpawnUpdateLogic::shutdown();
         return out;
     }
 
@@ -558,9 +606,11 @@ TEST_F(BattleDeterminismTest, EveryFrameRateGivesTheSameBattle) {
     EXPECT_GT(reference.unitsAlive, 0);
     EXPECT_LT(reference.unitsAlive, kUnits + 3);
     EXPECT_GT(reference.buildingsStanding, 0);
-    EXPECT_LT(reference.buildingsStanding, 9);
-    EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltBuilding)], 9);
-    EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltHero)], 3);
+    EXPECT_LT(reference.buildingsStanding, 11);
+    // Both pads sent their hero, who stood guard with its ability.
+    EXPECT_EQ(reference.defendersSent, 2);
+    EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltBuilding)], 11);
+    EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltHero)], 5);
     EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltTech)], 10);
     EXPECT_EQ(reference.kinds[int32_t(UpdateLogic::LogicType::ltOther)], 1);
 

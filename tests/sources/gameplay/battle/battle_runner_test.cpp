@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/random.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_runner.h"
+#include "sources/gameplay/logic/building_update_logic.h"
+#include "sources/gameplay/logic/bullet.h"
+#include "sources/gameplay/logic/tower_kinds.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/path.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "sources/tools/GameRandom.h"
 #include "tests/support/LogCapture.h"
@@ -123,72 +129,125 @@ TEST(BattleRunner, TheSeedTheInputsAndTheStateAllReachTheHash) {
     for (size_t i = 0; i < 15; ++i) EXPECT_EQ(later[i], base[i]) << i;
 }
 
-// The state hash against StepHash fed field by field: the grid's cells in all their byte
-// patterns (long runs of zero bytes, values of several bytes, an object outside the battle).
-TEST(BattleRunner, TheStateHashIsTheStepHashOfEveryField) {
-    battle::Runner runner(5);
-    std::vector<GameLuaObject*> objects;
-    for (int i = 0; i < 300; ++i) objects.push_back(runner.addObject({float(i % 80), float(i / 80)}, 1, nullptr));
-    GameLuaObject outsider;
-    map::Grid* grid = pathfinder::getGrid();
-    ASSERT_NE(grid, nullptr);
+// A battle at rest: a unit, a building and a tower with a bullet in flight on a grid with
+// a few marks. Each kind of state, changed once, changes the state hash; a grid cell put
+// back gives the hash back (its share is kept up to date cell by cell, never recomputed).
+struct RestingBattle {
+    std::unique_ptr<Path> path{path::createPath({20.f, 20.f}, 1.f, 1, 0, nullptr)};  // outlives its unit
+    battle::Runner runner{5};
+    GameLuaObject* unitObject = runner.addObject({20.f, 20.f}, 1, nullptr);
+    UnitUpdateLogic* unit = new UnitUpdateLogic(&unitObject->getGamePosition(), path.get(), true);
+    GameLuaObject* buildingObject = runner.addObject({30.f, 30.f}, 3, nullptr);
+    BuildingUpdateLogic* building = new BuildingUpdateLogic(&buildingObject->getGamePosition());
+    GameLuaObject* towerObject = runner.addObject({40.f, 40.f}, 2, nullptr);
+    towers_logic::GatlingUpdateLogic* tower = new towers_logic::GatlingUpdateLogic(&towerObject->getGamePosition());
+    map::Grid& grid = *pathfinder::getGrid();
+
+    RestingBattle() {
+        unitObject->setUpdateLogic(unit);
+        buildingObject->setUpdateLogic(building);
+        towerObject->setUpdateLogic(tower);
+        tower->addBullet(new towers_logic::LogicalBullet(0.5f, 12.f, unit, tower));
+        map::fillCellsWithWeight({29.f, 29.f}, 3, 2, buildingObject);
+        grid.setWallTargets(29, 29, 1);
+        grid.addOccupancy(20, 20, 1);
+    }
+    map::GridNode& cell(int32_t column, int32_t row) { return *grid.node(column, row); }
+};
+
+TEST(BattleRunner, EveryKindOfStateReachesTheHash) {
+    using Change = void (*)(RestingBattle&);
     const struct {
-        int32_t column, row;
-        bool walkable, buildable;
-        uint8_t objectType;
-        GameLuaObject* object;
-        GameLuaObject* platform;
-        float weight;
-    } cells[] = {
-        {0, 0, false, false, 0, nullptr, nullptr, 0.f},  {1, 0, false, false, 255, objects[299], nullptr, -2.5f},
-        {2, 0, true, false, 7, objects[0], objects[255], 1.f}, {83, 83, true, true, 1, &outsider, objects[256], 1e30f},
-        {40, 41, false, true, 128, objects[17], objects[17], 3.f},
+        const char* name;
+        Change change;
+        Change undo;  // null: the change is not undone
+    } cases[] = {
+        {"unit position", [](RestingBattle& b) { b.unitObject->getGamePosition().x += 0.25f; }, nullptr},
+        {"unit state", [](RestingBattle& b) { b.unit->setState(UpdateLogic::stateDead); }, nullptr},
+        {"unit life time", [](RestingBattle& b) { b.unit->setLifeTime(1.f); }, nullptr},
+        {"unit flag", [](RestingBattle& b) { b.unit->setIsFlying(true); }, nullptr},
+        {"unit buff", [](RestingBattle& b) { b.unit->addBuff(BuffType::attackDPS, 2.f, 5.f); }, nullptr},
+        {"unit path's way",
+         [](RestingBattle& b) {
+             const int8_t way[] = {20, 20, 24, 20};
+             b.path->setFromReplay({20.f, 20.f}, {24.f, 20.f}, way, 2, 0.f);
+         },
+         nullptr},
+        {"building", [](RestingBattle& b) { b.building->setNeedExternalUpdate(true); }, nullptr},
+        {"tower", [](RestingBattle& b) { b.tower->setAttackRange(7.f); }, nullptr},
+        {"another bullet",
+         [](RestingBattle& b) { b.tower->addBullet(new towers_logic::LogicalBullet(0.5f, 12.f, b.unit, b.tower)); },
+         nullptr},
+        {"a bullet's flight", [](RestingBattle& b) { b.tower->getBullet(0)->update(battle::kStep); }, nullptr},
+        {"generator", [](RestingBattle&) { battle::rand(); }, nullptr},
+        {"uid counter", [](RestingBattle& b) { b.runner.battle().nextUid(); }, nullptr},
+        {"cell walkable", [](RestingBattle& b) { b.cell(5, 6).walkable = false; },
+         [](RestingBattle& b) { b.cell(5, 6).walkable = true; }},
+        {"cell buildable", [](RestingBattle& b) { b.cell(83, 83).buildable = false; },
+         [](RestingBattle& b) { b.cell(83, 83).buildable = true; }},
+        {"cell type", [](RestingBattle& b) { b.cell(0, 0).objectType = 3; },
+         [](RestingBattle& b) { b.cell(0, 0).objectType = 0; }},
+        {"cell object", [](RestingBattle& b) { b.cell(10, 10).object = b.unitObject; },
+         [](RestingBattle& b) { b.cell(10, 10).object = nullptr; }},
+        {"another object on a cell", [](RestingBattle& b) { b.cell(30, 30).object = b.towerObject; },
+         [](RestingBattle& b) { b.cell(30, 30).object = b.buildingObject; }},
+        {"cell platform", [](RestingBattle& b) { b.cell(11, 10).platform = b.towerObject; },
+         [](RestingBattle& b) { b.cell(11, 10).platform = nullptr; }},
+        {"cell weight", [](RestingBattle& b) { b.grid.setWeight(29, 30, 3.f); },
+         [](RestingBattle& b) { b.grid.setWeight(29, 30, 2.f); }},
+        {"cell wall targets", [](RestingBattle& b) { b.grid.setWallTargets(29, 29, 2); },
+         [](RestingBattle& b) { b.grid.setWallTargets(29, 29, 1); }},
+        {"cell occupancy", [](RestingBattle& b) { b.grid.addOccupancy(21, 20, 1); },
+         [](RestingBattle& b) { b.grid.addOccupancy(21, 20, -1); }},
     };
-    // Every cell closed first, so that most of the grid is one run of zero bytes.
-    for (int32_t row = 0; row < map::kGridHeight; ++row)
-        for (int32_t column = 0; column < map::kGridWidth; ++column) {
-            grid->node(column, row)->walkable = false;
-            grid->node(column, row)->buildable = false;
-        }
-    for (const auto& c : cells) {
-        map::GridNode* n = grid->node(c.column, c.row);
-        n->walkable = c.walkable;
-        n->buildable = c.buildable;
-        n->objectType = c.objectType;
-        n->object = c.object;
-        n->platform = c.platform;
-        grid->setWeight(c.column, c.row, c.weight);
+    uint64_t atRest = 0;
+    {
+        RestingBattle b;
+        atRest = b.runner.stateHash();
+        EXPECT_EQ(b.runner.stateHash(), atRest);  // asking again changes nothing
     }
-    battle::StepHash h;
-    runner.battle().hash(h);
-    h.add(uint64_t(objects.size()));
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const GamePosition& p = objects[i]->getGamePosition();
-        h.add(uint32_t(i + 1));
-        h.add(p.x);
-        h.add(p.y);
-        h.add(p.size);
-        h.add(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestingBattle b;
+        ASSERT_EQ(b.runner.stateHash(), atRest);
+        c.change(b);
+        EXPECT_NE(b.runner.stateHash(), atRest);
+        if (!c.undo) continue;
+        c.undo(b);
+        EXPECT_EQ(b.runner.stateHash(), atRest);
     }
-    auto uidOf = [&](const GameLuaObject* o) -> uint32_t {
-        const auto it = std::find(objects.begin(), objects.end(), o);
-        return it == objects.end() ? 0 : uint32_t(it - objects.begin() + 1);
+    // The same mark on another cell is another state.
+    auto closed = [](int32_t column, int32_t row) {
+        RestingBattle b;
+        b.cell(column, row).walkable = false;
+        return b.runner.stateHash();
     };
-    for (int32_t row = 0; row < map::kGridHeight; ++row)
-        for (int32_t column = 0; column < map::kGridWidth; ++column) {
-            const map::GridNode* n = grid->node(column, row);
-            h.add(n->walkable);
-            h.add(n->buildable);
-            h.add(uint32_t(n->objectType));
-            h.add(uidOf(n->object));
-            h.add(uidOf(n->platform));
-            h.add(grid->getWeight(column, row));
-        }
-    EXPECT_EQ(runner.stateHash(), h.value());
-    for (const auto& c : cells) {
-        grid->node(c.column, c.row)->object = nullptr;
-        grid->node(c.column, c.row)->platform = nullptr;
-    }
+    EXPECT_NE(closed(1, 2), closed(2, 1));
+}
+
+// Ends at its first step: the runner then deletes its object.
+class LeavingLogic : public UpdateLogic {
+public:
+    bool update(float) override { return false; }
+    LogicType getType() const override { return LogicType::ltOther; }
+    void hash(battle::StepHash&) const override {}
+};
+
+// An object that leaves the battle takes its number off the cells that named it: they hash
+// as cells that named none.
+TEST(BattleRunner, AnObjectThatLeavesLeavesNoCellBehind) {
+    auto finalHash = [](bool cellsNameIt) {
+        battle::Runner runner(8);
+        GameLuaObject* stays = runner.addObject({10.f, 10.f}, 2, nullptr);
+        map::fillCellsWithWeight({9.f, 9.f}, 2, 2, stays);
+        GameLuaObject* leaves = runner.addObject({30.f, 30.f}, 2, new LeavingLogic());
+        map::fillCellsWithWeight({29.f, 29.f}, 2, 1, cellsNameIt ? leaves : nullptr);
+        runner.frame(1.f / 30.f);
+        EXPECT_EQ(runner.objects().size(), 1u);
+        runner.frame(1.f / 30.f);
+        return runner.stepHashes().back();
+    };
+    EXPECT_EQ(finalHash(true), finalHash(false));
 }
 
 // A runner that keeps no step hashes runs the same battle.

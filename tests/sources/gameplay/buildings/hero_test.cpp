@@ -145,14 +145,9 @@ TEST_F(HeroTest, AnAbilityStartsAt5Then15Then28Seconds) {
             ++next;
         }
     }
-    // The step that ends an activation already counts toward the reload: a later start may
-    // come a step or two before its nominal second, never later.
-    const float expected[] = {5.f, 15.f, 28.f};
-    ASSERT_EQ(startSteps.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_LE(float(startSteps[i]) / 30.f, expected[i] + 1e-3f) << i;
-        EXPECT_GE(float(startSteps[i]) / 30.f, expected[i] - 0.1f) << i;
-    }
+    // Each start on the battle step of its second, exactly: 5 s, 10 s after the first start,
+    // a whole reload after the second one ended.
+    EXPECT_EQ(startSteps, (std::vector<int>{5 * 30, 15 * 30, 28 * 30}));
     EXPECT_TRUE(scripts->called("1:onStartAbility(1,3,4)"));
 }
 

@@ -267,5 +267,20 @@ TEST_F(MapObjectsTest, ABuildingAddedDuringPlayGetsItsTwinThroughTheBasesView) {
     EXPECT_TRUE(noted("placed:titan_storage"));
 }
 
+// A building of a type that has no script class (no factory makes one, a server could
+// still name it) gets its twin but no "setStarbaseObjectAPI" call, with the assertion.
+TEST_F(MapObjectsTest, ABuildingTypeWithoutAScriptClassIsNotHandedToItsTwin) {
+    loadSessionBase(ownProfile());
+    takeCalls();
+    auto* lab = new gameAPI::PlainBuilding(950, nullptr, Building::btScienceFacility);
+    lab->setPosition(gameAPI::vec2{44.0f, 44.0f});
+    const bool kept = game::createBuildingObject(lab);
+    const Calls calls = takeCalls();
+    EXPECT_EQ(count(calls, "create:science_facility"), 1);
+    EXPECT_EQ(count(calls, "bind:"), 0);
+    EXPECT_TRUE(mLog->asserted("!\"Unknown building type!\""));
+    if (kept) delete lab;  // no base owns it
+}
+
 }  // namespace
 }  // namespace session_test

@@ -310,12 +310,13 @@ TEST_F(InputSpawnTest, WithEveryOffsetBlockedATeleportInReachGivesACellInItsRang
     teleport.end();
 }
 
-TEST_F(InputSpawnTest, MercenariesLandTogetherNearTheCellOnTheBattlesDraws) {
+TEST_F(InputSpawnTest, MercenariesLandTogetherNearTheCellOnTheInputsDraws) {
     AttackData data = army();
     addUnits(data.mutable_mercenary_units(), 0, 3);
     battleWith(data);
     input_manager::setSpawnType(input_manager::kSpawnMercenaries);
     const uint64_t before = mBattle.random().getState();
+    const uint64_t inputBefore = mBattle.inputRandom().getState();
     tapCell({30.f, 30.f});
     const std::vector<std::string> spawned = calls();
     ASSERT_EQ(spawned.size(), 3u);
@@ -325,8 +326,10 @@ TEST_F(InputSpawnTest, MercenariesLandTogetherNearTheCellOnTheBattlesDraws) {
         EXPECT_NEAR(x, 30.f, 1.001f);
         EXPECT_NEAR(y, 30.f, 1.001f);
     }
-    // The spread draws from the battle's generator: the same battle lands them alike.
-    EXPECT_NE(mBattle.random().getState(), before);
+    // The spread draws from the battle's input stream, never from its generator (which a
+    // replay of the record draws alike): the same battle lands them alike.
+    EXPECT_EQ(mBattle.random().getState(), before);
+    EXPECT_NE(mBattle.inputRandom().getState(), inputBefore);
     mBattle.begin(42);
     tapCell({30.f, 30.f});
     EXPECT_EQ(calls(), spawned);

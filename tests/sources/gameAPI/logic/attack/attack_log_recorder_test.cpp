@@ -331,6 +331,51 @@ Bytes battleAt(const std::vector<int>& stepsPerFrame) {
     return recorded(log);
 }
 
+// Three minutes of battle with the timer recorded every step, played back on battle steps:
+// each action comes before the step that followed it live, two seconds of playback after the
+// record's first one, however far into the battle. Each delay makes up for the part of a
+// millisecond the ones before it left out, so the record does not run ahead of the battle.
+TEST(AttackLogRecorder, AReplayActsOnTheLiveStepsToTheEndOfALongBattle) {
+    AttackLog::setBattleSteps({&currentStep, kStep});
+    gStep = 0;
+    AttackLog recorder;
+    recorder.initRecorder();
+    recorder.startRecording(180.0f);
+    std::vector<int64_t> written;
+    float timer = 180.0f;
+    while (gStep < 180 * 30) {
+        ++gStep;
+        timer -= kStep;
+        recorder.writeTimer(timer);
+        if (gStep == 60 || gStep == 61 || gStep % 97 == 0) {
+            recorder.writeUnitAttack(10000 + int32_t(written.size() % 1000));
+            written.push_back(gStep);
+        }
+    }
+    recorder.finish();
+    const Bytes record = recorded(recorder);
+
+    gStep = 0;
+    AttackLog player;
+    attack_log_test::RecordingListener listener;
+    ASSERT_TRUE(player.initPlayer(record.data(), uint32_t(record.size())));
+    player.setReplayListener(&listener);
+    ASSERT_TRUE(player.startPlayback(180.0f));
+    std::vector<int64_t> played;
+    while (gStep < 190 * 30 && player.getStatus() == AttackLog::sPlaying) {
+        ++gStep;
+        const size_t before = listener.calls.size();
+        player.syncToBattle();
+        for (size_t k = before; k < listener.calls.size(); ++k)
+            if (listener.calls[k].rfind("unitAttackTarget", 0) == 0) played.push_back(gStep);
+    }
+    AttackLog::setBattleSteps({});
+    gStep = -1;
+    std::vector<int64_t> expected;
+    for (int64_t step : written) expected.push_back(step - written.front() + 61);
+    EXPECT_EQ(played, expected);
+}
+
 TEST(AttackLogRecorder, TheRecordFollowsBattleStepsAtAnyFrameRate) {
     const Bytes oneStep = battleAt({1});
     ASSERT_GT(oneStep.size(), 250u * 3u);  // a timer record every step once the record has begun

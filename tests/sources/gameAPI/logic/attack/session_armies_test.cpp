@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -385,6 +387,46 @@ TEST_F(SessionTest, SpaceAttackLeavesTheAttackerListsEmpty) {
     ASSERT_TRUE(session().isValid());
     ASSERT_NE(session().getAttackerInventory(), nullptr);
     EXPECT_EQ(session().getAttackerInventory()->getNumModules(), 0);
+}
+
+}  // namespace
+}  // namespace starbase_test
+
+namespace starbase_test {
+namespace {
+
+// Whether another base follows and may be searched: the attack-mode data's fields on a
+// planet; in space, whether the space map holds more than one base, whatever the fields.
+TEST_F(SessionTest, TheSearchFlagsOfASpaceAttackComeFromTheSpaceMap) {
+    const struct {
+        bool space;
+        int mapEntries;
+        bool hasNextField, canSearchField, setFields;
+        bool hasNext, canSearch;
+    } cases[] = {
+        {false, 3, false, true, true, false, true},
+        {false, 0, false, false, false, true, false},  // absent: a next one, no search
+        {true, 0, true, true, true, false, false},
+        {true, 1, true, true, true, false, false},
+        {true, 2, false, false, true, true, true},
+        {true, 3, false, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "space " << c.space << ", map entries " << c.mapEntries);
+        AttackData data = attackData();
+        if (c.setFields) {
+            data.set_has_next(c.hasNextField);
+            data.set_can_search_other(c.canSearchField);
+        }
+        game_logic::profile_data::ProfileData profile = attackProfile(data);
+        profile.mutable_star_base()->set_is_space(c.space);
+        for (int i = 0; i < c.mapEntries; ++i) profile.add_space_maps()->set_player_id("p" + std::to_string(i));
+        load(profile);
+        ASSERT_TRUE(session().isValid());
+        EXPECT_EQ(session().getHasNext(), c.hasNext);
+        EXPECT_EQ(session().canSearchOther(), c.canSearch);
+        EXPECT_EQ(mBase->getAttackerSpaceMap().getItemsCount(), c.space ? c.mapEntries : 0);
+    }
 }
 
 }  // namespace

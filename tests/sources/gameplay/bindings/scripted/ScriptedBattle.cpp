@@ -138,6 +138,7 @@ public:
     }
 
     bool ready() const { return mReady; }
+    bool finished() const { return mBase->getAttackInfoPtr()->getStatus() != gameAPI::AttackInfo::sBattle; }
     battle::Runner& runner() { return *mRunner; }
 
     Outcome outcome() const {
@@ -198,7 +199,7 @@ public:
     // The scripts' digest joins the step hash, as numbers in the order the twins were made.
     static void hashScripts(battle::StepHash& h) {
         lua_State* L = gLuaState;
-        if (!gWorld || !L) return;
+        if (!gWorld || !L || !gWorld->mPlan.scriptDigest) return;
         const int top = lua_gettop(L);
         lua_getglobal(L, "BattleScripts");
         lua_getfield(L, -1, "digest");
@@ -550,6 +551,7 @@ Battle::~Battle() = default;
 bool Battle::ready() const { return mWorld->ready(); }
 int32_t Battle::frame(float dt) { return mWorld->runner().frame(dt); }
 uint64_t Battle::stepCount() const { return mWorld->runner().battle().clock().getStepCount(); }
+bool Battle::finished() const { return mWorld->finished(); }
 const std::vector<uint64_t>& Battle::stepHashes() const { return mWorld->runner().stepHashes(); }
 Outcome Battle::outcome() const { return mWorld->outcome(); }
 void Battle::at(double time, std::function<void()> call) {

@@ -26,6 +26,9 @@ struct Plan {
     double arrival = 18.0;
     // Whether the runner keeps every step's hash (timed runs that compare none may not).
     bool stepHashes = true;
+    // Whether the scripts' state joins the step hash. It is this fixture's own (a pass over
+    // every twin in script), so a timed run leaves it out to time the battle's hash alone.
+    bool scriptDigest = true;
     // The attack is recorded in the star base's attack log as the session records it (the
     // spawns by army group, the battle's own events through its recorders) and sealed at
     // `seconds`; Outcome::record holds the bytes.
@@ -103,6 +106,8 @@ public:
     // One frame of dt seconds; the steps run.
     int32_t frame(float dt);
     uint64_t stepCount() const;
+    // Whether the attack session is out of its battle (a replay: its record has played out).
+    bool finished() const;
     const std::vector<uint64_t>& stepHashes() const;
     // The state now.
     Outcome outcome() const;

@@ -1,0 +1,434 @@
+// The battle input's gestures in a live attack, recorded by the session's attack log and
+// played back through the replay bridge: at every battle step the replay is where the
+// live battle was in what a replay reproduces, the battle's clock, generator and uids, its
+// logics' registries and its teleports. The gestures' own draws (hold-to-spawn jitter, the
+// mercenaries' spread) and the defense waves' choices must not touch the battle's generator,
+// since a replay plays what they chose and draws nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Vary.h"
+#include "core/event.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/defense_waves.h"
+#include "sources/gameplay/battle/live_battle.h"
+#include "sources/gameplay/battle/replay_bridge.h"
+#include "sources/gameplay/camera/camera.h"
+#include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/logic/tech_attackers.h"
+#include "sources/gameplay/logic/tech_defensers.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/script_calls.h"
+#include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
+#include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+
+namespace {
+
+using gameAPI::AttackInfo;
+using gameplay::ScriptArg;
+
+constexpr int32_t kMarine = 0, kGrenadier = 1, kRoboMine = 4;
+constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport;
+// A record starts with its first entry, which a replay plays two seconds in: each battle
+// opens with a tap at that step, so that the live battle and its replay take every gesture
+// before the same step. The gestures under test follow.
+constexpr int64_t kOpeningStep = 60;
+constexpr int64_t kFirstGestureStep = 70;
+constexpr int64_t kSteps = 240;
+
+const std::string kHead = "<plist version=\"1.0\">";
+// Marines and robomines take a place each, grenadiers two.
+const std::string kUnits = kHead + R"(<dict>
+<key>space_marine</key><array><dict/><dict><key>health</key><integer>100</integer><key>places_count</key><integer>1</integer></dict></array>
+<key>grenadier</key><array><dict/><dict><key>health</key><integer>90</integer><key>places_count</key><integer>2</integer></dict></array>
+<key>robomine</key><array><dict/><dict><key>health</key><integer>40</integer><key>places_count</key><integer>1</integer></dict></array>
+</dict></plist>)";
+// A teleport of four places reaching five cells, an earthquake of three.
+const std::string kTechnologies = kHead + R"(<dict>
+<key>teleport</key><array><dict/><dict><key>capacity</key><integer>4</integer><key>radius</key><real>5</real><key>duration</key><real>60</real></dict></array>
+<key>earthquake</key><array><dict/><dict><key>radius</key><real>3</real><key>damage</key><real>50</real><key>duration</key><real>4</real></dict></array>
+</dict></plist>)";
+// One wave of marines coming in pairs after a second.
+const std::string kDefense = kHead + R"(<dict>
+<key>hq_level_required</key><integer>1</integer>
+<key>reward_resource_type</key><string>red_credits</string>
+<key>rewards</key><array><integer>0</integer><integer>10</integer></array>
+<key>units_visual_levels</key><dict><key>1</key><integer>0</integer></dict>
+<key>wave_transition_duration</key><string>1s</string>
+<key>wave_duration</key><string>1m</string>
+<key>attacking_units_spawn_delay</key><string>1s</string>
+<key>wave_capacity</key><integer>60</integer>
+<key>point_spawn_speed</key><integer>10</integer>
+<key>wave_power_coefs_diff</key><dict><key>1</key><real>0.5</real></dict>
+<key>units_info</key><dict><key>1</key><dict><key>space_marine</key><dict>
+<key>capacity</key><integer>10</integer><key>min_spawn_count</key><integer>2</integer>
+<key>max_spawn_count</key><integer>6</integer><key>base_hp</key><integer>100</integer>
+<key>base_dps</key><integer>7</integer></dict></dict></dict>
+<key>heroes_info</key><dict><key>1</key><dict/></dict>
+</dict></plist>)";
+
+// The scripts' side, in C++: a spawn asked by the input is recorded by the session and
+// made; one the replay asks for is made. Units and technologies are bare logics.
+class Scripts {
+public:
+    bool replaying = false;
+    AttackInfo* session = nullptr;
+    std::deque<GamePosition> positions;
+    std::vector<std::unique_ptr<UpdateLogic>> logics;
+    std::vector<glm::vec2> unitCells;
+    // The defense waves' spawns, by the step they came in.
+    std::vector<std::pair<int64_t, glm::vec2>> waveSpawns;
+
+    void makeUnit(glm::vec2 cell) {
+        positions.push_back({});
+        positions.back().x = cell.x;
+        positions.back().y = cell.y;
+        auto* unit = new UnitUpdateLogic(&positions.back(), nullptr, true);
+        unit->setIsEnemy(true);
+        logics.emplace_back(unit);
+        unitCells.push_back(cell);
+    }
+    void makeTech(int32_t type, glm::vec2 cell) {
+        positions.push_back({});
+        positions.back().x = cell.x;
+        positions.back().y = cell.y;
+        techs_logic::TechUpdateLogic* tech = nullptr;
+        if (type == kTeleport) tech = new techs_logic::TeleportUpdateLogic(&positions.back());
+        if (type == kEarthquake) tech = new techs_logic::EarthquakeUpdateLogic(&positions.back());
+        if (!tech) return;
+        logics.emplace_back(tech);
+        tech->setPosition(cell);
+        tech->setLevel(1);
+        tech->start();
+    }
+    static glm::vec2 wholeCell(glm::vec2 cell) { return {std::floor(cell.x), std::floor(cell.y)}; }
+
+    // The input's procedures and the replay's globals.
+    void call(const std::string& name, const ScriptArg* args, int32_t n) {
+        if (name == "spawnUnit" && n >= 2) {
+            const glm::vec2 cell = wholeCell(args[1].point);
+            if (!replaying && !session->spawnUnitAll(int32_t(args[0].number), int32_t(cell.x), int32_t(cell.y), false))
+                return;
+            makeUnit(cell);
+        } else if (name == "spawnSpecialUnit" && n >= 3) {
+            const glm::vec2 cell = wholeCell(args[2].point);
+            if (!replaying && !session->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y))) return;
+            makeUnit(cell);
+        } else if (name == "useTech" && n >= 2 && !replaying) {
+            const int32_t type = int32_t(args[0].number);
+            const glm::vec2 cell = wholeCell(map::posToCell(args[1].point));
+            const int32_t group = session->getTechGroupByType(AttackInfo::armyMain, type);
+            if (session->techUse(AttackInfo::armyMain, group, int32_t(cell.x), int32_t(cell.y))) makeTech(type, cell);
+        } else if (name == "startTech" && n >= 2 && replaying) {
+            makeTech(int32_t(args[0].number), args[1].point);
+        }
+    }
+};
+
+Scripts* gScripts = nullptr;
+
+void callProc(const char*, const char* name, const ScriptArg* args, int32_t n) {
+    if (gScripts) gScripts->call(name, args, n);
+}
+bool hasNoFunction(const char*, const char*) { return false; }
+bool callGlobal(const char* name, const ScriptArg* args, int32_t n) {
+    if (gScripts) gScripts->call(name, args, n);
+    return true;
+}
+bool defenseSpawn(const char*, const ScriptArg* args, int32_t n) {
+    if (!gScripts || n < 2) return false;
+    gScripts->waveSpawns.emplace_back(battle::stepCount(), args[1].point);
+    gScripts->makeUnit(args[1].point);
+    return true;
+}
+
+// Each battle step, after the map objects: what a replay reproduces of it.
+std::vector<uint64_t>* gHashes = nullptr;
+void probe(float) {
+    battle::Battle* b = live_battle::running();
+    if (!gHashes || !b) return;
+    battle::StepHash h;
+    b->hash(h);
+    for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++i)
+        techs_logic::TeleportUpdateLogic::getTeleport(i)->hash(h);
+    gHashes->push_back(h.value());
+}
+
+// A battle's input, given between frames: the live gestures or the spawns to inject.
+using Gestures = std::function<void(int64_t step, float dt)>;
+
+class GestureReplayTest : public starbase_test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        useDocumentText(12, kUnits);
+        useDocumentText(14, kTechnologies);
+        useDocumentText(54, kDefense);
+        live_battle::install();
+        // The waves belong to the attacking side, like the gestures: a replay has none.
+        battle::removePart("defense_waves");
+        live_battle::setGlobalBoolCall(&defenseSpawn);
+        replay_bridge::installRecorders();
+        QueueParams params;
+        params.capacity = 16;
+        params.minTime = 0.01f;
+        params.maxStep = 0.25f;
+        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+        ASSERT_TRUE(gDefaultManager->addHandler(&probe, GAME_LUA_OBJECTS_VARY_QUEUE));
+        pathfinder::create(false);
+        input_manager::init();
+        input_manager::reset();
+        input_manager::setScriptProcs({&callProc, &hasNoFunction});
+        techs_logic::Environment env = techs_logic::getEnvironment();
+        env.callGlobalProc = &callGlobal;
+        techs_logic::setEnvironment(env);
+    }
+    void TearDown() override {
+        replay_bridge::shutdownReplayListener();
+        input_manager::reset();
+        input_manager::setScriptProcs({});
+        techs_logic::Environment env = techs_logic::getEnvironment();
+        env.callGlobalProc = nullptr;
+        techs_logic::setEnvironment(env);
+        gDefaultManager->removeHandler(&probe);
+        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        live_battle::setGlobalBoolCall(nullptr);
+        live_battle::uninstall();
+        pathfinder::destroy();
+        gScripts = nullptr;
+        gHashes = nullptr;
+        SessionTest::TearDown();
+    }
+
+    static AttackData army() {
+        AttackData data = attackData();
+        addUnits(data.mutable_own_units(), kMarine, 40);
+        addUnits(data.mutable_own_units(), kRoboMine, 3);
+        addUnits(data.mutable_mercenary_units(), kMarine, 3);
+        addUnits(data.mutable_mercenary_units(), kGrenadier, 2);
+        for (int32_t type : {kTeleport, kEarthquake}) {
+            auto* tech = data.add_technologies();
+            tech->set_tech_type(static_cast<game_logic::technology::TechnologyType>(type + 1));
+            tech->set_count(1);
+            tech->set_level(1);
+        }
+        return data;
+    }
+
+    struct Run {
+        std::vector<uint64_t> hashes;
+        std::string record;
+        std::vector<glm::vec2> unitCells;
+        std::vector<std::pair<int64_t, glm::vec2>> waveSpawns;
+        int32_t teleportsLeft = -1;
+    };
+
+    // Steps the session's battle frame by frame (30 a second) for `steps`, `input` given
+    // before each frame; the run ends with the scripts' logics.
+    Run fight(Scripts& scripts, int64_t steps, const Gestures& input) {
+        Run run;
+        gScripts = &scripts;
+        gHashes = &run.hashes;
+        scripts.session = &session();
+        const float dt = 1.f / 30.f;
+        for (int guard = 0; session().getStatus() == AttackInfo::sBattle && battle::stepCount() < steps &&
+                            guard < 100000;
+             ++guard) {
+            if (input) input(battle::stepCount(), dt);
+            gDefaultManager->update(dt);
+        }
+        run.unitCells = scripts.unitCells;
+        run.waveSpawns = scripts.waveSpawns;
+        run.teleportsLeft = techs_logic::TeleportUpdateLogic::getTeleportCount();
+        return run;
+    }
+
+    // A live attack with `gestures`, then its record.
+    Run attack(const Gestures& gestures) {
+        loadAttack(army());
+        enterBattle();
+        input_manager::reset();
+        Scripts scripts;
+        Run run = fight(scripts, kSteps, gestures);
+        EXPECT_TRUE(session().finishBattle("surrender"));
+        const attack_log_test::Bytes bytes = attack_log_test::recorded(*session().getAttackLogPtr());
+        run.record.assign(bytes.begin(), bytes.end());
+        input_manager::reset();
+        gScripts = nullptr;
+        return run;
+    }
+
+    // The record played back through the replay bridge.
+    Run replay(const std::string& record) {
+        game_logic::profile_data::ProfileData profile = attackProfile(army());
+        profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+        profile.mutable_replay_mode_data()->set_log_data(record);
+        load(profile);
+        replay_bridge::setupReplayListener();
+        EXPECT_TRUE(gIsReplayPlaying);
+        Scripts scripts;
+        scripts.replaying = true;
+        session().startPreview();
+        EXPECT_TRUE(session().goToBattle());
+        Run run = fight(scripts, kSteps, nullptr);
+        // The record's end comes a step after the compared ones.
+        session().finishBattle("");
+        replay_bridge::shutdownReplayListener();
+        gScripts = nullptr;
+        return run;
+    }
+
+    static glm::vec2 screenOf(glm::vec2 cell) { return camerakrv::worldToScreen(map::cellToPos(cell)); }
+    static app::InputEvent touch(int32_t kind, glm::vec2 cell) {
+        app::InputEvent e;
+        e.kind = kind;
+        e.numPoints = e.numAllPoints = 1;
+        const glm::vec2 q = screenOf(cell);
+        e.points[0] = e.allPoints[0] = app::Point{q.x, q.y};
+        return e;
+    }
+    static void press(glm::vec2 cell) { input_manager::onTouch(touch(app::ikPressBegan, cell)); }
+    static void release(glm::vec2 cell) { input_manager::onUntouch(touch(app::ikPressEnded, cell)); }
+    static void tap(glm::vec2 cell) {
+        press(cell);
+        release(cell);
+    }
+
+    static void expectSameSteps(const std::vector<uint64_t>& live, const std::vector<uint64_t>& replayed) {
+        EXPECT_GE(replayed.size(), live.size());
+        for (size_t i = 0; i < std::min(live.size(), replayed.size()); ++i)
+            ASSERT_EQ(replayed[i], live[i]) << "first different step " << i + 1;
+    }
+};
+
+TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture) {
+    // Each battle's gestures, from kFirstGestureStep on.
+    const struct {
+        const char* name;
+        Gestures gestures;
+        size_t units;  // units the battle made
+    } battles[] = {
+        {"hold-to-spawn",
+         [](int64_t step, float dt) {
+             // Held for half a second: bursts of jittered units, one more at the release.
+             const glm::vec2 at{12.4f, 9.7f};
+             if (step == kFirstGestureStep) press(at);
+             if (step >= kFirstGestureStep && step < kFirstGestureStep + 15) input_manager::update(dt);
+             if (step == kFirstGestureStep + 15) release(at);
+             if (step == kFirstGestureStep + 40) tap({30.f, 5.f});
+         },
+         4},
+        {"mercenaries",
+         [](int64_t step, float) {
+             if (step != kFirstGestureStep) return;
+             input_manager::setSpawnType(input_manager::kSpawnMercenaries);
+             tap({20.f, 20.f});
+         },
+         5},
+        {"robomines",
+         [](int64_t step, float dt) {
+             // The held robomine shows its trajectory and lands at the release.
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(kRoboMine);
+                 press({40.f, 2.f});
+             }
+             if (step >= kFirstGestureStep && step < kFirstGestureStep + 20) input_manager::update(dt);
+             if (step == kFirstGestureStep + 20) release({40.f, 2.f});
+             if (step == kFirstGestureStep + 30) tap({41.f, 2.f});
+         },
+         2},
+        {"technologies",
+         [](int64_t step, float) {
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(-1);
+                 input_manager::setTechType(kEarthquake);
+                 tap({30.f, 30.f});
+                 input_manager::setTechType(-1);
+             }
+         },
+         0},
+        {"teleport",
+         [](int64_t step, float) {
+             // A teleport, then marines through it until it is full, and one more far from it.
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(-1);
+                 input_manager::setTechType(kTeleport);
+                 tap({40.f, 40.f});
+                 input_manager::setTechType(-1);
+                 input_manager::setSpawnType(kMarine);
+             }
+             if (step > kFirstGestureStep && step <= kFirstGestureStep + 4) tap({41.f + float(step % 3), 40.f});
+             if (step == kFirstGestureStep + 10) tap({60.f, 10.f});
+         },
+         5},
+    };
+    for (const auto& b : battles) {
+        SCOPED_TRACE(b.name);
+        const Run live = attack([&b](int64_t step, float dt) {
+            if (step == kOpeningStep) {
+                input_manager::setSpawnType(kMarine);
+                tap({2.f, 80.f});
+            }
+            b.gestures(step, dt);
+        });
+        ASSERT_EQ(live.hashes.size(), size_t(kSteps));
+        EXPECT_EQ(live.unitCells.size(), b.units + 1);
+        ASSERT_GT(live.record.size(), 44u);
+        const Run played = replay(live.record);
+        EXPECT_EQ(played.unitCells, live.unitCells);
+        EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
+        expectSameSteps(live.hashes, played.hashes);
+    }
+}
+
+// The defense battle has no replay, but its waves are the attacking side all the same: the
+// battle they attack draws as one whose units came from a record, step for step.
+TEST_F(GestureReplayTest, TheDefenseWavesLeaveTheBattlesDrawsToTheBattle) {
+    game_logic::profile_data::ProfileData profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_DEFENSE_ATTACK);
+    auto* data = profile.mutable_defense_mode_data();
+    data->set_finish_time(4000000000u);
+    data->set_battle_duration(600);
+    data->set_wave_number(1);
+    load(profile);
+    defense_logic::Engine* waves = live_battle::defense();
+    ASSERT_NE(waves, nullptr);
+    waves->prepareToStart(1, {});
+    session().startPreview();
+    session().goToBattle();
+    EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    ASSERT_EQ(session().getStatus(), AttackInfo::sBattle);
+    Scripts defended;
+    const Run live = fight(defended, kSteps, nullptr);
+    ASSERT_TRUE(session().finishBattle("surrender"));
+    ASSERT_GE(live.waveSpawns.size(), 4u);
+
+    // The same units brought in at the same steps, with no waves.
+    loadAttack(army());
+    enterBattle();
+    Scripts brought;
+    size_t next = 0;
+    const Run injected = fight(brought, kSteps, [&](int64_t step, float) {
+        // A wave's spawn came within its step; the next frame's first step is step + 1.
+        while (next < live.waveSpawns.size() && live.waveSpawns[next].first == step + 1) {
+            brought.makeUnit(live.waveSpawns[next].second);
+            ++next;
+        }
+    });
+    EXPECT_EQ(next, live.waveSpawns.size());
+    expectSameSteps(live.hashes, injected.hashes);
+}
+
+}  // namespace
