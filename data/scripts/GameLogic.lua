@@ -37,6 +37,8 @@ BuildingObject.__index = BuildingObject
 
 local buildingClasses = {}
 local livingObjects = {}
+-- Those whose label shows an upgrade's clock, which ticks between the base's calls.
+local upgrading = {}
 
 local function defineBuildingClass(typeName, picture)
     local class = setmetatable({typeName = typeName, picture = picture}, BuildingObject)
@@ -109,6 +111,7 @@ end
 
 function BuildingObject:showLevel()
     if not self.sprite or not self.building then return end
+    upgrading[self] = self.building:isUpgrading() or nil
     local text = self:levelText()
     if text == self.labelText then return end
     self:removeLabel()
@@ -201,6 +204,7 @@ function BuildingObject:destroy()
     if self.sprite then self.sprite:destroy() end
     self.sprite = nil
     livingObjects[self] = nil
+    upgrading[self] = nil
 end
 
 -- A battle's building: the battle twin fights, this view draws its block. The level label
@@ -247,12 +251,14 @@ local GameAPIEventHandler = {}
 -- Events this view does not show are taken and dropped.
 GameAPIEventHandler.__index = function(_, key) return GameAPIEventHandler[key] or nothing end
 
-function GameAPIEventHandler.onBuildingUpgraded()
+-- An upgrade's end or cancel changes a level label and gives back or spends resources.
+function GameAPIEventHandler.onUpgradeComplete()
     for object in pairs(livingObjects) do object:showLevel() end
     GameLogic.refreshResources()
 end
-GameAPIEventHandler.onUpgradeFinished = GameAPIEventHandler.onBuildingUpgraded
-GameAPIEventHandler.onResourcesChanged = function() GameLogic.refreshResources() end
+GameAPIEventHandler.onUpgradeCancel = GameAPIEventHandler.onUpgradeComplete
+GameAPIEventHandler.onChangeResourcesCount = function() GameLogic.refreshResources() end
+GameAPIEventHandler.onCrystalsChange = GameAPIEventHandler.onChangeResourcesCount
 -- The attack's start waits for the scene's resources once more.
 GameAPIEventHandler.onLoadingAttackStart = function() BattleScreen.onLoadingAttackStart() end
 GameAPIEventHandler.onDefenseModeWaveStarted = function(_, wave, transition) BattleScreen.onWaveStarted(wave, transition) end
@@ -370,8 +376,8 @@ function GameLogic.update(dt)
         BattleScreen.update(dt)
         return
     end
-    for object in pairs(livingObjects) do object:showLevel() end
-    GameLogic.refreshResources()
+    -- Only a running upgrade's clock changes by itself; the rest follows the base's calls.
+    for object in pairs(upgrading) do object:showLevel() end
 end
 
 -- The HUD's counters of titan, energy and crystals.

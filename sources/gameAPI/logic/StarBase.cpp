@@ -457,6 +457,12 @@ void StarBase::stop() {
 }
 
 void StarBase::callScript(const char* method, std::initializer_list<ScriptArg> args) {
+    // Checked even without a script object, so headless runs catch a drift too.
+    const ScriptCallback* declared = findStarBaseCallback(method);
+    if (!declared)
+        QUV_LOG_ERROR("callScript(): \"%s\" is not a declared script callback.\n", method);
+    else if (!matchesCallback(*declared, args))
+        QUV_LOG_ERROR("callScript(): \"%s\" takes arguments \"%s\".\n", method, declared->args);
     if (mView->hasScriptObject()) mView->callMethod(method, args);
 }
 

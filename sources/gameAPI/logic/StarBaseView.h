@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <string_view>
 
 namespace gameAPI {
 
@@ -27,6 +29,20 @@ struct ScriptArg {
     int64_t number;
     const char* text;
 };
+
+// A method the model calls on the base's script object: its name and the kinds of its
+// arguments, one letter each as in ScriptArg ("i", "u", "t", "b").
+struct ScriptCallback {
+    const char* name;
+    const char* args;
+};
+
+// Every call the model makes into the base's script object, declared once: a call by
+// any other name, or with other arguments, is logged as an error.
+std::span<const ScriptCallback> starBaseCallbacks();
+const ScriptCallback* findStarBaseCallback(std::string_view name);
+// True when `args` match the declared kinds.
+bool matchesCallback(const ScriptCallback& callback, std::initializer_list<ScriptArg> args);
 
 class StarBaseView {
 public:

@@ -10,7 +10,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/tools/lua_support/BindingRequest.h"
-#include "sources/tools/lua_support/GameApiHandler.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/tools/lua_support/artifacts_bindings.h"
 
 namespace {
@@ -39,11 +39,11 @@ void resetArtifacts(ArtifactList& list) {
                 QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mRequestHandle.\n");
             else
                 outcome = target->applyResetAnswer(info.data, info.dataSize);
-            lua_support::callGameApiHandler("onArtifactListUpdated", outcome);
+            if (gameAPI::gStarBase) gameAPI::gStarBase->callScript("onArtifactListUpdated", {gameAPI::ScriptArg::b(outcome)});
         });
     if (!started) {
         QUV_LOG_ERROR("resetArtifacts():error in request \"/proto_gs_api/star_base/owner/reset_artifacts\".\n");
-        lua_support::callGameApiHandler("onArtifactListUpdated", false);
+        if (gameAPI::gStarBase) gameAPI::gStarBase->callScript("onArtifactListUpdated", {gameAPI::ScriptArg::b(false)});
     }
 }
 

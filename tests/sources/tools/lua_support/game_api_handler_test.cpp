@@ -26,7 +26,7 @@ end
 function luaCreateGameAPIEventHandler()
   local h = {}
   function h:onUpdatePower(...) record("onUpdatePower", ...) end
-  function h:onHeroLevelUpStarted(...) record("onHeroLevelUpStarted", ...) end
+  function h:onCrystalsChange(...) record("onCrystalsChange", ...) end
   function h:onTyped(...) record("onTyped", ...) end
   function h:onBroken(...) error("handler broke") end
   return h
@@ -49,10 +49,10 @@ TEST_F(GameApiHandlerTest, CallsReachTheHandlerByNameWithTypedArguments) {
     EXPECT_EQ(&base.getView(), &handler);
 
     base.callScript("onUpdatePower");  // the model's call through its view
-    base.callScript("onHeroLevelUpStarted", {gameAPI::ScriptArg::i(2), gameAPI::ScriptArg::t("tank")});
+    base.callScript("onCrystalsChange", {gameAPI::ScriptArg::i(2), gameAPI::ScriptArg::t("tank")});
     callGameApiHandler("onTyped", 7, true, "text", static_cast<const char*>(nullptr), 2.5f);
     EXPECT_EQ(lua_gettop(L), 0);
-    EXPECT_EQ(calls(), "onUpdatePower() onHeroLevelUpStarted(2,tank) onTyped(7,true,text,nil,2.5)");
+    EXPECT_EQ(calls(), "onUpdatePower() onCrystalsChange(2,tank) onTyped(7,true,text,nil,2.5)");
 
     handler.detach();
     EXPECT_EQ(&base.getView(), &gameAPI::nullStarBaseView());
