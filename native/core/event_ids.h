@@ -77,11 +77,13 @@
     X(EVENT_CONTENT_PROGRESS_CHANGED, 141)  /* none */                                                           \
     X(EVENT_GAME_LISTENS_TO_INPUT, 142)     /* none */                                                           \
     X(EVENT_CONTENT_DOWNLOAD_SIZE, 143)     /* the size in bytes as the pointer value */                         \
+    X(EVENT_NEWS_WAITING, 144)              /* none: an unseen news item or a private message waits */           \
     X(EVENT_VIDEO_PACK_DOWNLOADED, 145)     /* none: a video pack's archive was written */                       \
     X(EVENT_VIDEO_PACK_REFUSED, 146)        /* none: a video pack waits for Wi-Fi */                             \
     X(EVENT_IMAGE_WORKER_IDLE, 147)         /* none: the image worker handed back its last task */               \
     X(EVENT_GAME_SHUTDOWN, 148)             /* none: the game session ended */                                   \
-    X(EVENT_BASE_SIDE_SWITCHED, 149)        /* none: the own base switched between planet and space */
+    X(EVENT_BASE_SIDE_SWITCHED, 149)        /* none: the own base switched between planet and space */         \
+    X(EVENT_VIP_LEVEL_UP, 150)              /* none: a VIP level was reached */
 
 enum EventId : uint8_t {
 #define KORVESSA_EVENT_ID_ENUMERATOR(name, id) name = id,

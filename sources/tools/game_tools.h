@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/containers/simple_string.h"
+#include "sources/tools/duration.h"
 
 namespace game_tools {
 
@@ -20,10 +21,6 @@ using ErrorText = simple_string<2048>;
 // below the start), up to the first missing one; with `pingPong` the frames go back to
 // the first again. The frame group's index, or -1; reasons go to `errors` when given.
 int32_t _loadAnimFrames(const char* pattern, int32_t first, int32_t last, bool pingPong, ErrorText* errors);
-
-// Seconds of a duration such as "1w2d3h4m5s" (units in this order, either case); 0 for
-// a null, empty or unreadable text.
-int32_t parseDuration(const char* text);
 
 // The player's page on the administration site of the server in use.
 simple_string<512> getPlayerInfoURL();

@@ -6,6 +6,7 @@
 
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
+#include "sources/tools/duration.h"
 
 namespace gameAPI::cfg {
 
@@ -73,10 +74,8 @@ inline uint64_t stamp() { return detail::gLoadDepth > 0 ? detail::gStamp : detai
 void beginLoad();
 void endLoad();
 
-// Seconds of a duration text: numbers followed by the unit letters w, d, h, m, s (either
-// case), in that order; 0 for a null, empty or unreadable text. The game model reads
-// its durations itself, so that it links nothing of the game tools' graphics layer.
-int32_t parseDuration(const char* text);
+// Seconds of a duration text such as "1d12h".
+using game_tools::parseDuration;
 // The duration text of an element (0 when absent).
 int32_t getDuration(plist::Elem elem);
 

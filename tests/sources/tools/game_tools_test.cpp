@@ -9,6 +9,7 @@
 #include "common/account.h"
 #include "core/Vary.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/tools/game_tools.h"
 #include "sources/tools/script/game_tools_exports.h"
 #include "tests/support/LogCapture.h"
@@ -24,6 +25,8 @@ TEST(GameTools, DurationsWithUnitLetters) {
         {"1d12h", 129600},  {"30d", 2592000}, {"1w2d3h4m5s", 788645}, {"90", 0},   {"2h1d", 172800},
         {"1D", 86400},      {"", 0},          {"2w", 1209600},        {"abc", 0},  {"5", 0},
         {"90m", 5400},      {"30m1h", 108000}, {" -2h", -7200},       {"1W1S", 604801},
+        // The lower-case letter is looked for first, even past an upper-case one.
+        {"1D2h3d", 86400},  {"1H2m3h", 3600},
         // Far past the range of the result: it stays at the largest count of seconds.
         {"99999999999w", INT32_MAX},
     };
@@ -32,6 +35,8 @@ TEST(GameTools, DurationsWithUnitLetters) {
     test::LogCapture cap;
     EXPECT_EQ(game_tools::parseDuration("1h                                                   5s"), 3600);
     EXPECT_TRUE(cap.asserted("!*p")) << "a text of more than 31 characters is cut";
+    // The model's configuration readers read durations the same way.
+    EXPECT_EQ(gameAPI::cfg::parseDuration("1D2h3d"), 86400);
 }
 
 TEST(GameTools, TheClockRunsWithQueue16FromTheSessionsStart) {

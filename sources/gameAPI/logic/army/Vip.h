@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/event_ids.h"
 #include "core/live_object.h"
 
 namespace game_logic::profile_data {
@@ -34,7 +35,7 @@ public:
         numBonuses,
     };
     // Posted without data when a level is reached; the antimatter generators listen.
-    static constexpr uint8_t kLevelUpEvent = 150;
+    static constexpr uint8_t kLevelUpEvent = EVENT_VIP_LEVEL_UP;
     // The answer of getInfo_abilityMinLevel for an ability no level grants.
     static constexpr int32_t kNeverLevel = 123;
 

@@ -307,7 +307,7 @@ void updateActiveNews() {
         gActiveNews.insert(at, item.get());
     }
     if ((anyUnseen && allPictures) || !gPrivateMessages.empty())
-        EventManager::instance()->sendEvent(kEventNewsWaiting, nullptr);
+        EventManager::instance()->sendEvent(EVENT_NEWS_WAITING, nullptr);
 }
 
 void onImageDownloaded(bool success, const char* url, void* data, unsigned size, bool*) {

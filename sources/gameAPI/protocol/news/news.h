@@ -20,9 +20,6 @@ class NewsServiceResponse;
 namespace gameAPI::news {
 
 constexpr int kNumLanguages = 18;
-// Posted (no payload) when an unseen item or a private message waits.
-constexpr uint8_t kEventNewsWaiting = 144;
-
 struct NewsInfo {
     simple_string<32> name;
     bool seen = false;

@@ -81,10 +81,10 @@ protected:
         StarBaseTest::SetUp();
         useDocumentText(kVip, kVipDocument);
         gLevelUps = 0;
-        EventManager::instance()->registerListener(Vip::kLevelUpEvent, nullptr, &countLevelUp, nullptr, true);
+        EventManager::instance()->registerListener(EVENT_VIP_LEVEL_UP, nullptr, &countLevelUp, nullptr, true);
     }
     void TearDown() override {
-        EventManager::instance()->unregisterListener(Vip::kLevelUpEvent, nullptr, &countLevelUp);
+        EventManager::instance()->unregisterListener(EVENT_VIP_LEVEL_UP, nullptr, &countLevelUp);
         StarBaseTest::TearDown();
     }
 };

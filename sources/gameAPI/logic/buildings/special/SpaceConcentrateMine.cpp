@@ -66,13 +66,13 @@ void MineAntimatterProcess::complete() {
 
 SpaceConcentrateMine::SpaceConcentrateMine(int32_t uid, StarBase* starBase) : BaseMine(uid, starBase) {
     mIsSpace = true;
-    EventManager::instance()->registerListener(kVipLevelUpEvent, this);
+    EventManager::instance()->registerListener(EVENT_VIP_LEVEL_UP, this);
 }
 
-SpaceConcentrateMine::~SpaceConcentrateMine() { EventManager::instance()->unregisterListener(kVipLevelUpEvent, this); }
+SpaceConcentrateMine::~SpaceConcentrateMine() { EventManager::instance()->unregisterListener(EVENT_VIP_LEVEL_UP, this); }
 
 void SpaceConcentrateMine::onEvent(uint8_t id, void*) {
-    if (id == kVipLevelUpEvent) updateRate();
+    if (id == EVENT_VIP_LEVEL_UP) updateRate();
 }
 
 void SpaceConcentrateMine::updateRate() {

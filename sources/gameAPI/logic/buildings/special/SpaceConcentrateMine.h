@@ -33,8 +33,6 @@ private:
 
 class SpaceConcentrateMine : public BaseMine, public event::Listener {
 public:
-    static constexpr uint8_t kVipLevelUpEvent = 150;
-
     ~SpaceConcentrateMine() override;
 
     bool load(const game_logic::builds::Build& info) override;

@@ -60,7 +60,7 @@ protected:
         gWaitingEvents = 0;
         gOpened.clear();
         gPlatformCallbacks.openURL = [](const char* url) { gOpened.emplace_back(url); };
-        EventManager::instance()->registerCallback(news::kEventNewsWaiting, &countWaiting);
+        EventManager::instance()->registerCallback(EVENT_NEWS_WAITING, &countWaiting);
         registerNewsExports();
         luaQuv::create();
         L = gLuaState;
@@ -71,7 +71,7 @@ protected:
         news::shutdown();
         news::setClock({});
         luaQuv::close();
-        EventManager::instance()->unregisterListener(news::kEventNewsWaiting, nullptr, &countWaiting);
+        EventManager::instance()->unregisterListener(EVENT_NEWS_WAITING, nullptr, &countWaiting);
         gPlatformCallbacks.openURL = nullptr;
         file::shutdown();
         NetworkTest::TearDown();
