@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <uuid/uuid.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -161,9 +162,11 @@ simple_string<64> obtainDeviceId() {
                     quv_log(elError, __FILE__, "encryption::xorDecryptMD5", __LINE__,
                             "Fail to decrypt buffer! Data is not valid!\n");
                 } else {
-                    result.clear();
-                    result.append(data + 33, size - 33 > 63 ? 63 : size - 33);
-                    ok = true;
+                    // The id goes into requests: one with control characters is no id.
+                    const uint32_t length = size - 33 > 63 ? 63 : size - 33;
+                    ok = std::none_of(data + 33, data + 33 + length,
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+                    if (ok) result.append(data + 33, length);
                 }
             }
             if (!ok) QUV_LOG_ERROR("Fail to read device ID from file... Wrong data!\n");

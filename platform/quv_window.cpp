@@ -538,7 +538,9 @@ void loadSplash() {
 }
 
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", text ? text : "", gWindow);
+    const std::string wrapped = quv_window::wrapAlertText(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", wrapped.c_str(), gWindow) != 0)
+        QUV_LOG_ERROR("Couldn't show the alert '%s': %s\n", title ? title : "", SDL_GetError());
     if (onClose) onClose();
 }
 
@@ -812,6 +814,43 @@ void showWaitIndicator(bool show) {
 
 void addScreenshot(const char* path, int frame) {
     if (path && *path) gScreenshots.push_back({path, frame});
+}
+
+std::string wrapAlertText(const char* text, unsigned columns) {
+    std::string out;
+    if (!text) return out;
+    if (columns == 0) columns = 1;
+    auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    auto width = [&](const char* b, const char* e) { return static_cast<unsigned>(std::count_if(b, e, isLead)); };
+    unsigned used = 0;  // characters on the output's current line
+    for (const char* p = text; *p;) {
+        if (*p == '\n') {
+            out += *p++;
+            used = 0;
+            continue;
+        }
+        if (*p == ' ') {
+            const char* w = p + 1;
+            while (*w && *w != ' ' && *w != '\n') ++w;
+            if (used > 0 && used + 1 + width(p + 1, w) > columns) {
+                out += '\n';  // the space becomes the break
+                used = 0;
+            } else {
+                out += *p;
+                ++used;
+            }
+            ++p;
+            continue;
+        }
+        if (used == columns) {  // a word longer than a line is cut
+            out += '\n';
+            used = 0;
+        }
+        out += *p++;
+        while (*p && !isLead(*p)) out += *p++;
+        ++used;
+    }
+    return out;
 }
 
 }  // namespace quv_window

@@ -4,6 +4,7 @@
 // turned into input events, full screen, and the paced frame loop.
 
 #include <cstdint>
+#include <string>
 
 #include "core/version.h"
 
@@ -13,6 +14,8 @@ constexpr int kClientWidth = 960;
 constexpr int kClientHeight = 640;
 constexpr const char* kTitle = "KRVS v" KORVESSA_VERSION;
 constexpr int kNumSharedContexts = 3;
+// Characters per line of an alert's text: the box's width stays well inside the window.
+constexpr unsigned kAlertColumns = 60;
 
 // Window, contexts, GLEW, splash and label; installs the window's hooks and resets the
 // ad simulator. False (logged) when the window or OpenGL cannot be set up.
@@ -44,6 +47,10 @@ void makeWorkerContexts();
 bool acquireRenderContext();
 bool releaseRenderContext();
 void showWaitIndicator(bool show);
+
+// The X11 message box does not wrap: each line of `text` is broken at spaces into lines of
+// at most `columns` characters (UTF-8 characters, never split); a longer word is cut.
+std::string wrapAlertText(const char* text, unsigned columns = kAlertColumns);
 
 // Developer builds: the back buffer of frame `frame` (0: the splash presented at window
 // creation) is written to `path` as a PPM picture.

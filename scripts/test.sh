@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test configuration (clang, AddressSanitizer, UndefinedBehaviorSanitizer,
-# libFuzzer targets) and runs every test with CTest.
+# libFuzzer targets) and runs every test with CTest; then runs again, in a build without the
+# developer tools, the tests of the programs that the developer tools change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -23,5 +24,46 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DKORVESSA_SANITIZE=ON -DKORVESSA_FUZZ=ON -DKORVESSA_WERROR=$werror \
   -DKORVESSA_DEVELOPER_TOOLS=ON -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=ON
 cmake --build "$BUILD" -j "$(nproc)"
-cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
+
+# The build without the developer tools (clang, no sanitizers). The option changes only
+# the files that test it, so only the tests whose programs are built from one of them
+# (found in the build graph) are built and run again here.
+NODEV=${KORVESSA_TEST_NODEV_BUILD:-build-nodev}
+cmake -S . -B "$NODEV" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=$werror \
+  -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=OFF
+NODEV=$(cd "$NODEV" && pwd)
+marked=$(grep -rlF --include='*.c' --include='*.cpp' --include='*.h' KORVESSA_DEVELOPER_TOOLS \
+  native sources platform app tests | sed "s|^|$ROOT/|")
+# Every file reached from a marked source through the build graph (order-only edges
+# left out), then the tests whose program is one of them.
+reached=$(ninja -C "$NODEV" -t graph all | awk -v marked="$marked" '
+  BEGIN { n = split(marked, m, "\n"); for (i = 1; i <= n; ++i) start[m[i]] = 1 }
+  / -> / { if (!/style=dotted/) out[$1] = out[$1] " " $3; next }
+  /\[label="/ { l = $0; sub(/^[^[]*\[label="/, "", l); sub(/".*/, "", l); label[$1] = l }
+  END {
+    for (id in label) if (label[id] in start) { queue[++q] = id; seen[id] = 1 }
+    for (h = 1; h <= q; ++h) {
+      k = split(out[queue[h]], next_ids, " ")
+      for (j = 1; j <= k; ++j) if (!(next_ids[j] in seen)) { seen[next_ids[j]] = 1; queue[++q] = next_ids[j] }
+    }
+    for (id in seen) if (id in label) print label[id]
+  }')
+names=()
+programs=()
+while IFS= read -r line; do
+  name=$(sed -E 's/^add_test\(\[=\[([^]]*)\]=\].*/\1/' <<<"$line")
+  program=$(grep -oE "\"$NODEV/[^\"]+\"" <<<"$line" | head -n 1 | tr -d '"') || true
+  program=${program#"$NODEV/"}
+  if [ -n "$program" ] && grep -qxF "$program" <<<"$reached"; then
+    names+=("$name")
+    programs+=("$program")
+  fi
+done < <(grep -rh '^add_test' --include=CTestTestfile.cmake "$NODEV")
+if [ ${#programs[@]} -gt 0 ]; then
+  cmake --build "$NODEV" -j "$(nproc)" -t "${programs[@]}"
+  (cd "$NODEV" && ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${names[*]}"))\$")
+fi

@@ -39,6 +39,7 @@ struct ServiceRecord {
 
 simple_string<64> gId;
 simple_string<128> gFileName;
+simple_string<128> gShownFileName;  // the name with the web-account text masked, for the log
 bool gNewAccount = false;
 bool gOverrideAccount = false;
 GSQueue* gGSQueue = nullptr;
@@ -184,8 +185,9 @@ bool readDocument(simple_string<128>& name, char** data, uint32_t* size) {
     if (strcmp(name.c_str(), "z") == 0) return false;
     *data = file::readData(file::stDocuments, "z", size);
     if (!*data) return false;
-    QUV_LOG_WARNING("Fail to open account file '%s', but open account file default! Resaving it...\n", name.c_str());
-    file::writeData(file::stDocuments, name.c_str(), *data, *size, true, false);
+    QUV_LOG_WARNING("Fail to open account file '%s', but open account file default! Resaving it...\n",
+                    gShownFileName.c_str());
+    file::writeData(file::stDocuments, name.c_str(), *data, *size, true, false, gShownFileName.c_str());
     return true;
 }
 
@@ -216,13 +218,15 @@ void init() {
     gNewAccount = false;
     gOverrideAccount = false;
     gFileName = "z";
+    gShownFileName = "z";
     if (gPlatformCallbacks.getWebAccountSuffix) {
         char suffix[64] = {};
         gPlatformCallbacks.getWebAccountSuffix(suffix, sizeof(suffix));
         suffix[sizeof(suffix) - 1] = 0;
         if (*suffix) {
             gFileName.appendFormat("_%s", suffix);
-            QUV_LOG_INFO("web account file name is '%s'\n", gFileName.c_str());
+            gShownFileName.appendFormat("_%s", maskId(suffix).c_str());
+            QUV_LOG_INFO("web account file name is '%s'\n", gShownFileName.c_str());
         }
     }
     gAuthRequestHandle = nullptr;
@@ -369,7 +373,7 @@ bool _save() {
         buffer[kDigestLength] = 0;
         memcpy(buffer + kHeaderLength, payload, payloadLength);
         _scramble(buffer, size);
-        written = file::writeData(file::stDocuments, gFileName.c_str(), buffer, size, true, false);
+        written = file::writeData(file::stDocuments, gFileName.c_str(), buffer, size, true, false, gShownFileName.c_str());
         free(buffer);
     }
     free(payload);

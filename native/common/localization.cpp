@@ -114,7 +114,7 @@ void parseFile(int order, const char* data, uint32_t size) {
         if (textEnd > textStart && data[textEnd - 1] == '\r') --textEnd;
         if (idLen > kMaxIdLength) {
             QUV_LOG_ERROR("String ids length is too long (%d)!\n", static_cast<int>(idLen));
-            QUV_ASSERT(!"ids length > 128");
+            QUV_ASSERT_AT(__FILE__, __LINE__, "ids length > 128");
             pos = next;
             continue;
         }

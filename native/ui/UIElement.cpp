@@ -109,7 +109,6 @@ void UIElement::unlinkChild(UIElement* parent, UIElement* child) {
 
 void UIElement::detachChild(UIElement* child) {
     unlinkChild(this, child);
-    child->applyVisibility(child->mVisible, false);
     child->updatePosition(true);
     child->updateGlobalLayer();
 }
@@ -125,7 +124,6 @@ void UIElement::addChild(UIElement* child) {
         }
     }
     insertChild(this, child);
-    child->applyVisibility(child->mVisible, !isShown());
     child->updatePosition(true);
     child->updateGlobalLayer();
 }
@@ -396,17 +394,15 @@ void UIElement::updateGlobalLayer() {
 void UIElement::setVisible(bool visible) {
     checkAlive();
     if (visible == mVisible) return;
-    applyVisibility(visible, mHiddenByAncestor);
+    mVisible = visible;
+    for (UIProp* p = mProps; p; p = p->mNextProp) p->onVisibilityChanged(visible);
+    for (UIElement* c = mFirstChild; c; c = c->mNext) c->setVisible(visible);
 }
 
-void UIElement::applyVisibility(bool visible, bool hiddenByAncestor) {
-    const bool valueChanged = visible != mVisible;
-    const bool wasShown = isShown();
-    mVisible = visible;
-    mHiddenByAncestor = hiddenByAncestor;
-    if (isShown() != wasShown)
-        for (UIProp* p = mProps; p; p = p->mNextProp) p->onVisibilityChanged(isShown());
-    for (UIElement* c = mFirstChild; c; c = c->mNext) c->applyVisibility(valueChanged ? visible : c->mVisible, !isShown());
+bool UIElement::isHidden() const {
+    for (const UIElement* e = mParent; e; e = e->mParent)
+        if (!e->mVisible) return true;
+    return false;
 }
 
 void UIElement::setAlpha(float alpha, bool recursive) {

@@ -65,9 +65,6 @@ public:
     UIElement* getChildByPath(const char* path) const;
     static void insertChild(UIElement* parent, UIElement* child);
     static void unlinkChild(UIElement* parent, UIElement* child);
-    // Stores the own value and the ancestors' state, tells the properties when what is shown
-    // changed and passes both down (the value only when it changed, as setVisible does).
-    void applyVisibility(bool visible, bool hiddenByAncestor);
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
     void setCallback(Callback callback) { mCallback = std::move(callback); }
@@ -104,11 +101,10 @@ public:
     int32_t getGlobalLayer() const;
     void updateGlobalLayer();
     void setVisible(bool visible);
+    // The element's own flag alone decides whether its pictures are drawn.
     bool isVisible() const { return mVisible; }
-    // Hidden through an ancestor: some element above it is not visible.
-    bool isHidden() const { return mHiddenByAncestor; }
-    // What the element's pictures show: visible and not hidden through an ancestor.
-    bool isShown() const { return mVisible && !mHiddenByAncestor; }
+    // Some element above it is not visible (the text field and the UI dump ask this).
+    bool isHidden() const;
     void setAlpha(float alpha, bool recursive);
     float getAlpha() const { return mAlpha; }
     void setAlphaRate(float rate, bool recursive);
@@ -196,7 +192,6 @@ private:
     uint8_t mAlignH = 0, mAlignV = 0;
     uint8_t mAnchorH = 0, mAnchorV = 0;
     bool mVisible = true;
-    bool mHiddenByAncestor = false;
     float mAlpha = 1.f;
     float mAlphaRate = 1.f;
     int32_t mLayer = 0;

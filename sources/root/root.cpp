@@ -353,9 +353,7 @@ void startGame() {
     gameAPI::profile::Hooks profileHooks;
     profileHooks.checkPrivacy = &gameAPI::gdpr::requestAgreements;
     gameAPI::profile::setHooks(profileHooks);
-    // The performance tier measures the device again; its start registers its handlers.
-    perf_manager::shutdown();
-    perf_manager::init();
+    perf_manager::init();  // the device is measured again
 
     luaQuv::create();
 

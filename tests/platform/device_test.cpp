@@ -10,6 +10,7 @@
 #include "core/platform_callbacks.h"
 #include "platform/quv_platform.h"
 #include "tests/support/LogCapture.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -69,6 +70,24 @@ TEST_F(DeviceIdTest, DamagedOrShortFileIsReplaced) {
     EXPECT_EQ(quv_platform::obtainDeviceId().length(), 36u);
     EXPECT_TRUE(cap.contains("Wrong data!"));
     EXPECT_FALSE(cap.contains("Fail to decrypt"));
+}
+
+TEST_F(DeviceIdTest, StoredIdWithControlCharactersIsReplaced) {
+    // A well-formed file (digest and key match) whose id would change a request's text.
+    const std::string id = "1234abcd\r\nX-Injected: 1";
+    simple_string<33> digest;
+    tools::md5Hex(id.data(), int(id.size()), digest);
+    std::string content = std::string(digest.c_str(), 32) + '\0' + id;
+    const uint32_t key = quv_platform::getDeviceIdKey();
+    const uint8_t k[4] = {uint8_t(key >> 24), uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
+    for (size_t i = 0; i < content.size(); ++i) content[i] = char(uint8_t(content[i]) ^ k[i % 4]);
+    ASSERT_TRUE(file::writeData(file::stNone, "documents/x", content.data(), uint32_t(content.size()), true, false));
+
+    test::LogCapture cap;
+    const simple_string<64> replaced = quv_platform::obtainDeviceId();
+    EXPECT_TRUE(cap.contains("Fail to read device ID from file... Wrong data!"));
+    EXPECT_EQ(replaced.length(), 36u);
+    EXPECT_STREQ(quv_platform::obtainDeviceId().c_str(), replaced.c_str());
 }
 
 TEST_F(DeviceIdTest, KeySettingChangesTheScrambling) {

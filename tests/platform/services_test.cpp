@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ad_simulator.h"
 #include "platform/input_keys.h"
 #include "platform/loading_label.h"
+#include "platform/quv_window.h"
 #include "platform/text_field.h"
 #include "tests/support/LogCapture.h"
 
@@ -207,3 +209,38 @@ TEST(InputKeysTest, WindowsVirtualKeys) {
 }
 
 }  // namespace
+
+TEST(AlertTextTest, LinesBreakAtSpacesWithinTheColumns) {
+    struct Case {
+        const char* text;
+        unsigned columns;
+        const char* wrapped;
+    } cases[] = {
+        {"", 10, ""},
+        {"aaa bbb ccc", 7, "aaa bbb\nccc"},
+        {"aaa\nbbb ccc", 7, "aaa\nbbb ccc"},
+        {"abcdefghij", 4, "abcd\nefgh\nij"},
+        {"ab abcdefghij", 4, "ab\nabcd\nefgh\nij"},
+        {"\xD0\xB1\xD0\xB1\xD0\xB1 \xD0\xB3\xD0\xB3\xD0\xB3", 3,
+         "\xD0\xB1\xD0\xB1\xD0\xB1\n\xD0\xB3\xD0\xB3\xD0\xB3"},  // counted in characters
+        {"\xD0\xB4\xD0\xB4\xD0\xB4", 2, "\xD0\xB4\xD0\xB4\n\xD0\xB4"},                  // never split inside one
+    };
+    for (const Case& c : cases) EXPECT_EQ(quv_window::wrapAlertText(c.text, c.columns), c.wrapped) << c.text;
+    EXPECT_EQ(quv_window::wrapAlertText(nullptr), "");
+
+    // The root's alert for a failed request: a signed address and its error on one line.
+    const std::string alert =
+        "Request to url 'https://127.0.0.1:44123/proto_gs_api/star_base/owner/get?ts=1722222222&sig=0123456789abcdef"
+        "0123456789abcdef' returned error with code: Connection error (error: -101) - Couldn't connect (opcode: 7)\n"
+        "Please try again later.";
+    const std::string wrapped = quv_window::wrapAlertText(alert.c_str());
+    size_t start = 0;
+    for (size_t end; (end = wrapped.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, quv_window::kAlertColumns);
+    EXPECT_LE(wrapped.size() - start, quv_window::kAlertColumns);
+    auto printed = [](std::string s) {  // what the box shows apart from spacing
+        s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\n'; }), s.end());
+        return s;
+    };
+    EXPECT_EQ(printed(wrapped), printed(alert));
+}

@@ -63,18 +63,18 @@ long fileSize(FILE* f) {
 
 // Writes the whole block to a temporary file beside the target and renames it over
 // the target, so readers see either the old or the new contents.
-bool replaceFileContents(const Path& fullPath, const char* mode, const void* data, uint32_t size) {
+bool replaceFileContents(const Path& fullPath, const char* shown, const char* mode, const void* data, uint32_t size) {
     std::string temp = std::string(fullPath.c_str()) + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
-        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, fullPath.c_str());
+        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, shown);
         return false;
     }
     FILE* f = fdopen(fd, mode);
     if (!f) {
         ::close(fd);
         ::unlink(temp.c_str());
-        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, fullPath.c_str());
+        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, shown);
         return false;
     }
     bool ok = size == 0 || fwrite(data, 1, size, f) == size;
@@ -84,7 +84,7 @@ bool replaceFileContents(const Path& fullPath, const char* mode, const void* dat
     if (ok) ok = ::rename(temp.c_str(), fullPath.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        QUV_LOG_ERROR("Error has occurred while writing data with size %u to file: %s\n", size, fullPath.c_str());
+        QUV_LOG_ERROR("Error has occurred while writing data with size %u to file: %s\n", size, shown);
     }
     return ok;
 }
@@ -200,21 +200,23 @@ char* readData(int storage, const char* path, uint32_t* outSize) {
     return data;
 }
 
-bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append) {
+bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append,
+               const char* shownName) {
     if (!isWritable(storage)) return false;
     Path full;
     if (!getFullPath(storage, path, full)) return false;
     if (!data && size) return false;
+    const char* shown = shownName ? shownName : full.c_str();
     const char* mode = append ? (binary ? "ab" : "a") : (binary ? "wb" : "w");
-    if (!append) return replaceFileContents(full, mode, data, size);
+    if (!append) return replaceFileContents(full, shown, mode, data, size);
     FILE* f = fopen(full.c_str(), mode);
     if (!f) {
-        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, full.c_str());
+        QUV_LOG_ERROR("Couldn't open file for write (%s): %s\n", mode, shown);
         return false;
     }
     bool ok = size == 0 || fwrite(data, 1, size, f) == size;
     ok = fclose(f) == 0 && ok;
-    if (!ok) QUV_LOG_ERROR("Error has occurred while writing data with size %u to file: %s\n", size, full.c_str());
+    if (!ok) QUV_LOG_ERROR("Error has occurred while writing data with size %u to file: %s\n", size, shown);
     return ok;
 }
 

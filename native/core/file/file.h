@@ -58,7 +58,10 @@ bool getConfinedFullPath(int storage, const char* name, Path& out);
 char* readData(int storage, const char* path, uint32_t* outSize);
 // Kinds 1 to 4. Without `append` the data goes to a temporary file beside the target
 // that is then renamed over it, so an interrupted write never leaves a damaged file.
-bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append);
+// A failure is logged with `shownName` in place of the path when given (a name that
+// carries an identifier shows it masked).
+bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append,
+               const char* shownName = nullptr);
 bool remove(int storage, const char* path);
 void removeDirTree(int storage, const char* path);
 bool createDirectory(int storage, const char* path);

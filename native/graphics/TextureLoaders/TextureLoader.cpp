@@ -237,7 +237,9 @@ void TextureLoader::convertTo16Bit() {
 }
 
 TextureLoader* TextureLoader::load(const char* path, int storage) {
-    if (!path) return nullptr;
+    // Names come from scripts, the server and downloads: they stay inside their storage.
+    file::Path confined;
+    if (!path || !file::getConfinedFullPath(storage, path, confined)) return nullptr;
     const char* dot = std::strrchr(path, '.');
     if (dot == path) dot = nullptr;
     TextureLoader* loader = createLoader(dot ? getTypeByExtension(dot) : static_cast<int32_t>(ltNone));

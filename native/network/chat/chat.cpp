@@ -232,6 +232,9 @@ void shutdown() {
         gPassword.clear();
         gStatus.clear();
         gPort = 0;
+        // A credentials request in flight runs on, but its answer has no listener left:
+        // kept, its handle would make the chat count as connecting until the next init.
+        gRequestCredentialsHandle = GS_HANDLE_INVALID;
         gXmpp->destroySelf();
         gXmpp = nullptr;
         gCachedState = kNoState;

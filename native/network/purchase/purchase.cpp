@@ -360,7 +360,7 @@ bool saveProductCache() {
         QUV_LOG_INFO("Couldn't prepare plist for save to %s\n", shown.c_str());
         return false;
     }
-    const bool ok = file::writeData(file::stDocuments, name.c_str(), data, size, true, false);
+    const bool ok = file::writeData(file::stDocuments, name.c_str(), data, size, true, false, shown.c_str());
     free(data);
     if (!ok) QUV_LOG_ERROR("Couldn't save %s\n", shown.c_str());
     return ok;

@@ -13,7 +13,7 @@ void UIProp::setupSprite(Sprite* sprite) const {
         ui::adjustSpriteColor(sprite, mOwner->getHue(), mOwner->getSaturation(), mOwner->getBrightness());
     ui::placeSprite(sprite, mOwner->getGlobalPositionLT());
     sprite->setAlpha(mOwner->getAlpha());
-    sprite->setVisible(mOwner->isShown());
+    sprite->setVisible(mOwner->isVisible());
     if (mOwner->inScreenSpace()) sprite->addFlags(SPRITE_FLAG_SCREEN_FIXED);
 }
 

@@ -15,6 +15,10 @@ struct vec2 {
     float y = 0.0f;
 };
 
+// The cell of `position` as records and actions carry it (whole cells, minus 2). False,
+// with a logged error, for a position no int32 cell holds (NaN, infinity, out of range).
+bool serverCell(const vec2& position, int32_t& x, int32_t& y);
+
 class BaseObject {
 public:
     enum ObjectType : int32_t { otBuilding = 0, otProcess = 1, otGarbage = 2, otDecoration = 3 };

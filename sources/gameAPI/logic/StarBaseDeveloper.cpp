@@ -22,22 +22,21 @@ bool developerCheck(const StarBase& base, bool object, const char* text) {
     return false;
 }
 
-int32_t serverX(const vec2& cell) { return static_cast<int32_t>(cell.x) - 2; }
-int32_t serverY(const vec2& cell) { return static_cast<int32_t>(cell.y) - 2; }
-
 }  // namespace
 
 Building* StarBase::dev_buildingCreate(int32_t buildingType, const vec2& position) {
     if (!developerCheck(*this, true, "isDeveloper()")) return nullptr;
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;
     Building* building = Building::buildNew(buildingType, this, position, Building::baAddBuilding);
     if (!building) return nullptr;
     const int32_t uid = building->getUID();
     if (buildingType == Building::btSpacePlatform)
-        actions::developer("build_tile", {Param("objUID", uid), Param("x", serverX(position)), Param("y", serverY(position))});
+        actions::developer("build_tile", {Param("objUID", uid), Param("x", x), Param("y", y)});
     else
         actions::developer("add_building",
                            {Param("objUID", uid), Param("type", Building::getProtoBuildingTypeByBuildingType(buildingType)),
-                            Param("x", serverX(position)), Param("y", serverY(position))});
+                            Param("x", x), Param("y", y)});
     const int32_t group = Building::getGroupByBuildingType(buildingType);
     mPower.recalculate(mState == stateSpace,
                        group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
@@ -60,11 +59,13 @@ bool StarBase::dev_buildingRemove(Building* building) {
 
 Garbage* StarBase::dev_garbageCreate(int32_t garbageType, const vec2& position) {
     if (!developerCheck(*this, true, "isDeveloper()")) return nullptr;
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;
     if (!mGarbages.canAdd()) return nullptr;
     Garbage* garbage = Garbage::create(garbageType, this, position);
     if (!garbage) return nullptr;
     actions::developer("add_garbage", {Param("objUID", garbage->getUID()), Param("garbage_type", garbageType + 1),
-                                       Param("x", serverX(position)), Param("y", serverY(position)),
+                                       Param("x", x), Param("y", y),
                                        Param("player_see", false), Param("crystals_count", garbage->getNumCrystals())});
     return garbage;
 }
@@ -78,12 +79,14 @@ bool StarBase::dev_garbageRemove(Garbage* garbage) {
 
 Decoration* StarBase::dev_decorationCreate(int32_t decorationType, const vec2& position) {
     if (!developerCheck(*this, true, "isDeveloper()")) return nullptr;
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;
     if (!mDecorations.canAdd()) return nullptr;
     Decoration* decoration = Decoration::buy(decorationType, this, position);
     if (!decoration) return nullptr;
     actions::developer("add_decoration", {Param("objUID", decoration->getUID()),
-                                          Param("decoration_type", decorationType + 1), Param("x", serverX(position)),
-                                          Param("y", serverY(position))});
+                                          Param("decoration_type", decorationType + 1), Param("x", x),
+                                          Param("y", y)});
     return decoration;
 }
 

@@ -160,7 +160,10 @@ void init() {
         if (level < numLevels && level >= gMemLevel) TextureLoader::set16BitConversion(true, &convertsTo16Bit);
     }
     QUV_LOG_INFO("Memory level is '%s'. Performance level is '%s'.\n", kLevelNames[gMemLevel], kLevelNames[gPerfLevel]);
-    for (uint8_t id : kEvents) EventManager::instance()->registerCallback(id, &onEvent);
+    // The game's start measures again; the handlers of the first start stay as they are.
+    for (uint8_t id : kEvents)
+        if (!EventManager::instance()->isRegistered(id, nullptr, &onEvent))
+            EventManager::instance()->registerCallback(id, &onEvent);
 }
 
 void shutdown() {

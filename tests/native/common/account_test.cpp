@@ -180,6 +180,18 @@ TEST_F(AccountTest, SuffixedFileIsCreatedFromThePlainOne) {
     EXPECT_TRUE(file::exists(file::stDocuments, "z_web1"));
 }
 
+TEST_F(AccountTest, AFailedWriteLogsTheWebAccountTextMasked) {
+    gSuffix = "webuser-secret-77";
+    // A folder in the file's place makes every write of it fail.
+    std::filesystem::create_directories("documents/z_webuser-secret-77");
+    test::LogCapture cap;
+    account::init();
+    account::_setAuthenticatedID("acc-blocked", true);
+    EXPECT_TRUE(cap.contains("Fail to save Account ID!"));
+    EXPECT_TRUE(cap.contains("z_webu\xE2\x80\xA6"));
+    EXPECT_FALSE(cap.contains("secret-77"));
+}
+
 TEST_F(AccountTest, DefinitionsServiceAccountReplacesTheStoredOneBeforeItsEvent) {
     server->setDefinitions({{"account_id", "def-account-42"}, {"create_country_code", "DE"}});
     account::init();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "common/config.h"
@@ -77,7 +82,7 @@ TEST_F(LocalizationTest, StringsFilesParseOverrideAndReportBadLines) {
     EXPECT_TRUE(cap.contains("String with ids 'IDS_DUP' already exists!"));
     EXPECT_EQ(cap.count("already exists"), 1);  // the language file overrides silently
     EXPECT_TRUE(cap.contains("String ids length is too long (129)!"));
-    EXPECT_TRUE(cap.asserted("!\"ids length > 128\""));
+    EXPECT_TRUE(cap.asserted("ids length > 128"));
 
     EXPECT_EQ(str("IDS_A"), "Hello\nWorld;!");
     EXPECT_EQ(str("IDS_DUP"), "russian");
@@ -199,6 +204,34 @@ TEST_F(LocalizationTest, ShippedStringsHoldTheClientTexts) {
     ASSERT_TRUE(loc::_setLanguageImpl(loc::lRussian, true));
     EXPECT_TRUE(loc::hasString("IDS_NO_STORAGE_SPACE_TEXT"));
     EXPECT_NE(str("IDS_NO_STORAGE_SPACE_TITLE"), "Storage space is not enough");
+}
+
+// Every key a shipped script or the engine hands to the localization: quoted whole
+// (a key built from a format, like "IDS_..._%s", is left to its content).
+TEST_F(LocalizationTest, EveryKeyTheScriptsAndTheEngineShowHasAnEnglishText) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(KORVESSA_DATA_DIR).parent_path();
+    const std::regex key("[\"'](IDS_[A-Z0-9_]+)[\"']");
+    std::set<std::string> keys;
+    auto walk = [&](const fs::path& folder, std::initializer_list<const char*> extensions) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string body = text.str();
+            for (std::sregex_iterator m(body.begin(), body.end(), key), end; m != end; ++m) keys.insert((*m)[1]);
+        }
+    };
+    walk(source / "data" / "scripts", {".lua"});
+    for (const char* folder : {"native", "platform", "sources", "app"}) walk(source / folder, {".cpp", ".h"});
+    ASSERT_TRUE(keys.count("IDS_TRY_AGAIN_LATER"));  // the walk reaches the root's network alert
+
+    file::shutdown();
+    test::initStorages();
+    ASSERT_TRUE(loc::_setLanguageImpl(loc::lEnglish, true));
+    for (const std::string& k : keys) EXPECT_TRUE(loc::hasString(k.c_str())) << k;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "graphics/TextureLoaders/TextureLoaders.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace test;
 using namespace test::images;
@@ -80,6 +81,21 @@ TEST_F(LoaderTest, ExplicitExtensionsAndTheirCase) {
     EXPECT_EQ(TextureLoader::createLoader(2), nullptr);
     EXPECT_STREQ(TextureLoader::getStatusText(6), "Size not power of two");
     EXPECT_STREQ(TextureLoader::getStatusText(10), "Unknown error code!");
+}
+
+TEST_F(LoaderTest, NamesThatLeaveTheirStorageAreRefused) {
+    const Bytes png = encodePNG(Picture::solid(2, 2, 1, 1, 1), 2);
+    ASSERT_TRUE(file::writeData(file::stPersistentStorage, "out.png", png.data(), uint32_t(png.size()), true, false));
+    const std::string absolute = storageRoot() + "/out.png";
+    test::LogCapture cap;
+    for (const char* name : {"../storage/out.png", absolute.c_str(), "..\\storage\\out.png"})
+        EXPECT_EQ(TextureLoader::load(name, file::stDocuments), nullptr) << name;
+    EXPECT_EQ(TextureLoader::loadByName("out", "../storage", file::stDocuments), nullptr);
+    EXPECT_EQ(cap.count("Refused path"), 6);  // the last one tried each of its extensions
+    TextureLoader* l = TextureLoader::load("out.png", file::stPersistentStorage);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->status, TextureLoader::lsOK);
+    l->release();
 }
 
 TEST_F(LoaderTest, PngColourTypes) {

@@ -132,34 +132,35 @@ TEST(UIElementTree, VisibilityIsPushedToTheWholeSubtree) {
     EXPECT_TRUE(g->isVisible());
 }
 
-TEST(UIElementTree, AnElementUnderAHiddenAncestorIsHiddenAndItsPropertiesKnowIt) {
+TEST(UIElementTree, AnElementsOwnFlagDecidesWhatItsPropertiesShow) {
     Tree t;
     UIElement* p = t.make("p");
     UIElement* c = t.make("c", {}, {}, p);
+    ProbeProp* cProp = c->obtainProp<ProbeProp>();
     p->setVisible(false);
+    EXPECT_EQ(cProp->shown, std::vector<bool>{false});
+    c->setVisible(true);  // shown again under a hidden parent: it draws
+    EXPECT_EQ(cProp->shown, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(c->isHidden());
+
     UIElement* late = t.make("late");  // visible itself, joins the hidden panel afterwards
     ProbeProp* prop = late->obtainProp<ProbeProp>();
     UIElement* g = t.make("g", {}, {}, late);
-    c->addChild(late);
+    p->addChild(late);
     EXPECT_TRUE(late->isVisible());
+    EXPECT_TRUE(prop->shown.empty());  // nothing changed for it: it keeps drawing
     EXPECT_TRUE(late->isHidden());
     EXPECT_TRUE(g->isHidden());
-    EXPECT_EQ(prop->shown, std::vector<bool>{false});
-    late->setVisible(false);
-    late->setVisible(true);  // its own value changes, what it shows does not
-    EXPECT_EQ(prop->shown, std::vector<bool>{false});
-    EXPECT_TRUE(g->isHidden());
 
-    p->setVisible(true);  // pushes true down: every descendant shows again
+    p->setVisible(true);
     EXPECT_FALSE(late->isHidden());
-    EXPECT_FALSE(g->isHidden());
-    EXPECT_EQ(prop->shown, (std::vector<bool>{false, true}));
-
-    c->setVisible(false);
-    EXPECT_TRUE(late->isHidden());
-    c->removeChild(late);  // a root has no ancestor to hide it
+    EXPECT_TRUE(prop->shown.empty());
+    p->setVisible(false);  // hiding pushes the value down the whole subtree
+    EXPECT_EQ(prop->shown, std::vector<bool>{false});
+    EXPECT_FALSE(g->isVisible());
+    p->removeChild(late);  // a root has no ancestor to hide it; its own flag stays
     EXPECT_FALSE(late->isHidden());
-    EXPECT_FALSE(late->isVisible());  // hiding c pushed its value down before the detach
+    EXPECT_FALSE(late->isVisible());
 }
 
 TEST(UIElementTree, AlphaReachesPropertiesTimesTheRateAndRecursesOnlyWhenAsked) {

@@ -75,6 +75,27 @@ TEST_F(UIPictures, ImageIsDrawnAtItsElementAndAMissingMaterialKeepsIt) {
     EXPECT_FALSE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
 }
 
+TEST_F(UIPictures, AnElementsOwnFlagDecidesWhetherItIsDrawn) {
+    solid("green", 16, 16);
+    UIElement* panel = element("panel", {0, 0}, {128, 128});
+    auto picture = [&](const char* name, glm::vec2 pos) {
+        UIElement* e = UIElement::create(name, true);
+        e->setPosition(pos, true);
+        e->obtainImageProp()->setMaterial("green", true);
+        return e;
+    };
+    UIElement* shownAgain = picture("again", {8, 8});
+    panel->addChild(shownAgain);
+    panel->setVisible(false);
+    frame();
+    EXPECT_FALSE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
+    shownAgain->setVisible(true);  // shown after its parent was hidden
+    panel->addChild(picture("late", {40, 8}));  // a visible child added to the hidden panel
+    frame();
+    EXPECT_TRUE(test::near(mainPixel(12, 12), {0, 255, 0, 255}));
+    EXPECT_TRUE(test::near(mainPixel(44, 12), {0, 255, 0, 255}));
+}
+
 TEST_F(UIPictures, TextMarkupPutsPicturesIntoEmbeddedChildren) {
     ASSERT_TRUE(quv_freetype::init());
     ASSERT_TRUE(quv_freetype::loadFont("Bender", "fonts/Bender.otf"));
@@ -154,6 +175,12 @@ TEST_F(UIPictures, BarFillsItsSegmentsByShare) {
     EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 80.f);
     bar->setProgressClamped(74.95f);
     EXPECT_FLOAT_EQ(bar->getSegmentSprite(1)->getSize()[0], 120.f);
+
+    // The additive blend stays with the pieces it was set on; a later setup's blend normally.
+    bar->setAddEffect(true);
+    EXPECT_TRUE(bar->getSegmentSprite(1)->hasFlag(SPRITE_FLAG_ADDITIVE));
+    bar->setup("main", "cap", "cap", UIPBar::dLeftToRight, 0.f);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(bar->getSegmentSprite(i)->hasFlag(SPRITE_FLAG_ADDITIVE)) << i;
 }
 
 TEST_F(UIPictures, ScrollerClipsItsContentToItsElement) {

@@ -194,6 +194,25 @@ TEST(UIText, WideTextIsRenderedAsGivenUnlessMarkupTurnsItIntoUtf8) {
     UIPText::setRenderer(nullptr);
 }
 
+TEST(UIText, TemplateElementsOfAFailedRenderAreRemoved) {
+    Tree t;
+    test::LogCapture cap;
+    UIPText::setRenderer(&wideRecorder);  // every render fails
+    std::vector<UIElement*> made;
+    UIPText::setTemplateFactory([&made](const char*, UIPText*, glm::vec2 size) {
+        UIElement* e = UIElement::create("templ", true);
+        e->setSize(size);
+        made.push_back(e);
+        return e;
+    });
+    UIPText* text = t.make("label", {}, {100, 20})->obtainTextProp();
+    EXPECT_FALSE(text->createText("a [templ:coin;sz:(8,8)] b [templ:gem]"));
+    ASSERT_EQ(made.size(), 2u);
+    for (UIElement* e : made) EXPECT_TRUE(e->isRemoved());  // freed with the next frame
+    UIPText::setTemplateFactory(nullptr);
+    UIPText::setRenderer(nullptr);
+}
+
 // ---- text edit with the platform's text field ---------------------------------------
 
 namespace {

@@ -166,10 +166,15 @@ function sections.localization()
     localization_setLanguage(lEnglish, true)
 end
 
-function sections.accountAndFlags()
-    account_debugSetAccountId('acct-77')
-    eq(account_getId(), 'acct-77', 'account id')
-    eq(isDebugTest(), true, 'isDebugTest')
+-- `tools`: the build has the developer tools (switching accounts is one of them).
+function sections.accountAndFlags(tools)
+    if tools then
+        account_debugSetAccountId('acct-77')
+        eq(account_getId(), 'acct-77', 'account id')
+    else
+        eq(account_debugSetAccountId, nil, 'no account switching')
+    end
+    eq(isDebugTest(), tools, 'isDebugTest')
     eq(isAndroidApp(), false, 'isAndroidApp')
     eq(isWebApp(), false, 'isWebApp')
     eq(isSteamApp(), false, 'isSteamApp')

@@ -180,7 +180,11 @@ TEST_F(ScriptExports, EngineServicesLocalizationAccountAndFlags) {
     test::LogCapture cap;
     script.section("services");
     script.section("localization");
-    script.section("accountAndFlags");
+#ifdef KORVESSA_DEVELOPER_TOOLS
+    script.section("accountAndFlags", "true");
+#else
+    script.section("accountAndFlags", "false");
+#endif
 }
 
 TEST_F(ScriptExports, RootGlobals) {

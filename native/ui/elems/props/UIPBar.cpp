@@ -57,8 +57,7 @@ void UIPBar::setup(Material* main, Material* start, Material* end, int direction
             s.texWidth = clone->getTexCoordX2() - clone->getTexCoordX1();
             s.texHeight = clone->getTexCoordY2() - clone->getTexCoordY1();
             clone->release();
-            s.sprite->addFlags(SPRITE_FLAG_NEAREST);
-            if (mAddEffect) s.sprite->addFlags(SPRITE_FLAG_ADDITIVE);
+            s.sprite->addFlags(SPRITE_FLAG_NEAREST);  // no additive blend: it stays with the old pieces
         }
     }
     QUV_ASSERT(step >= 0 && step <= 1.f);

@@ -21,7 +21,7 @@ void UIPImage::setSprite(Sprite* sprite) {
     sprite->setSize(mOwner->getSize().x, mOwner->getSize().y);
     ui::placeSprite(sprite, mOwner->getGlobalPositionLT());
     sprite->setLayer(mOwner->getGlobalLayer());
-    ui::setSpriteVisible(sprite, mOwner->isShown());
+    ui::setSpriteVisible(sprite, mOwner->isVisible());
 }
 
 void UIPImage::setMaterial(const char* name, bool useMaterialSize) {

@@ -195,15 +195,22 @@ bool UIPText::createText(const void* text, bool wide) {
                           mLineSpacing};
         m = gRenderer(req, result);
     }
+    // Template elements that no embedded child takes are removed, or nothing would free them.
+    auto dropTemplates = [&embeds] {
+        for (const Embed& e : embeds)
+            if (e.kind == 2 && e.element) e.element->remove();
+    };
     if (!m) {
         quv_log(elError, __FILE__, "UIPText::createText", __LINE__, "Could not render text '%s' with fontName '%s'\n",
                 marked ? processed.c_str() : narrow, mFontName.c_str());
+        dropTemplates();
         return false;
     }
     mIsRTL = result.rtl;
     if (!embeds.empty()) {
         if (embeds.size() != result.rects.size()) {
             QUV_ASSERT(!"Invalid text rects count!");
+            dropTemplates();
         } else {
             for (size_t i = 0; i < embeds.size(); ++i) {
                 char name[32];

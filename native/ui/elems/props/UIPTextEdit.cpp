@@ -113,7 +113,7 @@ void UIPTextEdit::onTextFieldChanged(const char* text) {
             if (!mHolder.empty()) t->createText(mHolder.c_str());
         }
     }
-    if (t) t->setSpriteVisible(mOwner->isShown());
+    if (t) t->setSpriteVisible(mOwner->isVisible());
 }
 
 void UIPTextEdit::onTextFieldFinished(const char* text, bool returnPressed) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -99,7 +101,7 @@ int32_t Vip::getInfo_abilityMinLevel(int32_t bonus) {
     if (bonuses.getType() != plist::tArray) return kNeverLevel;
     const char* name = getBonusName(bonus);
     for (int level = 0; level < bonuses.getNumElems(); ++level)
-        if (static_cast<int32_t>(bonuses.getAt(level).get(name).getFloat(0.0f)) > 0) return level;
+        if (bonuses.getAt(level).get(name).getFloat(0.0f) >= 1.0f) return level;  // a whole percent at least
     return kNeverLevel;
 }
 
@@ -202,17 +204,17 @@ bool Vip::applyBonus(int32_t& value, int32_t bonus) const {
     if (mLevel == 0) return false;
     if (bonus >= 0 && bonus <= vbResearching && mStarBase && mStarBase->isEventOwnMode()) return false;
     const float p = getInfo_bonus(mLevel, bonus);
-    if (p <= 0) return false;
+    if (!(p > 0)) return false;
     if (bonus < 0 || bonus >= numBonuses) {
         QUV_ASSERT(!"Invalid ability type!");
         return false;
     }
     const double v = static_cast<double>(value);
     const double percent = static_cast<double>(p) / 100.0;
-    if (bonus <= vbResearching)
-        value = static_cast<int32_t>(v / (percent + 1.0));
-    else
-        value = static_cast<int32_t>(v + percent * v);
+    const double result = bonus <= vbResearching ? v / (percent + 1.0) : v + percent * v;
+    if (std::isnan(result)) return false;  // 0 raised by an infinite percent
+    // A raised amount beyond int32 keeps the largest one.
+    value = static_cast<int32_t>(std::clamp(result, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
     return true;
 }
 

@@ -483,12 +483,10 @@ bool Building::onLimitedTimeExpired(LimitedTimeProcess* timeProcess) {
 }
 
 bool Building::setPosition(const vec2& position) {
-    if (static_cast<int32_t>(position.x) == static_cast<int32_t>(mPosition.x) &&
-        static_cast<int32_t>(position.y) == static_cast<int32_t>(mPosition.y))
-        return false;
+    int32_t x = 0, y = 0, oldX = 0, oldY = 0;
+    if (!serverCell(position, x, y)) return false;
+    if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     const bool platform = getBuildingType() == btSpacePlatform;
-    const int32_t x = static_cast<int32_t>(position.x) - 2;
-    const int32_t y = static_cast<int32_t>(position.y) - 2;
     if (mStarBase && mStarBase->getMode() == StarBase::modeEditor) {
         if (platform) {
             QUV_ASSERT(!"Not implemented yet...");
@@ -509,10 +507,11 @@ bool Building::setPosition(const vec2& position) {
 bool Building::dev_setPosition(const vec2& position) {
     if (!QUV_CHECK(getStarBase() && getStarBase()->isDeveloper())) return false;
     if (!setPosition(position)) return false;
+    int32_t x = 0, y = 0;
+    serverCell(position, x, y);
     actions::developer(getBuildingType() == btSpacePlatform ? "move_tile" : "building_set_position",
-                       {actions::Param("objUID", static_cast<uint32_t>(mUID)),
-                        actions::Param("x", static_cast<int32_t>(position.x) - 2),
-                        actions::Param("y", static_cast<int32_t>(position.y) - 2)});
+                       {actions::Param("objUID", static_cast<uint32_t>(mUID)), actions::Param("x", x),
+                        actions::Param("y", y)});
     return true;
 }
 

@@ -32,6 +32,8 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
         return nullptr;
     }
     if (type < 0 || !QUV_CHECK(type < numBuildingTypes)) return nullptr;
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;
     const bool developer = starBase->isDeveloper();
     const bool epic = starBase->getIsEpicBase();
     const int32_t h = starBase->getHeadquartersLevel();
@@ -97,8 +99,6 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
             starBase->removeBuilding(building);
             return nullptr;
         }
-        const int32_t x = static_cast<int32_t>(position.x) - 2;
-        const int32_t y = static_cast<int32_t>(position.y) - 2;
         if (platform)
             actions::own("build_tile", {uidParam(building->mUID), actions::Param("x", x), actions::Param("y", y)});
         else

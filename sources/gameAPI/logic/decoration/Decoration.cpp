@@ -70,11 +70,12 @@ int32_t Decoration::getInfo_maxCount(int32_t type, int32_t headquartersLevel) {
 }
 
 Decoration* Decoration::placeNew(int32_t type, StarBase* starBase, const vec2& position, const char* action) {
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;
     Decoration* decoration = new Decoration(0, starBase, type);
     decoration->mPosition = position;
     actions::own(action, {actions::Param("objUID", decoration->mUID), actions::Param("decoration_type", type + 1),
-                          actions::Param("x", static_cast<int32_t>(position.x) - 2),
-                          actions::Param("y", static_cast<int32_t>(position.y) - 2)});
+                          actions::Param("x", x), actions::Param("y", y)});
     if (!starBase->getView().createDecorationObject(*decoration)) {
         delete decoration;
         return nullptr;
@@ -85,6 +86,8 @@ Decoration* Decoration::placeNew(int32_t type, StarBase* starBase, const vec2& p
 Decoration* Decoration::buy(int32_t type, StarBase* starBase, const vec2& position) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (type < 0 || !QUV_CHECK(type < numDecorationTypes)) return nullptr;
+    int32_t x = 0, y = 0;
+    if (!serverCell(position, x, y)) return nullptr;  // before anything is paid
     if (starBase->getDecorationsCount(type) >= getInfo_maxCount(type, starBase->getHeadquartersLevel())) {
         QUV_ASSERT(!"Can't buy decoration! Limit reached!");
         return nullptr;
@@ -105,12 +108,10 @@ Decoration* Decoration::set(int32_t type, StarBase* starBase, const vec2& positi
 }
 
 bool Decoration::setPosition(const vec2& position) {
-    if (static_cast<int32_t>(position.x) == static_cast<int32_t>(mPosition.x) &&
-        static_cast<int32_t>(position.y) == static_cast<int32_t>(mPosition.y))
-        return false;
+    int32_t x = 0, y = 0, oldX = 0, oldY = 0;
+    if (!serverCell(position, x, y)) return false;
+    if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     mPosition = position;
-    const int32_t x = static_cast<int32_t>(position.x) - 2;
-    const int32_t y = static_cast<int32_t>(position.y) - 2;
     if (mStarBase && mStarBase->getMode() == StarBase::modeEditor)
         actions::editor(4, {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
     else
@@ -119,14 +120,13 @@ bool Decoration::setPosition(const vec2& position) {
 }
 
 bool Decoration::dev_setPosition(const vec2& position) {
-    if (static_cast<int32_t>(position.x) == static_cast<int32_t>(mPosition.x) &&
-        static_cast<int32_t>(position.y) == static_cast<int32_t>(mPosition.y))
-        return false;
+    int32_t x = 0, y = 0, oldX = 0, oldY = 0;
+    if (!serverCell(position, x, y)) return false;
+    if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     if (!QUV_CHECK(getStarBase() && getStarBase()->isDeveloper())) return false;
     mPosition = position;
-    actions::developer("decoration_set_position", {actions::Param("objUID", mUID),
-                                                   actions::Param("x", static_cast<int32_t>(position.x) - 2),
-                                                   actions::Param("y", static_cast<int32_t>(position.y) - 2)});
+    actions::developer("decoration_set_position",
+                       {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
     return true;
 }
 

@@ -206,13 +206,12 @@ bool Garbage::setFallen() {
 }
 
 bool Garbage::dev_setPosition(const vec2& position) {
-    if (static_cast<int32_t>(position.x) == static_cast<int32_t>(mPosition.x) &&
-        static_cast<int32_t>(position.y) == static_cast<int32_t>(mPosition.y))
-        return false;
+    int32_t x = 0, y = 0, oldX = 0, oldY = 0;
+    if (!serverCell(position, x, y)) return false;
+    if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     if (!QUV_CHECK(getStarBase() && getStarBase()->isDeveloper())) return false;
     mPosition = position;
-    actions::developer("garbage_set_position", {uidParam(mUID), actions::Param("x", static_cast<int32_t>(position.x) - 2),
-                                                actions::Param("y", static_cast<int32_t>(position.y) - 2)});
+    actions::developer("garbage_set_position", {uidParam(mUID), actions::Param("x", x), actions::Param("y", y)});
     return true;
 }
 

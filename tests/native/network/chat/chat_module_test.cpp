@@ -265,6 +265,24 @@ TEST_F(ChatModuleTest, ConnectsWithCredentialsLoadsHistoryAndEntersTheRoom) {
     EXPECT_FALSE(log.contains("pw-u1")) << "the password reached the log";
 }
 
+TEST_F(ChatModuleTest, ShutdownForgetsTheCredentialsRequestInFlight) {
+    chat::init("u1", "Bob");
+    ASSERT_TRUE(chat::connect("GB"));
+    EXPECT_TRUE(chat::isConnecting());
+    chat::shutdown();
+    EXPECT_FALSE(chat::isConnecting());
+    test::LogCapture log;
+    EXPECT_FALSE(chat::connect("GB")) << "no module after the shutdown";
+    EXPECT_FALSE(log.contains("or in connecting"));
+    // The request was not cancelled: its answer finds no listener.
+    EXPECT_TRUE(pump([&] {
+        for (const test::FinishedEvent& e : events(EVENT_GS_REQUEST_FINISHED))
+            if (e.url.find(kCredentials) != std::string::npos) return true;
+        return false;
+    }));
+    EXPECT_FALSE(chat::isConnecting());
+}
+
 TEST_F(ChatModuleTest, RoomMessagesOfOtherPlayersArriveWithTheirRoom) {
     connectWithRoom();
     chat::setChatRoom(kCorpRoom, chat::rCorporation, true);

@@ -272,6 +272,7 @@ TEST_F(PurchaseTest, ProductInformationIsCachedPerAccountAndBackEnd) {
     ASSERT_TRUE(purchase::requestProductInfo());
     purchase::onProductInfo(infos, 1);
     EXPECT_TRUE(log.contains("Couldn't save purchaseCache_web4\xE2\x80\xA6_Yookassa.plist\n")) << log.text();
+    EXPECT_FALSE(log.contains("web42")) << "the file layer's own line shows the account text";
 }
 
 TEST_F(PurchaseTest, ProductInformationAsksForTheFirst256ProductsAndNotForSubscriptionsAlone) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
@@ -38,6 +40,30 @@ TEST_F(DeveloperTest, ABuildingIsPlacedFreeAndSentAtItsServerCell) {
     ASSERT_TRUE(base.dev_buildingRemove(wall));
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("remove_building", {{"objUID", 11}})});
     EXPECT_EQ(base.getBuildingsCount(Building::btWall), 0);
+}
+
+TEST_F(DeveloperTest, PositionsNoCellHoldsAreRefusedBeforeAnythingIsSent) {
+    gameAPI::StarBase& base = loadDeveloper();
+    Building* wall = base.dev_buildingCreate(Building::btWall, {10.f, 20.f});
+    gameAPI::Garbage* garbage = base.dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, {4.f, 4.f});
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(garbage, nullptr);
+    queued();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    // The last one is a whole cell, but minus 2 it leaves int32.
+    for (gameAPI::vec2 p : {gameAPI::vec2{nan, 5}, {5, inf}, {-inf, 5}, {3e9f, 5}, {5, -2147483648.f}}) {
+        EXPECT_EQ(base.dev_buildingCreate(Building::btWall, p), nullptr);
+        EXPECT_EQ(base.dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, p), nullptr);
+        EXPECT_EQ(base.dev_decorationCreate(0, p), nullptr);
+        EXPECT_FALSE(wall->dev_setPosition(p));
+        EXPECT_FALSE(garbage->dev_setPosition(p));
+    }
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(mLog->count("is no map cell!"), 25);
+    EXPECT_EQ(wall->getPosition().x, 10.f);
+    ASSERT_TRUE(wall->dev_setPosition({-2147483520.f, 20.f}));  // the far edge still converts
+    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("building_set_position",
+                                                            {{"objUID", 11}, {"x", -2147483522}, {"y", 18}})});
 }
 
 TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {

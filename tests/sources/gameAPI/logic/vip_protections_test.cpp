@@ -192,6 +192,9 @@ TEST_F(VipTest, BonusesDivideTimesAndRaiseAmounts) {
         {2, Vip::vbResearching, 7, true, 4},           {1, Vip::vbResearching, 1000, false, 1000},     // exactly 0
         {0, Vip::vbBuildingBuilds, 1000, false, 1000}, {1, Vip::vbBuildingTowers, 1000, false, 1000},  // no entry
         {1, Vip::numBonuses, 1000, false, 1000},
+        // A raised amount beyond int32 stays at its largest value.
+        {1, Vip::vbReceivingRedCredits, 2000000000, true, INT32_MAX},
+        {1, Vip::vbReceivingRedCredits, -2000000000, true, INT32_MIN},
     };
     for (const BonusCase& c : cases) {
         const Vip& vip = load(withVip(ownProfile(), c.level, 0)).getVip();

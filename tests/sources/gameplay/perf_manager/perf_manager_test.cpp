@@ -122,6 +122,24 @@ TEST_F(PerfManagerTest, TheDeviceTestRatesMemoryAndProcessor) {
     EXPECT_EQ(perf_manager::getState(), perf_manager::csShutDown);
 }
 
+TEST_F(PerfManagerTest, ASecondStartMeasuresAgainAndHandlesEachEventOnce) {
+    useDeviceTest();
+    gMemoryKB = 1572864;
+    gMhz = 3000;
+    perf_manager::init();
+    EXPECT_TRUE(perf_manager::wantZip("pack_a"));
+    test::LogCapture cap;
+    gMhz = 1000;
+    perf_manager::init();  // the game's start, without a stop before it
+    EXPECT_TRUE(cap.assertions().empty());
+    EXPECT_EQ(perf_manager::getPerfLevel(), perf_manager::low);
+    EXPECT_EQ(perf_manager::getNumWantedZips(), 1);
+    perf_manager::setState(perf_manager::csQuerying);
+    int32_t ok = 0;
+    send(EVENT_CONTENT_REQUEST_COMPLETE, &ok);
+    EXPECT_EQ(posted(EVENT_CONTENT_QUERY_FINISHED), 1);
+}
+
 TEST_F(PerfManagerTest, LevelNamesAndZipNames) {
     EXPECT_EQ(perf_manager::getLevelByName("high"), 2);
     for (const char* other : {"", "High", "medium", "lowest"}) EXPECT_EQ(perf_manager::getLevelByName(other), 3) << other;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,13 @@ TEST_F(AttackAdsScriptTest, BonusesAndOffersThroughTheHelper) {
     });
     EXPECT_EQ(lua_gettop(L), 0);
 
-    // A helper kept past its base is refused, not read.
+    // A helper kept past its base's session is refused, not read. The old base lives on
+    // until the check: freed at once, its block could hold the new base, and the old
+    // handle would then be the new session's helper.
+    std::unique_ptr<gameAPI::StarBase> old = std::move(mBase);
     loadBase(ownProfile());
     check({{"ads:isPowerUpEnabled()", "false", "not the current attack session"}});
+    old.reset();
 }
 
 TEST_F(AttackAdsScriptTest, EveryWatchedVideoReachesTheServerInAnAttack) {

@@ -22,6 +22,13 @@ namespace {
 
 using gameAPI::Building;
 
+// The home-build flags tell whether this build has the developer tools.
+#ifdef KORVESSA_DEVELOPER_TOOLS
+constexpr const char* kWithTools = "true";
+#else
+constexpr const char* kWithTools = "false";
+#endif
+
 class StarBaseScript : public ScriptTest {
 protected:
     game_logic::profile_data::ProfileData profileIn(game_logic::profile_data::StarBaseEnterMode mode) {
@@ -61,8 +68,8 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
         {"StarBaseHelper:getStarBase()", "nil", ""},
         {"StarBaseHelper:getCorporationInfo()", "nil", ""},
         {"StarBaseHelper:isEventOwnMode()", "false", "gStarBase != nullptr"},
-        {"StarBaseHelper:isHomeBuild()", "true", ""},
-        {"StarBaseHelper:isDevCenterEnabled()", "true", ""},
+        {"StarBaseHelper:isHomeBuild()", kWithTools, ""},
+        {"StarBaseHelper:isDevCenterEnabled()", kWithTools, ""},
         {"StarBaseHelper:getBuildingsCount(0)", "-1", "gStarBase != nullptr"},
         {"StarBaseHelper:getResource(0)", "0", "gStarBase != nullptr"},
         {"StarBaseHelper:getCurrentHQ()", "nil", "gStarBase != nullptr"},
@@ -158,7 +165,7 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
         // An object argument of another class is a warning and nil.
         {"StarBaseHelper:getStarBase():dev_buildingRemove(StarBaseHelper:getStarBase())", "false",
          "object of class Building expected, got [StarBase]"},
-        {"StarBaseHelper:isHomeBuild()", "true", ""},
+        {"StarBaseHelper:isHomeBuild()", kWithTools, ""},
         {"StarBaseHelper:getActiveAdvisorWithMinTimeLeft()", "nil", ""},
     });
 }
