@@ -15,7 +15,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScriptRunner.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -60,25 +60,12 @@ function View:setPosition(p) note(self.class .. ":setPosition") lastPos = p end
 class MapObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameplayExports();
-        vary::init();
-        QueueParams params;
-        params.capacity = 1024;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
-        pathfinder::create(false);
-        ASSERT_TRUE(mScript.start());
-        std::string error;
-        ASSERT_TRUE(mScript.run(kViewScript, &error)) << error;
+        ASSERT_TRUE(mMap.start(kViewScript));
         input_manager::reset();
     }
     void TearDown() override {
-        map::unload();
         input_manager::reset();
-        mScript.stop();
-        pathfinder::destroy();
-        vary::shutdown();
+        mMap.stop();
     }
 
     int queued() {
@@ -109,7 +96,8 @@ protected:
     }
 
     test::LogCapture mLog;
-    test::ScriptRunner mScript;
+    test::BattleMap mMap;
+    test::ScriptRunner& mScript = mMap.script;
 };
 
 TEST_F(MapObjectsTest, CreationNeedsAScriptObject) {

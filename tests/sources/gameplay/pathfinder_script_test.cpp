@@ -10,7 +10,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScriptRunner.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -33,27 +33,13 @@ function View:destroy() end
 class PathFinderScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameplayExports();
-        vary::init();
-        QueueParams params;
-        params.capacity = 1024;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
-        pathfinder::create(false);
-        ASSERT_TRUE(mScript.start());
-        std::string error;
-        ASSERT_TRUE(mScript.run(kViewScript, &error)) << error;
+        ASSERT_TRUE(mMap.start(kViewScript));
     }
-    void TearDown() override {
-        map::unload();
-        mScript.stop();
-        pathfinder::destroy();
-        vary::shutdown();
-    }
+    void TearDown() override { mMap.stop(); }
 
     test::LogCapture mLog;
-    test::ScriptRunner mScript;
+    test::BattleMap mMap;
+    test::ScriptRunner& mScript = mMap.script;
 };
 
 TEST_F(PathFinderScriptTest, CellMarksAndPathFinderQueries) {

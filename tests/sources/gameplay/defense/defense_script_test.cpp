@@ -15,7 +15,7 @@
 #include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
-#include "tests/support/ScriptRunner.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -56,23 +56,13 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         useDocumentText(54, kDocument);
-        registerGameplayExports();
-        QueueParams params;
-        params.capacity = 1024;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
-        pathfinder::create(false);
-        ASSERT_TRUE(mScript.start());
-        std::string error;
-        ASSERT_TRUE(mScript.run(kSpawnScript, &error)) << error;
+        // The session's fixture runs the update queues.
+        ASSERT_TRUE(mMap.start(kSpawnScript, false));
         live_battle::install();
     }
     void TearDown() override {
         live_battle::uninstall();
-        mScript.stop();
-        pathfinder::destroy();
-        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        mMap.stop();
         SessionTest::TearDown();
     }
 
@@ -86,7 +76,8 @@ protected:
         load(profile);
     }
 
-    test::ScriptRunner mScript;
+    test::BattleMap mMap;
+    test::ScriptRunner& mScript = mMap.script;
 };
 
 TEST_F(DefenseScriptTest, OutsideADefenseBattleTheGlobalsAnswerNothing) {

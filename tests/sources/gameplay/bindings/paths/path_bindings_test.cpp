@@ -20,7 +20,7 @@
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScriptRunner.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -45,17 +45,8 @@ function View:update(dt) return true end
 class PathBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameplayExports();
-        vary::init();
-        QueueParams params;
-        params.capacity = 1024;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+        ASSERT_TRUE(mMap.start(kViewScript));
         mBattle.begin(7);
-        pathfinder::create(false);
-        ASSERT_TRUE(mScript.start());
-        run(kViewScript);
         // A 3 x 3 building with its corner on (20, 20); its middle cell (21, 21) is blocked.
         mBuilding = GameLuaObject::create("building");
         ASSERT_NE(mBuilding, nullptr);
@@ -64,11 +55,8 @@ protected:
         lua_setglobal(gLuaState, "building");
     }
     void TearDown() override {
-        map::unload();
-        mScript.stop();
-        pathfinder::destroy();
         mBattle.end();
-        vary::shutdown();
+        mMap.stop();
     }
 
     void run(const std::string& code) {
@@ -85,7 +73,8 @@ protected:
     }
 
     test::LogCapture mLog;
-    test::ScriptRunner mScript;
+    test::BattleMap mMap;
+    test::ScriptRunner& mScript = mMap.script;
     battle::Battle mBattle;
     GameLuaObject* mBuilding = nullptr;
 };
