@@ -175,6 +175,10 @@ TEST_P(ActionFaultTest, EveryActionIsAppliedOnceAndEverySendWasCounted) {
     }
     // The faults have stopped.
     sendBatch({"d", "e"});
+    // A second answer left on a kept-alive connection can end the next batch before the
+    // server has read that batch: wait until it has seen every counted send.
+    EXPECT_TRUE(test::pumpUntil([&] { return sFaults->requestsSeen() - seenBefore >= sAttempts; },
+                                {.frame = test::noFrame}));
 
     EXPECT_EQ(sAttempts, 2 + c.sends);
     EXPECT_EQ(sFaults->requestsSeen() - seenBefore, sAttempts);
