@@ -14,7 +14,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace battle {
 
@@ -30,7 +32,29 @@ public:
         uint64_t position = mPosition, sum = mSum;
         for (size_t i = 0; i < count; ++i) {
             position += kPositionStep;
-            sum += mix(words[i], position);
+            uint64_t mixed = mix(words[i], position);
+            // Kept scalar: without 64-bit vector multiplies a vectorised loop costs more
+            // per word than this one.
+            asm("" : "+r"(mixed));
+            sum += mixed;
+        }
+        mPosition = position;
+        mSum = sum;
+    }
+    // Pairs of 32-bit values stored side by side (a point's x and y, say) as add(a, b) of
+    // each: on a little-endian machine such a pair's 8 bytes are already its word.
+    template <class P>
+    void addPairs(const P* pairs, size_t count) {
+        static_assert(sizeof(P) == 8 && std::is_trivially_copyable_v<P>);
+        static_assert(std::endian::native == std::endian::little);
+        uint64_t position = mPosition, sum = mSum;
+        for (size_t i = 0; i < count; ++i) {
+            uint64_t word;
+            std::memcpy(&word, &pairs[i], sizeof word);
+            position += kPositionStep;
+            uint64_t mixed = mix(word, position);
+            asm("" : "+r"(mixed));  // as in add() above
+            sum += mixed;
         }
         mPosition = position;
         mSum = sum;

@@ -358,9 +358,12 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
         StepHash::pair(targetAt.x, targetAt.y),
     };
     h.add(words, std::size(words));
-    for (size_t i = 0; i < mBuffs.size(); ++i)
-        if (!(blank >> i & 1u)) mBuffs[i].hash(h);
-    for (const glm::vec2& p : mVisitedPoints) h.add(p.x, p.y);
+    if (blank != (1u << mBuffs.size()) - 1u)
+        for (size_t i = 0; i < mBuffs.size(); ++i)
+            if (!(blank >> i & 1u)) mBuffs[i].hash(h);
+    // Each point as add(x, y), read straight from the list.
+    static_assert(sizeof(glm::vec2) == 2 * sizeof(float));
+    h.addPairs(mVisitedPoints.data(), mVisitedPoints.size());
     if (path) path->hash(h);
 }
 

@@ -211,3 +211,22 @@ TEST(StepHashValue, AnyOneValueChangedChangesTheHash) {
     negativeZero.add(-0.f);
     EXPECT_NE(zero.value(), negativeZero.value());
 }
+
+TEST(StepHashValue, PointsReadInPlaceHashAsTheirPairs) {
+    struct Point {
+        float x, y;
+    };
+    const std::vector<Point> points = {{1.5f, -2.f}, {0.f, -0.f}, {3e7f, 1e-30f}, {-7.25f, 8.f}};
+    battle::StepHash onePairAtATime, inPlace, asWords, none, empty;
+    std::vector<uint64_t> words;
+    for (const Point& p : points) {
+        onePairAtATime.add(p.x, p.y);
+        words.push_back(battle::StepHash::pair(p.x, p.y));
+    }
+    inPlace.addPairs(points.data(), points.size());
+    asWords.add(static_cast<const uint64_t*>(words.data()), words.size());
+    EXPECT_EQ(inPlace.value(), onePairAtATime.value());
+    EXPECT_EQ(asWords.value(), onePairAtATime.value());
+    empty.addPairs(points.data(), 0);
+    EXPECT_EQ(empty.value(), none.value());
+}
