@@ -52,16 +52,17 @@ enum class Behaviour {
 
 struct Answer {
     int httpStatus = 200;  // 200 or 500 carry the envelope
-    std::string location;  // set: a redirect (httpStatus, say 302) to this URL instead
+    // Every member has an initializer so that designated initializers may leave any out.
+    std::string location{};  // set: a redirect (httpStatus, say 302) to this URL instead
     bool success = true;
-    std::string body;
-    std::optional<int32_t> serverTime;  // unset: the current time
-    std::optional<bool> debug;
+    std::string body{};
+    std::optional<int32_t> serverTime{};  // unset: the current time
+    std::optional<bool> debug{};
     // Error record (sent when errorTitle is not empty).
     int32_t errorCode = 0;
-    std::string errorTitle;
-    std::string errorMessage;
-    std::string errorTrace;
+    std::string errorTitle{};
+    std::string errorMessage{};
+    std::string errorTrace{};
 };
 
 // The chat's credentials answer; "custom_port" is the XMPP server's port.

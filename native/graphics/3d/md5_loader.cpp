@@ -151,7 +151,7 @@ bool parseMesh(const char* data, size_t size, ModelBone* bones, int capacity, in
                 ModelBone& b = bones[j];
                 b.parent = parent;
                 char cut[32];
-                snprintf(cut, sizeof cut, "%s", name);
+                snprintf(cut, sizeof cut, "%.31s", name);  // bone names keep 31 characters
                 b.name = cut;
                 Vec3 pos{p[0], p[1], p[2]};
                 Quat rot{q[0], q[1], q[2], math3d::computeW(q[0], q[1], q[2])};

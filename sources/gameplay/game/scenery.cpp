@@ -147,7 +147,7 @@ CloudObject::CloudObject(plist::Elem configuration) : mConfig(configuration) {
         mScale = (base == 0.f ? 1.f : base) + randomFraction() * num(scale, "scale_rnd");
     }
     if (configuration.isNull()) {
-        quv_log(elError, __FILE__, "CloudObject::CloudObject", __LINE__, "");
+        quv_log(elError, __FILE__, "CloudObject::CloudObject", __LINE__, "%s", "");
         startMoving();
         return;
     }
@@ -163,7 +163,7 @@ CloudObject::CloudObject(plist::Elem configuration) : mConfig(configuration) {
         else
             QUV_LOG_ERROR("cloud picture name \"%s\" wants one integer conversion\n", image.get("name").getString(""));
     } else {
-        quv_log(elError, __FILE__, "CloudObject::CloudObject", __LINE__, "");
+        quv_log(elError, __FILE__, "CloudObject::CloudObject", __LINE__, "%s", "");
     }
     startMoving();
 }
