@@ -66,7 +66,9 @@ public:
     void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
     // Two 32-bit values as one word: as strong as adding them apart, at half the work.
+    // Never a word array with a count of another type: that must reach add(words, count).
     template <class A, class B>
+        requires(!std::is_pointer_v<A> && !std::is_array_v<A>)
     void add(A a, B b) {
         add(pair(a, b));
     }
@@ -99,6 +101,8 @@ private:
     static uint32_t word(int32_t v) { return static_cast<uint32_t>(v); }
     static uint32_t word(bool v) { return v ? 1u : 0u; }
     static uint32_t word(float v) { return std::bit_cast<uint32_t>(v); }
+    template <class T>
+    static uint32_t word(T*) = delete;  // a pointer would pass as a bool
 
     static constexpr uint64_t kPositionStep = 0x9e3779b97f4a7c15ull;
     static constexpr uint64_t kMultiplier = 0xd6e8feb86659fd93ull;

@@ -173,6 +173,8 @@ TEST(BattleRunner, EveryKindOfStateReachesTheHash) {
              b.path->setFromReplay({20.f, 20.f}, {24.f, 20.f}, way, 2, 0.f);
          },
          nullptr},
+        {"object size", [](RestingBattle& b) { b.towerObject->getGamePosition().size += 1; },
+         [](RestingBattle& b) { b.towerObject->getGamePosition().size -= 1; }},
         {"building", [](RestingBattle& b) { b.building->setNeedExternalUpdate(true); }, nullptr},
         {"tower", [](RestingBattle& b) { b.tower->setAttackRange(7.f); }, nullptr},
         {"another bullet",
@@ -223,6 +225,13 @@ TEST(BattleRunner, EveryKindOfStateReachesTheHash) {
         return b.runner.stateHash();
     };
     EXPECT_NE(closed(1, 2), closed(2, 1));
+    // A used buff slot counts with what it holds, not only as used.
+    auto buffed = [](float value) {
+        RestingBattle b;
+        b.unit->addBuff(BuffType::attackDPS, value, 5.f);
+        return b.runner.stateHash();
+    };
+    EXPECT_NE(buffed(2.f), buffed(3.f));
 }
 
 // Ends at its first step: the runner then deletes its object.
