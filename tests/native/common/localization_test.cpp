@@ -207,11 +207,12 @@ TEST_F(LocalizationTest, ShippedStringsHoldTheClientTexts) {
 }
 
 // Every key a shipped script or the engine hands to the localization: quoted whole
-// (a key built from a format, like "IDS_..._%s", is left to its content).
+// (a key built from a format, like "IDS_..._%s", or from a prefix ending in "_", is left
+// to its content).
 TEST_F(LocalizationTest, EveryKeyTheScriptsAndTheEngineShowHasAnEnglishText) {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(KORVESSA_DATA_DIR).parent_path();
-    const std::regex key("[\"'](IDS_[A-Z0-9_]+)[\"']");
+    const std::regex key("[\"'](IDS_[A-Z0-9_]*[A-Z0-9])[\"']");
     std::set<std::string> keys;
     auto walk = [&](const fs::path& folder, std::initializer_list<const char*> extensions) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
