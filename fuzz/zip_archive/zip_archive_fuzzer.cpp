@@ -69,17 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file::Path relative;
     int visited = 0;
     bool whole = true;
+    // The storage refuses some names an archive can hold ("a//b", say) and reads no empty
+    // file, while the first-entry read takes entries by number: compare only where every
+    // listed file was read.
+    bool allRead = true;
     while (scanner && (whole = visited++ < 64) && file::readDir(scanner, &isDir, &relative)) {
         if (isDir) continue;
         uint32_t bytes = 0;
         char* entry = file::readData(file::stData, relative.c_str(), &bytes);
         if (first && entry && bytes == firstSize && memcmp(entry, first, bytes) == 0) firstFound = true;
+        if (!entry) allRead = false;
         free(entry);
         file::getSize(file::stData, relative.c_str());
         streamEntry(relative.c_str());
     }
     file::closeDir(scanner);
-    if (first && scanned && whole && !firstFound) __builtin_trap();
+    if (first && scanned && whole && allRead && !firstFound) __builtin_trap();
     free(first);
 
     if (zip* target = file::zipOpen(file::stNone, "target.zip")) {
