@@ -296,6 +296,7 @@ const char* getUpdateUrl() { return gUpdateUrl.c_str(); }
 void setRequestQueueOverride(GSQueue* queue) { gQueueOverride = queue; }
 GSQueue* _getRequestQueue() { return requestQueue(); }
 const char* _getFileName() { return gFileName.c_str(); }
+bool _controlParamsPending() { return !gPendingControlUrl.empty(); }
 
 const char* getServiceName(int service) { return service >= 0 && service < numServices ? kServiceNames[service] : ""; }
 

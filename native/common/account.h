@@ -76,6 +76,8 @@ bool _load();
 // becomes the control parameters, anything else none.
 void _takeControlParams(const void* data, unsigned length);
 const char* _getFileName();
+// True while the definitions service's answer is awaited.
+bool _controlParamsPending();
 
 // Account file form: stored[0] = plain[0] ^ key, stored[i] = plain[i] ^ stored[i-1].
 void _scramble(uint8_t* data, uint32_t size);

@@ -67,6 +67,9 @@ protected:
     }
 
     void TearDown() override {
+        // The server outlives the test: a definitions request still on its way would be
+        // recorded by the next test.
+        pump([] { return !account::_controlParamsPending(); }, 3000);
         account::shutdown();
         for (uint8_t id : {EVENT_ACCOUNT_AUTHENTICATED, EVENT_DEFINITIONS_ANSWERED})
             EventManager::instance()->unregisterListener(id, nullptr, recordAccountEvent);
