@@ -474,6 +474,13 @@ std::vector<ReceivedRequest> GsTestServer::received() const {
     return mImpl->received;
 }
 
+std::vector<ReceivedRequest> GsTestServer::takeReceived() {
+    std::lock_guard<std::mutex> lock(mImpl->mutex);
+    std::vector<ReceivedRequest> taken;
+    taken.swap(mImpl->received);
+    return taken;
+}
+
 std::vector<Download> GsTestServer::downloads() const {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     return mImpl->downloads;

@@ -180,6 +180,9 @@ public:
     void setChatHistory(const std::string& roomJid, const std::vector<ChatHistoryEntry>& entries);
 
     std::vector<ReceivedRequest> received() const;
+    // Hands over what was recorded since the last call and forgets it (a long-running
+    // server that prints its requests keeps no history).
+    std::vector<ReceivedRequest> takeReceived();
     std::vector<Download> downloads() const;
     std::vector<std::string> definitionRequests() const;  // path with query
     int count(const std::string& path) const;

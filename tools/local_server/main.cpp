@@ -63,9 +63,8 @@ bool writeSettings(const std::string& path, const std::string& text) {
     return written && rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& received, size_t& written) {
-    for (; written < received.size(); ++written) {
-        const test::ReceivedRequest& r = received[written];
+void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& received) {
+    for (const test::ReceivedRequest& r : received) {
         std::string line = r.path;
         if (!r.valid) line += " refused: " + r.problem;
         for (const std::string& name : local_server::actionNames(r.params)) line += " " + name;
@@ -75,9 +74,8 @@ void appendJournal(FILE* journal, const std::vector<test::ReceivedRequest>& rece
     fflush(journal);
 }
 
-void printRequests(const std::vector<test::ReceivedRequest>& received, size_t& printed) {
-    for (; printed < received.size(); ++printed) {
-        const test::ReceivedRequest& r = received[printed];
+void printRequests(const std::vector<test::ReceivedRequest>& received) {
+    for (const test::ReceivedRequest& r : received) {
         const std::string result = !r.valid ? "refused: " + r.problem : r.repeated ? "already applied" : "answered";
         printf("%s, %zu bytes: %s\n", r.path.c_str(), r.envelope.size(), result.c_str());
     }
@@ -162,18 +160,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "local game server: cannot write '%s'\n", journalPath.c_str());
         return 1;
     }
-    size_t journalled = 0, printed = 0;
+    const auto report = [&] {
+        const std::vector<test::ReceivedRequest> received = server.takeReceived();
+        printRequests(received);
+        if (journal) appendJournal(journal, received);
+    };
     const timespec poll = {0, 100 * 1000 * 1000};
-    while (sigtimedwait(&stopSignals, nullptr, &poll) < 0) {
-        const std::vector<test::ReceivedRequest> received = server.received();
-        printRequests(received, printed);
-        if (journal) appendJournal(journal, received, journalled);
-    }
-    const std::vector<test::ReceivedRequest> received = server.received();
-    printRequests(received, printed);
-    if (journal) {
-        appendJournal(journal, received, journalled);
-        fclose(journal);
-    }
+    while (sigtimedwait(&stopSignals, nullptr, &poll) < 0) report();
+    report();
+    if (journal) fclose(journal);
     return 0;
 }
