@@ -253,10 +253,13 @@ int print(lua_State* L) {
     lua_Debug ar;
     if (lua_getstack(L, 1, &ar)) {
         lua_getinfo(L, "Slnt", &ar);  // this Lua knows no 't'; the other fields are filled
+        // Chunks loaded by path already carry the extension; bare names get it here.
+        const size_t length = strlen(ar.source);
+        const char* ext = length >= 4 && strcmp(ar.source + length - 4, ".lua") == 0 ? "" : ".lua";
         if (ar.namewhat && *ar.namewhat)
-            snprintf(position, sizeof(position), "%s.lua > %s() [%d]", ar.source, ar.name, ar.currentline);
+            snprintf(position, sizeof(position), "%s%s > %s() [%d]", ar.source, ext, ar.name, ar.currentline);
         else
-            snprintf(position, sizeof(position), "%s.lua > [%d]", ar.source, ar.currentline);
+            snprintf(position, sizeof(position), "%s%s > [%d]", ar.source, ext, ar.currentline);
     } else {
         snprintf(position, sizeof(position), "?");
     }

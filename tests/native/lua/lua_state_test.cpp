@@ -65,6 +65,12 @@ TEST_F(LuaState, PrintWritesStringsAndNumbersOnOneLine) {
         ASSERT_TRUE(run(c.code)) << c.code;
         EXPECT_EQ(cap.text(), c.expected) << c.code;
     }
+    // A chunk loaded by its path is named once, not "x.lua.lua".
+    std::string code = "print('by path')";
+    ASSERT_TRUE(luaQuv::loadScript_with_data(L, code.data(), code.size(), "scripts/x.lua"));
+    cap.clear();
+    ASSERT_EQ(luaQuv::pcallOn(L, 0, 0), 0);
+    EXPECT_EQ(cap.text(), " > scripts/x.lua > [1]:  by path\n");
 }
 
 TEST_F(LuaState, ParseErrorsAreLoggedAndReportedWithNothingPushed) {
