@@ -677,6 +677,7 @@ void _update(float elapsed) {
 
 bool _isDownloading() { return gState.downloading; }
 int _numDownloadRequests() { return static_cast<int>(gState.downloads.size()); }
+uint32_t _downloadStream() { return gState.stream; }
 bool _isCacheDirty() { return gState.cacheDirty; }
 bool _hasContentRequest() { return gState.contentRequest != nullptr; }
 const std::string& _getContentAccount() { return gState.contentAccount; }

@@ -165,6 +165,8 @@ void _setDisplayWidthQuery(int32_t (*query)());
 // Tests read the module's flags and the download queue.
 bool _isDownloading();
 int _numDownloadRequests();
+// The stream id of the running download (0: none).
+uint32_t _downloadStream();
 bool _isCacheDirty();
 bool _hasContentRequest();
 const std::string& _getContentAccount();

@@ -477,8 +477,10 @@ TEST_F(DatesTest, DisplayWidthPicksTheAssetsAndShutdownStopsARunningDownload) {
     cms::init();
     ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
     ASSERT_TRUE(cms::_addRequest(0, 0));
-    ASSERT_TRUE(pump([] { return cms::_isDownloading(); }));
+    ASSERT_TRUE(pump([] { return cms::_isDownloading() && cms::_downloadStream() != 0; }));
+    const network_stream::DownloadId stream = cms::_downloadStream();
     cms::shutdown();
+    EXPECT_FALSE(network_stream::cancelDownload(stream)) << "the stream was left running";
     server->releaseStalls();
     int frames = 0;
     ASSERT_TRUE(pump([&frames] { return ++frames > 50; }));
