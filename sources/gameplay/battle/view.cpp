@@ -29,10 +29,12 @@ constexpr const char* kMethods[] = {
     "startedAttack", "tryToUseQuantumArtifact", "tryToUseReflectionArtifact", "update", "updatePlatePosition",
 };
 constexpr const char* kGlobals[] = {
-    "LuaCreateGameObject", "cloneUnit", "inflictDamageToDefenser", "replay_inflictDamageToBuildingByUID",
-    "restoreHero", "spawnHero", "spawnHeroForDefenseMode", "spawnSelectedSpaceZone", "spawnSpecialUnit", "spawnUnit",
-    "spawnUnitForDefenseMode", "startTech", "techAction", "techDebug_inflictDamageToDefenser", "techFinish",
-    "techUpdateBuff",
+    "LuaCreateGameObject", "RobomineTrajectory.hide", "RobomineTrajectory.showAtCell",
+    "TechnologyHelper.spawnUnitFromTeleportError", "TechnologyHelper.untouch", "cloneUnit", "inflictDamageToDefenser",
+    "replay_inflictDamageToBuildingByUID", "restoreHero", "setHQRangeEnabled", "spawnHero", "spawnHeroForDefenseMode",
+    "spawnHeroTeleport", "spawnSelectedSpaceZone", "spawnSpecialUnit", "spawnUnit", "spawnUnitEmptyUnitGroups",
+    "spawnUnitForDefenseMode", "spawnUnitWrongPlace", "spawnUnitWrongState", "startTech", "techAction",
+    "techDebug_inflictDamageToDefenser", "techFinish", "techUpdateBuff", "useTech", "useTechEmptyTechGroups",
 };
 
 template <size_t N>

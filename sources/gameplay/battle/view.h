@@ -73,7 +73,7 @@ public:
 };
 
 // Every name the battle calls into scripts, declared once: the methods of map objects'
-// script objects, and the global functions.
+// script objects, and the global functions ("Table.name" for a function of a table).
 std::span<const char* const> scriptMethods();
 std::span<const char* const> scriptGlobals();
 bool isScriptMethod(std::string_view name);

@@ -103,6 +103,7 @@ TEST(ScriptContract, ShippedHandlersAnswerOnlyDeclaredNames) {
 std::map<std::string, std::string> battleNames(const std::regex& call) {
     const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources" / "gameplay";
     const std::regex literal(R"re("(\w+)")re");
+    const std::regex plain(R"re(\s*"(\w+)"\s*)re");
     std::map<std::string, std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".cpp" || entry.path().parent_path().filename() == "game") continue;
@@ -110,15 +111,22 @@ std::map<std::string, std::string> battleNames(const std::regex& call) {
         if (text.find("call") == std::string::npos) continue;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
             const std::string args = callText(text, static_cast<size_t>(it->position(0) + it->length(0)));
-            // The name is in the first two arguments, outside any nested call.
-            std::string head;
+            // The name is in the first two arguments, outside any nested call; two plain
+            // literals there are a table and its function.
+            std::string first, second;
             int depth = 0, commas = 0;
             for (char c : args) {
                 if (c == '(') ++depth;
-                if (depth == 0 && c == ',' && ++commas == 2) break;
-                if (depth == 0) head += c;
+                if (depth == 0 && (c == ')' || (c == ',' && ++commas == 2))) break;
+                if (depth == 0 && c != ',') (commas == 0 ? first : second) += c;
                 if (c == ')') --depth;
             }
+            std::smatch a, b;
+            if (std::regex_match(first, a, plain) && std::regex_match(second, b, plain)) {
+                names.emplace(a[1].str() + "." + b[1].str(), entry.path().filename().string());
+                continue;
+            }
+            const std::string head = first + " " + second;
             for (auto l = std::sregex_iterator(head.begin(), head.end(), literal); l != std::sregex_iterator(); ++l)
                 names.emplace((*l)[1], entry.path().filename().string());
         }
@@ -136,15 +144,36 @@ TEST(ScriptContract, EveryNameTheBattleCallsIsDeclared) {
     ASSERT_TRUE(methods.count("replay_respawn")) << "a forwarder's name";
     for (const auto& [name, file] : methods) EXPECT_TRUE(battle::isScriptMethod(name)) << name << " in " << file;
 
-    const auto globals = battleNames(std::regex(R"(\b(callGlobal|callGlobalProc|callSpawn)\()"));
+    const auto globals = battleNames(std::regex(R"(\b(callGlobal|callGlobalProc|callSpawn|proc)\()"));
     ASSERT_TRUE(globals.count("spawnUnitForDefenseMode"));
     ASSERT_TRUE(globals.count("techAction"));
+    ASSERT_TRUE(globals.count("TechnologyHelper.untouch")) << "a table's function";
+    ASSERT_TRUE(globals.count("spawnHeroTeleport")) << "both names of a choice";
     for (const auto& [name, file] : globals) EXPECT_TRUE(battle::isScriptGlobal(name)) << name << " in " << file;
 
     // Nothing is declared that no source calls (the object factory is called by name).
     for (const char* name : battle::scriptMethods()) EXPECT_TRUE(methods.count(name)) << name << " is never called";
     for (const char* name : battle::scriptGlobals())
         EXPECT_TRUE(globals.count(name) || std::string_view(name) == "LuaCreateGameObject") << name << " is never called";
+}
+
+// A global function defined in two shipped scripts is decided by their load order; the
+// engine's entry points ("spawnUnit", "LuaCreateGameObject") each have one definition.
+TEST(ScriptContract, ShippedScriptsDefineEachGlobalFunctionOnce) {
+    const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "data" / "scripts";
+    const std::regex global(R"((^|\n)(function\s+(\w+)\s*\(|(\w+)\s*=\s*function\s*\())");
+    std::map<std::string, std::string> seen;  // name -> file
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".lua") continue;
+        const std::string text = readAll(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), global); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
+            const auto [at, fresh] = seen.emplace(name, entry.path().filename().string());
+            EXPECT_TRUE(fresh) << name << " in " << at->second << " and " << entry.path().filename();
+        }
+    }
+    EXPECT_TRUE(seen.count("spawnUnit"));
+    EXPECT_TRUE(seen.count("LuaCreateGameObject"));
 }
 
 TEST(ScriptContract, DeclarationsCheckArgumentKinds) {
