@@ -58,25 +58,29 @@ void GameApiHandler::call(const gameAPI::ScriptCallback& callback, std::initiali
     std::deque<plist_lua::TreeOwner> trees;
     for (const gameAPI::ScriptArg& arg : args) {
         switch (arg.kind) {
-            case gameAPI::ScriptArg::kText: lua::push(L, arg.text); break;
-            case gameAPI::ScriptArg::kBool: lua_pushboolean(L, arg.number != 0); break;
+            case gameAPI::ScriptArg::kText:
+                lua::push(L, arg.text);
+                break;
+            case gameAPI::ScriptArg::kBool:
+                lua_pushboolean(L, arg.number != 0);
+                break;
             case gameAPI::ScriptArg::kTree: {
                 auto* root = const_cast<plist::Element*>(arg.root);
                 plist_lua::pushElem(L, plist::Elem(root), trees.emplace_back(root));
                 break;
             }
-            default: lua_pushnumber(L, static_cast<lua_Number>(arg.number));
+            default:
+                lua_pushnumber(L, static_cast<lua_Number>(arg.number));
         }
         ++n;
     }
     // A global is a warning, as every global call of the model is; of the methods, the
     // plain call names its method in the error line, the typed ones do not.
-    if (global)
-        luaQuv::call_detail::run(L, n, 0, callee, {elWarning, "callLuaProc", "callLuaProc error: ", true});
-    else if (args.size() == 0)
-        luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "callLuaObjProc error: ", true});
-    else
-        luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "", false});
+    const luaQuv::CallLog log = global ? luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
+                                : args.size() == 0
+                                    ? luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true}
+                                    : luaQuv::CallLog{elError, "callLuaObjProc", "", false};
+    luaQuv::call_detail::run(L, n, 0, callee, log);
     lua_settop(L, top);
 }
 

@@ -237,7 +237,8 @@ void CorporateWars::onEvent(uint8_t id, void* data) {
         mRatingHandle = nullptr;
         if (!completed) return;
         if (gStarBase)
-            gStarBase->callScript("onWarRatingLoaded", {ScriptArg::tree(info->info), ScriptArg::b(info->info != nullptr)});
+            gStarBase->callScript("onWarRatingLoaded",
+                                  {ScriptArg::tree(info->info), ScriptArg::b(info->info != nullptr)});
     } else if (info->request == mStatusHandle) {
         mStatusHandle = nullptr;
         if (!completed) return;

@@ -305,7 +305,8 @@ void CorpMassacre::onEvent(uint8_t id, void* data) {
     if (info.request == mRatingHandle) {
         mRatingHandle = nullptr;
         if (info.status == sCompleted && mStarBase)
-            mStarBase->callScript("onMassacreRatingLoaded", {ScriptArg::tree(info.info), ScriptArg::b(info.info != nullptr)});
+            mStarBase->callScript("onMassacreRatingLoaded",
+                                  {ScriptArg::tree(info.info), ScriptArg::b(info.info != nullptr)});
         return;
     }
     handleStateEvent(info, "onCorpMassacreLoaded");

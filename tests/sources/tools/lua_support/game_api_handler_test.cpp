@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/plist/plist.h"
-
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
@@ -59,8 +58,8 @@ TEST_F(GameApiHandlerTest, CallsReachTheHandlerByNameWithTypedArguments) {
 
     base.callScript("onUpdatePower");  // the model's call through its view
     base.callScript("onCrystalsChange", {ScriptArg::i(2), ScriptArg::t("tank")});
-    handler.call({"onTyped", "iubtt"},
-                 {ScriptArg::i(-7), ScriptArg::u(4000000000u), ScriptArg::b(true), ScriptArg::t("text"), ScriptArg::t(nullptr)});
+    handler.call({"onTyped", "iubtt"}, {ScriptArg::i(-7), ScriptArg::u(4000000000u), ScriptArg::b(true),
+                                        ScriptArg::t("text"), ScriptArg::t(nullptr)});
     base.callScript("onWarGamesLoaded", {ScriptArg::b(false)});  // a global function
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(calls(),

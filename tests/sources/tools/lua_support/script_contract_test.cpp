@@ -154,7 +154,8 @@ TEST(ScriptContract, EveryNameTheBattleCallsIsDeclared) {
     // Nothing is declared that no source calls (the object factory is called by name).
     for (const char* name : battle::scriptMethods()) EXPECT_TRUE(methods.count(name)) << name << " is never called";
     for (const char* name : battle::scriptGlobals())
-        EXPECT_TRUE(globals.count(name) || std::string_view(name) == "LuaCreateGameObject") << name << " is never called";
+        EXPECT_TRUE(globals.count(name) || std::string_view(name) == "LuaCreateGameObject")
+            << name << " is never called";
 }
 
 // A global function defined in two shipped scripts is decided by their load order; the
