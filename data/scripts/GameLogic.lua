@@ -230,7 +230,8 @@ local function attachBlockView(class)
     end
 end
 
-function LuaCreateGameObject(className, gameObj)
+-- The scene's map objects: the battle's twins in an attack or its replay, else this view's.
+function BattleScripts.makeObject(className, gameObj)
     local class = buildingClasses[className]
     if BattleScreen.active() then
         local twin = BattleScreen.createObject(className, gameObj, class and {attach = attachBlockView(class)})
@@ -331,7 +332,7 @@ end
 
 
 -- A tap's landing in an attack, or a recorded one in a replay.
-function spawnUnit(unitType, cell, third) return BattleScreen.spawnUnit(unitType, cell, third) end
+BattleScripts.landUnit = BattleScreen.spawnUnit
 -- What the attack's end tells the server beside its result; this view keeps no statistics.
 function getBattleAnalyticsString() return "" end
 function getBattleAliveUnitsString() return "" end

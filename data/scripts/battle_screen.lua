@@ -8,8 +8,8 @@ require("battle/battle")
 
 BattleScreen = BattleScreen or {}
 
--- The battle's own object maker, taken before the game's scripts put theirs in place.
-BattleScreen.createTwin = BattleScreen.createTwin or LuaCreateGameObject
+-- The battle's own object maker, under the game's scripts' one.
+BattleScreen.createTwin = BattleScreen.createTwin or BattleScripts.createTwin
 
 local MODE_ATTACK = StarBase and StarBase.modeAttack or 2
 local MODE_REPLAY = StarBase and StarBase.modeReplay or 3

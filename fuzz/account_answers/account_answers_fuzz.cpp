@@ -58,9 +58,9 @@ class RecordingView final : public gameAPI::StarBaseView {
 public:
     std::vector<Call> calls;
     bool hasScriptObject() const override { return true; }
-    void callMethod(const char* method, std::initializer_list<ScriptArg> args) override {
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<ScriptArg> args) override {
         Call c;
-        c.method = method;
+        c.method = callback.name;
         for (const ScriptArg& a : args) {
             if (a.kind == ScriptArg::kText)
                 c.text = a.text ? a.text : "(nil)";
@@ -69,7 +69,6 @@ public:
         }
         calls.push_back(c);
     }
-    void callProcedure(const char*, int32_t, uint32_t) override {}
     void createBuildingObject(gameAPI::Building&) override {}
     bool createGarbageObject(gameAPI::Garbage&) override { return true; }
     bool createDecorationObject(gameAPI::Decoration&) override { return true; }

@@ -58,7 +58,8 @@ BattleScripts.createMapObject = BattleScripts.createMapObject or function(classN
     return object
 end
 
-function LuaCreateGameObject(className, gameObj)
+-- The battle's twin of a map object.
+function BattleScripts.createTwin(className, gameObj)
     local class = className and BattleScripts.classes[className]
     if not class then
         print("LuaCreateGameObject: no battle class '" .. tostring(className) .. "'")
@@ -69,6 +70,12 @@ function LuaCreateGameObject(className, gameObj)
     twins[#twins + 1] = twin
     twin.number = #twins
     return twin
+end
+
+-- The engine's call for every new map object. A screen that draws the battle puts its own
+-- maker in `BattleScripts.makeObject` (it builds on createTwin).
+function LuaCreateGameObject(className, gameObj)
+    return (BattleScripts.makeObject or BattleScripts.createTwin)(className, gameObj)
 end
 
 -- The battle's pulse: one map object whose timed-events logic calls `update` every step.
@@ -140,8 +147,10 @@ function BattleScripts.defendersWithin(cell, radius)
 end
 
 -- Attack entry points. A replay spawns with `true` in place of the level: the unit then
--- follows the record instead of choosing and shooting by itself.
+-- follows the record instead of choosing and shooting by itself. A screen that lands the
+-- player's taps puts its own lander in `BattleScripts.landUnit`.
 function spawnUnit(unitType, cell, level)
+    if BattleScripts.landUnit then return BattleScripts.landUnit(unitType, cell, level) end
     if type(level) == "boolean" then return Unit.spawn(unitType, cell, 1, level) end
     return Unit.spawn(unitType, cell, level or 1)
 end

@@ -463,7 +463,8 @@ void StarBase::callScript(const char* method, std::initializer_list<ScriptArg> a
         QUV_LOG_ERROR("callScript(): \"%s\" is not a declared script callback.\n", method);
     else if (!matchesCallback(*declared, args))
         QUV_LOG_ERROR("callScript(): \"%s\" takes arguments \"%s\".\n", method, declared->args);
-    if (mView->hasScriptObject()) mView->callMethod(method, args);
+    // An undeclared name still reaches the script object, as a method.
+    mView->call(declared ? *declared : ScriptCallback{method, ""}, args);
 }
 
 // ---- Creation of objects ----

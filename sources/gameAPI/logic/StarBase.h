@@ -246,7 +246,6 @@ public:
     void setPlayerSeeHeroesUnlockWindow();
     void setPlayerSeeTemporaryDroneWindow();
     void setPlayerSeeDiscountV2();
-    void callLuaProc(const char* procedure, int32_t a, uint32_t b);
 
     // Plain readers of the profile's values.
     const char* getPlayerId() const { return mPlayerId.c_str(); }

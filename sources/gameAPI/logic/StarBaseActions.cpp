@@ -34,8 +34,6 @@ void StarBase::setPlayerSeeTemporaryDroneWindow() { actions::own("player_see_tem
 
 void StarBase::setPlayerSeeDiscountV2() { actions::own("player_see_discount_v2"); }
 
-void StarBase::callLuaProc(const char* procedure, int32_t a, uint32_t b) { mView->callProcedure(procedure, a, b); }
-
 bool StarBase::removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count) {
     const bool typeValid = unitType >= 0 && unitType < units::numUnitTypes;
     if (!typeValid || count < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes && count >= 0");

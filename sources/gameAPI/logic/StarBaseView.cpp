@@ -39,6 +39,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onHireAdvisor", "i"},
     {"onLoadingAttackFinish", ""},
     {"onLoadingAttackStart", ""},
+    {"onMassacreRatingLoaded", "pb"},
     {"onMercenariesCooldownExpired", "i"},
     {"onMineAntimatterStart", "i"},
     {"onMineAntimatterStop", "i"},
@@ -75,7 +76,10 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onUpdatePower", ""},
     {"onUpgradeCancel", "i"},
     {"onUpgradeComplete", "i"},
+    {"onVideoPackFinished", "t"},
     {"onVipLevelUp", ""},
+    {"onWarGamesLoaded", "b", ScriptCallback::kGlobal},
+    {"onWarRatingLoaded", "pb"},
 };
 
 constexpr bool sortedByName() {
@@ -91,6 +95,7 @@ char kindLetter(ScriptArg::Kind kind) {
         case ScriptArg::kUInt: return 'u';
         case ScriptArg::kText: return 't';
         case ScriptArg::kBool: return 'b';
+        case ScriptArg::kTree: return 'p';
     }
     return '?';
 }

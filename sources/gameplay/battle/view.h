@@ -5,6 +5,8 @@
 // view of sources/gameplay/view. Add a kind's needs here as a virtual that does nothing.
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -69,6 +71,13 @@ public:
     virtual void pauseSoundInstance(ViewSound*) {}
     virtual void stopSoundInstance(ViewSound*) {}
 };
+
+// Every name the battle calls into scripts, declared once: the methods of map objects'
+// script objects, and the global functions ("Table.name" for a function of a table).
+std::span<const char* const> scriptMethods();
+std::span<const char* const> scriptGlobals();
+bool isScriptMethod(std::string_view name);
+bool isScriptGlobal(std::string_view name);
 
 // The installed view; the base view when none is.
 View& view();

@@ -151,8 +151,7 @@ void createPlanetObjects(StarBase& base) {
 class MapObjectView final : public gameAPI::StarBaseView {
 public:
     bool hasScriptObject() const override { return false; }
-    void callMethod(const char*, std::initializer_list<ScriptArg>) override {}
-    void callProcedure(const char*, int32_t, uint32_t) override {}
+    void call(const gameAPI::ScriptCallback&, std::initializer_list<ScriptArg>) override {}
     void createBuildingObject(Building& building) override { game::createBuildingObject(&building); }
     bool createGarbageObject(Garbage& garbage) override { return makeGarbageTwin(garbage); }
     bool createDecorationObject(Decoration& decoration) override { return makeDecorationTwin(decoration); }

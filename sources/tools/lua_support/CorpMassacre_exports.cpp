@@ -94,23 +94,6 @@ void describeCorpMassacreHelper(LuaMethodTable& t) {
     t.add("getInfo_minHQLevel", lua::method<H, &CorpMassacre::getInfo_minHQLevel>);
 }
 
-// "onMassacreRatingLoaded" gets the answer's tree, readable for the length of the call.
-void callRatingHandler(gameAPI::StarBase& base, const plist::Element* answer, bool success) {
-    auto* handler = dynamic_cast<lua_support::GameApiHandler*>(&base.getView());
-    lua_State* L = gLuaState;
-    if (!handler || !handler->hasScriptObject() || !L) return;
-    auto* root = const_cast<plist::Element*>(answer);
-    plist_lua::TreeOwner owner(root);
-    const int top = lua_gettop(L);
-    const luaQuv::Callee callee = luaQuv::Callee::method(handler->getRef(), "onMassacreRatingLoaded");
-    int n = luaQuv::call_detail::pushCallee(L, callee);
-    plist_lua::pushElem(L, plist::Elem(root), owner);
-    lua_pushboolean(L, success ? 1 : 0);
-    n += 2;
-    luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "", false});
-    lua_settop(L, top);
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::CorpMassacre, "CorpMassacre", void, describeCorpMassacre)
@@ -120,7 +103,6 @@ namespace lua_support {
 void addCorpMassacreClasses() {
     gameAPI::MassacreHooks hooks = gameAPI::BaseMassacre::getHooks();
     hooks.sessionStarted = &game::isStarted;
-    hooks.ratingLoaded = &callRatingHandler;
     gameAPI::BaseMassacre::setHooks(hooks);
     lua::addClass<gameAPI::CorpMassacre>();
     lua::addClass<CorpMassacreHelper>();

@@ -96,22 +96,6 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("requestWarRating", lua::method<W, &requestWarRating>);
 }
 
-// "onWarRatingLoaded" gets the answer's tree, readable for the length of the call.
-void callRatingHandler(gameAPI::StarBase& base, plist::Elem answer, bool success) {
-    auto* handler = dynamic_cast<lua_support::GameApiHandler*>(&base.getView());
-    lua_State* L = gLuaState;
-    if (!handler || !handler->hasScriptObject() || !L) return;
-    plist_lua::TreeOwner owner(answer.element());
-    const int top = lua_gettop(L);
-    const luaQuv::Callee callee = luaQuv::Callee::method(handler->getRef(), "onWarRatingLoaded");
-    int n = luaQuv::call_detail::pushCallee(L, callee);
-    plist_lua::pushElem(L, answer, owner);
-    lua_pushboolean(L, success ? 1 : 0);
-    n += 2;
-    luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "", false});
-    lua_settop(L, top);
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::CorporateWars, "CorporateWars", void, describeCorporateWars)
@@ -119,7 +103,6 @@ QUV_LUA_CLASS(gameAPI::CorporateWars, "CorporateWars", void, describeCorporateWa
 namespace lua_support {
 void addCorporateWarsClasses() {
     gameAPI::CorporateWars::setSessionStartedHook(&game::isStarted);
-    gameAPI::CorporateWars::setRatingHandler(&callRatingHandler);
     lua::addClass<gameAPI::CorporateWars>();
     lua::addClass<CorporateWarsLogo>();
     lua::addClass<CorpMassacreLogo>();

@@ -1,6 +1,9 @@
 #include "sources/tools/lua_support/GameApiHandler.h"
 
+#include <deque>
+
 #include "core/quv_log.h"
+#include "core/plist/script/elem_exports.h"
 #include "sources/gameAPI/logic/StarBase.h"
 
 namespace lua_support {
@@ -43,31 +46,42 @@ void GameApiHandler::detach() {
 
 bool GameApiHandler::hasScriptObject() const { return mRef != LuaObjectRef::none && gLuaState != nullptr; }
 
-void GameApiHandler::callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) {
-    if (!hasScriptObject()) return;
+void GameApiHandler::call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) {
+    const bool global = callback.target == gameAPI::ScriptCallback::kGlobal;
     lua_State* L = gLuaState;
+    if (!L || (!global && mRef == LuaObjectRef::none)) return;
     const int top = lua_gettop(L);
-    const luaQuv::Callee callee = luaQuv::Callee::method(mRef, method);
+    const luaQuv::Callee callee =
+        global ? luaQuv::Callee::global(callback.name) : luaQuv::Callee::method(mRef, callback.name);
     int n = luaQuv::call_detail::pushCallee(L, callee);
+    // A tree stays readable for the length of the call only.
+    std::deque<plist_lua::TreeOwner> trees;
     for (const gameAPI::ScriptArg& arg : args) {
-        if (arg.kind == gameAPI::ScriptArg::kText)
-            lua::push(L, arg.text);
-        else if (arg.kind == gameAPI::ScriptArg::kBool)
-            lua_pushboolean(L, arg.number != 0);
-        else
-            lua_pushnumber(L, static_cast<lua_Number>(arg.number));
+        switch (arg.kind) {
+            case gameAPI::ScriptArg::kText:
+                lua::push(L, arg.text);
+                break;
+            case gameAPI::ScriptArg::kBool:
+                lua_pushboolean(L, arg.number != 0);
+                break;
+            case gameAPI::ScriptArg::kTree: {
+                auto* root = const_cast<plist::Element*>(arg.root);
+                plist_lua::pushElem(L, plist::Elem(root), trees.emplace_back(root));
+                break;
+            }
+            default:
+                lua_pushnumber(L, static_cast<lua_Number>(arg.number));
+        }
         ++n;
     }
-    // The plain call names its method in the error line, the typed ones do not.
-    if (args.size() == 0)
-        luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "callLuaObjProc error: ", true});
-    else
-        luaQuv::call_detail::run(L, n, 0, callee, {elError, "callLuaObjProc", "", false});
+    // A global is a warning, as every global call of the model is; of the methods, the
+    // plain call names its method in the error line, the typed ones do not.
+    const luaQuv::CallLog log = global ? luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
+                                : args.size() == 0
+                                    ? luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true}
+                                    : luaQuv::CallLog{elError, "callLuaObjProc", "", false};
+    luaQuv::call_detail::run(L, n, 0, callee, log);
     lua_settop(L, top);
-}
-
-void GameApiHandler::callProcedure(const char* procedure, int32_t a, uint32_t b) {
-    if (gLuaState) callLuaProc("GUICallbackCenter", procedure, a, b);
 }
 
 void GameApiHandler::createBuildingObject(gameAPI::Building& building) { mMap->createBuildingObject(building); }
@@ -76,13 +90,6 @@ bool GameApiHandler::createGarbageObject(gameAPI::Garbage& garbage) { return mMa
 
 bool GameApiHandler::createDecorationObject(gameAPI::Decoration& decoration) {
     return mMap->createDecorationObject(decoration);
-}
-
-GameApiHandler* currentGameApiHandler() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base) return nullptr;
-    auto* handler = dynamic_cast<GameApiHandler*>(&base->getView());
-    return handler && handler->hasScriptObject() ? handler : nullptr;
 }
 
 }  // namespace lua_support

@@ -1,8 +1,8 @@
 #pragma once
 // The star base's game-API event handler: the script object that the global script
 // function "luaCreateGameAPIEventHandler" gives when the base's scripts start, kept as a
-// registry reference. It is the script side of the base's view, so the model's calls by
-// name reach it; bindings that notify the scripts call it through callGameApiHandler.
+// registry reference. It is the script side of the base's view: every declared callback
+// the model makes reaches the scripts here, a method of this object or a global function.
 // Every call is protected: an error inside the handler is logged and goes no further,
 // and the Lua stack is left as the call found it (empty when native code calls).
 
@@ -33,21 +33,9 @@ public:
     void detach();
     LuaObjectRef getRef() const { return mRef; }
 
-    // Calls `method` of the handler with typed arguments (numbers, booleans, texts; a
-    // null text is nil). Nothing without a handler object or a Lua state.
-    template <class... Args>
-    void call(const char* method, const Args&... args) {
-        if (!hasScriptObject()) return;
-        if constexpr (sizeof...(Args) == 0)
-            callLuaObjProc(mRef, method);
-        else
-            callLuaObjProc(mRef, method, args...);
-    }
-
-    // StarBaseView
+    // StarBaseView. A method needs the handler object, a global function only a Lua state.
     bool hasScriptObject() const override;
-    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override;
-    void callProcedure(const char* procedure, int32_t a, uint32_t b) override;
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override;
     void createBuildingObject(gameAPI::Building& building) override;
     bool createGarbageObject(gameAPI::Garbage& garbage) override;
     bool createDecorationObject(gameAPI::Decoration& decoration) override;
@@ -60,15 +48,5 @@ private:
     uint32_t mBaseGeneration = 0;
     LuaObjectRef mRef = LuaObjectRef::none;
 };
-
-// The current base's handler, or null when there is no base or its view holds none.
-GameApiHandler* currentGameApiHandler();
-
-// Calls a method of the current base's handler by name; nothing without a base or a
-// handler. A binding reads all its arguments before and pushes its result after.
-template <class... Args>
-void callGameApiHandler(const char* method, const Args&... args) {
-    if (GameApiHandler* handler = currentGameApiHandler()) handler->call(method, args...);
-}
 
 }  // namespace lua_support

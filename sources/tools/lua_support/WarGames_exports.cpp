@@ -109,12 +109,6 @@ bool (*gSessionStarted)() = nullptr;
 
 bool sessionStarted() { return gSessionStarted && gSessionStarted(); }
 
-void warGamesLoaded(bool success) {
-    // Scripts written before the outcome was passed ignore the extra argument.
-    luaQuv::call(luaQuv::Callee::global("onWarGamesLoaded"), {elWarning, "callLuaProc", "callLuaProc error: ", true},
-                 success);
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::WarGames, "WarGames", void, describeWarGames)
@@ -124,7 +118,7 @@ namespace lua_support {
 
 void installWarGamesHooks(bool (*started)()) {
     gSessionStarted = started;
-    gameAPI::WarGames::setHooks({&sessionStarted, &warGamesLoaded});
+    gameAPI::WarGames::setHooks({&sessionStarted});
 }
 
 void addWarGamesClasses() {

@@ -32,8 +32,9 @@ constexpr const char* kConnect = "proto_gs_api/credentials/facebook/connect";
 struct HandlerView final : gameAPI::StarBaseView {
     std::vector<std::string> calls;
     bool hasScriptObject() const override { return true; }
-    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg>) override { calls.emplace_back(method); }
-    void callProcedure(const char*, int32_t, uint32_t) override {}
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg>) override {
+        calls.emplace_back(callback.name);
+    }
     void createBuildingObject(gameAPI::Building&) override {}
     bool createGarbageObject(gameAPI::Garbage&) override { return true; }
     bool createDecorationObject(gameAPI::Decoration&) override { return true; }

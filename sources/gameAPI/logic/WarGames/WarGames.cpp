@@ -151,7 +151,8 @@ void WarGames::onSkipAnswered(bool completed) {
 
 void WarGames::notifyScripts(bool success) {
     if (!gHooks.sessionStarted || !gHooks.sessionStarted()) return;
-    if (gHooks.loaded) gHooks.loaded(success);
+    // Scripts written before the outcome was passed ignore the extra argument.
+    if (mStarBase) mStarBase->callScript("onWarGamesLoaded", {ScriptArg::b(success)});
 }
 
 bool WarGames::applyStateAnswer(const void* data, uint32_t size) {

@@ -80,8 +80,6 @@ public:
     struct Hooks {
         // Whether the game session has started; the scripts hear of answers only then.
         bool (*sessionStarted)() = nullptr;
-        // The scripts' "onWarGamesLoaded", told whether the answer was read.
-        void (*loaded)(bool success) = nullptr;
     };
     static void setHooks(const Hooks& hooks);
 

@@ -22,7 +22,6 @@ constexpr int32_t kWarUnlock = 12;
 constexpr int32_t kAttackMode = 3;
 
 CorporateWars::SessionStartedHook gSessionStarted = nullptr;
-CorporateWars::RatingHandler gRatingHandler = nullptr;
 
 }  // namespace
 
@@ -41,7 +40,6 @@ CorporateWars::~CorporateWars() {
 }
 
 void CorporateWars::setSessionStartedHook(SessionStartedHook hook) { gSessionStarted = hook; }
-void CorporateWars::setRatingHandler(RatingHandler handler) { gRatingHandler = handler; }
 
 void CorporateWars::resetProcessState() {
     sQualificationFailed = false;
@@ -238,9 +236,9 @@ void CorporateWars::onEvent(uint8_t id, void* data) {
     } else if (info->request == mRatingHandle) {
         mRatingHandle = nullptr;
         if (!completed) return;
-        const plist::Elem answer(info->info);
-        if (gStarBase && gStarBase->getView().hasScriptObject() && gRatingHandler)
-            gRatingHandler(*gStarBase, answer, !answer.isNull());
+        if (gStarBase)
+            gStarBase->callScript("onWarRatingLoaded",
+                                  {ScriptArg::tree(info->info), ScriptArg::b(info->info != nullptr)});
     } else if (info->request == mStatusHandle) {
         mStatusHandle = nullptr;
         if (!completed) return;

@@ -124,10 +124,6 @@ public:
     // session counts as not started.
     using SessionStartedHook = bool (*)();
     static void setSessionStartedHook(SessionStartedHook hook);
-    // The rating answer goes to the scripts as a property list, which the base's view
-    // cannot carry: the script layer installs the call.
-    using RatingHandler = void (*)(StarBase& base, plist::Elem answer, bool success);
-    static void setRatingHandler(RatingHandler handler);
 
     // event::Listener
     void onEvent(uint8_t id, void* data) override;

@@ -304,8 +304,9 @@ void CorpMassacre::onEvent(uint8_t id, void* data) {
     if (!info.request) return;
     if (info.request == mRatingHandle) {
         mRatingHandle = nullptr;
-        if (info.status == sCompleted && mStarBase && gHooks.ratingLoaded)
-            gHooks.ratingLoaded(*mStarBase, info.info, info.info != nullptr);
+        if (info.status == sCompleted && mStarBase)
+            mStarBase->callScript("onMassacreRatingLoaded",
+                                  {ScriptArg::tree(info.info), ScriptArg::b(info.info != nullptr)});
         return;
     }
     handleStateEvent(info, "onCorpMassacreLoaded");

@@ -30,9 +30,6 @@ class StarBase;
 struct MassacreHooks {
     // Whether the game session runs: the loaded handlers are called only then.
     bool (*sessionStarted)() = nullptr;
-    // Hands a completed rating answer (its property list, null when the body was none)
-    // to the base's script object.
-    void (*ratingLoaded)(StarBase& base, const plist::Element* answer, bool success) = nullptr;
 };
 
 class BaseMassacre : public event::Listener, public LiveObject {

@@ -143,9 +143,9 @@ void onEvent(uint8_t id, void* data) {
         if (!instance || video::getStatus(instance) != static_cast<int32_t>(video::Status::Stopped)) return;
         for (auto& p : gPacks) {
             if (p.video != instance) continue;
-            if (gStarBase && gStarBase->getView().hasScriptObject()) {
+            if (gStarBase) {
                 const simple_string<256> name = p.name;  // the handler may remove the pack
-                gStarBase->getView().callMethod("onVideoPackFinished", {ScriptArg::t(name.c_str())});
+                gStarBase->callScript("onVideoPackFinished", {ScriptArg::t(name.c_str())});
             }
             return;
         }

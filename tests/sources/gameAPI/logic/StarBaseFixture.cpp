@@ -37,6 +37,7 @@ std::string describe(const gameAPI::ScriptArg& a) {
     switch (a.kind) {
         case gameAPI::ScriptArg::kText: return a.text ? a.text : "nil";
         case gameAPI::ScriptArg::kBool: return a.number ? "true" : "false";
+        case gameAPI::ScriptArg::kTree: return a.root ? "tree" : "nil";
         default: return std::to_string(a.number);
     }
 }
@@ -59,8 +60,8 @@ game_logic::builds::Build* addBuild(game_logic::profile_data::StarBase* record, 
     return build;
 }
 
-void RecordingView::callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) {
-    std::string call = std::string(method) + "(";
+void RecordingView::call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) {
+    std::string call = std::string(callback.name) + "(";
     bool first = true;
     for (const gameAPI::ScriptArg& a : args) {
         if (!first) call += ",";
@@ -68,10 +69,6 @@ void RecordingView::callMethod(const char* method, std::initializer_list<gameAPI
         first = false;
     }
     calls.push_back(call + ")");
-}
-
-void RecordingView::callProcedure(const char* procedure, int32_t a, uint32_t b) {
-    calls.push_back(std::string("proc:") + procedure + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
 }
 
 void RecordingView::createBuildingObject(gameAPI::Building& building) {

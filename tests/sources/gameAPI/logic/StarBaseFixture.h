@@ -26,8 +26,7 @@ namespace starbase_test {
 class RecordingView : public gameAPI::StarBaseView {
 public:
     bool hasScriptObject() const override { return true; }
-    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override;
-    void callProcedure(const char* procedure, int32_t a, uint32_t b) override;
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override;
     void createBuildingObject(gameAPI::Building& building) override;
     bool createGarbageObject(gameAPI::Garbage&) override { return acceptObjects; }
     bool createDecorationObject(gameAPI::Decoration&) override { return acceptObjects; }

@@ -1,18 +1,22 @@
-// The star base's game-API event handler: calls by name with typed arguments, from the
-// model and from bindings; an error inside the handler is logged and contained; the
-// stack is left empty; nothing is called without a base or a handler object.
+// The star base's game-API event handler: the model's declared callbacks with typed
+// arguments, methods of the handler or global functions; an error inside the handler is
+// logged and contained; the stack is left empty; no method is called without a handler
+// object.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/plist/plist.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {
 namespace {
 
-using lua_support::callGameApiHandler;
+using gameAPI::ScriptArg;
+using gameAPI::ScriptCallback;
 using lua_support::GameApiHandler;
 
 // A handler that writes every call into the global "calls" as "name(arg,arg)".
@@ -29,8 +33,12 @@ function luaCreateGameAPIEventHandler()
   function h:onCrystalsChange(...) record("onCrystalsChange", ...) end
   function h:onTyped(...) record("onTyped", ...) end
   function h:onBroken(...) error("handler broke") end
+  function h:onMassacreRatingLoaded(tree, ok)
+    record("onMassacreRatingLoaded", type(tree), ok)
+  end
   return h
 end
+function onWarGamesLoaded(...) record("global:onWarGamesLoaded", ...) end
 )lua";
 
 class GameApiHandlerTest : public ScriptTest {
@@ -49,10 +57,14 @@ TEST_F(GameApiHandlerTest, CallsReachTheHandlerByNameWithTypedArguments) {
     EXPECT_EQ(&base.getView(), &handler);
 
     base.callScript("onUpdatePower");  // the model's call through its view
-    base.callScript("onCrystalsChange", {gameAPI::ScriptArg::i(2), gameAPI::ScriptArg::t("tank")});
-    callGameApiHandler("onTyped", 7, true, "text", static_cast<const char*>(nullptr), 2.5f);
+    base.callScript("onCrystalsChange", {ScriptArg::i(2), ScriptArg::t("tank")});
+    handler.call({"onTyped", "iubtt"}, {ScriptArg::i(-7), ScriptArg::u(4000000000u), ScriptArg::b(true),
+                                        ScriptArg::t("text"), ScriptArg::t(nullptr)});
+    base.callScript("onWarGamesLoaded", {ScriptArg::b(false)});  // a global function
     EXPECT_EQ(lua_gettop(L), 0);
-    EXPECT_EQ(calls(), "onUpdatePower() onCrystalsChange(2,tank) onTyped(7,true,text,nil,2.5)");
+    EXPECT_EQ(calls(),
+              "onUpdatePower() onCrystalsChange(2,tank) onTyped(-7,4000000000,true,text,nil) "
+              "global:onWarGamesLoaded(false)");
 
     handler.detach();
     EXPECT_EQ(&base.getView(), &gameAPI::nullStarBaseView());
@@ -72,27 +84,43 @@ TEST_F(GameApiHandlerTest, AnErrorInsideTheHandlerIsLoggedAndContained) {
           Case{"onMissing", false, "callLuaObjProc error: onMissing "}, Case{"onMissing", true, "attempt to call"}}) {
         mLog->clear();
         if (c.typed)
-            callGameApiHandler(c.method, 1);
+            handler.call({c.method, "i"}, {ScriptArg::i(1)});
         else
-            callGameApiHandler(c.method);
+            handler.call({c.method, ""}, {});
         EXPECT_TRUE(mLog->contains(c.logged)) << c.method << "\n" << mLog->text();
         EXPECT_EQ(lua_gettop(L), 0) << c.method;
     }
+    // A missing global is a warning naming it.
+    ASSERT_TRUE(run("onWarGamesLoaded = nil"));
+    mLog->clear();
+    base.callScript("onWarGamesLoaded", {ScriptArg::b(true)});
+    EXPECT_TRUE(mLog->contains("callLuaProc error: onWarGamesLoaded ")) << mLog->text();
     // The handler goes on working after the errors.
-    callGameApiHandler("onTyped", 1);
+    handler.call({"onTyped", "i"}, {ScriptArg::i(1)});
     EXPECT_EQ(calls(), "onTyped(1)");
 }
 
-TEST_F(GameApiHandlerTest, NothingIsCalledWithoutABaseOrAHandler) {
-    GameApiHandler handler;
-    callGameApiHandler("onTyped", 1);  // no base at all
+// Reading the tree is the massacre and corporate-war tests' part, which have its class.
+TEST_F(GameApiHandlerTest, ATreeArgumentReachesTheHandler) {
     gameAPI::StarBase& base = loadBase(ownProfile());
-    callGameApiHandler("onTyped", 2);  // a base whose view holds no handler
+    GameApiHandler handler;
     ASSERT_TRUE(handler.attach(base));
-    gameAPI::gStarBase = nullptr;
-    callGameApiHandler("onTyped", 3);  // a handler, but no current base
-    gameAPI::gStarBase = &base;
-    callGameApiHandler("onTyped", 4);
+    const std::string text = "<plist><dict><key>rank</key><integer>3</integer></dict></plist>";
+    std::unique_ptr<plist::Element> tree(plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr));
+    ASSERT_TRUE(tree);
+    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(tree.get()), ScriptArg::b(true)});
+    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(nullptr), ScriptArg::b(false)});
+    EXPECT_EQ(calls(), "onMassacreRatingLoaded(userdata,true) onMassacreRatingLoaded(userdata,false)");
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(GameApiHandlerTest, NoMethodIsCalledWithoutAHandlerObject) {
+    GameApiHandler handler;
+    handler.call({"onTyped", "i"}, {ScriptArg::i(1)});  // not attached
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    base.callScript("onUpdatePower");  // a base whose view holds no handler
+    ASSERT_TRUE(handler.attach(base));
+    handler.call({"onTyped", "i"}, {ScriptArg::i(4)});
     EXPECT_EQ(calls(), "onTyped(4)");
 
     // A script without the creating function leaves the base with a handler that calls nothing.
@@ -101,7 +129,7 @@ TEST_F(GameApiHandlerTest, NothingIsCalledWithoutABaseOrAHandler) {
     EXPECT_FALSE(handler.attach(base));
     EXPECT_TRUE(mLog->contains("gave no handler object")) << mLog->text();
     EXPECT_FALSE(base.hasScriptObject());
-    callGameApiHandler("onTyped", 5);
+    handler.call({"onTyped", "i"}, {ScriptArg::i(5)});
     base.callScript("onUpdatePower");
     EXPECT_EQ(calls(), "onTyped(4)");
     EXPECT_EQ(lua_gettop(L), 0);
@@ -113,7 +141,7 @@ TEST_F(GameApiHandlerTest, AHandlerOutlivingItsBaseLeavesTheFreedBaseAlone) {
     ASSERT_TRUE(handler.attach(*mBase));
     mBase.reset();
     handler.detach();  // would write the freed base's view
-    callGameApiHandler("onTyped", 1);
+    handler.call({"onTyped", "i"}, {ScriptArg::i(1)});
     EXPECT_EQ(calls(), "");
 }
 

@@ -1,6 +1,7 @@
-// The contract between the star base model and its scripts: every name the model's
+// The contract between the model and its scripts: every name the star base model's
 // sources call on the base's script object is declared, with its argument kinds, and
-// the shipped handler object answers only declared names.
+// the shipped handler object answers only declared names; every name the battle calls on
+// its map objects' script objects or as a global function is declared.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameplay/battle/view.h"
 
 namespace lua_support_test {
 namespace {
@@ -94,6 +96,85 @@ TEST(ScriptContract, ShippedHandlersAnswerOnlyDeclaredNames) {
     }
     EXPECT_TRUE(handled.count("onChangeResourcesCount"));
     EXPECT_TRUE(handled.count("onUpgradeComplete"));
+}
+
+// The names the battle's sources hand to its calls into scripts: the literals of a call's
+// first two arguments (both names of a choice).
+std::map<std::string, std::string> battleNames(const std::regex& call) {
+    const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources" / "gameplay";
+    const std::regex literal(R"re("(\w+)")re");
+    const std::regex plain(R"re(\s*"(\w+)"\s*)re");
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".cpp" || entry.path().parent_path().filename() == "game") continue;
+        const std::string text = readAll(entry.path());
+        if (text.find("call") == std::string::npos) continue;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+            const std::string args = callText(text, static_cast<size_t>(it->position(0) + it->length(0)));
+            // The name is in the first two arguments, outside any nested call; two plain
+            // literals there are a table and its function.
+            std::string first, second;
+            int depth = 0, commas = 0;
+            for (char c : args) {
+                if (c == '(') ++depth;
+                if (depth == 0 && (c == ')' || (c == ',' && ++commas == 2))) break;
+                if (depth == 0 && c != ',') (commas == 0 ? first : second) += c;
+                if (c == ')') --depth;
+            }
+            std::smatch a, b;
+            if (std::regex_match(first, a, plain) && std::regex_match(second, b, plain)) {
+                names.emplace(a[1].str() + "." + b[1].str(), entry.path().filename().string());
+                continue;
+            }
+            const std::string head = first + " " + second;
+            for (auto l = std::sregex_iterator(head.begin(), head.end(), literal); l != std::sregex_iterator(); ++l)
+                names.emplace((*l)[1], entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+TEST(ScriptContract, EveryNameTheBattleCallsIsDeclared) {
+    // Methods of script objects, through the calls and the logics' and replay's forwarders
+    // (a call on a base is the base's).
+    const auto methods = battleNames(std::regex(
+        R"((^|[^.>\w])(callLuaObj|callLuaObjProc|callLuaObjBool|callLuaObjNumber|callLuaObjString|callLuaObjFunc|callInt|callScript|callUnit|callBuilding|callHero)\()"));
+    ASSERT_TRUE(methods.count("receiveDamage"));
+    ASSERT_TRUE(methods.count("onRemoveBuff")) << "both names of a choice";
+    ASSERT_TRUE(methods.count("replay_respawn")) << "a forwarder's name";
+    for (const auto& [name, file] : methods) EXPECT_TRUE(battle::isScriptMethod(name)) << name << " in " << file;
+
+    const auto globals = battleNames(std::regex(R"(\b(callGlobal|callGlobalProc|callSpawn|proc)\()"));
+    ASSERT_TRUE(globals.count("spawnUnitForDefenseMode"));
+    ASSERT_TRUE(globals.count("techAction"));
+    ASSERT_TRUE(globals.count("TechnologyHelper.untouch")) << "a table's function";
+    ASSERT_TRUE(globals.count("spawnHeroTeleport")) << "both names of a choice";
+    for (const auto& [name, file] : globals) EXPECT_TRUE(battle::isScriptGlobal(name)) << name << " in " << file;
+
+    // Nothing is declared that no source calls (the object factory is called by name).
+    for (const char* name : battle::scriptMethods()) EXPECT_TRUE(methods.count(name)) << name << " is never called";
+    for (const char* name : battle::scriptGlobals())
+        EXPECT_TRUE(globals.count(name) || std::string_view(name) == "LuaCreateGameObject")
+            << name << " is never called";
+}
+
+// A global function defined in two shipped scripts is decided by their load order; the
+// engine's entry points ("spawnUnit", "LuaCreateGameObject") each have one definition.
+TEST(ScriptContract, ShippedScriptsDefineEachGlobalFunctionOnce) {
+    const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "data" / "scripts";
+    const std::regex global(R"((^|\n)(function\s+(\w+)\s*\(|(\w+)\s*=\s*function\s*\())");
+    std::map<std::string, std::string> seen;  // name -> file
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".lua") continue;
+        const std::string text = readAll(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), global); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
+            const auto [at, fresh] = seen.emplace(name, entry.path().filename().string());
+            EXPECT_TRUE(fresh) << name << " in " << at->second << " and " << entry.path().filename();
+        }
+    }
+    EXPECT_TRUE(seen.count("spawnUnit"));
+    EXPECT_TRUE(seen.count("LuaCreateGameObject"));
 }
 
 TEST(ScriptContract, DeclarationsCheckArgumentKinds) {

@@ -52,8 +52,7 @@ tour::TournamentPlayerStateInfo stateWith(tour::TournamentStatus status, const s
     return s;
 }
 
-// What the script hook was told, and whether the session counts as started.
-std::vector<bool> gLoaded;
+// Whether the session counts as started.
 bool gSessionStarted = true;
 
 class WarGamesTest : public starbase_test::FullBaseTest {
@@ -63,9 +62,8 @@ protected:
         useDocumentText(kTournamentDoc, tournamentDocument("<key>countdown_skip_coefficient</key><integer>10</integer>"
                                                            "<key>hq_required</key><integer>12</integer>"));
         loadBase(ownProfile());
-        gLoaded.clear();
         gSessionStarted = true;
-        WarGames::setHooks({[] { return gSessionStarted; }, [](bool ok) { gLoaded.push_back(ok); }});
+        WarGames::setHooks({[] { return gSessionStarted; }});
         WarGames::setNeedShowInHUD(false);
     }
     void TearDown() override {
@@ -74,6 +72,13 @@ protected:
     }
 
     WarGames& wars() { return mBase->getWarGames(); }
+    // What the scripts' "onWarGamesLoaded" was told, call by call.
+    std::vector<bool> loaded() const {
+        std::vector<bool> told;
+        for (const std::string& call : mView.calls)
+            if (call.starts_with("onWarGamesLoaded(")) told.push_back(call == "onWarGamesLoaded(true)");
+        return told;
+    }
     bool apply(const tour::TournamentPlayerStateInfo& s) {
         const std::string bytes = s.SerializeAsString();
         return wars().applyStateAnswer(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -342,12 +347,12 @@ TEST_F(WarGamesServerTest, TheStateArrivesOnceAndTheScriptsHearOfIt) {
     EXPECT_EQ(server->count(WarGames::kStatePath), 1);
     EXPECT_EQ(wars().getStatus(), WarGames::wgsActive);
     EXPECT_EQ(wars().getScoreboardSize(), 3);
-    EXPECT_EQ(gLoaded, std::vector<bool>{true});
+    EXPECT_EQ(loaded(), std::vector<bool>{true});
 
     // Before the session has started the scripts are not called.
     gSessionStarted = false;
     ASSERT_TRUE(loadState());
-    EXPECT_EQ(gLoaded.size(), 1u);
+    EXPECT_EQ(loaded().size(), 1u);
 }
 
 TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndSaysSo) {
@@ -367,7 +372,7 @@ TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndSaysSo) {
     server->setResponder(WarGames::kStatePath, {});
     ASSERT_TRUE(loadState());
     EXPECT_EQ(wars().getScoreboardSize(), 2);
-    EXPECT_EQ(gLoaded, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(loaded(), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(WarGamesServerTest, TheSkipIsPaidOnceTheServerTookIt) {

@@ -32,13 +32,12 @@ constexpr const char* kCouponPath = "proto_gs_api/star_base/owner/apply_coupon";
 struct HandlerView final : gameAPI::StarBaseView {
     std::vector<std::string> calls;
     bool hasScriptObject() const override { return true; }
-    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override {
-        std::string call = method;
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override {
+        std::string call = callback.name;
         for (const auto& a : args)
             call += " " + (a.kind == gameAPI::ScriptArg::kText ? std::string(a.text ? a.text : "nil") : std::to_string(a.number));
         calls.push_back(call);
     }
-    void callProcedure(const char*, int32_t, uint32_t) override {}
     void createBuildingObject(gameAPI::Building&) override {}
     bool createGarbageObject(gameAPI::Garbage&) override { return true; }
     bool createDecorationObject(gameAPI::Decoration&) override { return true; }

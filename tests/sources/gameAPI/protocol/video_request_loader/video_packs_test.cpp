@@ -37,12 +37,11 @@ struct HandlerView final : gameAPI::StarBaseView {
     bool scripted = true;
     std::vector<std::string> calls;
     bool hasScriptObject() const override { return scripted; }
-    void callMethod(const char* method, std::initializer_list<gameAPI::ScriptArg> args) override {
-        std::string call = method;
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override {
+        std::string call = callback.name;
         for (const auto& a : args) call += std::string(" ") + (a.text ? a.text : "?");
         calls.push_back(call);
     }
-    void callProcedure(const char*, int32_t, uint32_t) override {}
     void createBuildingObject(gameAPI::Building&) override {}
     bool createGarbageObject(gameAPI::Garbage&) override { return true; }
     bool createDecorationObject(gameAPI::Decoration&) override { return true; }

@@ -58,8 +58,7 @@ std::string readFile(const std::string& path, bool* ok = nullptr) {
 class SilentView : public gameAPI::StarBaseView {
 public:
     bool hasScriptObject() const override { return false; }
-    void callMethod(const char*, std::initializer_list<gameAPI::ScriptArg>) override {}
-    void callProcedure(const char*, int32_t, uint32_t) override {}
+    void call(const gameAPI::ScriptCallback&, std::initializer_list<gameAPI::ScriptArg>) override {}
     void createBuildingObject(Building&) override {}
     bool createGarbageObject(gameAPI::Garbage&) override { return false; }
     bool createDecorationObject(gameAPI::Decoration&) override { return false; }
