@@ -327,6 +327,7 @@ void RunnerImpl::forceEnd() {
 }
 
 bool RunnerImpl::continueSingleStep() {
+    if (stepSimple()) return true;
     step();
     if (mFailed) return false;
     if (!canContinue()) tryFollowDefaultInvisibleChoice();
@@ -436,6 +437,131 @@ void RunnerImpl::step() {
     if (mFailed || curPtr().null()) return;
     nextContent();
     if (startThread) pushThread();
+}
+
+// The instructions most lines are made of, stepped here without the general machinery
+// for as long as nothing else can happen: the position stays inside its container (so
+// moving on is an increment), nothing can fail, and the line end checks would find
+// nothing new (no output changes; visible text, or a line end right after it, appended
+// to a line that has no saved line end, glue or open string). The first other
+// instruction is left to `step`, which sees exactly the state the single steps would
+// have left. True when a line end was reached that surely ends the line.
+bool RunnerImpl::stepSimple() {
+    if (!mDiverted.null() || mSawUnsafeExternal) return false;
+    const bool quietOutput = !mOutputChanged && mFlow.beginStrings == 0;
+    if (!quietOutput && mFlow.beginStrings == 0) return false;
+    // Output goes straight to the end of the line when no trimming or look-back can
+    // apply to it.
+    bool plainText = quietOutput && mFlow.glues == 0 && !mHaveSaved;
+    bool afterVisible = false;  // the output ends in visible text appended here
+    Thread& t = thread();
+    Frame& f = t.frames.back();
+    if (f.type == FrameType::Function || f.ptr.null() || f.ptr.i < 0) return false;
+    const std::vector<Node>& content = s.containers[size_t(f.ptr.c)].content;
+    // The next position must still be in this container.
+    if (size_t(f.ptr.i) + 1 >= content.size()) return false;
+    const size_t last = content.size() - 1;
+    size_t i = size_t(f.ptr.i);
+    const size_t first = i;
+    uint64_t steps = mStepsLeft;
+    std::vector<const Node*>* const traced = trace;
+    const auto visibleText = [](const Value& v) {
+        return v.type == VT::String && v.text().nonWhitespace() && !v.text().edgeNewline;
+    };
+    for (; i < last && steps > 0; ++i, --steps) {
+        const Node& n = content[i];
+        switch (n.op) {
+        case Op::Text: {
+            const Value& v = s.constants[size_t(n.a)];
+            if (!plainText || f.inExpr || mFlow.output.size() >= kMaxOutput) goto done;
+            if (visibleText(v)) {
+                outAppend(Value(v));
+                mOutputChanged = false;
+                afterVisible = true;
+                break;
+            }
+            if (!afterVisible || v.type != VT::String || !v.text().newline) goto done;
+            // A line end after visible text: kept, and the line ends here unless what
+            // follows may join it, which the look-ahead from a saved state decides.
+            outAppend(Value(v));
+            mOutputChanged = false;
+            afterVisible = false;
+            if (traced) traced->push_back(&n);
+            mStepsLeft = steps - 1;
+            t.prev = {f.ptr.c, int32_t(i)};
+            f.ptr.i = int32_t(i + 1);
+            if (nextExtendsLine()) return true;
+            saveAtNewline();
+            plainText = false;
+            continue;
+        }
+        case Op::Int:
+            if (!f.inExpr || mEval.size() >= kMaxEval) goto done;
+            mEval.push_back(Value::makeInt(n.a));
+            break;
+        case Op::VarRef: {
+            if (size_t(n.a) >= g.vars.size() || mEval.size() >= kMaxEval) goto done;
+            const Value& v = g.vars[size_t(n.a)];
+            if (v.type == VT::Null || v.type == VT::VarPointer) goto done;
+            mEval.push_back(v);
+            break;
+        }
+        case Op::Assign: {
+            if ((n.flags & kAssignNew) || size_t(n.a) >= g.vars.size() || mEval.empty()) goto done;
+            const VT old = g.vars[size_t(n.a)].type;
+            if (old == VT::Null || old == VT::VarPointer) goto done;
+            Value v = std::move(mEval.back());
+            mEval.pop_back();
+            setGlobal(n.a, std::move(v));
+            break;
+        }
+        case Op::Native: {
+            const Fn fn = Fn(n.sub);
+            if ((fn != Fn::Add && fn != Fn::Subtract) || mEval.size() < 2) goto done;
+            Value& x = mEval[mEval.size() - 2];
+            const Value& y = mEval.back();
+            if (x.type != VT::Int || y.type != VT::Int) goto done;
+            x.i = fn == Fn::Add ? wrapAdd(x.i, y.i) : wrapSub(x.i, y.i);
+            mEval.pop_back();
+            break;
+        }
+        case Op::Command:
+            switch (Cmd(n.sub)) {
+            case Cmd::EvalStart:
+                if (f.inExpr) goto done;
+                f.inExpr = true;
+                break;
+            case Cmd::EvalEnd:
+                if (!f.inExpr) goto done;
+                f.inExpr = false;
+                break;
+            case Cmd::EvalOutput: {
+                if (!plainText || mEval.empty() || mFlow.output.size() >= kMaxOutput) goto done;
+                Value& o = mEval.back();
+                if (o.type == VT::Int)
+                    outAppend(intText(o.i));
+                else if (visibleText(o))
+                    outAppend(std::move(o));
+                else
+                    goto done;
+                mEval.pop_back();
+                mOutputChanged = false;
+                afterVisible = true;
+                break;
+            }
+            default: goto done;
+            }
+            break;
+        default: goto done;
+        }
+        if (traced) traced->push_back(&n);
+    }
+done:
+    mStepsLeft = steps;
+    if (i == first) return false;
+    t.prev = {f.ptr.c, int32_t(i - 1)};
+    f.ptr.i = int32_t(i);
+    return false;
 }
 
 Value RunnerImpl::nodeValue(const Node& n) const {
@@ -1160,6 +1286,12 @@ void RunnerImpl::outErase(size_t k) {
 
 void RunnerImpl::outTruncate(size_t n) {
     keepSavedOutput(n);
+    if (n == 0) {
+        mFlow.output.clear();
+        mFlow.beginStrings = mFlow.glues = 0;
+        mTextDirty = mTagsDirty = mOutputChanged = true;
+        return;
+    }
     for (size_t k = n; k < mFlow.output.size(); ++k) {
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
         if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
@@ -1413,15 +1545,20 @@ bool RunnerImpl::nextExtendsLine() {
     if (!mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
     const Pointer p = curPtr();
     const std::vector<Node>& content = s.containers[size_t(p.c)].content;
-    if (p.i < 0) return false;
-    const size_t i = size_t(p.i);
+    if (p.i < 0 || size_t(p.i) >= content.size()) return false;
+    // Integer assignments first ("~ x = x + 1"): the look-ahead would do them and undo
+    // them with the rest, so they only take steps.
+    const size_t skipped = skipIntAssignments(content, size_t(p.i));
+    const size_t i = size_t(p.i) + skipped;
+    if (i >= content.size()) return false;
     const auto visible = [](const Text& t) { return t.nonWhitespace() && !t.edgeNewline; };
     if (content[i].op == Op::Text) {
-        if (mStepsLeft < 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
+        if (mStepsLeft < skipped + 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
             return false;
     } else if (content[i].op == Op::Command && Cmd(content[i].sub) == Cmd::EvalStart) {
         // "ev", a variable, "out": a number always prints visibly, a string when it has text.
-        if (mStepsLeft < 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval || content[i + 1].op != Op::VarRef ||
+        if (mStepsLeft < skipped + 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval ||
+            content[i + 1].op != Op::VarRef ||
             content[i + 2].op != Op::Command || Cmd(content[i + 2].sub) != Cmd::EvalOutput)
             return false;
         const Value v = variable(content[i + 1].a, -1);
@@ -1435,6 +1572,37 @@ bool RunnerImpl::nextExtendsLine() {
         if (o.type == VT::BeginTag || o.type == VT::EndTag) inTag = o.type == VT::BeginTag;
     }
     return !inTag;
+}
+
+// The length of the run of whole integer assignments to existing globals from `from`
+// on ("ev", global integers and numbers added or subtracted, "/ev", assignments), which
+// cannot fail and change nothing but globals. 0 when there is none.
+size_t RunnerImpl::skipIntAssignments(const std::vector<Node>& content, size_t from) const {
+    if (content[from].op != Op::Command || Cmd(content[from].sub) != Cmd::EvalStart) return 0;
+    const auto intGlobal = [&](int32_t name) {
+        return name >= 0 && size_t(name) < g.vars.size() && g.vars[size_t(name)].type == VT::Int;
+    };
+    size_t whole = from;
+    size_t depth = 0;
+    bool expr = false;
+    for (size_t k = from; k < content.size(); ++k) {
+        const Node& n = content[k];
+        if (n.op == Op::Command && Cmd(n.sub) == Cmd::EvalStart && !expr) {
+            expr = true;
+        } else if (n.op == Op::Command && Cmd(n.sub) == Cmd::EvalEnd && expr) {
+            expr = false;
+        } else if ((n.op == Op::Int && expr) || (n.op == Op::VarRef && intGlobal(n.a))) {
+            if (mEval.size() + ++depth >= kMaxEval) break;
+        } else if (n.op == Op::Native && (Fn(n.sub) == Fn::Add || Fn(n.sub) == Fn::Subtract) && depth >= 2) {
+            --depth;
+        } else if (n.op == Op::Assign && !(n.flags & kAssignNew) && intGlobal(n.a) && depth >= 1) {
+            --depth;
+        } else {
+            break;
+        }
+        if (!expr && depth == 0) whole = k + 1;
+    }
+    return whole - from;
 }
 
 void RunnerImpl::saveAtNewline() {

@@ -164,6 +164,7 @@ private:
     // calls, which keeps the stepping loop small.
     bool continueSingleStep();
     void step();
+    bool stepSimple();  // the common instructions ahead, if any; true: the line ended
     [[gnu::noinline]] bool divert(const Node& n);
     void command(Cmd c);
     void nextContent();
@@ -213,6 +214,7 @@ private:
 
     // Looking past a line end.
     bool nextExtendsLine();  // the next content surely extends a line that ends here
+    size_t skipIntAssignments(const std::vector<Node>& content, size_t from) const;
     [[gnu::noinline]] void saveAtNewline();
     [[gnu::noinline]] void restoreSaved();
     void discardSaved();
