@@ -320,8 +320,8 @@ void RunnerImpl::forceEnd() {
     }
     mBusy = false;
     if (mFailed) return {};
-    mLastTags = currentTags();
     currentText();
+    mLastTags = currentTags();
     mTextDirty = true;  // the line is handed over, not kept
     return std::move(mText);
 }
@@ -1416,36 +1416,47 @@ bool RunnerImpl::outputHasText() const {
 namespace {
 
 // The text of an output stream: its strings outside tags, white space cleaned. The
-// pieces tell whether there is anything to clean, so a plain line is only copied.
-void textOf(std::span<const Value> output, std::string& out) {
-    out.clear();
+// pieces tell whether there is anything to clean, so a plain line is only copied, into
+// a buffer sized first. True when the stream holds a tag.
+bool textOf(std::span<const Value> output, std::string& out) {
     size_t size = 0;
-    bool inTag = false;
-    for (const Value& o : output) {
-        if (!inTag && o.isString())
-            size += o.text().s.size();
-        else if (o.type == VT::BeginTag || o.type == VT::EndTag)
-            inTag = o.type == VT::BeginTag;
-    }
-    out.reserve(size);
+    bool inTag = false, tags = false;
     // Dirty: a tab, a space at the start or end of a line, or beside another space.
     bool clean = true;
     char last = '\n';
-    inTag = false;
     for (const Value& o : output) {
-        if (!inTag && o.isString()) {
+        if (o.type == VT::String) {
+            if (inTag) continue;
             const Text& t = o.text();
             if (t.s.empty()) continue;
             const char first = t.s.front();
             clean = clean && t.cleanInside && !(first == ' ' && (last == '\n' || last == ' ')) &&
                     !(last == ' ' && first == '\n');
             last = t.s.back();
-            out += t.s;
+            size += t.s.size();
+        } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
+            inTag = o.type == VT::BeginTag;
+            tags = true;
+        } else if (o.type == VT::Tag) {
+            tags = true;
+        }
+    }
+    out.clear();
+    out.resize(size);
+    char* to = out.data();
+    inTag = false;
+    for (const Value& o : output) {
+        if (o.type == VT::String) {
+            if (inTag) continue;
+            const std::string& piece = o.text().s;
+            std::memcpy(to, piece.data(), piece.size());
+            to += piece.size();
         } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
             inTag = o.type == VT::BeginTag;
         }
     }
     if (!clean || last == ' ') out = cleanWhitespace(out);
+    return tags;
 }
 
 // The tags of an output stream: each BeginTag..EndTag run and each whole tag.
@@ -1479,7 +1490,10 @@ void tagsOf(std::span<const Value> output, std::vector<std::string>& tags) {
 
 const std::string& RunnerImpl::currentText() {
     if (mTextDirty) {
-        textOf(mFlow.output, mText);
+        if (!textOf(mFlow.output, mText) && mTagsDirty) {
+            mTags.clear();  // no tags to look for
+            mTagsDirty = false;
+        }
         mTextDirty = false;
     }
     return mText;
@@ -1578,7 +1592,11 @@ bool RunnerImpl::nextExtendsLine() {
 // on ("ev", global integers and numbers added or subtracted, "/ev", assignments), which
 // cannot fail and change nothing but globals. 0 when there is none.
 size_t RunnerImpl::skipIntAssignments(const std::vector<Node>& content, size_t from) const {
-    if (content[from].op != Op::Command || Cmd(content[from].sub) != Cmd::EvalStart) return 0;
+    const auto isCommand = [&](size_t k, Cmd c) {
+        return k < content.size() && content[k].op == Op::Command && Cmd(content[k].sub) == c;
+    };
+    // Not "ev", or the printed value of "ev", a value, "out".
+    if (!isCommand(from, Cmd::EvalStart) || isCommand(from + 2, Cmd::EvalOutput)) return 0;
     const auto intGlobal = [&](int32_t name) {
         return name >= 0 && size_t(name) < g.vars.size() && g.vars[size_t(name)].type == VT::Int;
     };
