@@ -287,6 +287,8 @@ void RunnerImpl::forceEnd() {
     mBusy = true;
     mDidSafeExit = false;
     outTruncate(0);
+    // An empty line gives the line end checks nothing to find until something is output.
+    if (!mHaveSaved) mOutputChanged = false;
     mStepsLeft = stepBudget;
     bool endsInNewline = false;
     do {
@@ -461,19 +463,21 @@ bool RunnerImpl::stepSimple() {
     // The next position must still be in this container.
     if (size_t(f.ptr.i) + 1 >= content.size()) return false;
     const size_t last = content.size() - 1;
+    const Node* const nodes = content.data();
     size_t i = size_t(f.ptr.i);
     const size_t first = i;
     uint64_t steps = mStepsLeft;
+    bool inExpr = f.inExpr;
     std::vector<const Node*>* const traced = trace;
     const auto visibleText = [](const Value& v) {
         return v.type == VT::String && v.text().nonWhitespace() && !v.text().edgeNewline;
     };
     for (; i < last && steps > 0; ++i, --steps) {
-        const Node& n = content[i];
+        const Node& n = nodes[i];
         switch (n.op) {
         case Op::Text: {
             const Value& v = s.constants[size_t(n.a)];
-            if (!plainText || f.inExpr || mFlow.output.size() >= kMaxOutput) goto done;
+            if (!plainText || inExpr || mFlow.output.size() >= kMaxOutput) goto done;
             if (visibleText(v)) {
                 outAppend(Value(v));
                 mOutputChanged = false;
@@ -496,7 +500,7 @@ bool RunnerImpl::stepSimple() {
             continue;
         }
         case Op::Int:
-            if (!f.inExpr || mEval.size() >= kMaxEval) goto done;
+            if (!inExpr || mEval.size() >= kMaxEval) goto done;
             mEval.push_back(Value::makeInt(n.a));
             break;
         case Op::VarRef: {
@@ -528,12 +532,12 @@ bool RunnerImpl::stepSimple() {
         case Op::Command:
             switch (Cmd(n.sub)) {
             case Cmd::EvalStart:
-                if (f.inExpr) goto done;
-                f.inExpr = true;
+                if (inExpr) goto done;
+                f.inExpr = inExpr = true;
                 break;
             case Cmd::EvalEnd:
-                if (!f.inExpr) goto done;
-                f.inExpr = false;
+                if (!inExpr) goto done;
+                f.inExpr = inExpr = false;
                 break;
             case Cmd::EvalOutput: {
                 if (!plainText || mEval.empty() || mFlow.output.size() >= kMaxOutput) goto done;
