@@ -456,6 +456,8 @@ bool RunnerImpl::stepSimple() {
     // apply to it.
     bool plainText = quietOutput && mFlow.glues == 0 && !mHaveSaved;
     bool afterVisible = false;  // the output ends in visible text appended here
+    // Everything in the line was appended here: no glue and no tag in it.
+    const bool wholeLine = plainText && mFlow.output.empty();
     Thread& t = thread();
     Frame& f = t.frames.back();
     if (f.type == FrameType::Function || f.ptr.null() || f.ptr.i < 0) return false;
@@ -494,7 +496,7 @@ bool RunnerImpl::stepSimple() {
             mStepsLeft = steps - 1;
             t.prev = {f.ptr.c, int32_t(i)};
             f.ptr.i = int32_t(i + 1);
-            if (nextExtendsLine()) return true;
+            if (nextExtendsLine(wholeLine)) return true;
             saveAtNewline();
             plainText = false;
             continue;
@@ -989,7 +991,7 @@ void RunnerImpl::processChoice(const Node& n, Pointer at) {
     auto choice = std::make_shared<ChoiceRec>();
     choice->target = n.a;
     choice->targetPath = n.a >= 0 ? s.containers[size_t(n.a)].path : s.constants[size_t(n.b)].text().s;
-    choice->sourcePath = s.objPath(s.resolve(at));
+    choice->source = s.resolve(at);
     choice->invisibleDefault = n.flags & kChoiceInvisibleDefault;
     choice->tags = std::move(tags);
     choice->thread = forkThread();
@@ -1029,6 +1031,13 @@ bool RunnerImpl::tryFollowDefaultInvisibleChoice() {
     if (mHaveSaved) mFlow.threads[0] = forkThread();
     choosePath(choice->target, choice->targetPath, false);
     return true;
+}
+
+size_t RunnerImpl::visibleChoiceCount() const {
+    if (canContinue() || mFailed) return 0;
+    size_t n = 0;
+    for (const auto& c : mFlow.choices) n += !c->invisibleDefault;
+    return n;
 }
 
 std::vector<const ChoiceRec*> RunnerImpl::visibleChoices() const {
@@ -1559,7 +1568,7 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 // it is not stepped at all. Only content with more after it qualifies (so the steps
 // could not end the story or follow a default choice), with the steps it takes left in
 // the budget, and only in a line without glue or an open tag.
-bool RunnerImpl::nextExtendsLine() {
+bool RunnerImpl::nextExtendsLine(bool plainLine) {
     if (!mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
     const Pointer p = curPtr();
     const std::vector<Node>& content = s.containers[size_t(p.c)].content;
@@ -1584,6 +1593,7 @@ bool RunnerImpl::nextExtendsLine() {
     } else {
         return false;
     }
+    if (plainLine) return true;
     bool inTag = false;
     for (const Value& o : mFlow.output) {
         if (o.type == VT::Glue) return false;
