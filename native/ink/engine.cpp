@@ -533,10 +533,29 @@ bool RunnerImpl::stepSimple() {
         }
         case Op::Command:
             switch (Cmd(n.sub)) {
-            case Cmd::EvalStart:
+            case Cmd::EvalStart: {
                 if (inExpr) goto done;
+                // "ev", a global, "out", "/ev": a printed variable, output at once.
+                const auto isCmd = [&](size_t k, Cmd c) {
+                    return nodes[k].op == Op::Command && Cmd(nodes[k].sub) == c;
+                };
+                if (plainText && i + 3 < last && steps >= 4 && nodes[i + 1].op == Op::VarRef &&
+                    isCmd(i + 2, Cmd::EvalOutput) && isCmd(i + 3, Cmd::EvalEnd) && mEval.size() < kMaxEval &&
+                    mFlow.output.size() < kMaxOutput && size_t(nodes[i + 1].a) < g.vars.size()) {
+                    const Value& v = g.vars[size_t(nodes[i + 1].a)];
+                    if (v.type == VT::Int || visibleText(v)) {
+                        outAppend(v.type == VT::Int ? intText(v.i) : Value(v));
+                        mOutputChanged = false;
+                        afterVisible = true;
+                        if (traced) traced->insert(traced->end(), {&nodes[i], &nodes[i + 1], &nodes[i + 2]});
+                        i += 3;  // the loop's own step takes the "/ev"
+                        steps -= 3;
+                        break;
+                    }
+                }
                 f.inExpr = inExpr = true;
                 break;
+            }
             case Cmd::EvalEnd:
                 if (!inExpr) goto done;
                 f.inExpr = inExpr = false;
