@@ -1455,16 +1455,17 @@ bool textOf(std::span<const Value> output, std::string& out) {
     bool inTag = false, tags = false;
     // Dirty: a tab, a space at the start or end of a line, or beside another space.
     bool clean = true;
-    char last = '\n';
+    uint8_t last = Text::kLastNewline;  // the edges of the last text with characters
     for (const Value& o : output) {
         if (o.type == VT::String) {
             if (inTag) continue;
             const Text& t = o.text();
             if (t.s.empty()) continue;
-            const char first = t.s.front();
-            clean = clean && t.cleanInside && !(first == ' ' && (last == '\n' || last == ' ')) &&
-                    !(last == ' ' && first == '\n');
-            last = t.s.back();
+            const uint8_t e = t.edges;
+            clean = clean && t.cleanInside &&
+                    !((e & Text::kFirstSpace) && (last & (Text::kLastNewline | Text::kLastSpace))) &&
+                    !((last & Text::kLastSpace) && (e & Text::kFirstNewline));
+            last = e;
             size += t.s.size();
         } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
             inTag = o.type == VT::BeginTag;
@@ -1487,7 +1488,7 @@ bool textOf(std::span<const Value> output, std::string& out) {
             inTag = o.type == VT::BeginTag;
         }
     }
-    if (!clean || last == ' ') out = cleanWhitespace(out);
+    if (!clean || (last & Text::kLastSpace)) out = cleanWhitespace(out);
     return tags;
 }
 
