@@ -1062,6 +1062,7 @@ size_t RunnerImpl::visibleChoiceCount() const {
 std::vector<const ChoiceRec*> RunnerImpl::visibleChoices() const {
     std::vector<const ChoiceRec*> out;
     if (canContinue() || mFailed) return out;
+    out.reserve(mFlow.choices.size());
     for (const auto& c : mFlow.choices)
         if (!c->invisibleDefault) out.push_back(c.get());
     return out;
@@ -1069,11 +1070,17 @@ std::vector<const ChoiceRec*> RunnerImpl::visibleChoices() const {
 
 bool RunnerImpl::choose(size_t index) {
     if (mBusy || mFailed) return false;
-    const std::vector<const ChoiceRec*> visible = visibleChoices();
-    if (index >= visible.size()) return false;
+    if (canContinue()) return false;  // nothing is on offer yet
     std::shared_ptr<const ChoiceRec> choice;
-    for (const auto& c : mFlow.choices)
-        if (c.get() == visible[index]) choice = c;
+    size_t visible = 0;
+    for (const auto& c : mFlow.choices) {
+        if (c->invisibleDefault) continue;
+        if (visible++ == index) {
+            choice = c;
+            break;
+        }
+    }
+    if (!choice) return false;
     mFlow.threads.assign(1, choice->thread);
     choosePath(choice->target, choice->targetPath, true);
     return !mFailed;
