@@ -441,6 +441,13 @@ void RunnerImpl::step() {
     if (startThread) pushThread();
 }
 
+// A string in the quick loop: no glue or string start to count, the length limit
+// already checked, and the line end checks already done.
+inline void RunnerImpl::appendPlain(Value&& v) {
+    mFlow.output.push_back(std::move(v));
+    mTextDirty = mTagsDirty = true;
+}
+
 // The instructions most lines are made of, stepped here without the general machinery
 // for as long as nothing else can happen: the position stays inside its container (so
 // moving on is an increment), nothing can fail, and the line end checks would find
@@ -481,16 +488,14 @@ bool RunnerImpl::stepSimple() {
             const Value& v = s.constants[size_t(n.a)];
             if (!plainText || inExpr || mFlow.output.size() >= kMaxOutput) goto done;
             if (visibleText(v)) {
-                outAppend(Value(v));
-                mOutputChanged = false;
+                appendPlain(Value(v));
                 afterVisible = true;
                 break;
             }
             if (!afterVisible || v.type != VT::String || !v.text().newline) goto done;
             // A line end after visible text: kept, and the line ends here unless what
             // follows may join it, which the look-ahead from a saved state decides.
-            outAppend(Value(v));
-            mOutputChanged = false;
+            appendPlain(Value(v));
             afterVisible = false;
             if (traced) traced->push_back(&n);
             mStepsLeft = steps - 1;
@@ -544,8 +549,7 @@ bool RunnerImpl::stepSimple() {
                     mFlow.output.size() < kMaxOutput && size_t(nodes[i + 1].a) < g.vars.size()) {
                     const Value& v = g.vars[size_t(nodes[i + 1].a)];
                     if (v.type == VT::Int || visibleText(v)) {
-                        outAppend(v.type == VT::Int ? intText(v.i) : Value(v));
-                        mOutputChanged = false;
+                        appendPlain(v.type == VT::Int ? intText(v.i) : Value(v));
                         afterVisible = true;
                         if (traced) traced->insert(traced->end(), {&nodes[i], &nodes[i + 1], &nodes[i + 2]});
                         i += 3;  // the loop's own step takes the "/ev"
@@ -564,13 +568,12 @@ bool RunnerImpl::stepSimple() {
                 if (!plainText || mEval.empty() || mFlow.output.size() >= kMaxOutput) goto done;
                 Value& o = mEval.back();
                 if (o.type == VT::Int)
-                    outAppend(intText(o.i));
+                    appendPlain(intText(o.i));
                 else if (visibleText(o))
-                    outAppend(std::move(o));
+                    appendPlain(std::move(o));
                 else
                     goto done;
                 mEval.pop_back();
-                mOutputChanged = false;
                 afterVisible = true;
                 break;
             }

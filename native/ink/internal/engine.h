@@ -201,6 +201,7 @@ private:
     void pushOutputIndividual(Value&& v);
     void outErase(size_t k);
     void outAppend(Value&& v);
+    void appendPlain(Value&& v);
     void outTruncate(size_t n);
     [[gnu::noinline]] void trimNewlines();
     [[gnu::noinline]] void removeExistingGlue();
