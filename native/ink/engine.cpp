@@ -287,6 +287,8 @@ void RunnerImpl::forceEnd() {
     mBusy = true;
     mDidSafeExit = false;
     outTruncate(0);
+    // An empty line gives the line end checks nothing to find until something is output.
+    if (!mHaveSaved) mOutputChanged = false;
     mStepsLeft = stepBudget;
     bool endsInNewline = false;
     do {
@@ -320,13 +322,14 @@ void RunnerImpl::forceEnd() {
     }
     mBusy = false;
     if (mFailed) return {};
-    mLastTags = currentTags();
     currentText();
+    mLastTags = currentTags();
     mTextDirty = true;  // the line is handed over, not kept
     return std::move(mText);
 }
 
 bool RunnerImpl::continueSingleStep() {
+    if (stepSimple()) return true;
     step();
     if (mFailed) return false;
     if (!canContinue()) tryFollowDefaultInvisibleChoice();
@@ -436,6 +439,157 @@ void RunnerImpl::step() {
     if (mFailed || curPtr().null()) return;
     nextContent();
     if (startThread) pushThread();
+}
+
+// A string in the quick loop: no glue or string start to count, the length limit
+// already checked, and the line end checks already done.
+inline void RunnerImpl::appendPlain(Value&& v) {
+    mFlow.output.push_back(std::move(v));
+    mTextDirty = mTagsDirty = true;
+}
+
+// The instructions most lines are made of, stepped here without the general machinery
+// for as long as nothing else can happen: the position stays inside its container (so
+// moving on is an increment), nothing can fail, and the line end checks would find
+// nothing new (no output changes; visible text, or a line end right after it, appended
+// to a line that has no saved line end, glue or open string). The first other
+// instruction is left to `step`, which sees exactly the state the single steps would
+// have left. True when a line end was reached that surely ends the line.
+bool RunnerImpl::stepSimple() {
+    if (!mDiverted.null() || mSawUnsafeExternal) return false;
+    const bool quietOutput = !mOutputChanged && mFlow.beginStrings == 0;
+    if (!quietOutput && mFlow.beginStrings == 0) return false;
+    // Output goes straight to the end of the line when no trimming or look-back can
+    // apply to it.
+    bool plainText = quietOutput && mFlow.glues == 0 && !mHaveSaved;
+    bool afterVisible = false;  // the output ends in visible text appended here
+    // Everything in the line was appended here: no glue and no tag in it.
+    const bool wholeLine = plainText && mFlow.output.empty();
+    Thread& t = thread();
+    Frame& f = t.frames.back();
+    if (f.type == FrameType::Function || f.ptr.null() || f.ptr.i < 0) return false;
+    const std::vector<Node>& content = s.containers[size_t(f.ptr.c)].content;
+    // The next position must still be in this container.
+    if (size_t(f.ptr.i) + 1 >= content.size()) return false;
+    const size_t last = content.size() - 1;
+    const Node* const nodes = content.data();
+    size_t i = size_t(f.ptr.i);
+    const size_t first = i;
+    uint64_t steps = mStepsLeft;
+    bool inExpr = f.inExpr;
+    std::vector<const Node*>* const traced = trace;
+    const auto visibleText = [](const Value& v) {
+        return v.type == VT::String && v.text().nonWhitespace() && !v.text().edgeNewline;
+    };
+    for (; i < last && steps > 0; ++i, --steps) {
+        const Node& n = nodes[i];
+        switch (n.op) {
+        case Op::Text: {
+            const Value& v = s.constants[size_t(n.a)];
+            if (!plainText || inExpr || mFlow.output.size() >= kMaxOutput) goto done;
+            if (visibleText(v)) {
+                appendPlain(Value(v));
+                afterVisible = true;
+                break;
+            }
+            if (!afterVisible || v.type != VT::String || !v.text().newline) goto done;
+            // A line end after visible text: kept, and the line ends here unless what
+            // follows may join it, which the look-ahead from a saved state decides.
+            appendPlain(Value(v));
+            afterVisible = false;
+            if (traced) traced->push_back(&n);
+            mStepsLeft = steps - 1;
+            t.prev = {f.ptr.c, int32_t(i)};
+            f.ptr.i = int32_t(i + 1);
+            if (nextExtendsLine(wholeLine)) return true;
+            saveAtNewline();
+            plainText = false;
+            continue;
+        }
+        case Op::Int:
+            if (!inExpr || mEval.size() >= kMaxEval) goto done;
+            mEval.push_back(Value::makeInt(n.a));
+            break;
+        case Op::VarRef: {
+            if (size_t(n.a) >= g.vars.size() || mEval.size() >= kMaxEval) goto done;
+            const Value& v = g.vars[size_t(n.a)];
+            if (v.type == VT::Null || v.type == VT::VarPointer) goto done;
+            mEval.push_back(v);
+            break;
+        }
+        case Op::Assign: {
+            if ((n.flags & kAssignNew) || size_t(n.a) >= g.vars.size() || mEval.empty()) goto done;
+            const VT old = g.vars[size_t(n.a)].type;
+            if (old == VT::Null || old == VT::VarPointer) goto done;
+            Value v = std::move(mEval.back());
+            mEval.pop_back();
+            setGlobal(n.a, std::move(v));
+            break;
+        }
+        case Op::Native: {
+            const Fn fn = Fn(n.sub);
+            if ((fn != Fn::Add && fn != Fn::Subtract) || mEval.size() < 2) goto done;
+            Value& x = mEval[mEval.size() - 2];
+            const Value& y = mEval.back();
+            if (x.type != VT::Int || y.type != VT::Int) goto done;
+            x.i = fn == Fn::Add ? wrapAdd(x.i, y.i) : wrapSub(x.i, y.i);
+            mEval.pop_back();
+            break;
+        }
+        case Op::Command:
+            switch (Cmd(n.sub)) {
+            case Cmd::EvalStart: {
+                if (inExpr) goto done;
+                // "ev", a global, "out", "/ev": a printed variable, output at once.
+                const auto isCmd = [&](size_t k, Cmd c) {
+                    return nodes[k].op == Op::Command && Cmd(nodes[k].sub) == c;
+                };
+                if (plainText && i + 3 < last && steps >= 4 && nodes[i + 1].op == Op::VarRef &&
+                    isCmd(i + 2, Cmd::EvalOutput) && isCmd(i + 3, Cmd::EvalEnd) && mEval.size() < kMaxEval &&
+                    mFlow.output.size() < kMaxOutput && size_t(nodes[i + 1].a) < g.vars.size()) {
+                    const Value& v = g.vars[size_t(nodes[i + 1].a)];
+                    if (v.type == VT::Int || visibleText(v)) {
+                        appendPlain(v.type == VT::Int ? intText(v.i) : Value(v));
+                        afterVisible = true;
+                        if (traced) traced->insert(traced->end(), {&nodes[i], &nodes[i + 1], &nodes[i + 2]});
+                        i += 3;  // the loop's own step takes the "/ev"
+                        steps -= 3;
+                        break;
+                    }
+                }
+                f.inExpr = inExpr = true;
+                break;
+            }
+            case Cmd::EvalEnd:
+                if (!inExpr) goto done;
+                f.inExpr = inExpr = false;
+                break;
+            case Cmd::EvalOutput: {
+                if (!plainText || mEval.empty() || mFlow.output.size() >= kMaxOutput) goto done;
+                Value& o = mEval.back();
+                if (o.type == VT::Int)
+                    appendPlain(intText(o.i));
+                else if (visibleText(o))
+                    appendPlain(std::move(o));
+                else
+                    goto done;
+                mEval.pop_back();
+                afterVisible = true;
+                break;
+            }
+            default: goto done;
+            }
+            break;
+        default: goto done;
+        }
+        if (traced) traced->push_back(&n);
+    }
+done:
+    mStepsLeft = steps;
+    if (i == first) return false;
+    t.prev = {f.ptr.c, int32_t(i - 1)};
+    f.ptr.i = int32_t(i);
+    return false;
 }
 
 Value RunnerImpl::nodeValue(const Node& n) const {
@@ -859,7 +1013,7 @@ void RunnerImpl::processChoice(const Node& n, Pointer at) {
     auto choice = std::make_shared<ChoiceRec>();
     choice->target = n.a;
     choice->targetPath = n.a >= 0 ? s.containers[size_t(n.a)].path : s.constants[size_t(n.b)].text().s;
-    choice->sourcePath = s.objPath(s.resolve(at));
+    choice->source = s.resolve(at);
     choice->invisibleDefault = n.flags & kChoiceInvisibleDefault;
     choice->tags = std::move(tags);
     choice->thread = forkThread();
@@ -901,9 +1055,17 @@ bool RunnerImpl::tryFollowDefaultInvisibleChoice() {
     return true;
 }
 
+size_t RunnerImpl::visibleChoiceCount() const {
+    if (canContinue() || mFailed) return 0;
+    size_t n = 0;
+    for (const auto& c : mFlow.choices) n += !c->invisibleDefault;
+    return n;
+}
+
 std::vector<const ChoiceRec*> RunnerImpl::visibleChoices() const {
     std::vector<const ChoiceRec*> out;
     if (canContinue() || mFailed) return out;
+    out.reserve(mFlow.choices.size());
     for (const auto& c : mFlow.choices)
         if (!c->invisibleDefault) out.push_back(c.get());
     return out;
@@ -911,11 +1073,17 @@ std::vector<const ChoiceRec*> RunnerImpl::visibleChoices() const {
 
 bool RunnerImpl::choose(size_t index) {
     if (mBusy || mFailed) return false;
-    const std::vector<const ChoiceRec*> visible = visibleChoices();
-    if (index >= visible.size()) return false;
+    if (canContinue()) return false;  // nothing is on offer yet
     std::shared_ptr<const ChoiceRec> choice;
-    for (const auto& c : mFlow.choices)
-        if (c.get() == visible[index]) choice = c;
+    size_t visible = 0;
+    for (const auto& c : mFlow.choices) {
+        if (c->invisibleDefault) continue;
+        if (visible++ == index) {
+            choice = c;
+            break;
+        }
+    }
+    if (!choice) return false;
     mFlow.threads.assign(1, choice->thread);
     choosePath(choice->target, choice->targetPath, true);
     return !mFailed;
@@ -1160,6 +1328,12 @@ void RunnerImpl::outErase(size_t k) {
 
 void RunnerImpl::outTruncate(size_t n) {
     keepSavedOutput(n);
+    if (n == 0) {
+        mFlow.output.clear();
+        mFlow.beginStrings = mFlow.glues = 0;
+        mTextDirty = mTagsDirty = mOutputChanged = true;
+        return;
+    }
     for (size_t k = n; k < mFlow.output.size(); ++k) {
         if (mFlow.output[k].type == VT::BeginString) --mFlow.beginStrings;
         if (mFlow.output[k].type == VT::Glue) --mFlow.glues;
@@ -1284,36 +1458,48 @@ bool RunnerImpl::outputHasText() const {
 namespace {
 
 // The text of an output stream: its strings outside tags, white space cleaned. The
-// pieces tell whether there is anything to clean, so a plain line is only copied.
-void textOf(std::span<const Value> output, std::string& out) {
-    out.clear();
+// pieces tell whether there is anything to clean, so a plain line is only copied, into
+// a buffer sized first. True when the stream holds a tag.
+bool textOf(std::span<const Value> output, std::string& out) {
     size_t size = 0;
-    bool inTag = false;
-    for (const Value& o : output) {
-        if (!inTag && o.isString())
-            size += o.text().s.size();
-        else if (o.type == VT::BeginTag || o.type == VT::EndTag)
-            inTag = o.type == VT::BeginTag;
-    }
-    out.reserve(size);
+    bool inTag = false, tags = false;
     // Dirty: a tab, a space at the start or end of a line, or beside another space.
     bool clean = true;
-    char last = '\n';
-    inTag = false;
+    uint8_t last = Text::kLastNewline;  // the edges of the last text with characters
     for (const Value& o : output) {
-        if (!inTag && o.isString()) {
+        if (o.type == VT::String) {
+            if (inTag) continue;
             const Text& t = o.text();
             if (t.s.empty()) continue;
-            const char first = t.s.front();
-            clean = clean && t.cleanInside && !(first == ' ' && (last == '\n' || last == ' ')) &&
-                    !(last == ' ' && first == '\n');
-            last = t.s.back();
-            out += t.s;
+            const uint8_t e = t.edges;
+            clean = clean && t.cleanInside &&
+                    !((e & Text::kFirstSpace) && (last & (Text::kLastNewline | Text::kLastSpace))) &&
+                    !((last & Text::kLastSpace) && (e & Text::kFirstNewline));
+            last = e;
+            size += t.s.size();
+        } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
+            inTag = o.type == VT::BeginTag;
+            tags = true;
+        } else if (o.type == VT::Tag) {
+            tags = true;
+        }
+    }
+    out.clear();
+    out.resize(size);
+    char* to = out.data();
+    inTag = false;
+    for (const Value& o : output) {
+        if (o.type == VT::String) {
+            if (inTag) continue;
+            const std::string& piece = o.text().s;
+            std::memcpy(to, piece.data(), piece.size());
+            to += piece.size();
         } else if (o.type == VT::BeginTag || o.type == VT::EndTag) {
             inTag = o.type == VT::BeginTag;
         }
     }
-    if (!clean || last == ' ') out = cleanWhitespace(out);
+    if (!clean || (last & Text::kLastSpace)) out = cleanWhitespace(out);
+    return tags;
 }
 
 // The tags of an output stream: each BeginTag..EndTag run and each whole tag.
@@ -1347,7 +1533,10 @@ void tagsOf(std::span<const Value> output, std::vector<std::string>& tags) {
 
 const std::string& RunnerImpl::currentText() {
     if (mTextDirty) {
-        textOf(mFlow.output, mText);
+        if (!textOf(mFlow.output, mText) && mTagsDirty) {
+            mTags.clear();  // no tags to look for
+            mTagsDirty = false;
+        }
         mTextDirty = false;
     }
     return mText;
@@ -1409,19 +1598,24 @@ RunnerImpl::LineChange RunnerImpl::lineChange() {
 // it is not stepped at all. Only content with more after it qualifies (so the steps
 // could not end the story or follow a default choice), with the steps it takes left in
 // the budget, and only in a line without glue or an open tag.
-bool RunnerImpl::nextExtendsLine() {
+bool RunnerImpl::nextExtendsLine(bool plainLine) {
     if (!mDiverted.null() || inExpr() || mFlow.output.size() >= kMaxOutput) return false;
     const Pointer p = curPtr();
     const std::vector<Node>& content = s.containers[size_t(p.c)].content;
-    if (p.i < 0) return false;
-    const size_t i = size_t(p.i);
+    if (p.i < 0 || size_t(p.i) >= content.size()) return false;
+    // Integer assignments first ("~ x = x + 1"): the look-ahead would do them and undo
+    // them with the rest, so they only take steps.
+    const size_t skipped = skipIntAssignments(content, size_t(p.i));
+    const size_t i = size_t(p.i) + skipped;
+    if (i >= content.size()) return false;
     const auto visible = [](const Text& t) { return t.nonWhitespace() && !t.edgeNewline; };
     if (content[i].op == Op::Text) {
-        if (mStepsLeft < 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
+        if (mStepsLeft < skipped + 1 || i + 1 >= content.size() || !visible(s.constants[size_t(content[i].a)].text()))
             return false;
     } else if (content[i].op == Op::Command && Cmd(content[i].sub) == Cmd::EvalStart) {
         // "ev", a variable, "out": a number always prints visibly, a string when it has text.
-        if (mStepsLeft < 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval || content[i + 1].op != Op::VarRef ||
+        if (mStepsLeft < skipped + 3 || i + 3 >= content.size() || mEval.size() >= kMaxEval ||
+            content[i + 1].op != Op::VarRef ||
             content[i + 2].op != Op::Command || Cmd(content[i + 2].sub) != Cmd::EvalOutput)
             return false;
         const Value v = variable(content[i + 1].a, -1);
@@ -1429,12 +1623,48 @@ bool RunnerImpl::nextExtendsLine() {
     } else {
         return false;
     }
+    if (plainLine) return true;
     bool inTag = false;
     for (const Value& o : mFlow.output) {
         if (o.type == VT::Glue) return false;
         if (o.type == VT::BeginTag || o.type == VT::EndTag) inTag = o.type == VT::BeginTag;
     }
     return !inTag;
+}
+
+// The length of the run of whole integer assignments to existing globals from `from`
+// on ("ev", global integers and numbers added or subtracted, "/ev", assignments), which
+// cannot fail and change nothing but globals. 0 when there is none.
+size_t RunnerImpl::skipIntAssignments(const std::vector<Node>& content, size_t from) const {
+    const auto isCommand = [&](size_t k, Cmd c) {
+        return k < content.size() && content[k].op == Op::Command && Cmd(content[k].sub) == c;
+    };
+    // Not "ev", or the printed value of "ev", a value, "out".
+    if (!isCommand(from, Cmd::EvalStart) || isCommand(from + 2, Cmd::EvalOutput)) return 0;
+    const auto intGlobal = [&](int32_t name) {
+        return name >= 0 && size_t(name) < g.vars.size() && g.vars[size_t(name)].type == VT::Int;
+    };
+    size_t whole = from;
+    size_t depth = 0;
+    bool expr = false;
+    for (size_t k = from; k < content.size(); ++k) {
+        const Node& n = content[k];
+        if (n.op == Op::Command && Cmd(n.sub) == Cmd::EvalStart && !expr) {
+            expr = true;
+        } else if (n.op == Op::Command && Cmd(n.sub) == Cmd::EvalEnd && expr) {
+            expr = false;
+        } else if ((n.op == Op::Int && expr) || (n.op == Op::VarRef && intGlobal(n.a))) {
+            if (mEval.size() + ++depth >= kMaxEval) break;
+        } else if (n.op == Op::Native && (Fn(n.sub) == Fn::Add || Fn(n.sub) == Fn::Subtract) && depth >= 2) {
+            --depth;
+        } else if (n.op == Op::Assign && !(n.flags & kAssignNew) && intGlobal(n.a) && depth >= 1) {
+            --depth;
+        } else {
+            break;
+        }
+        if (!expr && depth == 0) whole = k + 1;
+    }
+    return whole - from;
 }
 
 void RunnerImpl::saveAtNewline() {

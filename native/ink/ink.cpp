@@ -280,7 +280,7 @@ std::string_view Runner::getTag(size_t index) const {
     return mImpl->lastTags()[index];
 }
 
-size_t Runner::numChoices() const { return mImpl ? mImpl->visibleChoices().size() : 0; }
+size_t Runner::numChoices() const { return mImpl ? mImpl->visibleChoiceCount() : 0; }
 
 Choice Runner::getChoice(size_t index) const {
     if (!mImpl) return {};

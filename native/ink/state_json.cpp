@@ -294,7 +294,7 @@ Json RunnerImpl::toJson() const {
         Json cj = Json::object();
         cj["text"] = c->text;
         cj["index"] = c->invisibleDefault ? 0 : visible++;
-        cj["originalChoicePath"] = c->sourcePath;
+        cj["originalChoicePath"] = c->source.null() ? c->sourcePath : s.objPath(c->source);
         cj["originalThreadIndex"] = c->thread.index;
         cj["targetPath"] = c->targetPath;
         cj["isInvisibleDefault"] = c->invisibleDefault;

@@ -15,6 +15,10 @@ Text::Text(std::string str) : s(std::move(str)) {
     inlineWhitespace = std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
     const size_t first = s.find_first_not_of(" \t");
     if (!newline && first != std::string::npos) edgeNewline = s[first] == '\n' || s[s.find_last_not_of(" \t")] == '\n';
+    if (!s.empty()) {
+        edges = uint8_t((s.front() == ' ' ? kFirstSpace : 0) | (s.front() == '\n' ? kFirstNewline : 0) |
+                        (s.back() == ' ' ? kLastSpace : 0) | (s.back() == '\n' ? kLastNewline : 0));
+    }
     for (size_t k = 0; k < s.size() && cleanInside; ++k) {
         const char c = s[k], next = k + 1 < s.size() ? s[k + 1] : 'x';
         cleanInside = c != '\t' && !(c == ' ' && (next == ' ' || next == '\n')) && !(c == '\n' && next == ' ');

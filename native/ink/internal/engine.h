@@ -55,7 +55,8 @@ struct ChoiceRec {
     std::vector<std::string> tags;
     int32_t target = -1;  // container
     std::string targetPath;
-    std::string sourcePath;
+    std::string sourcePath;   // as loaded from a saved state
+    StoryImpl::Where source;  // where it was offered, its path made when saved; null when loaded
     bool invisibleDefault = false;
     int32_t index = 0;  // among the visible choices
     Thread thread;      // the thread the choice was made in
@@ -127,6 +128,7 @@ public:
     std::string continueLine();
     const std::vector<std::string>& lastTags() const { return mLastTags; }
     std::vector<const ChoiceRec*> visibleChoices() const;
+    size_t visibleChoiceCount() const;
     bool choose(size_t index);
     uint32_t currentKnotHash() const;
     bool moveToKnot(uint32_t hash);
@@ -164,6 +166,7 @@ private:
     // calls, which keeps the stepping loop small.
     bool continueSingleStep();
     void step();
+    bool stepSimple();  // the common instructions ahead, if any; true: the line ended
     [[gnu::noinline]] bool divert(const Node& n);
     void command(Cmd c);
     void nextContent();
@@ -198,6 +201,7 @@ private:
     void pushOutputIndividual(Value&& v);
     void outErase(size_t k);
     void outAppend(Value&& v);
+    void appendPlain(Value&& v);
     void outTruncate(size_t n);
     [[gnu::noinline]] void trimNewlines();
     [[gnu::noinline]] void removeExistingGlue();
@@ -212,7 +216,10 @@ private:
     [[gnu::noinline]] std::string popChoiceString(std::vector<std::string>& tags);
 
     // Looking past a line end.
-    bool nextExtendsLine();  // the next content surely extends a line that ends here
+    // The next content surely extends a line that ends here (`plainLine`: the line is
+    // known to hold no glue or tag).
+    bool nextExtendsLine(bool plainLine = false);
+    size_t skipIntAssignments(const std::vector<Node>& content, size_t from) const;
     [[gnu::noinline]] void saveAtNewline();
     [[gnu::noinline]] void restoreSaved();
     void discardSaved();

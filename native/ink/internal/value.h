@@ -73,6 +73,9 @@ struct Text : Obj {
     // No tab and no space beside a space or a line end: such pieces make a clean line
     // unless their ends meet badly.
     bool cleanInside = true;
+    // Its first and last characters, where they are a space or a line end.
+    enum : uint8_t { kFirstSpace = 1, kFirstNewline = 2, kLastSpace = 4, kLastNewline = 8 };
+    uint8_t edges = 0;
     bool nonWhitespace() const { return !newline && !inlineWhitespace; }
 };
 

@@ -48,6 +48,7 @@ const Case kCases[] = {
     {"tunnels", 14, {2}, 0},
     {"text", 15, {0}, 0},
     {"text", 15, {1}, -1},
+    {"lookahead", 16, {0}, 0},
     {"exceptions", 13, {}, -1},
 };
 
