@@ -63,20 +63,17 @@ AttackLog::~AttackLog() {
 }
 
 bool AttackLog::initRecorder() {
-    if (!(mMode == numModes && mStatus == numStatuses)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == numModes && mStatus == numStatuses");
+    if (!QUV_CHECK_AS(mMode == numModes && mStatus == numStatuses, "mMode == numModes && mStatus == numStatuses"))
         return false;
-    }
     mMode = modeRecorder;
     mStatus = sInitial;
     return true;
 }
 
 bool AttackLog::initPlayer(const void* data, uint32_t size) {
-    if (!(mMode == numModes && mStatus == numStatuses && data && size > 0)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == numModes && mStatus == numStatuses && data && dataSize > 0");
+    if (!QUV_CHECK_AS(mMode == numModes && mStatus == numStatuses && data && size > 0,
+                      "mMode == numModes && mStatus == numStatuses && data && dataSize > 0"))
         return false;
-    }
     if (!mActionBuffer.setData(data, size, MemoryBuffer::fReadOnly | MemoryBuffer::fSafeMode)) {
         QUV_LOG_ERROR("The replay record of %u bytes could not be copied\n", size);
         return false;
@@ -99,10 +96,8 @@ void AttackLog::addToQueue() {
 // --- recorder ---
 
 bool AttackLog::startRecording(float battleTimer) {
-    if (!(mMode == modeRecorder && mStatus == sInitial)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sInitial");
+    if (!QUV_CHECK_AS(mMode == modeRecorder && mStatus == sInitial, "mMode == modeRecorder && mStatus == sInitial"))
         return false;
-    }
     mLogTime = 0.0f;
     mUploadTimer = 0.0f;
     mLastActionTime = 0.0f;
@@ -116,10 +111,9 @@ bool AttackLog::writeBytes(const void* data, uint32_t size) { return mActionBuff
 
 bool AttackLog::writeAction(int32_t action) {
     if (mMode != modeRecorder) return false;
-    if (!(action >= 0 && action < numLogActions && mStatus == sRecording)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "action < numLogActions && mStatus == sRecording && mMode == modeRecorder");
+    if (!QUV_CHECK_AS(action >= 0 && action < numLogActions && mStatus == sRecording,
+                      "action < numLogActions && mStatus == sRecording && mMode == modeRecorder"))
         return false;
-    }
     // The record takes the time of the battle step it is written in.
     syncToBattle();
     bool res = true;
@@ -190,10 +184,9 @@ bool AttackLog::writeUnitAttack(int32_t unit) { return record(laUnitAttack, stat
 
 bool AttackLog::writeUnitMove(int32_t unit, const vec2& curPos, const vec2* path, int32_t pathLen, float speed) {
     if (mStatus == sInitial) return true;
-    if (!((path && pathLen > 0) || (!path && pathLen == 0))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(path && pathLen > 0) || (!path && pathLen == 0)");
+    if (!QUV_CHECK_AS((path && pathLen > 0) || (!path && pathLen == 0),
+                      "(path && pathLen > 0) || (!path && pathLen == 0)"))
         return false;
-    }
     if (pathLen > INT16_MAX) {
         QUV_LOG_ERROR("Unit %d: a path of %d points does not fit the record\n", unit, pathLen);
         return false;
@@ -333,10 +326,7 @@ bool AttackLog::writeTowerBerserk(int32_t tower) { return record(laTowerBerserk,
 bool AttackLog::writeHeroRestore(int32_t heroType) { return record(laHeroRestore, static_cast<uint8_t>(heroType)); }
 
 void AttackLog::upload() {
-    if (!isRecording()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sRecording");
-        return;
-    }
+    if (!QUV_CHECK_AS(isRecording(), "mMode == modeRecorder && mStatus == sRecording")) return;
     const uint32_t end = mActionBuffer.getPosition();
     if (end > mUploadedSize) {
         // Bytes that cannot go now stay for the next upload: the server's copy must be
@@ -354,10 +344,7 @@ void AttackLog::upload() {
 
 bool AttackLog::finish() {
     if (mMode == modePlayer) {
-        if (mStatus != sPlaying) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sPlaying");
-            return false;
-        }
+        if (!QUV_CHECK_AS(mStatus == sPlaying, "mMode == modePlayer && mStatus == sPlaying")) return false;
         mStatus = sDone;
         return true;
     }
@@ -382,10 +369,9 @@ bool AttackLog::finish() {
 // --- player ---
 
 bool AttackLog::startPlayback(float battleTimer) {
-    if (!(mMode == modePlayer && mStatus == sInitial && mActionBuffer.getData())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()");
+    if (!QUV_CHECK_AS(mMode == modePlayer && mStatus == sInitial && mActionBuffer.getData(),
+                      "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()"))
         return false;
-    }
     mLogTime = kPlaybackStartTime;
     mStatus = sPlaying;
     mNextActionTime = 0.0f;
@@ -409,32 +395,20 @@ bool AttackLog::startPlayback(float battleTimer) {
 }
 
 void AttackLog::setReplayListener(ReplayListener* listener) {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return;
     mListener = listener;
 }
 
 AttackLog::ReplayListener* AttackLog::takeReplayListener() {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return nullptr;
     ReplayListener* listener = mListener;
     mListener = nullptr;
     return listener;
 }
 
 bool AttackLog::setReplaySpeed(int32_t speed) {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return false;
-    }
-    if (!(speed > 0 && speed <= kMaxReplaySpeed)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "speed > 0 && speed <= 4");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return false;
+    if (!QUV_CHECK_AS(speed > 0 && speed <= kMaxReplaySpeed, "speed > 0 && speed <= 4")) return false;
     mReplaySpeed = speed;
     if (gSpeedHook) gSpeedHook(speed);
     return true;
@@ -451,10 +425,7 @@ void AttackLog::endStream(const char* why) {
 }
 
 void AttackLog::processReplay() {
-    if (!isPlaying()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sPlaying");
-        return;
-    }
+    if (!QUV_CHECK_AS(isPlaying(), "mMode == modePlayer && mStatus == sPlaying")) return;
     bool alive = true;
     bool* outer = mAlive;
     mAlive = &alive;
@@ -854,10 +825,7 @@ void AttackLog::advance(float dt) {
     if (mStatus == sRecording) {
         mLogTime += dt;
         mTimer -= dt;
-        if (mMode != modeRecorder) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sRecording");
-            return;
-        }
+        if (!QUV_CHECK_AS(mMode == modeRecorder, "mMode == modeRecorder && mStatus == sRecording")) return;
         mUploadTimer += dt;
         if (mUploadTimer > kUploadInterval) upload();
     } else if (mStatus == sPlaying) {
