@@ -1,8 +1,6 @@
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/scenery.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +40,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/pages/ScriptPages.h"
+#include "sources/tools/duration.h"
 
 QUV_LUA_DECLARE_CLASS(chat_lua::LentMessage);
 
@@ -584,31 +583,10 @@ void setBattleSpeed(int speed) {
     if (battle::Battle* running = battle::current()) running->clock().setSpeed(static_cast<float>(speed));
 }
 
-int64_t parseDurationSeconds(const char* text) {
-    static constexpr struct {
-        char letter;
-        int64_t seconds;
-    } kUnits[] = {{'w', 604800}, {'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
-    constexpr long kMaxCount = 2147483647L;
-    if (!text) return 0;
-    int64_t total = 0;
-    const char* rest = text;
-    for (const auto& unit : kUnits) {
-        const char* mark = strchr(rest, unit.letter);
-        if (!mark) mark = strchr(rest, toupper(static_cast<unsigned char>(unit.letter)));
-        if (!mark) continue;
-        // Bounded so that no count can overflow the sum.
-        const long count = std::clamp(strtol(rest, nullptr, 10), -kMaxCount, kMaxCount);
-        total += static_cast<int64_t>(count) * unit.seconds;
-        rest = mark + 1;
-    }
-    return total;
-}
-
 int getVideoDisableDurationHours() {
     simple_string<32> text(config::get(config::ctPlayerSettings).get("video_disable_duration").getString("7d"));
     if (text.empty()) return 0;
-    return static_cast<int>(parseDurationSeconds(text.c_str()) / 3600);
+    return game_tools::parseDuration(text.c_str()) / 3600;
 }
 
 void update(float dt) {
