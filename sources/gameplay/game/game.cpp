@@ -169,7 +169,7 @@ void addToRootQueue(Vary* caller) {
 
 void onStarBaseArrived() {
     stopListeningForStarBase();
-    if (!gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gameAPI::profile::getStarBase()");
+    QUV_ASSERT_AS(gStarBase, "gameAPI::profile::getStarBase()");
     gArrivalTime = localSeconds();
     addToRootQueue(new DeferredGameStartCaller());
 }
@@ -303,7 +303,7 @@ void releaseGrid() {
 }
 
 void setUpMap() {
-    if (map::isLoaded()) QUV_ASSERT_AT(__FILE__, __LINE__, "!gLoadedInfo.isValid()");
+    QUV_ASSERT_AS(!map::isLoaded(), "!gLoadedInfo.isValid()");
     QueueParams objects;
     objects.capacity = 1024;
     objects.minTime = 0.01f;
@@ -452,7 +452,7 @@ void onResourcesLoaded() {
         space_spawn_zone::init(base->getAttackInfoPtr()->getPlatformBuildCount());
     if (base && base->_getQueue() < 0) {
         base->start();
-        if (!base->isStarted()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarted");
+        QUV_ASSERT_AS(base->isStarted(), "mStarted");
     }
     callScript("onAfterSceneLoaded");
     if (!gLuaErrorsReported) {
@@ -537,10 +537,7 @@ void onEvent(uint8_t event, void* data) {
 
 bool toggleSpaceStarBase() {
     StarBase* base = gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-        return false;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return false;
     listen(EVENT_BASE_SIDE_SWITCHED);
     removeBorderAndHeroPads();
     clearSceneQueues(false);
@@ -560,10 +557,7 @@ bool toggleSpaceStarBase() {
 void updateCorporationChatRoomAddress() {
     if (!chat::isConnected()) return;
     StarBase* base = gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-        return;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return;
     const char* corporation = base->getCorporationInfo()->getId();
     simple_string<128> room;
     simple_string<128> donate;
