@@ -19,6 +19,13 @@ void* quv_malloc(int size);
 #define QUV_ASSERT(expr) ((void)QUV_CHECK(expr))
 #define QUV_ASSERT_MSG(expr, ...) \
     ((expr) ? (void)0 : _quv_log_assert(__FILE__, __LINE__, #expr, __VA_ARGS__))
+// As QUV_CHECK, with the assertion text given apart from the condition (where the text
+// keeps its own wording): `if (!QUV_CHECK_AS(i < n, "index < mNumElems")) return false;`.
+#define QUV_CHECK_AS(expr, text) ((expr) ? true : (_quv_log_assert(__FILE__, __LINE__, (text), "%s", ""), false))
+#define QUV_ASSERT_AS(expr, text) ((void)QUV_CHECK_AS(expr, text))
+// As QUV_CHECK_AS, and a failed check also logs a line at `level` from the calling function.
+#define QUV_CHECK_LOG(expr, text, level, ...) \
+    ((expr) ? true : (_quv_log_assert(__FILE__, __LINE__, (text), "%s", ""), QUV_LOG(level, __VA_ARGS__), false))
 // Assertion at a fixed position (for texts that name a source position of their own).
 #define QUV_ASSERT_AT(file, line, exprText) _quv_log_assert((file), (line), (exprText), "%s", "")
 

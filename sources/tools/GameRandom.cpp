@@ -84,11 +84,8 @@ void GameRandom::freeDeck() {
 }
 
 bool GameRandom::init(uint32_t numActions, uint32_t numAttempts, double interval) {
-    if (numAttempts == 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "numAttempts > 0");
-        return false;
-    }
-    if (numActions > numAttempts) QUV_ASSERT_AT(__FILE__, __LINE__, "numActions <= numAttempts");
+    if (!QUV_CHECK_AS(numAttempts != 0, "numAttempts > 0")) return false;
+    QUV_ASSERT_AS(numActions <= numAttempts, "numActions <= numAttempts");
     mInterval = interval;
     mLastSuccess = -interval;
     mShift = 0;
@@ -101,15 +98,9 @@ bool GameRandom::init(uint32_t numActions, uint32_t numAttempts, double interval
 }
 
 void GameRandom::rebuildDeck() {
-    if (mNumAttemptsOrig == 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mNumAttemptsOrig > 0");
-        return;
-    }
+    if (!QUV_CHECK_AS(mNumAttemptsOrig != 0, "mNumAttemptsOrig > 0")) return;
     if (!mAttempts) mAttempts = static_cast<uint8_t*>(quv_malloc(static_cast<int>(mNumAttempts)));
-    if (!mAttempts) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mAttempts");
-        return;
-    }
+    if (!QUV_CHECK_AS(mAttempts, "mAttempts")) return;
     memset(mAttempts, 0, mNumAttempts);
     memset(mAttempts, 1, mNumActions < mNumAttempts ? mNumActions : mNumAttempts);
     std::mt19937 engine(game_random::nextSeed());
@@ -127,10 +118,7 @@ bool GameRandom::getRandomValue() {
         rebuildDeck();
         mPos = 0;
     }
-    if (!mAttempts) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mAttempts");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mAttempts, "mAttempts")) return false;
     if (!mAttempts[mPos]) return false;
     if (mInterval > 0) {
         const double now = game_random::now();

@@ -78,10 +78,7 @@ plist::Element* _decodeMaintenance(const uint8_t* body, uint32_t size, bool* mar
     if (marked) *marked = false;
     if (!body || !size || size > INT32_MAX) return nullptr;
     char* decoded = static_cast<char*>(quv_malloc(static_cast<int>(size)));
-    if (!decoded) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "decodedData");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(decoded, "decodedData")) return nullptr;
     const uint32_t n = base64_decode(reinterpret_cast<const char*>(body), size, decoded, size);
     plist::Element* list = nullptr;
     if (n > 8 && (memcmp(decoded, "REV3_PBH", 8) == 0 || containsText(decoded, n, "<plist"))) {

@@ -16,7 +16,6 @@
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -133,11 +132,11 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         case 2:
         case 9:
             mMode = modeGuest;
-            if (!profile.has_guest_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_guest_mode_data()");
+            QUV_ASSERT_AS(profile.has_guest_mode_data(), "profileData->has_guest_mode_data()");
             break;
         case 3:
             mMode = modeAttack;
-            if (!profile.has_attack_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_attack_mode_data()");
+            QUV_ASSERT_AS(profile.has_attack_mode_data(), "profileData->has_attack_mode_data()");
             break;
         case 10:
             mMode = modeAttack;
@@ -145,13 +144,12 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             break;
         case 4:
             mMode = modeReplay;
-            if (!profile.has_replay_mode_data()) QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->has_replay_mode_data()");
+            QUV_ASSERT_AS(profile.has_replay_mode_data(), "profileData->has_replay_mode_data()");
             break;
         case 5: mMode = modeDeveloper; break;
         case 6:
             mMode = modeEditor;
-            if (profile.star_base_presets_size() <= 0)
-                QUV_ASSERT_AT(__FILE__, __LINE__, "profileData->star_base_presets_size() > 0");
+            QUV_ASSERT_AS(profile.star_base_presets_size() > 0, "profileData->star_base_presets_size() > 0");
             break;
         default: QUV_ASSERT(!"Unknown star base mode!"); break;
     }
@@ -173,7 +171,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     for (int i = 0; i < profile.access_roles_size(); ++i) {
         const int32_t role = profile.access_roles(i);
-        if (SB_CHECK(role >= 1 && role <= numAccessRoles, "role < numAccessRoles")) mAccessRoles[role - 1] = true;
+        if (QUV_CHECK_AS(role >= 1 && role <= numAccessRoles, "role < numAccessRoles")) mAccessRoles[role - 1] = true;
     }
 
     mPlayerId = profile.player_id().c_str();
@@ -237,10 +235,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             for (const auto& placed : preset.build_presets()) {
                 if (placed.id() != build.id()) continue;
                 Building* building = loadBuilding(build);
-                if (!building) {
-                    QUV_ASSERT_AT(__FILE__, __LINE__, "building");
-                    break;
-                }
+                if (!QUV_CHECK_AS(building, "building")) break;
                 building->place(cellOf(placed.position()));
                 break;
             }
@@ -310,18 +305,12 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
 
     for (const auto& record : main.garbages()) {
-        if (!mGarbages.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mGarbages.canAdd()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(mGarbages.canAdd(), "mGarbages.canAdd()")) continue;
         Garbage::load(record, this);
     }
     if (mMode == modeOwn || mMode == modeDeveloper || mMode == modeEditor) {
         for (const auto& record : main.phantom_objects()) {
-            if (!mGarbages.canAdd()) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "mGarbages.canAdd()");
-                continue;
-            }
+            if (!QUV_CHECK_AS(mGarbages.canAdd(), "mGarbages.canAdd()")) continue;
             Garbage::loadPhantom(record, this);
         }
     }
@@ -331,8 +320,8 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
                                                                     : nullptr;
     for (const auto& record : main.decorations()) {
         const int32_t decorationType = static_cast<int32_t>(record.type()) - 1;
-        if (!SB_CHECK(decorationType >= 0 && decorationType < Decoration::numDecorationTypes,
-                      "decorationType < numDecorationTypes"))
+        if (!QUV_CHECK_AS(decorationType >= 0 && decorationType < Decoration::numDecorationTypes,
+                          "decorationType < numDecorationTypes"))
             continue;
         vec2 position = cellOf(record.position());
         if (editorDecorations) {
@@ -342,10 +331,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
             if (!placed) continue;
             position = cellOf(placed->position());
         }
-        if (!mDecorations.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mDecorations.canAdd()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(mDecorations.canAdd(), "mDecorations.canAdd()")) continue;
         Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, decorationType);
         decoration->place(position);
     }
@@ -410,12 +396,9 @@ void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool ma
 
 Building* StarBase::loadBuilding(const game_logic::builds::Build& build) {
     const int32_t buildingType = Building::getBuildingTypeByProtoType(build.type());
-    if (!SB_CHECK(buildingType < Building::numBuildingTypes, "buildingType < numBuildingTypes")) return nullptr;
+    if (!QUV_CHECK_AS(buildingType < Building::numBuildingTypes, "buildingType < numBuildingTypes")) return nullptr;
     Building* building = Building::create(buildingType, static_cast<int32_t>(build.id()), this);
-    if (!building) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "build");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(building, "build")) return nullptr;
     if (!building->load(build)) {
         removeBuilding(building);
         return nullptr;

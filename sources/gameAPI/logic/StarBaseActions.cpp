@@ -36,15 +36,12 @@ void StarBase::setPlayerSeeDiscountV2() { actions::own("player_see_discount_v2")
 
 bool StarBase::removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count) {
     const bool typeValid = unitType >= 0 && unitType < units::numUnitTypes;
-    if (!typeValid || count < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes && count >= 0");
+    QUV_ASSERT_AS(typeValid && count >= 0, "unitType < numUnitTypes && count >= 0");
     if (!typeValid || count <= 0) return false;
     StarPort* port = nullptr;
     for (Building* b : getBuildings(Building::btStarPort))
         if (b->getUID() == starPortUID) port = dynamic_cast<StarPort*>(b);
-    if (!port || !port->getUnitProducer()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starport");
-        return false;
-    }
+    if (!QUV_CHECK_AS(port && port->getUnitProducer(), "starport")) return false;
     const bool removed = port->getUnitProducer()->removeFromStore(unitType, count);
     // The server is told whatever the store answered, as it keeps its own count.
     actions::own("remove_reinforcements_from_starport",
@@ -54,14 +51,8 @@ bool StarBase::removeReinforcementsFromStarport(int32_t starPortUID, int32_t uni
 }
 
 void StarBase::setAttackSpeed(int32_t speed) {
-    if (mMode != modeAttack) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeAttack");
-        return;
-    }
-    if (speed < 0 || speed > AttackLog::kMaxReplaySpeed) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "speed >= 0 && speed <= 4");
-        return;
-    }
+    if (!QUV_CHECK_AS(mMode == modeAttack, "mMode == modeAttack")) return;
+    if (!QUV_CHECK_AS(speed >= 0 && speed <= AttackLog::kMaxReplaySpeed, "speed >= 0 && speed <= 4")) return;
     if (speed == mAttackSpeed) return;
     mAttackSpeed = speed;
     if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);

@@ -9,7 +9,6 @@
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -29,8 +28,8 @@ plist::Elem techLevel(int32_t techType, int32_t level) {
 plist::Elem droneRow(int32_t drones) { return cfg::get(cfg::docAdvisorPremium).get("drones").getAt(drones); }
 
 bool validShipLevel(int32_t level) {
-    return SB_CHECK(level >= 0 && level <= StarPort::getInfo_shipMaxLevel(),
-                    "level >= 0 && level <= StarPort::getInfo_shipMaxLevel()");
+    return QUV_CHECK_AS(level >= 0 && level <= StarPort::getInfo_shipMaxLevel(),
+                        "level >= 0 && level <= StarPort::getInfo_shipMaxLevel()");
 }
 
 plist::Elem shipLevel(int32_t level) { return cfg::get(cfg::docStarPortShip).get("star_port_ship").getAt(level); }

@@ -17,9 +17,7 @@ namespace {
 using actions::Param;
 
 bool developerCheck(const StarBase& base, bool object, const char* text) {
-    if (base.isDeveloper() && object) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, text);
-    return false;
+    return QUV_CHECK_AS(base.isDeveloper() && object, text);
 }
 
 }  // namespace
@@ -99,10 +97,9 @@ bool StarBase::dev_decorationRemove(Decoration* decoration) {
 
 bool StarBase::dev_setResource(int32_t resourceType, int32_t count) {
     if (!developerCheck(*this, true, "isDeveloper()")) return false;
-    if (resourceType < 0 || resourceType >= resources::numResourceTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
+    if (!QUV_CHECK_AS(resourceType >= 0 && resourceType < resources::numResourceTypes,
+                      "resourceType < numResourceTypes"))
         return false;
-    }
     if (count < 0) return false;
     const int32_t delta = count - getResource(resourceType);
     bool result = false;

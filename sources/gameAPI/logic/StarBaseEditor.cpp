@@ -72,7 +72,7 @@ StarBaseEditor::BuildGroup StarBaseEditor::getBuildGroup(int32_t type) {
         case Building::btSpaceTeslaTower: return Towers;
         case Building::btWall: return Walls;
         default:
-            if (type < 0 || type >= Building::numBuildingTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "false");
+            QUV_ASSERT_AS(type >= 0 && type < Building::numBuildingTypes, "false");
             return Buildings;
     }
 }
@@ -118,10 +118,7 @@ void StarBaseEditor::load(const google::protobuf::RepeatedPtrField<game_logic::b
         BuildGroup group = Buildings;
         if (type >= Building::numBuildingTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
         else group = getBuildGroup(type);
-        if (!mGroups[group].canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(mGroups[group].canAdd(), "canAdd()")) continue;
         BuildInfo info;
         info.uid = static_cast<int32_t>(build.id());
         info.type = type;
@@ -131,12 +128,8 @@ void StarBaseEditor::load(const google::protobuf::RepeatedPtrField<game_logic::b
     }
     for (const auto& decoration : decorations) {
         const int32_t type = static_cast<int32_t>(decoration.type()) - 1;
-        if (!(type >= 0 && type < Decoration::numDecorationTypes))
-            QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < numDecorationTypes");
-        if (!mGroups[Decorations].canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-            continue;
-        }
+        QUV_ASSERT_AS(type >= 0 && type < Decoration::numDecorationTypes, "decorationType < numDecorationTypes");
+        if (!QUV_CHECK_AS(mGroups[Decorations].canAdd(), "canAdd()")) continue;
         BuildInfo info;
         info.isDecor = true;
         info.uid = static_cast<int32_t>(decoration.uid());
@@ -168,10 +161,7 @@ bool StarBaseEditor::getPosition(bool isDecor, int32_t uid, float* out) const {
 
 void StarBaseEditor::addPosition(bool isDecor, int32_t uid, float x, float y) {
     auto& list = isDecor ? mDecorationPositions : mBuildingPositions;
-    if (!list.canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-        return;
-    }
+    if (!QUV_CHECK_AS(list.canAdd(), "canAdd()")) return;
     list.add({uid, truncCell(x), truncCell(y)});
 }
 
@@ -226,9 +216,7 @@ bool StarBaseEditor::isAllBuildingsInstalled() const {
 namespace {
 
 bool editorMode(const StarBase& base) {
-    if (base.getMode() == StarBase::modeEditor && base.getEditor()) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor");
-    return false;
+    return QUV_CHECK_AS(base.getMode() == StarBase::modeEditor && base.getEditor(), "mMode == modeEditor");
 }
 
 // Without a map, a footprint fits inside the placement bounds where no building or
@@ -279,16 +267,12 @@ void StarBase::editorReset() {
     for (const auto& build : mEditor->getBuilds()) {
         if (build.type() == 1) continue;
         const int32_t type = buildingTypeOf(build.type());
-        if (type >= Building::numBuildingTypes) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
+        if (!QUV_CHECK_AS(type < Building::numBuildingTypes, "buildingType < numBuildingTypes")) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
         Building* building = Building::create(type, static_cast<int32_t>(build.id()), this);
-        if (!building) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "building");
-            continue;
-        }
+        if (!QUV_CHECK_AS(building, "building")) continue;
         if (!building->load(build)) {
             removeBuilding(building);
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
@@ -303,8 +287,7 @@ void StarBase::editorReset() {
     }
     for (const auto& record : mEditor->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;
-        if (type < 0 || type >= Decoration::numDecorationTypes) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < numDecorationTypes");
+        if (!QUV_CHECK_AS(type >= 0 && type < Decoration::numDecorationTypes, "decorationType < numDecorationTypes")) {
         } else if (mDecorations.canAdd()) {
             Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, type);
             decoration->place({cellOf(record.position().x()), cellOf(record.position().y())});
@@ -336,10 +319,7 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
         for (const auto& record : mEditor->getBuilds())
             if (static_cast<int32_t>(record.id()) == uid) build = &record;
     }
-    if (!build && !decoration) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "false");
-        return false;
-    }
+    if (!QUV_CHECK_AS(build || decoration, "false")) return false;
     const int32_t type = isDecor ? static_cast<int32_t>(decoration->type()) - 1 : buildingTypeOf(build->type());
     const int32_t size = isDecor ? StarBaseEditor::getDecorationSize(type) : Building::getInfo_sizeOnMap(type);
     int32_t x = 0, y = 0;
@@ -347,10 +327,7 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
         x0, y0,
         [&](int32_t cx, int32_t cy) { return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(*this, cx, cy, size); },
         x, y);
-    if (!found) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "false");
-        return false;
-    }
+    if (!QUV_CHECK_AS(found, "false")) return false;
     const vec2 cell{static_cast<float>(x), static_cast<float>(y)};
     if (isDecor) {
         if (!QUV_CHECK(mDecorations.canAdd())) return false;
@@ -363,10 +340,7 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
         return true;
     }
     Building* building = Building::create(type, uid, this);
-    if (!building) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "building");
-        return false;
-    }
+    if (!QUV_CHECK_AS(building, "building")) return false;
     if (!building->load(*build)) {
         removeBuilding(building);
         QUV_ASSERT_AT(__FILE__, __LINE__, "building");

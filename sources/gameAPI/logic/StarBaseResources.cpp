@@ -39,10 +39,7 @@ void StarBase::collectStorages(int32_t resourceType, bool forFilling, bool force
             } else if (storage->getResource(resourceType) <= 0) {
                 continue;
             }
-            if (!out.canAdd()) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "storages.canAdd()");
-                return;
-            }
+            if (!QUV_CHECK_AS(out.canAdd(), "storages.canAdd()")) return;
             out.add(storage);
         }
     }

@@ -12,10 +12,7 @@ void own(const char* name, std::initializer_list<Param> params) {
 }
 
 void developer(const char* name, std::initializer_list<Param> params) {
-    if (protocol::getMode() != StarBaseModes::modeDeveloper) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gMode == StarBase::modeDeveloper");
-        return;
-    }
+    if (!QUV_CHECK_AS(protocol::getMode() == StarBaseModes::modeDeveloper, "gMode == StarBase::modeDeveloper")) return;
     protocol::addAction(name, params);
 }
 

@@ -102,8 +102,7 @@ void installConfigs(const game_logic::profile_data::ProfileData& profile) {
         simple_string<33> hash;
         hash.append(cfg.checksum().c_str(), static_cast<unsigned>(std::min<size_t>(cfg.checksum().size(), 32)));
         // The slot owns the list from here, and deletes it when it refuses it.
-        if (!config::set(static_cast<uint32_t>(index), root, hash))
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Something went wrong...\"");
+        QUV_ASSERT_AS(config::set(static_cast<uint32_t>(index), root, hash), "!\"Something went wrong...\"");
     }
 }
 
@@ -189,12 +188,8 @@ ModuleState& state() {
 void setHooks(const Hooks& hooks) { gHooks = hooks; }
 
 void init() {
-    if (gInited) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!gInited");
-        return;
-    }
-    if (protocol::getGameAPIQueue() != GS_QUEUE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gGameAPIQueue == GS_QUEUE_INVALID");
+    if (!QUV_CHECK_AS(!gInited, "!gInited")) return;
+    if (!QUV_CHECK_AS(protocol::getGameAPIQueue() == GS_QUEUE_INVALID, "gGameAPIQueue == GS_QUEUE_INVALID")) {
     } else if (gKeptQueue != GS_QUEUE_INVALID && GSProtocol::hasQueue(gKeptQueue)) {
         protocol::setGameAPIQueue(gKeptQueue);
     } else {
@@ -301,15 +296,10 @@ bool requestStarBaseImpl(const char* baseUrl, const char* action, gs_protocol::K
         simple_string<64> video;
         if (gHooks.watchedVideo(video) && !video.empty()) gs_protocol::addInt32(p, video.c_str(), 1);
     }
-    if (!(baseUrl && *baseUrl && action && *action)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "baseUrl && *baseUrl && action && *action");
+    if (!QUV_CHECK_AS(baseUrl && *baseUrl && action && *action, "baseUrl && *baseUrl && action && *action"))
         return false;
-    }
     QUV_LOG_INFO("Request star base with action '%s/%s'\n", baseUrl, action);
-    if (isStarBaseRequesting()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!isStarBaseRequesting()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(!isStarBaseRequesting(), "!isStarBaseRequesting()")) return false;
     resetStarBase();
     config::processDownloaded(config::kAllConfigs);
     ModuleState& s = state();
@@ -324,10 +314,8 @@ bool requestStarBaseImpl(const char* baseUrl, const char* action, gs_protocol::K
                                                         if (info.request == state().starBaseRequest)
                                                             onStarBaseAnswer(info);
                                                     });
-    if (s.starBaseRequest == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestStarBaseHandle != GS_HANDLE_INVALID");
+    if (!QUV_CHECK_AS(s.starBaseRequest != GS_HANDLE_INVALID, "gRequestStarBaseHandle != GS_HANDLE_INVALID"))
         return false;
-    }
     return true;
 }
 
@@ -411,20 +399,14 @@ bool requestAttackStarBase(const char* playerId, bool afterDownloadContent, bool
 }
 
 bool requestReplay(const char* matchId, bool event, bool space) {
-    if (!(matchId && *matchId)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "matchId && *matchId");
-        return false;
-    }
+    if (!QUV_CHECK_AS(matchId && *matchId, "matchId && *matchId")) return false;
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "match_id", matchId);
     return requestStarBaseImpl(viewPath("attack", event, space).c_str(), "replay", &params);
 }
 
 bool requestDeveloperStarBase(const char* playerId, bool event, bool space) {
-    if (!gStarBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase");
-        return false;
-    }
+    if (!QUV_CHECK_AS(gStarBase, "gStarBase")) return false;
     auto refuse = [] {
         if (gPlatformCallbacks.showAlert)
             gPlatformCallbacks.showAlert("error", "You have not permission for this action!", nullptr);
@@ -444,14 +426,10 @@ bool requestDeveloperStarBase(const char* playerId, bool event, bool space) {
 }
 
 bool requestDebugAttack(const char* playerId, int32_t group, int32_t kind) {
-    if (!gStarBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase");
+    if (!QUV_CHECK_AS(gStarBase, "gStarBase")) return false;
+    if (!QUV_CHECK_AS(group >= 0 && group < gStarBase->getNumDebugAttackGroups(),
+                      "group >= 0 && group < (int)mDevAttackGroups.size()"))
         return false;
-    }
-    if (!(group >= 0 && group < gStarBase->getNumDebugAttackGroups())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "group >= 0 && group < (int)mDevAttackGroups.size()");
-        return false;
-    }
     const int32_t starPort = gStarBase->getDebugAttackGroup(group).id;
     if (starPort < 0) return false;
 

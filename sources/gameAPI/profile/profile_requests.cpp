@@ -23,10 +23,9 @@ bool isDebugAttackUrl(const char* url) {
 }
 
 bool hasBaseUrl() {
-    if (state().requestBaseUrl.empty() || isStarBaseRequesting()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!gRequestBaseUrl.empty() && !isStarBaseRequesting()");
+    if (!QUV_CHECK_AS(!state().requestBaseUrl.empty() && !isStarBaseRequesting(),
+                      "!gRequestBaseUrl.empty() && !isStarBaseRequesting()"))
         return false;
-    }
     return true;
 }
 
@@ -78,8 +77,7 @@ void onNameAnswer(const GSResponseInfo& info) {
     if (info.status == sCompleted && info.errorCode == 0) {
         name = plist::Elem(info.info).get("player_name").getString("");
         answer.result = 0;
-        if (name.empty()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"wtf?\"");
+        if (!QUV_CHECK_AS(!name.empty(), "!\"wtf?\"")) {
             answer.result = 3;
         }
     } else {
@@ -117,10 +115,7 @@ void setSelectedStarPort(int32_t buildId) { state().selectedStarPort = buildId; 
 int32_t getSelectedStarPort() { return state().selectedStarPort; }
 
 bool requestAttackStart(int32_t starPortBuildId) {
-    if (!(gStarBase && *gStarBase->getPlayerId())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && *gStarBase->getPlayerId()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(gStarBase && *gStarBase->getPlayerId(), "gStarBase && *gStarBase->getPlayerId()")) return false;
     if (!hasBaseUrl()) return false;
     ModuleState& s = state();
     const char* url = s.requestBaseUrl.c_str();
@@ -147,19 +142,15 @@ bool requestAttackStart(int32_t starPortBuildId) {
 
     QUV_LOG_INFO("Request for attack start with action '%s'\n", url);
     s.attackRequest = make("enter", params, &onAttackAnswer);
-    if (s.attackRequest == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestAttackHandle != GS_HANDLE_INVALID");
-        return false;
-    }
+    if (!QUV_CHECK_AS(s.attackRequest != GS_HANDLE_INVALID, "gRequestAttackHandle != GS_HANDLE_INVALID")) return false;
     return true;
 }
 
 bool requestAttackFinish(bool flag, const char* stats, const char* savedUnits, const char* endReason,
                          int32_t battleTime) {
-    if (!(gStarBase && gStarBase->getAttackInfoPtr()->getStatus() == AttackInfo::sFinishing)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && gStarBase->getAttackInfo().getStatus() == AttackInfo::sFinishing");
+    if (!QUV_CHECK_AS(gStarBase && gStarBase->getAttackInfoPtr()->getStatus() == AttackInfo::sFinishing,
+                      "gStarBase && gStarBase->getAttackInfo().getStatus() == AttackInfo::sFinishing"))
         return false;
-    }
     if (!hasBaseUrl()) return false;
     ModuleState& s = state();
     QUV_LOG_INFO("Request for attack finish with action '%s' (%d)\n", s.requestBaseUrl.c_str(), flag ? 1 : 0);
@@ -170,18 +161,14 @@ bool requestAttackFinish(bool flag, const char* stats, const char* savedUnits, c
     if (savedUnits && *savedUnits) gs_protocol::add(params, "saved_units", savedUnits);
     if (endReason && *endReason) gs_protocol::add(params, "end_reason", endReason);
     s.attackRequest = make("finish", params, &onAttackAnswer);
-    if (s.attackRequest == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestAttackHandle != GS_HANDLE_INVALID");
-        return false;
-    }
+    if (!QUV_CHECK_AS(s.attackRequest != GS_HANDLE_INVALID, "gRequestAttackHandle != GS_HANDLE_INVALID")) return false;
     return true;
 }
 
 bool requestToSetupPlayerName(const char* name, bool setToZero) {
-    if (!(gStarBase && gStarBase->canChange() && name && *name)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && gStarBase->canChange() && playerName && *playerName");
+    if (!QUV_CHECK_AS(gStarBase && gStarBase->canChange() && name && *name,
+                      "gStarBase && gStarBase->canChange() && playerName && *playerName"))
         return false;
-    }
     if (!hasBaseUrl()) return false;
     ModuleState& s = state();
     QUV_LOG_INFO("Request for set player name '%s' with action '%s'\n", name, s.requestBaseUrl.c_str());
@@ -189,22 +176,15 @@ bool requestToSetupPlayerName(const char* name, bool setToZero) {
     gs_protocol::add(params, "name", name);
     gs_protocol::add(params, "set_to_zero", setToZero ? "true" : "false");
     s.setNameRequest = make("set_name", params, &onNameAnswer);
-    if (s.setNameRequest == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestSetPlayerNameHandle != GS_HANDLE_INVALID");
+    if (!QUV_CHECK_AS(s.setNameRequest != GS_HANDLE_INVALID, "gRequestSetPlayerNameHandle != GS_HANDLE_INVALID"))
         return false;
-    }
     return true;
 }
 
 bool searchStarBase(int32_t searchKind, const char* value, const char* playerName) {
-    if (isStarBaseRequesting()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!isStarBaseRequesting()");
+    if (!QUV_CHECK_AS(!isStarBaseRequesting(), "!isStarBaseRequesting()")) return false;
+    if (!QUV_CHECK_AS(searchKind >= 0 && searchKind < numStarBaseSearchParams, "searchKind < numStarBaseSearchParams"))
         return false;
-    }
-    if (searchKind < 0 || searchKind >= numStarBaseSearchParams) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "searchKind < numStarBaseSearchParams");
-        return false;
-    }
     const char* text = searchKind == sbspPlayerName ? playerName : value;
     if (!(text && *text)) return false;
     static constexpr const char* kKeys[numStarBaseSearchParams] = {"game_center_id", "email", "fb_id", "player_name"};
@@ -215,10 +195,7 @@ bool searchStarBase(int32_t searchKind, const char* value, const char* playerNam
     s.searchRequest = GSProtocol::makeRequestImpl("proto_gs_api/star_base/developer/search_player_id", params,
                                                   protocol::getGameAPIQueue(),
                                                   [](const GSResponseInfo& info) { onSearchAnswer(info); });
-    if (s.searchRequest == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gSearchStarBaseHandle != GS_HANDLE_INVALID");
-        return false;
-    }
+    if (!QUV_CHECK_AS(s.searchRequest != GS_HANDLE_INVALID, "gSearchStarBaseHandle != GS_HANDLE_INVALID")) return false;
     return true;
 }
 

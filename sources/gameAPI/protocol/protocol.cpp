@@ -153,7 +153,7 @@ template <unsigned N>
 void assignCut(simple_string<N>& out, const char* text) {
     const unsigned length = static_cast<unsigned>(strlen(text));
     const unsigned cut = utf8Cut(text, length, N - 1);
-    if (length > N - 1) QUV_ASSERT_AT(__FILE__, __LINE__, "!*p");
+    QUV_ASSERT_AS(length <= N - 1, "!*p");
     out.clear();
     out.append(text, cut);
 }
@@ -336,10 +336,9 @@ void setGameAPIQueue(GSQueue* queue) { gGameAPIQueue = queue; }
 
 void init(int32_t mode, bool onlinePingInAttack, const char* actionsUrl, int32_t sendIntervalMs,
           uint32_t firstActionNumber) {
-    if (!(mode >= 0 && mode < StarBaseModes::numModes && actionsUrl)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mode < StarBase::numModes && actionsUrl");
+    if (!QUV_CHECK_AS(mode >= 0 && mode < StarBaseModes::numModes && actionsUrl,
+                      "mode < StarBase::numModes && actionsUrl"))
         return;
-    }
     // A start over a running queue: its handlers are registered once.
     removeHandler(&updateOnlineStatus, gOnlineHandlerAdded);
     removeHandler(&updateSendTimer, gSendTimerAdded);
@@ -380,10 +379,7 @@ void reset() {
 
 void setActionsUrl(const char* url) {
     if (!QUV_CHECK(url)) return;
-    if (gRequestAction == url) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestAction != newActionUrl");
-        return;
-    }
+    if (!QUV_CHECK_AS(gRequestAction != url, "gRequestAction != newActionUrl")) return;
     assignCut(gRequestAction, url);
 }
 
@@ -428,14 +424,9 @@ void pushAction(const char* name, const Param* params, int count, int32_t time, 
 }
 
 bool addDeveloperAction(int index, const Param* params, int count) {
-    if (gModeValue != StarBaseModes::modeDeveloper) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gMode == StarBase::modeDeveloper");
-        return true;
-    }
-    if (index < 0 || index >= numStarBaseDeveloperActions) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "action < numStarBaseDeveloperActions");
+    if (!QUV_CHECK_AS(gModeValue == StarBaseModes::modeDeveloper, "gMode == StarBase::modeDeveloper")) return true;
+    if (!QUV_CHECK_AS(index >= 0 && index < numStarBaseDeveloperActions, "action < numStarBaseDeveloperActions"))
         return false;
-    }
     return tableAction(kDeveloperActions, numStarBaseDeveloperActions, index, params, count);
 }
 
@@ -444,14 +435,9 @@ bool addDeveloperAction(int index, std::initializer_list<Param> params) {
 }
 
 bool addEditorAction(int index, const Param* params, int count) {
-    if (gModeValue != StarBaseModes::modeEditor) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gMode == StarBase::modeEditor");
-        return true;
-    }
-    if (index < 0 || index >= numStarBaseEditorActions) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "action < numStarBaseEditorActions");
+    if (!QUV_CHECK_AS(gModeValue == StarBaseModes::modeEditor, "gMode == StarBase::modeEditor")) return true;
+    if (!QUV_CHECK_AS(index >= 0 && index < numStarBaseEditorActions, "action < numStarBaseEditorActions"))
         return false;
-    }
     return tableAction(kEditorActions, numStarBaseEditorActions, index, params, count);
 }
 
@@ -500,7 +486,7 @@ void commitAction() {
 
 void sendActions(bool forced) {
     if (gModeValue >= StarBaseModes::numModes) return;
-    if (!GSProtocol::hasQueue(gGameAPIQueue)) QUV_ASSERT_AT(__FILE__, __LINE__, "GSProtocol::hasQueue(gameAPIQueue)");
+    QUV_ASSERT_AS(GSProtocol::hasQueue(gGameAPIQueue), "GSProtocol::hasQueue(gameAPIQueue)");
     if (!gInFlight.empty() && !forced) return;
     if (gModeValue == StarBaseModes::modeAttack) sendBuildingHits();
     else if (gModeValue == StarBaseModes::modeOwn) sendProduction();
@@ -510,8 +496,7 @@ void sendActions(bool forced) {
     GSRequest* request = GSProtocol::makeRequestImpl(
         gRequestAction.c_str(), gPending, gGameAPIQueue,
         [serial](const GSResponseInfo& info) { onBatchFinished(serial, info); });
-    if (request == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gCurrentAction != GS_HANDLE_INVALID");
+    if (!QUV_CHECK_AS(request != GS_HANDLE_INVALID, "gCurrentAction != GS_HANDLE_INVALID")) {
         return;  // kept for the next send
     }
     gInFlight.push_back({serial, request});
@@ -524,10 +509,9 @@ bool isBatchDue() { return gSendTimer >= gSendInterval; }
 
 void addUnitToProduction(uint32_t starPortUID, int32_t unitType, uint32_t count) {
     if (gModeValue != StarBaseModes::modeOwn || count == 0) return;
-    if (!(unitType >= 0 && unitType < kNumUnitTypes && starPortUID > 0)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < units::numUnitTypes && starPortUID > 0");
+    if (!QUV_CHECK_AS(unitType >= 0 && unitType < kNumUnitTypes && starPortUID > 0,
+                      "unitType < units::numUnitTypes && starPortUID > 0"))
         return;
-    }
     if (starPortUID != gProduction.uid || unitType != gProduction.unitType) {
         sendProduction();
         gProduction.uid = starPortUID;
@@ -614,10 +598,7 @@ void Action::setName(const char* name) {
 }
 
 bool Action::addParam(const Param& param) {
-    if (mNumParams >= kMaxActionParams) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mNumParams < kMaxActionParams, "canAdd()")) return false;
     mParams[mNumParams++] = param;
     return true;
 }

@@ -1,8 +1,6 @@
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/scenery.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +40,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/pages/ScriptPages.h"
+#include "sources/tools/duration.h"
 
 QUV_LUA_DECLARE_CLASS(chat_lua::LentMessage);
 
@@ -170,7 +169,7 @@ void addToRootQueue(Vary* caller) {
 
 void onStarBaseArrived() {
     stopListeningForStarBase();
-    if (!gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gameAPI::profile::getStarBase()");
+    QUV_ASSERT_AS(gStarBase, "gameAPI::profile::getStarBase()");
     gArrivalTime = localSeconds();
     addToRootQueue(new DeferredGameStartCaller());
 }
@@ -304,7 +303,7 @@ void releaseGrid() {
 }
 
 void setUpMap() {
-    if (map::isLoaded()) QUV_ASSERT_AT(__FILE__, __LINE__, "!gLoadedInfo.isValid()");
+    QUV_ASSERT_AS(!map::isLoaded(), "!gLoadedInfo.isValid()");
     QueueParams objects;
     objects.capacity = 1024;
     objects.minTime = 0.01f;
@@ -453,7 +452,7 @@ void onResourcesLoaded() {
         space_spawn_zone::init(base->getAttackInfoPtr()->getPlatformBuildCount());
     if (base && base->_getQueue() < 0) {
         base->start();
-        if (!base->isStarted()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarted");
+        QUV_ASSERT_AS(base->isStarted(), "mStarted");
     }
     callScript("onAfterSceneLoaded");
     if (!gLuaErrorsReported) {
@@ -538,10 +537,7 @@ void onEvent(uint8_t event, void* data) {
 
 bool toggleSpaceStarBase() {
     StarBase* base = gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-        return false;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return false;
     listen(EVENT_BASE_SIDE_SWITCHED);
     removeBorderAndHeroPads();
     clearSceneQueues(false);
@@ -561,10 +557,7 @@ bool toggleSpaceStarBase() {
 void updateCorporationChatRoomAddress() {
     if (!chat::isConnected()) return;
     StarBase* base = gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-        return;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return;
     const char* corporation = base->getCorporationInfo()->getId();
     simple_string<128> room;
     simple_string<128> donate;
@@ -584,31 +577,10 @@ void setBattleSpeed(int speed) {
     if (battle::Battle* running = battle::current()) running->clock().setSpeed(static_cast<float>(speed));
 }
 
-int64_t parseDurationSeconds(const char* text) {
-    static constexpr struct {
-        char letter;
-        int64_t seconds;
-    } kUnits[] = {{'w', 604800}, {'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
-    constexpr long kMaxCount = 2147483647L;
-    if (!text) return 0;
-    int64_t total = 0;
-    const char* rest = text;
-    for (const auto& unit : kUnits) {
-        const char* mark = strchr(rest, unit.letter);
-        if (!mark) mark = strchr(rest, toupper(static_cast<unsigned char>(unit.letter)));
-        if (!mark) continue;
-        // Bounded so that no count can overflow the sum.
-        const long count = std::clamp(strtol(rest, nullptr, 10), -kMaxCount, kMaxCount);
-        total += static_cast<int64_t>(count) * unit.seconds;
-        rest = mark + 1;
-    }
-    return total;
-}
-
 int getVideoDisableDurationHours() {
     simple_string<32> text(config::get(config::ctPlayerSettings).get("video_disable_duration").getString("7d"));
     if (text.empty()) return 0;
-    return static_cast<int>(parseDurationSeconds(text.c_str()) / 3600);
+    return game_tools::parseDuration(text.c_str()) / 3600;
 }
 
 void update(float dt) {

@@ -46,8 +46,6 @@ void updateCorporationChatRoomAddress();
 void setBattleSpeed(int speed);
 // "video_disable_duration" of the player settings ("1w2d", "36h", ...) in whole hours.
 int getVideoDisableDurationHours();
-// A duration text read unit by unit (w, d, h, m, s), in seconds.
-int64_t parseDurationSeconds(const char* text);
 
 // The per-frame update the scripts call: the camera, the input's hold, the submit countdown.
 void update(float dt);

@@ -106,10 +106,7 @@ void announceAdditionalDrones(StarBase& base) {
     for (int32_t index = 0; index < count; ++index) {
         const int32_t uid = drones.getAdditionalDroneUID(index);
         const gameAPI::DroneRecord* drone = drones.findDrone(uid);
-        if (!drone) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < mAdditionalDrones.size()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(drone, "index >= 0 && index < mAdditionalDrones.size()")) continue;
         base.callScript("onSpawnAdditionalDron", {ScriptArg::i(uid)});
         if (drone->target != -1)
             base.callScript("onAdditionalDroneGainedTarget", {ScriptArg::i(uid), ScriptArg::i(drone->target)});
@@ -160,35 +157,23 @@ public:
 }  // namespace
 
 const char* buildingClassName(int type) {
-    if (type < 0 || type >= Building::numBuildingTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numBuildingTypes");
-        return "";
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Building::numBuildingTypes, "type < numBuildingTypes")) return "";
     return Building::getTypeName(type);
 }
 
 const char* garbageClassName(int type) {
-    if (type < 0 || type >= Garbage::numGarbageTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numGarbageTypes");
-        return "";
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Garbage::numGarbageTypes, "type < numGarbageTypes")) return "";
     return Garbage::getTypeName(type);
 }
 
 const char* decorationClassName(int type) {
-    if (type < 0 || type >= Decoration::numDecorationTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numDecorationTypes");
-        return "";
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Decoration::numDecorationTypes, "type < numDecorationTypes")) return "";
     return Decoration::getTypeName(type);
 }
 
 void createStarBaseObjects() {
     StarBase* base = gameAPI::gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase");
-        return;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase")) return;
     if (getHooks().attachEventHandler) getHooks().attachEventHandler(*base, mapObjectView());
     if (base->getState() == StarBase::stateSpace) {
         for (int32_t type = kFirstSpaceType; type < Building::numBuildingTypes; ++type)
@@ -200,10 +185,7 @@ void createStarBaseObjects() {
 }
 
 bool createBuildingObject(Building* building) {
-    if (!building) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "building");
-        return false;
-    }
+    if (!QUV_CHECK_AS(building, "building")) return false;
     if (makeBuildingTwin(*building)) return true;
     StarBase* base = building->getStarBase() ? building->getStarBase() : gameAPI::gStarBase;
     if (base) base->removeBuilding(building);
@@ -212,20 +194,14 @@ bool createBuildingObject(Building* building) {
 }
 
 bool createGarbageObject(Garbage* garbage) {
-    if (!garbage) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mGarbages.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(garbage, "index >= 0 && index < (int)mGarbages.size()")) return false;
     if (makeGarbageTwin(*garbage)) return true;
     delete garbage;
     return false;
 }
 
 bool createDecorationObject(Decoration* decoration) {
-    if (!decoration) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mDecorations.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(decoration, "(uint)index < mDecorations.size()")) return false;
     if (makeDecorationTwin(*decoration)) return true;
     delete decoration;
     return false;

@@ -120,10 +120,7 @@ void initProfiles() {
 }
 
 void shutdownProfiles() {
-    if (!gArena) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mRefCount > 0");
-        return;
-    }
+    if (!QUV_CHECK_AS(gArena, "mRefCount > 0")) return;
     // The server profile lives in the arena: it goes first, and with it what is known of
     // its digest, so that the next own base's stored copy is taken again.
     gServer.set(nullptr);
@@ -174,11 +171,7 @@ void submitProfile() {
     if (gLocal.root) {
         uint32_t size = 0;
         char* data = plist::save(gLocal.root, false, &size);
-        if (!data) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "data");
-            QUV_LOG_INFO("Couldn't save profile.\n");
-            return;
-        }
+        if (!QUV_CHECK_LOG(data, "data", elInfo, "Couldn't save profile.\n")) return;
         // The text form counts its closing NUL, which the file does without.
         if (!file::writeData(file::stDocuments, kLocalFile, data, size > 0 ? size - 1 : 0, false, false))
             QUV_LOG_ERROR("Local profile could not be written to '%s'\n", kLocalFile);
@@ -187,12 +180,8 @@ void submitProfile() {
     if (gServer.root) {
         uint32_t size = 0;
         char* data = plist::save(gServer.root, true, &size);
-        if (!data) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "data");
-            QUV_LOG_INFO("Couldn't save profile.\n");
-            return;
-        }
-        if (size >= kLargeProfile) QUV_ASSERT_AT(__FILE__, __LINE__, "dataSize < 32 * 1024 * 1024");
+        if (!QUV_CHECK_LOG(data, "data", elInfo, "Couldn't save profile.\n")) return;
+        QUV_ASSERT_AS(size < kLargeProfile, "dataSize < 32 * 1024 * 1024");
         simple_string<33> digest;
         tools::md5Hex(data, static_cast<int>(size), digest);
         const bool inFlight = gSubmission.pending > 0 && gSubmission.digest == digest.c_str();
@@ -206,9 +195,9 @@ void submitProfile() {
                 gSubmission = Submission();
             } else {
                 gSubmission.pending = 1;
-                if (sendKeyValue("profileServerMD5", digest.c_str(), digest.length(), serial) == GS_HANDLE_INVALID) {
-                    QUV_ASSERT_AT(__FILE__, __LINE__, "handle != GS_HANDLE_INVALID");
-                    QUV_LOG_INFO("Couldn't send profileMD5 to server.\n");
+                if (!QUV_CHECK_LOG(
+                        sendKeyValue("profileServerMD5", digest.c_str(), digest.length(), serial) != GS_HANDLE_INVALID,
+                        "handle != GS_HANDLE_INVALID", elInfo, "Couldn't send profileMD5 to server.\n")) {
                     // Only the document went: its digest is not recorded, so it goes again.
                     gSubmission.failed = true;
                 } else {
@@ -241,10 +230,7 @@ void setProfile(const char* data, uint32_t size, const char* expectedDigest) {
     tools::md5Hex(data ? data : "", data ? static_cast<int>(size) : 0, digest);
     if (digest == gLastDigest.c_str()) return;
     if (expectedDigest && *expectedDigest && digest != expectedDigest) return;
-    if (!looksLikePlist(data, size)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "wtf!?");
-        return;
-    }
+    if (!QUV_CHECK_AS(looksLikePlist(data, size), "wtf!?")) return;
     gServer.set(nullptr);
     plist::Element* root = plist::load(data, size, gArena);
     if (!root) {

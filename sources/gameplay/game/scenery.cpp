@@ -40,7 +40,7 @@ namespace map {
 
 bool createScenery() {
     const bool loaded = isLoaded();
-    if (!loaded) QUV_ASSERT_AT(__FILE__, __LINE__, "gLoadedInfo.isValid()");
+    QUV_ASSERT_AS(loaded, "gLoadedInfo.isValid()");
     int32_t tileSet = 0;
     if (gameAPI::StarBase* base = gameAPI::gStarBase) {
         const bool space = base->getState() == gameAPI::StarBase::stateSpace;
@@ -81,10 +81,7 @@ bool formatIndexName(const char* format, int32_t value, char* out, size_t outSiz
 void init() {
     if (perf_manager::getMemLevel() < perf_manager::med) return;
     const gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-        return;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return;
     if (base->getMode() == gameAPI::StarBase::modeAttack || base->getState() == gameAPI::StarBase::stateSpace) return;
 
     QueueParams params;
@@ -127,10 +124,7 @@ void createIdle(plist::Elem description) {
         const plist::Elem entry = config.getAt(i);
         const char* name = entry.element() ? entry.element()->getName() : nullptr;
         if (!name || std::strcmp(name, type) != 0) continue;
-        if (std::strcmp(type, "clouds") != 0) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "Invalid idle type!");
-            return;
-        }
+        if (!QUV_CHECK_AS(std::strcmp(type, "clouds") == 0, "Invalid idle type!")) return;
         auto* cloud = new CloudObject(entry);
         cloud->setPosition({float(description.get("x").getInt(0)), float(description.get("y").getInt(0))});
         // A refused cloud is not in the queue: it goes now.

@@ -251,10 +251,8 @@ std::vector<plist_lua::TreeOwner*> gConfigOwners;
 uint64_t gConfigRevision = 0;
 
 plist_lua::ScriptElem configGet(int32_t index) {
-    if (index < 0 || static_cast<uint32_t>(index) >= config::getNum()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < gNumConfigs");
+    if (!QUV_CHECK_AS(index >= 0 && static_cast<uint32_t>(index) < config::getNum(), "index < gNumConfigs"))
         return plist_lua::missingElem();
-    }
     if (gConfigRevision != config::getRevision() || gConfigOwners.size() != config::getNum()) {
         for (plist_lua::TreeOwner* owner : gConfigOwners) delete owner;
         gConfigOwners.assign(config::getNum(), nullptr);

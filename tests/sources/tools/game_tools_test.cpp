@@ -29,6 +29,8 @@ TEST(GameTools, DurationsWithUnitLetters) {
         {"1D2h3d", 86400},  {"1H2m3h", 3600},
         // Far past the range of the result: it stays at the largest count of seconds.
         {"99999999999w", INT32_MAX},
+        // Just past the range: the video-ad pause reads it too, as 596523 hours.
+        {"3551w", INT32_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(game_tools::parseDuration(c.text), c.seconds) << c.text;
     EXPECT_EQ(game_tools::parseDuration(nullptr), 0);

@@ -13,19 +13,13 @@ namespace gameAPI {
 Drones::Drones(StarBase* owner) : mOwner(owner) {}
 
 bool Drones::addPermanentDrone(int32_t uid) {
-    if (!mDrones.canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mDrones.canAdd(), "canAdd()")) return false;
     mDrones.add({DroneRecord::kPermanent, uid, -1});
     return true;
 }
 
 bool Drones::addProfileDrone(int32_t endTime, int32_t uid) {
-    if (!mAdditionalDrones.canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mAdditionalDrones.canAdd(), "canAdd()")) return false;
     mAdditionalDrones.add({endTime < 0 ? DroneRecord::kNeverEnds : endTime, uid, -1});
     return true;
 }
@@ -34,10 +28,7 @@ int32_t Drones::addAdditionalDron(int32_t endTime, int32_t uid) {
     const int32_t newUID = BaseObjectUID::nextUID();
     if (uid != -1) QUV_ASSERT(newUID == uid);
     const int32_t used = uid != -1 ? uid : newUID;
-    if (!mAdditionalDrones.canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-        return used;
-    }
+    if (!QUV_CHECK_AS(mAdditionalDrones.canAdd(), "canAdd()")) return used;
     mAdditionalDrones.add({endTime, used, -1});
     if (mOwner) mOwner->callScript("onSpawnAdditionalDron", {ScriptArg::i(used)});
     return used;

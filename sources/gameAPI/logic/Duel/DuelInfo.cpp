@@ -6,7 +6,6 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -56,7 +55,8 @@ void DuelInfo::requestCurrentDuelState() {
     if (mCurrentDuelStateHandle) return;
     mCurrentDuelStateHandle = sendRequest("proto_gs_api/pvp_duel/state", true);
     if (!mCurrentDuelStateHandle) {
-        (void)SB_CHECK(mCurrentDuelStateHandle != GS_HANDLE_INVALID, "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
+        (void)QUV_CHECK_AS(mCurrentDuelStateHandle != GS_HANDLE_INVALID,
+                           "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestCurrentDuelState():error in request \"/proto_gs_api/pvp_duel/state\".\n");
     }
 }
@@ -65,7 +65,7 @@ void DuelInfo::requestSearch() {
     if (mSearchHandle) return;
     mSearchHandle = sendRequest("proto_gs_api/pvp_duel/search", true);
     if (!mSearchHandle) {
-        (void)SB_CHECK(mSearchHandle != GS_HANDLE_INVALID, "mSearchHandle != GS_HANDLE_INVALID");
+        (void)QUV_CHECK_AS(mSearchHandle != GS_HANDLE_INVALID, "mSearchHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestSearch():error in request \"/proto_gs_api/pvp_duel/search\".\n");
     }
 }
@@ -74,7 +74,7 @@ void DuelInfo::requestDuelHistory() {
     if (mDuelHistoryHandle) return;
     mDuelHistoryHandle = sendRequest("proto_gs_api/pvp_duel/history", false);
     if (!mDuelHistoryHandle) {
-        (void)SB_CHECK(mDuelHistoryHandle != GS_HANDLE_INVALID, "mDuelHistoryHandle != GS_HANDLE_INVALID");
+        (void)QUV_CHECK_AS(mDuelHistoryHandle != GS_HANDLE_INVALID, "mDuelHistoryHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestDuelHistory():error in request \"/proto_gs_api/pvp_duel/history\".\n");
     }
 }
@@ -83,7 +83,7 @@ void DuelInfo::requestClear() {
     if (mClearHandle) return;
     mClearHandle = sendRequest("proto_gs_api/pvp_duel/clear", true);
     if (!mClearHandle) {
-        (void)SB_CHECK(mClearHandle != GS_HANDLE_INVALID, "mClearHandle != GS_HANDLE_INVALID");
+        (void)QUV_CHECK_AS(mClearHandle != GS_HANDLE_INVALID, "mClearHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestClear():error in request \"/proto_gs_api/pvp_duel/clear\".\n");
         // The server still holds the duel; showing it cleared would hide it until the next state.
         return;
@@ -192,8 +192,8 @@ void DuelInfo::onEvent(uint8_t id, void* data) {
 }
 
 DuelState* DuelInfo::getDuelHistory(int32_t index) {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mHistoryCount),
-                  "index >= 0 && index < mDuelHistory.size()"))
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mHistoryCount),
+                      "index >= 0 && index < mDuelHistory.size()"))
         return nullptr;
     return &mDuelHistory[static_cast<size_t>(index)];
 }

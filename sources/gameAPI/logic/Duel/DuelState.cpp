@@ -5,7 +5,6 @@
 #include "core/prerequisites.h"
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/check.h"
 
 namespace gameAPI {
 
@@ -26,14 +25,14 @@ int32_t statusFromWire(int32_t wire) {
 }
 
 const char* ownPlayerId() {
-    if (!SB_CHECK(gStarBase != nullptr, "gStarBase != nullptr")) return "";
+    if (!QUV_CHECK_AS(gStarBase != nullptr, "gStarBase != nullptr")) return "";
     return gStarBase->getPlayerId();
 }
 
 }  // namespace
 
 bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info) {
-    if (!SB_CHECK(info != nullptr, "info")) return false;
+    if (!QUV_CHECK_AS(info != nullptr, "info")) return false;
     mStatus = statusFromWire(static_cast<int32_t>(info->status()));
     mRank = static_cast<int32_t>(info->rank());
     mFinishTimestamp = static_cast<int32_t>(info->finish_timestamp());
@@ -173,7 +172,8 @@ void DuelState::countResult(const char* ownId) {
 }
 
 const DuelState::Player* DuelState::player(int32_t index) const {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mPlayers.size()), "index >= 0 && index < mPlayers.size()"))
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mPlayers.size()),
+                      "index >= 0 && index < mPlayers.size()"))
         return nullptr;
     return &mPlayers[static_cast<unsigned>(index)];
 }
@@ -217,15 +217,15 @@ DUEL_PLAYER_VALUE(bool, getPlayerGoldNick, goldNick, false)
 #undef DUEL_PLAYER_VALUE
 
 int32_t DuelState::getRequiredUnitType(int32_t index) const {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mRequiredUnits.size()),
-                  "index >= 0 && index < mRequiredUnits.size()"))
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mRequiredUnits.size()),
+                      "index >= 0 && index < mRequiredUnits.size()"))
         return kNoUnitType;
     return mRequiredUnits[static_cast<unsigned>(index)].type;
 }
 
 int32_t DuelState::getRequiredUnitLevel(int32_t index) const {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mRequiredUnits.size()),
-                  "index >= 0 && index < mRequiredUnits.size()"))
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mRequiredUnits.size()),
+                      "index >= 0 && index < mRequiredUnits.size()"))
         return 0;
     return mRequiredUnits[static_cast<unsigned>(index)].level;
 }

@@ -11,7 +11,6 @@
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -55,7 +54,7 @@ bool inRange(const List& list, int32_t index) {
 // One field of a group or hero entry; a bad index is asserted with `check` and gives `fallback`.
 template <class List, class Entry>
 int32_t readField(const List& list, int32_t index, int32_t Entry::*field, int32_t fallback, const char* check) {
-    return SB_CHECK(inRange(list, index), check) ? list[static_cast<size_t>(index)].*field : fallback;
+    return QUV_CHECK_AS(inRange(list, index), check) ? list[static_cast<size_t>(index)].*field : fallback;
 }
 
 }  // namespace
@@ -72,10 +71,10 @@ MatchLog::~MatchLog() {
 bool MatchLog::addGroups(const GroupInfo& info, simple_array<GroupInfo, kMaxGroups>& list, bool techs) {
     const bool ok = info.type >= 0 && info.type < (techs ? kNumTechTypes : kNumUnitTypes) && info.count > 0 &&
                     info.level > 0;
-    if (!SB_CHECK(ok, techs ? "techInfo.type < techs::numTechTypes && techInfo.count > 0 && techInfo.level > 0"
-                            : "unitInfo.type < units::numUnitTypes && unitInfo.count > 0 && unitInfo.level > 0"))
+    if (!QUV_CHECK_AS(ok, techs ? "techInfo.type < techs::numTechTypes && techInfo.count > 0 && techInfo.level > 0"
+                                : "unitInfo.type < units::numUnitTypes && unitInfo.count > 0 && unitInfo.level > 0"))
         return false;
-    if (SB_CHECK(list.canAdd(), "canAdd()")) list.add(info);
+    if (QUV_CHECK_AS(list.canAdd(), "canAdd()")) list.add(info);
     return true;
 }
 
@@ -118,15 +117,16 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match) {
         HeroInfo hero{kNumHeroTypes, static_cast<int32_t>(h.level()), static_cast<int32_t>(h.use_time())};
         if (!h.has_hero_type() || h.hero_type() > kNumHeroTypes) QUV_ASSERT_MSG(false, "Unknown hero type from proto!");
         else hero.type = static_cast<int32_t>(h.hero_type()) - 1;
-        if (!SB_CHECK(hero.type >= 0 && hero.type < kNumHeroTypes && hero.level > 0,
-                      "heroInfo.type < Hero::numTypes && heroInfo.level > 0"))
+        if (!QUV_CHECK_AS(hero.type >= 0 && hero.type < kNumHeroTypes && hero.level > 0,
+                          "heroInfo.type < Hero::numTypes && heroInfo.level > 0"))
             return false;
         mUsedHeroes.push_back(hero);
     }
 
     for (const auto& r : match.grab_resources()) {
         const int32_t index = resourceIndex(r.has_type() ? r.type() : 0);
-        if (!SB_CHECK(index < resources::numResourceTypes, "resourceType < resources::numResourceTypes")) return false;
+        if (!QUV_CHECK_AS(index < resources::numResourceTypes, "resourceType < resources::numResourceTypes"))
+            return false;
         // Hostile sums wrap instead of overflowing.
         mGrabResources[index] = static_cast<int32_t>(static_cast<uint32_t>(mGrabResources[index]) + r.count());
     }
@@ -165,9 +165,9 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match) {
 
     QUV_ASSERT(mRewardModules.empty());
     for (const auto& record : match.reward_modules().modules()) {
-        if (!SB_CHECK(mRewardModules.canAdd(), "mRewardModules.canAdd()")) break;
+        if (!QUV_CHECK_AS(mRewardModules.canAdd(), "mRewardModules.canAdd()")) break;
         auto* module = new Module();
-        if (!SB_CHECK(module->load(&record), "loadRes")) {
+        if (!QUV_CHECK_AS(module->load(&record), "loadRes")) {
             delete module;
             continue;
         }
@@ -224,28 +224,28 @@ int32_t MatchLog::getUsedHeroTimestamp(int32_t index) const {
 
 int32_t MatchLog::getGrabResources(int32_t resourceType) const {
     // The type is unsigned on this side: a negative one is refused as well.
-    if (!SB_CHECK(static_cast<uint32_t>(resourceType) < resources::numResourceTypes,
-                  "resourceType < resources::numResourceTypes"))
+    if (!QUV_CHECK_AS(static_cast<uint32_t>(resourceType) < resources::numResourceTypes,
+                      "resourceType < resources::numResourceTypes"))
         return 0;
     return mGrabResources[resourceType];
 }
 
 Module* MatchLog::getRewardModule(int32_t index) const {
-    return SB_CHECK(inRange(mRewardModules, index), "index >= 0 && index < mRewardModules.size()")
+    return QUV_CHECK_AS(inRange(mRewardModules, index), "index >= 0 && index < mRewardModules.size()")
                ? mRewardModules[static_cast<unsigned>(index)]
                : nullptr;
 }
 
 int32_t MatchLog::getTechsRecreationCostByResource(int32_t resourceType) const {
-    if (!SB_CHECK(resourceType >= 0 && resourceType < resources::numResourceTypes,
-                  "resourcesType >= 0 && resourcesType < resources::numResourceTypes"))
+    if (!QUV_CHECK_AS(resourceType >= 0 && resourceType < resources::numResourceTypes,
+                      "resourcesType >= 0 && resourcesType < resources::numResourceTypes"))
         return 0;
     return mTechsRecreationCostByResource[resourceType];
 }
 
 int32_t MatchLog::getInfo_unitsRecreationCrystalsDiscountPercent() {
     const plist::Elem info = cfg::get(cfg::docAttack).get("after_pvp_units_cost_discount");
-    if (!SB_CHECK(!info.isNull(), "info.isValid()")) return 0;
+    if (!QUV_CHECK_AS(!info.isNull(), "info.isValid()")) return 0;
     const int32_t discountPercent = info.getInt(0);
     if (!QUV_CHECK(discountPercent >= 0)) return 0;
     return discountPercent;
@@ -288,17 +288,17 @@ bool MatchLog::canRecreateUnitsForCorporationCrystals() const {
 }
 
 bool MatchLog::recreateUnitsForResource() {
-    if (!SB_CHECK(canRecreateUnitsForResource(), "can")) return false;
+    if (!QUV_CHECK_AS(canRecreateUnitsForResource(), "can")) return false;
     return requestUnitsRecreation("recreate_spawn_units", false);
 }
 
 bool MatchLog::recreateUnitsForCrystals() {
-    if (!SB_CHECK(canRecreateUnitsForCrystals(), "can")) return false;
+    if (!QUV_CHECK_AS(canRecreateUnitsForCrystals(), "can")) return false;
     return requestUnitsRecreation("recreate_spawn_units_instantly", true);
 }
 
 bool MatchLog::recreateUnitsForCorporationCrystals() {
-    if (!SB_CHECK(canRecreateUnitsForCorporationCrystals(), "can")) return false;
+    if (!QUV_CHECK_AS(canRecreateUnitsForCorporationCrystals(), "can")) return false;
     return requestUnitsRecreation("recreate_units_for_corp_crystals", true);
 }
 
@@ -310,7 +310,7 @@ bool MatchLog::requestUnitsRecreation(const char* action, bool trackResult) {
     gs_protocol::add(params, "match_id", mMatchId.c_str());
     protocol::sendActions(true);
     GSRequest* handle = GSProtocol::makeRequestImpl(path.c_str(), params, protocol::getGameAPIQueue());
-    if (!SB_CHECK(handle != nullptr, "handle != GS_HANDLE_INVALID")) return false;
+    if (!QUV_CHECK_AS(handle != nullptr, "handle != GS_HANDLE_INVALID")) return false;
     if (trackResult) {
         if (mRecreationUnitsRequest) QUV_ASSERT_MSG(false, "mRecreationUnitsRequest invalid!");
         else EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this);

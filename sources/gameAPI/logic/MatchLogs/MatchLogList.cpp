@@ -10,7 +10,6 @@
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -30,7 +29,7 @@ simple_string<64> gCallbackProcedure;
 MatchLogList::CallbackRunner gRunner = nullptr;
 
 bool validType(int32_t type) {
-    return SB_CHECK(static_cast<uint32_t>(type) < MatchLogList::numLogTypes, "type < numLogTypes");
+    return QUV_CHECK_AS(static_cast<uint32_t>(type) < MatchLogList::numLogTypes, "type < numLogTypes");
 }
 
 void requestEnded(event::Callback handler) {
@@ -112,7 +111,7 @@ int32_t MatchLogList::getNum(int32_t type) const {
 
 MatchLog* MatchLogList::getLog(int32_t type, int32_t index) const {
     if (!validType(type)) return nullptr;
-    if (!SB_CHECK(static_cast<uint32_t>(index) < mLogs[type].size(), "index < logs.size()")) return nullptr;
+    if (!QUV_CHECK_AS(static_cast<uint32_t>(index) < mLogs[type].size(), "index < logs.size()")) return nullptr;
     return mLogs[type][static_cast<unsigned>(index)];
 }
 
@@ -171,7 +170,7 @@ bool MatchLogList::load(const game_logic::pvp_match::PVPMatchLog& list, bool att
                 log.getMatchId());
             continue;
         }
-        if (SB_CHECK(logs.canAdd(), "canAdd()")) logs.add(&log);
+        if (QUV_CHECK_AS(logs.canAdd(), "canAdd()")) logs.add(&log);
     }
     return true;
 }

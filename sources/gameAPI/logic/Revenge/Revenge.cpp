@@ -143,7 +143,7 @@ void Revenge::abortRevenge() {
 }
 
 void Revenge::saveCurrentMatchLogID(const char* id) {
-    if (!(id && *id != '\0')) QUV_ASSERT_AT(__FILE__, __LINE__, "id && *id != '\\0'");
+    QUV_ASSERT_AS(id && *id != '\0', "id && *id != '\\0'");
     gState.currentMatchLogId = id ? id : "";
 }
 

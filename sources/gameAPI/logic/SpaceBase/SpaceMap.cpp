@@ -41,9 +41,7 @@ plist::Element* readPlaces() {
 
 }  // namespace
 
-SpaceMap::SpaceMap(StarBase* starBase) : mStarBase(starBase) {
-    if (!mStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase != nullptr");
-}
+SpaceMap::SpaceMap(StarBase* starBase) : mStarBase(starBase) { QUV_ASSERT_AS(mStarBase, "mStarBase != nullptr"); }
 
 SpaceMap::~SpaceMap() = default;
 
@@ -63,10 +61,7 @@ bool SpaceMap::load(const Records& records) {
         item.antimatterCount = record.antimatter();
         item.matchId = record.text_4().c_str();
         if (record.has_seen() && !record.seen()) mHasNewMapPointNotif = true;
-        if (item.playerId.empty()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!newItem.playerId.empty()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(!item.playerId.empty(), "!newItem.playerId.empty()")) continue;
         mItems.push_back(std::move(item));
     }
     if (mStarBase && mStarBase->getMode() == StarBase::modeOwn) placePoints();

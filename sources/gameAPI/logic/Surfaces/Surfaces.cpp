@@ -6,7 +6,6 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -21,15 +20,16 @@ constexpr const char* kTypeNames[Surfaces::numSurfaces] = {"landscape_default", 
                                                            "landscape_default", "landscape_space"};
 constexpr const char* kPriceKeys[Surfaces::numSurfaces] = {"native", "moon", "winter", "mars", "native", "space"};
 
-bool validType(int32_t type, const char* text) { return SB_CHECK(type >= 0 && type < Surfaces::numSurfaces, text); }
+bool validType(int32_t type, const char* text) { return QUV_CHECK_AS(type >= 0 && type < Surfaces::numSurfaces, text); }
 
 }  // namespace
 
 void Surfaces::load(const game_logic::profile_data::StarBase& record) {
     for (uint32_t purchased : record.purchased_surfaces())
-        if (SB_CHECK(purchased < numSurfaces, "purchasedSurface < numSurfaces")) mPurchased[purchased] = true;
+        if (QUV_CHECK_AS(purchased < numSurfaces, "purchasedSurface < numSurfaces")) mPurchased[purchased] = true;
     const uint32_t selected = record.selected_surface();
-    if (SB_CHECK(selected < numSurfaces, "selectedSurface < numSurfaces")) mSelected = static_cast<int32_t>(selected);
+    if (QUV_CHECK_AS(selected < numSurfaces, "selectedSurface < numSurfaces"))
+        mSelected = static_cast<int32_t>(selected);
 }
 
 const char* Surfaces::getTypeName(int32_t type) {
@@ -61,10 +61,7 @@ bool Surfaces::canPurchase(int32_t type) const {
 }
 
 void Surfaces::purchase(int32_t type) {
-    if (!canPurchase(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return;
-    }
+    if (!QUV_CHECK_AS(canPurchase(type), "can")) return;
     mStarBase->addCrystals(-getCost(type), "purchase surface");
     actions::own("purchase_background", {actions::Param("background_id", type)});
     mPurchased[type] = true;
@@ -72,10 +69,7 @@ void Surfaces::purchase(int32_t type) {
 
 void Surfaces::setCurrentSurfaceType(int32_t type) {
     if (!validType(type, "surfaceType < numSurfaces")) return;
-    if (!mPurchased[type]) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return;
-    }
+    if (!QUV_CHECK_AS(mPurchased[type], "can")) return;
     mSelected = type;
     actions::own("set_background_id", {actions::Param("background_id", type)});
 }

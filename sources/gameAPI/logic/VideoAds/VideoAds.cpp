@@ -32,10 +32,7 @@ file::Path gKnownAbsent;
 }  // namespace
 
 void VideoAds::show(const char* videoId) {
-    if (!videoId || !*videoId) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "videoId && *videoId");
-        return;
-    }
+    if (!QUV_CHECK_AS(videoId && *videoId, "videoId && *videoId")) return;
     gKnownAbsent.clear();
     plist::Element* root = plist::createDict(nullptr, nullptr);
     if (!root) return;
@@ -58,7 +55,7 @@ simple_string<256> VideoAds::getPendingVideoId() {
     if (!root) return id;
     const plist::Elem record(root);
     const char* text = record.get("video_id").getString("");
-    if (strlen(text) > kMaxIdLength) QUV_ASSERT_AT(__FILE__, __LINE__, "!*p");
+    QUV_ASSERT_AS(strlen(text) <= kMaxIdLength, "!*p");
     id.append(text, static_cast<unsigned>(std::min<size_t>(strlen(text), kMaxIdLength)));
     const uint32_t started = static_cast<uint32_t>(record.get("timestamp").getInt(0));
     delete root;

@@ -83,11 +83,9 @@ WarGames::~WarGames() {
 bool WarGames::requestCurrentState() {
     if (mStateHandle) return false;
     mStateHandle = GSProtocol::makeRequestImpl(kStatePath, gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
-    if (!mStateHandle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStateHandle != GS_HANDLE_INVALID");
-        QUV_LOG_INFO("requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/state\".\n");
+    if (!QUV_CHECK_LOG(mStateHandle, "mStateHandle != GS_HANDLE_INVALID", elInfo,
+                       "requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/state\".\n"))
         return false;
-    }
     return true;
 }
 
@@ -101,11 +99,10 @@ bool WarGames::requestSkipCountdown() {
     }
     if (mHandle) return false;
     mHandle = GSProtocol::makeRequestImpl(kSkipPath, gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
-    if (!mHandle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mHandle != GS_HANDLE_INVALID");
-        QUV_LOG_INFO("requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/skip_countdown\".\n");
+    if (!QUV_CHECK_LOG(
+            mHandle, "mHandle != GS_HANDLE_INVALID", elInfo,
+            "requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/skip_countdown\".\n"))
         return false;
-    }
     mSkipPrice = price;
     return true;
 }
@@ -186,10 +183,7 @@ void WarGames::applyState(const tour::TournamentPlayerStateInfo& state) {
         for (const PlayerReward::Item& item : mReward.getItems()) {
             const char* name = rewardEntryName(item);
             if (!name) continue;
-            if (!mRewards.canAdd()) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-                break;
-            }
+            if (!QUV_CHECK_AS(mRewards.canAdd(), "canAdd()")) break;
             RewardEntry& entry = mRewards.add();
             entry.name = name;
             const bool module = item.type == game_logic::rewards::MODULE;
@@ -248,10 +242,7 @@ const WarGames::ScoreboardEntry* WarGames::getRow(int32_t index) const {
 }
 
 const WarGames::RewardEntry* WarGames::getRewardEntry(int32_t index) const {
-    if (index < 0 || index >= getRewardsCount()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < mNumElems");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getRewardsCount(), "index < mNumElems")) return nullptr;
     return &mRewards[static_cast<unsigned>(index)];
 }
 

@@ -16,10 +16,7 @@ namespace {
 
 // The type's list of levels; a type out of range is asserted and has none.
 plist::Elem levelsOf(cfg::Document doc, int32_t type, int32_t numTypes, const char* outOfRange, const char* name) {
-    if (type < 0 || type >= numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, outOfRange);
-        return plist::Elem();
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < numTypes, outOfRange)) return plist::Elem();
     return cfg::get(doc).get(name);
 }
 
@@ -32,10 +29,7 @@ plist::Elem levelOf(plist::Elem levels, int32_t level) {
 int32_t maxLevelOf(plist::Elem levels, bool stopAtSpaceUnlock) {
     CFG_CHECK_VALID(levels, "attr.isValid()");
     const int32_t n = levels.isContainer() ? levels.getNumElems() : 0;
-    if (n <= 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.getNumElems() > 0");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(n > 0, "attr.getNumElems() > 0")) return -1;
     if (stopAtSpaceUnlock)
         for (int32_t i = 0; i < n; ++i) {
             plist::Elem flag = levels.getAt(i).get("required_space_unlock");
@@ -81,10 +75,7 @@ int32_t getMaxLevelLimit(int32_t unitType) {
     plist::Elem limit = cfg::get(cfg::docBuildingLevelLimits).get("units").get(getName(unitType));
     if (limit.isNull()) return maxLevel;
     const int32_t cap = limit.getInt(maxLevel);
-    if (cap > maxLevel) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "levelLimit <= maxLevel");
-        return maxLevel;
-    }
+    if (!QUV_CHECK_AS(cap <= maxLevel, "levelLimit <= maxLevel")) return maxLevel;
     return cap;
 }
 

@@ -14,7 +14,6 @@
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -56,7 +55,7 @@ std::vector<ArtifactProtections::Pair> ArtifactProtections::parseParts(const cha
         const char* start = p;
         while (*p && *p != '|') ++p;
         size_t len = static_cast<size_t>(p - start);
-        if (!SB_CHECK(len < kMaxNumberLength + 1, "len < SIZE")) len = kMaxNumberLength;
+        if (!QUV_CHECK_AS(len < kMaxNumberLength + 1, "len < SIZE")) len = kMaxNumberLength;
         const std::string text(start, len);
         return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
     };
@@ -78,8 +77,7 @@ bool ArtifactProtections::load(const game_logic::artifact_protection::ArtifactPr
     std::fill(std::begin(mLevels), std::end(mLevels), 0u);
     for (const auto& protection : info->protections()) {
         const int32_t type = static_cast<int32_t>(protection.artifact_type()) - 1;  // the wire counts from 1
-        if (!validType(type)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
+        if (!QUV_CHECK_AS(validType(type), "artifactType < numTypes")) {
             QUV_ASSERT(!"Invalid artifact type for protection!");
             continue;
         }

@@ -11,7 +11,6 @@
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -66,29 +65,20 @@ bool allowedBy(plist::Elem info, const char* dictionary, const char* owner) {
 // ---- the catalogue ----
 
 bool Artifact::isForUnit(int32_t type) {
-    if (type == numTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact::isForUnit(). Wrong artifact type");
-    if (!validType(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact::isForUnit(). Unknown artifact type");
-        return false;
-    }
+    QUV_ASSERT_AS(type != numTypes, "Artifact::isForUnit(). Wrong artifact type");
+    if (!QUV_CHECK_AS(validType(type), "Artifact::isForUnit(). Unknown artifact type")) return false;
     return ownerOf(type) == Owner::unit;
 }
 
 bool Artifact::isForHero(int32_t type) {
-    if (type == numTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact::isForHero(). Wrong artifact type");
-    if (!validType(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact::isForHero(). Unknown artifact type");
-        return false;
-    }
+    QUV_ASSERT_AS(type != numTypes, "Artifact::isForHero(). Wrong artifact type");
+    if (!QUV_CHECK_AS(validType(type), "Artifact::isForHero(). Unknown artifact type")) return false;
     return ownerOf(type) == Owner::hero;
 }
 
 bool Artifact::isForTower(int32_t type) {
-    if (type == numTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact::isForTower(). Wrong artifact type");
-    if (!validType(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Artifact::numTypes");
-        return false;
-    }
+    QUV_ASSERT_AS(type != numTypes, "Artifact::isForTower(). Wrong artifact type");
+    if (!QUV_CHECK_AS(validType(type), "type < Artifact::numTypes")) return false;
     return ownerOf(type) == Owner::tower;
 }
 
@@ -128,10 +118,7 @@ bool Artifact::isAvailableForTower(int32_t type, int32_t buildingType) {
 }
 
 const char* Artifact::getArtifactTypeName(int32_t type) {
-    if (!validType(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
-        return "";
-    }
+    if (!QUV_CHECK_AS(validType(type), "artifactType < numTypes")) return "";
     return kTypeNames[type];
 }
 
@@ -152,28 +139,28 @@ int32_t Artifact::getMaxLevel() {
 
 bool Artifact::canActivateForUnit(int32_t unitType) const {
     if (isActive()) return false;
-    if (!SB_CHECK(unitType >= 0 && unitType < units::numUnitTypes, "unitType < units::numUnitTypes")) return false;
+    if (!QUV_CHECK_AS(unitType >= 0 && unitType < units::numUnitTypes, "unitType < units::numUnitTypes")) return false;
     if (!validType(mType) || ownerOf(mType) != Owner::unit) return false;
     return isAvailableForUnit(mType, unitType);
 }
 
 bool Artifact::canActivateForHero(int32_t heroType) const {
     if (isActive()) return false;
-    if (!SB_CHECK(heroType >= 0 && heroType < heroes::numHeroTypes, "heroType < Hero::numTypes")) return false;
+    if (!QUV_CHECK_AS(heroType >= 0 && heroType < heroes::numHeroTypes, "heroType < Hero::numTypes")) return false;
     if (!validType(mType) || ownerOf(mType) != Owner::hero) return false;
     const bool can = isAvailableForHero(mType, heroType);
-    SB_CHECK(can, "can");
+    QUV_CHECK_AS(can, "can");
     return can;
 }
 
 bool Artifact::canActivateForTower(int32_t buildingType) const {
     if (isActive()) return false;
-    if (!SB_CHECK(buildingType >= 0 && buildingType < Building::numBuildingTypes,
-                  "towerType < Building::numBuildingTypes"))
+    if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
+                      "towerType < Building::numBuildingTypes"))
         return false;
     if (!validType(mType) || ownerOf(mType) != Owner::tower) return false;
     const bool can = isAvailableForTower(mType, buildingType);
-    SB_CHECK(can, "can");
+    QUV_CHECK_AS(can, "can");
     return can;
 }
 
@@ -195,7 +182,7 @@ void Artifact::setupRandom() {
     plist::Elem info = getInfo(mType);
     plist::Elem level = info.get("levels").getAt(static_cast<int>(mLevel));
     plist::Elem probability = (level ? level : info).get("probability");
-    if (!probability) QUV_ASSERT_AT(__FILE__, __LINE__, "Invalid artifact type!");
+    QUV_ASSERT_AS(probability, "Invalid artifact type!");
     const int32_t attempts = probability.get("attempts").getInt(0);
     const int32_t actions = probability.get("actions").getInt(0);
     const float delay = probability.get("delay").getFloat(0.0f);
@@ -208,22 +195,16 @@ bool Artifact::load(const game_logic::modules::Artifact& record) { return load(r
 
 bool Artifact::load(const game_logic::modules::Artifact& record, int32_t maxLevel) {
     mType = static_cast<int32_t>(record.type()) - 1;
-    if (!validType(mType)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "artifactType < numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(validType(mType), "artifactType < numTypes")) return false;
     mLevel = record.level();
     mPartsCount = clampToInt(record.parts_count());
     mUpgradeTimestamp = clampToInt(record.upgrade_end_time());
     if (maxLevel < 0) maxLevel = getMaxLevel();
-    if (mLevel > static_cast<uint32_t>(maxLevel)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Artifact level is too high!");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mLevel <= static_cast<uint32_t>(maxLevel), "Artifact level is too high!")) return false;
     const Owner owner = ownerOf(mType);
     if (owner == Owner::unit && record.has_unit_type()) {
         mUnitsType = static_cast<int32_t>(record.unit_type()) - 1;
-        if (!SB_CHECK(mUnitsType >= 0 && mUnitsType <= units::numUnitTypes, "unitType < numUnitTypes"))
+        if (!QUV_CHECK_AS(mUnitsType >= 0 && mUnitsType <= units::numUnitTypes, "unitType < numUnitTypes"))
             mUnitsType = kNoUnit;
     }
     if (owner == Owner::hero && record.has_hero_type()) {
@@ -237,7 +218,7 @@ bool Artifact::load(const game_logic::modules::Artifact& record, int32_t maxLeve
     }
     if (owner == Owner::tower && record.has_building_type()) {
         mTowerType = Building::getBuildingTypeByProtoType(static_cast<int32_t>(record.building_type()));
-        SB_CHECK(mTowerType < Building::numBuildingTypes, "buildingType < numBuildingTypes");
+        QUV_CHECK_AS(mTowerType < Building::numBuildingTypes, "buildingType < numBuildingTypes");
     }
     if (mTowerType != kNoTower) setupRandom();
     mPlayerNotSeenCount = clampToInt(record.not_seen_count());
@@ -282,10 +263,8 @@ bool ArtifactList::load(const game_logic::modules::PlayerModules& info) {
 }
 
 Artifact* ArtifactList::at(const Records& records, int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(records.size())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Artifact index invalid!\"");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(records.size()), "!\"Artifact index invalid!\""))
         return nullptr;
-    }
     return records[static_cast<size_t>(index)].get();
 }
 
@@ -324,11 +303,8 @@ void ArtifactList::recalculatePower(const char* group) {
 }
 
 bool ArtifactList::activateArtifactForUnit(Artifact* artifact, int32_t unitType) {
-    if (!SB_CHECK(artifact, "artifact")) return false;
-    if (!artifact->canActivateForUnit(unitType)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Fail to activate artifact for unit.");
-        return false;
-    }
+    if (!QUV_CHECK_AS(artifact, "artifact")) return false;
+    if (!QUV_CHECK_AS(artifact->canActivateForUnit(unitType), "Fail to activate artifact for unit.")) return false;
     artifact->mUnitsType = unitType;
     actions::own("set_artifact_to_units",
                  {actions::Param("artifact_type", artifact->mType + 1), actions::Param("units_type", unitType + 1)});
@@ -337,11 +313,8 @@ bool ArtifactList::activateArtifactForUnit(Artifact* artifact, int32_t unitType)
 }
 
 bool ArtifactList::activateArtifactForHero(Artifact* artifact, int32_t heroType) {
-    if (!SB_CHECK(artifact, "artifact")) return false;
-    if (!artifact->canActivateForHero(heroType)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Fail to activate artifact for hero.");
-        return false;
-    }
+    if (!QUV_CHECK_AS(artifact, "artifact")) return false;
+    if (!QUV_CHECK_AS(artifact->canActivateForHero(heroType), "Fail to activate artifact for hero.")) return false;
     artifact->mHeroType = heroType;
     actions::own("set_artifact_to_hero",
                  {actions::Param("artifact_type", artifact->mType + 1), actions::Param("hero_type", heroType + 1)});
@@ -351,11 +324,9 @@ bool ArtifactList::activateArtifactForHero(Artifact* artifact, int32_t heroType)
 }
 
 bool ArtifactList::activateArtifactForTower(Artifact* artifact, int32_t buildingType) {
-    if (!SB_CHECK(artifact, "artifact")) return false;
-    if (!artifact->canActivateForTower(buildingType)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "Fail to activate artifact for tower.");
+    if (!QUV_CHECK_AS(artifact, "artifact")) return false;
+    if (!QUV_CHECK_AS(artifact->canActivateForTower(buildingType), "Fail to activate artifact for tower."))
         return false;
-    }
     artifact->mTowerType = buildingType;
     actions::own("set_artifact_to_tower",
                  {actions::Param("artifact_type", artifact->mType + 1),
@@ -366,7 +337,7 @@ bool ArtifactList::activateArtifactForTower(Artifact* artifact, int32_t building
 }
 
 bool ArtifactList::deactivateArtifact(Artifact* artifact) {
-    if (!SB_CHECK(artifact, "artifact")) return false;
+    if (!QUV_CHECK_AS(artifact, "artifact")) return false;
     if (!artifact->isActive()) return false;
     artifact->mUnitsType = Artifact::kNoUnit;
     artifact->mHeroType = Artifact::kNoHero;
@@ -476,8 +447,8 @@ bool ArtifactList::setArtifactPlayerSeen(int32_t type) {
 }
 
 Artifact* ArtifactList::create(int32_t type, int32_t level) {
-    if (!SB_CHECK(validType(type), "type < Artifact::numTypes")) return nullptr;
-    if (!SB_CHECK(level >= 0 && level <= Artifact::getMaxLevel(), "Fail to add artifact, level is too high!"))
+    if (!QUV_CHECK_AS(validType(type), "type < Artifact::numTypes")) return nullptr;
+    if (!QUV_CHECK_AS(level >= 0 && level <= Artifact::getMaxLevel(), "Fail to add artifact, level is too high!"))
         return nullptr;
     auto artifact = std::make_unique<Artifact>();
     artifact->mType = type;
@@ -513,14 +484,15 @@ bool ArtifactList::addArtifacts(int32_t type, int32_t count) {
 }
 
 void ArtifactList::addCompensationArtifacts(int32_t type, int32_t count) {
-    if (!SB_CHECK(count >= 1, "count >= 1")) return;
-    if (!SB_CHECK(static_cast<int32_t>(mDuplicateArtifactsSumLevel) >= count, "(int)mDuplicateArtifactsSumLevel >= count"))
+    if (!QUV_CHECK_AS(count >= 1, "count >= 1")) return;
+    if (!QUV_CHECK_AS(static_cast<int32_t>(mDuplicateArtifactsSumLevel) >= count,
+                      "(int)mDuplicateArtifactsSumLevel >= count"))
         return;
     if (Artifact* artifact = getArtifactByType(type)) {
         const int64_t level = static_cast<int64_t>(artifact->mLevel) + count;
-        if (!SB_CHECK(level <= Artifact::getMaxLevel(), "ok")) return;
+        if (!QUV_CHECK_AS(level <= Artifact::getMaxLevel(), "ok")) return;
         artifact->mLevel = static_cast<uint32_t>(level);
-    } else if (!SB_CHECK(count - 1 <= Artifact::getMaxLevel() && create(type, count - 1), "ok")) {
+    } else if (!QUV_CHECK_AS(count - 1 <= Artifact::getMaxLevel() && create(type, count - 1), "ok")) {
         return;
     }
     mDuplicateArtifactsSumLevel -= static_cast<uint32_t>(count);

@@ -29,7 +29,7 @@ plist::Elem heroesDoc() { return cfg::get(cfg::docHeroes); }
 
 // Entry max(index, 1) - 1 of `list`, asserting `positive` for an index below 1.
 plist::Elem entryFrom(plist::Elem list, int32_t index, const char* positive) {
-    if (index < 1) QUV_ASSERT_AT(__FILE__, __LINE__, positive);
+    QUV_ASSERT_AS(index >= 1, positive);
     plist::Elem attr = list.getAt(std::max(index, 1) - 1);
     CFG_CHECK_VALID(attr, "attr.isValid()");
     return attr;
@@ -58,7 +58,7 @@ Hero::Hero(StarBase* starBase) : mStarBase(starBase) {
     if (!starBase || starBase->getMode() != StarBase::modeOwn) return;
     const std::vector<Building*>& hqs = starBase->getBuildings(Building::btHeadquarters);
     mHQ = hqs.empty() ? nullptr : hqs.front();
-    if (!mHQ) QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ");
+    QUV_ASSERT_AS(mHQ, "mHQ");
 }
 
 int32_t Hero::typeFromProto(int32_t protoType) {
@@ -163,12 +163,12 @@ float Hero::getFavoriteTargetDamageCoef(int32_t type, int32_t level) {
 }
 
 int32_t Hero::getAbilityParameterInt(int32_t abilityType, const char* key) {
-    if (abilityType >= numAbilityTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "type < AbilityType::numAbilityTypes");
+    QUV_ASSERT_AS(abilityType < numAbilityTypes, "type < AbilityType::numAbilityTypes");
     return getAbilityParams(abilityType).get(key ? key : "").getInt(0);
 }
 
 float Hero::getAbilityParameterFloat(int32_t abilityType, const char* key) {
-    if (abilityType >= numAbilityTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "type < AbilityType::numAbilityTypes");
+    QUV_ASSERT_AS(abilityType < numAbilityTypes, "type < AbilityType::numAbilityTypes");
     return getAbilityParams(abilityType).get(key ? key : "").getFloat(0.0f);
 }
 
@@ -182,13 +182,13 @@ int32_t Hero::getNumCardForUpgrade(int32_t type, int32_t grade) {
 
 int32_t Hero::getNumModuleSlot(int32_t type, int32_t grade) {
     const int32_t slots = getGradeInfo(type, grade).get("module_slots").getInt(0);
-    if (slots < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "moduleSlots >= 0");
+    QUV_ASSERT_AS(slots >= 0, "moduleSlots >= 0");
     return slots;
 }
 
 int32_t Hero::getMaxLevel(int32_t type, int32_t grade) {
     const int32_t desired = getGradeInfo(type, grade).get("max_hero_level").getInt(0);
-    if (desired <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "maxDesiredLevel > 0");
+    QUV_ASSERT_AS(desired > 0, "maxDesiredLevel > 0");
     plist::Elem levels = heroesDoc().get("heroes_params").get(typeNameForLookup(type));
     CFG_CHECK_VALID(levels, "levelsAttr.isValid()");
     const int32_t count = levels.isContainer() ? levels.getNumElems() : 0;
@@ -199,7 +199,7 @@ int32_t Hero::getMaxGrade(int32_t type, bool stopAtResearch) {
     plist::Elem grades = heroesDoc().get("grade_info").get(typeNameForLookup(type));
     CFG_CHECK_VALID(grades, "attr.isValid()");
     const int32_t count = grades.getNumElems();
-    if (count <= 0) QUV_ASSERT_AT(__FILE__, __LINE__, "numLevels > 0");
+    QUV_ASSERT_AS(count > 0, "numLevels > 0");
     if (stopAtResearch)
         for (int32_t i = 0; i < count; ++i) {
             plist::Elem flag = grades.getAt(i).get("required_space_unlock");
@@ -227,10 +227,7 @@ bool Hero::load(const game_logic::heroes::Hero& info) {
 }
 
 void Hero::queue(const char* action) const {
-    if (!(mType >= 0 && mType < numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
-        return;
-    }
+    if (!QUV_CHECK_AS(mType >= 0 && mType < numTypes, "type >=0 && type < numTypes")) return;
     actions::own(action, {actions::Param("hero_type", static_cast<int32_t>(mType + 1))});
 }
 
@@ -267,29 +264,20 @@ namespace {
 // The crystal price of finishing a process now: 0 without the headquarters (asserted),
 // -1 without the process or once it ended.
 int32_t finishPrice(const Building* hq, const Process* process) {
-    if (!hq) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(hq, "mHQ != nullptr")) return 0;
     if (!process || process->isFinished()) return -1;
     return process->getNumCrystalsForFinishNow();
 }
 
 bool canFinish(const StarBase* base, const Building* hq, const Process* process) {
-    if (!hq) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
-        return false;
-    }
+    if (!QUV_CHECK_AS(hq, "mHQ != nullptr")) return false;
     if (!base || !process || process->isFinished() || !process->canFinishNow()) return false;
     const int32_t price = process->getNumCrystalsForFinishNow();
     return price >= 0 && base->hasCrystals(price);
 }
 
 float remained(const Process* process, const char* missing) {
-    if (!process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, missing);
-        return -1.0f;
-    }
+    if (!QUV_CHECK_AS(process, missing)) return -1.0f;
     return process->getRemainedTime();
 }
 
@@ -303,10 +291,7 @@ float Hero::getRepairRemainedTime() const { return remained(mRepairProcess, "mRe
 float Hero::getLevelUpRemainedTime() const { return remained(mLevelUpProcess, "mLevelUpProcess"); }
 
 float Hero::getLevelUpTotalTime() const {
-    if (!mLevelUpProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mLevelUpProcess");
-        return -1.0f;
-    }
+    if (!QUV_CHECK_AS(mLevelUpProcess, "mLevelUpProcess")) return -1.0f;
     return static_cast<float>(mLevelUpProcess->getDuration());
 }
 
@@ -351,20 +336,11 @@ bool Hero::canLevelUp() const {
 }
 
 bool Hero::startLevelUp() {
-    if (!mHQ) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mHQ != nullptr");
-        return false;
-    }
-    if (!canLevelUp()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mHQ, "mHQ != nullptr")) return false;
+    if (!QUV_CHECK_AS(canLevelUp(), "can")) return false;
     auto* hq = dynamic_cast<Headquarters*>(mHQ);
     Process* created = hq ? mStarBase->createProcess(Process::HeroLevelUp, hq) : nullptr;
-    if (!created) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mLevelUpProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(created, "mLevelUpProcess")) return false;
     auto* process = static_cast<HeroLevelUpProcess*>(created);
     const int32_t next = mLevel + 1;
     process->setup(mType, next);
@@ -377,10 +353,7 @@ bool Hero::startLevelUp() {
 }
 
 bool Hero::cancelLevelUp() {
-    if (!mLevelUpProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "isLevelUpInProgress()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mLevelUpProcess, "isLevelUpInProgress()")) return false;
     const int32_t next = mLevel + 1;
     // The headquarters hears of the cancel and clears mLevelUpProcess.
     if (!mLevelUpProcess->cancel()) return false;
@@ -411,10 +384,7 @@ bool Hero::canLevelUpInstantly() const {
 }
 
 bool Hero::levelUpInstantly() {
-    if (!canLevelUpInstantly()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canLevelUpInstantly(), "can")) return false;
     const int32_t next = mLevel + 1;
     if (next < 1 || next > getMaxLevel()) {
         QUV_ASSERT(!"Invalid hero level!");
@@ -556,36 +526,21 @@ int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
 }
 
 uint32_t HeroesInventory::getHeroCardNum(int32_t type) const {
-    if (type >= Hero::numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(type < Hero::numTypes, "heroType < Hero::numTypes")) return 0;
     if (type < 0 || !mStarBase) return 0;
     return mStarBase->getResourceWS().getCount(kCardKinds[type]);
 }
 
 bool HeroesInventory::addHeroCards(int32_t type, int32_t cardNum) {
-    if (type < 0 || type >= Hero::numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
-        return false;
-    }
-    if (cardNum < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "cardNum >= 0");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "heroType < Hero::numTypes")) return false;
+    if (!QUV_CHECK_AS(cardNum >= 0, "cardNum >= 0")) return false;
     if (mStarBase) mStarBase->addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
     return true;
 }
 
 bool HeroesInventory::hasHeroCards(int32_t type, int32_t cardNum) const {
-    if (type < 0 || type >= Hero::numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
-        return false;
-    }
-    if (cardNum < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "cardNum >= 0");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "heroType < Hero::numTypes")) return false;
+    if (!QUV_CHECK_AS(cardNum >= 0, "cardNum >= 0")) return false;
     return getHeroCardNum(type) >= static_cast<uint32_t>(cardNum);
 }
 
@@ -597,10 +552,7 @@ bool HeroesInventory::spendHeroCards(int32_t type, int32_t cardNum) {
 }
 
 bool HeroesInventory::canUnlockHero(int32_t type) const {
-    if (type < 0 || type >= Hero::numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "heroType < Hero::numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "heroType < Hero::numTypes")) return false;
     if (getFirstHero(type)) return false;
     return hasHeroCards(type, Hero::getNumCardForUpgrade(type, 1));
 }

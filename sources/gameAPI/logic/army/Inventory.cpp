@@ -14,7 +14,6 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -67,8 +66,7 @@ bool Inventory::load(const game_logic::modules::PlayerModules* info) {
     for (const auto& record : info->modules()) {
         Module* module = spare ? spare : new Module();
         spare = nullptr;
-        if (!module->load(&record)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "loadRes");
+        if (!QUV_CHECK_AS(module->load(&record), "loadRes")) {
             delete module;
             continue;
         }
@@ -100,8 +98,7 @@ bool Inventory::load(const game_logic::modules::PlayerModules* info) {
 }
 
 void Inventory::insert(Module* module) {
-    if (contains(module)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Invalid module to insert!\"");
+    if (!QUV_CHECK_AS(!contains(module), "!\"Invalid module to insert!\"")) {
         delete module;
         return;
     }
@@ -114,7 +111,7 @@ void Inventory::insert(Module* module) {
 }
 
 Module* Inventory::getModule(uint32_t index) const {
-    if (!SB_CHECK(index < mModules.size(), "index < mModules.size()")) return nullptr;
+    if (!QUV_CHECK_AS(index < mModules.size(), "index < mModules.size()")) return nullptr;
     return mModules[index];
 }
 
@@ -139,18 +136,15 @@ Module* Inventory::getModuleByTypeAndTier(int32_t type, int32_t tier) const {
 }
 
 Module* Inventory::getActiveModuleByType(int32_t type) const {
-    if (type < 0 || type >= Module::numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Module::numTypes");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Module::numTypes, "type < Module::numTypes")) return nullptr;
     for (Module* module : mModules)
         if (module->isActive() && module->getType() == type) return module;
     return nullptr;
 }
 
 Module* Inventory::getModuleFromHero(int32_t heroType, uint32_t slot) const {
-    if (!SB_CHECK(heroType >= 0 && heroType < kHeroTypes, "heroType < Hero::numTypes")) return nullptr;
-    if (!SB_CHECK(slot < kHeroSlots, "slotID < Hero::HERO_MODULE_SLOTS_NUM")) return nullptr;
+    if (!QUV_CHECK_AS(heroType >= 0 && heroType < kHeroTypes, "heroType < Hero::numTypes")) return nullptr;
+    if (!QUV_CHECK_AS(slot < kHeroSlots, "slotID < Hero::HERO_MODULE_SLOTS_NUM")) return nullptr;
     return mHeroSlots[heroType][slot];
 }
 
@@ -179,7 +173,7 @@ void Inventory::recalculatePower(const char* group) {
 }
 
 bool Inventory::activateModule(Module* module) {
-    if (!SB_CHECK(canActivateModule(module), "can")) return false;
+    if (!QUV_CHECK_AS(canActivateModule(module), "can")) return false;
     if (Module::isForHero(module->getType())) {
         QUV_LOG_ERROR("hero mudules must bee activate by activateModuleToHero(..) only!\n");
         return false;
@@ -199,8 +193,8 @@ bool Inventory::activateModuleToHero(Module* module, int32_t heroType, uint32_t 
         return false;
     }
     if (module->isActive()) return false;
-    if (!SB_CHECK(heroType >= 0 && heroType < kHeroTypes, "heroType < Hero::numTypes")) return false;
-    if (!SB_CHECK(slot < kHeroSlots, "slotID < Hero::HERO_MODULE_SLOTS_NUM")) return false;
+    if (!QUV_CHECK_AS(heroType >= 0 && heroType < kHeroTypes, "heroType < Hero::numTypes")) return false;
+    if (!QUV_CHECK_AS(slot < kHeroSlots, "slotID < Hero::HERO_MODULE_SLOTS_NUM")) return false;
     if (mHeroSlots[heroType][slot]) {
         QUV_LOG_ERROR("hero slot(%d) is not empty for hero '%s', can't activate module name = '%s'\n",
                       static_cast<int>(slot), heroTypeName(heroType), Module::getTypeName(module->getType()));
@@ -219,7 +213,7 @@ bool Inventory::activateModuleToHero(Module* module, int32_t heroType, uint32_t 
 }
 
 bool Inventory::deactivateModule(Module* module) {
-    if (!SB_CHECK(canDeactivateModule(module), "can")) return false;
+    if (!QUV_CHECK_AS(canDeactivateModule(module), "can")) return false;
     module->setActive(false);
     const int32_t heroType = module->getHeroTypeMatching();
     if (heroType < kHeroTypes) {
@@ -247,7 +241,7 @@ bool Inventory::startUpgrade(int32_t type, int32_t tier) {
     plist::Elem amountElem = entry.get("resource_amount");
     const int32_t price = amountElem.getType() == plist::tInt ? amountElem.getInt(0) : 0;
     int32_t stored = 0;
-    if (SB_CHECK(resource >= 0 && resource < resources::numResourceTypes, "resourceType < numResourceTypes"))
+    if (QUV_CHECK_AS(resource >= 0 && resource < resources::numResourceTypes, "resourceType < numResourceTypes"))
         stored = mStarBase->getResource(resource);
     if (price > stored) return false;
     if (!module->startUpgrade()) return false;
@@ -303,8 +297,8 @@ int32_t Inventory::getNumUpgradingModules() {
 }
 
 int32_t Inventory::getUpgradingModuleByIndex(int32_t index) const {
-    if (!SB_CHECK(index >= 0 && index < static_cast<int32_t>(mUpgradingModulesCache.size()),
-                  "index < (int)mUpgradingModulesCache.size()"))
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mUpgradingModulesCache.size()),
+                      "index < (int)mUpgradingModulesCache.size()"))
         return 0;
     return mUpgradingModulesCache[static_cast<size_t>(index)];
 }
@@ -359,9 +353,7 @@ void Inventory::onModuleUpgradeFinished(int32_t type, int32_t tier) {
 GSRequest* Inventory::sendRequest(const char* name, const char* url, const gs_protocol::KeyValues& params) {
     protocol::sendActions(true);
     GSRequest* handle = GSProtocol::makeRequestImpl(url, params, protocol::getGameAPIQueue());
-    if (!handle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, name);
-        QUV_LOG_ERROR("request '%s' could not be started\n", url);
+    if (!QUV_CHECK_LOG(handle, name, elError, "request '%s' could not be started\n", url)) {
     }
     return handle;
 }
@@ -369,7 +361,7 @@ GSRequest* Inventory::sendRequest(const char* name, const char* url, const gs_pr
 bool Inventory::requestCurrentModules() {
     const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn && !mRequestHandle &&
                      !mBuySupplyPackRequestHandle;
-    if (!SB_CHECK(can, "can")) return false;
+    if (!QUV_CHECK_AS(can, "can")) return false;
     mRequestHandle = sendRequest("mRequestHandle != GS_HANDLE_INVALID",
                                  protocol::starBaseRequestPath("player_modules").c_str(), gs_protocol::KeyValues());
     return mRequestHandle != nullptr;
@@ -391,7 +383,7 @@ void Inventory::pay(int32_t cost, const char* resource) {
 
 bool Inventory::buySupplyPack(const char* pack, bool isModuleTutorial) {
     const bool can = canBuySupplyPack(pack, isModuleTutorial) && !mRequestHandle && !mBuySupplyPackRequestHandle;
-    if (!SB_CHECK(can, "can")) return false;
+    if (!QUV_CHECK_AS(can, "can")) return false;
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "pack_name", 9, pack, static_cast<unsigned>(std::strlen(pack)));
     const char* tutorial = isModuleTutorial ? "true" : "false";
@@ -421,7 +413,7 @@ bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const c
                                      const gs_protocol::KeyValues& params) {
     // A second purchase while one is pending would pay again and drop the first answer.
     const bool can = canBuyModule(cost, resource) && !mBuySupplyPackRequestHandle && url;
-    if (!SB_CHECK(can, "can")) return false;
+    if (!QUV_CHECK_AS(can, "can")) return false;
     mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID", url, params);
     if (!mBuySupplyPackRequestHandle) return false;
     pay(cost, resource);
@@ -431,7 +423,7 @@ bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const c
 bool Inventory::buyFreeRandomModule() {
     if (!mStarBase) return false;
     // The pending purchase's answer must not be dropped; the summons stay for the next try.
-    if (!SB_CHECK(!mBuySupplyPackRequestHandle, "can")) return false;
+    if (!QUV_CHECK_AS(!mBuySupplyPackRequestHandle, "can")) return false;
     const int32_t used = mFreeModulesNum > 0 ? mFreeModulesNum : 0;
     gs_protocol::KeyValues params;
     const uint8_t isFree = 1;
@@ -446,7 +438,7 @@ bool Inventory::buyFreeRandomModule() {
 }
 
 bool Inventory::buyModuleFree() {
-    if (!SB_CHECK(canBuyModuleFree(), "can")) return false;
+    if (!QUV_CHECK_AS(canBuyModuleFree(), "can")) return false;
     return buyFreeRandomModule();
 }
 
@@ -457,7 +449,7 @@ bool Inventory::canBuyModuleAds() const {
 }
 
 bool Inventory::buyModuleAds() {
-    if (!SB_CHECK(canBuyModuleAds(), "can")) return false;
+    if (!QUV_CHECK_AS(canBuyModuleAds(), "can")) return false;
     return buyFreeRandomModule();
 }
 
@@ -485,8 +477,8 @@ void Inventory::updateFreeSummons(float x, int64_t now) {
 }
 
 bool Inventory::validSlotIndex(int32_t index) const {
-    return SB_CHECK(index >= 0 && index < getBoughtSupplyPackSlotsNum(),
-                    "index >= 0 && index < getBoughtSupplyPackSlotsNum()");
+    return QUV_CHECK_AS(index >= 0 && index < getBoughtSupplyPackSlotsNum(),
+                        "index >= 0 && index < getBoughtSupplyPackSlotsNum()");
 }
 
 int32_t Inventory::getSupplyPackSlotType(int32_t index) const {
@@ -497,8 +489,8 @@ int32_t Inventory::getSupplyPackSlotType(int32_t index) const {
 Module* Inventory::getSupplyPackSlotModule(int32_t index) const {
     if (!validSlotIndex(index)) return nullptr;
     const BoughtSlot& slot = mLastBoughtSupplyPackSlots[static_cast<size_t>(index)];
-    if (!SB_CHECK(slot.type == ModulesSupplyPacks::stModule,
-                  "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stModule"))
+    if (!QUV_CHECK_AS(slot.type == ModulesSupplyPacks::stModule,
+                      "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stModule"))
         return nullptr;
     return getModuleByTypeAndTier(slot.moduleType, slot.moduleTier);
 }
@@ -506,8 +498,8 @@ Module* Inventory::getSupplyPackSlotModule(int32_t index) const {
 int32_t Inventory::getSupplyPackSlotHeroCardsType(int32_t index) const {
     if (!validSlotIndex(index)) return kHeroTypes;
     const BoughtSlot& slot = mLastBoughtSupplyPackSlots[static_cast<size_t>(index)];
-    if (!SB_CHECK(slot.type == ModulesSupplyPacks::stHeroCards,
-                  "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stHeroCards"))
+    if (!QUV_CHECK_AS(slot.type == ModulesSupplyPacks::stHeroCards,
+                      "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stHeroCards"))
         return kHeroTypes;
     return slot.heroType;
 }
@@ -515,19 +507,19 @@ int32_t Inventory::getSupplyPackSlotHeroCardsType(int32_t index) const {
 int32_t Inventory::getSupplyPackSlotHeroCardsCount(int32_t index) const {
     if (!validSlotIndex(index)) return 0;
     const BoughtSlot& slot = mLastBoughtSupplyPackSlots[static_cast<size_t>(index)];
-    if (!SB_CHECK(slot.type == ModulesSupplyPacks::stHeroCards,
-                  "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stHeroCards"))
+    if (!QUV_CHECK_AS(slot.type == ModulesSupplyPacks::stHeroCards,
+                      "mLastBoughtSupplyPackSlots[index].type == ModulesSupplyPacks::SlotType::stHeroCards"))
         return 0;
     return slot.heroCardCount;
 }
 
 int32_t Inventory::getModulePackItemGuaranteeTier(int32_t tier, int32_t itemIndex) {
-    if (!SB_CHECK(tier >= 0 && tier < Module::numTiers, "tier < numTiers")) return Module::numTiers;
+    if (!QUV_CHECK_AS(tier >= 0 && tier < Module::numTiers, "tier < numTiers")) return Module::numTiers;
     plist::Elem list = cfg::get(cfg::docModules).get("chests_content").get(Module::getTierName(tier));
     CFG_CHECK_VALID(list, "tierElem.isValid()");
     const int count = list.isContainer() ? list.getNumElems() : 0;
-    if (itemIndex < 0 || itemIndex >= count) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "itemIndex >= 0 && itemIndex < (int)tierElem.getNumElems()");
+    if (!QUV_CHECK_AS(itemIndex >= 0 && itemIndex < count,
+                      "itemIndex >= 0 && itemIndex < (int)tierElem.getNumElems()")) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "!\"No guarantee tiers in module pack!!!\"");
         return Module::numTiers;
     }
@@ -547,7 +539,7 @@ bool Inventory::applyModulesAnswer(const void* data, uint32_t size) {
         success = load(&answer);
         if (mStarBase) mStarBase->getArtifactList().load(answer);
     }
-    SB_CHECK(success, "success");
+    QUV_CHECK_AS(success, "success");
     if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});
     return success;
 }
@@ -570,7 +562,7 @@ bool Inventory::applyPurchaseAnswer(const void* data, uint32_t size) {
                 slot.type = ModulesSupplyPacks::stHeroCards;
                 const int32_t wire = static_cast<int32_t>(record.hero_cards().hero_type());
                 slot.heroType = wire >= 1 && wire <= kHeroTypes ? wire - 1 : kHeroTypes;
-                if (slot.heroType == kHeroTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type from proto!\"");
+                QUV_ASSERT_AS(slot.heroType != kHeroTypes, "!\"Unknown hero type from proto!\"");
                 slot.heroCardCount = static_cast<int32_t>(record.hero_cards().count());
             } else {
                 continue;
@@ -578,7 +570,7 @@ bool Inventory::applyPurchaseAnswer(const void* data, uint32_t size) {
             mLastBoughtSupplyPackSlots.push_back(slot);
         }
     }
-    SB_CHECK(success, "success");
+    QUV_CHECK_AS(success, "success");
     if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});
     return success;
 }

@@ -32,10 +32,7 @@ constexpr const char* kAttributeNames[Module::numAttributes] = {
 
 template <size_t N>
 int32_t findName(const char* const (&names)[N], const char* name, const char* emptyText, const char* missingText) {
-    if (!name || !*name) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, emptyText);
-        return static_cast<int32_t>(N);
-    }
+    if (!QUV_CHECK_AS(name && *name, emptyText)) return static_cast<int32_t>(N);
     for (size_t i = 0; i < N; ++i)
         if (std::strcmp(names[i], name) == 0) return static_cast<int32_t>(i);
     QUV_ASSERT_AT(__FILE__, __LINE__, missingText);
@@ -63,13 +60,11 @@ int64_t upgradeNow() {
 
 void Module::reset(int32_t wireType, int32_t wireTier) {
     mType = wireType - 1;
-    if (mType < 0 || mType >= numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "moduleType < numTypes");
+    if (!QUV_CHECK_AS(mType >= 0 && mType < numTypes, "moduleType < numTypes")) {
         mType = numTypes;
     }
     mTier = wireTier - 1;
-    if (mTier < 0 || mTier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "moduleTier < numTiers");
+    if (!QUV_CHECK_AS(mTier >= 0 && mTier < numTiers, "moduleTier < numTiers")) {
         mTier = numTiers;
     }
     for (bool& flag : mAttributes) flag = false;
@@ -148,10 +143,7 @@ bool Module::markSeen() {
 }
 
 int32_t Module::getAttributeValue(int32_t attribute, bool forHero) const {
-    if (attribute < 0 || attribute >= numAttributes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attribute < numAttributes");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(attribute >= 0 && attribute < numAttributes, "attribute < numAttributes")) return 0;
     if (!mAttributes[attribute]) return 0;
     return getStatValue(forHero ? "module_stat_for_hero" : "module_stat", attribute, mTier,
                         static_cast<int32_t>(mLevel));
@@ -193,15 +185,11 @@ int32_t Module::getUpgradeTime() const {
 }
 
 int32_t Module::getSellResourceType() const {
-    if (mTier < 0 || mTier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tier < numTiers");
-        return resources::numResourceTypes;
-    }
+    if (!QUV_CHECK_AS(mTier >= 0 && mTier < numTiers, "tier < numTiers")) return resources::numResourceTypes;
     plist::Elem value = cfg::get(cfg::docModules).get("module_sale_resource");
     CFG_CHECK_VALID(value, "valueElem.isValid()");
     const int32_t type = resources::getResourceTypeByName(value.getString(""));
-    if (type >= resources::numResourceTypes)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resType < resources::ResourceType::numResourceTypes");
+    QUV_ASSERT_AS(type < resources::numResourceTypes, "resType < resources::ResourceType::numResourceTypes");
     return type;
 }
 
@@ -218,22 +206,15 @@ int32_t Module::getPersonalBonusBuildingType() const {
 }
 
 bool Module::isPersonalBonusForGroup(int32_t group) const {
-    if (group < 0 || group >= kNumObjectsGroups) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(group >= 0) && (group < techs::ObjectsGroup::numObjectsGroups)");
+    if (!QUV_CHECK_AS(group >= 0 && group < kNumObjectsGroups,
+                      "(group >= 0) && (group < techs::ObjectsGroup::numObjectsGroups)"))
         return false;
-    }
     return mAttributes[aBonus] && mPersonalBonusGroups[group];
 }
 
 int32_t Module::getStatValue(const char* table, int32_t attribute, int32_t tier, int32_t level) {
-    if (attribute < 0 || attribute >= numAttributes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attribute < Module::numAttributes");
-        return 0;
-    }
-    if (tier < 0 || tier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tier < Module::numTiers");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(attribute >= 0 && attribute < numAttributes, "attribute < Module::numAttributes")) return 0;
+    if (!QUV_CHECK_AS(tier >= 0 && tier < numTiers, "tier < Module::numTiers")) return 0;
     if (!table || level < 0) return 0;
     plist::Elem stat = cfg::get(cfg::docModules).get(table).getAt(level);
     if (!CFG_CHECK_VALID(stat, "statElem.isValid()")) return 0;
@@ -245,30 +226,21 @@ int32_t Module::getStatValue(const char* table, int32_t attribute, int32_t tier,
 }
 
 int32_t Module::getSalePrice(int32_t tier) {
-    if (tier < 0 || tier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tier < numTiers");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(tier >= 0 && tier < numTiers, "tier < numTiers")) return 0;
     plist::Elem value = upgradeEntry(0, tier).get("sell_cost_resource_amount");
     if (!CFG_CHECK_VALID(value, "valueElem.isValid()")) return 0;
     return value.getInt(0);
 }
 
 int32_t Module::getHQLevelForUpgrade(int32_t tier, int32_t, int32_t level) {
-    if (tier < 0 || tier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tier < numTiers");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(tier >= 0 && tier < numTiers, "tier < numTiers")) return 0;
     if (level <= 0) return 0;
     plist::Elem entry = upgradeEntry(static_cast<uint32_t>(level - 1), tier);
     return entry ? entry.get("hq_required").getInt(0) : 0;
 }
 
 const char* Module::getTypeName(int32_t type) {
-    if (type < 0 || type >= numTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
-        return "";
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < numTypes, "type < numTypes")) return "";
     return kTypeNames[type];
 }
 
@@ -277,10 +249,7 @@ int32_t Module::getTypeByName(const char* name) {
 }
 
 const char* Module::getTierName(int32_t tier) {
-    if (tier < 0 || tier >= numTiers) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tier < numTiers");
-        return "";
-    }
+    if (!QUV_CHECK_AS(tier >= 0 && tier < numTiers, "tier < numTiers")) return "";
     return kTierNames[tier];
 }
 
@@ -333,10 +302,7 @@ int32_t Module::getTypeForTech(int32_t techType) {
 }
 
 int32_t Module::getTypeForHero(int32_t heroType, int32_t subType) {
-    if (subType < 0 || subType >= tsNumSubTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "subType < SubType::tsNumSubTypes");
-        return numTypes;
-    }
+    if (!QUV_CHECK_AS(subType >= 0 && subType < tsNumSubTypes, "subType < SubType::tsNumSubTypes")) return numTypes;
     switch (heroType) {
         case 0: return tHeroTank_attack + subType;
         case 1: return tHeroKiller_attack + subType;

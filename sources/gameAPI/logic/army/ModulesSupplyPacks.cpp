@@ -14,14 +14,12 @@ namespace {
 plist::Elem packs() { return cfg::get(cfg::docSupplyPacks).get("module_packs"); }
 
 plist::Elem pack(const char* name) {
-    if (!name) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid()");
+    if (!QUV_CHECK_AS(name, "attr.isValid()")) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "packParams.isValid()");
         return {};
     }
     plist::Elem params = packs().get(name);
-    if (params.isNull() || params.getType() != plist::tDict) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid()");
+    if (!QUV_CHECK_AS(!params.isNull() && params.getType() == plist::tDict, "attr.isValid()")) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "packParams.isValid()");
         return {};
     }
@@ -37,27 +35,22 @@ plist::Elem slotsOf(const char* name) {
 plist::Elem slotOf(const char* name, int32_t slot, const char* text) {
     plist::Elem slots = slotsOf(name);
     plist::Elem elem = slots.isContainer() && slot >= 0 && slot < slots.getNumElems() ? slots.getAt(slot) : plist::Elem();
-    if (elem.isNull()) QUV_ASSERT_AT(__FILE__, __LINE__, text);
+    QUV_ASSERT_AS(!elem.isNull(), text);
     return elem;
 }
 
 int32_t tierOfName(const char* name) {
     const int32_t tier = Module::getTierByName(name);
-    if (tier >= Module::numTiers) QUV_ASSERT_AT(__FILE__, __LINE__, "tierType < Module::Tier::numTiers");
+    QUV_ASSERT_AS(tier < Module::numTiers, "tierType < Module::Tier::numTiers");
     return tier;
 }
 
 // Tiers with a chance above 0: the highest (rarest) or the lowest.
 int32_t slotTier(const char* name, int32_t slot, bool rarest) {
     plist::Elem slots = slotsOf(name);
-    if (!slots.isContainer()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "slotsArray.isValid()");
+    if (!QUV_CHECK_AS(slots.isContainer(), "slotsArray.isValid()")) return 0;
+    if (!QUV_CHECK_AS(slot >= 0 && slot < slots.getNumElems(), "index >= 0 && index < slotsArray.getNumElems()"))
         return 0;
-    }
-    if (slot < 0 || slot >= slots.getNumElems()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < slotsArray.getNumElems()");
-        return 0;
-    }
     plist::Elem chances = slots.getAt(slot).get("tier_type_chance");
     const int n = chances.isContainer() ? chances.getNumElems() : 0;
     if (n == 0) return 0;
@@ -130,8 +123,7 @@ int32_t getPackCostType(const char* name) {
     plist::Elem value = pack(name).get("cost_resource");
     const int32_t type =
         resources::getResourceTypeByName(value.getType() == plist::tString ? value.getString("") : "");
-    if (type >= resources::numResourceTypes)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resType < resources::ResourceType::numResourceTypes");
+    QUV_ASSERT_AS(type < resources::numResourceTypes, "resType < resources::ResourceType::numResourceTypes");
     return type;
 }
 

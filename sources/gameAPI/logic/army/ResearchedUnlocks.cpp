@@ -54,13 +54,12 @@ int32_t ResearchedUnlocks::getTargetByProtoId(int32_t kind, int32_t protoId) {
     switch (kind) {
         case tBuilding: {
             const int32_t buildingType = protoId < 38 ? protoId - 1 : protoId;
-            if (buildingType >= Building::numBuildingTypes)
-                QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < numBuildingTypes");
+            QUV_ASSERT_AS(buildingType < Building::numBuildingTypes, "buildingType < numBuildingTypes");
             return buildingType;
         }
         case tUnit: {
             const int32_t unitType = protoId - 1;
-            if (unitType >= units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+            QUV_ASSERT_AS(unitType < units::numUnitTypes, "unitType < numUnitTypes");
             return unitType;
         }
         case tHero:
@@ -69,7 +68,7 @@ int32_t ResearchedUnlocks::getTargetByProtoId(int32_t kind, int32_t protoId) {
             return 3;
         case tTech: {
             const int32_t techType = protoId - 1;
-            if (techType >= techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+            QUV_ASSERT_AS(techType < techs::numTechTypes, "techType < numTechTypes");
             return techType;
         }
         default: return -1;
@@ -141,14 +140,13 @@ int32_t ResearchedUnlocks::getProtoTargetId(int32_t kind, int32_t target) {
     switch (kind) {
         case tBuilding: return Building::getProtoBuildingTypeByBuildingType(target);
         case tUnit:
-            if (target >= units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+            QUV_ASSERT_AS(target < units::numUnitTypes, "unitType < numUnitTypes");
             return target + 1;
         case tHero:
-            if (target < 0 || target >= heroes::numHeroTypes)
-                QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
+            QUV_ASSERT_AS(target >= 0 && target < heroes::numHeroTypes, "type >=0 && type < numTypes");
             return target + 1;
         case tTech:
-            if (target >= techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+            QUV_ASSERT_AS(target < techs::numTechTypes, "techType < numTechTypes");
             return target + 1;
         default: return -1;
     }

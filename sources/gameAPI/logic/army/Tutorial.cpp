@@ -49,10 +49,7 @@ Tutorial::~Tutorial() {
 }
 
 bool Tutorial::load(const game_logic::profile_data::ProfileData& profile) {
-    if (!mStarBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "info && mStarBase");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mStarBase, "info && mStarBase")) return false;
     const int32_t mode = mStarBase->getMode();
     const game_logic::tutorial::Tutorial* source = nullptr;
     if (mode == StarBase::modeAttack) {
@@ -96,10 +93,7 @@ bool Tutorial::load(const game_logic::profile_data::ProfileData& profile) {
 }
 
 bool Tutorial::addNecessaryResources(int32_t crystals, int32_t titan, int32_t energy) {
-    if (!mTutorialIsActive) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "tutorialIsActive");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mTutorialIsActive, "tutorialIsActive")) return false;
     if (!mStarBase) return false;
     if (crystals > 0 && !mStarBase->addCrystals(crystals, "tutorial add necessary resources")) return false;
     const int32_t amounts[] = {titan, energy};
@@ -108,10 +102,7 @@ bool Tutorial::addNecessaryResources(int32_t crystals, int32_t titan, int32_t en
         if (amounts[i] <= 0) continue;
         const int32_t mode = mStarBase->getMode();
         if (mode == StarBase::modeDeveloper) continue;
-        if (mode != StarBase::modeOwn) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canChange()");
-            return false;
-        }
+        if (!QUV_CHECK_AS(mode == StarBase::modeOwn, "canChange()")) return false;
         const bool added = mStarBase->addResourceToStorages(types[i], amounts[i], false);
         mStarBase->callScript("onChangeResourcesCount");
         if (!added) return false;
@@ -123,10 +114,9 @@ bool Tutorial::addNecessaryResources(int32_t crystals, int32_t titan, int32_t en
 }
 
 const char* Tutorial::getInfo_getReferenceMissionName(int32_t index) {
-    if (index < 0 || index >= getInfo_getReferenceNumMissions()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < getInfo_getReferenceNumMissions()");
+    if (!QUV_CHECK_AS(index >= 0 && index < getInfo_getReferenceNumMissions(),
+                      "index >= 0 && index < getInfo_getReferenceNumMissions()"))
         return "";
-    }
     static char name[16];
     std::snprintf(name, sizeof(name), "tutorial%02d", index + 1);
     return name;
@@ -168,10 +158,7 @@ bool Tutorial::isThemeComplete(int32_t index) const {
 }
 
 int32_t Tutorial::addNewTheme(const char* name) {
-    if (!name || !*name) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(name && *name, "name && *name")) return -1;
     if (getThemeIndex(name) >= 0) {
         quv_log(elError, __FILE__, "gameAPI::Tutorial::addNewTheme", __LINE__,
                 "Fail to add new tutorial theme with name '%s', its already exists!\n", name);
@@ -187,7 +174,7 @@ int32_t Tutorial::addNewTheme(const char* name) {
 }
 
 bool Tutorial::setThemeCompleteSteps(int32_t index, int32_t steps) {
-    if (steps < 0) QUV_ASSERT_AT(__FILE__, __LINE__, "numSteps >= 0");
+    QUV_ASSERT_AS(steps >= 0, "numSteps >= 0");
     Theme* theme = themeForChange(index);
     if (!theme) return false;
     if (steps > theme->completeSteps) {
@@ -220,40 +207,28 @@ const protocol::Param* Tutorial::findParam(int32_t index, const char* name) cons
 int32_t Tutorial::getThemeParamInt(int32_t index, const char* name, int32_t defaultValue) const {
     const Param* p = findParam(index, name);
     if (!p) return defaultValue;
-    if (!p->is<int32_t>()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Invalid value type!\"");
-        return defaultValue;
-    }
+    if (!QUV_CHECK_AS(p->is<int32_t>(), "!\"Invalid value type!\"")) return defaultValue;
     return p->get<int32_t>();
 }
 
 bool Tutorial::getThemeParamBool(int32_t index, const char* name, bool defaultValue) const {
     const Param* p = findParam(index, name);
     if (!p) return defaultValue;
-    if (!p->is<bool>()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Invalid value type!\"");
-        return defaultValue;
-    }
+    if (!QUV_CHECK_AS(p->is<bool>(), "!\"Invalid value type!\"")) return defaultValue;
     return p->get<bool>();
 }
 
 const char* Tutorial::getThemeParamString(int32_t index, const char* name, const char* defaultValue) const {
     const Param* p = findParam(index, name);
     if (!p) return defaultValue;
-    if (!p->is<UniParamText>()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Wrong value type, not string!\"");
-        return "";
-    }
+    if (!QUV_CHECK_AS(p->is<UniParamText>(), "!\"Wrong value type, not string!\"")) return "";
     return p->getText();
 }
 
 bool Tutorial::setParam(int32_t index, const char* name, const Param& value) {
     Theme* theme = themeForChange(index);
     if (!theme) return false;
-    if (!name || !*name) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Invalid tutorial theme param name!\"");
-        return false;
-    }
+    if (!QUV_CHECK_AS(name && *name, "!\"Invalid tutorial theme param name!\"")) return false;
     Param* found = nullptr;
     for (Param& p : theme->params)
         if (sameName(p.getName(), name)) found = &p;
@@ -278,10 +253,7 @@ bool Tutorial::setThemeParamBool(int32_t index, const char* name, bool value) {
 }
 
 bool Tutorial::setThemeParamString(int32_t index, const char* name, const char* value) {
-    if (!value || !*value || strlen(value) > kMaxParamText) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Invalid string value!\"");
-        return false;
-    }
+    if (!QUV_CHECK_AS(value && *value && strlen(value) <= kMaxParamText, "!\"Invalid string value!\"")) return false;
     Param p;
     p.setText(value);
     return setParam(index, name, p);

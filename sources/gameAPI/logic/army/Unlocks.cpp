@@ -53,7 +53,7 @@ void Unlocks::load(const Entry* entries, int count) {
         }
         mStates[type] = state;
     }
-    if (!mIsLoaded) QUV_ASSERT_AT(__FILE__, __LINE__, "mIsLoaded == true");
+    QUV_ASSERT_AS(mIsLoaded, "mIsLoaded == true");
 }
 
 int32_t Unlocks::applyRule(int32_t type, int32_t stored) const {

@@ -15,7 +15,6 @@
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/check.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
@@ -41,10 +40,7 @@ const char* Vip::getBonusName(int32_t bonus) { return bonus >= 0 && bonus < numB
 
 // The names are the wire enumeration's without its prefix, in lower case.
 int32_t Vip::getResourceWSTypeByName(const char* name) {
-    if (!name || !*name) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
-        return ResourceWS::numResourceWSTypes;
-    }
+    if (!QUV_CHECK_AS(name && *name, "name && *name")) return ResourceWS::numResourceWSTypes;
     for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type) {
         const auto wire = static_cast<game_logic::resources::ResourceWithoutStorageType>(type + 1);
         if (!game_logic::resources::ResourceWithoutStorageType_IsValid(wire)) continue;
@@ -124,7 +120,8 @@ bool Vip::load(const game_logic::profile_data::PlayerVipLevel* info) {
                 mEarnedCrystals += item.count();
             } else if (item.type() == game_logic::rewards::RESOURCE_WITHOUT_STORAGE) {
                 const int32_t type = static_cast<int32_t>(item.resource_ws_type()) - 1;
-                if (!SB_CHECK(type >= 0 && type < ResourceWS::numResourceWSTypes, "rt < numResourceWSTypes")) continue;
+                if (!QUV_CHECK_AS(type >= 0 && type < ResourceWS::numResourceWSTypes, "rt < numResourceWSTypes"))
+                    continue;
                 addEarned(type, item.count());
             } else {
                 QUV_LOG_WARNING("Unsupported reward item detected: '%d'!\n", static_cast<int>(item.type()));

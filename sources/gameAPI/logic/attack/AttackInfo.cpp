@@ -115,10 +115,9 @@ void AttackInfo::setStatus(int32_t status) {
 // ---- initialisation ----
 
 bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data) {
-    if (!(mStarBase && mStarBase->getMode() == StarBase::modeAttack)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase && mStarBase->getMode() == StarBase::modeAttack");
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeAttack,
+                      "mStarBase && mStarBase->getMode() == StarBase::modeAttack"))
         return false;
-    }
     // Known before the load, so that the load's star port choice follows it.
     mAllowEmptyStarport = data.has_allow_empty_star_port() && data.allow_empty_star_port()
                               ? true
@@ -139,16 +138,13 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
 
 bool AttackInfo::initReplay(const game_logic::profile_data::AttackModeData& data, const void* record,
                             uint32_t size) {
-    if (!(mStarBase && mStarBase->getMode() == StarBase::modeReplay)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase && mStarBase->getMode() == StarBase::modeReplay");
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeReplay,
+                      "mStarBase && mStarBase->getMode() == StarBase::modeReplay"))
         return false;
-    }
     mAllowEmptyStarport = true;
     if (!loadAttackModeData(data)) return false;
-    if (!(record && size > 0)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == numModes && mStatus == numStatuses && data && dataSize > 0");
+    if (!QUV_CHECK_AS(record && size > 0, "mMode == numModes && mStatus == numStatuses && data && dataSize > 0"))
         return false;
-    }
     if (!mLog.initPlayer(record, size)) return false;
     // Records name groups by index: the player checks them against these armies.
     mLog.setGroupCount([this](int32_t armyType, bool techs) {
@@ -203,10 +199,9 @@ std::vector<std::string> defenseTypeNames(plist::Elem list) {
 }  // namespace
 
 bool AttackInfo::initDefense() {
-    if (!(mStarBase && mStarBase->getMode() == StarBase::modeAttack)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase && mStarBase->getMode() == StarBase::modeAttack");
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeAttack,
+                      "mStarBase && mStarBase->getMode() == StarBase::modeAttack"))
         return false;
-    }
     plist::Elem doc = cfg::get(kDocDefenseMode);
     plist::Elem unitsElem = doc.get("units_info");
     plist::Elem heroesElem = doc.get("heroes_info");
@@ -255,10 +250,7 @@ bool AttackInfo::loadUnits(int32_t armyType, const void* repeatedUnits) {
 }
 
 bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeData& data) {
-    if (!mStarBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "info && mStarBase");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mStarBase, "info && mStarBase")) return false;
     makeAttackerLists();
     mAdsHelper.loadAttackModeData(data);
     if (!mAttackerInfo.load(data.attacker_info())) return false;
@@ -269,10 +261,7 @@ bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeDa
     const int32_t cooldownMax = attackDuration("mercenaries_cooldown");
     const int64_t now = clock().getServerTimeCurrent();
     for (const auto& port : data.star_ports()) {
-        if (!mStarports.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mStarports.canAdd()");
-            break;
-        }
+        if (!QUV_CHECK_AS(mStarports.canAdd(), "mStarports.canAdd()")) break;
         Starport s;
         s.buildId = static_cast<int32_t>(port.uid());
         s.capacity = static_cast<int32_t>(port.units_capacity());
@@ -383,10 +372,7 @@ void AttackInfo::selectDefaultStarport() {
 // ---- flow ----
 
 bool AttackInfo::startPreview() {
-    if (mStatus != sInited) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStatus == sInited");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mStatus == sInited, "mStatus == sInited")) return false;
     for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
         for (Building* b : mStarBase->getBuildings(type)) b->prepareLoot();
     setStatus(sPreview);
@@ -395,10 +381,7 @@ bool AttackInfo::startPreview() {
 }
 
 bool AttackInfo::goToBattle() {
-    if (mStatus != sPreview) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStatus == sPreview");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mStatus == sPreview, "mStatus == sPreview")) return false;
     setStatus(sGoingToBattle);
     const int32_t mode = mStarBase->getMode();
     if (mode == StarBase::modeReplay) return startBattle();
@@ -412,15 +395,11 @@ bool AttackInfo::goToBattle() {
 }
 
 bool AttackInfo::startBattle() {
-    if (mStatus != sGoingToBattle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStatus == sGoingToBattle");
+    if (!QUV_CHECK_AS(mStatus == sGoingToBattle, "mStatus == sGoingToBattle")) return false;
+    if (!QUV_CHECK_AS(mLog.getMode() != AttackLog::modePlayer ||
+                          (mLog.getStatus() == AttackLog::sInitial && mLog.getActionBuffer().getData()),
+                      "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()"))
         return false;
-    }
-    if (mLog.getMode() == AttackLog::modePlayer &&
-        !(mLog.getStatus() == AttackLog::sInitial && mLog.getActionBuffer().getData())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()");
-        return false;
-    }
     mBaseObjectIdOffset = kBaseObjectIdOffset;
     for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
         for (Building* b : mStarBase->getBuildings(type))
@@ -583,10 +562,7 @@ void AttackInfo::onLoadingFinished(void* data) {
 
 void AttackInfo::onFinishAnswer(void* data) {
     unregisterFrom(EVENT_ATTACK_FINISHED);
-    if (mStatus != sFinishing) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStatus == sFinishing");
-        return;
-    }
+    if (!QUV_CHECK_AS(mStatus == sFinishing, "mStatus == sFinishing")) return;
     const auto* info = static_cast<const GSResponseInfo*>(data);
     if (info && info->data && info->dataSize > 0) {
         game_logic::pvp_match::PVPMatch match;
@@ -611,10 +587,8 @@ void AttackInfo::checkStart() {
 // ---- armies ----
 
 std::vector<AttackInfo::UnitGroup>* AttackInfo::army(int32_t armyType) {
-    if (!(armyType >= 0 && armyType < numArmies)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "armyType >= 0 && armyType < ARR_SZ(mArmies)");
+    if (!QUV_CHECK_AS(armyType >= 0 && armyType < numArmies, "armyType >= 0 && armyType < ARR_SZ(mArmies)"))
         return nullptr;
-    }
     return &mArmies[armyType];
 }
 
@@ -629,10 +603,8 @@ AttackInfo::UnitGroup* AttackInfo::unitGroup(int32_t armyType, int32_t group) {
 }
 
 AttackInfo::TechGroup* AttackInfo::techGroup(int32_t armyType, int32_t group) {
-    if (!(armyType >= 0 && armyType < numArmies)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "armyType >= 0 && armyType < ARR_SZ(mTechs)");
+    if (!QUV_CHECK_AS(armyType >= 0 && armyType < numArmies, "armyType >= 0 && armyType < ARR_SZ(mTechs)"))
         return nullptr;
-    }
     std::vector<TechGroup>& groups = mTechs[armyType];
     if (group < 0 || group >= static_cast<int32_t>(groups.size())) return nullptr;
     return &groups[static_cast<size_t>(group)];
@@ -646,18 +618,15 @@ bool AttackInfo::addUnitGroup(int32_t armyType, int32_t unitType, int32_t level,
     std::vector<UnitGroup>* groups = army(armyType);
     if (!groups) return false;
     if (starPortIndex != -1 && armyType == armyMain) {
-        if (!(starPortIndex >= 0 && starPortIndex < kMaxStarports)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "starPortIndex >= 0 && starPortIndex < ARR_SZ(mArmiesByStarport)");
+        if (!QUV_CHECK_AS(starPortIndex >= 0 && starPortIndex < kMaxStarports,
+                          "starPortIndex >= 0 && starPortIndex < ARR_SZ(mArmiesByStarport)"))
             return false;
-        }
         groups = &mArmiesByStarport[starPortIndex];
     }
-    if (!(unitType >= 0 && unitType < units::numUnitTypes && count > 0 && level >= 0 &&
-          level <= units::getMaxLevel(unitType, false))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      "unitType < numUnitTypes && count > 0 && level >= 0 && level <= getInfo_unitMaxLevel(unitType)");
+    if (!QUV_CHECK_AS(unitType >= 0 && unitType < units::numUnitTypes && count > 0 && level >= 0 &&
+                          level <= units::getMaxLevel(unitType, false),
+                      "unitType < numUnitTypes && count > 0 && level >= 0 && level <= getInfo_unitMaxLevel(unitType)"))
         return false;
-    }
     if (groups->empty()) groups->reserve(8);
     groups->push_back({unitType, level, count, 0, 0, 0});
     return true;
@@ -675,40 +644,34 @@ bool AttackInfo::addTechGroup(int32_t techType, int32_t level, int32_t size) {
 }
 
 bool AttackInfo::addUnitGroupTutorial(int32_t armyType, int32_t unitType, int32_t level, int32_t count) {
-    if (!mStarBase->getTutorial().isActive()) QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->getTutorial().isActive()");
+    QUV_ASSERT_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()");
     return addUnitGroup(armyType, unitType, level, count, -1);
 }
 
 void AttackInfo::clearUnitGroups(int32_t armyType) {
     // Only the tutorial may take a real attacker's army away.
-    if (!mStarBase->getTutorial().isActive()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->getTutorial().isActive()");
-        return;
-    }
+    if (!QUV_CHECK_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()")) return;
     if (std::vector<UnitGroup>* groups = army(armyType)) groups->clear();
 }
 
 int32_t AttackInfo::getStarPortUID(int32_t index) const {
-    if (!(index >= 0 && index < static_cast<int32_t>(mStarports.size()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mStarports.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mStarports.size()),
+                      "index >= 0 && index < (int)mStarports.size()"))
         return 0;
-    }
     return mStarports[static_cast<unsigned>(index)].buildId;
 }
 
 int32_t AttackInfo::getStarPortUnitsCapacity(int32_t index) const {
-    if (!(index >= 0 && index < static_cast<int32_t>(mStarports.size()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mStarports.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mStarports.size()),
+                      "index >= 0 && index < (int)mStarports.size()"))
         return 0;
-    }
     return mStarports[static_cast<unsigned>(index)].capacity;
 }
 
 bool AttackInfo::selectStartPort(int32_t index) {
-    if (!(index >= 0 && index < static_cast<int32_t>(mStarports.size()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mStarports.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mStarports.size()),
+                      "index >= 0 && index < (int)mStarports.size()"))
         return false;
-    }
     if (!mAllowEmptyStarport && mStarports[static_cast<unsigned>(index)].capacity < 1) return false;
     mSelectedStarPortIndex = index;
     gRememberedStarPort = index;
@@ -751,10 +714,8 @@ int32_t AttackInfo::getUnitGroupByType(int32_t armyType, int32_t unitType) const
 const AttackInfo::UnitGroup* AttackInfo::getUnitGroup(int32_t armyType, int32_t group) const {
     const std::vector<UnitGroup>* groups = army(armyType);
     if (!groups) return nullptr;
-    if (!(group >= 0 && group < static_cast<int32_t>(groups->size()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)group < groups.size()");
+    if (!QUV_CHECK_AS(group >= 0 && group < static_cast<int32_t>(groups->size()), "(uint)group < groups.size()"))
         return nullptr;
-    }
     return &(*groups)[static_cast<size_t>(group)];
 }
 
@@ -787,18 +748,12 @@ bool AttackInfo::isAnyUnitSpawned(int32_t armyType) const {
 }
 
 int32_t AttackInfo::getNumTechGroups(int32_t armyType) const {
-    if (!(armyType >= 0 && armyType < numArmies)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "armyType >= 0 && armyType < ARR_SZ(mTechs)");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(armyType >= 0 && armyType < numArmies, "armyType >= 0 && armyType < ARR_SZ(mTechs)")) return -1;
     return static_cast<int32_t>(mTechs[armyType].size());
 }
 
 int32_t AttackInfo::getTechGroupByType(int32_t armyType, int32_t techType) const {
-    if (!(armyType >= 0 && armyType < numArmies)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "armyType >= 0 && armyType < ARR_SZ(mTechs)");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(armyType >= 0 && armyType < numArmies, "armyType >= 0 && armyType < ARR_SZ(mTechs)")) return -1;
     for (size_t i = 0; i < mTechs[armyType].size(); ++i)
         if (mTechs[armyType][i].techType == techType) return static_cast<int32_t>(i);
     return -1;
@@ -863,18 +818,12 @@ const AttackInfo::HeroCounts& AttackInfo::getHeroCounts(int32_t type) const {
 // ---- resources ----
 
 int32_t AttackInfo::getAvailableResource(int32_t type) const {
-    if (!(type >= 0 && type < resources::numResourceTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < resources::numResourceTypes, "resourceType < numResourceTypes")) return -1;
     return mAvailable[type];
 }
 
 int32_t AttackInfo::getLootedResource(int32_t type) const {
-    if (!(type >= 0 && type < resources::numResourceTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < resources::numResourceTypes, "resourceType < numResourceTypes")) return -1;
     return mLooted[type];
 }
 
@@ -898,10 +847,9 @@ void AttackInfo::addLootable(int32_t resourceType, int32_t amount) {
 }
 
 void AttackInfo::lootResource(int32_t resourceType, int32_t count, int32_t buildingUID) {
-    if (!(resourceType >= 0 && resourceType < resources::numResourceTypes && count > 0)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes && count > 0");
+    if (!QUV_CHECK_AS(resourceType >= 0 && resourceType < resources::numResourceTypes && count > 0,
+                      "resourceType < numResourceTypes && count > 0"))
         return;
-    }
     mAvailable[resourceType] = std::max(0, mAvailable[resourceType] - count);
     mLooted[resourceType] += count;
     if (buildingUID != 0) {
@@ -918,28 +866,21 @@ AttackInfo::BuildingStat* AttackInfo::findStat(int32_t uid) {
 }
 
 int32_t AttackInfo::getAttackerTrophiesForStar(int32_t star) const {
-    if (!(star >= 0 && star < kNumStars)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "star >= 0 && star < ARR_SZ(mTrophiesByStars)");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(star >= 0 && star < kNumStars, "star >= 0 && star < ARR_SZ(mTrophiesByStars)")) return 0;
     return mTrophiesByStars[star];
 }
 
 int32_t AttackInfo::getAttackerWarPointsForStar(int32_t star) const {
-    if (!(star >= 0 && star < kNumStars)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "star >= 0 && star < ARR_SZ(mWarPointsByStars)");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(star >= 0 && star < kNumStars, "star >= 0 && star < ARR_SZ(mWarPointsByStars)")) return 0;
     return mWarPointsByStars[star];
 }
 
 // ---- destruction ----
 
 int32_t AttackInfo::getAliveBuildingsCount(int32_t buildingType) const {
-    if (!(buildingType >= 0 && buildingType < Building::numBuildingTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < Building::numBuildingTypes");
+    if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
+                      "buildingType < Building::numBuildingTypes"))
         return 0;
-    }
     int32_t n = 0;
     for (const Building* b : mStarBase->getBuildings(buildingType)) n += b->getHealth() > 0.001;
     return n;
@@ -959,10 +900,7 @@ void AttackInfo::countDestroyedBuilding(const Building& building) {
 
 bool AttackInfo::buildingHit(Building* building, float damage) {
     if (mStatus != sBattle) return false;
-    if (!building) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "building");
-        return false;
-    }
+    if (!QUV_CHECK_AS(building, "building")) return false;
     BuildingStat* stat = findStat(building->getUID());
     if (!stat) {
         mStats.push_back({});
@@ -994,15 +932,11 @@ int32_t AttackInfo::nextObjectId() const {
 }
 
 AttackInfo::SpawnedUnit* AttackInfo::spawnedUnit(int32_t objectId) {
-    if (mBaseObjectIdOffset == -1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mBaseObjectIdOffset != -1");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(mBaseObjectIdOffset != -1, "mBaseObjectIdOffset != -1")) return nullptr;
     const int64_t index = static_cast<int64_t>(objectId) - mBaseObjectIdOffset;
-    if (!(index >= 0 && index < static_cast<int64_t>(mSpawnedUnits.size()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)unitIndex < mSpawnedUnits.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int64_t>(mSpawnedUnits.size()),
+                      "(uint)unitIndex < mSpawnedUnits.size()"))
         return nullptr;
-    }
     return &mSpawnedUnits[static_cast<size_t>(index)];
 }
 
@@ -1020,10 +954,7 @@ bool AttackInfo::spawnUnit(int32_t armyType, int32_t group, int32_t x, int32_t y
     if (mStatus != sBattle) return false;
     UnitGroup* ug = unitGroup(armyType, group);
     if (ug && clone) ++ug->count;
-    if (!(ug && ug->spawned < ug->count)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "ug && ug->spawned < ug->count");
-        return false;
-    }
+    if (!QUV_CHECK_AS(ug && ug->spawned < ug->count, "ug && ug->spawned < ug->count")) return false;
     if (mSpawnedUnits.empty()) mSpawnedUnits.reserve(128);
     SpawnedUnit rec;
     rec.group = group;
@@ -1084,10 +1015,7 @@ bool AttackInfo::techUse(int32_t armyType, int32_t group, int32_t x, int32_t y) 
 }
 
 bool AttackInfo::canUseHero(int32_t type) const {
-    if (!(type >= 0 && type < Hero::numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
     if (mStarBase->getMode() != StarBase::modeReplay && !mDefenseMode) {
         plist::Elem attr = cfg::get(cfg::docHeroes).get("max_heroes_in_battle");
         int32_t limit = -1;
@@ -1101,10 +1029,7 @@ bool AttackInfo::canUseHero(int32_t type) const {
 
 bool AttackInfo::spawnHero(int32_t type, int32_t x, int32_t y) {
     if (mStatus != sBattle) return false;
-    if (!(type >= 0 && type < Hero::numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
     if (mDefenseMode && mAvailableHeroes[type] == 0) {
         if (Hero* h = mHeroes.addHero(type)) {
             h->mLevel = 1;
@@ -1144,21 +1069,15 @@ bool AttackInfo::spawnHero(int32_t type, int32_t x, int32_t y) {
 
 bool AttackInfo::hitHero(int32_t type, int32_t objectId, float healthPercent) {
     if (mStatus != sBattle) return false;
-    if (!(type >= 0 && type < Hero::numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
     SpawnedUnit* sup = spawnedUnit(objectId);
-    if (!sup) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "sup");
-        return false;
-    }
+    if (!QUV_CHECK_AS(sup, "sup")) return false;
     const bool reportable = mStarBase->getMode() == StarBase::modeAttack && !mDefenseMode && !mHeroesFromAttackData &&
                             attackActionsOpen();
     auto report = [&](const char* action) {
         const int32_t percent = static_cast<int32_t>(healthPercent);
         if (sup->cloneUID >= 0) {
-            if (sup->cloneUID < 2) QUV_ASSERT_AT(__FILE__, __LINE__, "cloneHeroUID >= 2");
+            QUV_ASSERT_AS(sup->cloneUID >= 2, "cloneHeroUID >= 2");
             protocol::addAction(action, {Param("clone_uid", sup->cloneUID), Param("hero_health_percent", percent),
                                          Param("hero_type", type + 1)});
         } else {
@@ -1171,10 +1090,7 @@ bool AttackInfo::hitHero(int32_t type, int32_t objectId, float healthPercent) {
         if (reportable && mStarBase->isRevengeMode()) report("defense_hero_damage");
         return true;
     }
-    if (!sup->isHero) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "heroPtr->isHero");
-        return false;
-    }
+    if (!QUV_CHECK_AS(sup->isHero, "heroPtr->isHero")) return false;
     if (sup->health <= 0.0f) return false;
     if (logRecording()) mLog.writeHeroHealth(objectId, static_cast<int32_t>(healthPercent));
     if (reportable && !sup->reportMark) report("hero_damage");
@@ -1189,10 +1105,7 @@ bool AttackInfo::hitHero(int32_t type, int32_t objectId, float healthPercent) {
 
 void AttackInfo::restoreHero(int32_t type) {
     if (mStatus != sBattle) return;
-    if (!(type >= 0 && type < Hero::numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return;
-    }
+    if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return;
     // The restored hero is a new one: the spent ones stay spawned.
     if (mHeroes.addHero(type)) ++mAvailableHeroes[type];
     if (mStarBase->getMode() == StarBase::modeAttack && !mDefenseMode && logRecording()) mLog.writeHeroRestore(type);
@@ -1203,10 +1116,7 @@ bool AttackInfo::defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t l
     (void)x;
     (void)y;
     if (mStatus != sBattle) return false;
-    if (!(heroType >= 0 && heroType < Hero::numTypes)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < Hero::numTypes");
-        return false;
-    }
+    if (!QUV_CHECK_AS(heroType >= 0 && heroType < Hero::numTypes, "type < Hero::numTypes")) return false;
     if (logRecording()) mLog.writeDefenderSpawn(heroType);
     SpawnedUnit rec;
     rec.isHero = true;
@@ -1246,10 +1156,7 @@ bool AttackInfo::hitUnit(int32_t objectId, float percent) {
     if (rec->health <= 0.001f) {
         rec->health = 0.0f;
         UnitGroup* ug = unitGroup(rec->army, rec->group);
-        if (!(ug && ug->killed < ug->count)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "ug && ug->killed < ug->count");
-            return false;
-        }
+        if (!QUV_CHECK_AS(ug && ug->killed < ug->count, "ug && ug->killed < ug->count")) return false;
         ++ug->killed;
     }
     return true;

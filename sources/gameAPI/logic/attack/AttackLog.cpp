@@ -32,25 +32,6 @@ int32_t clampInt(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v
 
 bool inCellRange(float v) { return v >= -AttackLog::kMaxCell && v <= AttackLog::kMaxCell; }
 
-// The payload bytes after a code byte (a unit move: up to its path).
-uint32_t payloadSize(uint8_t code, uint8_t version) {
-    static constexpr uint8_t kSizes[AttackLog::numLogActions] = {
-        2, 0, 5, 5, 5, 3, 2, 22, 5, 3, 5, 2, 0, 3, 0, 2, 5, 6, 4, 7, 2, 2, 2,
-        5, 2, 2, 2, 3, 2, 6, 2, 4, 5, 3, 15, 2, 2, 2, 3, 4, 2, 2, 4, 2, 1};
-    if (code == AttackLog::laUnitTarget && version < 7) return 4;
-    if (code == AttackLog::laTowerTarget && version < 6) return 4;
-    return code < AttackLog::numLogActions ? kSizes[code] : 0;
-}
-
-int32_t armyOfSpawn(uint8_t code) {
-    switch (code) {
-        case AttackLog::laSpawnReinforcement: return 1;
-        case AttackLog::laSpawnMercenary: return 2;
-        case AttackLog::laSpawnDaily: return 3;
-        default: return 0;  // main army and its clones
-    }
-}
-
 }  // namespace
 
 void AttackLog::setBattleSteps(const BattleSteps& steps) { gSteps = steps; }
@@ -63,20 +44,17 @@ AttackLog::~AttackLog() {
 }
 
 bool AttackLog::initRecorder() {
-    if (!(mMode == numModes && mStatus == numStatuses)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == numModes && mStatus == numStatuses");
+    if (!QUV_CHECK_AS(mMode == numModes && mStatus == numStatuses, "mMode == numModes && mStatus == numStatuses"))
         return false;
-    }
     mMode = modeRecorder;
     mStatus = sInitial;
     return true;
 }
 
 bool AttackLog::initPlayer(const void* data, uint32_t size) {
-    if (!(mMode == numModes && mStatus == numStatuses && data && size > 0)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == numModes && mStatus == numStatuses && data && dataSize > 0");
+    if (!QUV_CHECK_AS(mMode == numModes && mStatus == numStatuses && data && size > 0,
+                      "mMode == numModes && mStatus == numStatuses && data && dataSize > 0"))
         return false;
-    }
     if (!mActionBuffer.setData(data, size, MemoryBuffer::fReadOnly | MemoryBuffer::fSafeMode)) {
         QUV_LOG_ERROR("The replay record of %u bytes could not be copied\n", size);
         return false;
@@ -99,10 +77,8 @@ void AttackLog::addToQueue() {
 // --- recorder ---
 
 bool AttackLog::startRecording(float battleTimer) {
-    if (!(mMode == modeRecorder && mStatus == sInitial)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sInitial");
+    if (!QUV_CHECK_AS(mMode == modeRecorder && mStatus == sInitial, "mMode == modeRecorder && mStatus == sInitial"))
         return false;
-    }
     mLogTime = 0.0f;
     mUploadTimer = 0.0f;
     mLastActionTime = 0.0f;
@@ -116,10 +92,9 @@ bool AttackLog::writeBytes(const void* data, uint32_t size) { return mActionBuff
 
 bool AttackLog::writeAction(int32_t action) {
     if (mMode != modeRecorder) return false;
-    if (!(action >= 0 && action < numLogActions && mStatus == sRecording)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "action < numLogActions && mStatus == sRecording && mMode == modeRecorder");
+    if (!QUV_CHECK_AS(action >= 0 && action < numLogActions && mStatus == sRecording,
+                      "action < numLogActions && mStatus == sRecording && mMode == modeRecorder"))
         return false;
-    }
     // The record takes the time of the battle step it is written in.
     syncToBattle();
     bool res = true;
@@ -155,45 +130,62 @@ bool AttackLog::writeAction(int32_t action) {
     return true;
 }
 
-template <typename... T>
-bool AttackLog::record(int32_t action, T... payload) {
+bool AttackLog::record(LogAction action, std::initializer_list<Field> payload) {
     if (mStatus == sInitial) return true;
-    if (!writeAction(action)) return false;
+    return writeAction(action) && writeFields(action, payload);
+}
+
+bool AttackLog::writeFields(LogAction action, std::initializer_list<Field> payload) {
+    const char* layout = kRecordKinds[action].layout;
+    if (!QUV_CHECK_AS(payload.size() == strlen(layout), "payload.size() == strlen(layout)")) return false;
     bool ok = true;
-    ((ok = put(payload) && ok), ...);
+    const Field* field = payload.begin();
+    for (const char* at = layout; *at; ++at, ++field) {
+        switch (*at) {
+            case 'B':
+                ok = put(static_cast<uint8_t>(field->i)) && ok;
+                break;
+            case 'b':
+                ok = put(static_cast<int8_t>(field->i)) && ok;
+                break;
+            case 'H':
+                ok = put(static_cast<uint16_t>(field->i)) && ok;
+                break;
+            case 'h':
+                ok = put(static_cast<int16_t>(field->i)) && ok;
+                break;
+            default:
+                ok = put(field->f) && ok;
+                break;
+        }
+    }
     return ok;
 }
 
-bool AttackLog::writeSpawn(int32_t action, int32_t group, int32_t x, int32_t y) {
-    return record(action, static_cast<uint8_t>(group), static_cast<int16_t>(x), static_cast<int16_t>(y));
-}
-
-bool AttackLog::writeSpawnMain(int32_t group, int32_t x, int32_t y) { return writeSpawn(laSpawnMain, group, x, y); }
+bool AttackLog::writeSpawnMain(int32_t group, int32_t x, int32_t y) { return record(laSpawnMain, {group, x, y}); }
 
 bool AttackLog::writeSpawnReinforcement(int32_t group, int32_t x, int32_t y) {
-    return writeSpawn(laSpawnReinforcement, group, x, y);
+    return record(laSpawnReinforcement, {group, x, y});
 }
 
 bool AttackLog::writeSpawnMercenary(int32_t group, int32_t x, int32_t y) {
-    return writeSpawn(laSpawnMercenary, group, x, y);
+    return record(laSpawnMercenary, {group, x, y});
 }
 
-bool AttackLog::writeSpawnDaily(int32_t group, int32_t x, int32_t y) { return writeSpawn(laSpawnDaily, group, x, y); }
-
-bool AttackLog::writeUnitClone(int32_t group, int32_t x, int32_t y) { return writeSpawn(laUnitClone, group, x, y); }
+bool AttackLog::writeSpawnDaily(int32_t group, int32_t x, int32_t y) { return record(laSpawnDaily, {group, x, y}); }
+bool AttackLog::writeUnitClone(int32_t group, int32_t x, int32_t y) { return record(laUnitClone, {group, x, y}); }
 
 bool AttackLog::writeUnitHit(int32_t unit, int32_t percent) {
-    return record(laUnitHit, static_cast<int16_t>(unit), static_cast<int8_t>(clampInt(percent, -100, 100)));
+    return record(laUnitHit, {unit, clampInt(percent, -100, 100)});
 }
 
-bool AttackLog::writeUnitAttack(int32_t unit) { return record(laUnitAttack, static_cast<int16_t>(unit)); }
+bool AttackLog::writeUnitAttack(int32_t unit) { return record(laUnitAttack, {unit}); }
 
 bool AttackLog::writeUnitMove(int32_t unit, const vec2& curPos, const vec2* path, int32_t pathLen, float speed) {
     if (mStatus == sInitial) return true;
-    if (!((path && pathLen > 0) || (!path && pathLen == 0))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(path && pathLen > 0) || (!path && pathLen == 0)");
+    if (!QUV_CHECK_AS((path && pathLen > 0) || (!path && pathLen == 0),
+                      "(path && pathLen > 0) || (!path && pathLen == 0)"))
         return false;
-    }
     if (pathLen > INT16_MAX) {
         QUV_LOG_ERROR("Unit %d: a path of %d points does not fit the record\n", unit, pathLen);
         return false;
@@ -211,18 +203,13 @@ bool AttackLog::writeUnitMove(int32_t unit, const vec2& curPos, const vec2* path
             return false;
         }
     }
-    if (!writeAction(laUnitMove)) return false;
     const vec2 end = pathLen > 0 ? path[pathLen - 1] : vec2{};
     float scaled = speed * 1000.0f;
     if (!(scaled == scaled)) scaled = 0.0f;
     scaled = std::min(std::max(scaled, static_cast<float>(INT16_MIN)), static_cast<float>(INT16_MAX));
-    bool ok = put(static_cast<int16_t>(unit));
-    ok = put(curPos.x) && ok;
-    ok = put(curPos.y) && ok;
-    ok = put(end.x) && ok;
-    ok = put(end.y) && ok;
-    ok = put(static_cast<int16_t>(scaled)) && ok;
-    ok = put(static_cast<int16_t>(pathLen)) && ok;
+    if (!writeAction(laUnitMove)) return false;
+    // The path's points follow the fixed fields.
+    bool ok = writeFields(laUnitMove, {unit, curPos.x, curPos.y, end.x, end.y, static_cast<int32_t>(scaled), pathLen});
     for (int32_t i = 0; i < pathLen; ++i) {
         ok = put(static_cast<int8_t>(path[i].x)) && ok;
         ok = put(static_cast<int8_t>(path[i].y)) && ok;
@@ -231,24 +218,19 @@ bool AttackLog::writeUnitMove(int32_t unit, const vec2& curPos, const vec2* path
 }
 
 bool AttackLog::writeUnitTarget(int32_t unit, int32_t targetKind, int32_t target) {
-    return record(laUnitTarget, static_cast<int16_t>(unit), static_cast<uint8_t>(targetKind),
-                  static_cast<int16_t>(target));
+    return record(laUnitTarget, {unit, targetKind, target});
 }
 
 bool AttackLog::writeBuildingDamage(int32_t building, int32_t percent) {
-    return record(laBuildingDamage, static_cast<int16_t>(building), static_cast<int8_t>(clampInt(percent, -100, 100)));
+    return record(laBuildingDamage, {building, clampInt(percent, -100, 100)});
 }
 
 bool AttackLog::writeTowerTarget(int32_t tower, int32_t target, bool targetIsUnit) {
-    return record(laTowerTarget, static_cast<int16_t>(tower), static_cast<int16_t>(target),
-                  static_cast<uint8_t>(targetIsUnit ? 1 : 0));
+    return record(laTowerTarget, {tower, target, targetIsUnit});
 }
 
-bool AttackLog::writeTowerClearTarget(int32_t tower) { return record(laTowerClearTarget, static_cast<int16_t>(tower)); }
-
-bool AttackLog::writeUnitShield(int32_t unit, bool on) {
-    return record(laUnitShield, static_cast<int16_t>(unit), static_cast<uint8_t>(on ? 1 : 0));
-}
+bool AttackLog::writeTowerClearTarget(int32_t tower) { return record(laTowerClearTarget, {tower}); }
+bool AttackLog::writeUnitShield(int32_t unit, bool on) { return record(laUnitShield, {unit, on}); }
 
 bool AttackLog::writeTimer(float seconds) {
     const float v = seconds > 0.0f ? seconds : 0.0f;
@@ -256,87 +238,62 @@ bool AttackLog::writeTimer(float seconds) {
     mTimer = v;
     if (!isRecording() || !mActionBuffer.getData()) return true;
     const float whole = std::min(wholeSeconds(v), static_cast<float>(INT16_MAX));
-    return record(laTimer, static_cast<int16_t>(whole));
+    return record(laTimer, {static_cast<int32_t>(whole)});
 }
 
 bool AttackLog::writeTechSpawn(int32_t army, int32_t group, int32_t x, int32_t y) {
-    return record(laTechSpawn, static_cast<uint8_t>(army), static_cast<uint8_t>(group), static_cast<int16_t>(x),
-                  static_cast<int16_t>(y));
+    return record(laTechSpawn, {army, group, x, y});
 }
 
 bool AttackLog::writeTechAction(int32_t kind, int32_t object, bool on) {
-    return record(laTechAction, static_cast<uint8_t>(kind), static_cast<int16_t>(object),
-                  static_cast<uint8_t>(on ? 1 : 0));
+    return record(laTechAction, {kind, object, on});
 }
 
 bool AttackLog::writeTechUpdateBuff(int32_t kind, int32_t a, int32_t b, int32_t c) {
-    return record(laTechUpdateBuff, static_cast<uint8_t>(kind), static_cast<int16_t>(a), static_cast<int16_t>(b),
-                  static_cast<int16_t>(c));
+    return record(laTechUpdateBuff, {kind, a, b, c});
 }
 
-bool AttackLog::writeTechFinish(int32_t tech) { return record(laTechFinish, static_cast<int16_t>(tech)); }
-bool AttackLog::writeUnitRespawn(int32_t unit) { return record(laUnitRespawn, static_cast<int16_t>(unit)); }
-bool AttackLog::writeUnitAnabiosis(int32_t unit) { return record(laUnitAnabiosis, static_cast<int16_t>(unit)); }
-bool AttackLog::writeUnitCrit(int32_t unit) { return record(laUnitCrit, static_cast<int16_t>(unit)); }
-bool AttackLog::writeUnitBerserk(int32_t unit) { return record(laUnitBerserk, static_cast<int16_t>(unit)); }
-bool AttackLog::writeUnitQuantum(int32_t unit) { return record(laUnitQuantum, static_cast<int16_t>(unit)); }
-
-bool AttackLog::writeUnitDurability(int32_t unit, bool on) {
-    return record(laUnitDurability, static_cast<int16_t>(unit), static_cast<uint8_t>(on ? 1 : 0));
-}
-
-bool AttackLog::writeUnitAbsorbDamage(int32_t unit) { return record(laUnitAbsorbDamage, static_cast<int16_t>(unit)); }
-
-bool AttackLog::writeUnitReactivity(int32_t unit, float value) {
-    return record(laUnitReactivity, static_cast<int16_t>(unit), value);
-}
-
-bool AttackLog::writeUnitReversibility(int32_t unit) {
-    return record(laUnitReversibility, static_cast<int16_t>(unit));
-}
+bool AttackLog::writeTechFinish(int32_t tech) { return record(laTechFinish, {tech}); }
+bool AttackLog::writeUnitRespawn(int32_t unit) { return record(laUnitRespawn, {unit}); }
+bool AttackLog::writeUnitAnabiosis(int32_t unit) { return record(laUnitAnabiosis, {unit}); }
+bool AttackLog::writeUnitCrit(int32_t unit) { return record(laUnitCrit, {unit}); }
+bool AttackLog::writeUnitBerserk(int32_t unit) { return record(laUnitBerserk, {unit}); }
+bool AttackLog::writeUnitQuantum(int32_t unit) { return record(laUnitQuantum, {unit}); }
+bool AttackLog::writeUnitDurability(int32_t unit, bool on) { return record(laUnitDurability, {unit, on}); }
+bool AttackLog::writeUnitAbsorbDamage(int32_t unit) { return record(laUnitAbsorbDamage, {unit}); }
+bool AttackLog::writeUnitReactivity(int32_t unit, float value) { return record(laUnitReactivity, {unit, value}); }
+bool AttackLog::writeUnitReversibility(int32_t unit) { return record(laUnitReversibility, {unit}); }
 
 bool AttackLog::writeUnitReflectDamage(int32_t unit, int32_t value) {
-    return record(laUnitReflectDamage, static_cast<int16_t>(unit), static_cast<int16_t>(value));
+    return record(laUnitReflectDamage, {unit, value});
 }
 
-bool AttackLog::writeHeroSpawn(int32_t heroType, int32_t x, int32_t y) {
-    return record(laHeroSpawn, static_cast<uint8_t>(heroType), static_cast<int16_t>(x), static_cast<int16_t>(y));
-}
+bool AttackLog::writeHeroSpawn(int32_t heroType, int32_t x, int32_t y) { return record(laHeroSpawn, {heroType, x, y}); }
 
 bool AttackLog::writeHeroHealth(int32_t unit, int32_t percent) {
-    return record(laHeroHealth, static_cast<int16_t>(unit), static_cast<uint8_t>(clampInt(percent, 0, 100)));
+    return record(laHeroHealth, {unit, clampInt(percent, 0, 100)});
 }
 
 bool AttackLog::writeHeroAbility(int32_t hero, int32_t abilityKind, float a, float b, float c) {
-    return record(laHeroAbility, static_cast<int16_t>(hero), static_cast<uint8_t>(abilityKind), a, b, c);
+    return record(laHeroAbility, {hero, abilityKind, a, b, c});
 }
 
-bool AttackLog::writeHeroGoToPad(int32_t hero) { return record(laHeroGoToPad, static_cast<int16_t>(hero)); }
-bool AttackLog::writeHealEffect(int32_t object) { return record(laHealEffect, static_cast<int16_t>(object)); }
-bool AttackLog::writeDefenderSpawn(int32_t heroType) { return record(laDefenderSpawn, static_cast<int16_t>(heroType)); }
-
-bool AttackLog::writeTowerDurability(int32_t tower, int32_t value) {
-    return record(laTowerDurability, static_cast<int16_t>(tower), static_cast<uint8_t>(value));
-}
+bool AttackLog::writeHeroGoToPad(int32_t hero) { return record(laHeroGoToPad, {hero}); }
+bool AttackLog::writeHealEffect(int32_t object) { return record(laHealEffect, {object}); }
+bool AttackLog::writeDefenderSpawn(int32_t heroType) { return record(laDefenderSpawn, {heroType}); }
+bool AttackLog::writeTowerDurability(int32_t tower, int32_t value) { return record(laTowerDurability, {tower, value}); }
 
 bool AttackLog::writeTowerReflectDamage(int32_t tower, int32_t value) {
-    return record(laTowerReflectDamage, static_cast<int16_t>(tower), static_cast<int16_t>(value));
+    return record(laTowerReflectDamage, {tower, value});
 }
 
-bool AttackLog::writeTowerQuantum(int32_t tower) { return record(laTowerQuantum, static_cast<int16_t>(tower)); }
-
-bool AttackLog::writeTowerCrit(int32_t tower, int32_t target) {
-    return record(laTowerCrit, static_cast<int16_t>(tower), static_cast<int16_t>(target));
-}
-
-bool AttackLog::writeTowerBerserk(int32_t tower) { return record(laTowerBerserk, static_cast<int16_t>(tower)); }
-bool AttackLog::writeHeroRestore(int32_t heroType) { return record(laHeroRestore, static_cast<uint8_t>(heroType)); }
+bool AttackLog::writeTowerQuantum(int32_t tower) { return record(laTowerQuantum, {tower}); }
+bool AttackLog::writeTowerCrit(int32_t tower, int32_t target) { return record(laTowerCrit, {tower, target}); }
+bool AttackLog::writeTowerBerserk(int32_t tower) { return record(laTowerBerserk, {tower}); }
+bool AttackLog::writeHeroRestore(int32_t heroType) { return record(laHeroRestore, {heroType}); }
 
 void AttackLog::upload() {
-    if (!isRecording()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sRecording");
-        return;
-    }
+    if (!QUV_CHECK_AS(isRecording(), "mMode == modeRecorder && mStatus == sRecording")) return;
     const uint32_t end = mActionBuffer.getPosition();
     if (end > mUploadedSize) {
         // Bytes that cannot go now stay for the next upload: the server's copy must be
@@ -354,10 +311,7 @@ void AttackLog::upload() {
 
 bool AttackLog::finish() {
     if (mMode == modePlayer) {
-        if (mStatus != sPlaying) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sPlaying");
-            return false;
-        }
+        if (!QUV_CHECK_AS(mStatus == sPlaying, "mMode == modePlayer && mStatus == sPlaying")) return false;
         mStatus = sDone;
         return true;
     }
@@ -382,10 +336,9 @@ bool AttackLog::finish() {
 // --- player ---
 
 bool AttackLog::startPlayback(float battleTimer) {
-    if (!(mMode == modePlayer && mStatus == sInitial && mActionBuffer.getData())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()");
+    if (!QUV_CHECK_AS(mMode == modePlayer && mStatus == sInitial && mActionBuffer.getData(),
+                      "mMode == modePlayer && mStatus == sInitial && mActionBuffer.isCreated()"))
         return false;
-    }
     mLogTime = kPlaybackStartTime;
     mStatus = sPlaying;
     mNextActionTime = 0.0f;
@@ -409,32 +362,20 @@ bool AttackLog::startPlayback(float battleTimer) {
 }
 
 void AttackLog::setReplayListener(ReplayListener* listener) {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return;
     mListener = listener;
 }
 
 AttackLog::ReplayListener* AttackLog::takeReplayListener() {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return nullptr;
     ReplayListener* listener = mListener;
     mListener = nullptr;
     return listener;
 }
 
 bool AttackLog::setReplaySpeed(int32_t speed) {
-    if (mMode != modePlayer) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer");
-        return false;
-    }
-    if (!(speed > 0 && speed <= kMaxReplaySpeed)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "speed > 0 && speed <= 4");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return false;
+    if (!QUV_CHECK_AS(speed > 0 && speed <= kMaxReplaySpeed, "speed > 0 && speed <= 4")) return false;
     mReplaySpeed = speed;
     if (gSpeedHook) gSpeedHook(speed);
     return true;
@@ -451,10 +392,7 @@ void AttackLog::endStream(const char* why) {
 }
 
 void AttackLog::processReplay() {
-    if (!isPlaying()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modePlayer && mStatus == sPlaying");
-        return;
-    }
+    if (!QUV_CHECK_AS(isPlaying(), "mMode == modePlayer && mStatus == sPlaying")) return;
     bool alive = true;
     bool* outer = mAlive;
     mAlive = &alive;
@@ -485,14 +423,194 @@ void AttackLog::processReplay() {
     mAlive = outer;
 }
 
+// The rows play the records for playRecord, and their errors are reported as its own.
+#define KRV_REPLAY_ERROR(...) ::quv_log(elError, __FILE__, "gameAPI::AttackLog::playRecord", __LINE__, __VA_ARGS__)
+
+namespace {
+
+using Listener = AttackLog::ReplayListener;
+
+bool knownHero(int32_t type, const char* record) {
+    if (type >= 0 && type < heroes::numHeroTypes) return true;
+    KRV_REPLAY_ERROR("Replay %s: unknown hero type %d\n", record, type);
+    return false;
+}
+
+}  // namespace
+
+// The rows that only hand their fields on.
+#define KRV_PLAY1(slot)                                   \
+    [](AttackLog& log, const Field* v) {                  \
+        if (Listener* l = log.mListener) l->slot(v[0].i); \
+    }
+#define KRV_PLAY2(slot)                                           \
+    [](AttackLog& log, const Field* v) {                          \
+        if (Listener* l = log.mListener) l->slot(v[0].i, v[1].i); \
+    }
+#define KRV_PLAY2B(slot)                                               \
+    [](AttackLog& log, const Field* v) {                               \
+        if (Listener* l = log.mListener) l->slot(v[0].i, v[1].i != 0); \
+    }
+#define KRV_SPAWN(army, code, slot)                                                                              \
+    [](AttackLog& log, const Field* v) {                                                                         \
+        if (!log.groupInRange(army, v[0].i, false)) {                                                            \
+            KRV_REPLAY_ERROR("Replay spawn (code %d): no group %d in army %d\n", static_cast<int>(code), v[0].i, \
+                             army);                                                                              \
+            return;                                                                                              \
+        }                                                                                                        \
+        if (Listener* l = log.mListener) l->slot(v[0].i, v[1].i, v[2].i);                                        \
+    }
+
+const AttackLog::RecordKind AttackLog::kRecordKinds[] = {
+    {"delay", "H", [](AttackLog& log, const Field* v) { log.mNextActionTime += static_cast<float>(v[0].i) * 0.001f; }},
+    {"skip_minute", "", [](AttackLog& log, const Field*) { log.mNextActionTime += 60.0f; }},
+    {"spawn_main", "Bhh", KRV_SPAWN(0, laSpawnMain, spawnMainUnit)},
+    {"spawn_reinforcement", "Bhh", KRV_SPAWN(1, laSpawnReinforcement, spawnReinforcementUnit)},
+    {"spawn_mercenary", "Bhh", KRV_SPAWN(2, laSpawnMercenary, spawnMercenaryUnit)},
+    {"unit_hit", "hb", KRV_PLAY2(unitReceiveDamage)},
+    {"unit_attack", "h", KRV_PLAY1(unitAttackTarget)},
+    // The path's points follow: x, y pairs of signed bytes, as many as the last field.
+    {"unit_move", "hffffhh",
+     [](AttackLog& log, const Field* v) {
+         MemoryBuffer& b = log.mActionBuffer;
+         const int32_t unit = v[0].i, count = v[6].i;
+         const float speed = static_cast<float>(v[5].i) / 1000.0f;
+         if (count < 0 || static_cast<uint32_t>(count) * 2 > b.getSize() - b.getPosition()) {
+             log.endStream("a unit move's path is longer than the record");
+             return;
+         }
+         const std::span<const int8_t> path(reinterpret_cast<const int8_t*>(b.getData() + b.getPosition()),
+                                            static_cast<size_t>(count) * 2);
+         b.skip(count * 2);
+         if (!std::isfinite(v[1].f) || !std::isfinite(v[2].f) || !std::isfinite(v[3].f) || !std::isfinite(v[4].f)) {
+             KRV_REPLAY_ERROR("Replay move of unit %d: a position is not a number\n", unit);
+             return;
+         }
+         if (Listener* l = log.mListener) l->unitMove(unit, v[1].f, v[2].f, v[3].f, v[4].f, path, speed);
+     }},
+    // Before version 7 the target is always a unit.
+    {"unit_target", "hBh",
+     [](AttackLog& log, const Field* v) {
+         if (v[1].i >= kNumTargetKinds) {
+             KRV_REPLAY_ERROR("Replay target of unit %d: unknown target kind %d\n", v[0].i, v[1].i);
+             return;
+         }
+         if (Listener* l = log.mListener) l->unitSetTarget(v[0].i, v[1].i, v[2].i);
+     },
+     1, 7, 1},
+    {"building_damage", "hb", KRV_PLAY2(buildingDamage)},
+    // Before version 6 the target is always a unit.
+    {"tower_target", "hhB",
+     [](AttackLog& log, const Field* v) {
+         if (Listener* l = log.mListener) l->towerSetTarget(v[0].i, v[1].i, v[2].i != 0);
+     },
+     2, 6, 1},
+    {"tower_clear_target", "h", KRV_PLAY1(towerClearTarget)},
+    {"finish", "", [](AttackLog& log, const Field*) { if (Listener* l = log.mListener) l->replayFinished(); }},
+    {"unit_shield", "hB", KRV_PLAY2B(unitSetShield)},
+    // The seal reads its size and digest itself.
+    {"checksum", "", [](AttackLog& log, const Field*) { log.validateReplay(); }},
+    {"timer", "h",
+     [](AttackLog& log, const Field* v) {
+         const float seconds = static_cast<float>(std::max(v[0].i, 0));
+         log.mTimer = seconds;
+         if (Listener* l = log.mListener) l->battleTimer(seconds);
+     }},
+    {"spawn_daily", "Bhh", KRV_SPAWN(3, laSpawnDaily, spawnDailyUnit)},
+    {"tech_spawn", "BBhh",
+     [](AttackLog& log, const Field* v) {
+         if (!log.groupInRange(v[0].i, v[1].i, true)) {
+             KRV_REPLAY_ERROR("Replay technology: no group %d in army %d\n", v[1].i, v[0].i);
+             return;
+         }
+         if (Listener* l = log.mListener) l->startTech(v[0].i, v[1].i, v[2].i, v[3].i);
+     }},
+    {"tech_action", "BhB",
+     [](AttackLog& log, const Field* v) {
+         if (Listener* l = log.mListener) l->techAction(v[0].i, v[1].i, v[2].i != 0);
+     }},
+    {"tech_update_buff", "Bhhh",
+     [](AttackLog& log, const Field* v) {
+         if (Listener* l = log.mListener) l->techUpdateBuff(v[0].i, v[1].i, v[2].i, v[3].i);
+     }},
+    {"tech_finish", "h", KRV_PLAY1(techFinish)},
+    {"unit_respawn", "h", KRV_PLAY1(unitRespawn)},
+    {"unit_anabiosis", "h", KRV_PLAY1(unitAnabiosis)},
+    {"unit_clone", "Bhh", KRV_SPAWN(0, laUnitClone, cloneUnit)},
+    {"unit_crit", "h", KRV_PLAY1(unitTargetCrit)},
+    {"unit_berserk", "h", KRV_PLAY1(unitStartBerserk)},
+    {"unit_quantum", "h", KRV_PLAY1(unitStartQuantum)},
+    {"unit_durability", "hB", KRV_PLAY2B(unitDurability)},
+    {"unit_absorb_damage", "h", KRV_PLAY1(unitAbsorbDamage)},
+    {"unit_reactivity", "hf",
+     [](AttackLog& log, const Field* v) {
+         if (!std::isfinite(v[1].f)) {
+             KRV_REPLAY_ERROR("Replay reactivity of unit %d: the value is not a number\n", v[0].i);
+             return;
+         }
+         if (Listener* l = log.mListener) l->unitStartReactivity(v[0].i, v[1].f);
+     }},
+    {"unit_reversibility", "h", KRV_PLAY1(unitStartReversibility)},
+    {"unit_reflect_damage", "hh", KRV_PLAY2(unitReflectDamage)},
+    {"hero_spawn", "Bhh",
+     [](AttackLog& log, const Field* v) {
+         if (!knownHero(v[0].i, "hero spawn")) return;
+         if (Listener* l = log.mListener) l->spawnHero(v[0].i, v[1].i, v[2].i);
+     }},
+    {"hero_health", "hB", KRV_PLAY2(heroSetHealthPercent)},
+    {"hero_ability", "hBfff",
+     [](AttackLog& log, const Field* v) {
+         if (v[1].i >= Hero::numAbilityTypes) {
+             KRV_REPLAY_ERROR("Replay ability of hero %d: unknown ability kind %d\n", v[0].i, v[1].i);
+             return;
+         }
+         if (!std::isfinite(v[2].f) || !std::isfinite(v[3].f) || !std::isfinite(v[4].f)) {
+             KRV_REPLAY_ERROR("Replay ability of hero %d: a parameter is not a number\n", v[0].i);
+             return;
+         }
+         if (Listener* l = log.mListener) l->heroAbility(v[0].i, v[1].i, v[2].f, v[3].f, v[4].f);
+     }},
+    {"hero_go_to_pad", "h", KRV_PLAY1(heroGoToHeroPad)},
+    {"heal_effect", "h", KRV_PLAY1(healEffect)},
+    {"defender_spawn", "h",
+     [](AttackLog& log, const Field* v) {
+         if (!knownHero(v[0].i, "defender")) return;
+         if (Listener* l = log.mListener) l->spawnDefenderHero(v[0].i);
+     }},
+    {"tower_durability", "hB", KRV_PLAY2(towerDurability)},
+    {"tower_reflect_damage", "hh", KRV_PLAY2(towerReflectDamage)},
+    {"tower_absorb_damage", "h", KRV_PLAY1(towerAbsorbDamage)},
+    {"tower_quantum", "h", KRV_PLAY1(towerStartQuantum)},
+    {"tower_crit", "hh", KRV_PLAY2(towerTargetCrit)},
+    {"tower_berserk", "h", KRV_PLAY1(towerStartBerserk)},
+    {"hero_restore", "B",
+     [](AttackLog& log, const Field* v) {
+         if (!knownHero(v[0].i, "hero restore")) return;
+         if (Listener* l = log.mListener) l->restoreHero(v[0].i);
+     }},
+};
+
+#undef KRV_PLAY1
+#undef KRV_PLAY2
+#undef KRV_PLAY2B
+#undef KRV_SPAWN
+#undef KRV_REPLAY_ERROR
+
+uint32_t AttackLog::payloadSize(uint8_t code, uint8_t version) {
+    static_assert(std::size(kRecordKinds) == numLogActions, "one row per code");
+    if (code >= numLogActions) return 0;
+    const RecordKind& kind = kRecordKinds[code];
+    uint32_t size = 0;
+    for (int i = 0; kind.layout[i]; ++i) {
+        if (i == kind.lateField && version < kind.since) continue;
+        const char letter = kind.layout[i];
+        size += letter == 'f' ? 4 : letter == 'h' || letter == 'H' ? 2 : 1;
+    }
+    return size;
+}
+
 void AttackLog::playRecord(uint8_t code) {
     MemoryBuffer& b = mActionBuffer;
-    auto i16 = [&b] { return static_cast<int32_t>(static_cast<int16_t>(b.readUInt16())); };
-    auto i8 = [&b] { return static_cast<int32_t>(static_cast<int8_t>(b.readByte())); };
-    auto u8 = [&b] { return static_cast<int32_t>(b.readByte()); };
-    auto f32 = [&b] { return b.readFloatOr(0.0f); };
-    ReplayListener* l = mListener;
-
     // A record cut short reaches no one. The seal reads within the record by itself, and
     // its closing zero byte is a delay of nothing.
     const uint32_t left = b.getSize() - b.getPosition();
@@ -501,291 +619,32 @@ void AttackLog::playRecord(uint8_t code) {
         endStream("the last record is cut short");
         return;
     }
-
-    switch (code) {
-        case laDelay: mNextActionTime += static_cast<float>(b.readUInt16()) * 0.001f; return;
-        case laSkipMinute: mNextActionTime += 60.0f; return;
-        case laSpawnMain:
-        case laSpawnReinforcement:
-        case laSpawnMercenary:
-        case laSpawnDaily:
-        case laUnitClone: {
-            const int32_t group = u8();
-            const int32_t x = i16();
-            const int32_t y = i16();
-            if (!groupInRange(armyOfSpawn(code), group, false)) {
-                QUV_LOG_ERROR("Replay spawn (code %d): no group %d in army %d\n", code, group, armyOfSpawn(code));
-                return;
-            }
-            if (!l) return;
-            switch (code) {
-                case laSpawnMain: l->spawnMainUnit(group, x, y); break;
-                case laSpawnReinforcement: l->spawnReinforcementUnit(group, x, y); break;
-                case laSpawnMercenary: l->spawnMercenaryUnit(group, x, y); break;
-                case laSpawnDaily: l->spawnDailyUnit(group, x, y); break;
-                default: l->cloneUnit(group, x, y); break;
-            }
-            return;
+    const RecordKind& kind = kRecordKinds[code];
+    Field fields[kMaxFields] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; kind.layout[i] && i < kMaxFields; ++i) {
+        if (i == kind.lateField && mVersion < kind.since) {
+            fields[i] = Field(kind.before);
+            continue;
         }
-        case laUnitHit: {
-            const int32_t unit = i16();
-            const int32_t percent = i8();
-            if (l) l->unitReceiveDamage(unit, percent);
-            return;
+        switch (kind.layout[i]) {
+            case 'B':
+                fields[i] = Field(static_cast<int32_t>(b.readByte()));
+                break;
+            case 'b':
+                fields[i] = Field(static_cast<int32_t>(static_cast<int8_t>(b.readByte())));
+                break;
+            case 'H':
+                fields[i] = Field(static_cast<int32_t>(b.readUInt16()));
+                break;
+            case 'h':
+                fields[i] = Field(static_cast<int32_t>(static_cast<int16_t>(b.readUInt16())));
+                break;
+            default:
+                fields[i] = Field(b.readFloatOr(0.0f));
+                break;
         }
-        case laUnitAttack: {
-            const int32_t unit = i16();
-            if (l) l->unitAttackTarget(unit);
-            return;
-        }
-        case laUnitMove: {
-            const int32_t unit = i16();
-            const float curX = f32(), curY = f32(), endX = f32(), endY = f32();
-            const float speed = static_cast<float>(i16()) / 1000.0f;
-            const int32_t count = i16();
-            if (count < 0 || static_cast<uint32_t>(count) * 2 > b.getSize() - b.getPosition()) {
-                endStream("a unit move's path is longer than the record");
-                return;
-            }
-            const std::span<const int8_t> path(reinterpret_cast<const int8_t*>(b.getData() + b.getPosition()),
-                                               static_cast<size_t>(count) * 2);
-            b.skip(count * 2);
-            if (!std::isfinite(curX) || !std::isfinite(curY) || !std::isfinite(endX) || !std::isfinite(endY)) {
-                QUV_LOG_ERROR("Replay move of unit %d: a position is not a number\n", unit);
-                return;
-            }
-            if (l) l->unitMove(unit, curX, curY, endX, endY, path, speed);
-            return;
-        }
-        case laUnitTarget: {
-            const int32_t unit = i16();
-            const int32_t kind = mVersion >= 7 ? u8() : 1;
-            const int32_t target = i16();
-            if (kind >= kNumTargetKinds) {
-                QUV_LOG_ERROR("Replay target of unit %d: unknown target kind %d\n", unit, kind);
-                return;
-            }
-            if (l) l->unitSetTarget(unit, kind, target);
-            return;
-        }
-        case laBuildingDamage: {
-            const int32_t building = i16();
-            const int32_t percent = i8();
-            if (l) l->buildingDamage(building, percent);
-            return;
-        }
-        case laTowerTarget: {
-            const int32_t tower = i16();
-            const int32_t target = i16();
-            const bool isUnit = mVersion >= 6 ? u8() != 0 : true;
-            if (l) l->towerSetTarget(tower, target, isUnit);
-            return;
-        }
-        case laTowerClearTarget: {
-            const int32_t tower = i16();
-            if (l) l->towerClearTarget(tower);
-            return;
-        }
-        case laFinish:
-            if (l) l->replayFinished();
-            return;
-        case laUnitShield: {
-            const int32_t unit = i16();
-            const bool on = u8() != 0;
-            if (l) l->unitSetShield(unit, on);
-            return;
-        }
-        case laChecksum: validateReplay(); return;
-        case laTimer: {
-            const float seconds = static_cast<float>(std::max(i16(), 0));
-            mTimer = seconds;
-            if (l) l->battleTimer(seconds);
-            return;
-        }
-        case laTechSpawn: {
-            const int32_t army = u8();
-            const int32_t group = u8();
-            const int32_t x = i16();
-            const int32_t y = i16();
-            if (!groupInRange(army, group, true)) {
-                QUV_LOG_ERROR("Replay technology: no group %d in army %d\n", group, army);
-                return;
-            }
-            if (l) l->startTech(army, group, x, y);
-            return;
-        }
-        case laTechAction: {
-            const int32_t kind = u8();
-            const int32_t object = i16();
-            const bool on = u8() != 0;
-            if (l) l->techAction(kind, object, on);
-            return;
-        }
-        case laTechUpdateBuff: {
-            const int32_t kind = u8();
-            const int32_t a = i16();
-            const int32_t bb = i16();
-            const int32_t c = i16();
-            if (l) l->techUpdateBuff(kind, a, bb, c);
-            return;
-        }
-        case laTechFinish: {
-            const int32_t tech = i16();
-            if (l) l->techFinish(tech);
-            return;
-        }
-        case laUnitRespawn: {
-            const int32_t unit = i16();
-            if (l) l->unitRespawn(unit);
-            return;
-        }
-        case laUnitAnabiosis: {
-            const int32_t unit = i16();
-            if (l) l->unitAnabiosis(unit);
-            return;
-        }
-        case laUnitCrit: {
-            const int32_t unit = i16();
-            if (l) l->unitTargetCrit(unit);
-            return;
-        }
-        case laUnitBerserk: {
-            const int32_t unit = i16();
-            if (l) l->unitStartBerserk(unit);
-            return;
-        }
-        case laUnitQuantum: {
-            const int32_t unit = i16();
-            if (l) l->unitStartQuantum(unit);
-            return;
-        }
-        case laUnitDurability: {
-            const int32_t unit = i16();
-            const bool on = u8() != 0;
-            if (l) l->unitDurability(unit, on);
-            return;
-        }
-        case laUnitAbsorbDamage: {
-            const int32_t unit = i16();
-            if (l) l->unitAbsorbDamage(unit);
-            return;
-        }
-        case laUnitReactivity: {
-            const int32_t unit = i16();
-            const float value = f32();
-            if (!std::isfinite(value)) {
-                QUV_LOG_ERROR("Replay reactivity of unit %d: the value is not a number\n", unit);
-                return;
-            }
-            if (l) l->unitStartReactivity(unit, value);
-            return;
-        }
-        case laUnitReversibility: {
-            const int32_t unit = i16();
-            if (l) l->unitStartReversibility(unit);
-            return;
-        }
-        case laUnitReflectDamage: {
-            const int32_t unit = i16();
-            const int32_t value = i16();
-            if (l) l->unitReflectDamage(unit, value);
-            return;
-        }
-        case laHeroSpawn: {
-            const int32_t type = u8();
-            const int32_t x = i16();
-            const int32_t y = i16();
-            if (type >= heroes::numHeroTypes) {
-                QUV_LOG_ERROR("Replay hero spawn: unknown hero type %d\n", type);
-                return;
-            }
-            if (l) l->spawnHero(type, x, y);
-            return;
-        }
-        case laHeroHealth: {
-            const int32_t unit = i16();
-            const int32_t percent = u8();
-            if (l) l->heroSetHealthPercent(unit, percent);
-            return;
-        }
-        case laHeroAbility: {
-            const int32_t hero = i16();
-            const int32_t kind = u8();
-            const float p1 = f32(), p2 = f32(), p3 = f32();
-            if (kind >= Hero::numAbilityTypes) {
-                QUV_LOG_ERROR("Replay ability of hero %d: unknown ability kind %d\n", hero, kind);
-                return;
-            }
-            if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(p3)) {
-                QUV_LOG_ERROR("Replay ability of hero %d: a parameter is not a number\n", hero);
-                return;
-            }
-            if (l) l->heroAbility(hero, kind, p1, p2, p3);
-            return;
-        }
-        case laHeroGoToPad: {
-            const int32_t hero = i16();
-            if (l) l->heroGoToHeroPad(hero);
-            return;
-        }
-        case laHealEffect: {
-            const int32_t object = i16();
-            if (l) l->healEffect(object);
-            return;
-        }
-        case laDefenderSpawn: {
-            const int32_t type = i16();
-            if (type < 0 || type >= heroes::numHeroTypes) {
-                QUV_LOG_ERROR("Replay defender: unknown hero type %d\n", type);
-                return;
-            }
-            if (l) l->spawnDefenderHero(type);
-            return;
-        }
-        case laTowerDurability: {
-            const int32_t tower = i16();
-            const int32_t value = u8();
-            if (l) l->towerDurability(tower, value);
-            return;
-        }
-        case laTowerReflectDamage: {
-            const int32_t tower = i16();
-            const int32_t value = i16();
-            if (l) l->towerReflectDamage(tower, value);
-            return;
-        }
-        case laTowerAbsorbDamage: {
-            const int32_t tower = i16();
-            if (l) l->towerAbsorbDamage(tower);
-            return;
-        }
-        case laTowerQuantum: {
-            const int32_t tower = i16();
-            if (l) l->towerStartQuantum(tower);
-            return;
-        }
-        case laTowerCrit: {
-            const int32_t tower = i16();
-            const int32_t target = i16();
-            if (l) l->towerTargetCrit(tower, target);
-            return;
-        }
-        case laTowerBerserk: {
-            const int32_t tower = i16();
-            if (l) l->towerStartBerserk(tower);
-            return;
-        }
-        case laHeroRestore: {
-            const int32_t type = u8();
-            if (type >= heroes::numHeroTypes) {
-                QUV_LOG_ERROR("Replay hero restore: unknown hero type %d\n", type);
-                return;
-            }
-            if (l) l->restoreHero(type);
-            return;
-        }
-        default: return;
     }
+    kind.play(*this, fields);
 }
 
 bool AttackLog::validateReplay() {
@@ -854,10 +713,7 @@ void AttackLog::advance(float dt) {
     if (mStatus == sRecording) {
         mLogTime += dt;
         mTimer -= dt;
-        if (mMode != modeRecorder) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeRecorder && mStatus == sRecording");
-            return;
-        }
+        if (!QUV_CHECK_AS(mMode == modeRecorder, "mMode == modeRecorder && mStatus == sRecording")) return;
         mUploadTimer += dt;
         if (mUploadTimer > kUploadInterval) upload();
     } else if (mStatus == sPlaying) {

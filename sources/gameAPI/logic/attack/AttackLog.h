@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 #include "core/Vary.h"
@@ -277,15 +278,38 @@ public:
     const MemoryBuffer& getActionBuffer() const { return mActionBuffer; }
 
 private:
+    // One payload field as written or read: an integer of any width, or a float.
+    struct Field {
+        int32_t i = 0;
+        float f = 0.0f;
+        Field(int32_t v) : i(v) {}
+        Field(bool v) : i(v ? 1 : 0) {}
+        Field(float v) : f(v) {}
+    };
+    // A record kind, one row per code in code order: writing, reading and playing all go
+    // by it. The layout has a letter per payload field: B u8, b i8, H u16, h i16, f f32.
+    struct RecordKind {
+        const char* name;
+        const char* layout;
+        void (*play)(AttackLog& log, const Field* fields);
+        // A field that older records lack: the field's index, the first version that has
+        // it and the value it takes before.
+        int8_t lateField = -1;
+        uint8_t since = 0;
+        int32_t before = 0;
+    };
+    static const RecordKind kRecordKinds[];
+    static constexpr int kMaxFields = 8;
+    static uint32_t payloadSize(uint8_t code, uint8_t version);
+
     bool writeBytes(const void* data, uint32_t size);
     template <typename T>
     bool put(T value) {
         return writeBytes(&value, sizeof(value));
     }
-    // writeAction and a payload, the result of the typed writers.
-    template <typename... T>
-    bool record(int32_t action, T... payload);
-    bool writeSpawn(int32_t action, int32_t group, int32_t x, int32_t y);
+    // writeAction and the payload laid out as the code's row says; the typed writers' result.
+    bool record(LogAction action, std::initializer_list<Field> payload);
+    bool writeFields(LogAction action, std::initializer_list<Field> payload);
     void addToQueue();
     void playRecord(uint8_t code);
     void endStream(const char* why);

@@ -52,8 +52,7 @@ void CorporateWars::loadAttackModeData(const game_logic::profile_data::ProfileDa
     if (static_cast<int32_t>(profile.mode()) == kAttackMode) {
         const auto& bases = profile.attack_mode_data().war_bases();
         int n = bases.size();
-        if (n > 0 && n != BASE_COUNT) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "baseCount == BASE_COUNT");
+        if (!QUV_CHECK_AS(n <= 0 || n == BASE_COUNT, "baseCount == BASE_COUNT")) {
             if (n > BASE_COUNT) n = BASE_COUNT;
         }
         for (int i = 0; i < n; ++i) {
@@ -78,9 +77,7 @@ GSRequest* CorporateWars::sendRequest(const char* assertion, const char* functio
         gs_protocol::add(params, "corporation_id", 14, corporationId,
                          static_cast<unsigned>(std::strlen(corporationId)));
     GSRequest* handle = GSProtocol::makeRequestImpl(url, params, GSProtocol::getDefaultQueue());
-    if (!handle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, assertion);
-        QUV_LOG_INFO("%s():error in request \"/%s\".\n", function, url);
+    if (!QUV_CHECK_LOG(handle, assertion, elInfo, "%s():error in request \"/%s\".\n", function, url)) {
     }
     return handle;
 }
@@ -153,11 +150,9 @@ int32_t CorporateWars::getLastWarResult(int32_t index) const {
 }
 
 uint32_t CorporateWars::getDestroyPercent(int32_t index) const {
-    if (index >= BASE_COUNT || index < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < BASE_COUNT && index >= 0");
-        QUV_LOG_INFO("getDestroyPercent():index > base count.\n");
+    if (!QUV_CHECK_LOG(index < BASE_COUNT && index >= 0, "index < BASE_COUNT && index >= 0", elInfo,
+                       "getDestroyPercent():index > base count.\n"))
         return 0;
-    }
     return mBases[index].destroyPercent;
 }
 

@@ -41,9 +41,7 @@ bool sessionStarted() { return gHooks.sessionStarted && gHooks.sessionStarted();
 // Massacre requests go on the default queue and leave the pending actions where they are.
 GSRequest* send(const char* url, const gs_protocol::KeyValues& params, const char* handleName, const char* function) {
     GSRequest* handle = GSProtocol::makeRequestImpl(url, params, GSProtocol::getDefaultQueue());
-    if (!handle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, handleName);
-        QUV_LOG_INFO("%s():error in request \"/%s\".\n", function, url);
+    if (!QUV_CHECK_LOG(handle, handleName, elInfo, "%s():error in request \"/%s\".\n", function, url)) {
     }
     return handle;
 }
@@ -90,10 +88,7 @@ int32_t BaseMassacre::getCantJoinTimer() const {
 }
 
 int32_t BaseMassacre::getLastWarResult(int32_t index) const {
-    if (index < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < mNumElems");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(index >= 0, "index < mNumElems")) return 0;
     return static_cast<uint32_t>(index) < mLastResultsCount ? mLastResults[static_cast<size_t>(index)] : 0;
 }
 
@@ -102,11 +97,9 @@ void BaseMassacre::selectBaseForAttack(int32_t index) {
 }
 
 int32_t BaseMassacre::getDestroyPercent(int32_t index) const {
-    if (index < 0 || index >= MASSACRE_BASE_COUNT) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < MASSACRE_BASE_COUNT && index >= 0");
-        QUV_LOG_INFO("getDestroyPercent():index > base count.\n");
+    if (!QUV_CHECK_LOG(index >= 0 && index < MASSACRE_BASE_COUNT, "index < MASSACRE_BASE_COUNT && index >= 0", elInfo,
+                       "getDestroyPercent():index > base count.\n"))
         return 0;
-    }
     return toInt32(mBases[static_cast<size_t>(index)].destroyPercent);
 }
 
@@ -117,29 +110,23 @@ int32_t BaseMassacre::getTotalDestroyPercent() const {
 }
 
 uint32_t BaseMassacre::getPrevReward(int32_t index) const {
-    if (index < 0 || index >= MASSACRE_BASE_COUNT) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < MASSACRE_BASE_COUNT && index >= 0");
-        QUV_LOG_INFO("getPrevReward():index > base count.\n");
+    if (!QUV_CHECK_LOG(index >= 0 && index < MASSACRE_BASE_COUNT, "index < MASSACRE_BASE_COUNT && index >= 0", elInfo,
+                       "getPrevReward():index > base count.\n"))
         return 0;
-    }
     return withVipBonus(mBases[static_cast<size_t>(index)].prevReward);
 }
 
 uint32_t BaseMassacre::getMaxReward(int32_t index) const {
-    if (index < 0 || index >= MASSACRE_BASE_COUNT) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < MASSACRE_BASE_COUNT && index >= 0");
-        QUV_LOG_INFO("getMaxReward():index > base count.\n");
+    if (!QUV_CHECK_LOG(index >= 0 && index < MASSACRE_BASE_COUNT, "index < MASSACRE_BASE_COUNT && index >= 0", elInfo,
+                       "getMaxReward():index > base count.\n"))
         return 0;
-    }
     return withVipBonus(mBases[static_cast<size_t>(index)].maxReward);
 }
 
 int32_t BaseMassacre::getBaseNumber(int32_t index) const {
-    if (index < 0 || index >= MASSACRE_BASE_COUNT) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < MASSACRE_BASE_COUNT && index >= 0");
-        QUV_LOG_INFO("getBaseNumber():index > base count.\n");
+    if (!QUV_CHECK_LOG(index >= 0 && index < MASSACRE_BASE_COUNT, "index < MASSACRE_BASE_COUNT && index >= 0", elInfo,
+                       "getBaseNumber():index > base count.\n"))
         return 0;
-    }
     return toInt32(mBases[static_cast<size_t>(index)].baseNumber);
 }
 
@@ -162,10 +149,7 @@ uint32_t BaseMassacre::withVipBonus(uint32_t value) const {
 void BaseMassacre::setLastResults(const uint32_t* values, int count) {
     mLastResultsCount = 0;
     for (int i = 0; i < count; ++i) {
-        if (mLastResultsCount == kLastResults) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-            break;
-        }
+        if (!QUV_CHECK_AS(mLastResultsCount != kLastResults, "canAdd()")) break;
         mLastResults[mLastResultsCount++] = toInt32(values[i]);
     }
 }
@@ -173,8 +157,7 @@ void BaseMassacre::setLastResults(const uint32_t* values, int count) {
 template <class Bases>
 void BaseMassacre::loadBases(const Bases& bases) {
     int count = bases.size();
-    if (count > 0 && count != MASSACRE_BASE_COUNT)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "baseCount == MASSACRE_BASE_COUNT");
+    QUV_ASSERT_AS(count <= 0 || count == MASSACRE_BASE_COUNT, "baseCount == MASSACRE_BASE_COUNT");
     if (count > MASSACRE_BASE_COUNT) count = MASSACRE_BASE_COUNT;
     for (int i = 0; i < count; ++i) {
         const auto& record = bases.Get(i);
@@ -230,8 +213,7 @@ void CorpMassacre::loadArmy(const Army& army) {
     for (int32_t tech : army.technologies()) mAvailableTechs.push_back(tech - 1);
     for (int32_t hero : army.heroes()) {
         int32_t type = hero - 1;
-        if (type < 0 || type >= kHeroTypes) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown hero type from proto!\"");
+        if (!QUV_CHECK_AS(type >= 0 && type < kHeroTypes, "!\"Unknown hero type from proto!\"")) {
             type = kHeroTypes;
         }
         mAvailableHeroes.push_back(type);
@@ -272,10 +254,7 @@ bool CorpMassacre::applyStateAnswer(const void* data, uint32_t size) {
 
     uint32_t count = 0;
     for (const auto& record : state.corporations()) {
-        if (count == kMaxCorporations) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-            break;
-        }
+        if (!QUV_CHECK_AS(count != kMaxCorporations, "canAdd()")) break;
         Corporation& slot = mCorporations[count++];
         slot.name = record.name().c_str();
         slot.logo.fill(record.logo());
@@ -327,10 +306,7 @@ const CorpMassacre::Corporation* CorpMassacre::getCorporation(int32_t index) con
     // Shared by every massacre and never filled.
     static const Corporation kEmpty{};
     if (index == -1) return &kEmpty;
-    if (index < -1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < mNumElems");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(index >= -1, "index < mNumElems")) return nullptr;
     return static_cast<uint32_t>(index) < mCorporationsCount ? &mCorporations[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -380,10 +356,7 @@ bool PlayerMassacre::applyStateAnswer(const void* data, uint32_t size) {
     const int32_t unlockState = mStarBase ? mStarBase->getPlayerInfo().getUnlockState(kRatingUnlock) : 0;
     uint32_t count = 0;
     for (const auto& member : state.members()) {
-        if (count == kMaxPlayers) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"WTF!? too much elems!\"");
-            break;
-        }
+        if (!QUV_CHECK_AS(count != kMaxPlayers, "!\"WTF!? too much elems!\"")) break;
         Player& slot = mPlayers[count++];
         slot.name = member.name().c_str();
         slot.totalDamage = member.total_damage();
@@ -420,10 +393,7 @@ void PlayerMassacre::onEvent(uint8_t id, void* data) {
 const PlayerMassacre::Player* PlayerMassacre::getPlayer(int32_t index) const {
     static const Player kEmpty{};
     if (index == -1) return &kEmpty;
-    if (index < -1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < mNumElems");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(index >= -1, "index < mNumElems")) return nullptr;
     return static_cast<uint32_t>(index) < mPlayersCount ? &mPlayers[static_cast<size_t>(index)] : nullptr;
 }
 

@@ -94,8 +94,7 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
         }
         const unsigned slots = getInfo_isLimitedTime(type) ? 2 : 1;
         const auto& processes = starBase->processList();
-        if (processes.size() + slots > processes.capacity) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mProcesses.canAdd()");
+        if (!QUV_CHECK_AS(processes.size() + slots <= processes.capacity, "mProcesses.canAdd()")) {
             starBase->removeBuilding(building);
             return nullptr;
         }
@@ -181,10 +180,7 @@ bool Building::startUpgrade(bool withDiscount) {
         return false;
     }
     Process* process = mStarBase->createProcess(Process::Upgrade, this);
-    if (!process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mUpgradeProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(process, "mUpgradeProcess")) return false;
     mUpgradeProcess = static_cast<UpgradeProcess*>(process);
     if (type != btSpacePlatform) actions::own("building_upgrade_start", {uidParam(mUID)});
     payForUpgrade(withDiscount);

@@ -59,8 +59,7 @@ int32_t Decoration::getInfo_costCrystalsCount(int32_t type) {
 
 int32_t Decoration::getInfo_maxCount(int32_t type, int32_t headquartersLevel) {
     plist::Elem limitElem = cfg::get(cfg::docDecorationLimit).get(getTypeName(type));
-    if (limitElem.isNull() || headquartersLevel < 1)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "limitElem.isValid() && (headquartersLevel >= 1)");
+    QUV_ASSERT_AS(!limitElem.isNull() && headquartersLevel >= 1, "limitElem.isValid() && (headquartersLevel >= 1)");
     if (limitElem.getType() != plist::tArray) return 0;
     const int32_t n = limitElem.getNumElems();
     if (n == 0) return 0;

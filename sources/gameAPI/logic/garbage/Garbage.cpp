@@ -81,10 +81,7 @@ int32_t Garbage::droneUID() const {
 Garbage* Garbage::create(int32_t type, StarBase* starBase, const vec2& position) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (type < 0 || !QUV_CHECK(type < numGarbageTypes)) return nullptr;
-    if (!starBase->garbageList().canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mGarbages.canAdd()");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(starBase->garbageList().canAdd(), "mGarbages.canAdd()")) return nullptr;
     Garbage* garbage = new Garbage(0, starBase, type);
     garbage->mPosition = position;
     if (!starBase->getView().createGarbageObject(*garbage)) {

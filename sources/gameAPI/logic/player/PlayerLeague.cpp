@@ -12,8 +12,7 @@ void PlayerLeague::load(const game_logic::player_info::PlayerInfo& info) {
     mLeagueId = static_cast<int32_t>(info.league_id());
     if (mLeagueId > maxLeague) mLeagueId = maxLeague;
     mLeagueProgress = static_cast<int32_t>(info.league_progress());
-    if (mLeagueProgress > 100) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mLeagueProgress >= 0 && mLeagueProgress <= 100");
+    if (!QUV_CHECK_AS(mLeagueProgress <= 100, "mLeagueProgress >= 0 && mLeagueProgress <= 100")) {
         mLeagueProgress = 100;
     }
     mPlayerSee = !info.league_not_seen();

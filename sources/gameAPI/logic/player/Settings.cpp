@@ -14,10 +14,7 @@ Settings::~Settings() {
 
 bool Settings::setLanguage(int32_t language) {
     // A negative index is no language either.
-    if (language < 0 || language >= localization::numLanguages) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "language < numLanguages");
-        return false;
-    }
+    if (!QUV_CHECK_AS(language >= 0 && language < localization::numLanguages, "language < numLanguages")) return false;
     if (language != localization::getCurrentLanguage()) localization::setLanguage(language, true);
     if (mStarBase && mStarBase->isStarted()) {
         queueLanguage();
@@ -36,10 +33,7 @@ void Settings::onEvent(uint8_t id, void*) {
 
 void Settings::queueLanguage() {
     const int language = localization::getCurrentLanguage();
-    if (language < 0 || language >= localization::numLanguages) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "language < numLanguages");
-        return;
-    }
+    if (!QUV_CHECK_AS(language >= 0 && language < localization::numLanguages, "language < numLanguages")) return;
     actions::own("set_localisation", {actions::Param("localisation_type", language + 1)});
 }
 

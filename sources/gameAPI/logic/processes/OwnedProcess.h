@@ -14,16 +14,12 @@ enum class ProcessStart { player, load };
 
 template <class P>
 P* makeProcess(StarBase* starBase, BaseObjectUID* owner, ProcessStart start) {
-    if (!starBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(starBase, "starBase")) return nullptr;
     // The developer base runs a player's process too, finishing it at once.
     if (start == ProcessStart::player && !starBase->isDeveloper() && !QUV_CHECK(starBase->canChange())) return nullptr;
-    if (!owner || !starBase->processList().canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcesses.find(process) < 0 && mProcesses.canAdd()");
+    if (!QUV_CHECK_AS(owner && starBase->processList().canAdd(),
+                      "process && mProcesses.find(process) < 0 && mProcesses.canAdd()"))
         return nullptr;
-    }
     P* process = new P(starBase, owner);
     starBase->processList().add(process);
     if (start == ProcessStart::player) {

@@ -42,10 +42,9 @@ bool Process::needsDron(int32_t type) {
 
 Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner) {
     if (!QUV_CHECK(type >= 0 && type < numProcessTypes && owner && starBase)) return nullptr;
-    if (!starBase->processList().canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcesses.find(process) < 0 && mProcesses.canAdd()");
+    if (!QUV_CHECK_AS(starBase->processList().canAdd(),
+                      "process && mProcesses.find(process) < 0 && mProcesses.canAdd()"))
         return nullptr;
-    }
     Process* process = nullptr;
     switch (type) {
         case Upgrade: process = new UpgradeProcess(starBase, owner); break;
@@ -125,10 +124,7 @@ int32_t Process::getNumCrystalsForFinishNow() const {
 }
 
 bool Process::finishNow() {
-    if (!canFinishNow()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canFinishNow()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canFinishNow(), "canFinishNow()")) return false;
     complete();
     delete this;
     return true;

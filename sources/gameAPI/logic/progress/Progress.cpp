@@ -53,10 +53,7 @@ void EventMissions::onBuildingEvent(int32_t, const Info&) {}
 void QuestList::onAction(int32_t) {}
 
 void QuestList::onUnitProduced(int32_t unitType) {
-    if (unitType < 0 || unitType >= units::numUnitTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
-        return;
-    }
+    if (!QUV_CHECK_AS(unitType >= 0 && unitType < units::numUnitTypes, "unitType < numUnitTypes")) return;
     ++mUnitsProduced[unitType];
 }
 

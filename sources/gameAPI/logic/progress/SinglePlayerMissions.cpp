@@ -10,10 +10,7 @@ namespace gameAPI {
 bool SinglePlayer::load(const google::protobuf::RepeatedPtrField<game_logic::profile_data::CompanyMission>& missions) {
     mMissions.clear();
     for (const auto& record : missions) {
-        if (!mMissions.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mMissions.canAdd()");
-            break;
-        }
+        if (!QUV_CHECK_AS(mMissions.canAdd(), "mMissions.canAdd()")) break;
         Mission mission;
         // An id longer than the record holds is cut, not refused.
         const std::string& id = record.id();
@@ -26,10 +23,8 @@ bool SinglePlayer::load(const google::protobuf::RepeatedPtrField<game_logic::pro
 }
 
 const SinglePlayer::Mission* SinglePlayer::getMission(int32_t index) const {
-    if (index < 0 || index >= getNumMissions()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mMissions.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumMissions(), "index >= 0 && index < (int)mMissions.size()"))
         return nullptr;
-    }
     return &mMissions[static_cast<unsigned>(index)];
 }
 

@@ -68,10 +68,7 @@ void MiniBoosts::load(const google::protobuf::RepeatedPtrField<game_logic::mini_
                       const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>* attackerBoosts) {
     mEntries.clear();
     auto take = [this](const game_logic::mini_boosts::MiniBoost& boost) {
-        if (!mEntries.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
-            return;
-        }
+        if (!QUV_CHECK_AS(mEntries.canAdd(), "canAdd()")) return;
         Entry entry;
         entry.key = keyOfType(boost.type());
         entry.count = static_cast<int32_t>(boost.level()) + 1;
@@ -115,8 +112,7 @@ bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
     if (active) {
         active->endTime += static_cast<uint32_t>(duration);
     } else {
-        if (!mEntries.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
+        if (!QUV_CHECK_AS(mEntries.canAdd(), "canAdd()")) {
         } else {
             Entry entry;
             entry.key = key;

@@ -31,10 +31,7 @@ void ResourceWS::add(int32_t type, uint32_t count) {
 
 bool ResourceWS::spend(int32_t type, uint32_t count) {
     Item* item = find(type);
-    if (!item) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "it != mResources.end()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(item, "it != mResources.end()")) return false;
     const uint32_t mCount = item->count;
     if (!QUV_CHECK(mCount >= count)) return false;
     item->count -= count;

@@ -10,9 +10,7 @@ namespace gameAPI {
 namespace {
 
 bool validType(int32_t type) {
-    if (type >= 0 && type < Shield::numShieldTypes) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "shieldType < numShieldTypes");
-    return false;
+    return QUV_CHECK_AS(type >= 0 && type < Shield::numShieldTypes, "shieldType < numShieldTypes");
 }
 
 // The type's dictionary of the "shield" document; empty for a type outside the four.
@@ -98,23 +96,16 @@ int32_t Shield::getInfo_shieldReloadDays(int32_t type) { return cfg::getDuration
 int32_t Shield::getInfo_shieldCrystalCost(int32_t type) { return infoOf(type).get("crystal_cost").getInt(0); }
 
 bool Shield::canPurchase(const StarBase& base, int32_t type) const {
-    if (type < 0 || type >= numShieldTypes || type == stAfterBattle) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "shieldType < numShieldTypes && mStarBase && shieldType != stAfterBattle");
+    if (!QUV_CHECK_AS(type >= 0 && type < numShieldTypes && type != stAfterBattle,
+                      "shieldType < numShieldTypes && mStarBase && shieldType != stAfterBattle"))
         return false;
-    }
-    if (!base.canChange()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase->canChange()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(base.canChange(), "mStarBase->canChange()")) return false;
     if (mReloadTimes[type] > 0) return false;
     return base.getCrystals() >= getInfo_shieldCrystalCost(type);
 }
 
 bool Shield::purchase(StarBase& base, int32_t type) {
-    if (!canPurchase(base, type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canPurchase(base, type), "can")) return false;
     mShieldTime += getInfo_shieldDurationDays(type);
     mFullTime = mShieldTime;
     mReloadTimes[type] = getInfo_shieldReloadDays(type);

@@ -68,10 +68,7 @@ BigRequest* find(const char* name) {
 }
 
 BigRequest* findOrAdd(const char* name, bool temporary) {
-    if (!hasText(name)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(hasText(name), "name && *name")) return nullptr;
     if (BigRequest* r = find(name)) return r;
     auto request = std::make_unique<BigRequest>();
     request->name = name;
@@ -156,10 +153,7 @@ void startDownload(BigRequest& request) {
     request.waitingForUrl = false;
     request.downloading = network_stream::startRequestImpl(request.url.c_str(), nullptr, nullptr, nullptr, 0,
                                                            &onLoadComplete);
-    if (!request.downloading) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "request.isDownloading");
-        return;
-    }
+    if (!QUV_CHECK_AS(request.downloading, "request.isDownloading")) return;
     request.downloadingUrl = request.url;
 }
 
@@ -239,10 +233,7 @@ void refreshTemporary(int32_t version) {
 }
 
 void setUrl(const char* name, const char* url) {
-    if (!hasText(url)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "url && *url");
-        return;
-    }
+    if (!QUV_CHECK_AS(hasText(url), "url && *url")) return;
     BigRequest* request = findOrAdd(name, false);
     if (!request) return;
     if (strlen(url) > 511) {

@@ -97,8 +97,7 @@ bool obtainKey() {
     protocol::sendActions(true);
     gRequestMigrationKeyHandle =
         GSProtocol::makeRequestImpl(path("generate_account_token").c_str(), gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
-    if (gRequestMigrationKeyHandle == GS_HANDLE_INVALID)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestMigrationKeyHandle != GS_HANDLE_INVALID");
+    QUV_ASSERT_AS(gRequestMigrationKeyHandle != GS_HANDLE_INVALID, "gRequestMigrationKeyHandle != GS_HANDLE_INVALID");
     return true;
 }
 
@@ -112,8 +111,7 @@ void checkKeyOnServer(const char* key) {
     protocol::sendActions(true);
     gValidateMigrationKeyHandle =
         GSProtocol::makeRequestImpl(path("find_account_by_token").c_str(), params, GSProtocol::getDefaultQueue());
-    if (gValidateMigrationKeyHandle == GS_HANDLE_INVALID)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gValidateMigrationKeyHandle != GS_HANDLE_INVALID");
+    QUV_ASSERT_AS(gValidateMigrationKeyHandle != GS_HANDLE_INVALID, "gValidateMigrationKeyHandle != GS_HANDLE_INVALID");
 }
 
 void perform_migration(const char* accountId) {

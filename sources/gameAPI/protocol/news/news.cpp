@@ -341,18 +341,13 @@ void onImageDownloaded(bool success, const char* url, void* data, unsigned size,
 int getNumActiveNews() { return static_cast<int>(gActiveNews.size()); }
 
 const NewsInfo* getActiveNews(int index) {
-    if (index < 0 || index >= getNumActiveNews()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < gActiveNews.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumActiveNews(), "index >= 0 && index < gActiveNews.size()"))
         return nullptr;
-    }
     return gActiveNews[static_cast<size_t>(index)];
 }
 
 NewsInfo* findActiveNews(const char* name) {
-    if (!hasText(name)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(hasText(name), "name && *name")) return nullptr;
     for (NewsInfo* item : gActiveNews)
         if (item->name == name) return item;
     return nullptr;
@@ -401,7 +396,7 @@ Material* createNewsImage(const char* name) {
         return nullptr;
     }
     Material* imageMat = Material::createFromFile(item->iconFile.c_str(), kFolder, file::stDocuments);
-    if (!imageMat) QUV_ASSERT_AT(__FILE__, __LINE__, "imageMat");
+    QUV_ASSERT_AS(imageMat, "imageMat");
     return imageMat;
 }
 
@@ -434,14 +429,8 @@ bool openPrivateMessageSupportAndPop() {
 bool hasMessageOfTheDay() { return gMessageOfTheDayPeriod > 0; }
 
 const char* getMessageOfTheDayText(int language) {
-    if (language < 0 || language >= kNumLanguages) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "language < numLanguages");
-        return "";
-    }
-    if (!hasMessageOfTheDay()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return "";
-    }
+    if (!QUV_CHECK_AS(language >= 0 && language < kNumLanguages, "language < numLanguages")) return "";
+    if (!QUV_CHECK_AS(hasMessageOfTheDay(), "can")) return "";
     return gMessageOfTheDay[language].c_str();
 }
 

@@ -209,7 +209,7 @@ void requestAgreements(const game_logic::profile_data::ProfileData& profile) {
     }
     if (!needed) return;
     gRequestHandle = GSProtocol::makeRequestImpl(kAgreementsPath, {}, GSProtocol::getDefaultQueue());
-    if (gRequestHandle == GS_HANDLE_INVALID) QUV_ASSERT_AT(__FILE__, __LINE__, "gRequestHandle != GS_HANDLE_INVALID");
+    QUV_ASSERT_AS(gRequestHandle != GS_HANDLE_INVALID, "gRequestHandle != GS_HANDLE_INVALID");
 }
 
 bool accept() {
@@ -226,10 +226,7 @@ bool accept() {
     gs_protocol::add(params, "showed_datetime", std::to_string(gAgreements[0].showedTimestamp).c_str());
     gs_protocol::addFlag(params, "is_expired", now >= gFinishTimestamp);
     gAcceptHandle = GSProtocol::makeRequestImpl(kAcceptPath, params, GSProtocol::getDefaultQueue());
-    if (gAcceptHandle == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "handle != GS_HANDLE_INVALID");
-        return false;
-    }
+    if (!QUV_CHECK_AS(gAcceptHandle != GS_HANDLE_INVALID, "handle != GS_HANDLE_INVALID")) return false;
     gAcceptTime = now;
     return true;
 }
@@ -247,8 +244,7 @@ bool setEmail(const char* email) {
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "email", email);
     gEmailHandle = GSProtocol::makeRequestImpl(kEmailPath, params, GSProtocol::getDefaultQueue());
-    if (gEmailHandle == GS_HANDLE_INVALID) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gEmailHandle != GS_HANDLE_INVALID");
+    if (!QUV_CHECK_AS(gEmailHandle != GS_HANDLE_INVALID, "gEmailHandle != GS_HANDLE_INVALID")) {
         gEmail.clear();  // not sent: the address may be tried again
         return false;
     }

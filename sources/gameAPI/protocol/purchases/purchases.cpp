@@ -160,10 +160,7 @@ void onEvent(uint8_t id, void* data) {
 }  // namespace
 
 const char* getPurchaseItemName(int32_t item) {
-    if (item < 0 || item >= numPurchaseItems) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "item < numPurchaseItems");
-        return "";
-    }
+    if (!QUV_CHECK_AS(item >= 0 && item < numPurchaseItems, "item < numPurchaseItems")) return "";
     return kItems[item].productId;
 }
 
@@ -176,15 +173,9 @@ int32_t findPurchaseItem(const char* name) {
 double getFallbackPrice(int32_t item) { return item >= 0 && item < numPurchaseItems ? kItems[item].fallbackPrice : 0.0; }
 
 bool startPurchase(int32_t item) {
-    if (item < 0 || item >= numPurchaseItems) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "item < numPurchaseItems");
-        return false;
-    }
+    if (!QUV_CHECK_AS(item >= 0 && item < numPurchaseItems, "item < numPurchaseItems")) return false;
     StarBase* base = ownBase();
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase && gStarBase->getMode() == StarBase::modeOwn");
-        return false;
-    }
+    if (!QUV_CHECK_AS(base, "gStarBase && gStarBase->getMode() == StarBase::modeOwn")) return false;
     const char* productId = kItems[item].productId;
     if (base->hasScriptObject()) base->callScript("onPurchaseStart", {ScriptArg::t(productId)});
     if (item >= piAdvisor && item <= piAdvisorHigh)
@@ -197,7 +188,7 @@ bool startPurchase(int32_t item) {
 void onItemPurchased(const purchase::PurchaseResult& result) {
     const char* name = result.itemName.c_str();
     const int32_t item = findPurchaseItem(name);
-    if (item >= numPurchaseItems) QUV_ASSERT_AT(__FILE__, __LINE__, "gameItem < numPurchaseItems");
+    QUV_ASSERT_AS(item < numPurchaseItems, "gameItem < numPurchaseItems");
     StarBase* base = ownBase();
     if (!base) return;
     QUV_LOG_INFO("Purchase result for item '%s' is '%s'.\n", name, resultName(result.result));

@@ -105,10 +105,8 @@ bool Headquarters::load(const game_logic::builds::Build& info) {
         for (int32_t i = 0; i < heroes.getCount(); ++i) {
             Hero* hero = heroes.getHero(i);
             if (hero->mType != heroType || hero->mRepairEndTime <= now) continue;
-            if (hero->mRepairProcess) {
-                QUV_ASSERT_AT(__FILE__, __LINE__, "(mRepairProcess && !process) || (!mRepairProcess && process)");
+            if (!QUV_CHECK_AS(!hero->mRepairProcess, "(mRepairProcess && !process) || (!mRepairProcess && process)"))
                 continue;
-            }
             Process* created = Process::create(Process::HeroRepair, mStarBase, this);
             if (!created) continue;
             HeroRepairProcess* process = static_cast<HeroRepairProcess*>(created);
@@ -125,13 +123,11 @@ bool Headquarters::load(const game_logic::builds::Build& info) {
         if (!created) continue;
         HeroLevelUpProcess* process = static_cast<HeroLevelUpProcess*>(created);
         Hero* hero = heroes.getFirstHero(heroType);
-        if (!hero) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "hero");
+        if (!QUV_CHECK_AS(hero, "hero")) {
             delete process;
             continue;
         }
-        if (hero->mLevelUpProcess) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "(mLevelUpProcess && !process) || (!mLevelUpProcess && process)");
+        if (!QUV_CHECK_AS(!hero->mLevelUpProcess, "(mLevelUpProcess && !process) || (!mLevelUpProcess && process)")) {
             delete process;
             continue;
         }

@@ -100,10 +100,7 @@ bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t coun
             break;
         }
     if (!group) {
-        if (!mReinforcements.canAdd()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mReinforcements.canAdd()");
-            return false;
-        }
+        if (!QUV_CHECK_AS(mReinforcements.canAdd(), "mReinforcements.canAdd()")) return false;
         mReinforcements.add({unitType, level, 0});
         group = &mReinforcements.back();
     }
@@ -114,9 +111,8 @@ bool CorporateHQ::addReinforcement(int32_t unitType, int32_t level, int32_t coun
 
 // A negative index is as far out of range as one past the end.
 bool CorporateHQ::isReinforcement(int32_t index) const {
-    if (static_cast<uint32_t>(index) < static_cast<uint32_t>(getReinforcementsCount())) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mReinforcements.size()");
-    return false;
+    return QUV_CHECK_AS(static_cast<uint32_t>(index) < static_cast<uint32_t>(getReinforcementsCount()),
+                        "(uint)index < mReinforcements.size()");
 }
 int32_t CorporateHQ::getReinforcementUnitType(int32_t index) const {
     return isReinforcement(index) ? mReinforcements[static_cast<unsigned>(index)].unitType : units::numUnitTypes;
@@ -165,7 +161,7 @@ void HeroPad::setHero(int32_t heroType) {
 bool HeroPad::setHeroToDefence() {
     if (mHeroes.empty()) return false;
     const int32_t type = mHeroes.front()->mType;
-    if (!(type >= 0 && type < Hero::numTypes)) QUV_ASSERT_AT(__FILE__, __LINE__, "type >=0 && type < numTypes");
+    QUV_ASSERT_AS(type >= 0 && type < Hero::numTypes, "type >=0 && type < numTypes");
     actions::own("hero_enable_to_defense",
                  {actions::Param("hero_type", type + 1), actions::Param("build_id", static_cast<uint32_t>(mUID))});
     recalculateHeroesPower();
@@ -198,8 +194,7 @@ bool HeroPad::load(const game_logic::builds::Build& info) {
     const int32_t heroType = Hero::typeFromProto(static_cast<int32_t>(info.hero_defender().hero_type()));
     listHeroes(heroType);
     if (mHeroes.empty()) {
-        if (!mStarBase || mStarBase->getMode() != StarBase::modeEditor)
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!\"There is no loaded hero!\"");
+        QUV_ASSERT_AS(mStarBase && mStarBase->getMode() == StarBase::modeEditor, "!\"There is no loaded hero!\"");
         quv_log(elError, __FILE__, "gameAPI::HeroPad::load", __LINE__,
                 "set hero DEFENDER failed, hero isn't valide or not loaded( type = %d)\n", heroType);
     } else {
@@ -304,10 +299,8 @@ bool MercenariesBuildingBase::onUpgradeComplete(UpgradeProcess* process) {
 }
 
 bool MercenariesBuildingBase::onLimitedTimeExpired(LimitedTimeProcess* process) {
-    if (!process || mLimitedTimeProcess != process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "timeProcess && mLimitedTimeProcess == timeProcess");
+    if (!QUV_CHECK_AS(process && mLimitedTimeProcess == process, "timeProcess && mLimitedTimeProcess == timeProcess"))
         return false;
-    }
     mLimitedTimeProcess = nullptr;
     StarBase* base = mStarBase;
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});

@@ -75,8 +75,8 @@ int32_t StarPort::getInfo_shipsMaxCount(int32_t portLevel) {
     static LevelCache<1> counts;
     return counts.get(0, portLevel, [portLevel](bool& clean) {
         plist::Elem attr = cfg::get(cfg::docStarPort).get("star_port").getAt(portLevel).get("ships_max_count");
-        if (attr.isNull() || attr.getInt(0) > static_cast<int32_t>(kMaxShips)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid() && attr.getInt() <= START_PORT_MAX_NUM_SHIPS");
+        if (!QUV_CHECK_AS(!attr.isNull() && attr.getInt(0) <= static_cast<int32_t>(kMaxShips),
+                          "attr.isValid() && attr.getInt() <= START_PORT_MAX_NUM_SHIPS")) {
             clean = false;
             return attr.isNull() ? 0 : static_cast<int32_t>(kMaxShips);
         }
@@ -86,10 +86,8 @@ int32_t StarPort::getInfo_shipsMaxCount(int32_t portLevel) {
 
 int32_t StarPort::getInfo_shipMaxLevel() {
     plist::Elem table = shipTable();
-    if (table.isNull() || table.getNumElems() <= 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid() && attr.getNumElems() > 0");
+    if (!QUV_CHECK_AS(!table.isNull() && table.getNumElems() > 0, "attr.isValid() && attr.getNumElems() > 0"))
         return -1;
-    }
     return table.getNumElems() - 1;
 }
 
@@ -148,29 +146,21 @@ bool StarPort::onUpgradeComplete(UpgradeProcess* process) {
 }
 
 int32_t StarPort::getShipLevel(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mShips.size()");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "index >= 0 && index < (int)mShips.size()")) return -1;
     return mShips[static_cast<unsigned>(index)].level;
 }
 
 bool StarPort::setShipLevel(int32_t index, int32_t level) {
-    if (index < 0 || index >= getNumShips() || level > getInfo_shipMaxLevel() || level < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      "index >= 0 && index < (int)mShips.size() && level <= getInfo_shipMaxLevel() && level >= 0");
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips() && level <= getInfo_shipMaxLevel() && level >= 0,
+                      "index >= 0 && index < (int)mShips.size() && level <= getInfo_shipMaxLevel() && level >= 0"))
         return false;
-    }
     mShips[static_cast<unsigned>(index)].level = level;
     updateUnitsCapacity();
     return true;
 }
 
 bool StarPort::isShipUpgrading(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < (int)mShips.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "index < (int)mShips.size()")) return false;
     const Ship& ship = mShips[static_cast<unsigned>(index)];
     return ship.upgradeProcess && !ship.upgradeProcess->isFinished();
 }
@@ -189,10 +179,7 @@ float StarPort::getShipUpgradeTime(int32_t index) const {
 }
 
 float StarPort::getShipUpgradeRemainedTime(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index < (int)mShips.size()");
-        return -1.0f;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "index < (int)mShips.size()")) return -1.0f;
     const Ship& ship = mShips[static_cast<unsigned>(index)];
     return ship.upgradeProcess ? ship.upgradeProcess->getRemainedTime() : -1.0f;
 }
@@ -215,10 +202,7 @@ int32_t StarPort::getAnyShipUpgradePercent() const {
 }
 
 bool StarPort::canFinishShipUpgrade(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mShips.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return false;
     const Process* process = mShips[static_cast<unsigned>(index)].upgradeProcess;
     if (!process || process->isFinished() || !process->canFinishNow()) return false;
     const int32_t price = process->getNumCrystalsForFinishNow();
@@ -226,10 +210,7 @@ bool StarPort::canFinishShipUpgrade(int32_t index) const {
 }
 
 int32_t StarPort::getNumCrystalsForFinishShipUpgrade(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mShips.size()");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return -1;
     const Process* process = mShips[static_cast<unsigned>(index)].upgradeProcess;
     if (!process || process->isFinished()) return -1;
     return process->getNumCrystalsForFinishNow();
@@ -258,27 +239,21 @@ bool StarPort::canShipBuild() const {
 }
 
 bool StarPort::buildShip() {
-    if (!canShipBuild()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canShipBuild()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canShipBuild(), "canShipBuild()")) return false;
     if (!mShips.add({1, nullptr})) return false;
     updateUnitsCapacity();
     return true;
 }
 
 bool StarPort::canShipUpgrade(int32_t index) const {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mShips.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return false;
     if (isAnyShipUpgrading() || !mStarBase) return false;
     const int32_t level = mShips[static_cast<unsigned>(index)].level;
     if (level >= getInfo_shipMaxLevel() || mLevel < getInfo_shipUpgradeMinStarPortLevel(level)) return false;
     const int32_t resourceType = getInfo_shipUpgradeResourceType(level);
     const int32_t cost = mStarBase->getStarPortShipUpgradeCost(level);
-    if (resourceType > resources::rtAntimatter || cost < 1)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes && resourceCount > 0");
+    QUV_ASSERT_AS(resourceType <= resources::rtAntimatter && cost >= 1,
+                  "resourceType < numResourceTypes && resourceCount > 0");
     return mStarBase->hasResource(resourceType, cost) && mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
 }
 
@@ -289,25 +264,18 @@ bool StarPort::startShipUpgrade(int32_t index) {
         if (!buildShip()) return false;
         index = getNumShips() - 1;
         setShipLevel(index, 0);
-        if (!canShipUpgrade(index)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canShipUpgrade(index)");
+        if (!QUV_CHECK_AS(canShipUpgrade(index), "canShipUpgrade(index)")) {
             mShips.removeAt(static_cast<unsigned>(index));
             updateUnitsCapacity();
             return false;
         }
     } else {
-        if (!canShipUpgrade(index)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "canShipUpgrade(index)");
+        if (!QUV_CHECK_AS(canShipUpgrade(index), "canShipUpgrade(index)")) return false;
+        if (!QUV_CHECK_AS(!mShips[static_cast<unsigned>(index)].upgradeProcess, "!mShips[index].upgradeProcess"))
             return false;
-        }
-        if (mShips[static_cast<unsigned>(index)].upgradeProcess) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "!mShips[index].upgradeProcess");
-            return false;
-        }
     }
     StarPortShipUpgradeProcess* process = makeProcess<StarPortShipUpgradeProcess>(mStarBase, this, ProcessStart::player);
-    if (!process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mShips[index].upgradeProcess");
+    if (!QUV_CHECK_AS(process, "mShips[index].upgradeProcess")) {
         if (newShip) {
             mShips.removeAt(static_cast<unsigned>(index));
             updateUnitsCapacity();
@@ -339,15 +307,9 @@ void StarPort::onShipUpgradeComplete(StarPortShipUpgradeProcess* process) {
 }
 
 bool StarPort::cancelShipUpgrade(int32_t index) {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mShips.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return false;
     Ship& ship = mShips[static_cast<unsigned>(index)];
-    if (!ship.upgradeProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mShips[index].upgradeProcess != NULL");
-        return false;
-    }
+    if (!QUV_CHECK_AS(ship.upgradeProcess, "mShips[index].upgradeProcess != NULL")) return false;
     if (!ship.upgradeProcess->cancel()) return false;
     ship.upgradeProcess = nullptr;
     actions::own("star_ship_upgrade_cancel", {portParam(mUID), actions::Param("type", index + 1)});
@@ -365,10 +327,7 @@ bool StarPort::cancelShipUpgrade(int32_t index) {
 }
 
 bool StarPort::finishShipUpgrade(int32_t index) {
-    if (index < 0 || index >= getNumShips()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mShips.size()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return false;
     const int32_t uid = mUID;
     if (!finishProcessForCrystals(mShips[static_cast<unsigned>(index)].upgradeProcess)) return false;
     actions::own("star_ship_upgrade_finish_now", {portParam(uid), actions::Param("type", index + 1)});
@@ -390,8 +349,7 @@ bool StarPort::load(const game_logic::builds::Build& info) {
             shipsOk = false;
             break;
         }
-        if (static_cast<int32_t>(record.id()) != getNumShips() + 1)
-            QUV_ASSERT_AT(__FILE__, __LINE__, "starShipId == mShips.size()");
+        QUV_ASSERT_AS(static_cast<int32_t>(record.id()) == getNumShips() + 1, "starShipId == mShips.size()");
         mShips.add({static_cast<int32_t>(record.level()), nullptr});
     }
     updateUnitsCapacity();
@@ -433,10 +391,8 @@ float StarPort::getRemainedMercenariesProcessTime() const {
 }
 
 void StarPort::onMercenariesCooldownOver(MercenariesTimeProcess* process) {
-    if (!process || mMercenariesProcess != process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "timeProcess && mMercenariesProcess == timeProcess");
+    if (!QUV_CHECK_AS(process && mMercenariesProcess == process, "timeProcess && mMercenariesProcess == timeProcess"))
         return;
-    }
     mMercenariesProcess = nullptr;
     if (mStarBase) mStarBase->callScript("onMercenariesCooldownExpired", {ScriptArg::i(mUID)});
 }
@@ -447,11 +403,10 @@ bool StarPort::finishMercenariesCooldown() {
 }
 
 bool StarPort::dev_setUnits(int32_t unitType, int32_t count) {
-    if (!mStarBase || !mStarBase->isDeveloper() || unitType < 0 || unitType >= units::numUnitTypes || count < 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      "getStarBase()->isDeveloper() && unitType < units::numUnitTypes && count >= 0");
+    if (!QUV_CHECK_AS(
+            mStarBase && mStarBase->isDeveloper() && unitType >= 0 && unitType < units::numUnitTypes && count >= 0,
+            "getStarBase()->isDeveloper() && unitType < units::numUnitTypes && count >= 0"))
         return false;
-    }
     actions::developer("set_units_count", {actions::Param("objUID", mUID), actions::Param("unit_type", unitType + 1),
                                            actions::Param("count", count)});
     const int32_t index = mUnitProducer->getStoredIndex(unitType);

@@ -42,8 +42,7 @@ bool ProductionProcess::ownerValid() const {
     const int32_t type = owner ? owner->getBuildingType() : Building::numBuildingTypes;
     const bool valid = mType == ProductionTech ? (type == Building::btTechCenter || type == Building::btSpaceShuttle)
                                                : (type == Building::btStarPort || type == Building::btSpaceShuttle);
-    if (!valid)
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == ProductionTech ? "techCenter || spaceShuttle" : "starPort || spaceShuttle");
+    QUV_ASSERT_AS(valid, mType == ProductionTech ? "techCenter || spaceShuttle" : "starPort || spaceShuttle");
     return valid;
 }
 
@@ -56,10 +55,9 @@ int32_t ProductionProcess::firstWithItems() const {
 bool ProductionProcess::hasProduction() const { return firstWithItems() >= 0; }
 
 bool ProductionProcess::addToQueue(int32_t type, int32_t count, int32_t paidResource, int64_t paid) {
-    if (type < 0 || type >= kNumTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == ProductionTech ? "techType < numTechTypes" : "unitType < numUnitTypes");
+    if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
+                      mType == ProductionTech ? "techType < numTechTypes" : "unitType < numUnitTypes"))
         return false;
-    }
     if (!QUV_CHECK(count > 0)) return false;
     ProductionGroup* group = nullptr;
     for (ProductionGroup& g : mQueue)
@@ -79,16 +77,14 @@ bool ProductionProcess::addToQueue(int32_t type, int32_t count, int32_t paidReso
 }
 
 int64_t ProductionProcess::removeFromQueue(int32_t type, int32_t count, int32_t* paidResource) {
-    if (type < 0 || type >= kNumTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == ProductionTech ? "techType < numTechTypes" : "unitType < numUnitTypes");
+    if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
+                      mType == ProductionTech ? "techType < numTechTypes" : "unitType < numUnitTypes"))
         return -1;
-    }
     if (!QUV_CHECK(count > 0)) return -1;
     for (unsigned i = 0; i < mQueue.size(); ++i) {
         ProductionGroup& g = mQueue[i];
         if (g.type != type) continue;
-        if (g.count < count) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mProductionQueue[i].count >= count");
+        if (!QUV_CHECK_AS(g.count >= count, "mProductionQueue[i].count >= count")) {
             // Only what is queued can come out, and only what it paid goes back.
             count = g.count;
         }
@@ -126,11 +122,8 @@ bool ProductionProcess::mayStart() const {
 }
 
 void ProductionProcess::startProduction() {
-    if (mProductionInProgress) QUV_ASSERT_AT(__FILE__, __LINE__, "!mProductionInProgress");
-    if (!mStarBase || !mStarBase->canChange()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "getStarBase()->canChange()");
-        return;
-    }
+    QUV_ASSERT_AS(!mProductionInProgress, "!mProductionInProgress");
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->canChange(), "getStarBase()->canChange()")) return;
     mProductionInProgress = true;
     if (mType == ProductionUnit) gNextProductionStarPort = nullptr;
     if (ownerValid()) mProducer->notifyStarted();
@@ -180,10 +173,7 @@ float ProductionProcess::getRemainedTime() const {
 }
 
 int32_t ProductionProcess::getCurrentRemainedTime() const {
-    if (mQueue.empty()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!mProductionQueue.empty()");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(!mQueue.empty(), "!mProductionQueue.empty()")) return -1;
     const int32_t index = firstWithItems();
     if (index < 0) return 0;
     const ProductionGroup& g = mQueue[static_cast<unsigned>(index)];
@@ -192,19 +182,12 @@ int32_t ProductionProcess::getCurrentRemainedTime() const {
 }
 
 int32_t ProductionProcess::getGroupRemainedTime(int32_t index) const {
-    if (mQueue.empty()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!mProductionQueue.empty()");
+    if (!QUV_CHECK_AS(!mQueue.empty(), "!mProductionQueue.empty()")) return -1;
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mQueue.size()),
+                      "index >= 0 && index < mProductionQueue.size()"))
         return -1;
-    }
-    if (index < 0 || index >= static_cast<int32_t>(mQueue.size())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < mProductionQueue.size()");
-        return -1;
-    }
     const ProductionGroup& g = mQueue[static_cast<unsigned>(index)];
-    if (g.count <= 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProductionQueue[index].count > 0");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(g.count > 0, "mProductionQueue[index].count > 0")) return -1;
     const int32_t left = getCurrentRemainedTime() + g.count * mProducer->itemTime(g.type) - 1;
     return left < 0 ? 0 : left;
 }
@@ -220,10 +203,7 @@ int32_t ProductionProcess::getNumCrystalsForFinishNow() const {
 }
 
 bool ProductionProcess::finishNow() {
-    if (!canFinishNow()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "canFinishNow()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canFinishNow(), "canFinishNow()")) return false;
     if (!ownerValid()) return false;
     for (ProductionGroup& g : mQueue)
         // Finishing at once tells the script nothing per item.
@@ -246,16 +226,12 @@ Producer::~Producer() {
 }
 
 int32_t UnitProducer::getUnitCurrentLevel(const StarBase* starBase, int32_t unitType) {
-    if (!starBase) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(starBase, "starBase")) return 0;
     const int32_t researcher = units::getResearcherType(unitType, 0);
-    if (researcher != Building::btAcademy && researcher != Building::btMachineShop &&
-        researcher != Building::btHeavyVehicleFactory) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "researcherIsValid");
+    if (!QUV_CHECK_AS(researcher == Building::btAcademy || researcher == Building::btMachineShop ||
+                          researcher == Building::btHeavyVehicleFactory,
+                      "researcherIsValid"))
         return -1;
-    }
     const auto& list = starBase->getBuildings(researcher);
     if (list.empty()) return unitType == 0 ? 1 : 0;
     return static_cast<const ResearchBuilding*>(list.front())->getLevelOf(unitType);
@@ -264,10 +240,7 @@ int32_t UnitProducer::getUnitCurrentLevel(const StarBase* starBase, int32_t unit
 int32_t Producer::currentLevel(int32_t type) const {
     const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (mUnits) return UnitProducer::getUnitCurrentLevel(base, type);
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
-        return 0;
-    }
+    if (!QUV_CHECK_AS(base, "starBase")) return 0;
     const auto& centers = base->getBuildings(Building::btTechCenter);
     if (centers.empty()) return 0;
     return static_cast<const ResearchBuilding*>(centers.front())->getLevelOf(type);
@@ -305,7 +278,7 @@ float Producer::getProductionRemainedTime() const { return mProcess ? mProcess->
 
 float Producer::getProductionRemainedTimeForCrystalsCost() const {
     if (!mProcess) {
-        if (mUnits) QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess != NULL");
+        QUV_ASSERT_AS(!mUnits, "mProcess != NULL");
         return 0.0f;
     }
     const StarBase* base = mOwner->getStarBase();
@@ -318,14 +291,14 @@ float Producer::getProductionRemainedTimeForCrystalsCost() const {
 int32_t Producer::getProductionCurrentPercent() const {
     if (!mProcess) return 0;
     const auto& queue = mProcess->queue();
-    if (queue.empty()) QUV_ASSERT_AT(__FILE__, __LINE__, "!mProductionQueue.empty()");
+    QUV_ASSERT_AS(!queue.empty(), "!mProductionQueue.empty()");
     int32_t total = -1;
     for (const ProductionGroup& g : queue)
         if (g.count > 0) {
             total = g.itemTime;
             break;
         }
-    if (total < 0) QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "currentUnitIndex >= 0" : "currentTechIndex >= 0");
+    QUV_ASSERT_AS(total >= 0, mUnits ? "currentUnitIndex >= 0" : "currentTechIndex >= 0");
     const int32_t left = queue.empty() ? -1 : mProcess->getCurrentRemainedTime();
     int32_t percent = (total - left) * 100 / (total > 0 ? total : 1);
     if (percent < 0) percent = 0;
@@ -352,10 +325,9 @@ namespace {
 
 const ProductionGroup* groupAt(const ProductionProcess* process, int32_t index) {
     if (!process) return nullptr;
-    if (index < 0 || index >= static_cast<int32_t>(process->queue().size())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < mProductionQueue.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(process->queue().size()),
+                      "index >= 0 && index < mProductionQueue.size()"))
         return nullptr;
-    }
     return &process->queue()[static_cast<unsigned>(index)];
 }
 
@@ -381,14 +353,12 @@ int32_t Producer::getProductionGroupRemainedTime(int32_t index) const {
 }
 
 bool Producer::canAddToProduction(int32_t type, int32_t count) const {
-    if (!typeValid(type) || count < 1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      mUnits ? "unitType < units::numUnitTypes && count > 0" : "techType < techs::numTechTypes && count > 0");
+    if (!QUV_CHECK_AS(typeValid(type) && count >= 1, mUnits ? "unitType < units::numUnitTypes && count > 0"
+                                                            : "techType < techs::numTechTypes && count > 0"))
         return false;
-    }
     const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (!base) {
-        if (mUnits) QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
+        QUV_ASSERT_AS(!mUnits, "starBase");
         return false;
     }
     if (!mUnits && base->getBuildings(Building::btTechCenter).empty()) return false;
@@ -411,16 +381,10 @@ bool Producer::addToProduction(int32_t type, int32_t count) {
     if (!canAddToProduction(type, count)) return false;
     if (!mProcess) {
         mProcess = newProcess(true);
-        if (!mProcess) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-            return false;
-        }
+        if (!QUV_CHECK_AS(mProcess, "mProcess")) return false;
     }
     const int32_t level = currentLevel(type);
-    if (level <= 0) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitLevel > 0" : "techLevel > 0");
-        return false;
-    }
+    if (!QUV_CHECK_AS(level > 0, mUnits ? "unitLevel > 0" : "techLevel > 0")) return false;
     const int32_t resourceType = itemCostResource(type, level);
     const int32_t price = count * itemCost(type, level);
     if (!mProcess->addToQueue(type, count, resourceType, price)) return false;
@@ -439,10 +403,7 @@ bool Producer::addToProduction(int32_t type, int32_t count) {
 }
 
 bool Producer::removeFromProduction(int32_t type, int32_t count) {
-    if (!mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return false;
     int32_t queued = 0;
     for (const ProductionGroup& g : mProcess->queue())
         if (g.type == type) queued = g.count;
@@ -463,17 +424,14 @@ bool Producer::removeFromProduction(int32_t type, int32_t count) {
 }
 
 bool Producer::cancelProduction() {
-    if (!mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return false;
     bool result = true;
     while (mProcess && !mProcess->queue().empty()) {
         const ProductionGroup& g = mProcess->queue()[0];
         result = removeFromProduction(g.type, g.count) && result;
         if (!result) break;
     }
-    if (!result) QUV_ASSERT_AT(__FILE__, __LINE__, "res");
+    QUV_ASSERT_AS(result, "res");
     return result;
 }
 
@@ -494,8 +452,7 @@ bool Producer::finishProduction() {
     if (!mOwner->finishProcessForCrystals(mProcess)) return false;
     PlayerInfo* player = base->getPlayerInfoPtr();
     if (player->getFreeProductionFinishes() > 0) {
-        if (base->getMode() != StarBase::modeOwn)
-            QUV_ASSERT_AT(__FILE__, __LINE__, "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
+        QUV_ASSERT_AS(base->getMode() == StarBase::modeOwn, "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
         player->setFreeProductionFinishes(player->getFreeProductionFinishes() - 1);
     }
     if (mUnits)
@@ -531,19 +488,16 @@ int32_t Producer::getStoredSpaceSize() const {
 }
 
 int32_t Producer::getStoredType(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(mStored.size())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      mUnits ? "index >= 0 && index < (int)mStoredUnits.size()" : "index >= 0 && index < (int)mStoredTechs.size()");
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mStored.size()),
+                      mUnits ? "index >= 0 && index < (int)mStoredUnits.size()"
+                             : "index >= 0 && index < (int)mStoredTechs.size()"))
         return ProductionProcess::kNumTypes;
-    }
     return mStored[static_cast<unsigned>(index)].type;
 }
 
 int32_t Producer::getStoredIndex(int32_t type) const {
-    if (!typeValid(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes");
+    if (!QUV_CHECK_AS(typeValid(type), mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes"))
         return -1;
-    }
     for (unsigned i = 0; i < mStored.size(); ++i)
         if (mStored[i].type == type) return static_cast<int32_t>(i);
     return -1;
@@ -559,27 +513,21 @@ bool Producer::canAddToStore(int32_t type, int32_t count) const {
 }
 
 bool Producer::addToStore(int32_t type, int32_t count) {
-    if (!typeValid(type) || count < 1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      mUnits ? "unitType < units::numUnitTypes && count > 0" : "techType < techs::numTechTypes && count > 0");
+    if (!QUV_CHECK_AS(typeValid(type) && count >= 1, mUnits ? "unitType < units::numUnitTypes && count > 0"
+                                                            : "techType < techs::numTechTypes && count > 0"))
         return false;
-    }
     for (Stored& s : mStored)
         if (s.type == type) {
             s.count += count;
             return true;
         }
-    if (!mStored.canAdd()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mStoredUnits.canAdd()" : "mStoredTechs.canAdd()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mStored.canAdd(), mUnits ? "mStoredUnits.canAdd()" : "mStoredTechs.canAdd()")) return false;
     mStored.add({type, count});
     return true;
 }
 
 bool Producer::hasInStore(int32_t type, int32_t count) const {
-    if (!typeValid(type) || count < 0)
-        QUV_ASSERT_AT(__FILE__, __LINE__, "techType < techs::numTechTypes && count >= 0");
+    QUV_ASSERT_AS(typeValid(type) && count >= 0, "techType < techs::numTechTypes && count >= 0");
     if (!typeValid(type) || count <= 0) return false;
     for (const Stored& s : mStored)
         if (s.type == type) return s.count >= count;
@@ -587,16 +535,14 @@ bool Producer::hasInStore(int32_t type, int32_t count) const {
 }
 
 bool Producer::removeFromStore(int32_t type, int32_t count) {
-    if (!typeValid(type) || count < 0)
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitType < units::numUnitTypes && count >= 0"
-                                                 : "techType < techs::numTechTypes && count >= 0");
+    QUV_ASSERT_AS(typeValid(type) && count >= 0, mUnits ? "unitType < units::numUnitTypes && count >= 0"
+                                                        : "techType < techs::numTechTypes && count >= 0");
     if (!typeValid(type) || count <= 0) return false;
     for (unsigned i = 0; i < mStored.size(); ++i) {
         if (mStored[i].type != type) continue;
-        if (mStored[i].count < count) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mStoredUnits[i].count >= count" : "mStoredTechs[i].count >= count");
+        if (!QUV_CHECK_AS(mStored[i].count >= count,
+                          mUnits ? "mStoredUnits[i].count >= count" : "mStoredTechs[i].count >= count"))
             return false;
-        }
         mStored[i].count -= count;
         if (mStored[i].count < 1) mStored.removeAt(i);
         return true;
@@ -627,8 +573,7 @@ void Producer::onQueueDone(bool notify) {
         size_t at = ports.size();
         for (size_t i = 0; i < ports.size(); ++i)
             if (ports[i] == mOwner) at = i;
-        if (at == ports.size()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "curIt != starPorts->end()");
+        if (!QUV_CHECK_AS(at != ports.size(), "curIt != starPorts->end()")) {
         } else {
             for (size_t k = 1; k < ports.size(); ++k) {
                 Building* port = ports[(at + k) % ports.size()];
@@ -649,10 +594,7 @@ void Producer::onQueueDone(bool notify) {
 
 bool Producer::load(const game_logic::builds::Build& info) {
     StarBase* base = mOwner->getStarBase();
-    if (!base) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
-        return false;
-    }
+    if (!QUV_CHECK_AS(base, "starBase")) return false;
     if (base->getMode() != StarBase::modeOwn) return true;
     bool storeOk = true;
     const int stored = mUnits ? info.units_size() : info.technologies_size();

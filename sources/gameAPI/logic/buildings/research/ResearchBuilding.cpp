@@ -63,19 +63,13 @@ LevelResearchProcess::LevelResearchProcess(StarBase* starBase, BaseObjectUID* ow
 bool LevelResearchProcess::setup(int32_t type, int32_t level) {
     ResearchBuilding* owner =
         mOwner && mOwner->getObjectType() == otBuilding ? static_cast<ResearchBuilding*>(mOwner) : nullptr;
-    if (!owner) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == UpgradeTech ? "techCenter" : "researcher");
-        return false;
-    }
-    if (mTargetType != ResearchBuilding::kNumTypes)
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == UpgradeTech ? "mTechType == numTechTypes" : "mUnitType == numUnitTypes");
-    if (owner->getLevelOf(type) != level - 1) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "level == curLevel+1");
-        return false;
-    }
-    if (!(type >= 0 && type < ResearchBuilding::kNumTypes && level > 0))
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      mType == UpgradeTech ? "techType < numTechTypes && level > 0" : "unitType < numUnitTypes && level > 0");
+    if (!QUV_CHECK_AS(owner, mType == UpgradeTech ? "techCenter" : "researcher")) return false;
+    QUV_ASSERT_AS(mTargetType == ResearchBuilding::kNumTypes,
+                  mType == UpgradeTech ? "mTechType == numTechTypes" : "mUnitType == numUnitTypes");
+    if (!QUV_CHECK_AS(owner->getLevelOf(type) == level - 1, "level == curLevel+1")) return false;
+    QUV_ASSERT_AS(
+        type >= 0 && type < ResearchBuilding::kNumTypes && level > 0,
+        mType == UpgradeTech ? "techType < numTechTypes && level > 0" : "unitType < numUnitTypes && level > 0");
     mTargetType = type;
     mLevel = level;
     mTime = 0.0f;
@@ -91,8 +85,8 @@ bool LevelResearchProcess::update(float dt) {
 bool LevelResearchProcess::canFinishNow() const { return mTargetType < ResearchBuilding::kNumTypes && mLevel >= 0; }
 
 float LevelResearchProcess::getRemainedTime() const {
-    if (mTargetType >= ResearchBuilding::kNumTypes)
-        QUV_ASSERT_AT(__FILE__, __LINE__, mType == UpgradeTech ? "mTechType < numTechTypes" : "mUnitType < numUnitTypes");
+    QUV_ASSERT_AS(mTargetType < ResearchBuilding::kNumTypes,
+                  mType == UpgradeTech ? "mTechType < numTechTypes" : "mUnitType < numUnitTypes");
     return Process::getRemainedTime();
 }
 
@@ -163,10 +157,7 @@ void ResearchBuilding::setupEntries() {
     });
     for (int32_t type = 0; type < kNumTypes; ++type) {
         if (!(mask & (1 << type))) continue;
-        if (mEntries.size() >= mCapacity) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mUnits.canAdd()" : "mTechLevels.canAdd()");
-            continue;
-        }
+        if (!QUV_CHECK_AS(mEntries.size() < mCapacity, mUnits ? "mUnits.canAdd()" : "mTechLevels.canAdd()")) continue;
         mEntries.add({type, 0});
     }
 }
@@ -201,10 +192,7 @@ int32_t ResearchBuilding::getLevelOf(int32_t type) const {
 bool ResearchBuilding::isAvailable(int32_t type) const { return getLevelOf(type) > 0; }
 
 bool ResearchBuilding::setLevelOf(int32_t type, int32_t level) {
-    if (level < 0 || level > maxLevelOf(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "level >= 0 && level <= maxLevel");
-        return false;
-    }
+    if (!QUV_CHECK_AS(level >= 0 && level <= maxLevelOf(type), "level >= 0 && level <= maxLevel")) return false;
     for (Entry& e : mEntries) {
         if (e.type != type) continue;
         e.level = level;
@@ -264,22 +252,14 @@ void ResearchBuilding::spendCards(int32_t type, int32_t level) {
 }
 
 bool ResearchBuilding::startResearch(int32_t type) {
-    if (mResearch) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "!mUpgradeUnitProcess" : "!mUpgradeTechProcess");
+    if (!QUV_CHECK_AS(!mResearch, mUnits ? "!mUpgradeUnitProcess" : "!mUpgradeTechProcess")) return false;
+    if (!QUV_CHECK_AS(type < kNumTypes && canUpgradeType(type),
+                      mUnits ? "unitType < numUnitTypes && can" : "techType < numTechTypes && can"))
         return false;
-    }
-    if (type >= kNumTypes || !canUpgradeType(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
-                      mUnits ? "unitType < numUnitTypes && can" : "techType < numTechTypes && can");
-        return false;
-    }
     LevelResearchProcess* process =
         mUnits ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(mStarBase, this, ProcessStart::player))
                : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::player);
-    if (!process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(process, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess")) return false;
     const int32_t level = getLevelOf(type);
     if (!process->setup(type, level + 1)) {
         delete process;
@@ -295,10 +275,7 @@ bool ResearchBuilding::startResearch(int32_t type) {
 }
 
 bool ResearchBuilding::cancelResearch() {
-    if (!isResearching()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "isUnitUpgrading()" : "isTechUpgrading()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(isResearching(), mUnits ? "isUnitUpgrading()" : "isTechUpgrading()")) return false;
     const int32_t type = mResearch->getTargetType();
     const int32_t level = getLevelOf(type);
     if (!mResearch->cancel()) return false;
@@ -336,10 +313,9 @@ bool ResearchBuilding::finishResearch(bool pay) {
 }
 
 int32_t ResearchBuilding::getNumCrystalsForResearchInstantly(int32_t type) const {
-    if (type < 0 || type >= kNumTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes");
+    if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
+                      mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes"))
         return 0;
-    }
     if (!mStarBase) return 0;
     const int32_t level = getLevelOf(type);
     int32_t price = resources::getCrystalsForTime(researchTimeOf(type, level));
@@ -352,10 +328,9 @@ int32_t ResearchBuilding::getNumCrystalsForResearchInstantly(int32_t type) const
 
 bool ResearchBuilding::canResearchInstantly(int32_t type) const {
     if (isResearching() || !mStarBase) return false;
-    if (type < 0 || type >= kNumTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes");
+    if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
+                      mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes"))
         return false;
-    }
     const int32_t level = getLevelOf(type);
     // A type this building does not list, or one at its highest level, has no next level
     // to pay for.
@@ -365,10 +340,7 @@ bool ResearchBuilding::canResearchInstantly(int32_t type) const {
 }
 
 bool ResearchBuilding::researchInstantly(int32_t type) {
-    if (!canResearchInstantly(type)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canResearchInstantly(type), "can")) return false;
     const int32_t level = getLevelOf(type);
     const int32_t seconds = researchTimeOf(type, level);
     const int32_t resourceType = researchCostResourceOf(type, level);
@@ -392,18 +364,12 @@ bool ResearchBuilding::researchInstantly(int32_t type) {
 }
 
 float ResearchBuilding::getResearchRemainedTime() const {
-    if (!mResearch) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess");
-        return -1.0f;
-    }
+    if (!QUV_CHECK_AS(mResearch, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess")) return -1.0f;
     return mResearch->getRemainedTime();
 }
 
 int32_t ResearchBuilding::getResearchPercent() const {
-    if (!mResearch) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(mResearch, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess")) return -1;
     const float duration = static_cast<float>(mResearch->getDuration() > 1 ? mResearch->getDuration() : 1);
     int32_t percent = static_cast<int32_t>(mResearch->getTime() * 100.0f / duration);
     if (percent < 0) percent = 0;
@@ -412,12 +378,10 @@ int32_t ResearchBuilding::getResearchPercent() const {
 }
 
 void ResearchBuilding::onResearchComplete(LevelResearchProcess* process) {
-    if (!process || mResearch != process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__,
+    if (!QUV_CHECK_AS(process && mResearch == process,
                       mUnits ? "upgradeUnitProcess && mUpgradeUnitProcess == upgradeUnitProcess"
-                             : "upgradeTechProcess && mUpgradeTechProcess == upgradeTechProcess");
+                             : "upgradeTechProcess && mUpgradeTechProcess == upgradeTechProcess"))
         return;
-    }
     mResearch = nullptr;
     if (!mStarBase) return;
     const int32_t duration = process->getDuration();
@@ -446,8 +410,8 @@ bool ResearchBuilding::load(const game_logic::builds::Build& info) {
         const int32_t type = mUnits ? static_cast<int32_t>(info.unit_levels(i).unit_type()) - 1
                                     : static_cast<int32_t>(info.technology_levels(i).tech_type()) - 1;
         int32_t level = static_cast<int32_t>(mUnits ? info.unit_levels(i).level() : info.technology_levels(i).level());
-        if (type < 0 || type >= kNumTypes) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, mUnits ? "unitType < numUnitTypes" : "techType < numTechTypes");
+        if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
+                          mUnits ? "unitType < numUnitTypes" : "techType < numTechTypes")) {
             if (mUnits) result = false;
             continue;
         }
@@ -459,13 +423,11 @@ bool ResearchBuilding::load(const game_logic::builds::Build& info) {
                     mUID, maxLevel);
             level = maxLevel;
         }
-        if (researcherOf(type, level) != getBuildingType()) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "res");
+        if (!QUV_CHECK_AS(researcherOf(type, level) == getBuildingType(), "res")) {
             result = false;
             break;
         }
-        if (getLevelOf(type) < 0) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "setupRes");
+        if (!QUV_CHECK_AS(getLevelOf(type) >= 0, "setupRes")) {
             result = false;
             break;
         }
@@ -481,8 +443,7 @@ bool ResearchBuilding::load(const game_logic::builds::Build& info) {
         LevelResearchProcess* process =
             mUnits ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(mStarBase, this, ProcessStart::load))
                    : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::load);
-        if (!process || !process->setup(type, getLevelOf(type) + 1)) {
-            QUV_ASSERT_AT(__FILE__, __LINE__, "res");
+        if (!QUV_CHECK_AS(process && process->setup(type, getLevelOf(type) + 1), "res")) {
             delete process;
             result = false;
         } else {

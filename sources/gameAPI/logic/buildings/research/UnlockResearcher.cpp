@@ -121,20 +121,11 @@ bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
 }
 
 bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
-    if (mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!mProcess");
-        return false;
-    }
-    if (!canResearch(kind, target)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(!mProcess, "!mProcess")) return false;
+    if (!QUV_CHECK_AS(canResearch(kind, target), "can")) return false;
     StarBase* base = mOwner->getStarBase();
     mProcess = makeProcess<ResearchUnlockProcess>(base, mOwner, ProcessStart::player);
-    if (!mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return false;
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     if (!mProcess->setup(kind, target, level)) {
         delete mProcess;
@@ -152,10 +143,7 @@ bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
 }
 
 bool UnlockResearcher::cancelResearch() {
-    if (!isResearching()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "isResearching()");
-        return false;
-    }
+    if (!QUV_CHECK_AS(isResearching(), "isResearching()")) return false;
     StarBase* base = mOwner->getStarBase();
     const int32_t kind = mProcess->getUnlockType();
     const int32_t target = mProcess->getTargetType();
@@ -201,10 +189,7 @@ bool UnlockResearcher::canResearchInstantly(int32_t kind, int32_t target) const 
 }
 
 bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
-    if (!canResearchInstantly(kind, target)) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canResearchInstantly(kind, target), "can")) return false;
     StarBase* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     // A ceiling beyond the target's own limit cannot be recorded: refuse before paying.
@@ -230,10 +215,7 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
 }
 
 int32_t UnlockResearcher::getResearchPercent() const {
-    if (!mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return -1;
-    }
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return -1;
     const int32_t duration = mProcess->getDuration() > 1 ? mProcess->getDuration() : 1;
     int32_t percent = static_cast<int32_t>(mProcess->getTime() * 100.0f) / duration;
     if (percent < 0) percent = 0;
@@ -263,8 +245,7 @@ bool UnlockResearcher::load(const game_logic::builds::Build& info) {
     const int32_t target = validKind(kind)
                                ? ResearchedUnlocks::getTargetByProtoId(kind, static_cast<int32_t>(record.target_type()))
                                : -1;
-    if (!process->setup(kind, target, static_cast<int32_t>(record.level()))) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "res");
+    if (!QUV_CHECK_AS(process->setup(kind, target, static_cast<int32_t>(record.level())), "res")) {
         delete process;
         return false;
     }
@@ -274,10 +255,7 @@ bool UnlockResearcher::load(const game_logic::builds::Build& info) {
 }
 
 void UnlockResearcher::onProcessComplete(Process* process) {
-    if (!process || process != mProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "process && mProcess == process");
-        return;
-    }
+    if (!QUV_CHECK_AS(process && process == mProcess, "process && mProcess == process")) return;
     ResearchUnlockProcess* research = mProcess;
     mProcess = nullptr;
     StarBase* base = mOwner->getStarBase();

@@ -29,10 +29,7 @@ void SpacePlatform::onLevelChanged() {
 }
 
 SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
-    if (!starBase || !tile) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "starBase && info");
-        return nullptr;
-    }
+    if (!QUV_CHECK_AS(starBase && tile, "starBase && info")) return nullptr;
     Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
     if (!building) return nullptr;
     SpacePlatform* platform = static_cast<SpacePlatform*>(building);

@@ -25,10 +25,7 @@ float MineAntimatterProcess::getRemainedTime() const {
 }
 
 void MineAntimatterProcess::produce(int32_t seconds) {
-    if (!mOwner || mOwner->getObjectType() != otBuilding) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mine");
-        return;
-    }
+    if (!QUV_CHECK_AS(mOwner && mOwner->getObjectType() == otBuilding, "mine")) return;
     SpaceConcentrateMine* mine = static_cast<SpaceConcentrateMine*>(static_cast<Building*>(mOwner));
     if (mine->isUpgrading()) return;
     // Whole units of the hourly rate over the seconds concentrated so far, counted from the
@@ -98,10 +95,7 @@ bool SpaceConcentrateMine::load(const game_logic::builds::Build& info) {
     if (!BaseStorage::load(info)) return false;
     if (!info.has_mine_antimatter_process()) return true;
     MineAntimatterProcess* process = makeProcess<MineAntimatterProcess>(mStarBase, this, ProcessStart::load);
-    if (!process) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "res");
-        return false;
-    }
+    if (!QUV_CHECK_AS(process, "res")) return false;
     const auto& data = info.mine_antimatter_process().data();
     process->setup(static_cast<int32_t>(data.elapsed_time()), static_cast<int32_t>(data.duration()));
     mMineAntimatterProcess = process;
@@ -136,25 +130,18 @@ bool SpaceConcentrateMine::canStartConcentratingProcess() const {
     if (upgradeRunning() || isConcentrating() || !mStarBase) return false;
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
-    if (resourceType < 0 || resourceType >= resources::numResourceTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
+    if (!QUV_CHECK_AS(resourceType >= 0 && resourceType < resources::numResourceTypes,
+                      "resourceType < numResourceTypes"))
         return cost <= 0;
-    }
     return mStarBase->getResource(resourceType) >= cost;
 }
 
 bool SpaceConcentrateMine::startConcentratingProcess() {
-    if (!canStartConcentratingProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canStartConcentratingProcess(), "can")) return false;
     if (!QUV_CHECK(mLevel >= 0)) return false;
     // The process comes first: a full process list must not keep the player's payment.
     mMineAntimatterProcess = makeProcess<MineAntimatterProcess>(mStarBase, this, ProcessStart::player);
-    if (!mMineAntimatterProcess) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMineAntimatterProcess");
-        return false;
-    }
+    if (!QUV_CHECK_AS(mMineAntimatterProcess, "mMineAntimatterProcess")) return false;
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
     mStarBase->addResource(resourceType, -cost, false);
@@ -205,10 +192,7 @@ bool SpaceConcentrateMine::canConcentrateInstantly() const {
 }
 
 bool SpaceConcentrateMine::concentrateInstantly() {
-    if (!canConcentrateInstantly()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "can");
-        return false;
-    }
+    if (!QUV_CHECK_AS(canConcentrateInstantly(), "can")) return false;
     const int32_t seconds = mStarBase->getConcentrateAMDuration(getBuildingType(), mLevel);
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);

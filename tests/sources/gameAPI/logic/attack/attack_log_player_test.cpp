@@ -299,6 +299,28 @@ INSTANTIATE_TEST_SUITE_P(Records, AttackLogHostile, ::testing::ValuesIn(hostileC
                              return n;
                          });
 
+// Code 40 has no writer here, yet a record from the server holds it; and the errors of
+// every kind of record are logged as the player's own.
+TEST(AttackLogPlayer, ATowerAbsorbRecordPlaysAndRecordErrorsNameThePlayer) {
+    const Bytes record = v18(Builder()
+                                 .u8(AttackLog::laTowerAbsorbDamage)
+                                 .i16(57)
+                                 .u8(AttackLog::laHeroSpawn)
+                                 .u8(3)
+                                 .i16(1)
+                                 .i16(1)
+                                 .u8(AttackLog::laFinish));
+    AttackLog log;
+    RecordingListener listener;
+    test::LogCapture capture;
+    startPlayer(log, record, listener);
+    play(log, 5.0f);
+    const Calls expected = {"towerAbsorbDamage(57)", "replayFinished()"};
+    EXPECT_EQ(listener.events(), expected);
+    EXPECT_TRUE(capture.contains("AttackLog.cpp > gameAPI::AttackLog::playRecord() [")) << capture.text();
+    EXPECT_TRUE(capture.contains("]:  Replay hero spawn: unknown hero type 3\n")) << capture.text();
+}
+
 TEST(AttackLogPlayer, AnUnknownCodeStopsOnlyThatFrame) {
     AttackLog log;
     RecordingListener listener;
