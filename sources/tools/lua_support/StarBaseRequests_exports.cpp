@@ -56,9 +56,7 @@ bool guest(const char* baseUrl, const char* playerId) {
 }
 
 bool requestGuestStarBase(const char* playerId) { return guest("proto_gs_api/star_base/guest", playerId); }
-bool requestGuestSpaceStarBase(const char* playerId) {
-    return guest("proto_gs_api/space_star_base/guest", playerId);
-}
+bool requestGuestSpaceStarBase(const char* playerId) { return guest("proto_gs_api/space_star_base/guest", playerId); }
 
 bool requestStarBaseForAttack(const char* playerId, bool reinforcement, bool event) {
     game::listenForStarBase();
@@ -181,10 +179,13 @@ bool requestStarBaseForWarAttack(int32_t starBaseId, int32_t starPortBuildId) {
 
 bool requestStarBaseForMassacreAttack(int32_t starBaseId, int32_t starPortBuildId, bool corporation) {
     game::listenForStarBase();
-    const bool made = warAttack(corporation ? "proto_gs_api/corporation_massacre_attack" : "proto_gs_api/massacre_attack",
-                                starBaseId, starPortBuildId);
-    if (corporation) profile::attackMarks().corporationMassacre = true;
-    else profile::attackMarks().massacre = true;
+    const bool made =
+        warAttack(corporation ? "proto_gs_api/corporation_massacre_attack" : "proto_gs_api/massacre_attack", starBaseId,
+                  starPortBuildId);
+    if (corporation)
+        profile::attackMarks().corporationMassacre = true;
+    else
+        profile::attackMarks().massacre = true;
     profile::attackMarks().warGameMassacre = true;
     return made;
 }
@@ -211,8 +212,6 @@ bool requestDevStarBaseForDefense(const char* playerId, int32_t difficulty) {
     return request("proto_gs_api/star_base/defense", "select_starbase", params);
 }
 
-bool isStarBaseRequesting() { return profile::isStarBaseRequesting(); }
-void setTypeAfterVideoAd(const char* matchType) { profile::setTypeAfterVideoAd(matchType); }
 // Read as an enumeration, whose converter warns about an argument that is not a number.
 bool searchStarBase(profile::StarBaseSearchParam kind, const char* value, const char* playerName) {
     return profile::searchStarBase(kind, value, playerName);
@@ -243,8 +242,8 @@ bool applySteamDLC() {
 void registerStarBaseRequestExports() {
     lua::addConstants<"profile", kKinds>();
     lua::addConstants<"StarBaseSearchParam", kSearchParams>();
-    lua::addFunction<"profile_isStarBaseRequesting", &isStarBaseRequesting>();
-    lua::addFunction<"profile_setTypeAfterVideoAdForRequestStarBase", &setTypeAfterVideoAd>();
+    lua::addFunction<"profile_isStarBaseRequesting", &profile::isStarBaseRequesting>();
+    lua::addFunction<"profile_setTypeAfterVideoAdForRequestStarBase", &profile::setTypeAfterVideoAd>();
     lua::addFunction<"searchStarBase", &searchStarBase>();
     lua::addFunction<"requestOwnStarBase", &requestOwnStarBase>();
     lua::addFunction<"requestEventStarBase", &requestEventStarBase>();
