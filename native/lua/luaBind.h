@@ -79,11 +79,11 @@ struct NumericHandle : std::false_type {};
 
 template <class T>
 constexpr bool isNumericHandle =
-    std::is_pointer_v<T>&& NumericHandle<std::remove_cv_t<std::remove_pointer_t<T>>>::value;
+    std::is_pointer_v<T> && NumericHandle<std::remove_cv_t<std::remove_pointer_t<T>>>::value;
 
 template <class T>
-constexpr bool isObjectPointer =
-    std::is_pointer_v<T>&& std::is_class_v<std::remove_cv_t<std::remove_pointer_t<T>>> && !isNumericHandle<T>;
+constexpr bool isObjectPointer = std::is_pointer_v<T> &&
+                                 std::is_class_v<std::remove_cv_t<std::remove_pointer_t<T>>> && !isNumericHandle<T>;
 
 template <class T>
 constexpr bool isText = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
@@ -98,17 +98,15 @@ template <class T>
 Plain<T> opt(lua_State* L, int idx) {
     using V = Plain<T>;
     if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int> || std::is_same_v<V, unsigned> ||
-                  std::is_same_v<V, short> || std::is_same_v<V, unsigned short> || std::is_same_v<V, uint64_t> ||
-                  std::is_same_v<V, float> || std::is_same_v<V, double> || isText<V> || std::is_same_v<V, glm::vec2> ||
-                  std::is_same_v<V, LuaObjectRef>) {
+                  std::is_same_v<V, short> || std::is_same_v<V, unsigned short> ||
+                  std::is_same_v<V, uint64_t> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
+                  isText<V> || std::is_same_v<V, glm::vec2> || std::is_same_v<V, LuaObjectRef>) {
         return fromLua<V>(L, idx);
     } else if constexpr (std::is_enum_v<V>) {
         return fromLuaEnum<V>(L, idx);
     } else if constexpr (std::is_integral_v<V> && sizeof(V) <= 4) {
-        if constexpr (std::is_signed_v<V>)
-            return static_cast<V>(fromLua<int>(L, idx));
-        else
-            return static_cast<V>(fromLua<unsigned>(L, idx));
+        if constexpr (std::is_signed_v<V>) return static_cast<V>(fromLua<int>(L, idx));
+        else return static_cast<V>(fromLua<unsigned>(L, idx));
     } else if constexpr (std::is_integral_v<V>) {
         return static_cast<V>(fromLua<uint64_t>(L, idx));
     } else if constexpr (isNumericHandle<V>) {
@@ -126,24 +124,19 @@ Plain<T> opt(lua_State* L, int idx) {
 template <class T>
 bool is(lua_State* L, int idx) {
     using V = Plain<T>;
-    if constexpr (std::is_same_v<V, bool>)
-        return lua_type(L, idx) == LUA_TBOOLEAN;
-    else if constexpr (std::is_same_v<V, LuaObjectRef>)
-        return !lua_isnone(L, idx);
+    if constexpr (std::is_same_v<V, bool>) return lua_type(L, idx) == LUA_TBOOLEAN;
+    else if constexpr (std::is_same_v<V, LuaObjectRef>) return !lua_isnone(L, idx);
     else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V> || isNumericHandle<V>)
         return lua_isnumber(L, idx) != 0;
-    else if constexpr (isText<V>)
-        return lua_isstring(L, idx) != 0;
-    else if constexpr (std::is_same_v<V, glm::vec2>)
-        return lua_istable(L, idx);
+    else if constexpr (isText<V>) return lua_isstring(L, idx) != 0;
+    else if constexpr (std::is_same_v<V, glm::vec2>) return lua_istable(L, idx);
     else if constexpr (isObjectPointer<V>) {
         const ClassInfo* c = classOf(L, idx);
         const ClassInfo& want = classInfo<std::remove_cv_t<std::remove_pointer_t<V>>>();
         for (; c; c = c->base)
             if (c == &want) return true;
         return lua_isnil(L, idx);
-    } else
-        return classOf(L, idx) == &classInfo<V>();
+    } else return classOf(L, idx) == &classInfo<V>();
 }
 
 // The conversion of `opt` without a warning: T{} for a value of another type.
@@ -168,8 +161,7 @@ void pushObject(lua_State* L, T* p) {
     void* raw = const_cast<C*>(p);
     if constexpr (std::is_base_of_v<LiveObject, C>) {
         uint32_t slot = p->liveSlot();
-        new (lua_newuserdata(L, sizeof(LuaHandleContainer)))
-            LuaHandleContainer(raw, slot, live_object::generation(slot));
+        new (lua_newuserdata(L, sizeof(LuaHandleContainer))) LuaHandleContainer(raw, slot, live_object::generation(slot));
     } else {
         new (lua_newuserdata(L, sizeof(LuaPtrContainer))) LuaPtrContainer(raw);
     }
@@ -191,31 +183,20 @@ void pushValue(lua_State* L, const T& v) {
 template <class T>
 void push(lua_State* L, const T& v) {
     using V = Plain<T>;
-    if constexpr (std::is_array_v<V>)
-        push(L, static_cast<const char*>(v));  // a string literal
-    else if constexpr (std::is_same_v<V, LuaObjectRef>)
-        luaQuv::pushRef(L, v);  // the value, not the key
-    else if constexpr (std::is_same_v<V, bool>)
-        lua_pushboolean(L, v ? 1 : 0);
-    else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>)
-        lua_pushnumber(L, static_cast<lua_Number>(v));
+    if constexpr (std::is_array_v<V>) push(L, static_cast<const char*>(v));  // a string literal
+    else if constexpr (std::is_same_v<V, LuaObjectRef>) luaQuv::pushRef(L, v);  // the value, not the key
+    else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v ? 1 : 0);
+    else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) lua_pushnumber(L, static_cast<lua_Number>(v));
     else if constexpr (isText<V>) {
-        if (v)
-            lua_pushstring(L, v);
-        else
-            lua_pushnil(L);
-    } else if constexpr (std::is_same_v<V, std::nullptr_t>)
-        lua_pushnil(L);
-    else if constexpr (std::is_same_v<V, glm::vec2>)
-        toLua(L, v);
+        if (v) lua_pushstring(L, v);
+        else lua_pushnil(L);
+    } else if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
+    else if constexpr (std::is_same_v<V, glm::vec2>) toLua(L, v);
     else if constexpr (isNumericHandle<V>)
         lua_pushnumber(L, static_cast<lua_Number>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v))));
-    else if constexpr (isObjectPointer<V>)
-        pushObject(L, v);
-    else if constexpr (isValueClass<V>)
-        pushValue(L, v);
-    else
-        static_assert(sizeof(V) == 0, "no script converter for this type");
+    else if constexpr (isObjectPointer<V>) pushObject(L, v);
+    else if constexpr (isValueClass<V>) pushValue(L, v);
+    else static_assert(sizeof(V) == 0, "no script converter for this type");
 }
 
 // ---- self --------------------------------------------------------------------------
@@ -291,10 +272,8 @@ int invoke(lua_State* L, int first, Call&& call, std::index_sequence<I...>) {
     } else if constexpr (std::is_lvalue_reference_v<R> && isValueClass<Plain<R>>) {
         // A reference to an engine object becomes a handle; to a value class, a copy.
         R r = call(std::get<I>(args)...);
-        if (classInfo<Plain<R>>().valueType)
-            pushValue(L, r);
-        else
-            pushObject(L, &r);
+        if (classInfo<Plain<R>>().valueType) pushValue(L, r);
+        else pushObject(L, &r);
         return 1;
     } else {
         push(L, call(std::get<I>(args)...));
@@ -337,8 +316,8 @@ int methodCall(lua_State* L) {
             // The object is the first script argument; without one there is nothing to do.
             auto* object = opt<typename S::Class*>(L, 2);
             if (!object) return 0;
-            return invokeAll<typename S::Args, 0>(
-                L, 3, [object](auto&&... a) -> decltype(auto) { return (object->*G)(a...); });
+            return invokeAll<typename S::Args, 0>(L, 3,
+                                                  [object](auto&&... a) -> decltype(auto) { return (object->*G)(a...); });
         } else {
             return invokeAll<typename S::Args, 0>(L, 2, [](auto&&... a) -> decltype(auto) { return G(a...); });
         }
@@ -376,10 +355,8 @@ constexpr int arityOf() {
     } else {
         using S = Sig<FT>;
         constexpr int n = int(std::tuple_size_v<typename S::Args>);
-        if constexpr (!S::member && TakesSelf<C, typename S::Args>::value)
-            return n - 1;
-        else
-            return n;
+        if constexpr (!S::member && TakesSelf<C, typename S::Args>::value) return n - 1;
+        else return n;
     }
 }
 
@@ -479,19 +456,15 @@ struct As;
 template <class R, class... A, auto F>
 struct As<R(A...), F, true> {
     static R call(typename Sig<decltype(F)>::Class& self, A... a) {
-        if constexpr (std::is_void_v<R>)
-            (self.*F)(a...);
-        else
-            return static_cast<R>((self.*F)(a...));
+        if constexpr (std::is_void_v<R>) (self.*F)(a...);
+        else return static_cast<R>((self.*F)(a...));
     }
 };
 template <class R, class... A, auto F>
 struct As<R(A...), F, false> {
     static R call(A... a) {
-        if constexpr (std::is_void_v<R>)
-            F(a...);
-        else
-            return static_cast<R>(F(a...));
+        if constexpr (std::is_void_v<R>) F(a...);
+        else return static_cast<R>(F(a...));
     }
 };
 

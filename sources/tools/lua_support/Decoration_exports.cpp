@@ -4,6 +4,7 @@
 // "onDecorationSold" gets a logged error.
 
 #include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "core/prerequisites.h"

@@ -3,6 +3,7 @@
 // script that kept one after "onGarbageRemoved" gets a logged error.
 
 #include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "core/prerequisites.h"

@@ -22,10 +22,10 @@ const DebugAttackGroup* groupAt(int32_t index, int32_t type, int32_t numTypes) {
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 constexpr auto onBase = lua::onFound<&lua_support::currentBase, F, Fallback>;
 
-#define QUV_GROUP_READER(fn, field, numTypes)                       \
-    int32_t fn(int32_t index, int32_t type) {                       \
-        const DebugAttackGroup* g = groupAt(index, type, numTypes); \
-        return g ? g->field[type] : -1;                             \
+#define QUV_GROUP_READER(fn, field, numTypes)                           \
+    int32_t fn(int32_t index, int32_t type) {                           \
+        const DebugAttackGroup* g = groupAt(index, type, numTypes);    \
+        return g ? g->field[type] : -1;                                 \
     }
 QUV_GROUP_READER(unitsGetCount, unitCount, 10)
 QUV_GROUP_READER(unitsGetLevel, unitLevel, 10)

@@ -106,8 +106,7 @@ int32_t getSpaceHeadquartersLevel(StarBase& sb) {
 }
 
 gameAPI::Headquarters* getCurrentHQ(StarBase& sb) {
-    const int32_t type =
-        sb.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
+    const int32_t type = sb.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
     return dynamic_cast<gameAPI::Headquarters*>(bind::first(sb, type));
 }
 
@@ -223,10 +222,8 @@ int32_t getBuildingUpgradeCostCards(StarBase&, int32_t type, int32_t level) {
 int32_t getBuildingRPH(StarBase& sb, int32_t type, int32_t level) {
     if (!bind::validBuildingType(type)) return 0;
     int32_t rph = gameAPI::BaseMine::getInfo_rph(type, level);
-    if (type == Building::btGenerator_TT_am)
-        sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromTitan);
-    else if (type == Building::btGenerator_TE_am)
-        sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromEnergy);
+    if (type == Building::btGenerator_TT_am) sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromTitan);
+    else if (type == Building::btGenerator_TE_am) sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromEnergy);
     return rph;
 }
 

@@ -49,7 +49,9 @@ constexpr char kEmpty[] = "";
 
 // The attacker's modules (null outside a loaded attack session).
 const Inventory* attackerInventory(StarBase& sb) { return sb.getAttackInfoPtr()->getAttackerInventory(); }
-const Inventory* heroSlotsInventory(StarBase& sb, bool own) { return own ? &sb.getInventory() : attackerInventory(sb); }
+const Inventory* heroSlotsInventory(StarBase& sb, bool own) {
+    return own ? &sb.getInventory() : attackerInventory(sb);
+}
 
 // An unknown type maps to numTypes, which the inventory's search asserts and finds nothing for.
 int32_t unitModuleType(int32_t unitType) {
@@ -208,61 +210,17 @@ double getBuildingPower(StarBase& sb, uint32_t uid) {
 double getPower(StarBase& sb, const char* key) { return static_cast<double>(sb.getPower().getValue(key ? key : "")); }
 
 constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {
-    "headquarters_card",
-    "titanmine_card",
-    "energy_generator_card",
-    "titan_storage_card",
-    "energy_storage_card",
-    "command_center_card",
-    "star_port_card",
-    "academy_card",
-    "machine_shop_card",
-    "heavy_vehicle_factory_card",
-    "experimental_lab_card",
-    "corporatehq_card",
-    "gattling_tower_card",
-    "rocket_launcher_card",
-    "multi_rocket_card",
-    "antiaircraft_tower_card",
-    "tesla_tower_card",
-    "plasma_tower_card",
-    "wall_card",
-    "amplifying_tower_card",
-    "tech_facility_card",
-    "hero_pad_card",
-    "tank_card",
-    "killer_card",
-    "healer_card",
-    "space_marine_card",
-    "grenadiers_card",
-    "raiders_card",
-    "light_robots_card",
-    "robotic_mines_card",
-    "helicopter_card",
-    "buggy_card",
-    "protoplasm_emitters_card",
-    "battle_cruisers_card",
-    "heavy_robots_card",
-    "space_shuttle_card",
-    "space_sb_antimatter_generator_tt_card",
-    "space_sb_antimatter_generator_te_card",
-    "space_sb_antimatter_storage_card",
-    "red_credits",
-    "blue_credits",
-    "rocket_strike_card",
-    "kinetic_armor_card",
-    "earthquake_card",
-    "fury_card",
-    "emp_strike_card",
-    "nano_heal_card",
-    "teleport_card",
-    "energy_shield_card",
-    "durty_bomb_card",
-    "hacking_card",
-    "vip_exp",
-    "duel_ticket",
-    "heart",
-    "heart_event",
+    "headquarters_card", "titanmine_card", "energy_generator_card", "titan_storage_card", "energy_storage_card",
+    "command_center_card", "star_port_card", "academy_card", "machine_shop_card", "heavy_vehicle_factory_card",
+    "experimental_lab_card", "corporatehq_card", "gattling_tower_card", "rocket_launcher_card", "multi_rocket_card",
+    "antiaircraft_tower_card", "tesla_tower_card", "plasma_tower_card", "wall_card", "amplifying_tower_card",
+    "tech_facility_card", "hero_pad_card", "tank_card", "killer_card", "healer_card", "space_marine_card",
+    "grenadiers_card", "raiders_card", "light_robots_card", "robotic_mines_card", "helicopter_card", "buggy_card",
+    "protoplasm_emitters_card", "battle_cruisers_card", "heavy_robots_card", "space_shuttle_card",
+    "space_sb_antimatter_generator_tt_card", "space_sb_antimatter_generator_te_card",
+    "space_sb_antimatter_storage_card", "red_credits", "blue_credits", "rocket_strike_card", "kinetic_armor_card",
+    "earthquake_card", "fury_card", "emp_strike_card", "nano_heal_card", "teleport_card", "energy_shield_card",
+    "durty_bomb_card", "hacking_card", "vip_exp", "duel_ticket", "heart", "heart_event",
 };
 
 const char* getResourceTypeNameWS(int32_t type) {

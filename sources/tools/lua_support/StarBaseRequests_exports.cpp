@@ -56,7 +56,9 @@ bool guest(const char* baseUrl, const char* playerId) {
 }
 
 bool requestGuestStarBase(const char* playerId) { return guest("proto_gs_api/star_base/guest", playerId); }
-bool requestGuestSpaceStarBase(const char* playerId) { return guest("proto_gs_api/space_star_base/guest", playerId); }
+bool requestGuestSpaceStarBase(const char* playerId) {
+    return guest("proto_gs_api/space_star_base/guest", playerId);
+}
 
 bool requestStarBaseForAttack(const char* playerId, bool reinforcement, bool event) {
     game::listenForStarBase();
@@ -179,13 +181,10 @@ bool requestStarBaseForWarAttack(int32_t starBaseId, int32_t starPortBuildId) {
 
 bool requestStarBaseForMassacreAttack(int32_t starBaseId, int32_t starPortBuildId, bool corporation) {
     game::listenForStarBase();
-    const bool made =
-        warAttack(corporation ? "proto_gs_api/corporation_massacre_attack" : "proto_gs_api/massacre_attack", starBaseId,
-                  starPortBuildId);
-    if (corporation)
-        profile::attackMarks().corporationMassacre = true;
-    else
-        profile::attackMarks().massacre = true;
+    const bool made = warAttack(corporation ? "proto_gs_api/corporation_massacre_attack" : "proto_gs_api/massacre_attack",
+                                starBaseId, starPortBuildId);
+    if (corporation) profile::attackMarks().corporationMassacre = true;
+    else profile::attackMarks().massacre = true;
     profile::attackMarks().warGameMassacre = true;
     return made;
 }

@@ -8,6 +8,7 @@
 // its checked handle before anything reads it.
 
 #include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <lua.hpp>
 

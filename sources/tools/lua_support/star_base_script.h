@@ -99,13 +99,13 @@ void addForeignClasses();   // classes of other subsystems the star base hands o
 void addStarBaseConstants();
 
 // StarBaseHelper's groups of methods in other files, added at their places in its table.
-void addHelperBattleMethods(LuaMethodTable& t);               // goToBattle to finishBattle
-void addHelperTutorialArmyMethods(LuaMethodTable& t);         // addUnitGroupTutorial to setAttackSpeed
-void addHelperBattleEventMethods(LuaMethodTable& t);          // spawnMercs to setUnitShield
-void addHelperModuleMethods(LuaMethodTable& t);               // getModuleCoefForUnit to getModuleTierForBuilding
-void addHelperDuelToChatMethods(LuaMethodTable& t);           // getCurrentDuelInfo to isInCorporation
+void addHelperBattleMethods(LuaMethodTable& t);  // goToBattle to finishBattle
+void addHelperTutorialArmyMethods(LuaMethodTable& t);  // addUnitGroupTutorial to setAttackSpeed
+void addHelperBattleEventMethods(LuaMethodTable& t);  // spawnMercs to setUnitShield
+void addHelperModuleMethods(LuaMethodTable& t);  // getModuleCoefForUnit to getModuleTierForBuilding
+void addHelperDuelToChatMethods(LuaMethodTable& t);  // getCurrentDuelInfo to isInCorporation
 void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t);  // getReplayType to getDefenseInfo
-void addHelperShopOffersMethods(LuaMethodTable& t);           // getShopOffers
+void addHelperShopOffersMethods(LuaMethodTable& t);  // getShopOffers
 
 // ---- StarBase methods: the handle's base is checked before the model is touched ----
 

@@ -51,10 +51,7 @@ struct TestShape {
     float getX() const { return x; }
     float getY() const { return y; }
     void setX(float v) { x = v; }
-    bool setY(float v) {
-        y = v;
-        return true;
-    }
+    bool setY(float v) { y = v; return true; }
     const float* getColor() const { return color; }
     int setLayer(int l) { return layer = l; }
     TestPoint corner;

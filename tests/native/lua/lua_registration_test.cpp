@@ -96,7 +96,9 @@ TEST_F(LuaClasses, ReferencesToObjectsBecomeHandlesAndObjectsAreNeverCopied) {
 
 TEST_F(LuaClasses, WrongSelfRaisesTheArgumentErrorNamingTheMetatable) {
     const char* calls[] = {
-        "TestWidget.getValue(test_getOther())",         "TestWidget.getValue(5)", "TestWidget.getValue()",
+        "TestWidget.getValue(test_getOther())",
+        "TestWidget.getValue(5)",
+        "TestWidget.getValue()",
         "TestGadget.getLevel(test_getWidget())",  // a base object is not a derived one
         "TestWidget.classValueOf(5, test_getWidget())",
     };
@@ -121,7 +123,8 @@ TEST_F(LuaClasses, ClassTableCallsHaveNoObject) {
     for (const char* call : {"TestWidget:getValue()", "TestWidget:double()", "TestWidget:byPointer()"}) {
         cap.clear();
         EXPECT_EQ(eval(std::string("select('#', ") + call + ")"), "0") << call;
-        EXPECT_TRUE(cap.contains("a method of TestWidget needs an object and was called on the class table\n")) << call;
+        EXPECT_TRUE(cap.contains("a method of TestWidget needs an object and was called on the class table\n"))
+            << call;
     }
     EXPECT_EQ(eval("select('#', TestWidget.__gc(TestWidget))"), "0");
 }
@@ -139,13 +142,13 @@ TEST_F(LuaClasses, DerivedClassesInheritTheirBasesMethods) {
         const char* value;
     } cases[] = {
         {"g:getValue()", "3"},
-        {"g:scaled(2)", "12"},             // the gadget's own method replaces the widget's
-        {"TestWidget.scaled(g, 2)", "6"},  // the widget's method on a gadget
+        {"g:scaled(2)", "12"},                       // the gadget's own method replaces the widget's
+        {"TestWidget.scaled(g, 2)", "6"},            // the widget's method on a gadget
         {"TestWidget.getLabel(g)", "gadget"},
-        {"g:double()", "6"},  // a free function of the base
+        {"g:double()", "6"},                         // a free function of the base
         {"g:getLevel()", "0"},
         {"TestWidget:classValueOf(g)", "3"},
-        {"g.tmAttack", "nil"},  // constants are the class table's own
+        {"g.tmAttack", "nil"},                       // constants are the class table's own
     };
     for (const Case& c : cases) EXPECT_EQ(eval(c.expr), c.value) << c.expr;
 
@@ -168,7 +171,7 @@ TEST_F(LuaClasses, MethodRowsKnowTheirArity) {
         const char* name;
         int arity;
     } cases[] = {
-        {"getValue", 0}, {"scaled", 1},       {"double", 0},        {"byPointer", 0}, {"constant", 0},
+        {"getValue", 0}, {"scaled", 1},        {"double", 0},        {"byPointer", 0}, {"constant", 0},
         {"valueOf", 1},  {"classValueOf", 1}, {"classGetValue", 1}, {"__gc", -1},
     };
     for (const Case& c : cases) {
