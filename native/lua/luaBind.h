@@ -29,10 +29,22 @@
 // parameter is C& / C* (or a base of C; both need an object: a call on the class table
 // is logged), or a free function without self (a class-level helper). A raw
 // lua_CFunction is used as it is. The members that do not fit as they are get fitted by
-// the helpers below: `as` (read the arguments as other types), `overload` / `xy` (pick
-// one of several overloads), `vec2Getter`, `vec2Setter`, `axisSetter`, `elementGetter`
-// (X/Y pairs and arrays) and `classFunction` (a class-level function that takes an
-// object of the class as argument).
+// the helpers below: `as` (read the arguments as other types), `overload` / `xy` /
+// `nonConst` (pick one of several overloads), `vec2Getter`, `vec2Setter`, `axisSetter`,
+// `elementGetter` (X/Y pairs and arrays) and `classFunction` (a class-level function
+// that takes an object of the class as argument). The recurring adapter shapes are
+// helpers too, so that no binding writes a function for them:
+//   forward<&C::getPart, &Part::f>    a member of a part of the object, same arguments
+//   bound<&C::f, V...>                f with its first arguments fixed
+//   withLast<&f, V...>                a function without object, last arguments fixed
+//   field<&C::m>                      one data member
+//   fieldOf<&C::find, &E::m, Fb>      a member of the element find(i) gives (null: Fb)
+//   foundField<&find, &E::m, Fb>      the same for a function without object
+//   addressOf<&C::getPart>            a reference handed out as an object handle
+//   onFound<&find, &T::f, Fb>         a helper class's method on the object find() gives
+//   onPart<&C::getPart, &Part::f, Fb> a member of a part the object may lack (null: Fb)
+//   guarded<C, F, Fb>                 a method that first asks C's SelfRule about self
+//   selfAs<C, Base>                   the object itself, as a handle of its base
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +61,9 @@
 namespace lua {
 
 // ---- type classification -----------------------------------------------------------
+
+// The value given by a method that cannot run: the result type's zero unless given.
+struct DefaultFallback {};
 
 template <class T>
 using Plain = std::remove_cvref_t<T>;
@@ -351,6 +366,74 @@ constexpr int arityOf() {
 template <class C, auto F>
 inline constexpr Method method{&detail::methodCall<C, F>, detail::arityOf<C, F>()};
 
+// ---- a class's own rule for a usable object ----
+
+// A class whose objects scripts may use only while the model still holds them states
+// the rule once, beside its binding:
+//   template <> struct lua::SelfRule<AttackInfo> {
+//       static constexpr bool onClassTable = false;  // true: the rule judges a null self too
+//       static bool usable(lua_State* L, const AttackInfo* self);  // logs why it refuses
+//   };
+// and its rows use lua::guarded<AttackInfo, F, Fallback>.
+template <class C>
+struct SelfRule;
+
+namespace detail {
+template <auto Fallback, class R>
+int pushFallback(lua_State* L) {
+    if constexpr (std::is_void_v<R>) {
+        return 0;
+    } else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>) {
+        push(L, Plain<R>{});
+        return 1;
+    } else {
+        push(L, Fallback);
+        return 1;
+    }
+}
+
+// A function whose parameters start with the Lua state, before the object.
+template <class Args>
+struct TakesState : std::false_type {};
+template <class... Rest>
+struct TakesState<std::tuple<lua_State*, Rest...>> : std::true_type {};
+
+template <auto F>
+constexpr int guardedArity() {
+    using S = Sig<std::remove_cv_t<decltype(F)>>;
+    constexpr int n = int(std::tuple_size_v<typename S::Args>);
+    if constexpr (S::member)
+        return n;
+    else
+        return n - 1 - (TakesState<typename S::Args>::value ? 1 : 0);
+}
+
+template <class C, auto F, auto Fallback>
+int guardedCall(lua_State* L) {
+    using S = Sig<std::remove_cv_t<decltype(F)>>;
+    using Args = typename S::Args;
+    C* self = lua::checkSelf<C>(L);
+    if constexpr (!SelfRule<C>::onClassTable)
+        if (!self) return noSelf(L, classInfo<C>());
+    if (!SelfRule<C>::usable(L, self)) return pushFallback<Fallback, typename S::Ret>(L);
+    if constexpr (S::member) {
+        return invokeAll<Args, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });
+    } else if constexpr (TakesState<Args>::value) {
+        using Rest = typename DropFirst<typename DropFirst<Args>::type>::type;
+        return invokeAll<Rest, 0>(L, 2, [L, self](auto&&... a) -> decltype(auto) { return F(L, *self, a...); });
+    } else {
+        using Rest = typename DropFirst<Args>::type;
+        return invokeAll<Rest, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return F(*self, a...); });
+    }
+}
+}  // namespace detail
+
+// A method of C that runs only on an object C's SelfRule finds usable; otherwise the
+// rule has logged why and Fallback is the result. F is a member of C, a function taking
+// the object first, or one taking the Lua state and then the object.
+template <class C, auto F, auto Fallback = DefaultFallback{}>
+inline constexpr Method guarded{&detail::guardedCall<C, F, Fallback>, detail::guardedArity<F>()};
+
 // Global function: arguments from 1. One without a value of its own still returns one
 // result (the value on top: its last argument), as the scripts have always seen.
 template <auto F>
@@ -397,6 +480,16 @@ struct OverloadOf {
     }
     template <class R>
     constexpr auto operator()(R (*f)(A...)) const {
+        return f;
+    }
+};
+
+// Only the non-const member: the one of a const / non-const pair that hands out a
+// mutable object.
+template <class... A>
+struct NonConstOf {
+    template <class R, class K>
+    constexpr auto operator()(R (K::*f)(A...)) const {
         return f;
     }
 };
@@ -451,6 +544,199 @@ struct ElementGet {
     static auto call(typename Sig<decltype(Get)>::Class& self) { return (self.*Get)()[I]; }
 };
 
+// ---- the pieces of forward, bound, fieldOf, addressOf ----
+
+template <class T>
+using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<T>>>;
+
+// The object F works on: the class of a member, else the first parameter's class.
+template <auto F, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member>
+struct OnOf {
+    using Self = typename Sig<std::remove_cv_t<decltype(F)>>::Class;
+    using Args = typename Sig<std::remove_cv_t<decltype(F)>>::Args;
+};
+template <auto F>
+struct OnOf<F, false> {
+    using All = typename Sig<std::remove_cv_t<decltype(F)>>::Args;
+    using Self = Pointee<std::tuple_element_t<0, All>>;
+    using Args = typename DropFirst<All>::type;
+};
+template <auto F>
+using SelfOf = typename OnOf<F>::Self;
+// F's arguments after the object.
+template <auto F>
+using ArgsOf = typename OnOf<F>::Args;
+template <auto F>
+using RetOf = typename Sig<std::remove_cv_t<decltype(F)>>::Ret;
+
+// F called on `self`, a member or a function taking the object first (by reference or pointer).
+template <auto F, class S, class... A>
+decltype(auto) callOn(S& self, A&&... a) {
+    using FT = std::remove_cv_t<decltype(F)>;
+    if constexpr (Sig<FT>::member)
+        return (self.*F)(static_cast<A&&>(a)...);
+    else if constexpr (std::is_pointer_v<std::tuple_element_t<0, typename Sig<FT>::Args>>)
+        return F(&self, static_cast<A&&>(a)...);
+    else
+        return F(self, static_cast<A&&>(a)...);
+}
+
+// F on the object reached from `self` through the getters Get... (each without arguments).
+template <auto F, auto... Get>
+struct Through;
+template <auto F>
+struct Through<F> {
+    template <class S, class... A>
+    static decltype(auto) call(S& self, A&&... a) {
+        return callOn<F>(self, static_cast<A&&>(a)...);
+    }
+};
+template <auto F, auto Get, auto... Rest>
+struct Through<F, Get, Rest...> {
+    template <class S, class... A>
+    static decltype(auto) call(S& self, A&&... a) {
+        // A reference stays one, a value is kept here while F runs, a pointer is followed.
+        decltype(auto) next = callOn<Get>(self);
+        if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(next)>>)
+            return Through<F, Rest...>::call(*next, static_cast<A&&>(a)...);
+        else
+            return Through<F, Rest...>::call(next, static_cast<A&&>(a)...);
+    }
+};
+
+template <class Args, auto... Chain>
+struct Forward;
+template <class... A, auto First, auto... Chain>
+struct Forward<std::tuple<A...>, First, Chain...> {
+    static constexpr auto fns = std::tuple{First, Chain...};
+    static constexpr auto F = std::get<sizeof...(Chain)>(fns);
+    template <size_t... I>
+    static decltype(auto) go(SelfOf<First>& self, std::index_sequence<I...>, A... a) {
+        return Through<F, std::get<I>(fns)...>::call(self, a...);
+    }
+    static RetOf<F> call(SelfOf<First>& self, A... a) {
+        return go(self, std::make_index_sequence<sizeof...(Chain)>{}, a...);
+    }
+};
+
+template <class M>
+struct MemberType;
+template <class C, class T>
+struct MemberType<T C::*> {
+    using type = T;
+};
+
+template <class Tuple, size_t N>
+struct DropN {
+    using type = typename DropN<typename DropFirst<Tuple>::type, N - 1>::type;
+};
+template <class Tuple>
+struct DropN<Tuple, 0> {
+    using type = Tuple;
+};
+
+template <class Tuple, class Seq>
+struct Front;
+template <class Tuple, size_t... I>
+struct Front<Tuple, std::index_sequence<I...>> {
+    using type = std::tuple<std::tuple_element_t<I, Tuple>...>;
+};
+
+template <auto F, class Front, auto... V>
+struct BoundLast;
+template <auto F, class... A, auto... V>
+struct BoundLast<F, std::tuple<A...>, V...> {
+    static typename Sig<decltype(F)>::Ret call(A... a) { return F(a..., V...); }
+};
+
+template <auto F, class Rest, auto... V>
+struct Bound;
+template <auto F, class... A, auto... V>
+struct Bound<F, std::tuple<A...>, V...> {
+    static RetOf<F> call(SelfOf<F>& self, A... a) { return callOn<F>(self, V..., a...); }
+};
+
+// A field as scripts read it: a text member (anything with c_str) as its text.
+template <class T>
+constexpr bool isTextField = requires(const T& t) {
+    t.c_str();
+};
+template <class T>
+using FieldValue = std::conditional_t<isTextField<T>, const char*, T>;
+
+template <auto Field, auto Fallback, class E>
+FieldValue<typename MemberType<decltype(Field)>::type> fieldOrFallback(const E* element) {
+    using T = typename MemberType<decltype(Field)>::type;
+    if (!element) return static_cast<FieldValue<T>>(Fallback);
+    if constexpr (isTextField<T>)
+        return (element->*Field).c_str();
+    else
+        return element->*Field;
+}
+
+template <auto Get, auto Field, auto Fallback, class Args>
+struct FieldOf;
+template <auto Get, auto Field, auto Fallback, class... A>
+struct FieldOf<Get, Field, Fallback, std::tuple<A...>> {
+    static auto call(SelfOf<Get>& self, A... a) { return fieldOrFallback<Field, Fallback>(callOn<Get>(self, a...)); }
+};
+template <auto Find, auto Field, auto Fallback, class Args>
+struct FoundField;
+template <auto Find, auto Field, auto Fallback, class... A>
+struct FoundField<Find, Field, Fallback, std::tuple<A...>> {
+    static auto call(A... a) { return fieldOrFallback<Field, Fallback>(Find(a...)); }
+};
+
+// What a call that cannot run gives: nothing, the result type's zero, or Fallback.
+template <class R, auto Fallback>
+R fallbackValue() {
+    if constexpr (std::is_void_v<R>)
+        return;
+    else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>)
+        return R{};
+    else
+        return static_cast<R>(Fallback);
+}
+
+// F on the object Find gives (a function without arguments giving a pointer; null:
+// the fallback).
+template <auto Find, auto F, auto Fallback, class Args>
+struct OnFound;
+template <auto Find, auto F, auto Fallback, class... A>
+struct OnFound<Find, F, Fallback, std::tuple<A...>> {
+    static RetOf<F> call(A... a) {
+        auto* found = Find();
+        if (!found) return fallbackValue<RetOf<F>, Fallback>();
+        return callOn<F>(*found, a...);
+    }
+};
+
+// F on the part of the object Get gives (a pointer; null: the fallback).
+template <auto Get, auto F, auto Fallback, class Args>
+struct OnPart;
+template <auto Get, auto F, auto Fallback, class... A>
+struct OnPart<Get, F, Fallback, std::tuple<A...>> {
+    static RetOf<F> call(SelfOf<Get>& self, A... a) {
+        auto* part = callOn<Get>(self);
+        if (!part) return fallbackValue<RetOf<F>, Fallback>();
+        return callOn<F>(*part, a...);
+    }
+};
+
+template <auto Field>
+struct FieldGet;
+template <class C, class T, T C::*Field>
+struct FieldGet<Field> {
+    static T call(const C& self) { return self.*Field; }
+};
+
+template <auto F, class Args>
+struct AddressOf;
+template <auto F, class... A>
+struct AddressOf<F, std::tuple<A...>> {
+    static std::remove_reference_t<RetOf<F>>* call(SelfOf<F>& self, A... a) { return &callOn<F>(self, a...); }
+};
+
 }  // namespace detail
 
 // F with its script arguments read as the types of Signature (narrower or wider numbers
@@ -464,6 +750,9 @@ template <class... A>
 inline constexpr detail::OverloadOf<A...> overload{};
 // The overload taking (x, y).
 inline constexpr detail::OverloadOf<float, float> xy{};
+// The non-const overload taking exactly A...: lua::nonConst<>(&StarBase::getCurrentDrones).
+template <class... A>
+inline constexpr detail::NonConstOf<A...> nonConst{};
 
 // A vec2 result from a getter of two values (`const float*`, float[2], vec2) or from a
 // pair of getters (getX, getY).
@@ -480,10 +769,69 @@ inline constexpr auto axisSetter = &detail::AxisSet<Axis, Get, Set>::call;
 template <int I, auto Get>
 inline constexpr auto elementGetter = &detail::ElementGet<I, Get>::call;
 
+// The last function called on the object the others lead to, with the script's
+// arguments as it takes them: lua::forward<&StarBase::getAttackInfoPtr, &AttackInfo::getStatus>.
+// Each function is a member or takes its object first; the leading ones take no
+// arguments and give a reference, a value or a pointer (followed as it is).
+template <auto... Chain>
+inline constexpr auto forward =
+    &detail::Forward<detail::ArgsOf<std::get<sizeof...(Chain) - 1>(std::tuple{Chain...})>, Chain...>::call;
+// F with its first arguments after the object fixed to V...:
+// lua::bound<&AttackInfo::getNumUnitGroups, AttackInfo::armyMain>.
+template <auto F, auto... V>
+inline constexpr auto bound =
+    &detail::Bound<F, typename detail::DropN<detail::ArgsOf<F>, sizeof...(V)>::type, V...>::call;
+// A function without an object, its last arguments fixed to V...:
+// lua::withLast<&units::getMaxLevel, false>.
+template <auto F, auto... V>
+inline constexpr auto withLast = &detail::BoundLast<
+    F,
+    typename detail::Front<
+        typename detail::Sig<decltype(F)>::Args,
+        std::make_index_sequence<std::tuple_size_v<typename detail::Sig<decltype(F)>::Args> - sizeof...(V)>>::type,
+    V...>::call;
+// One field of the element Get gives (a pointer; null gives Fallback; a text member
+// gives its text):
+// lua::fieldOf<&Army::getGroup, &Group::count, -1> reads getGroup(i)->count.
+template <auto Get, auto Field, auto Fallback>
+inline constexpr auto fieldOf = &detail::FieldOf<Get, Field, Fallback, detail::ArgsOf<Get>>::call;
+// The same for what a function of the script's arguments finds (no object):
+// lua::foundField<&news::findActiveNews, &NewsInfo::likeCount, 0>.
+template <auto Find, auto Field, auto Fallback>
+inline constexpr auto foundField =
+    &detail::FoundField<Find, Field, Fallback, typename detail::Sig<decltype(Find)>::Args>::call;
+// F on the object that Find (a function without arguments) gives, for a helper class
+// that stands for no object of its own; a null object gives Fallback:
+// lua::method<H, lua::onFound<&currentRevenge, &Revenge::getNumNewLogs>>.
+template <auto Find, auto F, auto Fallback = DefaultFallback{}>
+inline constexpr auto onFound = &detail::OnFound<Find, F, Fallback, detail::ArgsOf<F>>::call;
+// F on the part of the object that Get gives, a part it may lack (null: Fallback):
+// lua::onPart<&Building::getUnlockResearcher, &UnlockResearcher::canResearch, false>.
+template <auto Get, auto F, auto Fallback = DefaultFallback{}>
+inline constexpr auto onPart = &detail::OnPart<Get, F, Fallback, detail::ArgsOf<F>>::call;
+// One data member of the object: lua::field<&BuildInfo::uid>.
+template <auto Field>
+inline constexpr auto field = &detail::FieldGet<Field>::call;
+// The reference F gives, handed out as a pointer (an object handle, never a copy).
+template <auto F>
+inline constexpr auto addressOf = &detail::AddressOf<F, detail::ArgsOf<F>>::call;
+
 // A class-level function that does not use self: its script arguments start after it.
 // For a member function, the first of them is the object (nil: nothing is done).
 template <auto F>
 inline constexpr detail::ClassFunction<F> classFunction{};
+
+// The object as a handle of class As (C or a base of C): the same object seen as its
+// base, or nil on the class table. A row of its own: lua::selfAs<Garbage> or
+// lua::selfAs<StarPort, Building>.
+template <class C, class As = C>
+int selfAsCall(lua_State* L) {
+    As* self = checkSelf<C>(L);
+    push(L, self);
+    return 1;
+}
+template <class C, class As = C>
+inline constexpr Method selfAs{&selfAsCall<C, As>, 0};
 
 // ---- registration ------------------------------------------------------------------
 
@@ -504,9 +852,11 @@ struct Constant {
 
 // A row named like its enumerator, so that an X-macro list of an enumeration can make
 // the C++ enumeration and its script table from one place.
-#define QUV_LUA_CONSTANT(e) ::lua::Constant{#e, static_cast<lua_Number>(e)}
+#define QUV_LUA_CONSTANT(e) \
+    ::lua::Constant { #e, static_cast < lua_Number>(e) }
 // The same for an enumerator of a class or namespace: QUV_LUA_CONSTANT_OF(UIPButton, LINEAR).
-#define QUV_LUA_CONSTANT_OF(scope, e) ::lua::Constant{#e, static_cast<lua_Number>(scope::e)}
+#define QUV_LUA_CONSTANT_OF(scope, e) \
+    ::lua::Constant { #e, static_cast < lua_Number>(scope::e) }
 // The row of an X-macro list of (name, value) pairs: LIST(QUV_LUA_CONSTANT_ROW).
 #define QUV_LUA_CONSTANT_ROW(name, value) ::lua::Constant{#name, static_cast<lua_Number>(value)},
 

@@ -27,6 +27,9 @@ ArtifactList* attackerList() {
     return base ? base->getAttackInfoPtr()->getAttackerArtifactList() : nullptr;
 }
 
+template <auto F>
+constexpr auto onOwnList = lua::onFound<&ownList, F>;
+
 enum Owner { oUnit, oHero, oTower };
 
 // The first artifact of `type` set on that owner; null when none.
@@ -54,27 +57,6 @@ int32_t level(int32_t type, int32_t ownerType) {
     return a ? a->getLevel() : 0;
 }
 
-bool setArtifactPlayerSeen(int32_t type) {
-    ArtifactList* list = ownList();
-    return list && list->setArtifactPlayerSeen(type);
-}
-bool activateArtifactForUnit(Artifact* artifact, int32_t unitType) {
-    ArtifactList* list = ownList();
-    return list && list->activateArtifactForUnit(artifact, unitType);
-}
-bool activateArtifactForHero(Artifact* artifact, int32_t heroType) {
-    ArtifactList* list = ownList();
-    return list && list->activateArtifactForHero(artifact, heroType);
-}
-bool activateArtifactForTower(Artifact* artifact, int32_t buildingType) {
-    ArtifactList* list = ownList();
-    return list && list->activateArtifactForTower(artifact, buildingType);
-}
-bool deactivateArtifact(Artifact* artifact) {
-    ArtifactList* list = ownList();
-    return list && list->deactivateArtifact(artifact);
-}
-
 void describeArtifactsHelper(LuaMethodTable& t) {
     using H = lua_support::ArtifactsHelper;
     t.add("getArtifactList", lua::method<H, &ownList>);
@@ -90,11 +72,11 @@ void describeArtifactsHelper(LuaMethodTable& t) {
     t.add("getArtifactLevelForHero", lua::method<H, &level<&ownList, oHero>>);
     t.add("getArtifactLevelForTower", lua::method<H, &level<&ownList, oTower>>);
     t.add("getAttackerArtifactLevelForHero", lua::method<H, &level<&attackerList, oHero>>);
-    t.add("setArtifactPlayerSeen", lua::method<H, &setArtifactPlayerSeen>);
-    t.add("activateArtifactForUnit", lua::method<H, &activateArtifactForUnit>);
-    t.add("activateArtifactForHero", lua::method<H, &activateArtifactForHero>);
-    t.add("activateArtifactForTower", lua::method<H, &activateArtifactForTower>);
-    t.add("deactivateArtifact", lua::method<H, &deactivateArtifact>);
+    t.add("setArtifactPlayerSeen", lua::method<H, onOwnList<&ArtifactList::setArtifactPlayerSeen>>);
+    t.add("activateArtifactForUnit", lua::method<H, onOwnList<&ArtifactList::activateArtifactForUnit>>);
+    t.add("activateArtifactForHero", lua::method<H, onOwnList<&ArtifactList::activateArtifactForHero>>);
+    t.add("activateArtifactForTower", lua::method<H, onOwnList<&ArtifactList::activateArtifactForTower>>);
+    t.add("deactivateArtifact", lua::method<H, onOwnList<&ArtifactList::deactivateArtifact>>);
 }
 
 }  // namespace

@@ -20,24 +20,26 @@ int32_t profileAdSegment() { return gameAPI::profile::getAdSegment(); }
 
 // The helper is a pointer into the session of the base that was current when it was
 // handed out: used only while it is still the current base's (a logged error otherwise).
-template <auto F>
-int helperCall(lua_State* L) {
-    using Sig = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    H* self = lua::checkSelf<H>(L);
-    if (!self) return lua::detail::noSelf(L, lua::classInfo<H>());
+bool isLiveHelper(lua_State* L, const H* self) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base || self != base->getAttackInfoPtr()->getAdsHelperPtr()) {
-        QUV_LOG_ERROR("AttackInfoAdsHelper: the handle is not the current attack session's\n");
-        debugPrintLuaTraceback(L);
-        return lua_support::detail::pushFallback<lua_support::DefaultFallback{}, typename Sig::Ret>(L);
-    }
-    return lua::detail::invokeAll<typename Sig::Args, 0>(
-        L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });
+    if (base && self == base->getAttackInfoPtr()->getAdsHelperPtr()) return true;
+    QUV_LOG_ERROR("AttackInfoAdsHelper: the handle is not the current attack session's\n");
+    debugPrintLuaTraceback(L);
+    return false;
 }
 
+}  // namespace
+
+template <>
+struct lua::SelfRule<H> {
+    static constexpr bool onClassTable = false;
+    static bool usable(lua_State* L, const H* self) { return isLiveHelper(L, self); }
+};
+
+namespace {
+
 template <auto F>
-inline constexpr lua::Method helperMethod{&helperCall<F>,
-                                          int(std::tuple_size_v<typename lua::detail::Sig<decltype(F)>::Args>)};
+inline constexpr lua::Method helperMethod = lua::guarded<H, F>;
 
 void describeAttackInfoAdsHelper(LuaMethodTable& t) {
     // The model sits below the profile module: its payer flag and ads segment reach the

@@ -35,31 +35,19 @@ bool isLiveSession(lua_State* L, const AttackInfo* self) {
     return false;
 }
 
-template <auto F, auto Fallback>
-int sessionCall(lua_State* L) {
-    using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    AttackInfo* self = lua::checkSelf<AttackInfo>(L);
-    if (!self) return lua::detail::noSelf(L, lua::classInfo<AttackInfo>());
-    if (!isLiveSession(L, self)) return lua_support::detail::pushFallback<Fallback, typename S::Ret>(L);
-    if constexpr (S::member) {
-        return lua::detail::invokeAll<typename S::Args, 0>(
-            L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });
-    } else {
-        using Rest = typename lua::detail::DropFirst<typename S::Args>::type;
-        return lua::detail::invokeAll<Rest, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return F(*self, a...); });
-    }
-}
+}  // namespace
 
-template <auto F>
-constexpr int sessionArity() {
-    using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    constexpr int n = int(std::tuple_size_v<typename S::Args>);
-    return S::member ? n : n - 1;
-}
+template <>
+struct lua::SelfRule<gameAPI::AttackInfo> {
+    static constexpr bool onClassTable = false;
+    static bool usable(lua_State* L, const gameAPI::AttackInfo* self) { return isLiveSession(L, self); }
+};
+
+namespace {
 
 // A method of the session: a member, or a function taking the session first.
-template <auto F, auto Fallback = lua_support::DefaultFallback{}>
-inline constexpr lua::Method sessionMethod{&sessionCall<F, Fallback>, sessionArity<F>()};
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+inline constexpr lua::Method sessionMethod = lua::guarded<AttackInfo, F, Fallback>;
 
 // ---- readers with their own fallbacks ----
 

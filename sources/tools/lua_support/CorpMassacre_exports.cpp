@@ -16,20 +16,8 @@ namespace {
 
 using gameAPI::CorpMassacre;
 
-const char* corporationName(const CorpMassacre& m, int32_t index) {
-    const CorpMassacre::Corporation* c = m.getCorporation(index);
-    return c ? c->name.c_str() : nullptr;
-}
-
-const char* corporationId(const CorpMassacre& m, int32_t index) {
-    const CorpMassacre::Corporation* c = m.getCorporation(index);
-    return c ? c->id.c_str() : nullptr;
-}
-
-uint32_t totalDamage(const CorpMassacre& m, int32_t index) {
-    const CorpMassacre::Corporation* c = m.getCorporation(index);
-    return c ? c->totalDamage : 0;
-}
+template <auto Field, auto Fallback>
+constexpr auto corporationField = lua::fieldOf<&CorpMassacre::getCorporation, Field, Fallback>;
 
 // The logo handle names the massacre as its owner; the empty corporation lives for good.
 int getLogo(lua_State* L) {
@@ -45,8 +33,6 @@ int getLogo(lua_State* L) {
     return 1;
 }
 
-void requestMassacreRating(CorpMassacre& m, const char* corporationId) { m.requestMassacreRating(corporationId); }
-
 int32_t config_rewardBonus(int32_t place) {
     return gameAPI::massacreRewardBonusPercent(CorpMassacre::configRewardBonus(place));
 }
@@ -60,7 +46,7 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("getLastWarResult", lua::method<M, &M::getLastWarResult>);
     t.add("requestStartWar", lua::method<M, &M::requestStartWar>);
     t.add("requestWarStatus", lua::method<M, &M::requestWarStatus>);
-    t.add("requestMassacreRating", lua::method<M, &requestMassacreRating>);
+    t.add("requestMassacreRating", lua::method<M, &M::requestMassacreRating>);
     t.add("selectBaseForAttack", lua::method<M, &M::selectBaseForAttack>);
     t.add("selectedBase", lua::method<M, &M::selectedBase>);
     t.add("getDestroyPercent", lua::method<M, &M::getDestroyPercent>);
@@ -76,9 +62,9 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("getPlayerRole", lua::method<M, &M::getPlayerRole>);
     t.add("getMembersCount", lua::method<M, &M::getMembersCount>);
     t.add("corporationsCount", lua::method<M, &M::corporationsCount>);
-    t.add("getCorporationName", lua::method<M, &corporationName>);
-    t.add("getCorporationId", lua::method<M, &corporationId>);
-    t.add("totalDamage", lua::method<M, &totalDamage>);
+    t.add("getCorporationName", lua::method<M, corporationField<&M::Corporation::name, nullptr>>);
+    t.add("getCorporationId", lua::method<M, corporationField<&M::Corporation::id, nullptr>>);
+    t.add("totalDamage", lua::method<M, corporationField<&M::Corporation::totalDamage, 0>>);
     t.add("getLogo", lua::method<M, &getLogo>);
     t.add("isUnitAvailable", lua::method<M, &M::isUnitAvailable>);
     t.add("isTechAvailable", lua::method<M, &M::isTechAvailable>);

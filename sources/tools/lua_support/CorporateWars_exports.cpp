@@ -23,20 +23,8 @@ const Corporation* corporation(CorporateWars& w, int32_t index) {
     return w.getCorporation(index);
 }
 
-uint32_t totalDamage(CorporateWars& w, int32_t index) {
-    const Corporation* c = corporation(w, index);
-    return c ? c->totalDamage : 0;
-}
-
-const char* getCorporationName(CorporateWars& w, int32_t index) {
-    const Corporation* c = corporation(w, index);
-    return c ? c->name.c_str() : nullptr;
-}
-
-const char* getCorporationId(CorporateWars& w, int32_t index) {
-    const Corporation* c = corporation(w, index);
-    return c ? c->id.c_str() : nullptr;
-}
+template <auto Field>
+constexpr auto corporationField = lua::fieldOf<&corporation, Field, nullptr>;
 
 int getLogo(lua_State* L) {
     CorporateWars* self = lua::checkSelf<CorporateWars>(L);
@@ -66,9 +54,9 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("getLastWarResultsCount", lua::method<W, &W::getLastWarResultsCount>);
     t.add("getLastWarResult", lua::method<W, &W::getLastWarResult>);
     t.add("getDestroyPercent", lua::method<W, &W::getDestroyPercent>);
-    t.add("totalDamage", lua::method<W, &totalDamage>);
-    t.add("getCorporationName", lua::method<W, &getCorporationName>);
-    t.add("getCorporationId", lua::method<W, &getCorporationId>);
+    t.add("totalDamage", lua::method<W, lua::fieldOf<&corporation, &Corporation::totalDamage, 0>>);
+    t.add("getCorporationName", lua::method<W, corporationField<&Corporation::name>>);
+    t.add("getCorporationId", lua::method<W, corporationField<&Corporation::id>>);
     t.add("selectedBase", lua::method<W, &W::selectedBase>);
     t.add("corporationsCount", lua::method<W, &W::corporationsCount>);
     t.add("getLogo", lua::method<W, &getLogo>);

@@ -17,10 +17,6 @@ namespace {
 
 using gameAPI::Decoration;
 
-glm::vec2 getPosition(Decoration& d) { return {d.getPosition().x, d.getPosition().y}; }
-bool setPosition(Decoration& d, glm::vec2 p) { return d.setPosition({p.x, p.y}); }
-bool devSetPosition(Decoration& d, glm::vec2 p) { return d.dev_setPosition({p.x, p.y}); }
-
 bool canSell() { return true; }
 
 // Only the own base pays the refund and tells the server; a visited base's decoration
@@ -32,11 +28,6 @@ bool sell(Decoration& d) {
         return false;
     }
     return d.sell();
-}
-
-int asDecoration(lua_State* L) {
-    lua::push(L, lua::checkSelf<Decoration>(L));
-    return 1;
 }
 
 int32_t getTypeByName(const char* name) {
@@ -57,13 +48,13 @@ void describeDecoration(LuaMethodTable& t) {
     using D = Decoration;
     t.add("getUID", lua::method<D, &D::getUID>);
     t.add("getDecorationType", lua::method<D, &D::getDecorationType>);
-    t.add("getPosition", lua::method<D, &getPosition>);
-    t.add("setPosition", lua::method<D, &setPosition>);
+    t.add("getPosition", lua::method<D, lua_support::cellGetter<&D::getPosition>>);
+    t.add("setPosition", lua::method<D, lua_support::cellSetter<&D::setPosition>>);
     t.add("canSell", lua::method<D, &canSell>);
     t.add("sell", lua::method<D, &sell>);
     t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
-    t.add("asDecoration", lua::Method{&asDecoration, 0});
-    t.add("dev_setPosition", lua::method<D, &devSetPosition>);
+    t.add("asDecoration", lua::selfAs<D>);
+    t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
     t.add("getTypeByName", lua::method<D, &getTypeByName>);
     t.add("getTypeName", lua::method<D, &getTypeName>);
     t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);

@@ -11,10 +11,6 @@ namespace {
 
 using gameAPI::DefenseInfo;
 
-void checkHQLevel(DefenseInfo& d) { d.checkHQLevel(); }
-void resetProgress(DefenseInfo& d) { d.resetProgress(); }
-double getTotalDamage(const DefenseInfo& d) { return static_cast<double>(d.getTotalDamage()); }
-
 // Indexes past the end read as an empty result (asserted by the model).
 int32_t getLastResultRedCreditsCount(const DefenseInfo& d, uint32_t index) {
     return d.getLastResultRedCreditsCount(index > INT32_MAX ? -1 : static_cast<int32_t>(index));
@@ -24,9 +20,9 @@ void describeDefenseInfo(LuaMethodTable& t) {
     using D = DefenseInfo;
     t.add("isEnabled", lua::method<D, &D::isEnabled>);
     t.add("getInfo_minHQLevel", lua::method<D, &D::getMinHQLevel>);
-    t.add("checkHQLevel", lua::method<D, &checkHQLevel>);
+    t.add("checkHQLevel", lua::method<D, &D::checkHQLevel>);
     t.add("getWaveNumber", lua::method<D, &D::getWaveNumber>);
-    t.add("getTotalDamage", lua::method<D, &getTotalDamage>);
+    t.add("getTotalDamage", lua::method<D, lua::as<double(), &D::getTotalDamage>>);
     t.add("getRemainedTime", lua::method<D, &D::getRemainedTime>);
     t.add("getBattleRemainedTime", lua::method<D, &D::getBattleRemainedTime>);
     t.add("isFinished", lua::method<D, &D::isFinished>);
@@ -36,7 +32,7 @@ void describeDefenseInfo(LuaMethodTable& t) {
     t.add("getNumLastResults", lua::method<D, &D::getNumLastResults>);
     t.add("getLastResultRedCreditsCount", lua::method<D, &getLastResultRedCreditsCount>);
     t.add("getResetProgressRemainedTime", lua::method<D, &D::getResetProgressRemainedTime>);
-    t.add("resetProgress", lua::method<D, &resetProgress>);
+    t.add("resetProgress", lua::method<D, &D::resetProgress>);
 }
 
 }  // namespace

@@ -9,29 +9,10 @@ namespace {
 
 using gameAPI::DuelState;
 
-#define DUEL_REWARD_GETTER(name, reward, field) \
-    auto name(DuelState& s) { return s.reward().field; }
-DUEL_REWARD_GETTER(configRedCredits, getConfigReward, redCredits)
-DUEL_REWARD_GETTER(configCrystals, getConfigReward, crystals)
-DUEL_REWARD_GETTER(configAntimatter, getConfigReward, antimatter)
-DUEL_REWARD_GETTER(configIsModule, getConfigReward, isModule)
-DUEL_REWARD_GETTER(configModuleTier, getConfigReward, moduleTier)
-DUEL_REWARD_GETTER(configMedals, getConfigReward, medals)
-DUEL_REWARD_GETTER(realMiniBoostType, getRealReward, miniBoostType)
-DUEL_REWARD_GETTER(realMiniBoostTarget, getRealReward, miniBoostTarget)
-DUEL_REWARD_GETTER(realRedCredits, getRealReward, redCredits)
-DUEL_REWARD_GETTER(realDuelTickets, getRealReward, duelTickets)
-DUEL_REWARD_GETTER(realCrystals, getRealReward, crystals)
-DUEL_REWARD_GETTER(realAntimatter, getRealReward, antimatter)
-DUEL_REWARD_GETTER(realSpeedup, getRealReward, speedup)
-DUEL_REWARD_GETTER(realIsModule, getRealReward, isModule)
-DUEL_REWARD_GETTER(realModuleType, getRealReward, moduleType)
-DUEL_REWARD_GETTER(realModuleTier, getRealReward, moduleTier)
-DUEL_REWARD_GETTER(realModuleLevel, getRealReward, moduleLevel)
-DUEL_REWARD_GETTER(realMedals, getRealReward, medals)
-DUEL_REWARD_GETTER(realResourceType, getRealReward, resourceType)
-DUEL_REWARD_GETTER(realResourceCount, getRealReward, resourceCount)
-#undef DUEL_REWARD_GETTER
+template <auto Field>
+constexpr auto configReward = lua::forward<&DuelState::getConfigReward, lua::field<Field>>;
+template <auto Field>
+constexpr auto realReward = lua::forward<&DuelState::getRealReward, lua::field<Field>>;
 
 void describeDuelState(LuaMethodTable& t) {
     using S = DuelState;
@@ -57,26 +38,26 @@ void describeDuelState(LuaMethodTable& t) {
     t.add("getPlayerMatchId", lua::method<S, &S::getPlayerMatchId>);
     t.add("getWinToNextLevel", lua::method<S, &S::getWinToNextLevel>);
     t.add("getUpdatePeriodState", lua::method<S, &S::getUpdatePeriodState>);
-    t.add("getConfigReward_RedCredits", lua::method<S, &configRedCredits>);
-    t.add("getConfigReward_Crystals", lua::method<S, &configCrystals>);
-    t.add("getConfigReward_Antimatter", lua::method<S, &configAntimatter>);
-    t.add("getConfigReward_IsModule", lua::method<S, &configIsModule>);
-    t.add("getConfigReward_ModuleTier", lua::method<S, &configModuleTier>);
-    t.add("getConfigReward_Medals", lua::method<S, &configMedals>);
-    t.add("getRealReward_MiniBoostType", lua::method<S, &realMiniBoostType>);
-    t.add("getRealReward_MiniBoostTarget", lua::method<S, &realMiniBoostTarget>);
-    t.add("getRealReward_RedCredits", lua::method<S, &realRedCredits>);
-    t.add("getRealReward_DuelTickets", lua::method<S, &realDuelTickets>);
-    t.add("getRealReward_Crystals", lua::method<S, &realCrystals>);
-    t.add("getRealReward_Antimatter", lua::method<S, &realAntimatter>);
-    t.add("getRealReward_Speedup", lua::method<S, &realSpeedup>);
-    t.add("getRealReward_IsModule", lua::method<S, &realIsModule>);
-    t.add("getRealReward_ModuleType", lua::method<S, &realModuleType>);
-    t.add("getRealReward_ModuleTier", lua::method<S, &realModuleTier>);
-    t.add("getRealReward_ModuleLevel", lua::method<S, &realModuleLevel>);
-    t.add("getRealReward_Medals", lua::method<S, &realMedals>);
-    t.add("getRealReward_ResourceType", lua::method<S, &realResourceType>);
-    t.add("getRealReward_ResourceCount", lua::method<S, &realResourceCount>);
+    t.add("getConfigReward_RedCredits", lua::method<S, configReward<&S::Reward::redCredits>>);
+    t.add("getConfigReward_Crystals", lua::method<S, configReward<&S::Reward::crystals>>);
+    t.add("getConfigReward_Antimatter", lua::method<S, configReward<&S::Reward::antimatter>>);
+    t.add("getConfigReward_IsModule", lua::method<S, configReward<&S::Reward::isModule>>);
+    t.add("getConfigReward_ModuleTier", lua::method<S, configReward<&S::Reward::moduleTier>>);
+    t.add("getConfigReward_Medals", lua::method<S, configReward<&S::Reward::medals>>);
+    t.add("getRealReward_MiniBoostType", lua::method<S, realReward<&S::Reward::miniBoostType>>);
+    t.add("getRealReward_MiniBoostTarget", lua::method<S, realReward<&S::Reward::miniBoostTarget>>);
+    t.add("getRealReward_RedCredits", lua::method<S, realReward<&S::Reward::redCredits>>);
+    t.add("getRealReward_DuelTickets", lua::method<S, realReward<&S::Reward::duelTickets>>);
+    t.add("getRealReward_Crystals", lua::method<S, realReward<&S::Reward::crystals>>);
+    t.add("getRealReward_Antimatter", lua::method<S, realReward<&S::Reward::antimatter>>);
+    t.add("getRealReward_Speedup", lua::method<S, realReward<&S::Reward::speedup>>);
+    t.add("getRealReward_IsModule", lua::method<S, realReward<&S::Reward::isModule>>);
+    t.add("getRealReward_ModuleType", lua::method<S, realReward<&S::Reward::moduleType>>);
+    t.add("getRealReward_ModuleTier", lua::method<S, realReward<&S::Reward::moduleTier>>);
+    t.add("getRealReward_ModuleLevel", lua::method<S, realReward<&S::Reward::moduleLevel>>);
+    t.add("getRealReward_Medals", lua::method<S, realReward<&S::Reward::medals>>);
+    t.add("getRealReward_ResourceType", lua::method<S, realReward<&S::Reward::resourceType>>);
+    t.add("getRealReward_ResourceCount", lua::method<S, realReward<&S::Reward::resourceCount>>);
     t.add("getRequiredUnitsNum", lua::method<S, &S::getRequiredUnitsNum>);
     t.add("getRequiredUnitType", lua::method<S, &S::getRequiredUnitType>);
     t.add("getRequiredUnitLevel", lua::method<S, &S::getRequiredUnitLevel>);

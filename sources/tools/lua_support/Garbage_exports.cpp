@@ -14,9 +14,6 @@ namespace {
 
 using gameAPI::Garbage;
 
-glm::vec2 getPosition(Garbage& g) { return {g.getPosition().x, g.getPosition().y}; }
-bool devSetPosition(Garbage& g, glm::vec2 p) { return g.dev_setPosition({p.x, p.y}); }
-
 // The type's configured time, only while a removal runs.
 float getRemoveTime(Garbage& g) {
     if (!g.getRemoveProcess()) {
@@ -34,15 +31,10 @@ const char* getTypeName(int32_t type) {
     return Garbage::getTypeName(type);
 }
 
-int asGarbage(lua_State* L) {
-    lua::push(L, lua::checkSelf<Garbage>(L));
-    return 1;
-}
-
 void describeGarbage(LuaMethodTable& t) {
     using G = Garbage;
     t.add("getUID", lua::method<G, &G::getUID>);
-    t.add("getPosition", lua::method<G, &getPosition>);
+    t.add("getPosition", lua::method<G, lua_support::cellGetter<&G::getPosition>>);
     t.add("canRemove", lua::method<G, &G::canRemove>);
     t.add("removeInstantly", lua::method<G, lua::as<void(), &G::removeInstantly>>);
     t.add("startRemove", lua::method<G, &G::startRemove>);
@@ -62,8 +54,8 @@ void describeGarbage(LuaMethodTable& t) {
     t.add("getSprite", lua::method<G, &G::getSprite>);
     t.add("getDecal", lua::method<G, &G::getDecal>);
     t.add("getNumCrystals", lua::method<G, &G::getNumCrystals>);
-    t.add("asGarbage", lua::Method{&asGarbage, 0});
-    t.add("dev_setPosition", lua::method<G, &devSetPosition>);
+    t.add("asGarbage", lua::selfAs<G>);
+    t.add("dev_setPosition", lua::method<G, lua_support::cellSetter<&G::dev_setPosition>>);
     t.add("getPhantomDronePadDroneUID", lua::method<G, &G::getPhantomDronePadDroneUID>);
 }
 

@@ -37,20 +37,7 @@ gameAPI::StarBase* baseForPrices() {
     if (!base) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
     return base;
 }
-// Prices depend on the level only; the hero type is read and passed on unused.
-int32_t getHeroLevelUpTime(int32_t type, int32_t level) {
-    gameAPI::StarBase* base = baseForPrices();
-    return base ? base->getHeroLevelUpTime(type, level) : 0;
-}
-int32_t getHeroLevelUpCost(int32_t type, int32_t level) {
-    gameAPI::StarBase* base = baseForPrices();
-    return base ? base->getHeroLevelUpCost(type, level) : 0;
-}
 int32_t getHeroLevelUpResourceType(int32_t, int32_t level) { return Hero::getLevelUpResourceType(level); }
-
-int32_t getMaxGrade(int32_t type) { return Hero::getMaxGrade(type, false); }
-int32_t getMaxGradeWithoutResearch(int32_t type) { return Hero::getMaxGrade(type, true); }
-int32_t getMaxLevel(int32_t type, int32_t grade) { return Hero::getMaxLevel(type, grade); }
 
 // Only the first hero of each type counts.
 bool canUpgradeOrLevelUpAny() {
@@ -79,13 +66,13 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, &getHeroLevelUpTime>);
-    t.add("getHeroLevelUpCost", lua::method<H, &getHeroLevelUpCost>);
+    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, &gameAPI::StarBase::getHeroLevelUpTime>>);
+    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, &gameAPI::StarBase::getHeroLevelUpCost>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
-    t.add("getMaxLevel", lua::method<H, &getMaxLevel>);
-    t.add("getMaxGrade", lua::method<H, &getMaxGrade>);
-    t.add("getMaxGradeWithoutResearch", lua::method<H, &getMaxGradeWithoutResearch>);
+    t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);
+    t.add("getMaxGrade", lua::method<H, lua::withLast<&Hero::getMaxGrade, false>>);
+    t.add("getMaxGradeWithoutResearch", lua::method<H, lua::withLast<&Hero::getMaxGrade, true>>);
     t.add("getAbilityTypeByHeroType", lua::method<H, &Hero::getAbilityTypeByHeroType>);
     t.add("getHeroLevelUpResourceType", lua::method<H, &getHeroLevelUpResourceType>);
     t.add("canUpgradeOrLevelUpAny", lua::method<H, &canUpgradeOrLevelUpAny>);

@@ -19,30 +19,8 @@ MatchLogList* currentList() {
     return base ? &base->getMatchLogList() : nullptr;
 }
 
-int32_t getNum(int32_t type) {
-    MatchLogList* list = currentList();
-    return list ? list->getNum(type) : 0;
-}
-
-MatchLog* getLog(int32_t type, int32_t index) {
-    MatchLogList* list = currentList();
-    return list ? list->getLog(type, index) : nullptr;
-}
-
-int32_t getLastLogIndex(int32_t type) {
-    MatchLogList* list = currentList();
-    return list ? list->getLastLogIndex(type) : -1;
-}
-
-int32_t getNumNewLogs(int32_t type) {
-    MatchLogList* list = currentList();
-    return list ? list->getNumNewLogs(type) : 0;
-}
-
-bool makeMatchLogsRequest(const char* logType, const char* tableName, const char* procedureName) {
-    MatchLogList* list = currentList();
-    return list && list->makeMatchLogsRequest(logType, tableName, procedureName);
-}
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onList = lua::onFound<&currentList, F, Fallback>;
 
 void abortCallBack() {
     if (currentList()) MatchLogList::abortCallBack();
@@ -52,11 +30,11 @@ void runCallback(const char* table, const char* procedure) { callLuaProc(table, 
 
 void describeMatchLogsHelper(LuaMethodTable& t) {
     using H = lua_support::MatchLogsHelper;
-    t.add("getNum", lua::method<H, &getNum>);
-    t.add("getLog", lua::method<H, &getLog>);
-    t.add("getLastLogIndex", lua::method<H, &getLastLogIndex>);
-    t.add("getNumNewLogs", lua::method<H, &getNumNewLogs>);
-    t.add("makeMatchLogsRequest", lua::method<H, &makeMatchLogsRequest>);
+    t.add("getNum", lua::method<H, onList<&MatchLogList::getNum>>);
+    t.add("getLog", lua::method<H, onList<&MatchLogList::getLog>>);
+    t.add("getLastLogIndex", lua::method<H, onList<&MatchLogList::getLastLogIndex, -1>>);
+    t.add("getNumNewLogs", lua::method<H, onList<&MatchLogList::getNumNewLogs>>);
+    t.add("makeMatchLogsRequest", lua::method<H, onList<&MatchLogList::makeMatchLogsRequest>>);
     t.add("abortCallBack", lua::method<H, &abortCallBack>);
 }
 

@@ -10,26 +10,8 @@ namespace {
 
 using gameAPI::PlayerMassacre;
 
-const char* playerId(const PlayerMassacre& m, int32_t index) {
-    const PlayerMassacre::Player* p = m.getPlayer(index);
-    return p ? p->id.c_str() : nullptr;
-}
-
-const char* playerName(const PlayerMassacre& m, int32_t index) {
-    const PlayerMassacre::Player* p = m.getPlayer(index);
-    return p ? p->name.c_str() : nullptr;
-}
-
-// Past the list the rank reads as the number of ranks.
-int32_t playerRank(const PlayerMassacre& m, int32_t index) {
-    const PlayerMassacre::Player* p = m.getPlayer(index);
-    return p ? p->rank : PlayerMassacre::kRankCount;
-}
-
-uint32_t totalDamage(const PlayerMassacre& m, int32_t index) {
-    const PlayerMassacre::Player* p = m.getPlayer(index);
-    return p ? p->totalDamage : 0;
-}
+template <auto Field, auto Fallback>
+constexpr auto playerField = lua::fieldOf<&PlayerMassacre::getPlayer, Field, Fallback>;
 
 int32_t config_rewardBonus(int32_t place) {
     return gameAPI::massacreRewardBonusPercent(PlayerMassacre::configRewardBonus(place));
@@ -55,10 +37,11 @@ void describePlayerMassacre(LuaMethodTable& t) {
     t.add("getCurrentBlueCredits", lua::method<M, &M::getCurrentBlueCredits>);
     t.add("getResetProgressRemainedTime", lua::method<M, &M::getResetProgressRemainedTime>);
     t.add("playersCount", lua::method<M, &M::playersCount>);
-    t.add("getPlayerId", lua::method<M, &playerId>);
-    t.add("getPlayerName", lua::method<M, &playerName>);
-    t.add("getPlayerRank", lua::method<M, &playerRank>);
-    t.add("totalDamage", lua::method<M, &totalDamage>);
+    t.add("getPlayerId", lua::method<M, playerField<&M::Player::id, nullptr>>);
+    t.add("getPlayerName", lua::method<M, playerField<&M::Player::name, nullptr>>);
+    // past the list the rank reads as the number of ranks
+    t.add("getPlayerRank", lua::method<M, playerField<&M::Player::rank, M::kRankCount>>);
+    t.add("totalDamage", lua::method<M, playerField<&M::Player::totalDamage, 0>>);
     t.add("isDisabled", lua::method<M, &M::isDisabled>);
     t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
 }

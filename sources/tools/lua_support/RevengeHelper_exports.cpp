@@ -20,81 +20,37 @@ Revenge* current() {
     return base ? &base->getRevenge() : nullptr;
 }
 
-bool isLoaded() {
-    const Revenge* r = current();
-    return r && r->isLoaded();
-}
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onRevenge = lua::onFound<&current, F, Fallback>;
+
+constexpr char kEmpty[] = "";
 
 bool isActive() { return current() && Revenge::isActive(); }
-bool isTutorial() { return Revenge::isTutorial(); }
-uint32_t getAvaibleTrophies(int32_t result) { return Revenge::getAvaibleTrophies(result); }
-int64_t getFinishTime() { return Revenge::getFinishTime(); }
-uint32_t getDurationTime() { return Revenge::getDurationTime(); }
-uint32_t getCurrentResult() { return Revenge::getCurrentResult(); }
-
-gameAPI::PlayerRank* getAttackPlayerRating() {
-    Revenge* r = current();
-    return r ? r->getAttackPlayerRating() : nullptr;
-}
-
-uint32_t getAttackPlayerLevel() {
-    const Revenge* r = current();
-    return r ? r->getAttackPlayerLevel() : 0;
-}
-
-const char* getAttackPlayerName() {
-    const Revenge* r = current();
-    return r ? r->getAttackPlayerName() : "";
-}
-
-gameAPI::MatchLog* getBestMatchLog() {
-    const Revenge* r = current();
-    return r ? r->getBestMatchLog() : nullptr;
-}
-
-uint32_t addBonusTime() { return Revenge::addBonusTime(); }
 
 void abortRevenge() {
     if (current()) Revenge::abortRevenge();
 }
 
-void updateCurrentResult(int32_t result) { Revenge::updateCurrentResult(result); }
-void saveCurrentMatchLogID(const char* id) { Revenge::saveCurrentMatchLogID(id); }
-
-gameAPI::MatchLog* getHasBeenAttackedMatchLog() {
-    const Revenge* r = current();
-    return r ? r->getHasBeenAttackedMatchLog() : nullptr;
-}
-
-int32_t getNumNewLogs() {
-    const Revenge* r = current();
-    return r ? r->getNumNewLogs() : 0;
-}
-
-void clearNumNewLogs() {
-    if (Revenge* r = current()) r->clearNumNewLogs();
-}
-
 void describeRevengeHelper(LuaMethodTable& t) {
     using H = lua_support::RevengeHelper;
-    t.add("isLoaded", lua::method<H, &isLoaded>);
+    t.add("isLoaded", lua::method<H, onRevenge<&Revenge::isLoaded>>);
     t.add("isActive", lua::method<H, &isActive>);
-    t.add("isTutorial", lua::method<H, &isTutorial>);
-    t.add("getAvaibleTrophies", lua::method<H, &getAvaibleTrophies>);
-    t.add("getFinishTime", lua::method<H, &getFinishTime>);
-    t.add("getDurationTime", lua::method<H, &getDurationTime>);
-    t.add("getCurrentResult", lua::method<H, &getCurrentResult>);
-    t.add("getAttackPlayerRating", lua::method<H, &getAttackPlayerRating>);
-    t.add("getAttackPlayerLevel", lua::method<H, &getAttackPlayerLevel>);
-    t.add("getAttackPlayerName", lua::method<H, &getAttackPlayerName>);
-    t.add("getBestMatchLog", lua::method<H, &getBestMatchLog>);
-    t.add("addBonusTime", lua::method<H, &addBonusTime>);
+    t.add("isTutorial", lua::method<H, &Revenge::isTutorial>);
+    t.add("getAvaibleTrophies", lua::method<H, &Revenge::getAvaibleTrophies>);
+    t.add("getFinishTime", lua::method<H, &Revenge::getFinishTime>);
+    t.add("getDurationTime", lua::method<H, &Revenge::getDurationTime>);
+    t.add("getCurrentResult", lua::method<H, &Revenge::getCurrentResult>);
+    t.add("getAttackPlayerRating", lua::method<H, onRevenge<&Revenge::getAttackPlayerRating>>);
+    t.add("getAttackPlayerLevel", lua::method<H, onRevenge<&Revenge::getAttackPlayerLevel>>);
+    t.add("getAttackPlayerName", lua::method<H, onRevenge<&Revenge::getAttackPlayerName, kEmpty>>);
+    t.add("getBestMatchLog", lua::method<H, onRevenge<&Revenge::getBestMatchLog>>);
+    t.add("addBonusTime", lua::method<H, &Revenge::addBonusTime>);
     t.add("abortRevenge", lua::method<H, &abortRevenge>);
-    t.add("updateCurrentResult", lua::method<H, &updateCurrentResult>);
-    t.add("saveCurrentMatchLogID", lua::method<H, &saveCurrentMatchLogID>);
-    t.add("getHasBeenAttackedMatchLog", lua::method<H, &getHasBeenAttackedMatchLog>);
-    t.add("getNumNewLogs", lua::method<H, &getNumNewLogs>);
-    t.add("clearNumNewLogs", lua::method<H, &clearNumNewLogs>);
+    t.add("updateCurrentResult", lua::method<H, &Revenge::updateCurrentResult>);
+    t.add("saveCurrentMatchLogID", lua::method<H, &Revenge::saveCurrentMatchLogID>);
+    t.add("getHasBeenAttackedMatchLog", lua::method<H, onRevenge<&Revenge::getHasBeenAttackedMatchLog>>);
+    t.add("getNumNewLogs", lua::method<H, onRevenge<&Revenge::getNumNewLogs>>);
+    t.add("clearNumNewLogs", lua::method<H, onRevenge<&Revenge::clearNumNewLogs>>);
 }
 
 }  // namespace

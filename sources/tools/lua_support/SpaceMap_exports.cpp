@@ -15,25 +15,10 @@ const SpaceMap::Item* item(const SpaceMap& map, uint32_t index) {
     return map.getItem(index <= INT32_MAX ? static_cast<int32_t>(index) : -1);
 }
 
-const char* getPlayerName(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
-    return i ? i->playerName.c_str() : "";
-}
+constexpr char kEmpty[] = "";
 
-const char* getPlayerId(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
-    return i ? i->playerId.c_str() : "";
-}
-
-int64_t getExpiredTimeStamp(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
-    return i ? i->expiredTimeStamp : 0;
-}
-
-uint32_t getAntimatterCount(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
-    return i ? i->antimatterCount : 0;
-}
+template <auto Field, auto Fallback>
+constexpr auto itemField = lua::fieldOf<&item, Field, Fallback>;
 
 uint32_t getSectorId(const SpaceMap& map, uint32_t index) {
     const SpaceMap::Item* i = item(map, index);
@@ -48,12 +33,13 @@ glm::vec2 getPosInSector(const SpaceMap& map, uint32_t index) {
 void describeSpaceMap(LuaMethodTable& t) {
     using M = SpaceMap;
     t.add("getItemsCount", lua::method<M, &M::getItemsCount>);
-    t.add("getPlayerName", lua::method<M, &getPlayerName>);
-    t.add("getPlayerId", lua::method<M, &getPlayerId>);
-    t.add("getExpiredTimeStamp", lua::method<M, &getExpiredTimeStamp>);
-    t.add("getAntimatterCount", lua::method<M, &getAntimatterCount>);
+    t.add("getPlayerName", lua::method<M, itemField<&M::Item::playerName, kEmpty>>);
+    constexpr lua::Method playerId = lua::method<M, itemField<&M::Item::playerId, kEmpty>>;
+    t.add("getPlayerId", playerId);
+    t.add("getExpiredTimeStamp", lua::method<M, itemField<&M::Item::expiredTimeStamp, 0>>);
+    t.add("getAntimatterCount", lua::method<M, itemField<&M::Item::antimatterCount, 0>>);
     // The scripts' match id has always been the player id.
-    t.add("getMatchId", lua::method<M, &getPlayerId>);
+    t.add("getMatchId", playerId);
     t.add("getSectorId", lua::method<M, &getSectorId>);
     t.add("getPosInSector", lua::method<M, &getPosInSector>);
     t.add("hasNewMapPointNotif", lua::method<M, &M::hasNewMapPointNotif>);

@@ -13,7 +13,6 @@ namespace {
 
 using gameAPI::SpaceShuttle;
 using lua_support::runs::onTechs;
-using lua_support::runs::onTechsFn;
 
 void addShuttleTechsMethods(LuaMethodTable& t) {
     using P = gameAPI::Producer;
@@ -21,10 +20,10 @@ void addShuttleTechsMethods(LuaMethodTable& t) {
     constexpr int32_t noType = gameAPI::ProductionProcess::kNumTypes;
     t.add("techs_hasProduction", onTechs<S, &P::hasProduction, false>);
     t.add("techs_getProductionTotalTime", onTechs<S, &P::getProductionTotalTime, 0>);
-    t.add("techs_getProductionRemainedTime", onTechsFn<S, &lua_support::runs::techsRemainedTime, 0>);
+    t.add("techs_getProductionRemainedTime", onTechs<S, &lua_support::runs::techsRemainedTime, 0>);
     t.add("techs_getProductionRemainedTimeForCrystalsCost", onTechs<S, &P::getProductionRemainedTimeForCrystalsCost, 0>);
     t.add("techs_getProductionCurrentPercent", onTechs<S, &P::getProductionCurrentPercent, 0>);
-    t.add("techs_getProductionCurrentRemainedTime", onTechsFn<S, &lua_support::runs::techsCurrentRemainedTime, 0>);
+    t.add("techs_getProductionCurrentRemainedTime", onTechs<S, &lua_support::runs::techsCurrentRemainedTime, 0>);
     t.add("techs_getProductionCurrentType", onTechs<S, &P::getProductionCurrentType, noType>);
     t.add("techs_getProductionNumGroups", onTechs<S, &P::getProductionNumGroups, 0>);
     t.add("techs_getProductionType", onTechs<S, &P::getProductionType, noType>);

@@ -14,24 +14,16 @@ namespace {
 
 using BuildInfo = gameAPI::StarBaseEditor::BuildInfo;
 
-bool isDecor(BuildInfo& b) { return b.isDecor; }
-int32_t getUid(BuildInfo& b) { return b.uid; }
-int32_t getType(BuildInfo& b) { return b.type; }
-int32_t getLevel(BuildInfo& b) { return b.level; }
-bool isUpgrade(BuildInfo& b) { return b.isUpgrade; }
-
 void describeBuildInfo(LuaMethodTable& t) {
-    t.add("isDecor", lua::method<BuildInfo, &isDecor>);
-    t.add("getUid", lua::method<BuildInfo, &getUid>);
-    t.add("getType", lua::method<BuildInfo, &getType>);
-    t.add("getLevel", lua::method<BuildInfo, &getLevel>);
-    t.add("isUpgrade", lua::method<BuildInfo, &isUpgrade>);
+    t.add("isDecor", lua::method<BuildInfo, lua::field<&BuildInfo::isDecor>>);
+    t.add("getUid", lua::method<BuildInfo, lua::field<&BuildInfo::uid>>);
+    t.add("getType", lua::method<BuildInfo, lua::field<&BuildInfo::type>>);
+    t.add("getLevel", lua::method<BuildInfo, lua::field<&BuildInfo::level>>);
+    t.add("isUpgrade", lua::method<BuildInfo, lua::field<&BuildInfo::isUpgrade>>);
 }
 
-int32_t getBuildGroup(int32_t buildingType) { return gameAPI::StarBaseEditor::getBuildGroup(buildingType); }
-
 void describeStarBaseEditor(LuaMethodTable& t) {
-    t.add("getBuildGroup", lua::method<gameAPI::StarBaseEditor, &getBuildGroup>);
+    t.add("getBuildGroup", lua::method<gameAPI::StarBaseEditor, &gameAPI::StarBaseEditor::getBuildGroup>);
 }
 
 }  // namespace

@@ -19,20 +19,8 @@ const DebugAttackGroup* groupAt(int32_t index, int32_t type, int32_t numTypes) {
     return &sb->getDebugAttackGroup(index);
 }
 
-int32_t getNumGroups() {
-    const StarBase* sb = lua_support::currentBase();
-    return sb ? sb->getNumDebugAttackGroups() : 0;
-}
-
-int32_t addGroup() {
-    StarBase* sb = lua_support::currentBase();
-    return sb ? sb->dev_confAttackAddGroup() : -1;
-}
-
-bool removeGroup(int32_t index) {
-    StarBase* sb = lua_support::currentBase();
-    return sb && sb->dev_confAttackRemoveGroup(index);
-}
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onBase = lua::onFound<&lua_support::currentBase, F, Fallback>;
 
 #define QUV_GROUP_READER(fn, field, numTypes)                           \
     int32_t fn(int32_t index, int32_t type) {                           \
@@ -48,35 +36,20 @@ QUV_GROUP_READER(heroesGetLevel, heroLevel, 3)
 QUV_GROUP_READER(heroesGetGrade, heroGrade, 3)
 #undef QUV_GROUP_READER
 
-bool unitsSetup(int32_t index, int32_t unitType, int32_t count, int32_t level) {
-    StarBase* sb = lua_support::currentBase();
-    return sb && sb->dev_confUnitsSetup(index, unitType, count, level);
-}
-
-bool techsSetup(int32_t index, int32_t techType, int32_t count, int32_t level) {
-    StarBase* sb = lua_support::currentBase();
-    return sb && sb->dev_confTechsSetup(index, techType, count, level);
-}
-
-bool heroesSetup(int32_t index, int32_t heroType, int32_t count, int32_t level, int32_t grade) {
-    StarBase* sb = lua_support::currentBase();
-    return sb && sb->dev_confHeroesSetup(index, heroType, count, level, grade);
-}
-
 void describeStarBaseHelperDev(LuaMethodTable& t) {
-    t.add("dev_confAttackGetNumGroups", lua::method<D, &getNumGroups>);
-    t.add("dev_confAttackAddGroup", lua::method<D, &addGroup>);
-    t.add("dev_confAttackRemoveGroup", lua::method<D, &removeGroup>);
+    t.add("dev_confAttackGetNumGroups", lua::method<D, onBase<&StarBase::getNumDebugAttackGroups>>);
+    t.add("dev_confAttackAddGroup", lua::method<D, onBase<&StarBase::dev_confAttackAddGroup, -1>>);
+    t.add("dev_confAttackRemoveGroup", lua::method<D, onBase<&StarBase::dev_confAttackRemoveGroup>>);
     t.add("dev_confUnitsGetCount", lua::method<D, &unitsGetCount>);
     t.add("dev_confUnitsGetLevel", lua::method<D, &unitsGetLevel>);
-    t.add("dev_confUnitsSetup", lua::method<D, &unitsSetup>);
+    t.add("dev_confUnitsSetup", lua::method<D, onBase<&StarBase::dev_confUnitsSetup>>);
     t.add("dev_confTechsGetCount", lua::method<D, &techsGetCount>);
     t.add("dev_confTechsGetLevel", lua::method<D, &techsGetLevel>);
-    t.add("dev_confTechsSetup", lua::method<D, &techsSetup>);
+    t.add("dev_confTechsSetup", lua::method<D, onBase<&StarBase::dev_confTechsSetup>>);
     t.add("dev_confHeroesGetCount", lua::method<D, &heroesGetCount>);
     t.add("dev_confHeroesGetLevel", lua::method<D, &heroesGetLevel>);
     t.add("dev_confHeroesGetGrade", lua::method<D, &heroesGetGrade>);
-    t.add("dev_confHeroesSetup", lua::method<D, &heroesSetup>);
+    t.add("dev_confHeroesSetup", lua::method<D, onBase<&StarBase::dev_confHeroesSetup>>);
 }
 
 }  // namespace

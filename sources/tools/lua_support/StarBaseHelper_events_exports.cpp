@@ -19,8 +19,8 @@ using gameAPI::AttackInfo;
 using gameAPI::StarBase;
 using H = lua_support::StarBaseHelper;
 
-template <auto F, auto Fallback = lua_support::DefaultFallback{}>
-inline constexpr lua::Method current = lua_support::helperMethod<F, Fallback>;
+using lua_support::current;
+using lua_support::inSession;
 
 AttackInfo& session(StarBase& sb) { return *sb.getAttackInfoPtr(); }
 
@@ -33,13 +33,6 @@ int32_t cellOf(float v) {
 bool spawnMercs(StarBase& sb, int32_t group, glm::vec2 p) {
     return session(sb).spawnMercs(group, cellOf(p.x), cellOf(p.y));
 }
-
-void respawnUnit(StarBase& sb, int32_t unit) { session(sb).respawnUnit(unit); }
-void anabiosisUnit(StarBase& sb, int32_t unit) { session(sb).anabiosisUnit(unit); }
-void durabilityUnit(StarBase& sb, int32_t unit, bool on) { session(sb).durabilityUnit(unit, on); }
-void absorbDamageUnit(StarBase& sb, int32_t unit) { session(sb).absorbDamageUnit(unit); }
-void reactivityUnit(StarBase& sb, int32_t unit, float value) { session(sb).reactivityUnit(unit, value); }
-void reversibilityUnit(StarBase& sb, int32_t unit) { session(sb).reversibilityUnit(unit); }
 
 // The damage counts in whole percents; a damage that is no number hurts nobody.
 bool hitUnit(StarBase& sb, int32_t unit, float damage) {
@@ -59,14 +52,11 @@ bool defenderSpawn(StarBase& sb, glm::vec2 p, int32_t type, int32_t level, int32
     return session(sb).defenderSpawn(cellOf(p.x), cellOf(p.y), type, level, grade, heroUID);
 }
 
-void restoreHero(StarBase& sb, int32_t type) { session(sb).restoreHero(type); }
-
 bool onDefenderStartBattle(StarBase& sb, gameAPI::Hero::Type type, int32_t unit) {
     return session(sb).onDefenderStartBattle(type, unit);
 }
 
 void durabilityTower(StarBase& sb, int32_t tower, bool on) { session(sb).logTowerDurability(tower, on ? 1 : 0); }
-bool unitAttack(StarBase& sb, int32_t unit) { return session(sb).unitAttack(unit); }
 
 // The shield is recorded whether or not the unit has a spawned record.
 bool setUnitShield(StarBase& sb, int32_t unit, bool on) {
@@ -108,22 +98,23 @@ bool unitTarget(int32_t unit, int32_t targetKind, int32_t target) {
 namespace lua_support {
 
 void addHelperBattleEventMethods(LuaMethodTable& t) {
+    using A = AttackInfo;
     t.add("spawnMercs", current<&spawnMercs>);
-    t.add("respawnUnit", current<&respawnUnit>);
-    t.add("anabiosisUnit", current<&anabiosisUnit>);
-    t.add("durabilityUnit", current<&durabilityUnit>);
-    t.add("absorbDamageUnit", current<&absorbDamageUnit>);
-    t.add("reactivityUnit", current<&reactivityUnit>);
-    t.add("reversibilityUnit", current<&reversibilityUnit>);
+    t.add("respawnUnit", current<inSession<lua::as<void(int32_t), &A::respawnUnit>>>);
+    t.add("anabiosisUnit", current<inSession<lua::as<void(int32_t), &A::anabiosisUnit>>>);
+    t.add("durabilityUnit", current<inSession<lua::as<void(int32_t, bool), &A::durabilityUnit>>>);
+    t.add("absorbDamageUnit", current<inSession<lua::as<void(int32_t), &A::absorbDamageUnit>>>);
+    t.add("reactivityUnit", current<inSession<lua::as<void(int32_t, float), &A::reactivityUnit>>>);
+    t.add("reversibilityUnit", current<inSession<lua::as<void(int32_t), &A::reversibilityUnit>>>);
     t.add("hitUnit", current<&hitUnit>);
     t.add("spawnHero", current<&spawnHero>);
     t.add("defenderSpawn", current<&defenderSpawn>);
-    t.add("restoreHero", current<&restoreHero>);
+    t.add("restoreHero", current<inSession<&A::restoreHero>>);
     t.add("onDefenderStartBattle", current<&onDefenderStartBattle>);
     t.add("hitHero", lua::method<H, &hitHero>);
     t.add("healEffect", lua::method<H, &healEffect>);
     t.add("durabilityTower", current<&durabilityTower>);
-    t.add("unitAttack", current<&unitAttack>);
+    t.add("unitAttack", current<inSession<&A::unitAttack>>);
     t.add("unitTarget", lua::method<H, &unitTarget>);
     t.add("setUnitShield", current<&setUnitShield>);
 }

@@ -37,13 +37,9 @@ namespace {
 
 using gameAPI::Building;
 using gameAPI::StarBase;
-using lua_support::DefaultFallback;
+using lua_support::current;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
-
-// A helper method on the current base (see helperMethod).
-template <auto F, auto Fallback = DefaultFallback{}>
-inline constexpr lua::Method current = lua_support::helperMethod<F, Fallback>;
 
 // ---- answers without a base ----
 
@@ -89,15 +85,11 @@ int32_t convertToUnitsProductionTimeWithCommandCenter(StarBase& sb, int32_t seco
     return static_cast<int32_t>(static_cast<float>(seconds) / coef);
 }
 
-int32_t getPlayerRank(StarBase& sb) { return sb.getRank(); }
-
 // In an attack the crystals on show are the attacker's.
 int32_t getCrystals(StarBase& sb) {
     return sb.getMode() == StarBase::modeAttack ? sb.getAttackInfoPtr()->getAttackerInfo().getCrystals()
                                                 : sb.getCrystals();
 }
-int32_t getAntimatter(StarBase& sb) { return sb.getAntimatter(); }
-bool addAntimatter(StarBase& sb, int32_t count) { return sb.addAntimatter(count); }
 
 int32_t getMainHeadquartersLevel(StarBase& sb) {
     Building* hq = bind::first(sb, Building::btHeadquarters);
@@ -128,17 +120,8 @@ int32_t getDecorationsCount(StarBase& sb, int32_t type) {
 
 // ---- drones of the current side ----
 
-bool hasFreeDronsWithAdditional(StarBase& sb) { return sb.getCurrentDrones().hasFreeDronsWithAdditional(); }
-int32_t getDronsCount(StarBase& sb) { return sb.getCurrentDrones().getDronsCount(); }
-int32_t getDronsCountWithAdditional(StarBase& sb) { return sb.getCurrentDrones().getDronsCountWithAdditional(); }
-int32_t getFreeDronsCountWithAdditional(StarBase& sb) {
-    return sb.getCurrentDrones().getFreeDronsCountWithAdditional();
-}
-int32_t getAdditionalDronesCount(StarBase& sb) { return sb.getCurrentDrones().getAdditionalDronesCount(); }
-int32_t getAdditionalDroneEndTimestamp(StarBase& sb, int32_t index) {
-    return sb.getCurrentDrones().getAdditionalDroneEndTimestamp(index);
-}
-int32_t getAdditionalDroneUID(StarBase& sb, int32_t index) { return sb.getCurrentDrones().getAdditionalDroneUID(index); }
+template <auto F>
+constexpr auto onDrones = lua::forward<lua::nonConst<>(&StarBase::getCurrentDrones), F>;
 
 int32_t getBuildingMaxLevel(StarBase& sb, int32_t type) {
     return bind::validBuildingType(type) ? sb.getBuildingMaxLevel(type) : 0;
@@ -215,15 +198,8 @@ int32_t getMainTechLevel(StarBase& sb, int32_t techType) {
 // ---- shields, advisors, rights ----
 
 bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
-int32_t getShieldRemainedTime(StarBase& sb) { return sb.getShield().getShieldTime(); }
-int32_t getShieldFullTime(StarBase& sb) { return sb.getShield().getFullTime(); }
-int32_t getShieldReloadTime(StarBase& sb, int32_t type) { return sb.getShield().getReloadTime(type); }
-int32_t getShieldRemainedTimeByType(StarBase& sb, int32_t type) { return sb.getShield().getRemainedTime(type); }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
-
-gameAPI::PremiumAdvisor* getPremiumAdvisor(StarBase& sb) { return &sb.getPremiumAdvisor(); }
-gameAPI::PremiumAdvisor* getSpecialAdvisor(StarBase& sb) { return &sb.getSpecialAdvisor(); }
 
 // Of two active advisors the one with less time left; the premium one on a tie.
 gameAPI::PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& sb) {
@@ -282,34 +258,13 @@ float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
 
 // ---- single-player missions: a bad index is asserted by the model ----
 
-int32_t getNumMissions(StarBase& sb) { return sb.getSinglePlayer().getNumMissions(); }
-bool isMissionPlayed(StarBase& sb, int32_t index) {
-    const gameAPI::SinglePlayer::Mission* mission = sb.getSinglePlayer().getMission(index);
-    return mission && mission->played;
-}
-int32_t getMissionNumStars(StarBase& sb, int32_t index) {
-    const gameAPI::SinglePlayer::Mission* mission = sb.getSinglePlayer().getMission(index);
-    return mission ? mission->stars : -1;
-}
-
-int32_t getAvailableLootCrystalsThisMission(StarBase& sb) { return sb.getCrystals(); }
+constexpr auto missionAt = lua::forward<&StarBase::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
 
 // Asserts without a base, and answers all the same.
 int32_t getLanguage() {
     (void)lua_support::currentBase();
     return localization::getCurrentLanguage();
 }
-
-bool setLanguage(StarBase& sb, int32_t language) { return sb.getSettings().setLanguage(language); }
-
-// ---- league and rank ----
-
-gameAPI::PlayerLeague* getPlayerLeague(StarBase& sb) { return sb.getPlayerInfoPtr()->getLeague(); }
-// The attack session's attacker; outside an attack its record was never loaded.
-gameAPI::PlayerLeague* getAttackerLeague(StarBase& sb) {
-    return sb.getAttackInfoPtr()->getAttackerInfoPtr()->getLeague();
-}
-gameAPI::PlayerRank* getPlayerRankHelper(StarBase& sb) { return sb.getPlayerRankHelper(); }
 
 // The offer objects of types 0 to 6 are not in the model yet: nil for every type, and
 // an assertion for a type outside them.
@@ -318,17 +273,17 @@ std::nullptr_t getSpecialOffersPtr(StarBase&, int32_t type) {
     return nullptr;
 }
 
-// The members scripts reach through the helper.
-gameAPI::Surfaces* getSurfacesPtr(StarBase& sb) { return &sb.getSurfaces(); }
-gameAPI::Vip* getVip(StarBase& sb) { return &sb.getVip(); }
-gameAPI::ArtifactProtections* getArtifactProtections(StarBase& sb) { return &sb.getArtifactProtections(); }
-
 int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
     return gameAPI::resources::getCrystalsForResources(type, count);
 }
 
 void describeStarBaseHelper(LuaMethodTable& t) {
     using S = StarBase;
+    using A = gameAPI::AttackInfo;
+    using Player = gameAPI::PlayerInfo;
+    using Mission = gameAPI::SinglePlayer::Mission;
+    using gameAPI::Drones;
+    using gameAPI::Shield;
     // base values, buildings and drones
     t.add("getMode", lua::method<H, &getMode>);
     t.add("getState", lua::method<H, &getState>);
@@ -341,7 +296,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getPlayerId", current<&S::getPlayerId, nullptr>);
     t.add("getIsEpicBase", current<&S::getIsEpicBase>);
     t.add("getPlayerName", current<&bind::getPlayerName, nullptr>);
-    t.add("getPlayerRank", current<&getPlayerRank>);
+    t.add("getPlayerRank", current<&S::getRank>);
     t.add("getResourceCapacity", current<&bind::getResourceCapacity>);
     t.add("getResource", current<&bind::getResource>);
     t.add("addResource", current<&bind::addResource>);
@@ -350,8 +305,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("convertToUnitsProductionTimeWithCommandCenter", current<&convertToUnitsProductionTimeWithCommandCenter>);
     t.add("getCrystals", current<&getCrystals>);
     t.add("addCrystals", current<&S::addCrystals>);
-    t.add("getAntimatter", current<&getAntimatter>);
-    t.add("addAntimatter", current<&addAntimatter>);
+    t.add("getAntimatter", current<&S::getAntimatter>);
+    t.add("addAntimatter", current<&S::addAntimatter>);
     t.add("getExp", current<&S::getExp>);
     t.add("getExpForRankUp", current<&S::getExpForRankUp>);
     t.add("getTrophies", current<&bind::getTrophies>);
@@ -362,13 +317,13 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getBuildingsCount", current<&bind::getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", current<&S::getSpaceTowersCount>);
     t.add("getDecorationsCount", current<&getDecorationsCount, -1>);
-    t.add("hasFreeDronsWithAdditional", current<&hasFreeDronsWithAdditional>);
-    t.add("getDronsCount", current<&getDronsCount>);
-    t.add("getDronsCountWithAdditional", current<&getDronsCountWithAdditional>);
-    t.add("getFreeDronsCountWithAdditional", current<&getFreeDronsCountWithAdditional>);
-    t.add("getAdditionalDronesCount", current<&getAdditionalDronesCount>);
-    t.add("getAdditionalDroneEndTimestamp", current<&getAdditionalDroneEndTimestamp>);
-    t.add("getAdditionalDroneUID", current<&getAdditionalDroneUID, -1>);
+    t.add("hasFreeDronsWithAdditional", current<onDrones<&Drones::hasFreeDronsWithAdditional>>);
+    t.add("getDronsCount", current<onDrones<&Drones::getDronsCount>>);
+    t.add("getDronsCountWithAdditional", current<onDrones<&Drones::getDronsCountWithAdditional>>);
+    t.add("getFreeDronsCountWithAdditional", current<onDrones<&Drones::getFreeDronsCountWithAdditional>>);
+    t.add("getAdditionalDronesCount", current<onDrones<&Drones::getAdditionalDronesCount>>);
+    t.add("getAdditionalDroneEndTimestamp", current<onDrones<&Drones::getAdditionalDroneEndTimestamp>>);
+    t.add("getAdditionalDroneUID", current<onDrones<&Drones::getAdditionalDroneUID>, -1>);
     t.add("getUnitMaxLevel", current<&S::getUnitMaxLevel>);
     t.add("getTechMaxLevel", current<&S::getTechMaxLevel>);
     t.add("getBuildingMaxLevel", current<&getBuildingMaxLevel>);
@@ -400,14 +355,14 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     // shields, advisors, rights, costs and times, missions
     t.add("isShieldActive", current<&isShieldActive>);
     t.add("isShieldResetNeeded", current<&S::isShieldResetNeeded>);
-    t.add("getShieldRemainedTime", current<&getShieldRemainedTime>);
-    t.add("getShieldFullTime", current<&getShieldFullTime>);
-    t.add("getShieldReloadTime", current<&getShieldReloadTime, -1>);
-    t.add("getShieldRemainedTimeByType", current<&getShieldRemainedTimeByType, -1>);
+    t.add("getShieldRemainedTime", current<lua::forward<&S::getShield, &Shield::getShieldTime>>);
+    t.add("getShieldFullTime", current<lua::forward<&S::getShield, &Shield::getFullTime>>);
+    t.add("getShieldReloadTime", current<lua::forward<&S::getShield, &Shield::getReloadTime>, -1>);
+    t.add("getShieldRemainedTimeByType", current<lua::forward<&S::getShield, &Shield::getRemainedTime>, -1>);
     t.add("canPurchase", current<&canPurchase>);
     t.add("purchase", current<&purchase>);
-    t.add("getPremiumAdvisor", current<&getPremiumAdvisor, nullptr>);
-    t.add("getSpecialAdvisor", current<&getSpecialAdvisor, nullptr>);
+    t.add("getPremiumAdvisor", current<lua::addressOf<&S::getPremiumAdvisor>, nullptr>);
+    t.add("getSpecialAdvisor", current<lua::addressOf<&S::getSpecialAdvisor>, nullptr>);
     t.add("getActiveAdvisorWithMinTimeLeft", current<&getActiveAdvisorWithMinTimeLeft, nullptr>);
     t.add("getStarBase", lua::method<H, &getStarBase>);
     t.add("canManageOwnStarBase", current<&S::canManageOwnStarBase>);
@@ -435,16 +390,16 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
     t.add("getCorporationInfo", lua::method<H, &getCorporationInfo>);
     t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
-    t.add("getNumMissions", current<&getNumMissions>);
-    t.add("isMissionPlayed", current<&isMissionPlayed>);
-    t.add("getMissionNumStars", current<&getMissionNumStars, -1>);
-    t.add("getAvailableLootCrystalsThisMission", current<&getAvailableLootCrystalsThisMission>);
+    t.add("getNumMissions", current<lua::forward<&S::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
+    t.add("isMissionPlayed", current<lua::fieldOf<missionAt, &Mission::played, false>>);
+    t.add("getMissionNumStars", current<lua::fieldOf<missionAt, &Mission::stars, -1>, -1>);
+    t.add("getAvailableLootCrystalsThisMission", current<&S::getCrystals>);
     lua_support::addHelperTutorialArmyMethods(t);
     t.add("getLanguage", lua::method<H, &getLanguage>);
-    t.add("setLanguage", current<&setLanguage>);
-    t.add("getPlayerLeague", current<&getPlayerLeague, nullptr>);
-    t.add("getAttackerLeague", current<&getAttackerLeague, nullptr>);
-    t.add("getPlayerRankHelper", current<&getPlayerRankHelper, nullptr>);
+    t.add("setLanguage", current<lua::forward<&S::getSettings, &gameAPI::Settings::setLanguage>>);
+    t.add("getPlayerLeague", current<lua::forward<&S::getPlayerInfoPtr, &Player::getLeague>, nullptr>);
+    t.add("getAttackerLeague", current<lua_support::inSession<&A::getAttackerInfoPtr, &Player::getLeague>, nullptr>);
+    t.add("getPlayerRankHelper", current<&S::getPlayerRankHelper, nullptr>);
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);
@@ -453,14 +408,14 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<&S::getLastRatingsUpdateTime>);
     lua_support::addHelperModuleMethods(t);
-    t.add("getSurfacesPtr", current<&getSurfacesPtr, nullptr>);
+    t.add("getSurfacesPtr", current<lua::addressOf<&S::getSurfaces>, nullptr>);
     lua_support::addHelperDuelToChatMethods(t);
     constexpr lua::Method homeBuild = lua::method<H, &isHomeBuild>;
     t.add("isHomeBuild", homeBuild);
     t.add("isDevCenterEnabled", homeBuild);
     lua_support::addHelperReplayTypeToDefenseMethods(t);
-    t.add("getVip", current<&getVip, nullptr>);
-    t.add("getArtifactProtections", current<&getArtifactProtections, nullptr>);
+    t.add("getVip", current<lua::addressOf<lua::nonConst<>(&S::getVip)>, nullptr>);
+    t.add("getArtifactProtections", current<lua::addressOf<lua::nonConst<>(&S::getArtifactProtections)>, nullptr>);
     lua_support::addHelperShopOffersMethods(t);
 }
 

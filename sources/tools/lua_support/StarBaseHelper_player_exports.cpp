@@ -41,8 +41,7 @@ using gameAPI::ResourceWS;
 using gameAPI::StarBase;
 using H = lua_support::StarBaseHelper;
 
-template <auto F, auto Fallback = lua_support::DefaultFallback{}>
-inline constexpr lua::Method current = lua_support::helperMethod<F, Fallback>;
+using lua_support::current;
 
 constexpr char kEmpty[] = "";
 
@@ -134,7 +133,6 @@ gameAPI::DuelInfo* getCurrentDuelInfo(StarBase& sb) {
         sb.getMode() == StarBase::modeAttack ? sb.getAttackInfoPtr()->getAttackerInfoPtr() : sb.getPlayerInfoPtr();
     return player->getDuelInfo();
 }
-gameAPI::CorporateWars* getCorporatWars(StarBase& sb) { return &sb.getCorporateWars(); }
 
 void ignorePlayerInChat(StarBase& sb, const char* playerId) { sb.ignorePlayerInChat(playerId ? playerId : ""); }
 void blamePlayerInChat(StarBase& sb, const char* playerId) { sb.blamePlayerInChat(playerId ? playerId : ""); }
@@ -143,11 +141,6 @@ bool isItMyBase(StarBase& sb) {
     const char* mine = account::getId();
     return mine && std::strcmp(mine, sb.getPlayerId()) == 0;
 }
-
-gameAPI::WarGames* getWarGames(StarBase& sb) { return &sb.getWarGames(); }
-
-gameAPI::SpaceMap* getSpaceMap(StarBase& sb) { return &sb.getSpaceMap(); }
-gameAPI::SpaceMap* getAttackerSpaceMap(StarBase& sb) { return &sb.getAttackerSpaceMap(); }
 
 int32_t getArmyType(StarBase& sb, int32_t unit) {
     const gameAPI::AttackInfo::SpawnedUnit* spawned = sb.getAttackInfoPtr()->getSpawnedUnit(unit);
@@ -162,11 +155,8 @@ bool isInCorporation(StarBase& sb) {
 
 // ---- rating prompt, heroes and analytics ----
 
-void rateOnShowPopup(StarBase& sb) { sb.rateOnShowPopup(); }
-
-gameAPI::HeroesInventory* getHeroInventory(StarBase& sb) { return &sb.getHeroesInventory(); }
-Hero* getHeroByID(StarBase& sb, int32_t id) { return sb.getHeroesInventory().getHeroByID(id); }
-Hero* getHeroByType(StarBase& sb, int32_t type) { return sb.getHeroesInventory().getFirstHero(type); }
+template <auto F>
+constexpr auto onHeroes = lua::forward<&StarBase::getHeroesInventory, F>;
 
 Hero* getFirstHeroInRepair(StarBase& sb, int32_t type) {
     for (const auto& hero : sb.getHeroesInventory().getHeroesByType(type))
@@ -197,9 +187,6 @@ float getTotalHeroRepairRemainedTime(StarBase& sb, int32_t type) {
     return longest;
 }
 
-int32_t getHeroesCount(StarBase& sb) { return sb.getHeroesInventory().getCount(); }
-int32_t getHeroesCountByType(StarBase& sb, int32_t type) { return sb.getHeroesInventory().getHeroesCountByType(type); }
-
 int32_t startLevelUp(StarBase& sb, int32_t type) {
     Hero* hero = sb.getHeroesInventory().getFirstHero(type);
     if (!hero) return 0;
@@ -221,8 +208,6 @@ double getBuildingPower(StarBase& sb, uint32_t uid) {
     return static_cast<double>(sb.getPower().getBuildingPower(static_cast<int32_t>(uid)));
 }
 double getPower(StarBase& sb, const char* key) { return static_cast<double>(sb.getPower().getValue(key ? key : "")); }
-
-uint32_t getResourceWS(StarBase& sb, int32_t type) { return sb.getResourceWS().getCount(type); }
 
 constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {
     "headquarters_card", "titanmine_card", "energy_generator_card", "titan_storage_card", "energy_storage_card",
@@ -257,13 +242,6 @@ int32_t getResourceTypeByNameWS(const char* name) {
     return ResourceWS::numResourceWSTypes;
 }
 
-gameAPI::DefenseInfo* getDefenseInfo(StarBase& sb) { return &sb.getDefenseInfo(); }
-gameAPI::CorpMassacre* getCorpMassacre(StarBase& sb) { return &sb.getCorpMassacre(); }
-gameAPI::PlayerMassacre* getPlayerMassacre(StarBase& sb) { return &sb.getPlayerMassacre(); }
-gameAPI::Authorization* getAuthorization(StarBase& sb) { return &sb.getAuthorization(); }
-gameAPI::RewardForChooseOffer* getRewardForChooseOffer(StarBase& sb) { return &sb.getRewardForChooseOffer(); }
-gameAPI::ShopOffers* getShopOffers(StarBase& sb) { return &sb.getShopOffers(); }
-
 }  // namespace
 
 namespace lua_support {
@@ -283,11 +261,11 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
     using S = StarBase;
     t.add("getCurrentDuelInfo", current<&getCurrentDuelInfo, nullptr>);
-    t.add("getWarGames", current<&getWarGames, nullptr>);
+    t.add("getWarGames", current<lua::addressOf<&S::getWarGames>, nullptr>);
     t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
-    t.add("getCorporatWars", current<&getCorporatWars, nullptr>);
-    t.add("getCorpMassacre", current<&getCorpMassacre, nullptr>);
-    t.add("getPlayerMassacre", current<&getPlayerMassacre, nullptr>);
+    t.add("getCorporatWars", current<lua::addressOf<&S::getCorporateWars>, nullptr>);
+    t.add("getCorpMassacre", current<lua::addressOf<&S::getCorpMassacre>, nullptr>);
+    t.add("getPlayerMassacre", current<lua::addressOf<&S::getPlayerMassacre>, nullptr>);
     t.add("ignorePlayerInChat", current<&ignorePlayerInChat>);
     t.add("blamePlayerInChat", current<&blamePlayerInChat>);
     t.add("getNumIgnoredPlayersInChat", current<&S::getNumIgnoredPlayersInChat>);
@@ -303,43 +281,45 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     using S = StarBase;
     t.add("getReplayType", current<&S::getReplayType, int32_t(6)>);
     t.add("rateIsNeedShowPopup", current<&S::rateIsNeedShowPopup>);
-    t.add("rateOnShowPopup", current<&rateOnShowPopup>);
+    t.add("rateOnShowPopup", current<&S::rateOnShowPopup>);
     t.add("rateOnPopupCloseWithoutAction", current<&S::rateOnPopupCloseWithoutAction>);
     // heroes
-    t.add("getHeroInventory", current<&getHeroInventory, nullptr>);
-    t.add("getHeroByID", current<&getHeroByID, nullptr>);
-    t.add("getHeroByType", current<&getHeroByType, nullptr>);
+    t.add("getHeroInventory", current<lua::addressOf<&S::getHeroesInventory>, nullptr>);
+    t.add("getHeroByID", current<onHeroes<&gameAPI::HeroesInventory::getHeroByID>, nullptr>);
+    t.add("getHeroByType", current<onHeroes<&gameAPI::HeroesInventory::getFirstHero>, nullptr>);
     t.add("getFirstHeroInRepair", current<&getFirstHeroInRepair, nullptr>);
     t.add("getAvailableHeroesCount", current<&getAvailableHeroesCount>);
     t.add("getTotalHeroRepairTime", current<&getTotalHeroRepairTime>);
     t.add("getTotalHeroRepairRemainedTime", current<&getTotalHeroRepairRemainedTime>);
-    t.add("getHeroesCount", current<&getHeroesCount>);
-    t.add("getHeroesCountByType", current<&getHeroesCountByType>);
+    t.add("getHeroesCount", current<onHeroes<&gameAPI::HeroesInventory::getCount>>);
+    t.add("getHeroesCountByType", current<onHeroes<&gameAPI::HeroesInventory::getHeroesCountByType>>);
     t.add("startLevelUp", current<&startLevelUp>);
     // analytics, authorization, windows seen and hero discounts
     t.add("hudAnalytics", current<&hudAnalytics>);
-    t.add("getAuthorization", current<&getAuthorization, nullptr>);
+    t.add("getAuthorization", current<lua::addressOf<&S::getAuthorization>, nullptr>);
     t.add("setPlayerSeeHeroesUnlockWindow", current<&S::setPlayerSeeHeroesUnlockWindow>);
     t.add("setPlayerSeeTemporaryDroneWindow", current<&S::setPlayerSeeTemporaryDroneWindow>);
     t.add("setPlayerSeeDiscountV2", current<&S::setPlayerSeeDiscountV2>);
     t.add("getHeroesDiscountDuration", current<&S::getHeroesDiscountDuration>);
     t.add("getEndHeroesDiscountTimestamp", current<&S::getEndHeroesDiscountTimestamp>);
     // space map, strongest top, power, reward choice
-    t.add("getSpaceMap", current<&getSpaceMap, nullptr>);
-    t.add("getAttackerSpaceMap", current<&getAttackerSpaceMap, nullptr>);
+    t.add("getSpaceMap", current<lua::addressOf<&S::getSpaceMap>, nullptr>);
+    t.add("getAttackerSpaceMap", current<lua::addressOf<&S::getAttackerSpaceMap>, nullptr>);
     t.add("hasStrongestTopNotif", current<&S::hasStrongestTopNotif>);
     t.add("clearStrongestTopNotif", current<&S::clearStrongestTopNotif>);
     t.add("getGalaxyImperorName", current<&S::getGalaxyImperorName, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
-    t.add("getRewardForChooseOffer", current<&getRewardForChooseOffer, nullptr>);
+    t.add("getRewardForChooseOffer", current<lua::addressOf<&S::getRewardForChooseOffer>, nullptr>);
     // resources without storage: the name lookups need no base
-    t.add("getResourceWS", current<&getResourceWS>);
+    t.add("getResourceWS", current<lua::forward<lua::nonConst<>(&S::getResourceWS), &ResourceWS::getCount>>);
     t.add("getResourceTypeNameWS", lua::method<H, &getResourceTypeNameWS>);
     t.add("getResourceTypeByNameWS", lua::method<H, &getResourceTypeByNameWS>);
-    t.add("getDefenseInfo", current<&getDefenseInfo, nullptr>);
+    t.add("getDefenseInfo", current<lua::addressOf<&S::getDefenseInfo>, nullptr>);
 }
 
-void addHelperShopOffersMethods(LuaMethodTable& t) { t.add("getShopOffers", current<&getShopOffers, nullptr>); }
+void addHelperShopOffersMethods(LuaMethodTable& t) {
+    t.add("getShopOffers", current<lua::addressOf<&StarBase::getShopOffers>, nullptr>);
+}
 
 }  // namespace lua_support

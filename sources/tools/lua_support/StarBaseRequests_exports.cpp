@@ -211,8 +211,6 @@ bool requestDevStarBaseForDefense(const char* playerId, int32_t difficulty) {
     return request("proto_gs_api/star_base/defense", "select_starbase", params);
 }
 
-bool isStarBaseRequesting() { return profile::isStarBaseRequesting(); }
-void setTypeAfterVideoAd(const char* matchType) { profile::setTypeAfterVideoAd(matchType); }
 // Read as an enumeration, whose converter warns about an argument that is not a number.
 bool searchStarBase(profile::StarBaseSearchParam kind, const char* value, const char* playerName) {
     return profile::searchStarBase(kind, value, playerName);
@@ -243,8 +241,8 @@ bool applySteamDLC() {
 void registerStarBaseRequestExports() {
     lua::addConstants<"profile", kKinds>();
     lua::addConstants<"StarBaseSearchParam", kSearchParams>();
-    lua::addFunction<"profile_isStarBaseRequesting", &isStarBaseRequesting>();
-    lua::addFunction<"profile_setTypeAfterVideoAdForRequestStarBase", &setTypeAfterVideoAd>();
+    lua::addFunction<"profile_isStarBaseRequesting", &profile::isStarBaseRequesting>();
+    lua::addFunction<"profile_setTypeAfterVideoAdForRequestStarBase", &profile::setTypeAfterVideoAd>();
     lua::addFunction<"searchStarBase", &searchStarBase>();
     lua::addFunction<"requestOwnStarBase", &requestOwnStarBase>();
     lua::addFunction<"requestEventStarBase", &requestEventStarBase>();

@@ -28,8 +28,6 @@ int32_t getTechType(const char* name) {
     return type;
 }
 
-int32_t getTechMaxLevel(int32_t type) { return techs::getMaxLevel(type, false); }
-
 // The flag is read and not used.
 int32_t getTechResourceCount(int32_t type, int32_t level, bool) { return techs::getProdCost(type, level); }
 
@@ -50,7 +48,7 @@ void describeTechsHelper(LuaMethodTable& t) {
     using H = TechsHelper;
     t.add("getTechName", lua::method<H, &getTechName>);
     t.add("getTechType", lua::method<H, &getTechType>);
-    t.add("getTechMaxLevel", lua::method<H, &getTechMaxLevel>);
+    t.add("getTechMaxLevel", lua::method<H, lua::withLast<&techs::getMaxLevel, false>>);
     t.add("getTechProductionTime", lua::method<H, &techs::getProdTime>);
     t.add("getTechResourceType", lua::method<H, &techs::getProdCostResource>);
     t.add("getTechResourceCount", lua::method<H, &getTechResourceCount>);

@@ -21,25 +21,14 @@ Tutorial* currentTutorial() {
     return nullptr;
 }
 
-bool isActive() {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->isActive();
-}
-
-void setVideoAdsDisabled(bool disabled) {
-    if (Tutorial* tutorial = currentTutorial()) tutorial->setVideoAdsDisabled(disabled);
-}
-
-bool addNecessaryResources(int32_t crystals, int32_t titan, int32_t energy) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->addNecessaryResources(crystals, titan, energy);
-}
+template <auto F>
+constexpr auto onTutorial = lua::onFound<&currentTutorial, F>;
 
 void describeTutorialHelper(LuaMethodTable& t) {
     using H = TutorialHelper;
-    t.add("isActive", lua::method<H, &isActive>);
-    t.add("setVideoAdsDisabled", lua::method<H, &setVideoAdsDisabled>);
-    t.add("addNecessaryResources", lua::method<H, &addNecessaryResources>);
+    t.add("isActive", lua::method<H, onTutorial<&Tutorial::isActive>>);
+    t.add("setVideoAdsDisabled", lua::method<H, onTutorial<&Tutorial::setVideoAdsDisabled>>);
+    t.add("addNecessaryResources", lua::method<H, onTutorial<&Tutorial::addNecessaryResources>>);
     t.add("getInfo_getReferenceNumMissions", lua::method<H, &Tutorial::getInfo_getReferenceNumMissions>);
     t.add("getInfo_getReferenceMissionName", lua::method<H, &Tutorial::getInfo_getReferenceMissionName>);
     t.add("setBuildingIgnoreDamageRestrictions", lua::method<H, &Tutorial::setBuildingIgnoreDamageRestrictions>);

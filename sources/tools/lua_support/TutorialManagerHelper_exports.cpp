@@ -21,34 +21,9 @@ Tutorial* currentTutorial() {
     return nullptr;
 }
 
-int32_t getNumThemes() {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->getNumThemes() : 0;
-}
-int32_t getThemeIndex(const char* name) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->getThemeIndex(name) : -1;
-}
-int32_t getThemeCompleteSteps(int32_t index) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->getThemeCompleteSteps(index) : 0;
-}
-bool isThemeComplete(int32_t index) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->isThemeComplete(index);
-}
-int32_t addNewTheme(const char* name) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->addNewTheme(name) : -1;
-}
-bool setThemeCompleteSteps(int32_t index, int32_t steps) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->setThemeCompleteSteps(index, steps);
-}
-bool setThemeComplete(int32_t index, bool complete) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->setThemeComplete(index, complete);
-}
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onTutorial = lua::onFound<&currentTutorial, F, Fallback>;
+
 int32_t getThemeParamInt(int32_t index, const char* name, int32_t defaultValue) {
     Tutorial* tutorial = currentTutorial();
     return tutorial ? tutorial->getThemeParamInt(index, name, defaultValue) : defaultValue;
@@ -69,51 +44,25 @@ int getThemeParamString(lua_State* L) {
     return 1;
 }
 
-bool setThemeParamInt(int32_t index, const char* name, int32_t value) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->setThemeParamInt(index, name, value);
-}
-bool setThemeParamBool(int32_t index, const char* name, bool value) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->setThemeParamBool(index, name, value);
-}
-bool setThemeParamString(int32_t index, const char* name, const char* value) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->setThemeParamString(index, name, value);
-}
-void setTutorialComplete() {
-    if (Tutorial* tutorial = currentTutorial()) tutorial->setTutorialComplete();
-}
-void resetBaseToDefault() {
-    if (Tutorial* tutorial = currentTutorial()) tutorial->resetBaseToDefault();
-}
-void tutorialRemoveBuilding(int32_t uid) {
-    if (Tutorial* tutorial = currentTutorial()) tutorial->removeBuilding(uid);
-}
-bool isCanSkip() {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial && tutorial->isCanSkip();
-}
-
 void describeTutorialManagerHelper(LuaMethodTable& t) {
     using H = TutorialManagerHelper;
-    t.add("getNumThemes", lua::method<H, &getNumThemes>);
-    t.add("getThemeIndex", lua::method<H, &getThemeIndex>);
-    t.add("getThemeCompleteSteps", lua::method<H, &getThemeCompleteSteps>);
-    t.add("isThemeComplete", lua::method<H, &isThemeComplete>);
-    t.add("addNewTheme", lua::method<H, &addNewTheme>);
-    t.add("setThemeCompleteSteps", lua::method<H, &setThemeCompleteSteps>);
-    t.add("setThemeComplete", lua::method<H, &setThemeComplete>);
+    t.add("getNumThemes", lua::method<H, onTutorial<&Tutorial::getNumThemes>>);
+    t.add("getThemeIndex", lua::method<H, onTutorial<&Tutorial::getThemeIndex, -1>>);
+    t.add("getThemeCompleteSteps", lua::method<H, onTutorial<&Tutorial::getThemeCompleteSteps>>);
+    t.add("isThemeComplete", lua::method<H, onTutorial<&Tutorial::isThemeComplete>>);
+    t.add("addNewTheme", lua::method<H, onTutorial<&Tutorial::addNewTheme, -1>>);
+    t.add("setThemeCompleteSteps", lua::method<H, onTutorial<&Tutorial::setThemeCompleteSteps>>);
+    t.add("setThemeComplete", lua::method<H, onTutorial<&Tutorial::setThemeComplete>>);
     t.add("getThemeParamInt", lua::method<H, &getThemeParamInt>);
     t.add("getThemeParamBool", lua::method<H, &getThemeParamBool>);
     t.add("getThemeParamString", lua::method<H, &getThemeParamString>);
-    t.add("setThemeParamInt", lua::method<H, &setThemeParamInt>);
-    t.add("setThemeParamBool", lua::method<H, &setThemeParamBool>);
-    t.add("setThemeParamString", lua::method<H, &setThemeParamString>);
-    t.add("setTutorialComplete", lua::method<H, &setTutorialComplete>);
-    t.add("resetBaseToDefault", lua::method<H, &resetBaseToDefault>);
-    t.add("tutorialRemoveBuilding", lua::method<H, &tutorialRemoveBuilding>);
-    t.add("isCanSkip", lua::method<H, &isCanSkip>);
+    t.add("setThemeParamInt", lua::method<H, onTutorial<&Tutorial::setThemeParamInt>>);
+    t.add("setThemeParamBool", lua::method<H, onTutorial<&Tutorial::setThemeParamBool>>);
+    t.add("setThemeParamString", lua::method<H, onTutorial<&Tutorial::setThemeParamString>>);
+    t.add("setTutorialComplete", lua::method<H, onTutorial<&Tutorial::setTutorialComplete>>);
+    t.add("resetBaseToDefault", lua::method<H, onTutorial<&Tutorial::resetBaseToDefault>>);
+    t.add("tutorialRemoveBuilding", lua::method<H, onTutorial<&Tutorial::removeBuilding>>);
+    t.add("isCanSkip", lua::method<H, onTutorial<&Tutorial::isCanSkip>>);
 }
 
 }  // namespace

@@ -29,9 +29,6 @@ int32_t getUnitType(const char* name) {
     return type;
 }
 
-int32_t getUnitMaxLevel(int32_t type) { return units::getMaxLevel(type, false); }
-int32_t getUnitWithoutResearchMaxLevel(int32_t type) { return units::getMaxLevel(type, true); }
-
 // The first space marines of the tutorial are free until the first energy generator.
 int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
@@ -66,8 +63,8 @@ void describeUnitsHelper(LuaMethodTable& t) {
     using H = UnitsHelper;
     t.add("getUnitName", lua::method<H, &getUnitName>);
     t.add("getUnitType", lua::method<H, &getUnitType>);
-    t.add("getUnitMaxLevel", lua::method<H, &getUnitMaxLevel>);
-    t.add("getUnitWithoutResearchMaxLevel", lua::method<H, &getUnitWithoutResearchMaxLevel>);
+    t.add("getUnitMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, false>>);
+    t.add("getUnitWithoutResearchMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, true>>);
     t.add("getUnitProductionTime", lua::method<H, &units::getProdTime>);
     t.add("getUnitResourceType", lua::method<H, &units::getProdCostResource>);
     t.add("getUnitResourceCount", lua::method<H, &getUnitResourceCount>);

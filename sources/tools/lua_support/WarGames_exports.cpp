@@ -13,26 +13,13 @@ namespace {
 using gameAPI::WarGames;
 using Row = WarGames::ScoreboardEntry;
 
-void requestCurrentState(WarGames& w) { w.requestCurrentState(); }
-void requestSkipCountdown(WarGames& w) { w.requestSkipCountdown(); }
-void requestClaimReward(WarGames& w) { w.requestClaimReward(); }
+template <auto Field, auto Fallback>
+constexpr auto rowField = lua::fieldOf<&WarGames::getRow, Field, Fallback>;
+template <auto Field, auto Fallback>
+constexpr auto rewardField = lua::fieldOf<&WarGames::getRewardEntry, Field, Fallback>;
 
-const char* getPlayerId(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row ? row->id.c_str() : "";
-}
-const char* getPlayerName(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row ? row->name.c_str() : "";
-}
-const char* getPlayerCorporationName(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row ? row->corporationName.c_str() : "";
-}
-int32_t getPlayerRewardType(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row ? row->rewardType : 0;
-}
+constexpr char kEmpty[] = "";
+
 const WarGames::AttackInfo* getPlayerBestAttack(WarGames& w, int32_t i) {
     const Row* row = w.getRow(i);
     return row ? &row->bestAttack : nullptr;
@@ -41,28 +28,6 @@ const WarGames::AttackInfo* getPlayerLastAttack(WarGames& w, int32_t i) {
     const Row* row = w.getRow(i);
     return row ? &row->lastAttack : nullptr;
 }
-bool getPlayerIsAttacking(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row && row->isAttacking;
-}
-bool getPlayerGoldNick(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row && row->goldNick;
-}
-
-const char* getRewardName(WarGames& w, int32_t i) {
-    const WarGames::RewardEntry* entry = w.getRewardEntry(i);
-    return entry ? entry->name.c_str() : "";
-}
-int32_t getRewardCount(WarGames& w, int32_t i) {
-    const WarGames::RewardEntry* entry = w.getRewardEntry(i);
-    return entry ? entry->count : 0;
-}
-int32_t getRewardTier(WarGames& w, int32_t i) {
-    const WarGames::RewardEntry* entry = w.getRewardEntry(i);
-    return entry ? entry->tier : 0;
-}
-
 void describeWarGames(LuaMethodTable& t) {
     using W = WarGames;
     t.add("getStatus", lua::method<W, &W::getStatus>);
@@ -71,18 +36,18 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("getCurrentPlayerName", lua::method<W, &W::getCurrentPlayerName>);
     t.add("getCurrentPlayerId", lua::method<W, &W::getCurrentPlayerId>);
     t.add("getCurrentPlayerCorporationName", lua::method<W, &W::getCurrentPlayerCorporationName>);
-    t.add("requestCurrentState", lua::method<W, &requestCurrentState>);
-    t.add("requestSkipCountdown", lua::method<W, &requestSkipCountdown>);
-    t.add("requestClaimReward", lua::method<W, &requestClaimReward>);
+    t.add("requestCurrentState", lua::method<W, lua::as<void(), &W::requestCurrentState>>);
+    t.add("requestSkipCountdown", lua::method<W, lua::as<void(), &W::requestSkipCountdown>>);
+    t.add("requestClaimReward", lua::method<W, lua::as<void(), &W::requestClaimReward>>);
     t.add("getScoreboardSize", lua::method<W, &W::getScoreboardSize>);
-    t.add("getPlayerId", lua::method<W, &getPlayerId>);
-    t.add("getPlayerName", lua::method<W, &getPlayerName>);
-    t.add("getPlayerRewardType", lua::method<W, &getPlayerRewardType>);
+    t.add("getPlayerId", lua::method<W, rowField<&Row::id, kEmpty>>);
+    t.add("getPlayerName", lua::method<W, rowField<&Row::name, kEmpty>>);
+    t.add("getPlayerRewardType", lua::method<W, rowField<&Row::rewardType, 0>>);
     t.add("getPlayerBestAttack", lua::method<W, &getPlayerBestAttack>);
     t.add("getPlayerLastAttack", lua::method<W, &getPlayerLastAttack>);
-    t.add("getPlayerIsAttacking", lua::method<W, &getPlayerIsAttacking>);
-    t.add("getPlayerCorporationName", lua::method<W, &getPlayerCorporationName>);
-    t.add("getPlayerGoldNick", lua::method<W, &getPlayerGoldNick>);
+    t.add("getPlayerIsAttacking", lua::method<W, rowField<&Row::isAttacking, false>>);
+    t.add("getPlayerCorporationName", lua::method<W, rowField<&Row::corporationName, kEmpty>>);
+    t.add("getPlayerGoldNick", lua::method<W, rowField<&Row::goldNick, false>>);
     t.add("getLastDuration", lua::method<W, &W::getLastDuration>);
     t.add("getLastPercent", lua::method<W, &W::getLastPercent>);
     t.add("getIsEvent", lua::method<W, &W::getIsEvent>);
@@ -91,9 +56,9 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("setNeedShowInHUD", lua::method<W, &W::setNeedShowInHUD>);
     t.add("isNeedShowInHUD", lua::method<W, &W::isNeedShowInHUD>);
     t.add("getRewardsCount", lua::method<W, &W::getRewardsCount>);
-    t.add("getRewardName", lua::method<W, &getRewardName>);
-    t.add("getRewardCount", lua::method<W, &getRewardCount>);
-    t.add("getRewardTier", lua::method<W, &getRewardTier>);
+    t.add("getRewardName", lua::method<W, rewardField<&W::RewardEntry::name, kEmpty>>);
+    t.add("getRewardCount", lua::method<W, rewardField<&W::RewardEntry::count, 0>>);
+    t.add("getRewardTier", lua::method<W, rewardField<&W::RewardEntry::tier, 0>>);
     t.add("getCrystalsNumForFinishCountdown", lua::method<W, &W::getCrystalsNumForFinishCountdown>);
     t.add("getInfo_minHQLevel", lua::method<W, &W::getInfo_minHQLevel>);
 }

@@ -31,9 +31,6 @@ using gameAPI::Building;
 
 // ---- common building methods ---------------------------------------------------------
 
-inline float getHealth(Building& b) { return static_cast<float>(b.getHealth()); }
-inline float getMaxHealth(Building& b) { return static_cast<float>(b.getMaxHealth()); }
-
 // Clamped to 0 and the max health; nobody is told.
 inline bool setHealth(Building& b, float health) {
     const float maxHealth = static_cast<float>(b.getMaxHealth());
@@ -48,15 +45,6 @@ inline bool setMaxHealth(Building& b, int32_t maxHealth) {
     return false;
 }
 
-inline glm::vec2 getPosition(Building& b) {
-    const gameAPI::vec2& p = b.getPosition();
-    return {p.x, p.y};
-}
-inline bool setPosition(Building& b, glm::vec2 p) { return b.setPosition({p.x, p.y}); }
-inline bool devSetPosition(Building& b, glm::vec2 p) { return b.dev_setPosition({p.x, p.y}); }
-
-inline bool canUpgrade(Building& b) { return b.canUpgrade(false, false); }
-
 inline bool startUpgrade(Building& b) {
     if (!b.canUpgrade(false, false)) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "can");
@@ -66,15 +54,6 @@ inline bool startUpgrade(Building& b) {
 }
 
 inline int32_t getMaxLevel(Building& b) { return Building::getMaxLevel(b.getBuildingType(), false); }
-inline float getTotalLimitedTime(Building& b) { return static_cast<float>(b.getTotalLimitedTime()); }
-
-// The same building as a Building handle; nil on the class table.
-template <class C>
-int asBuilding(lua_State* L) {
-    Building* building = lua::checkSelf<C>(L);
-    lua::push(L, building);
-    return 1;
-}
 
 template <class C>
 void addCommonMethods(LuaMethodTable& t) {
@@ -82,12 +61,12 @@ void addCommonMethods(LuaMethodTable& t) {
     t.add("makeDamage", lua::method<C, &B::makeDamage>);
     t.add("getUID", lua::method<C, &B::getUID>);
     t.add("getLevel", lua::method<C, &B::getLevel>);
-    t.add("getHealth", lua::method<C, &getHealth>);
-    t.add("getMaxHealth", lua::method<C, &getMaxHealth>);
+    t.add("getHealth", lua::method<C, lua::as<float(), &B::getHealth>>);
+    t.add("getMaxHealth", lua::method<C, lua::as<float(), &B::getMaxHealth>>);
     t.add("setHealth", lua::method<C, &setHealth>);
     t.add("setMaxHealth", lua::method<C, &setMaxHealth>);
-    t.add("getPosition", lua::method<C, &getPosition>);
-    t.add("canUpgrade", lua::method<C, &canUpgrade>);
+    t.add("getPosition", lua::method<C, cellGetter<&B::getPosition>>);
+    t.add("canUpgrade", lua::method<C, lua::bound<&B::canUpgrade, false, false>>);
     t.add("startUpgrade", lua::method<C, &startUpgrade>);
     t.add("cancelUpgrade", lua::method<C, &B::cancelUpgrade>);
     t.add("canFinishUpgrade", lua::method<C, &B::canFinishUpgrade>);
@@ -102,10 +81,10 @@ void addCommonMethods(LuaMethodTable& t) {
     t.add("getNumCrystalsForUpgradeInstantly", lua::method<C, &B::getNumCrystalsForUpgradeInstantly>);
     t.add("upgradeInstantly", lua::method<C, &B::upgradeInstantly>);
     t.add("setLevel", lua::method<C, &B::setLevel>);
-    t.add("setPosition", lua::method<C, &setPosition>);
-    t.add("asBuilding", lua::Method{&asBuilding<C>, 0});
+    t.add("setPosition", lua::method<C, cellSetter<&B::setPosition>>);
+    t.add("asBuilding", lua::selfAs<C, Building>);
     t.add("dev_setLevel", lua::method<C, &B::dev_setLevel>);
-    t.add("dev_setPosition", lua::method<C, &devSetPosition>);
+    t.add("dev_setPosition", lua::method<C, cellSetter<&B::dev_setPosition>>);
     t.add("dev_finishUpgrade", lua::method<C, &B::dev_finishUpgrade>);
     t.add("getMaxLevel", lua::method<C, &getMaxLevel>);
     t.add("getMaxLevelForUI", lua::method<C, &B::getMaxLevelForUI>);
@@ -113,7 +92,7 @@ void addCommonMethods(LuaMethodTable& t) {
     t.add("getMaxLevelWithCurrentHq", lua::method<C, &B::getMaxLevelWithCurrentHq>);
     t.add("getBuildingGroup", lua::method<C, &B::getBuildingGroup>);
     t.add("isLimitedTimeBuilding", lua::method<C, &B::isLimitedTimeBuilding>);
-    t.add("getTotalLimitedTime", lua::method<C, &getTotalLimitedTime>);
+    t.add("getTotalLimitedTime", lua::method<C, lua::as<float(), &B::getTotalLimitedTime>>);
     t.add("getRemainedLimitedTime", lua::method<C, &B::getRemainedLimitedTime>);
     t.add("getBuildingType", lua::method<C, &B::getBuildingType>);
     t.add("removeSelf", lua::method<C, &B::removeSelf>);
@@ -166,27 +145,8 @@ void addMiningMethods(LuaMethodTable& t) {
 
 // A call on the researcher of the building, or Fallback when it has none (a planet tech
 // center researches no unlocks): the values of a researcher with nothing running.
-template <auto F, auto Fallback, class Sig = decltype(F)>
-struct OnResearcher;
-template <auto F, auto Fallback, class R, class K, class... A>
-struct OnResearcher<F, Fallback, R (K::*)(A...) const> {
-    template <class C>
-    static R call(C& b, A... a) {
-        const gameAPI::UnlockResearcher* r = b.getUnlockResearcher();
-        return r ? (r->*F)(a...) : static_cast<R>(Fallback);
-    }
-};
-template <auto F, auto Fallback, class R, class K, class... A>
-struct OnResearcher<F, Fallback, R (K::*)(A...)> {
-    template <class C>
-    static R call(C& b, A... a) {
-        gameAPI::UnlockResearcher* r = b.getUnlockResearcher();
-        return r ? (r->*F)(a...) : static_cast<R>(Fallback);
-    }
-};
-
 template <class C, auto F, auto Fallback>
-inline constexpr lua::Method onResearcher = lua::method<C, &OnResearcher<F, Fallback>::template call<C>>;
+inline constexpr lua::Method onResearcher = lua::method<C, lua::onPart<&C::getUnlockResearcher, F, Fallback>>;
 
 // Without a process (or a researcher) there is no time to give.
 template <class C>
@@ -281,31 +241,8 @@ void addUnitUpgradeMethods(LuaMethodTable& t) {
 
 // A call on the building's technology producer, or Fallback when it has none (the
 // space tech center): nothing is touched.
-template <auto F, auto Fallback, class Sig = decltype(F)>
-struct OnTechProducer;
-template <auto F, auto Fallback, class R, class K, class... A>
-struct OnTechProducer<F, Fallback, R (K::*)(A...) const> {
-    template <class C>
-    static R call(C& b, A... a) {
-        const gameAPI::Producer* p = b.getTechProducer();
-        return p ? (p->*F)(a...) : static_cast<R>(Fallback);
-    }
-};
-template <auto F, auto Fallback, class R, class K, class... A>
-struct OnTechProducer<F, Fallback, R (K::*)(A...)> {
-    template <class C>
-    static R call(C& b, A... a) {
-        gameAPI::Producer* p = b.getTechProducer();
-        if constexpr (std::is_void_v<R>) {
-            if (p) (p->*F)(a...);
-        } else {
-            return p ? (p->*F)(a...) : static_cast<R>(Fallback);
-        }
-    }
-};
-
 template <class C, auto F, auto Fallback>
-inline constexpr lua::Method onTechs = lua::method<C, &OnTechProducer<F, Fallback>::template call<C>>;
+inline constexpr lua::Method onTechs = lua::method<C, lua::onPart<&C::getTechProducer, F, Fallback>>;
 
 // Seconds left for the whole queue; without a process the producer has none to give.
 inline float techsRemainedTime(const gameAPI::Producer& p) {
@@ -330,21 +267,6 @@ inline int32_t techsGroupRemainedTime(const gameAPI::Producer& p, int32_t index)
     return p.getProductionGroupRemainedTime(index);
 }
 
-// The producer read through free functions, for the methods above that check first.
-template <auto F, auto Fallback>
-struct OnTechProducerFn;
-template <class R, class... A, R (*F)(const gameAPI::Producer&, A...), auto Fallback>
-struct OnTechProducerFn<F, Fallback> {
-    template <class C>
-    static R call(C& b, A... a) {
-        const gameAPI::Producer* p = b.getTechProducer();
-        return p ? F(*p, a...) : static_cast<R>(Fallback);
-    }
-};
-
-template <class C, auto F, auto Fallback>
-inline constexpr lua::Method onTechsFn = lua::method<C, &OnTechProducerFn<F, Fallback>::template call<C>>;
-
 // Every technology production and store method, in table order (the tech center's list).
 template <class C>
 void addTechsMethods(LuaMethodTable& t) {
@@ -352,16 +274,17 @@ void addTechsMethods(LuaMethodTable& t) {
     constexpr int32_t noType = gameAPI::ProductionProcess::kNumTypes;
     t.add("techs_hasProduction", onTechs<C, &P::hasProduction, false>);
     t.add("techs_getProductionTotalTime", onTechs<C, &P::getProductionTotalTime, 0>);
-    t.add("techs_getProductionRemainedTime", onTechsFn<C, &techsRemainedTime, 0>);
-    t.add("techs_getProductionRemainedTimeForCrystalsCost", onTechs<C, &P::getProductionRemainedTimeForCrystalsCost, 0>);
+    t.add("techs_getProductionRemainedTime", onTechs<C, &techsRemainedTime, 0>);
+    t.add("techs_getProductionRemainedTimeForCrystalsCost",
+          onTechs<C, &P::getProductionRemainedTimeForCrystalsCost, 0>);
     t.add("techs_getProductionCurrentPercent", onTechs<C, &P::getProductionCurrentPercent, 0>);
-    t.add("techs_getProductionCurrentRemainedTime", onTechsFn<C, &techsCurrentRemainedTime, 0>);
+    t.add("techs_getProductionCurrentRemainedTime", onTechs<C, &techsCurrentRemainedTime, 0>);
     t.add("techs_getProductionCurrentType", onTechs<C, &P::getProductionCurrentType, noType>);
     t.add("techs_getProductionNumGroups", onTechs<C, &P::getProductionNumGroups, 0>);
     t.add("techs_getProductionType", onTechs<C, &P::getProductionType, noType>);
     t.add("techs_getProductionCount", onTechs<C, &P::getProductionCount, 0>);
     t.add("techs_getProductionCountMax", onTechs<C, &P::getProductionCountMax, 0>);
-    t.add("techs_getProductionGroupRemainedTime", onTechsFn<C, &techsGroupRemainedTime, 0>);
+    t.add("techs_getProductionGroupRemainedTime", onTechs<C, &techsGroupRemainedTime, 0>);
     t.add("techs_canAddToProduction", onTechs<C, &P::canAddToProduction, false>);
     t.add("techs_addToProduction", onTechs<C, &P::addToProduction, false>);
     t.add("techs_removeFromProduction", onTechs<C, &P::removeFromProduction, false>);

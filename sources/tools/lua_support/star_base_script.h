@@ -10,8 +10,6 @@
 // (never by reading the object): a logged error and the fallback.
 
 #include <cstdint>
-#include <tuple>
-#include <type_traits>
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -35,6 +33,26 @@ struct StarBaseHelperDev {};
 struct MineBoostHelper {};
 struct SpecialOffers {};
 struct EditorHelper {};
+// A map cell of the model as the scripts' Vec2, read or written through the object's
+// getter or setter: cellGetter<&Garbage::getPosition>, cellSetter<&Decoration::setPosition>.
+namespace detail {
+template <auto Get>
+struct CellGet {
+    static glm::vec2 call(const lua::detail::SelfOf<Get>& self) {
+        const gameAPI::vec2& p = (self.*Get)();
+        return {p.x, p.y};
+    }
+};
+template <auto Set>
+struct CellSet {
+    static lua::detail::RetOf<Set> call(lua::detail::SelfOf<Set>& self, glm::vec2 p) { return (self.*Set)({p.x, p.y}); }
+};
+}  // namespace detail
+template <auto Get>
+inline constexpr auto cellGetter = &detail::CellGet<Get>::call;
+template <auto Set>
+inline constexpr auto cellSetter = &detail::CellSet<Set>::call;
+
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
@@ -91,98 +109,34 @@ void addHelperShopOffersMethods(LuaMethodTable& t);  // getShopOffers
 
 // ---- StarBase methods: the handle's base is checked before the model is touched ----
 
-// The value pushed for a method that cannot run: the result type's zero unless given.
-struct DefaultFallback {};
+using DefaultFallback = lua::DefaultFallback;
 
-namespace detail {
-template <auto Fallback, class R>
-int pushFallback(lua_State* L) {
-    if constexpr (std::is_void_v<R>) {
-        return 0;
-    } else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>) {
-        lua::push(L, lua::Plain<R>{});
-        return 1;
-    } else {
-        lua::push(L, Fallback);
-        return 1;
-    }
-}
+}  // namespace lua_support
 
-// F's parameters: optionally the Lua state, then the base, then the script arguments.
-template <class Args>
-struct TakesState : std::false_type {};
-template <class... Rest>
-struct TakesState<std::tuple<lua_State*, Rest...>> : std::true_type {};
+template <>
+struct lua::SelfRule<gameAPI::StarBase> {
+    static constexpr bool onClassTable = true;
+    static bool usable(lua_State* L, const gameAPI::StarBase* base) { return lua_support::isLiveBase(L, base); }
+};
 
-template <auto F>
-constexpr int baseArity() {
-    using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    constexpr int n = int(std::tuple_size_v<typename S::Args>);
-    if constexpr (S::member) return n;
-    else return n - 1 - (TakesState<typename S::Args>::value ? 1 : 0);
-}
-
-template <auto F, auto Fallback>
-int baseCall(lua_State* L) {
-    using S = lua::detail::Sig<std::remove_cv_t<decltype(F)>>;
-    gameAPI::StarBase* self = lua::checkSelf<gameAPI::StarBase>(L);
-    if (!isLiveBase(L, self)) return pushFallback<Fallback, typename S::Ret>(L);
-    if constexpr (S::member) {
-        return lua::detail::invokeAll<typename S::Args, 0>(
-            L, 2, [self](auto&&... a) -> decltype(auto) { return (self->*F)(a...); });
-    } else if constexpr (TakesState<typename S::Args>::value) {
-        using Rest = typename lua::detail::DropFirst<typename lua::detail::DropFirst<typename S::Args>::type>::type;
-        return lua::detail::invokeAll<Rest, 0>(L, 2,
-                                               [L, self](auto&&... a) -> decltype(auto) { return F(L, *self, a...); });
-    } else {
-        using Rest = typename lua::detail::DropFirst<typename S::Args>::type;
-        return lua::detail::invokeAll<Rest, 0>(L, 2, [self](auto&&... a) -> decltype(auto) { return F(*self, a...); });
-    }
-}
-}  // namespace detail
+namespace lua_support {
 
 // A method of a StarBase handle: F is a member of the base or a function taking the
 // base first; Fallback is pushed when the handle is null or its base is not current.
 template <auto F, auto Fallback = DefaultFallback{}>
-inline constexpr lua::Method baseMethod{&detail::baseCall<F, Fallback>, detail::baseArity<F>()};
+inline constexpr lua::Method baseMethod = lua::guarded<gameAPI::StarBase, F, Fallback>;
 
 // ---- StarBaseHelper methods: they work on the base current at the call ----
 
-namespace detail {
-template <auto F, auto Fallback, class Args>
-struct OnCurrent;
-template <auto F, auto Fallback, class... A>
-struct OnCurrent<F, Fallback, std::tuple<A...>> {
-    using R = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Ret;
-    static R call(A... a) {
-        gameAPI::StarBase* sb = currentBase();
-        if (!sb) {
-            if constexpr (std::is_void_v<R>) return;
-            else if constexpr (std::is_same_v<std::remove_cv_t<decltype(Fallback)>, DefaultFallback>) return R{};
-            else return static_cast<R>(Fallback);
-        }
-        if constexpr (lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member) return (sb->*F)(a...);
-        else return F(*sb, a...);
-    }
-};
-
-template <auto F, bool Member = lua::detail::Sig<std::remove_cv_t<decltype(F)>>::member>
-struct ScriptArgsOf {
-    using type = typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args;
-};
-template <auto F>
-struct ScriptArgsOf<F, false> {
-    using type = typename lua::detail::DropFirst<typename lua::detail::Sig<std::remove_cv_t<decltype(F)>>::Args>::type;
-};
-template <auto F>
-using ScriptArgs = typename ScriptArgsOf<F>::type;
-}  // namespace detail
-
-// A StarBaseHelper method on the current base: F is a member of the base or a function
-// taking the base first; without a base "gStarBase != nullptr" is asserted and Fallback
-// (the result type's zero unless given) is returned.
+// A StarBaseHelper method on the current base (the helper's one rule for its object):
+// F is a member of the base or a function taking the base first; without a base
+// "gStarBase != nullptr" is asserted and Fallback (the result type's zero unless given)
+// is returned.
 template <auto F, auto Fallback = DefaultFallback{}>
-inline constexpr lua::Method helperMethod =
-    lua::method<StarBaseHelper, &detail::OnCurrent<F, Fallback, detail::ScriptArgs<F>>::call>;
+inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<&currentBase, F, Fallback>>;
+
+// A function of the current base's attack session: lua::forward through getAttackInfoPtr.
+template <auto... F>
+inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfoPtr, F...>;
 
 }  // namespace lua_support

@@ -13,32 +13,8 @@
 namespace lua_support::runs {
 
 // A call on the building's unit producer.
-template <auto F, class Sig = decltype(F)>
-struct OnUnitProducer;
-template <auto F, class R, class K, class... A>
-struct OnUnitProducer<F, R (K::*)(A...) const> {
-    template <class C>
-    static R call(C& b, A... a) {
-        return (b.getUnitProducer()->*F)(a...);
-    }
-};
-template <auto F, class R, class K, class... A>
-struct OnUnitProducer<F, R (K::*)(A...)> {
-    template <class C>
-    static R call(C& b, A... a) {
-        return (b.getUnitProducer()->*F)(a...);
-    }
-};
-template <auto F, class R, class... A>
-struct OnUnitProducer<F, R (*)(const gameAPI::Producer&, A...)> {
-    template <class C>
-    static R call(C& b, A... a) {
-        return F(*b.getUnitProducer(), a...);
-    }
-};
-
 template <class C, auto F>
-inline constexpr lua::Method onUnits = lua::method<C, &OnUnitProducer<F>::template call<C>>;
+inline constexpr lua::Method onUnits = lua::method<C, lua::forward<&C::getUnitProducer, F>>;
 
 // An index outside the store reads nothing.
 inline int32_t unitsStoredCount(const gameAPI::Producer& p, int32_t index) {

@@ -4,6 +4,16 @@
 
 #include "lua/luaBind.h"
 
+// TestShape's rule for a usable object, for its guarded rows.
+template <>
+struct lua::SelfRule<TestShape> {
+    static constexpr bool onClassTable = false;
+    static bool usable(lua_State*, const TestShape*) {
+        if (!test_lua::gShapeUsable) QUV_LOG_ERROR("TestShape: this shape is not usable\n");
+        return test_lua::gShapeUsable;
+    }
+};
+
 namespace test_lua {
 
 TestWidget gWidget;
@@ -13,6 +23,8 @@ TestSprite* gSprite = nullptr;
 TestPoint gPoint;
 TestShape gShape;
 int gUnwoundGuards = 0;
+bool gShapeUsable = true;
+bool gShapeFound = true;
 
 namespace {
 
@@ -81,6 +93,8 @@ void describeWidget(LuaMethodTable& t) {
     t.add("classGetValue", lua::method<TestWidget, lua::classFunction<&TestWidget::getValue>>);
     t.add("point", lua::method<TestWidget, widgetPoint>);
     t.add("self", lua::method<TestWidget, &TestWidget::self>);
+    t.add("selfPointer", lua::method<TestWidget, lua::addressOf<&TestWidget::self>>);
+    t.add("asWidget", lua::selfAs<TestWidget>);
 }
 
 // A derived class names only its own methods; the widget's come with its base.
@@ -88,6 +102,10 @@ void describeGadget(LuaMethodTable& t) {
     t.add("getLevel", lua::method<TestGadget, &TestGadget::getLevel>);
     t.add("scaled", lua::method<TestGadget, &TestGadget::scaledTwice>);
 }
+
+TestShape* findShape() { return gShapeFound ? &gShape : nullptr; }
+const TestPoint* pointAt(int i) { return i == 0 ? &gPoint : nullptr; }
+int sum3(int a, int b, int c) { return a + b + c; }
 
 void describeShape(LuaMethodTable& t) {
     using S = TestShape;
@@ -102,6 +120,13 @@ void describeShape(LuaMethodTable& t) {
     t.add("getAlpha", lua::method<S, lua::elementGetter<3, &S::getColor>>);
     t.add("setLayer", lua::method<S, &S::setLayer>);
     t.add("setLayerShort", lua::method<S, lua::as<void(short), &S::setLayer>>);
+    t.add("cornerSum", lua::method<S, lua::forward<&S::getCorner, &TestPoint::sum>>);
+    t.add("cornerMovedY", lua::method<S, lua::forward<&S::getCorner, lua::bound<&TestPoint::moved, 1>>>);
+    t.add("cornerX", lua::method<S, lua::fieldOf<&S::cornerAt, &TestPoint::x, -1>>);
+    t.add("layer", lua::method<S, lua::field<&S::layer>>);
+    t.add("extraSum", lua::method<S, lua::onPart<&S::getExtra, &TestPoint::sum, -1>>);
+    t.add("guardedLayer", lua::guarded<S, lua::field<&S::layer>, -7>);
+    t.add("guardedSetLayer", lua::guarded<S, &S::setLayer>);
 }
 
 void describeOther(LuaMethodTable& t) { t.add("getId", lua::method<TestOther, &TestOther::getId>); }
@@ -136,6 +161,9 @@ void registerTestExports() {
     lua::addFunction<"test_raiseWithGuard", raiseWithGuard>();
     lua::addFunction<"test_bit32ErrorWithGuard", bit32ErrorWithGuard>();
     lua::addFunction<"test_assert", assertFromNative>();
+    lua::addFunction<"test_foundLayer", lua::onFound<&findShape, lua::field<&TestShape::layer>, -3>>();
+    lua::addFunction<"test_pointY", lua::foundField<&pointAt, &TestPoint::y, -1>>();
+    lua::addFunction<"test_sum3", lua::withLast<&sum3, 100>>();
 
     lua::addClass<TestWidget>();
     lua::addClass<TestGadget>();

@@ -32,6 +32,13 @@ struct TestGadget : TestPadding, TestWidget {
 };
 
 // Member shapes that the binding helpers fit: X/Y pairs, arrays, overloads, narrow numbers.
+struct TestPoint {
+    int x = 0;
+    int y = 0;
+    int sum() const { return x + y; }
+    int moved(int axis, int by) const { return (axis ? y : x) + by; }
+};
+
 struct TestShape {
     float pos[2] = {0, 0};
     float color[4] = {0.25f, 0.5f, 0.75f, 1};
@@ -47,6 +54,11 @@ struct TestShape {
     bool setY(float v) { y = v; return true; }
     const float* getColor() const { return color; }
     int setLayer(int l) { return layer = l; }
+    TestPoint corner;
+    TestPoint* extra = nullptr;
+    TestPoint& getCorner() { return corner; }
+    TestPoint* getExtra() const { return extra; }
+    const TestPoint* cornerAt(int i) const { return i == 0 ? &corner : nullptr; }
 };
 
 struct TestOther {
@@ -61,11 +73,6 @@ struct TestSprite : LiveObject {
 };
 
 // Handed to scripts by copy.
-struct TestPoint {
-    int x = 0;
-    int y = 0;
-    int sum() const { return x + y; }
-};
 
 // Script enumerations have a fixed underlying type: any number a script passes is a value.
 enum TestMode : int { tmIdle = 0, tmAttack = 3 };
@@ -95,4 +102,8 @@ extern TestPoint gPoint;
 extern TestShape gShape;
 // Counts destructors run while a script error unwinds.
 extern int gUnwoundGuards;
+// TestShape's rule for a usable object (guarded rows); false: refused with a logged line.
+extern bool gShapeUsable;
+// What the onFound rows find: gShape, or nothing.
+extern bool gShapeFound;
 }  // namespace test_lua

@@ -181,9 +181,56 @@ TEST_F(LuaClasses, MethodRowsKnowTheirArity) {
     }
 }
 
+// The adapter shapes without an adapter: parts the object may lack, objects a function
+// finds, fixed last arguments, a base's handle and a class's rule for its objects.
+TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
+    gShape = TestShape{};
+    gShape.layer = 4;
+    gPoint = TestPoint{1, 6};
+    gGadget.value = 2.5f;
+    gShapeUsable = true;
+    gShapeFound = true;
+    ASSERT_TRUE(run("s = test_getShape() g = test_getGadget()"));
+    struct Case {
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"s:extraSum()", "-1"},  // no part: the fallback
+        {"test_foundLayer()", "4"},
+        {"test_pointY(0) .. ',' .. test_pointY(1)", "6,-1"},
+        {"test_sum3(1, 2)", "103"},
+        {"g:asWidget():getValue() .. ',' .. g:selfPointer():getValue()", "2.5,2.5"},
+        {"tostring(g:asWidget().getLevel == nil)", "true"},  // the same object as a TestWidget handle
+        {"s:guardedLayer()", "4"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval(c.expr), c.value) << c.expr;
+    TestPoint extra{3, 4};
+    gShape.extra = &extra;
+    EXPECT_EQ(eval("s:extraSum()"), "7");
+    gShape.extra = nullptr;
+
+    gShapeFound = false;
+    EXPECT_EQ(eval("test_foundLayer()"), "-3");
+    gShapeFound = true;
+
+    // A refused object: the rule's line, the fallback, and the member never runs.
+    gShapeUsable = false;
+    EXPECT_EQ(eval("s:guardedLayer()"), "-7");
+    EXPECT_EQ(eval("select('#', s:guardedSetLayer(9))"), "1");
+    EXPECT_EQ(gShape.layer, 4);
+    EXPECT_TRUE(cap.contains("TestShape: this shape is not usable\n"));
+    gShapeUsable = true;
+    // The class table is no object: the binding layer's own line, the rule is not asked.
+    EXPECT_EQ(eval("select('#', TestShape.guardedLayer(TestShape))"), "0");
+    EXPECT_TRUE(cap.contains("a method of TestShape needs an object and was called on the class table\n"));
+    EXPECT_EQ(eval("s:guardedSetLayer(9)"), "9");
+    EXPECT_EQ(gShape.layer, 9);
+}
+
 // Members whose shape is not the script's fit through the binding helpers.
 TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
     gShape = TestShape{};
+    gShape.corner = TestPoint{2, 3};
     struct Case {
         const char* code;
         const char* expr;
@@ -197,6 +244,9 @@ TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
         {"", "s:getAlpha()", "1"},
         {"", "s:setLayer(70000)", "70000"},
         {"", "select('#', s:setLayerShort(70000))", "0"},
+        // forward, bound, fieldOf, field and addressOf: a sub-object's member in one row
+        {"", "s:cornerSum() .. ',' .. s:cornerMovedY(10) .. ',' .. s:cornerX(0) .. ',' .. s:cornerX(1)", "5,13,2,-1"},
+        {"", "s:layer()", "4464"},
     };
     ASSERT_TRUE(run("function Vec2(x, y) return {x = x, y = y} end s = test_getShape()"));
     for (const Case& c : cases) {
