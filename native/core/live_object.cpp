@@ -6,21 +6,18 @@
 
 #include "core/quv_log.h"
 
-// Pages of slots that never move, so a generation is read without a lock while another
-// thread may be creating objects.
+namespace live_object::detail {
+std::atomic<LivePage*> gLivePages[kMaxPages];
+}  // namespace live_object::detail
+
 namespace {
 
-constexpr uint32_t kSlotsPerPage = 4096;
-constexpr uint32_t kMaxPages = 4096;
 using live_object::kNoSlot;
-
-struct LivePage {
-    std::atomic<uint32_t> generations[kSlotsPerPage];
-    // The stack of released slots, the last released on top, continued from page to
-    // page: taking a slot reads the stack's end instead of a slot scattered over the
-    // pages, and no more are released than were handed out, so its pages exist.
-    uint32_t released[kSlotsPerPage];
-};
+using live_object::detail::gLivePages;
+using live_object::detail::kMaxPages;
+using live_object::detail::kSlotsPerPage;
+using live_object::detail::livePage;
+using live_object::detail::LivePage;
 
 // Held for a few instructions at a time, mostly by one thread.
 class SlotLock {
@@ -35,7 +32,6 @@ private:
     std::atomic<bool> mHeld{false};
 };
 
-std::atomic<LivePage*> gLivePages[kMaxPages];
 SlotLock gLiveLock;
 uint32_t gLiveUsed = 0;
 uint32_t gReleased = 0;
@@ -50,11 +46,6 @@ struct ThreadSlots {
     bool ended = false;  // the thread is ending: no more batches
 };
 thread_local ThreadSlots tSlots;
-
-LivePage* livePage(uint32_t slot) {
-    if (slot / kSlotsPerPage >= kMaxPages) return nullptr;
-    return gLivePages[slot / kSlotsPerPage].load(std::memory_order_acquire);
-}
 
 uint32_t& releasedAt(uint32_t index) {
     return gLivePages[index / kSlotsPerPage].load(std::memory_order_relaxed)->released[index % kSlotsPerPage];
@@ -139,13 +130,6 @@ void releaseSlot(uint32_t s) {
 }
 
 }  // namespace
-
-namespace live_object {
-uint32_t generation(uint32_t slot) {
-    LivePage* page = livePage(slot);
-    return page ? page->generations[slot % kSlotsPerPage].load(std::memory_order_acquire) : 0;
-}
-}  // namespace live_object
 
 LiveObject::LiveObject() : mLiveSlot(acquireSlot()) {}
 LiveObject::LiveObject(const LiveObject&) : mLiveSlot(acquireSlot()) {}

@@ -8,8 +8,14 @@
 // and the results are summed. So with the rest fixed a different value always gives a
 // different hash (not merely almost always), the order counts through the positions (the
 // last mixing step keeps equal values in swapped places from cancelling out), and the mixing
-// of one value does not wait for the one before: a value costs about a cycle of dependent
-// work, however long the state. value() spreads the sum and the count over all 64 bits.
+// of one value does not wait for the one before. value() spreads the sum and the count over
+// all 64 bits.
+//
+// A block of words (an object's fields, a list of points) is one value: the words run
+// through two chains (even and odd words) of an xor, a multiplication and a rotation, each
+// step one-to-one in the word and in the chain, so one word changed always changes its
+// chain, and the order counts within a chain by itself. The chains and the block's length
+// then go in as one value. A word costs about half the full mixing.
 
 #include <bit>
 #include <cstddef>
@@ -26,38 +32,35 @@ public:
         mPosition += kPositionStep;
         mSum += mix(v, mPosition);
     }
-    // Words in a row, as add() of each. The mixing runs on locals: gather a state's values
-    // first and hand them over at once, so the compiler keeps the sums in registers.
+    // Words in a row, as one value (see above); none add nothing. Gather a state's values
+    // first and hand them over at once, so the compiler keeps them in registers.
     void add(const uint64_t* words, size_t count) {
-        uint64_t position = mPosition, sum = mSum;
-        for (size_t i = 0; i < count; ++i) {
-            position += kPositionStep;
-            uint64_t mixed = mix(words[i], position);
-            // Kept scalar: without 64-bit vector multiplies a vectorised loop costs more
-            // per word than this one.
-            asm("" : "+r"(mixed));
-            sum += mixed;
+        if (count == 0) return;
+        uint64_t even = kEvenChain ^ count, odd = kOddChain;
+        size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            even = chain(even, words[i]);
+            odd = chain(odd, words[i + 1]);
         }
-        mPosition = position;
-        mSum = sum;
+        if (i < count) even = chain(even, words[i]);
+        addBlock(even, odd);
     }
-    // Pairs of 32-bit values stored side by side (a point's x and y, say) as add(a, b) of
-    // each: on a little-endian machine such a pair's 8 bytes are already its word.
+    // Pairs of 32-bit values stored side by side (a point's x and y, say) as one block of
+    // their pair() words: on a little-endian machine such a pair's 8 bytes are already its
+    // word.
     template <class P>
     void addPairs(const P* pairs, size_t count) {
         static_assert(sizeof(P) == 8 && std::is_trivially_copyable_v<P>);
         static_assert(std::endian::native == std::endian::little);
-        uint64_t position = mPosition, sum = mSum;
-        for (size_t i = 0; i < count; ++i) {
-            uint64_t word;
-            std::memcpy(&word, &pairs[i], sizeof word);
-            position += kPositionStep;
-            uint64_t mixed = mix(word, position);
-            asm("" : "+r"(mixed));  // as in add() above
-            sum += mixed;
+        if (count == 0) return;
+        uint64_t even = kEvenChain ^ count, odd = kOddChain;
+        size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            even = chain(even, load(&pairs[i]));
+            odd = chain(odd, load(&pairs[i + 1]));
         }
-        mPosition = position;
-        mSum = sum;
+        if (i < count) even = chain(even, load(&pairs[i]));
+        addBlock(even, odd);
     }
     void add(int64_t v) { add(static_cast<uint64_t>(v)); }
     void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
@@ -93,6 +96,16 @@ public:
     }
 
 private:
+    static uint64_t chain(uint64_t state, uint64_t word) { return std::rotl((state ^ word) * kMultiplier, 29); }
+    template <class P>
+    static uint64_t load(const P* pair) {
+        uint64_t word;
+        std::memcpy(&word, pair, sizeof word);
+        return word;
+    }
+    // The odd chain turned by half a word first, so that the same change in both chains
+    // does not cancel out.
+    void addBlock(uint64_t even, uint64_t odd) { add(even + std::rotl(odd, 32)); }
     static uint64_t mix(uint64_t v, uint64_t position) {
         const uint64_t mixed = (v ^ position) * kMultiplier;
         return mixed ^ (mixed >> 31);
@@ -106,6 +119,8 @@ private:
 
     static constexpr uint64_t kPositionStep = 0x9e3779b97f4a7c15ull;
     static constexpr uint64_t kMultiplier = 0xd6e8feb86659fd93ull;
+    static constexpr uint64_t kEvenChain = 0x13198a2e03707344ull;
+    static constexpr uint64_t kOddChain = 0xa4093822299f31d0ull;
     uint64_t mPosition = 0;
     uint64_t mSum = 0x243f6a8885a308d3ull;
 };

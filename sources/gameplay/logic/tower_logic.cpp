@@ -173,8 +173,12 @@ bool Target::isValidUnit(UnitUpdateLogic& unit, glm::vec2 point, float range, fl
     // the dead zone, which may ask the script once, stays last.
     if (targetType == UnitUpdateLogic::ttAir && !unit.isFlying()) return false;
     if (targetType == UnitUpdateLogic::ttGround && unit.isFlying()) return false;
-    if (!unit.isEnemy() || unit.getState() != UpdateLogic::stateAlive || unit.isHacked()) return false;
+    if (!unit.isEnemy()) return false;
+    // Out of range fails whatever comes next: the virtual reads are left out unless the
+    // dead zone is still to be read (which a unit out of range gets as well).
     const float d2 = distance2(pointOf(unit.getPosition()), point);
+    if (!(range * range >= d2) && unit.hasReadDeadZone()) return false;
+    if (unit.getState() != UpdateLogic::stateAlive || unit.isHacked()) return false;
     const float zone = std::max(deadZone, unit.getDeadZone());
     return range * range >= d2 && d2 >= zone * zone;
 }

@@ -94,6 +94,7 @@ public:
     int32_t getUnitType();
     // Read once from the unit type, then kept.
     float getDeadZone() { return mDeadZone >= 0.f ? mDeadZone : readDeadZone(); }
+    bool hasReadDeadZone() const { return mDeadZone >= 0.f; }
 
     // Sprite list (a null sprite is ignored).
     void addSpriteToUpdateList(battle::ViewSprite* sprite, glm::vec2 offset, int16_t depthOffset, bool keepDepth,

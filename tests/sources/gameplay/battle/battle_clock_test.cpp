@@ -174,37 +174,46 @@ TEST(BattleStart, GameRandomDealsFromTheBattleSeedAndSpacesByBattleTime) {
 }  // namespace
 
 // Any one value changed, its type's bits included, changes the step hash; so does the
-// order of two values, near or far apart, small ones (flags, counts) included.
+// order of two values, near or far apart, small ones (flags, counts) included. Values added
+// one by one and as one block alike.
 TEST(StepHashValue, AnyOneValueChangedChangesTheHash) {
     const uint64_t values[] = {0, 1, 0xff, 0x100, 0x8000, 0xffffffffull, 0x100000000ull, 0x0100000000000000ull,
-                               ~0ull, 0x00ff00ff00ff00ffull};
-    auto hashOf = [](const std::vector<uint64_t>& list) {
+                               ~0ull, 0x00ff00ff00ff00ffull, 7};
+    auto oneByOne = [](const std::vector<uint64_t>& list) {
         battle::StepHash h;
         for (uint64_t v : list) h.add(v);
         return h.value();
     };
-    const std::vector<uint64_t> base(std::begin(values), std::end(values));
-    const uint64_t reference = hashOf(base);
-    for (size_t i = 0; i < base.size(); ++i) {
-        for (uint64_t flip : {1ull, 0x80ull, 1ull << 31, 1ull << 63}) {
-            std::vector<uint64_t> changed = base;
-            changed[i] ^= flip;
-            EXPECT_NE(hashOf(changed), reference) << i << " " << std::hex << flip;
+    auto asBlock = [](const std::vector<uint64_t>& list) {
+        battle::StepHash h;
+        h.add(7u);  // the block's place in the state counts as well
+        h.add(list.data(), list.size());
+        return h.value();
+    };
+    for (auto hashOf : {+oneByOne, +asBlock}) {
+        const std::vector<uint64_t> base(std::begin(values), std::end(values));
+        const uint64_t reference = hashOf(base);
+        for (size_t i = 0; i < base.size(); ++i) {
+            for (uint64_t flip : {1ull, 0x80ull, 1ull << 31, 1ull << 32, 1ull << 63}) {
+                std::vector<uint64_t> changed = base;
+                changed[i] ^= flip;
+                EXPECT_NE(hashOf(changed), reference) << i << " " << std::hex << flip;
+            }
         }
+        const std::vector<uint64_t> flags = {0, 1, 0, 1, 1, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 1, 2};
+        const uint64_t flagsHash = hashOf(flags);
+        for (size_t i = 0; i < flags.size(); ++i)
+            for (size_t j = i + 1; j < flags.size(); ++j) {
+                if (flags[i] == flags[j]) continue;
+                std::vector<uint64_t> swapped = flags;
+                std::swap(swapped[i], swapped[j]);
+                EXPECT_NE(hashOf(swapped), flagsHash) << i << " " << j;
+            }
+        // One value more, even a zero, is another state.
+        std::vector<uint64_t> longer = base;
+        longer.push_back(0);
+        EXPECT_NE(hashOf(longer), reference);
     }
-    const std::vector<uint64_t> flags = {0, 1, 0, 1, 1, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 1, 2};
-    const uint64_t flagsHash = hashOf(flags);
-    for (size_t i = 0; i < flags.size(); ++i)
-        for (size_t j = i + 1; j < flags.size(); ++j) {
-            if (flags[i] == flags[j]) continue;
-            std::vector<uint64_t> swapped = flags;
-            std::swap(swapped[i], swapped[j]);
-            EXPECT_NE(hashOf(swapped), flagsHash) << i << " " << j;
-        }
-    // One value more, even a zero, is another state.
-    std::vector<uint64_t> longer = base;
-    longer.push_back(0);
-    EXPECT_NE(hashOf(longer), reference);
     // Floats go in by their bits: 0 and -0 differ.
     battle::StepHash zero, negativeZero;
     zero.add(0.f);
@@ -212,21 +221,23 @@ TEST(StepHashValue, AnyOneValueChangedChangesTheHash) {
     EXPECT_NE(zero.value(), negativeZero.value());
 }
 
-TEST(StepHashValue, PointsReadInPlaceHashAsTheirPairs) {
+TEST(StepHashValue, PointsReadInPlaceHashAsABlockOfTheirPairs) {
     struct Point {
         float x, y;
     };
-    const std::vector<Point> points = {{1.5f, -2.f}, {0.f, -0.f}, {3e7f, 1e-30f}, {-7.25f, 8.f}};
-    battle::StepHash onePairAtATime, inPlace, asWords, none, empty;
+    const std::vector<Point> points = {{1.5f, -2.f}, {0.f, -0.f}, {3e7f, 1e-30f}, {-7.25f, 8.f}, {2.f, 1.5f}};
+    battle::StepHash inPlace, asWords, none, empty, swapped;
     std::vector<uint64_t> words;
-    for (const Point& p : points) {
-        onePairAtATime.add(p.x, p.y);
-        words.push_back(battle::StepHash::pair(p.x, p.y));
-    }
+    for (const Point& p : points) words.push_back(battle::StepHash::pair(p.x, p.y));
     inPlace.addPairs(points.data(), points.size());
     asWords.add(static_cast<const uint64_t*>(words.data()), words.size());
-    EXPECT_EQ(inPlace.value(), onePairAtATime.value());
-    EXPECT_EQ(asWords.value(), onePairAtATime.value());
+    EXPECT_EQ(inPlace.value(), asWords.value());
+    EXPECT_NE(inPlace.value(), none.value());
+    // A point's x and y in each other's place is another state.
+    std::vector<Point> turned = points;
+    std::swap(turned[3].x, turned[3].y);
+    swapped.addPairs(turned.data(), turned.size());
+    EXPECT_NE(swapped.value(), inPlace.value());
     empty.addPairs(points.data(), 0);
     EXPECT_EQ(empty.value(), none.value());
 }
