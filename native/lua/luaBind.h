@@ -566,6 +566,15 @@ using SelfOf = typename OnOf<F>::Self;
 // F's arguments after the object.
 template <auto F>
 using ArgsOf = typename OnOf<F>::Args;
+// The last of a list of values, as a value of its own type (not a reference to it).
+template <auto First, auto... Rest>
+struct LastOf {
+    static constexpr auto value = LastOf<Rest...>::value;
+};
+template <auto F>
+struct LastOf<F> {
+    static constexpr auto value = F;
+};
 template <auto F>
 using RetOf = typename Sig<std::remove_cv_t<decltype(F)>>::Ret;
 
@@ -774,8 +783,7 @@ inline constexpr auto elementGetter = &detail::ElementGet<I, Get>::call;
 // Each function is a member or takes its object first; the leading ones take no
 // arguments and give a reference, a value or a pointer (followed as it is).
 template <auto... Chain>
-inline constexpr auto forward =
-    &detail::Forward<detail::ArgsOf<std::get<sizeof...(Chain) - 1>(std::tuple{Chain...})>, Chain...>::call;
+inline constexpr auto forward = &detail::Forward<detail::ArgsOf<detail::LastOf<Chain...>::value>, Chain...>::call;
 // F with its first arguments after the object fixed to V...:
 // lua::bound<&AttackInfo::getNumUnitGroups, AttackInfo::armyMain>.
 template <auto F, auto... V>
