@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Vary.h"
 #include "core/event.h"
 #include "core/quv_time.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -19,8 +18,8 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
-#include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace {
@@ -472,28 +471,15 @@ void advanceMs(int64_t ms) { gNow += ms * quv_time::getFrequency() / 1000; }
 class InputMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameplayExports();
-        vary::init();
-        QueueParams params;
-        params.capacity = 1024;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
-        pathfinder::create(false);
-        ASSERT_TRUE(mScript.start());
-        std::string error;
-        ASSERT_TRUE(mScript.run(kViewScript, &error)) << error;
+        ASSERT_TRUE(mMap.start(kViewScript));
         input_manager::reset();
         gNow = 1000000;
         input_manager::setTickSource(&fakeTicks);
     }
     void TearDown() override {
         input_manager::setTickSource(nullptr);
-        map::unload();
         input_manager::reset();
-        mScript.stop();
-        pathfinder::destroy();
-        vary::shutdown();
+        mMap.stop();
     }
     std::string notes() { return mScript.eval("noted()"); }
     void release(glm::vec2 cell) {
@@ -502,7 +488,8 @@ protected:
         input_manager::onUntouch(touchAt(app::ikPressEnded, q));
     }
 
-    test::ScriptRunner mScript;
+    test::BattleMap mMap;
+    test::ScriptRunner& mScript = mMap.script;
 };
 
 TEST_F(InputMapTest, ASecondTapWithin200MsIsADoubleTap) {
