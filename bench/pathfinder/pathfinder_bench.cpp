@@ -18,7 +18,7 @@
 #include "bench/support/Paired.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/pathfinder.h"
-#include "tests/sources/gameplay/pathfinder_oracle.h"
+#include "tests/sources/gameplay/map/pathfinder_oracle.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
-#include "tests/sources/gameplay/pathfinder_oracle.h"
+#include "tests/sources/gameplay/map/pathfinder_oracle.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
