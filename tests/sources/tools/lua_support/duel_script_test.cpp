@@ -7,7 +7,7 @@
 #include <string>
 
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "tests/sources/gameAPI/logic/duel/duel_messages.h"
+#include "tests/sources/gameAPI/logic/Duel/duel_messages.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tools/gs_server/DuelServer.h"
 

@@ -7,7 +7,7 @@
 
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
-#include "tests/sources/gameAPI/logic/matchlogs/MatchFixture.h"
+#include "tests/sources/gameAPI/logic/MatchLogs/MatchFixture.h"
 
 namespace matchlogs_test {
 namespace {

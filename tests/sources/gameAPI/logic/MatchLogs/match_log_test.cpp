@@ -9,7 +9,7 @@
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "tests/sources/gameAPI/logic/matchlogs/MatchFixture.h"
+#include "tests/sources/gameAPI/logic/MatchLogs/MatchFixture.h"
 
 namespace matchlogs_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/sources/gameAPI/logic/duel/duel_messages.h"
+#include "tests/sources/gameAPI/logic/Duel/duel_messages.h"
 
 namespace {
 
