@@ -13,7 +13,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/space_map.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/sources/gameplay/units/FakeScripts.h"
+#include "tests/sources/gameplay/logic/units/FakeScripts.h"
 
 namespace units_test {
 namespace {

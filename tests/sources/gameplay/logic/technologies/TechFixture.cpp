@@ -1,4 +1,4 @@
-#include "tests/sources/gameplay/technologies/TechFixture.h"
+#include "tests/sources/gameplay/logic/technologies/TechFixture.h"
 
 #include <sstream>
 

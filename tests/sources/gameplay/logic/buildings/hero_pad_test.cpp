@@ -14,7 +14,7 @@
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/sources/gameplay/buildings/FakeScripts.h"
+#include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
 
 namespace {
 

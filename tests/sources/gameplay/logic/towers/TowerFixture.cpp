@@ -1,4 +1,4 @@
-#include "tests/sources/gameplay/towers/TowerFixture.h"
+#include "tests/sources/gameplay/logic/towers/TowerFixture.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/sources/gameplay/buildings/FakeScripts.h"
+#include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "sources/gameplay/logic/tech_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
-#include "tests/sources/gameplay/technologies/TechFixture.h"
+#include "tests/sources/gameplay/logic/technologies/TechFixture.h"
 
 namespace {
 

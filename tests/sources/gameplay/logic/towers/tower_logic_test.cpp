@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sources/gameplay/logic/bullet.h"
-#include "tests/sources/gameplay/towers/TowerFixture.h"
+#include "tests/sources/gameplay/logic/towers/TowerFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace tower_test {

@@ -15,7 +15,7 @@
 #include "sources/gameplay/logic/bullet.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
-#include "tests/sources/gameplay/towers/TowerFixture.h"
+#include "tests/sources/gameplay/logic/towers/TowerFixture.h"
 
 namespace tower_test {
 namespace {

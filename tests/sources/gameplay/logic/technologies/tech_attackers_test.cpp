@@ -11,7 +11,7 @@
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
-#include "tests/sources/gameplay/technologies/TechFixture.h"
+#include "tests/sources/gameplay/logic/technologies/TechFixture.h"
 
 namespace {
 

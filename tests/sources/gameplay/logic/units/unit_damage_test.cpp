@@ -10,7 +10,7 @@
 
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
-#include "tests/sources/gameplay/units/FakeScripts.h"
+#include "tests/sources/gameplay/logic/units/FakeScripts.h"
 #include "tests/support/LogCapture.h"
 
 namespace units_test {

@@ -14,7 +14,7 @@
 #include "sources/gameplay/logic/tech_defensers.h"
 #include "sources/gameplay/logic/tower_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
-#include "tests/sources/gameplay/technologies/TechFixture.h"
+#include "tests/sources/gameplay/logic/technologies/TechFixture.h"
 
 namespace {
 

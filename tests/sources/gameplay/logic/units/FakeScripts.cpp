@@ -1,4 +1,4 @@
-#include "tests/sources/gameplay/units/FakeScripts.h"
+#include "tests/sources/gameplay/logic/units/FakeScripts.h"
 
 #include <utility>
 

@@ -15,7 +15,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
-#include "tests/sources/gameplay/units/FakeScripts.h"
+#include "tests/sources/gameplay/logic/units/FakeScripts.h"
 #include "tests/support/LogCapture.h"
 
 namespace units_test {

@@ -1,4 +1,4 @@
-#include "tests/sources/gameplay/buildings/FakeScripts.h"
+#include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
 
 #include <cstdio>
 

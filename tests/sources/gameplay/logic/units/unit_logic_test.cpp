@@ -20,7 +20,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/path.h"
 #include "sources/gameplay/map/pathfinder.h"
-#include "tests/sources/gameplay/units/FakeScripts.h"
+#include "tests/sources/gameplay/logic/units/FakeScripts.h"
 #include "tests/support/LogCapture.h"
 
 namespace units_test {
