@@ -622,7 +622,10 @@ GameLuaObject* landUnit(int32_t unitType, glm::vec2 cell, int32_t& level, int32_
     // starts the unit where it landed.
     const glm::vec2 whole{std::floor(std::clamp(cell.x, 0.f, float(kLastCell))),
                           std::floor(std::clamp(cell.y, 0.f, float(kLastCell)))};
-    if (!a->spawnUnit(landing.army, landing.group, int32_t(whole.x), int32_t(whole.y), false)) return nullptr;
+    if (!a->spawnUnit(landing.army, landing.group, int32_t(whole.x), int32_t(whole.y), false)) {
+        QUV_LOG_WARNING("Battle input: the session refused a unit of type %d\n", unitType);
+        return nullptr;
+    }
     const AttackInfo::UnitGroup* group = a->getUnitGroup(landing.army, landing.group);
     level = group->level;
     left = group->count - group->spawned;
