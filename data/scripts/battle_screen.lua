@@ -107,8 +107,12 @@ function BattleScreen.onWaveStarted(wave, transition)
 end
 
 function BattleScreen.shutdown()
-    for _, sprite in pairs(BattleScreen.sprites or {}) do sprite:destroy() end
+    local sprites = BattleScreen.sprites or {}
     BattleScreen.sprites = {}
+    for twin, sprite in pairs(sprites) do
+        sprites[twin] = nil
+        sprite:destroy()
+    end
     if BattleScripts.replaying then BattleScripts.stopReplay() end
     if input_setSpawnType then input_setSpawnType(-1) end
     if Material_release and Material:get(UNIT_MATERIAL) then Material_release(UNIT_MATERIAL) end
@@ -130,52 +134,55 @@ function BattleScreen.onWrongState()
     print("BattleScreen: units land only during the battle")
 end
 
--- A tap on the map during an attack (from the battle input): the session records the
--- landing, then the unit's twin joins the fight. A replay's landings come from its record.
+-- A tap on the map during an attack (from the battle input): one call has the session
+-- record the landing and puts the unit's object on the map, then its twin joins the fight.
+-- A replay's landings come from its record.
 function BattleScreen.spawnUnit(unitType, cell, third)
-    if BattleScreen.isReplay() then return Unit.spawn(unitType, cell, 1, true) end
-    if type(third) ~= "boolean" then return Unit.spawn(unitType, cell, third or 1, BattleScripts.replaying) end
-    if not StarBaseHelper:spawnUnitAll(unitType, cell, false) then
+    if BattleScripts.replaying then return Unit.spawn(unitType, cell, 1, true) end
+    if type(third) ~= "boolean" then return Unit.spawn(unitType, cell, third or 1, false) end
+    local twin, level, left = input_landUnit(unitType, cell)
+    if not twin then
         print("BattleScreen: the session refused a unit of type " .. tostring(unitType))
         return nil
     end
-    -- The unit lands on the whole cell the record keeps (a held touch lands between cells),
-    -- so that its replay starts where it did.
-    cell = Vec2(math.floor(cell.x), math.floor(cell.y))
-    local twin = Unit.spawn(unitType, cell, StarBaseHelper:getAllUnitLevel(unitType), false)
-    if twin then
-        BattleScreen.spawned = BattleScreen.spawned + 1
-        print("BattleScreen: unit " .. unitType .. " landed at " .. cell.x .. "," .. cell.y)
-    end
+    twin.replayed = false
+    twin:setupUnit(unitType, level, BattleDocuments.unit(unitType))
+    BattleScreen.spawned = BattleScreen.spawned + 1
+    print("BattleScreen: unit " .. unitType .. " landed at " .. math.floor(cell.x) .. "," .. math.floor(cell.y))
     -- The next tap lands the next group once this one is used up.
-    input_setSpawnType(nextUnitType())
+    if left <= 0 then input_setSpawnType(nextUnitType()) end
     return twin
 end
 
--- ---------------------------------------------------------------------------------------
--- Per frame
-
-local function drawAttackers()
-    local sprites = BattleScreen.sprites
+-- An attacker's block: a sprite its logic places with it every step. A hero drawn as its
+-- 3D model needs none.
+function BattleScreen.showAttacker(twin)
+    if twin.model or twin.block or not twin.logic or not BattleScreen.sprites then return end
     local material = Material:get(UNIT_MATERIAL)
-    for _, twin in ipairs(BattleScripts.attackers or {}) do
-        local sprite = sprites[twin]
-        -- A hero drawn as its 3D model needs no block.
-        if twin.alive and twin.gameObj and not twin.model then
-            if not sprite and material then
-                sprite = Sprite:create(material, twin.gameObj:getZ() + 2)
-                sprites[twin] = sprite
-            end
-            if sprite then
-                local p = cellToPos(twin.gameObj:getGamePosition():getCenterPosition())
-                sprite:setPosition(Vec2(p.x - UNIT_SIZE * 0.5, p.y - UNIT_SIZE * 0.5))
-            end
-        elseif sprite then
-            sprite:destroy()
-            sprites[twin] = nil
+    local block = material and Sprite:create(material, twin.gameObj:getZ() + 2)
+    if not block then return end
+    local half = UNIT_SIZE * 0.5
+    local p = cellToPos(twin.centre)
+    block:setPosition(Vec2(p.x - half, p.y - half))
+    twin.logic:addSpriteToUpdateList(block, Vec2(-half, -half), 2, false, false)
+    twin.block = block
+    local sprites = BattleScreen.sprites
+    sprites[twin] = block
+    local battleDestroy = twin.destroy
+    twin.destroy = function(self)
+        -- The screen's shutdown may have taken the block already.
+        if sprites[self] == block then
+            sprites[self] = nil
+            block:destroy()
         end
+        self.block = nil
+        battleDestroy(self)
     end
 end
+BattleScripts.showAttacker = BattleScreen.showAttacker
+
+-- ---------------------------------------------------------------------------------------
+-- Per frame
 
 -- A fallen building stays on its cells as a dark block.
 local FALLEN_COLOUR = 0xFF404040
@@ -257,7 +264,6 @@ function BattleScreen.showResultOnce()
 end
 
 function BattleScreen.update(dt)
-    drawAttackers()
     darkenFallen()
     checkEnd()
     if status() == S_BATTLE and HUD and HUD.showBattleInfo then

@@ -146,21 +146,28 @@ function BattleScripts.defendersWithin(cell, radius)
     return found
 end
 
+-- A screen that draws the battle shows each attacker as it joins (`BattleScripts.showAttacker`).
+local function joined(twin)
+    local show = BattleScripts.showAttacker
+    if twin and show then show(twin) end
+    return twin
+end
+
 -- Attack entry points. A replay spawns with `true` in place of the level: the unit then
 -- follows the record instead of choosing and shooting by itself. A screen that lands the
 -- player's taps puts its own lander in `BattleScripts.landUnit`.
 function spawnUnit(unitType, cell, level)
-    if BattleScripts.landUnit then return BattleScripts.landUnit(unitType, cell, level) end
-    if type(level) == "boolean" then return Unit.spawn(unitType, cell, 1, level) end
-    return Unit.spawn(unitType, cell, level or 1)
+    if BattleScripts.landUnit then return joined(BattleScripts.landUnit(unitType, cell, level)) end
+    if type(level) == "boolean" then return joined(Unit.spawn(unitType, cell, 1, level)) end
+    return joined(Unit.spawn(unitType, cell, level or 1))
 end
 
 function cloneUnit(unitType, cell)
-    return Unit.spawn(unitType, cell, 1, BattleScripts.replaying)
+    return joined(Unit.spawn(unitType, cell, 1, BattleScripts.replaying))
 end
 
 function spawnHero(heroType, cell, level)
-    return Hero.spawn(heroType, cell, level or 1)
+    return joined(Hero.spawn(heroType, cell, level or 1))
 end
 
 -- The defense waves' spawns: the wave sets each attacker's health and damage per second.
@@ -168,6 +175,7 @@ end
 local function defendAgainst(twin, health, dps)
     if not twin then return false end
     twin.health, twin.maxHealth, twin.dps = health, health, dps
+    joined(twin)
     return true
 end
 

@@ -7,6 +7,7 @@
 #include "lua/luaQuv.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace input_manager {
@@ -61,6 +62,23 @@ bool hasFunction(const char* table, const char* name) {
     return found;
 }
 
+// input_landUnit(unitType, cell): the tap's unit recorded and on the map in one call; its
+// script object, the group's level and the units the group has left, or nil.
+int landUnitCall(lua_State* L) {
+    const int32_t unitType = static_cast<int32_t>(lua::opt<int>(L, 1));
+    const glm::vec2 cell = lua::opt<glm::vec2>(L, 2);
+    int32_t level = 1, left = 0;
+    GameLuaObject* object = input_manager::landUnit(unitType, cell, level, left);
+    if (!object) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, object->getScriptRef());
+    lua_pushinteger(L, level);
+    lua_pushinteger(L, left);
+    return 3;
+}
+
 }  // namespace
 
 namespace input_manager {
@@ -71,6 +89,7 @@ void registerScriptGlobals() {
     procs.hasFunction = &hasFunction;
     setScriptProcs(procs);
     lua::addFunction<"input_setSpawnType", &setSpawnType>();
+    lua::addFunction<"input_landUnit", &landUnitCall>();
     lua::addFunction<"input_setTechType", &setTechType>();
     lua::addFunction<"input_selectScrollElem", &selectScrollElement>();
     lua::addFunction<"input_editorSetPrebuilderMode", &setPrebuilderMode>();

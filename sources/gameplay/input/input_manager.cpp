@@ -65,6 +65,15 @@ struct InputState {
     glm::vec2 prebuilderCell{-1.f, -1.f};
 };
 
+// The army group a unit of `type` lands from: the first group of that type with units left
+// in the main army, the reinforcements and the daily units, the order the session spawns in.
+struct LandingGroup {
+    int32_t type = -1;
+    int32_t army = -1;
+    int32_t group = -1;
+    bool found() const { return army >= 0; }
+};
+
 // Kept across resets.
 struct TouchCells {
     glm::vec2 cells[kMaxTouchCells];
@@ -77,6 +86,9 @@ TouchCells gTouches;
 input_manager::ScriptProcs gProcs;
 input_manager::SpawnZones gZones;
 int64_t (*gTicks)() = nullptr;
+// The group the checked tap lands from, while its script lands it; and the army-count reads.
+LandingGroup gLanding;
+int32_t gCountChecks = 0;
 
 glm::vec2 firstPoint(const app::InputEvent& e) { return {e.points[0].x, e.points[0].y}; }
 
@@ -237,6 +249,17 @@ bool passStateGate(AttackInfo& a) {
     return a.getStatus() == AttackInfo::sBattle;
 }
 
+LandingGroup findLandingGroup(const AttackInfo& a, int32_t type) {
+    ++gCountChecks;
+    for (int32_t army : {AttackInfo::armyMain, AttackInfo::armyReinforcements, AttackInfo::armyDaily}) {
+        for (int32_t g = 0, n = a.getNumUnitGroups(army); g < n; ++g) {
+            const AttackInfo::UnitGroup* ug = a.getUnitGroup(army, g);
+            if (ug && ug->unitType == type && ug->spawned < ug->count) return {type, army, g};
+        }
+    }
+    return {type, -1, -1};
+}
+
 void reportNoUnits() {
     if (!gInput.noUnitsReported) proc("spawnUnitEmptyUnitGroups");
     gInput.noUnitsReported = true;
@@ -302,6 +325,7 @@ void init() {
 void reset() {
     init();
     gInput = InputState();
+    gLanding = {};
 }
 
 void setScriptProcs(const ScriptProcs& procs) { gProcs = procs; }
@@ -552,8 +576,10 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
     AttackInfo* a = requireSession();
     if (!a) return;
     const int32_t type = gInput.spawnType;
-    if (a->countUnitsOfType(type, AttackInfo::gvSpawned, false) >=
-        a->countUnitsOfType(type, AttackInfo::gvCount, false)) {
+    // A group with units left of the type: the same answer as the type's spawned and
+    // count sums, since the session never lets a group spawn beyond its count.
+    const LandingGroup landing = findLandingGroup(*a, type);
+    if (!landing.found()) {
         reportNoUnits();
         return;
     }
@@ -568,10 +594,51 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
     // end, when that fills it, follows the spawn in the record, and a replay takes the same.
     const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
     const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
+    // The script lands the unit from the group just found (landUnit), without a second look.
+    gLanding = landing;
     proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::flag(fromTap)});
+    gLanding = {};
     gInput.spawnErrorReported = false;
     if (teleport && live_object::isLive(slot, generation)) teleport->takePlaces(places, true);
 }
+
+GameLuaObject* landUnit(int32_t unitType, glm::vec2 cell, int32_t& level, int32_t& left) {
+    level = 1;
+    left = 0;
+    if (!std::isfinite(cell.x) || !std::isfinite(cell.y)) {
+        QUV_LOG_ERROR("Battle input: no unit lands on a cell off the numbers\n");
+        return nullptr;
+    }
+    AttackInfo* a = requireSession();
+    if (!a) return nullptr;
+    // A landing outside a checked tap (a script of its own) looks for its group itself.
+    const LandingGroup landing = gLanding.type == unitType ? gLanding : findLandingGroup(*a, unitType);
+    gLanding = {};
+    if (!landing.found()) {
+        QUV_LOG_WARNING("Battle input: no unit of type %d left to land\n", unitType);
+        return nullptr;
+    }
+    // The whole cell the record keeps (a held touch lands between cells), so that a replay
+    // starts the unit where it landed.
+    const glm::vec2 whole{std::floor(std::clamp(cell.x, 0.f, float(kLastCell))),
+                          std::floor(std::clamp(cell.y, 0.f, float(kLastCell)))};
+    if (!a->spawnUnit(landing.army, landing.group, int32_t(whole.x), int32_t(whole.y), false)) {
+        QUV_LOG_WARNING("Battle input: the session refused a unit of type %d\n", unitType);
+        return nullptr;
+    }
+    const AttackInfo::UnitGroup* group = a->getUnitGroup(landing.army, landing.group);
+    level = group->level;
+    left = group->count - group->spawned;
+    GameLuaObject* object = GameLuaObject::create("unit");
+    if (!object) return nullptr;
+    GamePosition& p = object->getGamePosition();
+    p.size = 1;
+    p.x = whole.x;
+    p.y = whole.y;
+    return object;
+}
+
+int32_t countChecks() { return gCountChecks; }
 
 void spawnHeroAt(int32_t slot, glm::vec2 cell) {
     AttackInfo* a = requireSession();

@@ -41,6 +41,15 @@ void selectObject(GameLuaObject* object);
 GameLuaObject* getSelectedObject();
 
 void spawnUnitAt(glm::vec2 cell, bool fromTap);
+// The script's landing of a tap's unit, in one call: the session records the spawn from
+// the group the tap was checked against (another call finds the first group of the type
+// with units left), then the map object "unit" stands on the whole cell under `cell`.
+// Null after a logged error (no session, no units left, a cell that is no number, the
+// session or the scripts refusing); `level` and `left` get the group's level and the
+// units it has left.
+GameLuaObject* landUnit(int32_t unitType, glm::vec2 cell, int32_t& level, int32_t& left);
+// Test hook: how often spawns read the army's counts since the process started.
+int32_t countChecks();
 void spawnHeroAt(int32_t slot, glm::vec2 cell);
 void spawnMercenariesAt(glm::vec2 cell);
 void useTech(glm::vec2 mapPoint);

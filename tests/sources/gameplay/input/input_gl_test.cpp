@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <lua.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@
 #include "graphics/Material.h"
 #include "graphics/Render.h"
 #include "graphics/render/Texture.h"
+#include "graphics/script/material_exports.h"
+#include "graphics/script/sprite_exports.h"
+#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameplay/battle/battle.h"
@@ -35,6 +41,8 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "sources/gameplay/view/border_view.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
@@ -45,6 +53,9 @@
 #include "tests/sources/tools/FadeTime.h"
 #include "tests/support/ScriptRunner.h"
 #include "ui/page_manager.h"
+
+QUV_LUA_DECLARE_CLASS(GameLuaObject);
+QUV_LUA_DECLARE_CLASS(Sprite);
 
 namespace {
 
@@ -464,3 +475,202 @@ TEST_F(BattleInputOnScreen, AnAimedTechnologyHoldsTheCameraUntilASlideCancelsIt)
     EXPECT_LT(camerakrv::getPos().x, start.x) << "the cancelled touch pans";
     EXPECT_EQ(camerakrv::getPos().y, start.y);
 }
+
+namespace {
+
+// The crossings between the engine and the scripts, counted by a call hook: a script's call
+// of an engine function (the standard libraries' own left out), and an engine's call of a
+// script function. Their names are kept for the failure messages.
+struct Crossings {
+    std::set<lua_CFunction> library;
+    int32_t count = 0;
+    std::vector<std::string> names;
+
+    static Crossings* current;
+
+    Crossings() {
+        // The standard libraries' functions, as a fresh state has them.
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        collect(L, true);
+        lua_close(L);
+    }
+    // The functions of the table on top, and those of its tables when `descend`.
+    void collect(lua_State* L, bool descend) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            if (lua_iscfunction(L, -1)) library.insert(lua_tocfunction(L, -1));
+            else if (descend && lua_istable(L, -1) && lua_type(L, -2) == LUA_TSTRING) collect(L, false);
+            lua_pop(L, 1);
+        }
+    }
+    bool fromLibrary(lua_State* L, lua_Debug* ar) {
+        lua_getinfo(L, "f", ar);
+        const lua_CFunction f = lua_tocfunction(L, -1);
+        lua_pop(L, 1);
+        return library.count(f) > 0;
+    }
+    static void hook(lua_State* L, lua_Debug* ar) {
+        Crossings& c = *current;
+        if (!lua_getinfo(L, "Sn", ar)) return;
+        const std::string name = ar->name ? ar->name : "?";
+        if (std::string(ar->what) == "C") {
+            if (c.fromLibrary(L, ar)) return;
+            ++c.count;
+            c.names.push_back("C:" + name);
+            return;
+        }
+        // A script function entered from the engine: no caller, or an engine function
+        // that is no library's (pcall and the like stay inside the scripts).
+        lua_Debug caller;
+        if (lua_getstack(L, 1, &caller)) {
+            lua_getinfo(L, "S", &caller);
+            if (std::string(caller.what) != "C" || c.fromLibrary(L, &caller)) return;
+        }
+        ++c.count;
+        c.names.push_back("Lua:" + (ar->name ? name : globalName(L, ar)));
+    }
+    // An engine's call has no calling line to name the function: the global holding it.
+    static std::string globalName(lua_State* L, lua_Debug* ar) {
+        std::string found = "?";
+        lua_getinfo(L, "f", ar);
+        lua_pushnil(L);
+        while (lua_next(L, LUA_GLOBALSINDEX)) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_rawequal(L, -1, -3)) found = lua_tostring(L, -2);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return found;
+    }
+    void start() {
+        count = 0;
+        names.clear();
+        current = this;
+        lua_sethook(gLuaState, &hook, LUA_MASKCALL, 0);
+    }
+    void stop() { lua_sethook(gLuaState, nullptr, 0, 0); }
+    int32_t named(const std::string& name) const { return int32_t(std::count(names.begin(), names.end(), name)); }
+    std::string list() const {
+        std::string out;
+        for (const std::string& n : names) out += n + " ";
+        return out;
+    }
+};
+Crossings* Crossings::current = nullptr;
+
+// Our battle screen over the whole script layer, as the game's scripts set it up.
+constexpr const char* kBattleScreen = R"(
+package.path = ")" KORVESSA_SOURCE_DATA R"(/scripts/?.lua;" .. package.path
+plist_loadFromFile = plist_loadFromFile or function() return nil end
+local function nothing() end
+MapPage = {onTouchMap = nothing, onUpdate = nothing, onDestroy = nothing}
+require("battle_screen")
+BattleScripts.makeObject = function(className, gameObj) return BattleScreen.createObject(className, gameObj) end
+BattleScripts.landUnit = BattleScreen.spawnUnit
+BattleScreen.reset()
+BattleScreen.loadResources()
+)";
+
+class BattleScreenOnScreen : public BattleInputOnScreen {
+protected:
+    void SetUp() override {
+        BattleInputOnScreen::SetUp();
+        if (HasFatalFailure() || !mScreen.mHaveRenderer) return;
+        // The script layer of the game: map objects, their logics and sprites, and its hooks
+        // into the map objects' scripts in place of the input fixture's.
+        mScript.stop();
+        registerGameplayExports();
+        registerSpriteExports();
+        registerMaterialExports();
+        ASSERT_TRUE(mScript.start());
+        std::string error;
+        ASSERT_TRUE(mScript.run(kBattleScreen, &error)) << error;
+    }
+    void TearDown() override {
+        if (gLuaState) mScript.run("BattleScreen.shutdown()");
+        BattleInputOnScreen::TearDown();
+    }
+    template <class T>
+    T* global(const char* expr) {
+        mScript.run(std::string("__object = ") + expr);
+        lua_State* L = gLuaState;
+        lua_getglobal(L, "__object");
+        T* out = lua::opt<T*>(L, -1);
+        lua_pop(L, 1);
+        return out;
+    }
+};
+
+// A tap lands its unit through the input's script entry and one landing call, which records
+// the spawn and makes the map object; the army's counts are read once, and the next group is
+// looked for only when the tap used its group up. The unit's block then follows the unit
+// through the battle's view, with no script at all between steps.
+TEST_F(BattleScreenOnScreen, ATapLandsItsUnitInOneCallAndTheBlockFollowsTheUnitWithoutScripts) {
+    if (!mScreen.mHaveRenderer) GTEST_SKIP() << "no renderer";
+    battleWithMarines(2);
+    Crossings crossings;
+
+    const int32_t checks = input_manager::countChecks();
+    crossings.start();
+    tap({30.f, 40.f});
+    crossings.stop();
+    EXPECT_EQ(input_manager::countChecks() - checks, 1);
+    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
+    EXPECT_EQ(crossings.named("Lua:spawnUnit"), 1) << crossings.list();
+    EXPECT_EQ(crossings.named("C:input_landUnit"), 1) << crossings.list();
+    EXPECT_EQ(crossings.named("Lua:LuaCreateGameObject"), 1) << crossings.list();
+    for (const char* gone : {"C:spawnUnitAll", "C:getAllUnitLevel", "C:createGameObject", "C:getMode", "C:getNumUnits",
+                             "C:getUnitCount", "C:getUnitNumSpawned"})
+        EXPECT_EQ(crossings.named(gone), 0) << gone << ": " << crossings.list();
+    EXPECT_EQ(input_manager::getSpawnType(), 0) << "the group has a marine left";
+    std::printf("crossings for a tap that leaves units in its group: %d (%s)\n", crossings.count, crossings.list().c_str());
+
+    // The block stands where the unit landed, then follows it as its logic steps.
+    GameLuaObject* unit = global<GameLuaObject>("BattleScripts.attackers[1].gameObj");
+    Sprite* block = global<Sprite>("BattleScripts.attackers[1].block");
+    ASSERT_TRUE(unit && block && unit->getUpdateLogic());
+    const glm::vec2 half{12.f, 12.f};
+    auto blockAt = [&block](glm::vec2 point) {
+        EXPECT_NEAR(block->getPosition()[0], point.x, 0.01f);
+        EXPECT_NEAR(block->getPosition()[1], point.y, 0.01f);
+    };
+    blockAt(map::toScreen(30.f, 40.f) - half);
+    // A step of its logic after its path moved it: the scripts call nothing of the engine
+    // (the logic only tells the unit's script that its path is done).
+    crossings.start();
+    unit->getGamePosition().x = 33.f;
+    unit->getGamePosition().y = 38.f;
+    unit->getUpdateLogic()->update(GameLuaObject::kStep);
+    crossings.stop();
+    EXPECT_EQ(std::count_if(crossings.names.begin(), crossings.names.end(),
+                            [](const std::string& n) { return n.rfind("C:", 0) == 0; }),
+              0)
+        << crossings.list();
+    const glm::vec2 there = map::toScreen(33.f, 38.f);
+    blockAt(there - half);
+    Render::get()->getView().setCenter(there.x, there.y);
+    Sprite::sortZLayers();
+    mScreen.frame();
+    const Rgba drawn = mScreen.mainPixel(Screen::kSize / 2, Screen::kSize / 2);
+    EXPECT_TRUE(test::near(drawn, Rgba{0xE0, 0x20, 0x20, 0xFF}))
+        << int(drawn.r) << "," << int(drawn.g) << "," << int(drawn.b);
+
+    // The second marine uses the group up: the screen then looks for the next group (none).
+    crossings.start();
+    tap({20.f, 40.f});
+    crossings.stop();
+    EXPECT_EQ(session().getNumSpawnedUnits(), 2);
+    EXPECT_EQ(input_manager::getSpawnType(), -1);
+    EXPECT_EQ(crossings.named("C:input_landUnit"), 1) << crossings.list();
+    EXPECT_EQ(crossings.named("C:getNumUnits"), 1) << crossings.list();
+
+    // The units leave: their blocks go with them.
+    ASSERT_TRUE(mScript.run("first = BattleScripts.attackers[1] first:leave()"));
+    EXPECT_EQ(mScript.eval("BattleScreen.sprites[first] == nil and first.block == nil"), "true");
+    EXPECT_EQ(mScript.eval("BattleScreen.sprites[BattleScripts.attackers[2]] ~= nil"), "true");
+    ASSERT_TRUE(mScript.run("BattleScripts.attackers[2]:leave()"));
+    EXPECT_EQ(mScript.eval("next(BattleScreen.sprites) == nil"), "true");
+}
+
+}  // namespace

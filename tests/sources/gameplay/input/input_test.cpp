@@ -222,6 +222,49 @@ TEST_F(InputSpawnTest, AFailingProcedureIsLoggedAndTheInputGoesOn) {
     EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnit 0 12,10 true"});
 }
 
+// The screen's landing call on its own: refused with a log outside the battle, for a cell
+// that is no number and for a type the army lacks, recording nothing; otherwise it looks
+// for its group itself, records the unit and stands its object on the whole cell.
+TEST_F(InputSpawnTest, TheLandingCallRecordsAndMakesTheUnitOrRefusesWithALog) {
+    registerGameplayExports();
+    mScript.stop();
+    ASSERT_TRUE(mScript.start());
+    ASSERT_TRUE(mScript.run(std::string(kProcsScript) +
+                            "function LuaCreateGameObject(className, obj) return {className = className, obj = obj} end"));
+    QueueParams params;
+    params.capacity = 16;
+    if (!gDefaultManager->hasQueue(GAME_LUA_OBJECTS_VARY_QUEUE))
+        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+    loadAttack(army());
+    EXPECT_EQ(mScript.eval("input_landUnit(0, Vec2(3, 4))"), "nil");
+    EXPECT_TRUE(mLog->contains("the session refused a unit of type 0")) << "before the battle";
+    enterBattle();
+    const struct {
+        const char* call;
+        const char* logged;
+    } refused[] = {
+        {"input_landUnit(0, Vec2(0/0, 4))", "off the numbers"},
+        {"input_landUnit(5, Vec2(3, 4))", "no unit of type 5 left"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(mScript.eval(r.call), "nil") << r.call;
+        EXPECT_TRUE(mLog->contains(r.logged)) << r.call;
+    }
+    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+
+    const int32_t checks = input_manager::countChecks();
+    ASSERT_TRUE(mScript.run("twin, level, left = input_landUnit(0, Vec2(3.7, 4.2))"));
+    EXPECT_EQ(input_manager::countChecks() - checks, 1);
+    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
+    const AttackInfo::UnitGroup* group = session().getUnitGroup(AttackInfo::armyMain, 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(mScript.eval("twin.className .. ' ' .. level .. ' ' .. left"),
+              "unit " + std::to_string(group->level) + " 2");
+    EXPECT_EQ(mScript.eval("twin.obj:getCenterPosition().x .. ',' .. twin.obj:getCenterPosition().y"), "3,4");
+    ASSERT_TRUE(mScript.run("twin.obj:removeSelf()"));
+    gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+}
+
 TEST_F(InputSpawnTest, HeroTouchesWithoutAHeroOrBeyondTheSlots) {
     battleWith(army());  // the attacker brings no heroes
     const struct {
