@@ -27,6 +27,7 @@ void registerScriptGlobals();
 
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using gameAPI::StarBase;
 using gameplay::ScriptArg;
@@ -499,8 +500,8 @@ void update(float dt) {
     // The robomine shows where it would run instead.
     AttackInfo* a = session();
     if (!a) return;
-    if (a->countUnitsOfType(kRoboMine, AttackInfo::gvSpawned, false) >=
-        a->countUnitsOfType(kRoboMine, AttackInfo::gvCount, false))
+    if (a->getArmies().countUnitsOfType(kRoboMine, AttackArmies::gvSpawned, false) >=
+        a->getArmies().countUnitsOfType(kRoboMine, AttackArmies::gvCount, false))
         return;
     if (!gInput.trajectoryShown) {
         gInput.burstSpawned = true;
@@ -552,8 +553,8 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
     AttackInfo* a = requireSession();
     if (!a) return;
     const int32_t type = gInput.spawnType;
-    if (a->countUnitsOfType(type, AttackInfo::gvSpawned, false) >=
-        a->countUnitsOfType(type, AttackInfo::gvCount, false)) {
+    if (a->getArmies().countUnitsOfType(type, AttackArmies::gvSpawned, false) >=
+        a->getArmies().countUnitsOfType(type, AttackArmies::gvCount, false)) {
         reportNoUnits();
         return;
     }
@@ -577,7 +578,7 @@ void spawnHeroAt(int32_t slot, glm::vec2 cell) {
     AttackInfo* a = requireSession();
     if (!a) return;
     if (slot >= 0 && slot < kMaxHeroSlots) {
-        if (!a->canUseHero(slot)) {
+        if (!a->getArmies().canUseHero(slot)) {
             reportNoUnits();
             return;
         }
@@ -617,7 +618,7 @@ void spawnMercenariesAt(glm::vec2 cell) {
         return;
     }
     // The mercenaries come all at once, one time per attack.
-    if (a->isAnyUnitSpawned(AttackInfo::armyMercenaries)) {
+    if (a->getArmies().isAnyUnitSpawned(AttackInfo::armyMercenaries)) {
         reportNoUnits();
         return;
     }
@@ -625,9 +626,9 @@ void spawnMercenariesAt(glm::vec2 cell) {
     // The scripts' spawns may end the teleport: it is checked before its places are taken.
     const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
     const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
-    const int32_t groups = std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0);
+    const int32_t groups = std::max(a->getArmies().getNumUnitGroups(AttackInfo::armyMercenaries), 0);
     for (int32_t g = 0; g < groups; ++g) {
-        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        const AttackArmies::UnitGroup* group = a->getArmies().getUnitGroup(AttackInfo::armyMercenaries, g);
         if (!group) continue;
         for (int32_t i = 0; i < group->count; ++i) {
             const int32_t r1 = draw();
@@ -645,9 +646,9 @@ void spawnMercenariesAt(glm::vec2 cell) {
 int32_t getMercenaryPlaces() {
     const AttackInfo* a = session();
     int32_t sum = 0;
-    const int32_t groups = a ? std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0) : 0;
+    const int32_t groups = a ? std::max(a->getArmies().getNumUnitGroups(AttackInfo::armyMercenaries), 0) : 0;
     for (int32_t g = 0; g < groups; ++g) {
-        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        const AttackArmies::UnitGroup* group = a->getArmies().getUnitGroup(AttackInfo::armyMercenaries, g);
         if (group) sum += group->count * gameAPI::units::getPlacesCount(group->unitType, 1);
     }
     if (sum == 0) {
@@ -663,13 +664,13 @@ void useTech(glm::vec2 mapPoint) {
     const int32_t type = gInput.techType;
     gInput.techArmed = false;
     if (!base()->isDefenseMode()) {
-        const int32_t group = a->getTechGroupByType(AttackInfo::armyMain, type);
+        const int32_t group = a->getArmies().getTechGroupByType(AttackInfo::armyMain, type);
         int32_t used = -1, count = -1;
-        if (group < 0 || group >= a->getNumTechGroups(AttackInfo::armyMain)) {
+        if (group < 0 || group >= a->getArmies().getNumTechGroups(AttackInfo::armyMain)) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)group < groups.size()");
         } else {
-            used = a->getTechGroupNumUsed(AttackInfo::armyMain, group);
-            count = a->getTechGroupSize(AttackInfo::armyMain, group);
+            used = a->getArmies().getTechGroupNumUsed(AttackInfo::armyMain, group);
+            count = a->getArmies().getTechGroupSize(AttackInfo::armyMain, group);
         }
         if (used >= count) {
             if (!gInput.noTechReported) proc("useTechEmptyTechGroups");
