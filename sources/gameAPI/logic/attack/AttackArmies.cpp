@@ -134,7 +134,8 @@ bool AttackArmies::load(const game_logic::profile_data::AttackModeData& data) {
         const int32_t type = static_cast<int32_t>(u.unit_type()) - 1;
         int32_t portIndex = -1;
         for (int32_t i = 0; i < static_cast<int32_t>(mStarports.size()); ++i) {
-            if (u.has_star_port_uid() && mStarports[static_cast<unsigned>(i)].buildId == static_cast<int32_t>(u.star_port_uid())) {
+            if (u.has_star_port_uid() &&
+                mStarports[static_cast<unsigned>(i)].buildId == static_cast<int32_t>(u.star_port_uid())) {
                 portIndex = i;
                 break;
             }
@@ -180,12 +181,14 @@ void AttackArmies::updateCooldowns(float dt) {
 }
 
 int32_t AttackArmies::getSelectedStarPortUID() const {
-    const bool selected = mSelectedStarPortIndex >= 0 && mSelectedStarPortIndex < static_cast<int32_t>(mStarports.size());
+    const bool selected =
+        mSelectedStarPortIndex >= 0 && mSelectedStarPortIndex < static_cast<int32_t>(mStarports.size());
     return selected ? mStarports[static_cast<unsigned>(mSelectedStarPortIndex)].buildId : -1;
 }
 
 bool AttackArmies::loadUnits(int32_t armyType, const void* repeatedUnits) {
-    const auto& list = *static_cast<const google::protobuf::RepeatedPtrField<game_logic::units::UnitAttack>*>(repeatedUnits);
+    const auto& list =
+        *static_cast<const google::protobuf::RepeatedPtrField<game_logic::units::UnitAttack>*>(repeatedUnits);
     for (const auto& u : list) {
         const int32_t type = static_cast<int32_t>(u.unit_type()) - 1;
         if (!addUnitGroup(armyType, type, static_cast<int32_t>(u.level()), static_cast<int32_t>(u.count()), -1))
@@ -219,6 +222,8 @@ void AttackArmies::selectDefaultStarport() {
     mArmies[armyMain] = mArmiesByStarport[best];
 }
 
+// ---- groups ----
+
 std::vector<AttackArmies::UnitGroup>* AttackArmies::army(int32_t armyType) {
     if (!QUV_CHECK_AS(armyType >= 0 && armyType < numArmies, "armyType >= 0 && armyType < ARR_SZ(mArmies)"))
         return nullptr;
@@ -247,7 +252,8 @@ const AttackArmies::TechGroup* AttackArmies::techGroup(int32_t armyType, int32_t
     return const_cast<AttackArmies*>(this)->techGroup(armyType, group);
 }
 
-bool AttackArmies::addUnitGroup(int32_t armyType, int32_t unitType, int32_t level, int32_t count, int32_t starPortIndex) {
+bool AttackArmies::addUnitGroup(int32_t armyType, int32_t unitType, int32_t level, int32_t count,
+                                int32_t starPortIndex) {
     std::vector<UnitGroup>* groups = army(armyType);
     if (!groups) return false;
     if (starPortIndex != -1 && armyType == armyMain) {
@@ -444,10 +450,9 @@ const AttackArmies::HeroCounts& AttackArmies::getHeroCounts(int32_t type) const 
     return type >= 0 && type < Hero::numTypes ? mHeroCounts[type] : kNone;
 }
 
+// ---- spawns and hits ----
 
-int32_t AttackArmies::nextObjectId() const {
-    return kBaseObjectIdOffset + static_cast<int32_t>(mSpawnedUnits.size());
-}
+int32_t AttackArmies::nextObjectId() const { return kBaseObjectIdOffset + static_cast<int32_t>(mSpawnedUnits.size()); }
 
 AttackArmies::SpawnedUnit* AttackArmies::spawnedUnit(int32_t objectId) {
     if (!QUV_CHECK_AS(mBaseObjectIdOffset != -1, "mBaseObjectIdOffset != -1")) return nullptr;
@@ -498,11 +503,16 @@ bool AttackArmies::spawnUnit(int32_t armyType, int32_t group, int32_t x, int32_t
         }
     }
     if (recording()) {
-        if (clone) log().writeUnitClone(group, x, y);
-        else if (armyType == armyMain) log().writeSpawnMain(group, x, y);
-        else if (armyType == armyReinforcements) log().writeSpawnReinforcement(group, x, y);
-        else if (armyType == armyMercenaries) log().writeSpawnMercenary(group, x, y);
-        else log().writeSpawnDaily(group, x, y);
+        if (clone)
+            log().writeUnitClone(group, x, y);
+        else if (armyType == armyMain)
+            log().writeSpawnMain(group, x, y);
+        else if (armyType == armyReinforcements)
+            log().writeSpawnReinforcement(group, x, y);
+        else if (armyType == armyMercenaries)
+            log().writeSpawnMercenary(group, x, y);
+        else
+            log().writeSpawnDaily(group, x, y);
     }
     return true;
 }
@@ -590,8 +600,8 @@ bool AttackArmies::hitHero(int32_t type, int32_t objectId, float healthPercent) 
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
     SpawnedUnit* sup = spawnedUnit(objectId);
     if (!QUV_CHECK_AS(sup, "sup")) return false;
-    const bool reportable = mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() && !mHeroesFromAttackData &&
-                            AttackInfo::attackActionsOpen();
+    const bool reportable = mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() &&
+                            !mHeroesFromAttackData && AttackInfo::attackActionsOpen();
     auto report = [&](const char* action) {
         const int32_t percent = static_cast<int32_t>(healthPercent);
         if (sup->cloneUID >= 0) {
@@ -626,11 +636,12 @@ void AttackArmies::restoreHero(int32_t type) {
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return;
     // The restored hero is a new one: the spent ones stay spawned.
     if (mHeroes.addHero(type)) ++mAvailableHeroes[type];
-    if (mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() && recording()) log().writeHeroRestore(type);
+    if (mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() && recording())
+        log().writeHeroRestore(type);
 }
 
 bool AttackArmies::defenderSpawn(int32_t x, int32_t y, int32_t heroType, int32_t level, int32_t grade,
-                               int32_t cloneNumber) {
+                                 int32_t cloneNumber) {
     (void)x;
     (void)y;
     if (!mSession.inBattle()) return false;

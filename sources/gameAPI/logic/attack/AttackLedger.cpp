@@ -48,6 +48,8 @@ void AttackLedger::beginBattle() {
             if (!b->isExcludedFromDestruction()) ++mBuildingsToDestroy;
 }
 
+// ---- resources ----
+
 int32_t AttackLedger::getAvailableResource(int32_t type) const {
     if (!QUV_CHECK_AS(type >= 0 && type < resources::numResourceTypes, "resourceType < numResourceTypes")) return -1;
     return mAvailable[type];
@@ -155,6 +157,5 @@ bool AttackLedger::buildingHit(Building* building, float damage) {
     }
     return true;
 }
-
 
 }  // namespace gameAPI
