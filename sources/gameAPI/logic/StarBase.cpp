@@ -390,7 +390,7 @@ void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool ma
         // health still shows the ones the server reports as ruins.
         if (!building || !markDestroyed || build.health() >= 0.001f) continue;
         building->setDestroyed(true);
-        if (!building->isExcludedFromDestruction()) mAttackInfo.countDestroyedBuilding(*building);
+        if (!building->isExcludedFromDestruction()) mAttackInfo.getLedgerPtr()->countDestroyedBuilding(*building);
     }
 }
 

@@ -258,7 +258,7 @@ void onStatusChanged(uint8_t, void*) {
     const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
     // The finishing reports the wave in progress before the battle ends.
     if (status == gameAPI::AttackInfo::sFinishing && gDefense && !gDefenseEnded && ours())
-        gDefense->onBattleFinishing(info->getDestroyedPercent());
+        gDefense->onBattleFinishing(info->getLedger().getDestroyedPercent());
     if (status < gameAPI::AttackInfo::sInited || status > gameAPI::AttackInfo::sBattle) {
         end();
         return;

@@ -128,7 +128,7 @@ void callHero(int32_t uid, const char* method, Args... args) {
 
 int32_t unitTypeOf(int32_t army, int32_t group) {
     gameAPI::AttackInfo* info = attackInfo();
-    return info ? info->getUnitGroupType(army, group) : kNoGroupType;
+    return info ? info->getArmies().getUnitGroupType(army, group) : kNoGroupType;
 }
 
 // A recorded spawn through a teleport takes its places as the live spawn did, right after
@@ -234,7 +234,7 @@ void recordTowerTarget(const gameAPI::BaseTower* tower, int32_t target, bool isU
 // Below 0 while no building counts toward the destruction.
 int32_t destructionPercent() {
     gameAPI::AttackInfo* info = attackInfo();
-    return info && info->getBuildingsToDestroy() > 0 ? info->getDestroyedPercent() : -1;
+    return info && info->getLedger().getBuildingsToDestroy() > 0 ? info->getLedger().getDestroyedPercent() : -1;
 }
 void recordForcedEnd(int32_t uid) {
     if (gameAPI::AttackLog* log = recordingLog()) log->writeTechFinish(uid);
@@ -451,7 +451,7 @@ void AttackListener::battleTimer(float seconds) {
 
 void AttackListener::startTech(int32_t army, int32_t group, int32_t x, int32_t y) {
     AttackInfo* info = attackInfo();
-    const int32_t type = info ? info->getTechGroupType(army, group) : kNoGroupType;
+    const int32_t type = info ? info->getArmies().getTechGroupType(army, group) : kNoGroupType;
     const Arg args[] = {Arg::num(type), cell(x, y)};
     callGlobal("startTech", args, 2);
 }

@@ -27,6 +27,7 @@ void registerScriptGlobals();
 
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using gameAPI::StarBase;
 using gameplay::ScriptArg;
@@ -252,8 +253,8 @@ bool passStateGate(AttackInfo& a) {
 LandingGroup findLandingGroup(const AttackInfo& a, int32_t type) {
     ++gCountChecks;
     for (int32_t army : {AttackInfo::armyMain, AttackInfo::armyReinforcements, AttackInfo::armyDaily}) {
-        for (int32_t g = 0, n = a.getNumUnitGroups(army); g < n; ++g) {
-            const AttackInfo::UnitGroup* ug = a.getUnitGroup(army, g);
+        for (int32_t g = 0, n = a.getArmies().getNumUnitGroups(army); g < n; ++g) {
+            const AttackArmies::UnitGroup* ug = a.getArmies().getUnitGroup(army, g);
             if (ug && ug->unitType == type && ug->spawned < ug->count) return {type, army, g};
         }
     }
@@ -523,8 +524,8 @@ void update(float dt) {
     // The robomine shows where it would run instead.
     AttackInfo* a = session();
     if (!a) return;
-    if (a->countUnitsOfType(kRoboMine, AttackInfo::gvSpawned, false) >=
-        a->countUnitsOfType(kRoboMine, AttackInfo::gvCount, false))
+    if (a->getArmies().countUnitsOfType(kRoboMine, AttackArmies::gvSpawned, false) >=
+        a->getArmies().countUnitsOfType(kRoboMine, AttackArmies::gvCount, false))
         return;
     if (!gInput.trajectoryShown) {
         gInput.burstSpawned = true;
@@ -622,11 +623,11 @@ GameLuaObject* landUnit(int32_t unitType, glm::vec2 cell, int32_t& level, int32_
     // starts the unit where it landed.
     const glm::vec2 whole{std::floor(std::clamp(cell.x, 0.f, float(kLastCell))),
                           std::floor(std::clamp(cell.y, 0.f, float(kLastCell)))};
-    if (!a->spawnUnit(landing.army, landing.group, int32_t(whole.x), int32_t(whole.y), false)) {
+    if (!a->getArmiesPtr()->spawnUnit(landing.army, landing.group, int32_t(whole.x), int32_t(whole.y), false)) {
         QUV_LOG_WARNING("Battle input: the session refused a unit of type %d\n", unitType);
         return nullptr;
     }
-    const AttackInfo::UnitGroup* group = a->getUnitGroup(landing.army, landing.group);
+    const AttackArmies::UnitGroup* group = a->getArmies().getUnitGroup(landing.army, landing.group);
     level = group->level;
     left = group->count - group->spawned;
     GameLuaObject* object = GameLuaObject::create("unit");
@@ -644,7 +645,7 @@ void spawnHeroAt(int32_t slot, glm::vec2 cell) {
     AttackInfo* a = requireSession();
     if (!a) return;
     if (slot >= 0 && slot < kMaxHeroSlots) {
-        if (!a->canUseHero(slot)) {
+        if (!a->getArmies().canUseHero(slot)) {
             reportNoUnits();
             return;
         }
@@ -684,7 +685,7 @@ void spawnMercenariesAt(glm::vec2 cell) {
         return;
     }
     // The mercenaries come all at once, one time per attack.
-    if (a->isAnyUnitSpawned(AttackInfo::armyMercenaries)) {
+    if (a->getArmies().isAnyUnitSpawned(AttackInfo::armyMercenaries)) {
         reportNoUnits();
         return;
     }
@@ -692,9 +693,9 @@ void spawnMercenariesAt(glm::vec2 cell) {
     // The scripts' spawns may end the teleport: it is checked before its places are taken.
     const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
     const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
-    const int32_t groups = std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0);
+    const int32_t groups = std::max(a->getArmies().getNumUnitGroups(AttackInfo::armyMercenaries), 0);
     for (int32_t g = 0; g < groups; ++g) {
-        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        const AttackArmies::UnitGroup* group = a->getArmies().getUnitGroup(AttackInfo::armyMercenaries, g);
         if (!group) continue;
         for (int32_t i = 0; i < group->count; ++i) {
             const int32_t r1 = draw();
@@ -712,9 +713,9 @@ void spawnMercenariesAt(glm::vec2 cell) {
 int32_t getMercenaryPlaces() {
     const AttackInfo* a = session();
     int32_t sum = 0;
-    const int32_t groups = a ? std::max(a->getNumUnitGroups(AttackInfo::armyMercenaries), 0) : 0;
+    const int32_t groups = a ? std::max(a->getArmies().getNumUnitGroups(AttackInfo::armyMercenaries), 0) : 0;
     for (int32_t g = 0; g < groups; ++g) {
-        const AttackInfo::UnitGroup* group = a->getUnitGroup(AttackInfo::armyMercenaries, g);
+        const AttackArmies::UnitGroup* group = a->getArmies().getUnitGroup(AttackInfo::armyMercenaries, g);
         if (group) sum += group->count * gameAPI::units::getPlacesCount(group->unitType, 1);
     }
     if (sum == 0) {
@@ -730,13 +731,13 @@ void useTech(glm::vec2 mapPoint) {
     const int32_t type = gInput.techType;
     gInput.techArmed = false;
     if (!base()->isDefenseMode()) {
-        const int32_t group = a->getTechGroupByType(AttackInfo::armyMain, type);
+        const int32_t group = a->getArmies().getTechGroupByType(AttackInfo::armyMain, type);
         int32_t used = -1, count = -1;
-        if (group < 0 || group >= a->getNumTechGroups(AttackInfo::armyMain)) {
+        if (group < 0 || group >= a->getArmies().getNumTechGroups(AttackInfo::armyMain)) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)group < groups.size()");
         } else {
-            used = a->getTechGroupNumUsed(AttackInfo::armyMain, group);
-            count = a->getTechGroupSize(AttackInfo::armyMain, group);
+            used = a->getArmies().getTechGroupNumUsed(AttackInfo::armyMain, group);
+            count = a->getArmies().getTechGroupSize(AttackInfo::armyMain, group);
         }
         if (used >= count) {
             if (!gInput.noTechReported) proc("useTechEmptyTechGroups");

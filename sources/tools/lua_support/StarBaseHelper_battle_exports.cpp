@@ -16,6 +16,7 @@
 namespace lua_support {
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using gameAPI::StarBase;
 
@@ -45,10 +46,10 @@ int32_t getAttackDisplayRemainedTime(StarBase& sb) {
 // ---- the groups of one army ----
 
 template <int32_t Army>
-constexpr auto groupOf = inSession<lua::bound<&AttackInfo::getUnitGroup, Army>>;
+constexpr auto groupOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroup, Army>>;
 
 // One value of an army's group; a missing group gives -1.
-template <int32_t Army, int32_t AttackInfo::UnitGroup::*Field>
+template <int32_t Army, int32_t AttackArmies::UnitGroup::*Field>
 constexpr auto groupField = lua::fieldOf<groupOf<Army>, Field, -1>;
 
 // The unit type's name; a missing group's type (10) is asserted and named "".
@@ -61,11 +62,11 @@ const char* unitTypeName(int32_t unitType) {
 }
 
 template <int32_t Army>
-constexpr auto unitTypeOf = inSession<lua::bound<&AttackInfo::getUnitGroupType, Army>>;
+constexpr auto unitTypeOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupType, Army>>;
 template <int32_t Army>
-constexpr auto numGroupsOf = inSession<lua::bound<&AttackInfo::getNumUnitGroups, Army>>;
+constexpr auto numGroupsOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getNumUnitGroups, Army>>;
 template <int32_t Army>
-constexpr auto spawnedOf = inSession<lua::bound<&AttackInfo::isAnyUnitSpawned, Army>>;
+constexpr auto spawnedOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::isAnyUnitSpawned, Army>>;
 
 template <int32_t Army>
 const char* unitStringType(StarBase& sb, int32_t g) {
@@ -78,19 +79,19 @@ const char* unitStringType(StarBase& sb, int32_t g) {
 int32_t getAllUnitLevel(StarBase& sb, int32_t unitType) {
     AttackInfo& s = session(sb);
     for (int32_t army : {AttackInfo::armyMain, AttackInfo::armyReinforcements, AttackInfo::armyDaily}) {
-        const int32_t g = s.getUnitGroupByType(army, unitType);
-        if (g >= 0) return s.getUnitGroupLevel(army, g);
+        const int32_t g = s.getArmies().getUnitGroupByType(army, unitType);
+        if (g >= 0) return s.getArmies().getUnitGroupLevel(army, g);
     }
     return 1;
 }
 
 bool spawnUnitAll(StarBase& sb, int32_t unitType, glm::vec2 p, bool force) {
-    return session(sb).spawnUnitAll(unitType, cellOf(p.x), cellOf(p.y), force);
+    return session(sb).getArmiesPtr()->spawnUnitAll(unitType, cellOf(p.x), cellOf(p.y), force);
 }
 
 template <int32_t Value, bool AddedOnly>
 int32_t countOfType(StarBase& sb, int32_t unitType) {
-    return session(sb).countUnitsOfType(unitType, Value, AddedOnly);
+    return session(sb).getArmies().countUnitsOfType(unitType, Value, AddedOnly);
 }
 
 // ---- the attacker and the loot ----
@@ -107,10 +108,10 @@ int32_t capacityOf(const gameAPI::PlayerInfo& info, int32_t type) {
 constexpr const char* kAttackInfo = "gameAPI/logic/attack/AttackInfo";
 
 int32_t getAvailableResource(StarBase& sb, int32_t type) {
-    return validResource(type, kAttackInfo, 751) ? session(sb).getAvailableResource(type) : -1;
+    return validResource(type, kAttackInfo, 751) ? session(sb).getLedger().getAvailableResource(type) : -1;
 }
 int32_t getLootedResource(StarBase& sb, int32_t type) {
-    return validResource(type, kAttackInfo, 761) ? session(sb).getLootedResource(type) : -1;
+    return validResource(type, kAttackInfo, 761) ? session(sb).getLedger().getLootedResource(type) : -1;
 }
 
 // ---- tutorial army and speeds ----
@@ -118,7 +119,7 @@ int32_t getLootedResource(StarBase& sb, int32_t type) {
 // The army type comes as any number and is cut to a whole one.
 bool addUnitGroupTutorial(StarBase& sb, double army, int32_t unitType, int32_t level, int32_t count) {
     const int32_t armyType = army == army && army > -1e9 && army < 1e9 ? static_cast<int32_t>(army) : -1;
-    return session(sb).addUnitGroupTutorial(armyType, unitType, level, count);
+    return session(sb).getArmiesPtr()->addUnitGroupTutorial(armyType, unitType, level, count);
 }
 
 // Only a replay being played has a speed; the same speed twice changes nothing.
@@ -135,17 +136,19 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     using S = StarBase;
     using A = AttackInfo;
     using P = gameAPI::PlayerInfo;
-    using G = AttackInfo::UnitGroup;
+    using G = AttackArmies::UnitGroup;
+    using L = gameAPI::AttackLedger;
     constexpr int32_t mainArmy = A::armyMain, mercs = A::armyMercenaries;
     t.add("goToBattle", current<inSession<&A::goToBattle>>);
     t.add("getStatus", current<inSession<&A::getStatus>>);
     t.add("getAttackDisplayRemainedTime", current<&getAttackDisplayRemainedTime>);
     t.add("getAttackBattleTime", current<inSession<&A::getBattleTime>>);
-    t.add("getDestroyedPercent", current<inSession<&A::getDestroyedPercent>>);
+    t.add("getDestroyedPercent", current<inSession<&A::getLedgerPtr, &L::getDestroyedPercent>>);
     t.add("inBattle", current<inSession<&A::inBattle>>);
     t.add("getNumUnits", current<numGroupsOf<mainArmy>>);
     t.add("getUnitType", current<unitTypeOf<mainArmy>, kNoUnitType>);
-    t.add("getUnitGroupByType", current<inSession<lua::bound<&A::getUnitGroupByType, mainArmy>>, -1>);
+    t.add("getUnitGroupByType",
+          current<inSession<&A::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupByType, mainArmy>>, -1>);
     t.add("getUnitStringType", current<&unitStringType<mainArmy>, nullptr>);
     t.add("getUnitLevel", current<groupField<mainArmy, &G::level>, -1>);
     t.add("getUnitCount", current<groupField<mainArmy, &G::count>, -1>);
@@ -161,12 +164,12 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("isDailyUnitsSpawned", current<spawnedOf<A::armyDaily>>);
     t.add("getAllUnitLevel", current<&getAllUnitLevel, 1>);
     t.add("spawnUnitAll", current<&spawnUnitAll>);
-    t.add("getAllUnitCount", current<&countOfType<A::gvCount, false>>);
-    t.add("getAllUnitNumKilled", current<&countOfType<A::gvKilled, false>>);
-    t.add("getAllUnitNumSpawned", current<&countOfType<A::gvSpawned, false>>);
-    t.add("getAddUnitCount", current<&countOfType<A::gvCount, true>>);
-    t.add("getAddUnitNumKilled", current<&countOfType<A::gvKilled, true>>);
-    t.add("getAddUnitNumSpawned", current<&countOfType<A::gvSpawned, true>>);
+    t.add("getAllUnitCount", current<&countOfType<AttackArmies::gvCount, false>>);
+    t.add("getAllUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, false>>);
+    t.add("getAllUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, false>>);
+    t.add("getAddUnitCount", current<&countOfType<AttackArmies::gvCount, true>>);
+    t.add("getAddUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, true>>);
+    t.add("getAddUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, true>>);
     t.add("getAttackerName", current<inSession<&A::getAttackerInfo, &P::getName>, nullptr>);
     t.add("getAttackerGoldNick",
           current<inSession<&A::getAttackerInfoPtr, &P::getRankRecord, &gameAPI::PlayerRank::isGold>>);
@@ -177,19 +180,19 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getAvailableResource", current<&getAvailableResource, -1>);
     t.add("getAntimatterForGrabCount", current<&S::getAntimatterForGrabCount, -1>);
     t.add("getLootedResource", current<&getLootedResource, -1>);
-    t.add("getLootedResourceWithBonuses", current<inSession<&A::getLootedResourceWithBonuses>, -1>);
-    t.add("getResultResource", current<inSession<&A::getResultResource>, -1>);
+    t.add("getLootedResourceWithBonuses", current<inSession<&A::getLedgerPtr, &L::getLootedResourceWithBonuses>, -1>);
+    t.add("getResultResource", current<inSession<&A::getLedgerPtr, &L::getResultResource>, -1>);
     t.add("canSearchOtherStarBaseForAttack", current<inSession<&A::canSearchOther>>);
     t.add("getFinishedMatchId", current<inSession<&A::getMatchLogPtr, &gameAPI::MatchLog::getMatchId>, nullptr>);
     t.add("getAttackerHeadquartersLevel", current<inSession<&A::getHQLevel>>);
     t.add("getBattleMatchLog", current<inSession<&A::getMatchLogPtr>, nullptr>);
     t.add("suka", current<inSession<lua::bound<&A::setSukaMark, true>>>);
-    t.add("getAttackerMinTrophies", current<inSession<&A::getAttackerMinTrophies>>);
-    t.add("getAttackerMaxTrophies", current<inSession<&A::getAttackerMaxTrophies>>);
-    t.add("getAttackerTrophiesForStar", current<inSession<&A::getAttackerTrophiesForStar>>);
-    t.add("getAttackerMinWarPoints", current<inSession<&A::getAttackerMinWarPoints>>);
-    t.add("getAttackerMaxWarPoints", current<inSession<&A::getAttackerMaxWarPoints>>);
-    t.add("getAttackerWarPointsForStar", current<inSession<&A::getAttackerWarPointsForStar>>);
+    t.add("getAttackerMinTrophies", current<inSession<&A::getLedgerPtr, &L::getAttackerMinTrophies>>);
+    t.add("getAttackerMaxTrophies", current<inSession<&A::getLedgerPtr, &L::getAttackerMaxTrophies>>);
+    t.add("getAttackerTrophiesForStar", current<inSession<&A::getLedgerPtr, &L::getAttackerTrophiesForStar>>);
+    t.add("getAttackerMinWarPoints", current<inSession<&A::getLedgerPtr, &L::getAttackerMinWarPoints>>);
+    t.add("getAttackerMaxWarPoints", current<inSession<&A::getLedgerPtr, &L::getAttackerMaxWarPoints>>);
+    t.add("getAttackerWarPointsForStar", current<inSession<&A::getLedgerPtr, &L::getAttackerWarPointsForStar>>);
     t.add("removeReinforcementsFromStarport", current<&S::removeReinforcementsFromStarport>);
     t.add("getLastSpaceDefenceLog", current<&S::getLastSpaceDefenceLog, nullptr>);
     t.add("clearLastSpaceDefenceLog", current<&S::clearLastSpaceDefenceLog>);
@@ -202,7 +205,8 @@ void addHelperBattleMethods(LuaMethodTable& t) {
 
 void addHelperTutorialArmyMethods(LuaMethodTable& t) {
     t.add("addUnitGroupTutorial", current<&addUnitGroupTutorial>);
-    t.add("clearUnitGroups", current<inSession<lua::bound<&AttackInfo::clearUnitGroups, AttackInfo::armyMain>>>);
+    t.add("clearUnitGroups", current<inSession<&AttackInfo::getArmiesPtr,
+                                               lua::bound<&AttackArmies::clearUnitGroups, AttackInfo::armyMain>>>);
     t.add("setReplaySpeed", current<&setReplaySpeed>);
     t.add("setAttackSpeed", current<&StarBase::setAttackSpeed>);
 }

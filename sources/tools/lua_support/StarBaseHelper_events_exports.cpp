@@ -31,7 +31,7 @@ int32_t cellOf(float v) {
 }
 
 bool spawnMercs(StarBase& sb, int32_t group, glm::vec2 p) {
-    return session(sb).spawnMercs(group, cellOf(p.x), cellOf(p.y));
+    return session(sb).getArmiesPtr()->spawnMercs(group, cellOf(p.x), cellOf(p.y));
 }
 
 // The damage counts in whole percents; a damage that is no number hurts nobody.
@@ -40,23 +40,25 @@ bool hitUnit(StarBase& sb, int32_t unit, float damage) {
         QUV_LOG_ERROR("StarBaseHelper:hitUnit: the damage of unit %d is not a number\n", unit);
         return false;
     }
-    return session(sb).hitUnit(unit, std::trunc(damage));
+    return session(sb).getArmiesPtr()->hitUnit(unit, std::trunc(damage));
 }
 
 bool spawnHero(StarBase& sb, int32_t type, glm::vec2 p) {
-    return session(sb).spawnHero(type, cellOf(p.x), cellOf(p.y));
+    return session(sb).getArmiesPtr()->spawnHero(type, cellOf(p.x), cellOf(p.y));
 }
 
 // The position is the hero pad's and stays out of the record.
 bool defenderSpawn(StarBase& sb, glm::vec2 p, int32_t type, int32_t level, int32_t grade, int32_t heroUID) {
-    return session(sb).defenderSpawn(cellOf(p.x), cellOf(p.y), type, level, grade, heroUID);
+    return session(sb).getArmiesPtr()->defenderSpawn(cellOf(p.x), cellOf(p.y), type, level, grade, heroUID);
 }
 
 bool onDefenderStartBattle(StarBase& sb, gameAPI::Hero::Type type, int32_t unit) {
-    return session(sb).onDefenderStartBattle(type, unit);
+    return session(sb).getArmiesPtr()->onDefenderStartBattle(type, unit);
 }
 
-void durabilityTower(StarBase& sb, int32_t tower, bool on) { session(sb).logTowerDurability(tower, on ? 1 : 0); }
+void durabilityTower(StarBase& sb, int32_t tower, bool on) {
+    session(sb).record<&gameAPI::AttackLog::writeTowerDurability>(tower, on ? 1 : 0);
+}
 
 // The shield is recorded whether or not the unit has a spawned record.
 bool setUnitShield(StarBase& sb, int32_t unit, bool on) {
@@ -77,7 +79,7 @@ StarBase* baseFor(const char* method) {
 
 bool hitHero(int32_t type, int32_t unit, int32_t health) {
     StarBase* sb = baseFor("hitHero");
-    return sb && session(*sb).hitHero(type, unit, static_cast<float>(health));
+    return sb && session(*sb).getArmiesPtr()->hitHero(type, unit, static_cast<float>(health));
 }
 
 // A healed building is named by its own UID, which no spawned record holds.
@@ -90,7 +92,7 @@ void healEffect(int32_t object) {
 
 bool unitTarget(int32_t unit, int32_t targetKind, int32_t target) {
     StarBase* sb = baseFor("unitTarget");
-    return sb && session(*sb).unitTarget(unit, targetKind, target);
+    return sb && session(*sb).recordUnit<&gameAPI::AttackLog::writeUnitTarget>(unit, targetKind, target);
 }
 
 }  // namespace
@@ -99,22 +101,26 @@ namespace lua_support {
 
 void addHelperBattleEventMethods(LuaMethodTable& t) {
     using A = AttackInfo;
+    using R = gameAPI::AttackArmies;
+    using L = gameAPI::AttackLog;
     t.add("spawnMercs", current<&spawnMercs>);
-    t.add("respawnUnit", current<inSession<lua::as<void(int32_t), &A::respawnUnit>>>);
-    t.add("anabiosisUnit", current<inSession<lua::as<void(int32_t), &A::anabiosisUnit>>>);
-    t.add("durabilityUnit", current<inSession<lua::as<void(int32_t, bool), &A::durabilityUnit>>>);
-    t.add("absorbDamageUnit", current<inSession<lua::as<void(int32_t), &A::absorbDamageUnit>>>);
-    t.add("reactivityUnit", current<inSession<lua::as<void(int32_t, float), &A::reactivityUnit>>>);
-    t.add("reversibilityUnit", current<inSession<lua::as<void(int32_t), &A::reversibilityUnit>>>);
+    t.add("respawnUnit", current<inSession<&A::getArmiesPtr, lua::as<void(int32_t), &R::respawnUnit>>>);
+    t.add("anabiosisUnit", current<inSession<lua::as<void(int32_t), &A::recordUnit<&L::writeUnitAnabiosis>>>>);
+    t.add("durabilityUnit",
+          current<inSession<lua::as<void(int32_t, bool), &A::recordUnit<&L::writeUnitDurability, bool>>>>);
+    t.add("absorbDamageUnit", current<inSession<lua::as<void(int32_t), &A::recordUnit<&L::writeUnitAbsorbDamage>>>>);
+    t.add("reactivityUnit",
+          current<inSession<lua::as<void(int32_t, float), &A::recordUnit<&L::writeUnitReactivity, float>>>>);
+    t.add("reversibilityUnit", current<inSession<&A::getArmiesPtr, lua::as<void(int32_t), &R::reversibilityUnit>>>);
     t.add("hitUnit", current<&hitUnit>);
     t.add("spawnHero", current<&spawnHero>);
     t.add("defenderSpawn", current<&defenderSpawn>);
-    t.add("restoreHero", current<inSession<&A::restoreHero>>);
+    t.add("restoreHero", current<inSession<&A::getArmiesPtr, &R::restoreHero>>);
     t.add("onDefenderStartBattle", current<&onDefenderStartBattle>);
     t.add("hitHero", lua::method<H, &hitHero>);
     t.add("healEffect", lua::method<H, &healEffect>);
     t.add("durabilityTower", current<&durabilityTower>);
-    t.add("unitAttack", current<inSession<&A::unitAttack>>);
+    t.add("unitAttack", current<inSession<&A::recordUnit<&L::writeUnitAttack>>>);
     t.add("unitTarget", lua::method<H, &unitTarget>);
     t.add("setUnitShield", current<&setUnitShield>);
 }

@@ -143,7 +143,7 @@ bool isItMyBase(StarBase& sb) {
 }
 
 int32_t getArmyType(StarBase& sb, int32_t unit) {
-    const gameAPI::AttackInfo::SpawnedUnit* spawned = sb.getAttackInfoPtr()->getSpawnedUnit(unit);
+    const gameAPI::AttackArmies::SpawnedUnit* spawned = sb.getAttackInfoPtr()->getArmies().getSpawnedUnit(unit);
     return spawned ? spawned->army : 0;
 }
 

@@ -298,6 +298,7 @@ TEST_F(StartingBaseTest, TheSessionsOtherRequestsGetTheirAnswers) {
 // preview runs for its configured time with the configured shares of the stores on offer,
 // and the battle starts on the server's answer with its configured length and units.
 TEST_F(StartingBaseTest, TheSearchedBaseIsAttackedOnTheShippedDocuments) {
+    using gameAPI::AttackArmies;
     using gameAPI::AttackInfo;
     namespace resources = gameAPI::resources;
     test::AttackServer attacks(*server);
@@ -310,22 +311,22 @@ TEST_F(StartingBaseTest, TheSearchedBaseIsAttackedOnTheShippedDocuments) {
     ASSERT_NE(base, nullptr);
     AttackInfo& session = *base->getAttackInfoPtr();
     ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
-    ASSERT_EQ(session.getSelectedStarPortIndex(), 0);
-    ASSERT_EQ(session.getNumUnitGroups(AttackInfo::armyMain), 2);
+    ASSERT_EQ(session.getArmies().getSelectedStarPortIndex(), 0);
+    ASSERT_EQ(session.getArmies().getNumUnitGroups(AttackInfo::armyMain), 2);
 
     ASSERT_TRUE(session.startPreview());
     EXPECT_EQ(session.getStatus(), AttackInfo::sPreview);
     EXPECT_EQ(int(session.getBattleTimer()), 30);
     // A tenth of the headquarters' 600 and a fifth of each store's 900.
-    EXPECT_EQ(session.getAvailableResource(resources::rtTitan), 60 + 180);
-    EXPECT_EQ(session.getAvailableResource(resources::rtEnergy), 60 + 180);
+    EXPECT_EQ(session.getLedger().getAvailableResource(resources::rtTitan), 60 + 180);
+    EXPECT_EQ(session.getLedger().getAvailableResource(resources::rtEnergy), 60 + 180);
 
     ASSERT_TRUE(session.goToBattle());
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
     ASSERT_TRUE(pump([&] { return session.getStatus() == AttackInfo::sBattle; }));
     EXPECT_EQ(int(session.getBattleTimer()), 180);
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
-    const AttackInfo::SpawnedUnit* marine = session.getSpawnedUnit(AttackInfo::kBaseObjectIdOffset);
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    const AttackArmies::SpawnedUnit* marine = session.getArmies().getSpawnedUnit(AttackArmies::kBaseObjectIdOffset);
     ASSERT_NE(marine, nullptr);
     EXPECT_EQ(marine->maxHealth, float(gameAPI::units::getHealth(0, 1)));
     EXPECT_GT(marine->maxHealth, 0.0f);
@@ -349,7 +350,7 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     AttackInfo& session = *base->getAttackInfoPtr();
     ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
     EXPECT_TRUE(session.isDefenseMode());
-    EXPECT_GT(session.getNumUnitGroups(AttackInfo::armyMain), 0);
+    EXPECT_GT(session.getArmies().getNumUnitGroups(AttackInfo::armyMain), 0);
 
     ASSERT_TRUE(session.startPreview());
     ASSERT_TRUE(session.goToBattle());

@@ -438,7 +438,7 @@ bool Building::makeDamage(double damage) {
     int32_t after = static_cast<int32_t>(mHealth * 100.0 / mMaxHealth);
     if (after < 1 && mHealth > 0) after = 1;
     mLastDamagePercent = before - after;
-    if (base) base->getAttackInfoPtr()->buildingHit(*this, static_cast<float>(damage));
+    if (base) base->getAttackInfoPtr()->getLedgerPtr()->buildingHit(*this, static_cast<float>(damage));
     return true;
 }
 

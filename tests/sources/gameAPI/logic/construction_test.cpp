@@ -118,8 +118,8 @@ TEST_F(ConstructionTest, BattleBasesMarkBuildingsLoadedWithoutHealthDestroyed) {
     EXPECT_TRUE(wall->isDestroyed());
     EXPECT_FALSE(base.findBuilding(2)->isDestroyed());
     // The wall is destroyed but never counted.
-    EXPECT_EQ(base.getAttackInfoPtr()->getDestroyedBuildings(), 2);
-    EXPECT_TRUE(base.getAttackInfoPtr()->isHeadquartersDestroyed());
+    EXPECT_EQ(base.getAttackInfoPtr()->getLedger().getBuildingsDestroyed(), 2);
+    EXPECT_TRUE(base.getAttackInfoPtr()->getLedger().getHQDestroyed());
     // Loaded in full first; a destroyed storage then stores nothing.
     EXPECT_FALSE(storage->asStorage()->canStoreResource(gameAPI::resources::rtTitan));
     EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), 0);

@@ -119,18 +119,18 @@ public:
     void call(const std::string& name, const ScriptArg* args, int32_t n) {
         if (name == "spawnUnit" && n >= 2) {
             const glm::vec2 cell = wholeCell(args[1].point);
-            if (!replaying && !session->spawnUnitAll(int32_t(args[0].number), int32_t(cell.x), int32_t(cell.y), false))
+            if (!replaying && !session->getArmiesPtr()->spawnUnitAll(int32_t(args[0].number), int32_t(cell.x), int32_t(cell.y), false))
                 return;
             makeUnit(cell);
         } else if (name == "spawnSpecialUnit" && n >= 3) {
             const glm::vec2 cell = wholeCell(args[2].point);
-            if (!replaying && !session->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y))) return;
+            if (!replaying && !session->getArmiesPtr()->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y))) return;
             makeUnit(cell);
         } else if (name == "useTech" && n >= 2 && !replaying) {
             const int32_t type = int32_t(args[0].number);
             const glm::vec2 cell = wholeCell(map::posToCell(args[1].point));
-            const int32_t group = session->getTechGroupByType(AttackInfo::armyMain, type);
-            if (session->techUse(AttackInfo::armyMain, group, int32_t(cell.x), int32_t(cell.y))) makeTech(type, cell);
+            const int32_t group = session->getArmies().getTechGroupByType(AttackInfo::armyMain, type);
+            if (session->getArmiesPtr()->techUse(AttackInfo::armyMain, group, int32_t(cell.x), int32_t(cell.y))) makeTech(type, cell);
         } else if (name == "startTech" && n >= 2 && replaying) {
             makeTech(int32_t(args[0].number), args[1].point);
         }

@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(AttackInfo::isSteppedByBattle());
         const float dt = 1.f / fps;
         runTo(30, dt);
-        EXPECT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 5, 7, false));
+        EXPECT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, 7, false));
         runTo(90, dt);
         Ended run;
         run.timer = session().getBattleTimer();

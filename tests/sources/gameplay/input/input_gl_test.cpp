@@ -308,12 +308,12 @@ TEST_F(BattleInputOnScreen, ARefusedSpawnInsideTheBaseFlashesItsBorderAndAFreeOn
     const Rgba held = baseAfter(0.4f);  // faded in and held at 0.15 of the red fill
     EXPECT_NEAR(held.r, 38, 3);
     EXPECT_EQ(held.g, 0);
-    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 0);
     EXPECT_EQ(baseAfter(1.5f).r, 0) << "the flash goes";
 
     tap({30.f, 40.f});
     EXPECT_EQ(calls(), std::vector<std::string>{"spawnUnit 0 30,40 true true"});
-    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 1);
     EXPECT_EQ(baseAfter(0.4f).r, 0) << "no flash for a spawn outside the base";
 }
 
@@ -345,7 +345,7 @@ TEST_F(BattleInputOnScreen, AHeldPointerSpawnsBurstsThroughTheFrameUpdateAtAnyFr
         }
         EXPECT_EQ(spawned[3], "spawnUnit 0 30,40 true true");
         recorded += 4;
-        EXPECT_EQ(session().getNumSpawnedUnits(), recorded);
+        EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), recorded);
         game::update(1.f);
         EXPECT_TRUE(calls().empty()) << "nothing once released";
     }
@@ -382,7 +382,7 @@ TEST_F(BattleInputOnScreen, ADragPansTheCameraOverTheMapTilesAndSpawnsNothing) {
     EXPECT_NEAR(after.y, before.y, 0.5f);
     EXPECT_TRUE(test::near(centre(), kSecond));
     EXPECT_TRUE(calls().empty()) << "a pan is no spawn";
-    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 0);
 }
 
 // The game's own battle steps the session on the root queue: a tap at a battle step enters

@@ -21,6 +21,7 @@
 namespace lua_support_test {
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using AttackData = game_logic::profile_data::AttackModeData;
 
@@ -63,7 +64,7 @@ protected:
         hooks.requestStart = [](int32_t) { return true; };
         hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
         AttackInfo::setHooks(hooks);
-        AttackInfo::setRememberedStarPort(-1);
+        AttackArmies::setRememberedStarPort(-1);
     }
     void TearDown() override {
         AttackInfo::setHooks({});
@@ -107,7 +108,7 @@ protected:
     }
 
     void enterBattle(AttackInfo& session) {
-        ASSERT_TRUE(session.selectStartPort(0));
+        ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
         ASSERT_TRUE(session.startPreview());
         ASSERT_TRUE(session.goToBattle());
         EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
@@ -221,7 +222,7 @@ TEST_F(AttackInfoScriptTest, RecordedEventsAreTheLogsBytes) {
         {"info:unitMove(10000, Vec2(5, -3), nil, 0, 0)", "false", ""},
     });
     enterBattle(session);
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
     const uint32_t start = session.getAttackLogPtr()->getActionBuffer().getPosition();
     ASSERT_GT(start, 0u);
 
@@ -271,7 +272,7 @@ info:towerReflectDamage(77, 40)
 TEST_F(AttackInfoScriptTest, UnitMoveReadsNoMoreThanThePathHolds) {
     AttackInfo& session = loadAttack(attackData());
     enterBattle(session);
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
     const uint32_t start = session.getAttackLogPtr()->getActionBuffer().getPosition();
 
     // The script claims 40 points of a path of two: the two are recorded.

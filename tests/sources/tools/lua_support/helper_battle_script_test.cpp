@@ -20,6 +20,7 @@
 namespace lua_support_test {
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using AttackData = game_logic::profile_data::AttackModeData;
 
@@ -58,7 +59,7 @@ protected:
         };
         hooks.setBattleSpeed = [](int speed) { gSpeeds.push_back(speed); };
         AttackInfo::setHooks(hooks);
-        AttackInfo::setRememberedStarPort(-1);
+        AttackArmies::setRememberedStarPort(-1);
     }
     void TearDown() override {
         AttackInfo::setHooks({});
@@ -103,7 +104,7 @@ protected:
     }
 
     void enterBattle(AttackInfo& session) {
-        ASSERT_TRUE(session.selectStartPort(0));
+        ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
         // The fixture's storages and its missing server queue assert on the way; the
         // flow is what counts here.
         EXPECT_EQ(eval("StarBaseHelper:startPreview()"), "true");
@@ -117,7 +118,7 @@ protected:
 
 TEST_F(HelperBattleTest, ArmiesAttackerAndStakes) {
     AttackInfo& session = loadAttack(attackData());
-    ASSERT_TRUE(session.selectStartPort(0));
+    ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({
         {"StarBaseHelper:getStatus()", "1", ""},
         {"StarBaseHelper:inBattle()", "false", ""},
@@ -175,7 +176,7 @@ TEST_F(HelperBattleTest, ArmiesAttackerAndStakes) {
 
 TEST_F(HelperBattleTest, SpawnAllTakesTheNextArmyWhenOneIsSpentAndForceAddsAUnit) {
     AttackInfo& session = loadAttack(attackData());
-    ASSERT_TRUE(session.selectStartPort(0));
+    ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({{"StarBaseHelper:spawnUnitAll(0, Vec2(3, 4), false)", "false", ""}});  // not in battle
     enterBattle(session);
     check({
@@ -203,12 +204,12 @@ TEST_F(HelperBattleTest, SpawnAllTakesTheNextArmyWhenOneIsSpentAndForceAddsAUnit
     session.setBattleTimerSeconds(12.75f);
     EXPECT_EQ(eval("StarBaseHelper:getAttackDisplayRemainedTime()"), "12");
     // The share destroyed stays within 0 to 100 whatever the count.
-    const int32_t total = session.getBuildingsToDestroy();
+    const int32_t total = session.getLedger().getBuildingsToDestroy();
     ASSERT_GT(total, 0);
     const gameAPI::Building& hq = *mBase->findBuilding(1);
-    session.countDestroyedBuilding(hq);
+    session.getLedgerPtr()->countDestroyedBuilding(hq);
     EXPECT_EQ(eval("StarBaseHelper:getDestroyedPercent()"), std::to_string(100 / total));
-    for (int32_t i = 0; i < total + 2; ++i) session.countDestroyedBuilding(hq);
+    for (int32_t i = 0; i < total + 2; ++i) session.getLedgerPtr()->countDestroyedBuilding(hq);
     EXPECT_EQ(eval("StarBaseHelper:getDestroyedPercent()"), "100");
 }
 
@@ -232,7 +233,7 @@ TEST_F(HelperBattleTest, FinishCarriesTheReasonAndTheMark) {
 
 TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     AttackInfo& session = loadAttack(attackData());
-    ASSERT_TRUE(session.selectStartPort(0));
+    ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({
         // adding outside the tutorial is asserted and still done
         {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getTutorial().isActive()"},
@@ -247,7 +248,7 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     data.mutable_tutorial()->set_value_1(1);
     data.mutable_tutorial()->set_complete(false);
     AttackInfo& tutorial = loadAttack(data);
-    ASSERT_TRUE(tutorial.selectStartPort(0));
+    ASSERT_TRUE(tutorial.getArmiesPtr()->selectStartPort(0));
     ASSERT_TRUE(mBase->getTutorial().isActive());
     check({
         {"StarBaseHelper:addUnitGroupTutorial(0, 1, 1, 3)", "true", ""},

@@ -22,6 +22,7 @@ namespace {
 using attack_log_test::Builder;
 using attack_log_test::Bytes;
 using attack_log_test::RecordingListener;
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using AttackData = game_logic::profile_data::AttackModeData;
 using game_logic::profile_data::ProfileData;
@@ -41,7 +42,7 @@ protected:
         hooks.requestStart = [](int32_t) { return true; };
         hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
         AttackInfo::setHooks(hooks);
-        AttackInfo::setRememberedStarPort(-1);
+        AttackArmies::setRememberedStarPort(-1);
     }
     void TearDown() override {
         AttackInfo::setHooks({});
@@ -93,7 +94,7 @@ protected:
     }
 
     static void enterBattle(AttackInfo& session) {
-        session.selectStartPort(0);
+        session.getArmiesPtr()->selectStartPort(0);
         ASSERT_TRUE(session.startPreview());
         ASSERT_TRUE(session.goToBattle());
         EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
@@ -125,18 +126,18 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
         {"StarBaseHelper:setUnitShield(10000, true)", "false", ""},
         {"StarBaseHelper:unitAttack(10000)", "false", ""},
     });
-    EXPECT_EQ(session.getNumSpawnedUnits(), 0);
+    EXPECT_EQ(session.getArmies().getNumSpawnedUnits(), 0);
     EXPECT_EQ(written(session), 0u);
 
     enterBattle(session);
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));  // 10000
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));  // 10000
     const uint32_t start = written(session);
     ASSERT_GT(start, 0u);
-    const AttackInfo::SpawnedUnit* marine = session.getSpawnedUnit(10000);
+    const AttackArmies::SpawnedUnit* marine = session.getArmies().getSpawnedUnit(10000);
     ASSERT_NE(marine, nullptr);
-    const AttackInfo::UnitGroup* group = session.getUnitGroup(AttackInfo::armyMain, 0);
+    const AttackArmies::UnitGroup* group = session.getArmies().getUnitGroup(AttackInfo::armyMain, 0);
 
-    auto health = [&](int32_t unit) { return session.getSpawnedUnit(unit)->health; };
+    auto health = [&](int32_t unit) { return session.getArmies().getSpawnedUnit(unit)->health; };
     check({
         {"StarBaseHelper:hitUnit(10000, 30.9)", "true", ""},  // whole percents
     });
@@ -172,18 +173,18 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
         {"StarBaseHelper:defenderSpawn(Vec2(1, 1), 1, 2, 1, 5)", "true", ""},  // 10003
         {"StarBaseHelper:onDefenderStartBattle(1, 10004)", "true", ""},        // the base's killer
     });
-    ASSERT_EQ(session.getNumSpawnedUnits(), 5);
+    ASSERT_EQ(session.getArmies().getNumSpawnedUnits(), 5);
     const float killerHealth = static_cast<float>(gameAPI::Hero::getHealth(1, 2, 1));
     for (int32_t unit : {10003, 10004}) {
-        const AttackInfo::SpawnedUnit* defender = session.getSpawnedUnit(unit);
+        const AttackArmies::SpawnedUnit* defender = session.getArmies().getSpawnedUnit(unit);
         EXPECT_TRUE(defender->isHero && defender->isDefender) << unit;
         EXPECT_EQ(defender->group, -1);
         EXPECT_EQ(defender->army, 0);
         EXPECT_FLOAT_EQ(defender->maxHealth, killerHealth);
         EXPECT_EQ(defender->value32, -1);
     }
-    EXPECT_EQ(session.getSpawnedUnit(10003)->cloneUID, 5);
-    EXPECT_FLOAT_EQ(session.getSpawnedUnit(10002)->health, 0.4f * session.getSpawnedUnit(10002)->maxHealth);
+    EXPECT_EQ(session.getArmies().getSpawnedUnit(10003)->cloneUID, 5);
+    EXPECT_FLOAT_EQ(session.getArmies().getSpawnedUnit(10002)->health, 0.4f * session.getArmies().getSpawnedUnit(10002)->maxHealth);
 
     // A defending hero keeps its health through a respawn, and the respawn is recorded.
     check({
@@ -193,12 +194,12 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
     EXPECT_FLOAT_EQ(health(10003), killerHealth * 0.5f);
 
     // The restored tank is a new hero that can be sent in again.
-    const int32_t tanks = session.getHeroesInventory().getHeroesCountByType(0);
+    const int32_t tanks = session.getArmiesPtr()->getHeroesInventory().getHeroesCountByType(0);
     check({
         {"select('#', StarBaseHelper:restoreHero(0))", "0", ""},
         {"StarBaseHelper:spawnHero(0, Vec2(2, 2))", "true", ""},  // 10005
     });
-    EXPECT_EQ(session.getHeroesInventory().getHeroesCountByType(0), tanks + 1);
+    EXPECT_EQ(session.getArmiesPtr()->getHeroesInventory().getHeroesCountByType(0), tanks + 1);
 
     check({
         {"select('#', StarBaseHelper:healEffect(55))", "0", ""},  // a building: no spawned record needed
@@ -276,7 +277,7 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
 
     // What the replayed scripts call back changes the session and writes nothing: a
     // revived unit still raises its group's size and respawn count.
-    ASSERT_TRUE(played.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(played.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
     const uint32_t size = played.getAttackLogPtr()->getActionBuffer().getSize();
     mLog->clear();
     check({
@@ -286,8 +287,8 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
         {"StarBaseHelper:setUnitShield(10000, true)", "true", ""},
         {"StarBaseHelper:defenderSpawn(Vec2(1, 1), 1, 2, 1, 5)", "true", ""},
     });
-    EXPECT_EQ(played.getUnitGroup(AttackInfo::armyMain, 0)->count, 6);
-    EXPECT_EQ(played.getUnitGroup(AttackInfo::armyMain, 0)->unreported, 1);
+    EXPECT_EQ(played.getArmies().getUnitGroup(AttackInfo::armyMain, 0)->count, 6);
+    EXPECT_EQ(played.getArmies().getUnitGroup(AttackInfo::armyMain, 0)->unreported, 1);
     EXPECT_EQ(played.getAttackLogPtr()->getActionBuffer().getSize(), size);
 }
 
@@ -295,7 +296,7 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
 TEST_F(HelperEventsTest, FailedLookupsAssertAndWriteNothing) {
     AttackInfo& session = loadSession(attackProfile(game_logic::profile_data::MODE_ATTACK));
     enterBattle(session);
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));  // 10000
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));  // 10000
     const uint32_t before = written(session);
     check({
         {"StarBaseHelper:onDefenderStartBattle(1, 10002)", "false", "!\"Defender UID is not in a valid position!\""},
@@ -304,15 +305,15 @@ TEST_F(HelperEventsTest, FailedLookupsAssertAndWriteNothing) {
         {"StarBaseHelper:hitHero(0, 10000, 10)", "false", "heroPtr->isHero"},
         {"StarBaseHelper:hitUnit(10000, 0/0)", "false", "not a number"},
     });
-    EXPECT_EQ(session.getNumSpawnedUnits(), 1);
+    EXPECT_EQ(session.getArmies().getNumSpawnedUnits(), 1);
     EXPECT_EQ(written(session), before);
 
     // A hero killed as a unit has no group to count the kill in: the hit is recorded,
     // clamped, and the kill refused.
-    ASSERT_TRUE(session.spawnHero(0, 1, 1));  // 10001
+    ASSERT_TRUE(session.getArmiesPtr()->spawnHero(0, 1, 1));  // 10001
     check({{"StarBaseHelper:hitUnit(10001, 1e30)", "false", "ug && ug->killed < ug->count"}});
-    EXPECT_EQ(session.getSpawnedUnit(10001)->health, 0.0f);
-    EXPECT_EQ(session.getUnitGroup(AttackInfo::armyMain, 0)->killed, 0);
+    EXPECT_EQ(session.getArmies().getSpawnedUnit(10001)->health, 0.0f);
+    EXPECT_EQ(session.getArmies().getUnitGroup(AttackInfo::armyMain, 0)->killed, 0);
     EXPECT_EQ(bytesOf(session, written(session) - 4), (Builder().u8(5).i16(10001).u8(100).b));
 }
 

@@ -106,7 +106,7 @@ bool BaseStorage::load(const game_logic::builds::Build& info) {
 
 void BaseStorage::prepareLoot() {
     if (mMaxHealth <= 0 || !mStarBase) return;
-    AttackInfo& attack = *mStarBase->getAttackInfoPtr();
+    AttackLedger& attack = *mStarBase->getAttackInfoPtr()->getLedgerPtr();
     double factor = 1.0;
     if (!attack.isFullLoot()) {
         int32_t percent = isMine() ? attack.getMinePercent() : isStorage() ? attack.getStoragePercent() : 0;
@@ -144,7 +144,7 @@ bool BaseStorage::makeDamage(double damage) {
         const int32_t was = static_cast<int32_t>(static_cast<float>(before) / maxHealth * mLootableResources[t]);
         if (now < was && attack.getStatus() == AttackInfo::sBattle && !attack.isDefenseMode()) {
             // The building's share of the loot is tallied only for an attack, not a replay.
-            attack.lootResource(t, was - now, mStarBase->getMode() == StarBase::modeAttack ? mUID : 0);
+            attack.getLedgerPtr()->lootResource(t, was - now, mStarBase->getMode() == StarBase::modeAttack ? mUID : 0);
         }
     }
     return true;

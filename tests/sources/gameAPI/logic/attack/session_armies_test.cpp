@@ -15,6 +15,7 @@
 namespace starbase_test {
 namespace {
 
+using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 constexpr int32_t kMarine = 0, kRaider = 2, kHelicopter = 5;
 
@@ -36,14 +37,14 @@ TEST_F(SessionTest, StarPortChoice) {
              {"a remembered empty port is forgotten", {9, 0}, false, 1, 0},
              {"a remembered port out of range is forgotten", {9}, false, 4, 0},
          }) {
-        AttackInfo::setRememberedStarPort(c.remembered);
+        AttackArmies::setRememberedStarPort(c.remembered);
         AttackData data = attackData();
         for (size_t i = 0; i < c.capacities.size(); ++i) addPort(data, 100 + static_cast<uint32_t>(i), c.capacities[i]);
         if (c.allowEmpty) data.set_allow_empty_star_port(true);
         loadAttack(data);
-        EXPECT_EQ(session().getSelectedStarPortIndex(), c.expected) << c.what;
+        EXPECT_EQ(session().getArmies().getSelectedStarPortIndex(), c.expected) << c.what;
         if (c.expected != c.remembered) {
-            EXPECT_EQ(AttackInfo::getRememberedStarPort(), c.remembered >= 0 ? -1 : c.remembered) << c.what;
+            EXPECT_EQ(AttackArmies::getRememberedStarPort(), c.remembered >= 0 ? -1 : c.remembered) << c.what;
         }
     }
 }
@@ -56,20 +57,20 @@ TEST_F(SessionTest, MainArmyFollowsTheSelectedPort) {
     addUnits(data.mutable_own_units(), kRaider, 4, 1, 200);
     addUnits(data.mutable_own_units(), kHelicopter, 1, 1, 999);  // no such port: straight to army 0
     loadAttack(data);
-    ASSERT_EQ(session().getSelectedStarPortIndex(), 1);
-    EXPECT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
-    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), kRaider);
-    ASSERT_TRUE(session().selectStartPort(0));
-    EXPECT_EQ(AttackInfo::getRememberedStarPort(), 0);
-    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), kMarine);
-    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 0), 2);
-    EXPECT_FALSE(session().selectStartPort(2));
+    ASSERT_EQ(session().getArmies().getSelectedStarPortIndex(), 1);
+    EXPECT_EQ(session().getArmies().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getArmies().getUnitGroupType(AttackInfo::armyMain, 0), kRaider);
+    ASSERT_TRUE(session().getArmiesPtr()->selectStartPort(0));
+    EXPECT_EQ(AttackArmies::getRememberedStarPort(), 0);
+    EXPECT_EQ(session().getArmies().getUnitGroupType(AttackInfo::armyMain, 0), kMarine);
+    EXPECT_EQ(session().getArmies().getUnitGroupLevel(AttackInfo::armyMain, 0), 2);
+    EXPECT_FALSE(session().getArmiesPtr()->selectStartPort(2));
     EXPECT_TRUE(mLog->asserted("index >= 0 && index < (int)mStarports.size()"));
     // Missing groups and armies answer the neutral values.
-    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 7), 10);
-    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 7), -1);
-    EXPECT_EQ(session().getNumUnitGroups(4), -1);
-    EXPECT_EQ(session().getMercenariesCooldown(), 0);
+    EXPECT_EQ(session().getArmies().getUnitGroupType(AttackInfo::armyMain, 7), 10);
+    EXPECT_EQ(session().getArmies().getUnitGroupLevel(AttackInfo::armyMain, 7), -1);
+    EXPECT_EQ(session().getArmies().getNumUnitGroups(4), -1);
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 0);
 }
 
 TEST_F(SessionTest, MercenaryCooldowns) {
@@ -79,17 +80,17 @@ TEST_F(SessionTest, MercenaryCooldowns) {
     addPort(data, 200, 1);
     data.mutable_star_ports(1)->set_mercenaries_cooldown_end(1700000000 + 99999);
     loadAttack(data);
-    EXPECT_EQ(session().getMercenariesCooldown(), 100);
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 100);
     // Counted down by the frames in every state; never past the configured maximum.
     step(30.0f);
-    EXPECT_EQ(session().getMercenariesCooldown(), 70);
-    ASSERT_TRUE(session().selectStartPort(1));
-    EXPECT_EQ(session().getMercenariesCooldown(), 3600 - 30);
-    session().setMaxMercenariesCooldown();
-    EXPECT_EQ(session().getMercenariesCooldown(), 3600);
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 70);
+    ASSERT_TRUE(session().getArmiesPtr()->selectStartPort(1));
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 3600 - 30);
+    session().getArmiesPtr()->setMaxMercenariesCooldown();
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 3600);
 
     loadAttack(attackData());
-    EXPECT_EQ(session().getMercenariesCooldown(), 999);
+    EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 999);
     EXPECT_TRUE(mLog->asserted("!\"Invalid mSelectedStarPortIndex!\""));
 }
 
@@ -119,13 +120,13 @@ TEST_F(SessionTest, SpawnReports) {
     addUnits(data.mutable_mercenary_units(), kMarine, 1);
     addUnits(data.mutable_mercenary_units(), kRaider, 2);
     loadAttack(data);
-    EXPECT_FALSE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));  // not in battle
+    EXPECT_FALSE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));  // not in battle
     enterBattle();
     takeActions();
 
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyReinforcements, 0, 1, 1, false));
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyDaily, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyReinforcements, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyDaily, 0, 1, 1, false));
     auto actions = takeActions();
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0].name, "unit_spawn");
@@ -135,35 +136,35 @@ TEST_F(SessionTest, SpawnReports) {
     EXPECT_EQ(actions[2].ints["units_type"], kHelicopter + 1);
 
     // "merc_spawn" once, with the spawn that empties the last mercenary group.
-    ASSERT_TRUE(session().spawnMercs(0, 1, 1));
-    ASSERT_TRUE(session().spawnMercs(1, 1, 1));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnMercs(0, 1, 1));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnMercs(1, 1, 1));
     EXPECT_TRUE(actionNames().empty());
-    ASSERT_TRUE(session().spawnMercs(1, 1, 1));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnMercs(1, 1, 1));
     EXPECT_EQ(actionNames(), std::vector<std::string>{"merc_spawn"});
-    EXPECT_FALSE(session().spawnMercs(1, 1, 1));
+    EXPECT_FALSE(session().getArmiesPtr()->spawnMercs(1, 1, 1));
     EXPECT_TRUE(mLog->asserted("ug && ug->spawned < ug->count"));
 
     // Two revived units of a group are spawned again without a report, then reports resume.
     const int32_t first = 10000;
-    ASSERT_TRUE(session().reversibilityUnit(first));
-    ASSERT_TRUE(session().reversibilityUnit(first));
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->reversibilityUnit(first));
+    ASSERT_TRUE(session().getArmiesPtr()->reversibilityUnit(first));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
     EXPECT_TRUE(actionNames().empty());
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 1, 1, false));
     EXPECT_EQ(actionNames(), std::vector<std::string>{"unit_spawn"});
 
     // A clone adds to its group and is never reported.
-    const int32_t before = session().getUnitGroup(AttackInfo::armyMain, 0)->count;
-    ASSERT_TRUE(session().spawnUnitAll(kMarine, 1, 1, true));
-    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->count, before + 1);
+    const int32_t before = session().getArmies().getUnitGroup(AttackInfo::armyMain, 0)->count;
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnitAll(kMarine, 1, 1, true));
+    EXPECT_EQ(session().getArmies().getUnitGroup(AttackInfo::armyMain, 0)->count, before + 1);
     EXPECT_TRUE(actionNames().empty());
     // spawnUnitAll looks through armies 0, 1 and 3 for units left.
-    ASSERT_TRUE(session().spawnUnitAll(kRaider, 1, 1, false));
-    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyReinforcements, 0)->spawned, 2);
-    EXPECT_FALSE(session().spawnUnitAll(kRaider, 1, 1, false));
-    EXPECT_TRUE(session().isAnyUnitSpawned(AttackInfo::armyDaily));
-    EXPECT_EQ(session().countUnitsOfType(kRaider, AttackInfo::gvSpawned, true), 2);
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnitAll(kRaider, 1, 1, false));
+    EXPECT_EQ(session().getArmies().getUnitGroup(AttackInfo::armyReinforcements, 0)->spawned, 2);
+    EXPECT_FALSE(session().getArmiesPtr()->spawnUnitAll(kRaider, 1, 1, false));
+    EXPECT_TRUE(session().getArmies().isAnyUnitSpawned(AttackInfo::armyDaily));
+    EXPECT_EQ(session().getArmies().countUnitsOfType(kRaider, AttackArmies::gvSpawned, true), 2);
 }
 
 TEST_F(SessionTest, UnitDamage) {
@@ -171,21 +172,21 @@ TEST_F(SessionTest, UnitDamage) {
     addUnits(data.mutable_own_units(), kMarine, 2, 2);
     loadAttack(data);
     enterBattle();
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));
-    const AttackInfo::SpawnedUnit* rec = session().getSpawnedUnit(10000);
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));
+    const AttackArmies::SpawnedUnit* rec = session().getArmies().getSpawnedUnit(10000);
     ASSERT_NE(rec, nullptr);
     EXPECT_FLOAT_EQ(rec->maxHealth, 140.0f);
-    EXPECT_TRUE(session().hitUnit(10000, 25.0f));
+    EXPECT_TRUE(session().getArmiesPtr()->hitUnit(10000, 25.0f));
     EXPECT_FLOAT_EQ(rec->health, 105.0f);
-    EXPECT_TRUE(session().hitUnit(10000, 100.0f));
+    EXPECT_TRUE(session().getArmiesPtr()->hitUnit(10000, 100.0f));
     EXPECT_EQ(rec->health, 0.0f);
-    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
-    EXPECT_FALSE(session().hitUnit(10000, 100.0f));
-    EXPECT_EQ(session().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
-    EXPECT_TRUE(session().respawnUnit(10000));
+    EXPECT_EQ(session().getArmies().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
+    EXPECT_FALSE(session().getArmiesPtr()->hitUnit(10000, 100.0f));
+    EXPECT_EQ(session().getArmies().getUnitGroup(AttackInfo::armyMain, 0)->killed, 1);
+    EXPECT_TRUE(session().getArmiesPtr()->respawnUnit(10000));
     EXPECT_FLOAT_EQ(rec->health, 140.0f);
-    EXPECT_EQ(session().getSpawnedUnit(10001), nullptr);
-    EXPECT_FALSE(session().hitUnit(9999, 10.0f));
+    EXPECT_EQ(session().getArmies().getSpawnedUnit(10001), nullptr);
+    EXPECT_FALSE(session().getArmiesPtr()->hitUnit(9999, 10.0f));
 }
 
 TEST_F(SessionTest, Technologies) {
@@ -195,21 +196,21 @@ TEST_F(SessionTest, Technologies) {
     tech->set_count(1);
     tech->set_level(1);
     loadAttack(data);
-    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 0, 0));  // not in battle, no assertion
+    EXPECT_FALSE(session().getArmiesPtr()->techUse(AttackInfo::armyMain, 0, 0, 0));  // not in battle, no assertion
     EXPECT_TRUE(mLog->assertions().empty());
     enterBattle();
     takeActions();
-    EXPECT_FALSE(session().isAnyTechUsed(AttackInfo::armyMain));
-    ASSERT_TRUE(session().techUse(AttackInfo::armyMain, 0, 0, 0));
+    EXPECT_FALSE(session().getArmies().isAnyTechUsed(AttackInfo::armyMain));
+    ASSERT_TRUE(session().getArmiesPtr()->techUse(AttackInfo::armyMain, 0, 0, 0));
     auto actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "technology_spawn");
     EXPECT_EQ(actions[0].ints["technology_type"], 1);
-    EXPECT_TRUE(session().isAllTechsUsed(AttackInfo::armyMain));
-    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 0, 0));
+    EXPECT_TRUE(session().getArmies().isAllTechsUsed(AttackInfo::armyMain));
+    EXPECT_FALSE(session().getArmiesPtr()->techUse(AttackInfo::armyMain, 0, 0, 0));
     EXPECT_TRUE(mLog->asserted("!\"Fail to use tech in battle!\""));
-    EXPECT_EQ(session().getTechGroupNumUsed(AttackInfo::armyMain, 0), 1);
-    EXPECT_FALSE(session().isAllTechsUsed(AttackInfo::armyReinforcements));
+    EXPECT_EQ(session().getArmies().getTechGroupNumUsed(AttackInfo::armyMain, 0), 1);
+    EXPECT_FALSE(session().getArmies().isAllTechsUsed(AttackInfo::armyReinforcements));
 }
 
 TEST_F(SessionTest, Heroes) {
@@ -223,36 +224,36 @@ TEST_F(SessionTest, Heroes) {
     healer->set_level(1);
     healer->set_grade(1);
     loadAttack(data);
-    EXPECT_TRUE(session().getAllowEmptyStarport());  // heroes listed
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
-    EXPECT_EQ(session().getHeroCounts(2).owned, 1);
+    EXPECT_TRUE(session().getArmies().getAllowEmptyStarport());  // heroes listed
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(0), 1);
+    EXPECT_EQ(session().getArmies().getHeroCounts(2).owned, 1);
     enterBattle();
 
     // Without "max_heroes_in_battle" no hero can be used.
-    EXPECT_FALSE(session().canUseHero(0));
-    EXPECT_FALSE(session().spawnHero(0, 1, 1));
-    EXPECT_FALSE(session().canUseHero(3));
+    EXPECT_FALSE(session().getArmies().canUseHero(0));
+    EXPECT_FALSE(session().getArmiesPtr()->spawnHero(0, 1, 1));
+    EXPECT_FALSE(session().getArmies().canUseHero(3));
     EXPECT_TRUE(mLog->asserted("type < Hero::numTypes"));
 
     gameAPI::cfg::get(gameAPI::cfg::docHeroes).addInt("max_heroes_in_battle", 1);
-    ASSERT_TRUE(session().spawnHero(0, 1, 1));
-    EXPECT_EQ(session().getHeroCounts(0).onField, 1);
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 0);
-    EXPECT_FALSE(session().canUseHero(2));  // the limit of one is on the field
-    const AttackInfo::SpawnedUnit* rec = session().getSpawnedUnit(10000);
+    ASSERT_TRUE(session().getArmiesPtr()->spawnHero(0, 1, 1));
+    EXPECT_EQ(session().getArmies().getHeroCounts(0).onField, 1);
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(0), 0);
+    EXPECT_FALSE(session().getArmies().canUseHero(2));  // the limit of one is on the field
+    const AttackArmies::SpawnedUnit* rec = session().getArmies().getSpawnedUnit(10000);
     ASSERT_NE(rec, nullptr);
     EXPECT_TRUE(rec->isHero);
     EXPECT_EQ(rec->group, -1);
 
-    ASSERT_TRUE(session().hitHero(0, 10000, 40.0f));
+    ASSERT_TRUE(session().getArmiesPtr()->hitHero(0, 10000, 40.0f));
     EXPECT_FLOAT_EQ(rec->health, 0.4f * rec->maxHealth);
-    ASSERT_TRUE(session().hitHero(0, 10000, 0.0f));
-    EXPECT_EQ(session().getHeroCounts(0).onField, 0);
-    EXPECT_EQ(session().getHeroCounts(0).dead, 1);
-    EXPECT_FALSE(session().hitHero(0, 10000, 50.0f));
-    EXPECT_TRUE(session().canUseHero(2));
-    session().restoreHero(0);
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+    ASSERT_TRUE(session().getArmiesPtr()->hitHero(0, 10000, 0.0f));
+    EXPECT_EQ(session().getArmies().getHeroCounts(0).onField, 0);
+    EXPECT_EQ(session().getArmies().getHeroCounts(0).dead, 1);
+    EXPECT_FALSE(session().getArmiesPtr()->hitHero(0, 10000, 50.0f));
+    EXPECT_TRUE(session().getArmies().canUseHero(2));
+    session().getArmiesPtr()->restoreHero(0);
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(0), 1);
 }
 
 TEST_F(SessionTest, DestructionAndLoot) {
@@ -264,27 +265,27 @@ TEST_F(SessionTest, DestructionAndLoot) {
     ASSERT_NE(storage, nullptr);
     ASSERT_NE(hq, nullptr);
     session().startPreview();
-    const int32_t available = session().getAvailableResource(gameAPI::resources::rtTitan);
+    const int32_t available = session().getLedger().getAvailableResource(gameAPI::resources::rtTitan);
     EXPECT_GT(available, 0);
-    EXPECT_EQ(session().getDestroyedPercent(), 0);
+    EXPECT_EQ(session().getLedger().getDestroyedPercent(), 0);
     session().goToBattle();
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
     EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
-    const int32_t toDestroy = session().getBuildingsToDestroy();
+    const int32_t toDestroy = session().getLedger().getBuildingsToDestroy();
     ASSERT_GT(toDestroy, 1);
     takeActions();
 
     ASSERT_TRUE(storage->makeDamage(storage->getMaxHealth() * 0.5));
-    const int32_t looted = session().getLootedResource(gameAPI::resources::rtTitan);
+    const int32_t looted = session().getLedger().getLootedResource(gameAPI::resources::rtTitan);
     EXPECT_GT(looted, 0);
-    EXPECT_EQ(session().getAvailableResource(gameAPI::resources::rtTitan), available - looted);
-    EXPECT_EQ(session().getResultResource(gameAPI::resources::rtTitan, false), looted + 700);
+    EXPECT_EQ(session().getLedger().getAvailableResource(gameAPI::resources::rtTitan), available - looted);
+    EXPECT_EQ(session().getLedger().getResultResource(gameAPI::resources::rtTitan, false), looted + 700);
     EXPECT_TRUE(actionNames().empty());  // hits and loot go with the batch's tallies
 
     // The storage gives up its whole lootable share (half of its 2000 titan) once destroyed.
     ASSERT_TRUE(storage->makeDamage(storage->getMaxHealth()));
-    EXPECT_EQ(session().getLootedResource(gameAPI::resources::rtTitan), 1000);
-    EXPECT_EQ(session().getAvailableResource(gameAPI::resources::rtTitan), available - 1000);
+    EXPECT_EQ(session().getLedger().getLootedResource(gameAPI::resources::rtTitan), 1000);
+    EXPECT_EQ(session().getLedger().getAvailableResource(gameAPI::resources::rtTitan), available - 1000);
     auto actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "attack_progress");
@@ -296,16 +297,16 @@ TEST_F(SessionTest, DestructionAndLoot) {
     actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].ints["hq_destroyed"], 1);
-    EXPECT_TRUE(session().getHQDestroyed());
-    EXPECT_EQ(session().getAliveBuildingsCount(gameAPI::Building::btHeadquarters), 0);
-    EXPECT_EQ(session().getAliveBuildingsCount(99), 0);
+    EXPECT_TRUE(session().getLedger().getHQDestroyed());
+    EXPECT_EQ(session().getLedger().getAliveBuildingsCount(gameAPI::Building::btHeadquarters), 0);
+    EXPECT_EQ(session().getLedger().getAliveBuildingsCount(99), 0);
 
     // A non-positive amount is refused and changes nothing.
-    session().lootResource(gameAPI::resources::rtTitan, -5);
+    session().getLedgerPtr()->lootResource(gameAPI::resources::rtTitan, -5);
     EXPECT_TRUE(mLog->asserted("resourceType < numResourceTypes && count > 0"));
-    EXPECT_EQ(session().getLootedResource(gameAPI::resources::rtTitan), available);  // the headquarters gave its share too
-    EXPECT_EQ(session().getLootedResource(7), -1);
-    EXPECT_FALSE(session().buildingHit(nullptr, 1.0f));
+    EXPECT_EQ(session().getLedger().getLootedResource(gameAPI::resources::rtTitan), available);  // the headquarters gave its share too
+    EXPECT_EQ(session().getLedger().getLootedResource(7), -1);
+    EXPECT_FALSE(session().getLedgerPtr()->buildingHit(nullptr, 1.0f));
     EXPECT_TRUE(mLog->asserted("building"));
 }
 
@@ -314,12 +315,12 @@ TEST_F(SessionTest, TrophiesAndWarPoints) {
     for (int v : {1, 2, 3, 4, 5}) data.add_trophies_by_stars(v);
     data.add_war_points_by_stars(9);
     loadAttack(data);
-    EXPECT_EQ(session().getAttackerMinTrophies(), 1);
-    EXPECT_EQ(session().getAttackerMaxTrophies(), 4);
-    EXPECT_EQ(session().getAttackerTrophiesForStar(4), 0);
+    EXPECT_EQ(session().getLedger().getAttackerMinTrophies(), 1);
+    EXPECT_EQ(session().getLedger().getAttackerMaxTrophies(), 4);
+    EXPECT_EQ(session().getLedger().getAttackerTrophiesForStar(4), 0);
     EXPECT_TRUE(mLog->asserted("star >= 0 && star < ARR_SZ(mTrophiesByStars)"));
-    EXPECT_EQ(session().getAttackerMinWarPoints(), 9);
-    EXPECT_EQ(session().getAttackerMaxWarPoints(), 0);
+    EXPECT_EQ(session().getLedger().getAttackerMinWarPoints(), 9);
+    EXPECT_EQ(session().getLedger().getAttackerMaxWarPoints(), 0);
 }
 
 // The attacker's modules and artifacts: the session's own lists, beside the base's, made

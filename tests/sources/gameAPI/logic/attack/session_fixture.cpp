@@ -38,7 +38,7 @@ void SessionTest::SetUp() {
     useDocumentText(14, kTechs);
     useDocumentText(21, kAttack);
     SessionHooks::install();
-    gameAPI::AttackInfo::setRememberedStarPort(-1);
+    gameAPI::AttackArmies::setRememberedStarPort(-1);
     gameAPI::AttackInfo::setSteppedByBattle(false);
 }
 

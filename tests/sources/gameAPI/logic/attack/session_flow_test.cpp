@@ -31,7 +31,7 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     ASSERT_TRUE(session().startPreview());
     EXPECT_EQ(session().getStatus(), AttackInfo::sPreview);
     EXPECT_FLOAT_EQ(session().getBattleTimer(), 30.0f);
-    EXPECT_EQ(session().getDestroyedPercent(), 0);
+    EXPECT_EQ(session().getLedger().getDestroyedPercent(), 0);
 
     ASSERT_TRUE(session().goToBattle());
     EXPECT_TRUE(mView.called("onLoadingAttackStart()"));
@@ -43,7 +43,7 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
     EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
-    EXPECT_EQ(session().getBaseObjectIdOffset(), 10000);
+    EXPECT_EQ(session().getArmies().getBaseObjectIdOffset(), 10000);
     EXPECT_FLOAT_EQ(session().getBattleTimer(), 180.0f);
     EXPECT_TRUE(mView.called("onLoadingAttackFinish()"));
 
@@ -203,7 +203,7 @@ TEST_F(SessionTest, ReplayStartsAndFinishesWithoutRequests) {
     profile.mutable_replay_mode_data()->set_log_data(std::string("\x12\0\0\x34\x43", 5));
     load(profile);
     ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
-    EXPECT_TRUE(session().getAllowEmptyStarport());
+    EXPECT_TRUE(session().getArmies().getAllowEmptyStarport());
     session().startPreview();
     ASSERT_TRUE(session().goToBattle());
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
@@ -233,18 +233,18 @@ TEST_F(SessionTest, DefenseBattleStartsOnLoadingAndSendsNothing) {
     ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
     EXPECT_TRUE(session().isDefenseMode());
     EXPECT_TRUE(mLog->asserted("!\"Unknown unit type name!\""));
-    ASSERT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
-    EXPECT_EQ(session().getUnitGroupLevel(AttackInfo::armyMain, 0), 1);
-    EXPECT_EQ(session().getNumTechGroups(AttackInfo::armyMain), 3);
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
+    ASSERT_EQ(session().getArmies().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getArmies().getUnitGroupLevel(AttackInfo::armyMain, 0), 1);
+    EXPECT_EQ(session().getArmies().getNumTechGroups(AttackInfo::armyMain), 3);
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(0), 1);
 
     session().startPreview();
     session().goToBattle();
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
     EXPECT_EQ(events[EVENT_ATTACK_STARTED], 1);
-    EXPECT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 3, 4, false));
-    EXPECT_FALSE(session().techUse(AttackInfo::armyMain, 0, 3, 4));
+    EXPECT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 3, 4, false));
+    EXPECT_FALSE(session().getArmiesPtr()->techUse(AttackInfo::armyMain, 0, 3, 4));
     ASSERT_TRUE(session().finishBattle("max_wave_reached"));
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
     EXPECT_TRUE(SessionHooks::starts.empty());
@@ -270,11 +270,11 @@ TEST_F(SessionTest, DefenseArmyComesFromTheWaveDictionaries) {
     ASSERT_EQ(session().getStatus(), AttackInfo::sInited);
     EXPECT_TRUE(mLog->asserted("!\"Unknown unit type name!\""));
     EXPECT_FALSE(mLog->asserted("!\"Unknown hero type name!\""));
-    ASSERT_EQ(session().getNumUnitGroups(AttackInfo::armyMain), 1);
-    EXPECT_EQ(session().getUnitGroupType(AttackInfo::armyMain, 0), gameAPI::units::getTypeByName("space_marine"));
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(0), 1);
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(1), 0);
-    EXPECT_EQ(session().getAvailableHeroesSizeByType(2), 1);
+    ASSERT_EQ(session().getArmies().getNumUnitGroups(AttackInfo::armyMain), 1);
+    EXPECT_EQ(session().getArmies().getUnitGroupType(AttackInfo::armyMain, 0), gameAPI::units::getTypeByName("space_marine"));
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(0), 1);
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(1), 0);
+    EXPECT_EQ(session().getArmies().getAvailableHeroesSizeByType(2), 1);
 }
 
 // The record of a main-army spawn of group 0 at (5, -3) finished at once, sealed.
@@ -298,7 +298,7 @@ TEST_F(SessionTest, AttackIsRecordedAndSealedAtTheFinish) {
     EXPECT_EQ(log.getMode(), gameAPI::AttackLog::modeRecorder);
     enterBattle();
     EXPECT_TRUE(log.isRecording());
-    ASSERT_TRUE(session().spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
     ASSERT_TRUE(session().finishBattle("surrender"));
     EXPECT_EQ(log.getStatus(), gameAPI::AttackLog::sDone);
     const std::string record(reinterpret_cast<const char*>(log.getActionBuffer().getData()),

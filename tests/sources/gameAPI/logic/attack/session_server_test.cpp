@@ -67,13 +67,13 @@ TEST_F(SessionServerTest, StartAndFinishReachTheServerWithTheirKeys) {
     ASSERT_NE(base, nullptr);
     AttackInfo& session = *base->getAttackInfoPtr();
     ASSERT_EQ(session.getStatus(), AttackInfo::sInited);
-    ASSERT_EQ(session.getSelectedStarPortIndex(), 0);
+    ASSERT_EQ(session.getArmies().getSelectedStarPortIndex(), 0);
 
     ASSERT_TRUE(session.startPreview());
     ASSERT_TRUE(session.goToBattle());
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
     ASSERT_TRUE(pump([&] { return session.getStatus() == AttackInfo::sBattle; }));
-    ASSERT_TRUE(session.spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
+    ASSERT_TRUE(session.getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 5, -3, false));
 
     session.setSukaMark(true);
     ASSERT_TRUE(session.finishBattle("surrender"));

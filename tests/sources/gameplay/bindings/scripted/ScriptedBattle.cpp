@@ -338,8 +338,8 @@ private:
     static constexpr int32_t kTechTypes[] = {0, 2, 4, 3, 5};
     void addArmy() {
         gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
-        for (int32_t type = 0; type < 10; ++type) info->addUnitGroup(0, type, 0, std::max(mPlan.units, 1), -1);
-        for (int32_t type : kTechTypes) info->addTechGroup(type, 0, 1);
+        for (int32_t type = 0; type < 10; ++type) info->getArmiesPtr()->addUnitGroup(0, type, 0, std::max(mPlan.units, 1), -1);
+        for (int32_t type : kTechTypes) info->getArmiesPtr()->addTechGroup(type, 0, 1);
     }
 
     // The log starts with the battle and moves with every step; a recorded attack is sealed
@@ -411,11 +411,11 @@ private:
         gameAPI::AttackInfo* info = mBase->getAttackInfoPtr();
         const int32_t cx = int32_t(x), cy = int32_t(y);
         if (std::string(entry) == "spawnUnit")
-            l->writeSpawnMain(info->getUnitGroupByType(0, type), cx, cy);
+            l->writeSpawnMain(info->getArmies().getUnitGroupByType(0, type), cx, cy);
         else if (std::string(entry) == "spawnHero")
             l->writeHeroSpawn(type, cx, cy);
         else
-            l->writeTechSpawn(0, info->getTechGroupByType(0, type), cx, cy);
+            l->writeTechSpawn(0, info->getArmies().getTechGroupByType(0, type), cx, cy);
     }
 
     // Units from the map's edges, heroes after them, technologies on the base.
