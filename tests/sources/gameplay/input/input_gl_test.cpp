@@ -616,7 +616,7 @@ TEST_F(BattleScreenOnScreen, ATapLandsItsUnitInOneCallAndTheBlockFollowsTheUnitW
     tap({30.f, 40.f});
     crossings.stop();
     EXPECT_EQ(input_manager::countChecks() - checks, 1);
-    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 1);
     EXPECT_EQ(crossings.named("Lua:spawnUnit"), 1) << crossings.list();
     EXPECT_EQ(crossings.named("C:input_landUnit"), 1) << crossings.list();
     EXPECT_EQ(crossings.named("Lua:LuaCreateGameObject"), 1) << crossings.list();
@@ -660,7 +660,7 @@ TEST_F(BattleScreenOnScreen, ATapLandsItsUnitInOneCallAndTheBlockFollowsTheUnitW
     crossings.start();
     tap({20.f, 40.f});
     crossings.stop();
-    EXPECT_EQ(session().getNumSpawnedUnits(), 2);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 2);
     EXPECT_EQ(input_manager::getSpawnType(), -1);
     EXPECT_EQ(crossings.named("C:input_landUnit"), 1) << crossings.list();
     EXPECT_EQ(crossings.named("C:getNumUnits"), 1) << crossings.list();

@@ -250,13 +250,13 @@ TEST_F(InputSpawnTest, TheLandingCallRecordsAndMakesTheUnitOrRefusesWithALog) {
         EXPECT_EQ(mScript.eval(r.call), "nil") << r.call;
         EXPECT_TRUE(mLog->contains(r.logged)) << r.call;
     }
-    EXPECT_EQ(session().getNumSpawnedUnits(), 0);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 0);
 
     const int32_t checks = input_manager::countChecks();
     ASSERT_TRUE(mScript.run("twin, level, left = input_landUnit(0, Vec2(3.7, 4.2))"));
     EXPECT_EQ(input_manager::countChecks() - checks, 1);
-    EXPECT_EQ(session().getNumSpawnedUnits(), 1);
-    const AttackInfo::UnitGroup* group = session().getUnitGroup(AttackInfo::armyMain, 0);
+    EXPECT_EQ(session().getArmies().getNumSpawnedUnits(), 1);
+    const gameAPI::AttackArmies::UnitGroup* group = session().getArmies().getUnitGroup(AttackInfo::armyMain, 0);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(mScript.eval("twin.className .. ' ' .. level .. ' ' .. left"),
               "unit " + std::to_string(group->level) + " 2");
