@@ -20,8 +20,6 @@
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
-#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/Surfaces/Surfaces.h"
 #include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
@@ -38,8 +36,6 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/Settings.h"
-#include "sources/gameAPI/logic/progress/Progress.h"
-#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
@@ -67,6 +63,7 @@ class BaseStorage;
 class Decoration;
 class Garbage;
 class Headquarters;
+class PlayerProgress;
 class Process;
 class StarBaseEditor;
 
@@ -249,7 +246,6 @@ public:
 
     // Plain readers of the profile's values.
     const char* getPlayerId() const { return mPlayerId.c_str(); }
-    int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
     int32_t getLastRatingsUpdateTime() const { return mLastRatingsUpdateTime; }
     bool isBannedInChat() const;
     int32_t timestampBannedInChat() const { return mChatBanEndTime; }
@@ -324,13 +320,8 @@ public:
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Authorization& getAuthorization() { return mAuthorization; }
-    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
-    ShopOffers& getShopOffers() { return mShopOffers; }
-    Missions& getMissions() { return mMissions; }
-    DailyRewards& getDailyRewards() { return mDailyRewards; }
-    EventMissions& getEventMissions() { return mEventMissions; }
-    QuestList& getQuestList() { return mQuestList; }
-    SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
+    // The player's missions, rewards, quests and offers.
+    PlayerProgress& getProgress() { return *mProgress; }
     Settings& getSettings() { return mSettings; }
     // The owner's rank record, which scripts read and change through PlayerRank.
     PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
@@ -379,7 +370,6 @@ private:
     int32_t mMode = modeOwn;
     int32_t mState = stateOwn;
     bool mIsRevengeMode = false;
-    int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
     std::vector<Building*> mBuildings[Building::numBuildingTypes];
     simple_array<Garbage*, kMaxGarbage> mGarbages;
     simple_array<Process*, kMaxProcesses> mProcesses;
@@ -408,11 +398,7 @@ private:
     bool mNeedShowRatePopup = false;
     int32_t mChatBanEndTime = 0;
     simple_array<simple_string<64>, kMaxIgnoredPlayers> mIgnoredPlayersInChat;
-    Missions mMissions;
-    EventMissions mEventMissions;
-    DailyRewards mDailyRewards;
-    QuestList mQuestList;
-    SinglePlayer mSinglePlayer;
+    std::unique_ptr<PlayerProgress> mProgress;
     Settings mSettings{this};
     MiniBoosts mMiniBoosts;
     bool mIsWarGamesUnlocked = false;
@@ -443,8 +429,6 @@ private:
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization;
-    RewardForChooseOffer mRewardForChooseOffer;
-    ShopOffers mShopOffers;
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};

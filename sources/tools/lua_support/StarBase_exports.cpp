@@ -27,6 +27,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::baseMethod;
+using lua_support::inProgress;
 using namespace lua_support::bind;
 
 int32_t getDecorationsCount(StarBase& sb) { return sb.getNumDecorations(); }
@@ -151,7 +152,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getSpaceShuttle", baseMethod<&getSpaceShuttle, nullptr>);
     t.add("getAttackInfoPtr", baseMethod<&S::getAttackInfoPtr, nullptr>);
     t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
-    t.add("getNumMissionsNeedToCompleteForMultiplayer", baseMethod<&S::getNumMissionsNeedToCompleteForMultiplayer>);
+    t.add("getNumMissionsNeedToCompleteForMultiplayer",
+          baseMethod<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
     t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
     t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);
