@@ -11,6 +11,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -99,7 +100,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mDrones{Drones(this), Drones(this)},
       mPower(this),
       mResourceWS(this),
-      mVip(this) {
+      mVip(this),
+      mDeveloper(std::make_unique<StarBaseDeveloper>(*this)) {
     mLastUpdateTicks = clock().getTicks();
     const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
@@ -344,7 +346,6 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 
     mSurfaces.load(main);
 
-    if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
     mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
     for (const std::string& id : profile.ignored_chat_players()) {
         if (!mIgnoredPlayersInChat.canAdd()) break;

@@ -13,6 +13,7 @@
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
@@ -143,5 +144,9 @@ inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfo
 // A function of the player's progress the base carries: lua::forward through getProgress.
 template <auto... F>
 inline constexpr auto inProgress = lua::forward<&gameAPI::StarBase::getProgress, F...>;
+
+// A function of the base's developer part: lua::forward through getDeveloper.
+template <auto... F>
+inline constexpr auto inDeveloper = lua::forward<&gameAPI::StarBase::getDeveloper, F...>;
 
 }  // namespace lua_support
