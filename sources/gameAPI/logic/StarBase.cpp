@@ -11,6 +11,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -19,6 +20,7 @@
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -94,10 +96,12 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mPremiumAdvisor(this, PremiumAdvisor::atPremium),
       mSpecialAdvisor(this, PremiumAdvisor::atSpecial),
       mView(view ? view : &nullStarBaseView()),
+      mProgress(std::make_unique<PlayerProgress>()),
       mDrones{Drones(this), Drones(this)},
       mPower(this),
       mResourceWS(this),
-      mVip(this) {
+      mVip(this),
+      mDeveloper(std::make_unique<StarBaseDeveloper>(*this)) {
     mLastUpdateTicks = clock().getTicks();
     const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
@@ -210,7 +214,6 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     mResearchedUnlocks.load(profile.researched_unlocks());
     mPremiumAdvisor.load(profile.advisers().premium_adviser());
     mSpecialAdvisor.load(profile.advisers().special_adviser());
-    mNumMissionsNeedToCompleteForMultiplayer = static_cast<int32_t>(profile.missions_to_unlock_multiplayer());
 
     mInventory.setPayer(profile.is_payer());
     mInventory.load(&main.modules());
@@ -338,25 +341,21 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
 
     mShield.clear();
     mShield.load(profile.shields());
-    mSinglePlayer.load(profile.company_missions());
+    mProgress->load(profile);
     mTutorial.load(profile);
 
     mSurfaces.load(main);
 
-    if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
     mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
     for (const std::string& id : profile.ignored_chat_players()) {
         if (!mIgnoredPlayersInChat.canAdd()) break;
         mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
     }
 
-    if (mMode == modeOwn && !mTutorial.isActive() && !mIsEventOwnMode) {
-        if (mPlayerInfo.isUnlockOpen(3)) {
-            mMissions.load(profile.mission_levels(), clock().getServerTimeCurrent());
-            if (!mMissions.getEntries().empty()) callScript("onMissionsLoaded");
-        }
-        if (mPlayerInfo.isUnlockOpen(4)) mDailyRewards.setActive(true);
-    }
+    if (mMode == modeOwn && !mTutorial.isActive() && !mIsEventOwnMode &&
+        mProgress->loadOwn(profile, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
+                           clock().getServerTimeCurrent()))
+        callScript("onMissionsLoaded");
 
     mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
     mNeedShowRatePopup = profile.rate_popup_needed();

@@ -20,8 +20,6 @@
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
-#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/Surfaces/Surfaces.h"
 #include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
@@ -38,8 +36,6 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/Settings.h"
-#include "sources/gameAPI/logic/progress/Progress.h"
-#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
@@ -67,22 +63,10 @@ class BaseStorage;
 class Decoration;
 class Garbage;
 class Headquarters;
+class PlayerProgress;
 class Process;
+class StarBaseDeveloper;
 class StarBaseEditor;
-
-// One debug attack group of the developer base: id; unit counts and levels by unit type;
-// technology counts and levels by technology type; hero counts, levels and grades by
-// hero type.
-struct DebugAttackGroup {
-    int32_t id;
-    int32_t unitCount[10];
-    int32_t unitLevel[10];
-    int32_t techCount[10];
-    int32_t techLevel[10];
-    int32_t heroCount[3];
-    int32_t heroLevel[3];
-    int32_t heroGrade[3];
-};
 
 // A LiveObject, so that a script handle kept across a base replacement is refused even
 // when the next base is built at the same address.
@@ -95,7 +79,6 @@ public:
     static constexpr unsigned kMaxProcesses = 128;
     static constexpr unsigned kMaxStorages = 16;
     static constexpr unsigned kMaxIgnoredPlayers = 16;
-    static constexpr unsigned kMaxDebugAttackGroups = 152;
 
     // Builds the base from a star-base answer (sorting its builds in place). The session
     // keeps the answer alive only for the construction.
@@ -211,25 +194,8 @@ public:
     bool hasMercenaryBuildings() const;
     void finishMercenariesCooldowns();
 
-    // Developer mode: direct edits, each queued as a developer action.
-    Building* dev_buildingCreate(int32_t buildingType, const vec2& position);
-    bool dev_buildingRemove(Building* building);
-    Garbage* dev_garbageCreate(int32_t garbageType, const vec2& position);
-    bool dev_garbageRemove(Garbage* garbage);
-    Decoration* dev_decorationCreate(int32_t decorationType, const vec2& position);
-    bool dev_decorationRemove(Decoration* decoration);
-    bool dev_setResource(int32_t resourceType, int32_t count);
-    bool dev_setCrystals(int32_t count);
-    bool dev_setAntimatter(int32_t count);
-    bool dev_dropEpicState();
-    int32_t dev_confAttackAddGroup();
-    bool dev_confAttackRemoveGroup(int32_t index);
-    bool dev_confUnitsSetup(int32_t index, int32_t unitType, int32_t count, int32_t level);
-    bool dev_confTechsSetup(int32_t index, int32_t techType, int32_t count, int32_t level);
-    bool dev_confHeroesSetup(int32_t index, int32_t heroType, int32_t count, int32_t level, int32_t grade);
-    int32_t findDebugAttackGroup(int32_t id) const;
-    int32_t getNumDebugAttackGroups() const { return static_cast<int32_t>(mDevAttackGroups.size()); }
-    const DebugAttackGroup& getDebugAttackGroup(int32_t index) const { return mDevAttackGroups[static_cast<unsigned>(index)]; }
+    // Developer mode: direct edits and the debug attack groups.
+    StarBaseDeveloper& getDeveloper() const { return *mDeveloper; }
 
     // Editor mode: the layout's buildings and decorations placed by cell.
     StarBaseEditor* getEditor() const { return mEditor.get(); }
@@ -249,7 +215,6 @@ public:
 
     // Plain readers of the profile's values.
     const char* getPlayerId() const { return mPlayerId.c_str(); }
-    int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
     int32_t getLastRatingsUpdateTime() const { return mLastRatingsUpdateTime; }
     bool isBannedInChat() const;
     int32_t timestampBannedInChat() const { return mChatBanEndTime; }
@@ -260,7 +225,6 @@ public:
     bool isWarGamesUnlocked() const { return mIsWarGamesUnlocked; }
     int32_t getAntimatterForGrabCount() const { return mAntimatterForGrabCount; }
     bool isShieldResetNeeded() const { return mIsShieldResetNeeded; }
-    int32_t dev_getTotalEpicAttack() const { return mTotalEpicAttack; }
     bool getInfo_isNewYear() const { return mIsNewYear; }
     // The event ship's visit (server seconds, open at both ends) and its flag, which shows
     // the ship whatever the time.
@@ -324,13 +288,8 @@ public:
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Authorization& getAuthorization() { return mAuthorization; }
-    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
-    ShopOffers& getShopOffers() { return mShopOffers; }
-    Missions& getMissions() { return mMissions; }
-    DailyRewards& getDailyRewards() { return mDailyRewards; }
-    EventMissions& getEventMissions() { return mEventMissions; }
-    QuestList& getQuestList() { return mQuestList; }
-    SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
+    // The player's missions, rewards, quests and offers.
+    PlayerProgress& getProgress() { return *mProgress; }
     Settings& getSettings() { return mSettings; }
     // The owner's rank record, which scripts read and change through PlayerRank.
     PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
@@ -379,7 +338,6 @@ private:
     int32_t mMode = modeOwn;
     int32_t mState = stateOwn;
     bool mIsRevengeMode = false;
-    int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
     std::vector<Building*> mBuildings[Building::numBuildingTypes];
     simple_array<Garbage*, kMaxGarbage> mGarbages;
     simple_array<Process*, kMaxProcesses> mProcesses;
@@ -408,11 +366,7 @@ private:
     bool mNeedShowRatePopup = false;
     int32_t mChatBanEndTime = 0;
     simple_array<simple_string<64>, kMaxIgnoredPlayers> mIgnoredPlayersInChat;
-    Missions mMissions;
-    EventMissions mEventMissions;
-    DailyRewards mDailyRewards;
-    QuestList mQuestList;
-    SinglePlayer mSinglePlayer;
+    std::unique_ptr<PlayerProgress> mProgress;
     Settings mSettings{this};
     MiniBoosts mMiniBoosts;
     bool mIsWarGamesUnlocked = false;
@@ -422,7 +376,6 @@ private:
     bool mIsShieldResetNeeded = true;
     int32_t mReplayType = 0;
     bool mIsEpicBase = false;
-    int32_t mTotalEpicAttack = 0;
     bool mIsNewYear = false;
     int64_t mEventShipStartTime = 0;
     int64_t mEventShipEndTime = 0;
@@ -443,9 +396,7 @@ private:
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization;
-    RewardForChooseOffer mRewardForChooseOffer;
-    ShopOffers mShopOffers;
-    simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mDevAttackGroups;
+    std::unique_ptr<StarBaseDeveloper> mDeveloper;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};
     CorpMassacre mCorpMassacre{this};

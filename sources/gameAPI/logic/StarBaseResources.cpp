@@ -7,6 +7,7 @@
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -251,9 +252,11 @@ bool StarBase::buyResource(int32_t resourceType, int32_t count) {
                                      actions::Param("resource_count", count),
                                      actions::Param("crystals_count", price)});
     if (resourceType == resources::rtTitan)
-        mEventMissions.onBuildingEvent(EventMissions::emTitanBought, {Building::numBuildingTypes, count, 0});
+        mProgress->getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
+                                                      {Building::numBuildingTypes, count, 0});
     else if (resourceType == resources::rtEnergy)
-        mEventMissions.onBuildingEvent(EventMissions::emEnergyBought, {Building::numBuildingTypes, count, 0});
+        mProgress->getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
+                                                      {Building::numBuildingTypes, count, 0});
     return true;
 }
 

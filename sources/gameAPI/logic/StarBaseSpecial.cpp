@@ -3,6 +3,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -42,47 +43,7 @@ void StarBase::finishMercenariesCooldowns() {
 }
 
 void StarBase::loadSpecialParts(const game_logic::profile_data::ProfileData& profile) {
-    // The debug attack groups by id, in the order their ids first appear.
-    auto groupFor = [this](uint32_t id) -> DebugAttackGroup* {
-        const int32_t index = findDebugAttackGroup(static_cast<int32_t>(id));
-        if (index >= 0) return &mDevAttackGroups[static_cast<unsigned>(index)];
-        if (!mDevAttackGroups.canAdd()) return nullptr;
-        DebugAttackGroup group{};
-        group.id = static_cast<int32_t>(id);
-        mDevAttackGroups.add(group);
-        return &mDevAttackGroups.back();
-    };
-    for (const auto& record : profile.debug_units_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& unit : record.attacks()) {
-            const int32_t type = static_cast<int32_t>(unit.unit_type()) - 1;
-            if (type < 0 || type >= units::numUnitTypes) continue;
-            group->unitCount[type] = static_cast<int32_t>(unit.count());
-            group->unitLevel[type] = static_cast<int32_t>(unit.level());
-        }
-    }
-    for (const auto& record : profile.debug_technology_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& tech : record.attacks()) {
-            const int32_t type = static_cast<int32_t>(tech.tech_type()) - 1;
-            if (type < 0 || type >= techs::numTechTypes) continue;
-            group->techCount[type] = static_cast<int32_t>(tech.count());
-            group->techLevel[type] = static_cast<int32_t>(tech.level());
-        }
-    }
-    for (const auto& record : profile.debug_heroes_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& hero : record.heroes()) {
-            const int32_t type = static_cast<int32_t>(hero.hero_type()) - 1;
-            if (type < 0 || type >= heroes::numHeroTypes) continue;
-            group->heroCount[type] = static_cast<int32_t>(hero.count());
-            group->heroLevel[type] = static_cast<int32_t>(hero.level());
-            group->heroGrade[type] = static_cast<int32_t>(hero.grade());
-        }
-    }
+    mDeveloper->load(profile);
 
     if (mMode == modeEditor) {
         mEditor = std::make_unique<StarBaseEditor>();

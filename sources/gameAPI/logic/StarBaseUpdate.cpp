@@ -5,6 +5,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -46,19 +47,7 @@ bool StarBase::update(float x) {
 
     if (mAttackInfo.getStatus() != AttackInfo::sInvalid) mAttackInfo.updateFrame(x);
 
-    if (mMissions.isLoaded()) {
-        for (Missions::Entry& entry : mMissions.getEntries()) {
-            if (entry.state != Missions::msInactive) continue;
-            if (entry.secondsToNew > 0) {
-                entry.secondsToNew = static_cast<int32_t>(static_cast<float>(entry.secondsToNew) - x);
-                continue;
-            }
-            mMissions.requestMissions();
-            break;
-        }
-    }
-
-    if (mDailyRewards.isActive()) mDailyRewards.update(x);
+    mProgress->update(x);
 
     auto& boosts = mMiniBoosts.getEntries();
     unsigned b = 0;

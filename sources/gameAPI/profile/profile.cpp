@@ -17,6 +17,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/profile/profile_private.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -427,10 +428,10 @@ bool requestDeveloperStarBase(const char* playerId, bool event, bool space) {
 
 bool requestDebugAttack(const char* playerId, int32_t group, int32_t kind) {
     if (!QUV_CHECK_AS(gStarBase, "gStarBase")) return false;
-    if (!QUV_CHECK_AS(group >= 0 && group < gStarBase->getNumDebugAttackGroups(),
+    if (!QUV_CHECK_AS(group >= 0 && group < gStarBase->getDeveloper().getNumDebugAttackGroups(),
                       "group >= 0 && group < (int)mDevAttackGroups.size()"))
         return false;
-    const int32_t starPort = gStarBase->getDebugAttackGroup(group).id;
+    const int32_t starPort = gStarBase->getDeveloper().getDebugAttackGroup(group).id;
     if (starPort < 0) return false;
 
     gs_protocol::KeyValues params;

@@ -9,18 +9,22 @@ namespace {
 
 using gameAPI::DebugAttackGroup;
 using gameAPI::StarBase;
+using gameAPI::StarBaseDeveloper;
+using lua_support::inDeveloper;
 using D = lua_support::StarBaseHelperDev;
 
 // The group at `index` when there is a current base and the index and type are in
 // range; null otherwise.
 const DebugAttackGroup* groupAt(int32_t index, int32_t type, int32_t numTypes) {
     const StarBase* sb = lua_support::currentBase();
-    if (!sb || index < 0 || index >= sb->getNumDebugAttackGroups() || type < 0 || type >= numTypes) return nullptr;
-    return &sb->getDebugAttackGroup(index);
+    if (!sb || index < 0 || index >= sb->getDeveloper().getNumDebugAttackGroups() || type < 0 || type >= numTypes)
+        return nullptr;
+    return &sb->getDeveloper().getDebugAttackGroup(index);
 }
 
+// F of the current base's developer part.
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onBase = lua::onFound<&lua_support::currentBase, F, Fallback>;
+constexpr auto onDeveloper = lua::onFound<&lua_support::currentBase, inDeveloper<F>, Fallback>;
 
 #define QUV_GROUP_READER(fn, field, numTypes)                           \
     int32_t fn(int32_t index, int32_t type) {                           \
@@ -37,19 +41,19 @@ QUV_GROUP_READER(heroesGetGrade, heroGrade, 3)
 #undef QUV_GROUP_READER
 
 void describeStarBaseHelperDev(LuaMethodTable& t) {
-    t.add("dev_confAttackGetNumGroups", lua::method<D, onBase<&StarBase::getNumDebugAttackGroups>>);
-    t.add("dev_confAttackAddGroup", lua::method<D, onBase<&StarBase::dev_confAttackAddGroup, -1>>);
-    t.add("dev_confAttackRemoveGroup", lua::method<D, onBase<&StarBase::dev_confAttackRemoveGroup>>);
+    t.add("dev_confAttackGetNumGroups", lua::method<D, onDeveloper<&StarBaseDeveloper::getNumDebugAttackGroups>>);
+    t.add("dev_confAttackAddGroup", lua::method<D, onDeveloper<&StarBaseDeveloper::dev_confAttackAddGroup, -1>>);
+    t.add("dev_confAttackRemoveGroup", lua::method<D, onDeveloper<&StarBaseDeveloper::dev_confAttackRemoveGroup>>);
     t.add("dev_confUnitsGetCount", lua::method<D, &unitsGetCount>);
     t.add("dev_confUnitsGetLevel", lua::method<D, &unitsGetLevel>);
-    t.add("dev_confUnitsSetup", lua::method<D, onBase<&StarBase::dev_confUnitsSetup>>);
+    t.add("dev_confUnitsSetup", lua::method<D, onDeveloper<&StarBaseDeveloper::dev_confUnitsSetup>>);
     t.add("dev_confTechsGetCount", lua::method<D, &techsGetCount>);
     t.add("dev_confTechsGetLevel", lua::method<D, &techsGetLevel>);
-    t.add("dev_confTechsSetup", lua::method<D, onBase<&StarBase::dev_confTechsSetup>>);
+    t.add("dev_confTechsSetup", lua::method<D, onDeveloper<&StarBaseDeveloper::dev_confTechsSetup>>);
     t.add("dev_confHeroesGetCount", lua::method<D, &heroesGetCount>);
     t.add("dev_confHeroesGetLevel", lua::method<D, &heroesGetLevel>);
     t.add("dev_confHeroesGetGrade", lua::method<D, &heroesGetGrade>);
-    t.add("dev_confHeroesSetup", lua::method<D, onBase<&StarBase::dev_confHeroesSetup>>);
+    t.add("dev_confHeroesSetup", lua::method<D, onDeveloper<&StarBaseDeveloper::dev_confHeroesSetup>>);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
+using lua_support::inProgress;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
 
@@ -258,7 +259,7 @@ float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
 
 // ---- single-player missions: a bad index is asserted by the model ----
 
-constexpr auto missionAt = lua::forward<&StarBase::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
+constexpr auto missionAt = inProgress<&gameAPI::PlayerProgress::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
 
 // Asserts without a base, and answers all the same.
 int32_t getLanguage() {
@@ -335,7 +336,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("setWantOpenShopForBuilding", current<&setWantOpenShopForBuilding>);
     t.add("getAndClearWantOpenShopForBuilding",
           current<&getAndClearWantOpenShopForBuilding, int32_t(Building::numBuildingTypes)>);
-    t.add("getNumMissionsNeedToCompleteForMultiplayer", current<&S::getNumMissionsNeedToCompleteForMultiplayer>);
+    t.add("getNumMissionsNeedToCompleteForMultiplayer",
+          current<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getAttackInfoPtr", current<&S::getAttackInfoPtr, nullptr>);
     t.add("getGarbageCount", current<&S::getGarbageCount>);
     t.add("getGarbageByIndex", current<&bind::getGarbageByIndex, nullptr>);
@@ -390,7 +392,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
     t.add("getCorporationInfo", lua::method<H, &getCorporationInfo>);
     t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
-    t.add("getNumMissions", current<lua::forward<&S::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
+    t.add("getNumMissions",
+          current<inProgress<&gameAPI::PlayerProgress::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
     t.add("isMissionPlayed", current<lua::fieldOf<missionAt, &Mission::played, false>>);
     t.add("getMissionNumStars", current<lua::fieldOf<missionAt, &Mission::stars, -1>, -1>);
     t.add("getAvailableLootCrystalsThisMission", current<&S::getCrystals>);

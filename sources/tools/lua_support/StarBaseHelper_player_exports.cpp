@@ -42,6 +42,7 @@ using gameAPI::StarBase;
 using H = lua_support::StarBaseHelper;
 
 using lua_support::current;
+using lua_support::inProgress;
 
 constexpr char kEmpty[] = "";
 
@@ -310,7 +311,8 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getGalaxyImperorName", current<&S::getGalaxyImperorName, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
-    t.add("getRewardForChooseOffer", current<lua::addressOf<&S::getRewardForChooseOffer>, nullptr>);
+    t.add("getRewardForChooseOffer",
+          current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getRewardForChooseOffer>>, nullptr>);
     // resources without storage: the name lookups need no base
     t.add("getResourceWS", current<lua::forward<lua::nonConst<>(&S::getResourceWS), &ResourceWS::getCount>>);
     t.add("getResourceTypeNameWS", lua::method<H, &getResourceTypeNameWS>);
@@ -319,7 +321,7 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
 }
 
 void addHelperShopOffersMethods(LuaMethodTable& t) {
-    t.add("getShopOffers", current<lua::addressOf<&StarBase::getShopOffers>, nullptr>);
+    t.add("getShopOffers", current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getShopOffers>>, nullptr>);
 }
 
 }  // namespace lua_support

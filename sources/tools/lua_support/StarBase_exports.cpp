@@ -27,6 +27,8 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::baseMethod;
+using lua_support::inDeveloper;
+using lua_support::inProgress;
 using namespace lua_support::bind;
 
 int32_t getDecorationsCount(StarBase& sb) { return sb.getNumDecorations(); }
@@ -64,7 +66,7 @@ bool devSaveChanges(StarBase& sb) {
 }
 
 bool devBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
-    return lua_support::isListed(L, sb, building) && sb.dev_buildingRemove(building);
+    return lua_support::isListed(L, sb, building) && sb.getDeveloper().dev_buildingRemove(building);
 }
 
 bool editorBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
@@ -133,11 +135,11 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("dev_decorationCreate", baseMethod<&devDecorationCreate, nullptr>);
     t.add("dev_decorationRemove", baseMethod<&devDecorationRemove, false>);
     t.add("dev_setResource", baseMethod<&devSetResource, false>);
-    t.add("dev_setCrystals", baseMethod<&S::dev_setCrystals, false>);
-    t.add("dev_setAntimatter", baseMethod<&S::dev_setAntimatter, false>);
+    t.add("dev_setCrystals", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setCrystals>, false>);
+    t.add("dev_setAntimatter", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setAntimatter>, false>);
     t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
-    t.add("dev_dropEpicState", baseMethod<&S::dev_dropEpicState, false>);
-    t.add("dev_getTotalEpicAttack", baseMethod<&S::dev_getTotalEpicAttack>);
+    t.add("dev_dropEpicState", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_dropEpicState>, false>);
+    t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_getTotalEpicAttack>>);
     t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
     t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
     t.add("getUnitProductionTime", baseMethod<&getUnitProductionTime>);
@@ -151,7 +153,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getSpaceShuttle", baseMethod<&getSpaceShuttle, nullptr>);
     t.add("getAttackInfoPtr", baseMethod<&S::getAttackInfoPtr, nullptr>);
     t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
-    t.add("getNumMissionsNeedToCompleteForMultiplayer", baseMethod<&S::getNumMissionsNeedToCompleteForMultiplayer>);
+    t.add("getNumMissionsNeedToCompleteForMultiplayer",
+          baseMethod<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
     t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
     t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);

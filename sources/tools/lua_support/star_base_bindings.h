@@ -59,21 +59,23 @@ inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
 }
 inline gameAPI::Garbage* getGarbageByIndex(StarBase& sb, int32_t index) { return sb.getGarbageByIndex(index); }
 inline Building* devBuildingCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return validBuildingType(type) ? sb.dev_buildingCreate(type, cell(p)) : nullptr;
+    return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, cell(p)) : nullptr;
 }
 inline gameAPI::Garbage* devGarbageCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.dev_garbageCreate(type, cell(p));
+    return sb.getDeveloper().dev_garbageCreate(type, cell(p));
 }
 inline bool devGarbageRemove(lua_State* L, StarBase& sb, gameAPI::Garbage* garbage) {
-    return isListed(L, sb, garbage) && sb.dev_garbageRemove(garbage);
+    return isListed(L, sb, garbage) && sb.getDeveloper().dev_garbageRemove(garbage);
 }
 inline gameAPI::Decoration* devDecorationCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.dev_decorationCreate(type, cell(p));
+    return sb.getDeveloper().dev_decorationCreate(type, cell(p));
 }
 inline bool devDecorationRemove(lua_State* L, StarBase& sb, gameAPI::Decoration* decoration) {
-    return isListed(L, sb, decoration) && sb.dev_decorationRemove(decoration);
+    return isListed(L, sb, decoration) && sb.getDeveloper().dev_decorationRemove(decoration);
 }
-inline bool devSetResource(StarBase& sb, int32_t type, int32_t count) { return sb.dev_setResource(type, count); }
+inline bool devSetResource(StarBase& sb, int32_t type, int32_t count) {
+    return sb.getDeveloper().dev_setResource(type, count);
+}
 inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
     return validBuildingType(type) ? sb.getBuildingUpgradeCost(type, level) : 0;
 }

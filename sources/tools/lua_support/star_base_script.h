@@ -13,6 +13,8 @@
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 class AttackInfo;
@@ -138,5 +140,13 @@ inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<
 // A function of the current base's attack session: lua::forward through getAttackInfoPtr.
 template <auto... F>
 inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfoPtr, F...>;
+
+// A function of the player's progress the base carries: lua::forward through getProgress.
+template <auto... F>
+inline constexpr auto inProgress = lua::forward<&gameAPI::StarBase::getProgress, F...>;
+
+// A function of the base's developer part: lua::forward through getDeveloper.
+template <auto... F>
+inline constexpr auto inDeveloper = lua::forward<&gameAPI::StarBase::getDeveloper, F...>;
 
 }  // namespace lua_support

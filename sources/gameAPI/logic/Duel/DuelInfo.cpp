@@ -7,6 +7,7 @@
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -99,8 +100,8 @@ void DuelInfo::requestClaimReward() {
         protocol::sendActions(true);
         if (gStarBase) {
             const DuelState::Player* own = mCurrentState.findOwnPlayer();
-            if (own && own->winner) gStarBase->getMissions().onMissionEvent(kMissionDuelVictory, 0);
-            gStarBase->getMissions().onMissionEvent(kMissionDuelParticipate, 0);
+            if (own && own->winner) gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
+            gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelParticipate, 0);
         }
     }
     if (mCurrentState.getStatus() == DuelState::dsFinished) {
@@ -121,7 +122,7 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
     mCurrentDuelStatus = mCurrentState.getStatus();
     if (const DuelState::Player* own = mCurrentState.findOwnPlayer()) {
         if (mCurrentDuelStatus == DuelState::dsFinished && own->winner && gStarBase)
-            gStarBase->getMissions().onMissionEvent(kMissionDuelVictory, 0);
+            gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
         const int64_t raised = static_cast<int64_t>(mCurrentWins) + own->wins - mTotalWins;
         mCurrentWins = raised > 0 ? static_cast<int32_t>(raised) : 0;
         mTotalWins = own->wins;

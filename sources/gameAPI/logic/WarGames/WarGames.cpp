@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -227,7 +228,7 @@ void WarGames::applyState(const tour::TournamentPlayerStateInfo& state) {
             }
         }
         mReportedPlace = place;
-        if (mStarBase) mStarBase->getMissions().onMissionEvent(kPlaceMissionEvent, place);
+        if (mStarBase) mStarBase->getProgress().getMissions().onMissionEvent(kPlaceMissionEvent, place);
     }
 }
 

@@ -231,16 +231,16 @@ void CorporateWars::onEvent(uint8_t id, void* data) {
     } else if (info->request == mRatingHandle) {
         mRatingHandle = nullptr;
         if (!completed) return;
-        if (gStarBase)
-            gStarBase->callScript("onWarRatingLoaded",
+        if (mStarBase)
+            mStarBase->callScript("onWarRatingLoaded",
                                   {ScriptArg::tree(info->info), ScriptArg::b(info->info != nullptr)});
     } else if (info->request == mStatusHandle) {
         mStatusHandle = nullptr;
         if (!completed) return;
         const bool parsed = applyStateAnswer(info->data, info->dataSize);
         // Scripts learn whether the answer was read, so a broken one is not taken as news.
-        if (gStarBase && gSessionStarted && gSessionStarted())
-            gStarBase->callScript("onCorpWarsLoaded", {ScriptArg::b(parsed)});
+        if (mStarBase && gSessionStarted && gSessionStarted())
+            mStarBase->callScript("onCorpWarsLoaded", {ScriptArg::b(parsed)});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -337,7 +338,8 @@ bool Building::upgradeInstantly(bool notifyScript) {
     if (!setLevel(level + 1)) return false;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     if (notifyScript) mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded : QuestList::qaBuildingBuilt);
+    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded
+                                                                : QuestList::qaBuildingBuilt);
     actions::own("building_upgrade_instantly", {uidParam(mUID), actions::Param("crystals", price)});
     notifyUpgradeDone(mLevel, false);
     const int32_t group = getBuildingGroup();
@@ -347,9 +349,9 @@ bool Building::upgradeInstantly(bool notifyScript) {
 
 void Building::notifyUpgradeDone(int32_t newLevel, bool) {
     const int32_t type = getBuildingType();
-    mStarBase->getMissions().onMissionEvent(Missions::meBuildingLevel, type);
-    if (newLevel == 1) mStarBase->getDailyRewards().onBuildBuilding(type);
-    mStarBase->getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
+    mStarBase->getProgress().getMissions().onMissionEvent(Missions::meBuildingLevel, type);
+    if (newLevel == 1) mStarBase->getProgress().getDailyRewards().onBuildBuilding(type);
+    mStarBase->getProgress().getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
 }
 
 bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
@@ -361,7 +363,8 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     if (!mStarBase) return true;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded : QuestList::qaBuildingBuilt);
+    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded
+                                                                : QuestList::qaBuildingBuilt);
     notifyUpgradeDone(mLevel, true);
     if (type == btHelicopterPlatform) mStarBase->getMiniBoosts().buy(*mStarBase, {1, -1}, true);
     if (type != btSpacePlatform) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
@@ -27,7 +28,7 @@ protected:
 
 TEST_F(DeveloperTest, ABuildingIsPlacedFreeAndSentAtItsServerCell) {
     gameAPI::StarBase& base = loadDeveloper();
-    Building* wall = base.dev_buildingCreate(Building::btWall, {10.7f, 20.2f});
+    Building* wall = base.getDeveloper().dev_buildingCreate(Building::btWall, {10.7f, 20.2f});
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->getLevel(), 1);
     EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), 7000);
@@ -35,26 +36,26 @@ TEST_F(DeveloperTest, ABuildingIsPlacedFreeAndSentAtItsServerCell) {
                             "add_building", {{"objUID", 11}, {"type", 23}, {"x", 8}, {"y", 18}})});
     EXPECT_TRUE(mView.called("onUpdatePower()"));
 
-    EXPECT_FALSE(base.dev_buildingRemove(base.getBuildingOfType(Building::btHeadquarters, 0)));
+    EXPECT_FALSE(base.getDeveloper().dev_buildingRemove(base.getBuildingOfType(Building::btHeadquarters, 0)));
     EXPECT_TRUE(mLog->asserted("!\"Nobody can create or remove headquaters!\""));
-    ASSERT_TRUE(base.dev_buildingRemove(wall));
+    ASSERT_TRUE(base.getDeveloper().dev_buildingRemove(wall));
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("remove_building", {{"objUID", 11}})});
     EXPECT_EQ(base.getBuildingsCount(Building::btWall), 0);
 }
 
 TEST_F(DeveloperTest, PositionsNoCellHoldsAreRefusedBeforeAnythingIsSent) {
     gameAPI::StarBase& base = loadDeveloper();
-    Building* wall = base.dev_buildingCreate(Building::btWall, {10.f, 20.f});
-    gameAPI::Garbage* garbage = base.dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, {4.f, 4.f});
+    Building* wall = base.getDeveloper().dev_buildingCreate(Building::btWall, {10.f, 20.f});
+    gameAPI::Garbage* garbage = base.getDeveloper().dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, {4.f, 4.f});
     ASSERT_NE(wall, nullptr);
     ASSERT_NE(garbage, nullptr);
     queued();
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     // The last one is a whole cell, but minus 2 it leaves int32.
     for (gameAPI::vec2 p : {gameAPI::vec2{nan, 5}, {5, inf}, {-inf, 5}, {3e9f, 5}, {5, -2147483648.f}}) {
-        EXPECT_EQ(base.dev_buildingCreate(Building::btWall, p), nullptr);
-        EXPECT_EQ(base.dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, p), nullptr);
-        EXPECT_EQ(base.dev_decorationCreate(0, p), nullptr);
+        EXPECT_EQ(base.getDeveloper().dev_buildingCreate(Building::btWall, p), nullptr);
+        EXPECT_EQ(base.getDeveloper().dev_garbageCreate(gameAPI::Garbage::gtAsteroid1, p), nullptr);
+        EXPECT_EQ(base.getDeveloper().dev_decorationCreate(0, p), nullptr);
         EXPECT_FALSE(wall->dev_setPosition(p));
         EXPECT_FALSE(garbage->dev_setPosition(p));
     }
@@ -68,46 +69,46 @@ TEST_F(DeveloperTest, PositionsNoCellHoldsAreRefusedBeforeAnythingIsSent) {
 
 TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {
     gameAPI::StarBase& base = loadDeveloper();
-    EXPECT_EQ(base.dev_confAttackAddGroup(), 0);
-    EXPECT_EQ(base.dev_confAttackAddGroup(), 1);
-    EXPECT_EQ(base.dev_confAttackAddGroup(), 2);
-    ASSERT_TRUE(base.dev_confAttackRemoveGroup(1));
-    EXPECT_EQ(base.getDebugAttackGroup(1).id, 3);
-    EXPECT_EQ(base.findDebugAttackGroup(3), 1);
+    EXPECT_EQ(base.getDeveloper().dev_confAttackAddGroup(), 0);
+    EXPECT_EQ(base.getDeveloper().dev_confAttackAddGroup(), 1);
+    EXPECT_EQ(base.getDeveloper().dev_confAttackAddGroup(), 2);
+    ASSERT_TRUE(base.getDeveloper().dev_confAttackRemoveGroup(1));
+    EXPECT_EQ(base.getDeveloper().getDebugAttackGroup(1).id, 3);
+    EXPECT_EQ(base.getDeveloper().findDebugAttackGroup(3), 1);
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("remove_debug_units_group_for_attack", {{"group_id", 2}})});
 
-    EXPECT_FALSE(base.dev_confUnitsSetup(1, 0, 5, 0));
-    EXPECT_EQ(base.getDebugAttackGroup(1).unitCount[0], 0);
-    ASSERT_TRUE(base.dev_confUnitsSetup(1, 0, 5, 2));
-    EXPECT_EQ(base.getDebugAttackGroup(1).unitCount[0], 5);
+    EXPECT_FALSE(base.getDeveloper().dev_confUnitsSetup(1, 0, 5, 0));
+    EXPECT_EQ(base.getDeveloper().getDebugAttackGroup(1).unitCount[0], 0);
+    ASSERT_TRUE(base.getDeveloper().dev_confUnitsSetup(1, 0, 5, 2));
+    EXPECT_EQ(base.getDeveloper().getDebugAttackGroup(1).unitCount[0], 5);
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("set_debug_units_count_for_attack",
                                                             {{"group_id", 3}, {"unit_type", 1}, {"unit_level", 2}, {"count", 5}})});
 
-    while (base.dev_confAttackAddGroup() >= 0) {
+    while (base.getDeveloper().dev_confAttackAddGroup() >= 0) {
     }
-    EXPECT_EQ(base.getNumDebugAttackGroups(), 152);
+    EXPECT_EQ(base.getDeveloper().getNumDebugAttackGroups(), 152);
     EXPECT_EQ(sizeof(gameAPI::DebugAttackGroup), 50 * sizeof(int32_t));
 }
 
 TEST_F(DeveloperTest, SettingTheStoredAmountSendsButChangesNothing) {
     gameAPI::StarBase& base = loadDeveloper();
-    EXPECT_FALSE(base.dev_setResource(gameAPI::resources::rtTitan, 7000));
-    EXPECT_TRUE(base.dev_setResource(gameAPI::resources::rtTitan, 6000));
+    EXPECT_FALSE(base.getDeveloper().dev_setResource(gameAPI::resources::rtTitan, 7000));
+    EXPECT_TRUE(base.getDeveloper().dev_setResource(gameAPI::resources::rtTitan, 6000));
     EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), 6000);
-    EXPECT_TRUE(base.dev_setCrystals(5));
+    EXPECT_TRUE(base.getDeveloper().dev_setCrystals(5));
     EXPECT_EQ(base.getCrystals(), 5);
     EXPECT_EQ(queued(), (std::vector<std::string>{
                             wireAction("set_resource", {{"resource_type", 1}, {"count", 7000}}),
                             wireAction("set_resource", {{"resource_type", 1}, {"count", 6000}}),
                             wireAction("set_crystals", {{"count", 5}})}));
-    EXPECT_FALSE(base.dev_dropEpicState());
+    EXPECT_FALSE(base.getDeveloper().dev_dropEpicState());
 }
 
 TEST_F(DeveloperTest, OutsideTheDeveloperBaseNothingIsEdited) {
     gameAPI::StarBase& base = loadBase(ownProfile());
-    EXPECT_EQ(base.dev_buildingCreate(Building::btWall, {20.0f, 20.0f}), nullptr);
+    EXPECT_EQ(base.getDeveloper().dev_buildingCreate(Building::btWall, {20.0f, 20.0f}), nullptr);
     EXPECT_TRUE(mLog->asserted("isDeveloper()"));
-    EXPECT_EQ(base.dev_confAttackAddGroup(), -1);
+    EXPECT_EQ(base.getDeveloper().dev_confAttackAddGroup(), -1);
     EXPECT_TRUE(queued().empty());
 }
 

@@ -1,11 +1,13 @@
 // Technology and unit production: the time-spending loop, the stores counted in places,
 // free production finishes, star ports taking turns, merged unit orders, and what a
 // removal gives back.
+#include "sources/gameAPI/logic/buildings/production/Production.h"
+
 #include <gtest/gtest.h>
 
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
@@ -130,7 +132,7 @@ TEST_F(ProductionTest, StarPortsTakeTurnsAndUnitOrdersMerge) {
 TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
     gameAPI::StarBase& base =
         loadBase(profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {20, Building::btStarPort, 1}}));
-    const gameAPI::QuestList& quests = base.getQuestList();
+    const gameAPI::QuestList& quests = base.getProgress().getQuestList();
     ASSERT_TRUE(port(20)->addToProduction(0, 3));
     ASSERT_TRUE(techs()->addToProduction(0, 2));
     step(1.0f);

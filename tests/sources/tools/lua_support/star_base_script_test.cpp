@@ -12,6 +12,7 @@
 #include "core/event.h"
 #include "core/event_ids.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
@@ -456,7 +457,7 @@ TEST_F(StarBaseScript, TwoHandlesOfOneBaseLiveApart) {
 
 TEST_F(StarBaseScript, DeveloperAttackGroups) {
     loadBase(profileIn(game_logic::profile_data::MODE_DEVELOPER));
-    const int groups = mBase->getNumDebugAttackGroups();
+    const int groups = mBase->getDeveloper().getNumDebugAttackGroups();
     const std::string added = std::to_string(groups);
     check({
         {"StarBaseHelperDev:dev_confAttackAddGroup()", added.c_str(), ""},

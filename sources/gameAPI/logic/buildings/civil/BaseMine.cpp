@@ -6,6 +6,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -96,8 +97,8 @@ bool BaseMine::collectResources() {
                                              actions::Param("value", m)});
     if (resource == resources::rtTitan || resource == resources::rtEnergy) {
         const int32_t event = resource == resources::rtTitan ? Missions::meCollectTitan : Missions::meCollectEnergy;
-        mStarBase->getMissions().onMissionEvent(event, m);
-        mStarBase->getEventMissions().onBuildingEvent(event, {numBuildingTypes, m, 0});
+        mStarBase->getProgress().getMissions().onMissionEvent(event, m);
+        mStarBase->getProgress().getEventMissions().onBuildingEvent(event, {numBuildingTypes, m, 0});
     }
     return true;
 }

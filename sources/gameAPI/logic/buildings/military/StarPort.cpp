@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -301,7 +302,7 @@ void StarPort::onShipUpgradeComplete(StarPortShipUpgradeProcess* process) {
         mStarBase->callScript("onStarshipUpgradeComplete", {ScriptArg::i(mUID), ScriptArg::i(static_cast<int32_t>(i))});
         if (process->getDuration() > 0)
             mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(process->getDuration()))));
-        mStarBase->getQuestList().onAction(7);
+        mStarBase->getProgress().getQuestList().onAction(7);
         return;
     }
 }

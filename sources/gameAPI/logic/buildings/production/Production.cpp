@@ -11,6 +11,7 @@
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -553,7 +554,7 @@ bool Producer::removeFromStore(int32_t type, int32_t count) {
 void Producer::onItemProduced(int32_t type, bool notify) {
     addToStore(type, 1);
     StarBase* base = mOwner->getStarBase();
-    if (mUnits && base) base->getQuestList().onUnitProduced(type);
+    if (mUnits && base) base->getProgress().getQuestList().onUnitProduced(type);
     if (notify && base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopCompete" : "onProductionTechsCompete",
                          {ScriptArg::i(mOwner->getUID())});

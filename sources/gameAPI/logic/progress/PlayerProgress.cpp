@@ -1,0 +1,38 @@
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+
+#include "profile_data.pb.h"
+
+namespace gameAPI {
+
+void PlayerProgress::load(const game_logic::profile_data::ProfileData& profile) {
+    mNumMissionsNeedToCompleteForMultiplayer = static_cast<int32_t>(profile.missions_to_unlock_multiplayer());
+    mSinglePlayer.load(profile.company_missions());
+}
+
+bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool missionsOpen,
+                             bool dailyRewardsOpen, int64_t now) {
+    bool loaded = false;
+    if (missionsOpen) {
+        mMissions.load(profile.mission_levels(), now);
+        loaded = !mMissions.getEntries().empty();
+    }
+    if (dailyRewardsOpen) mDailyRewards.setActive(true);
+    return loaded;
+}
+
+void PlayerProgress::update(float x) {
+    if (mMissions.isLoaded()) {
+        for (Missions::Entry& entry : mMissions.getEntries()) {
+            if (entry.state != Missions::msInactive) continue;
+            if (entry.secondsToNew > 0) {
+                entry.secondsToNew = static_cast<int32_t>(static_cast<float>(entry.secondsToNew) - x);
+                continue;
+            }
+            mMissions.requestMissions();
+            break;
+        }
+    }
+    if (mDailyRewards.isActive()) mDailyRewards.update(x);
+}
+
+}  // namespace gameAPI

@@ -1,0 +1,53 @@
+#pragma once
+// The player's progress the star base carries: the campaign, the missions with their
+// timers, daily rewards, event missions and quests, and the shop offers and offer
+// rewards. It knows no base: the base tells it what the player builds and collects, and
+// reports to its script what it loads.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
+#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
+#include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
+
+namespace game_logic::profile_data {
+class ProfileData;
+}
+
+namespace gameAPI {
+
+class PlayerProgress {
+public:
+    // What every base reads of the answer: the campaign and the multiplayer threshold.
+    void load(const game_logic::profile_data::ProfileData& profile);
+    // The own base's missions (when open) and daily rewards (when open); true when
+    // missions came with at least one level.
+    bool loadOwn(const game_logic::profile_data::ProfileData& profile, bool missionsOpen, bool dailyRewardsOpen,
+                 int64_t now);
+    // Counts the mission timers down (asking for new missions when one ran out) and runs
+    // the daily rewards.
+    void update(float x);
+
+    int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
+    Missions& getMissions() { return mMissions; }
+    DailyRewards& getDailyRewards() { return mDailyRewards; }
+    EventMissions& getEventMissions() { return mEventMissions; }
+    QuestList& getQuestList() { return mQuestList; }
+    const QuestList& getQuestList() const { return mQuestList; }
+    SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
+    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
+    ShopOffers& getShopOffers() { return mShopOffers; }
+
+private:
+    int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
+    Missions mMissions;
+    EventMissions mEventMissions;
+    DailyRewards mDailyRewards;
+    QuestList mQuestList;
+    SinglePlayer mSinglePlayer;
+    RewardForChooseOffer mRewardForChooseOffer;
+    ShopOffers mShopOffers;
+};
+
+}  // namespace gameAPI
