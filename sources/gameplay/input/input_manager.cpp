@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/map/GameLuaObject.h"
@@ -29,7 +30,7 @@ namespace {
 
 using gameAPI::AttackInfo;
 using gameAPI::StarBase;
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 constexpr float kDragStartDistanceSq = 1521.f;  // 39 points
 constexpr float kTechCancelDistance = 20.f;
@@ -87,6 +88,7 @@ void proc(const char* table, const char* name, const ScriptArg* args = nullptr, 
         QUV_LOG_ERROR("Battle input: no script for \"%s\"\n", name);
         return;
     }
+    battle::checkGlobalCall(table ? std::string(table) + "." + name : std::string(name), {args, size_t(numArgs)});
     gProcs.call(table, name, args, numArgs);
 }
 void proc(const char* name) { proc(nullptr, name); }
@@ -312,7 +314,7 @@ void setSpawnType(int32_t type) { gInput.spawnType = type; }
 int32_t getSpawnType() { return gInput.spawnType; }
 void setTechType(int32_t type) {
     gInput.techType = type;
-    proc("setHQRangeEnabled", {ScriptArg::flag(type == techs_logic::ttTeleport)});
+    proc("setHQRangeEnabled", {ScriptArg::b(type == techs_logic::ttTeleport)});
 }
 int32_t getTechType() { return gInput.techType; }
 void selectScrollElement(int32_t index) { gInput.scrollElement = index; }
@@ -537,12 +539,12 @@ void selectObject(GameLuaObject* o) {
         }
         if (isMode(StarBase::modeOwn) || isMode(StarBase::modeDeveloper) || isMode(StarBase::modeEditor))
             gameplay::callLuaObjProc(ref, "establishHere");
-        gameplay::callLuaObjProc(ref, "setSelected", ScriptArg::flag(false));
+        gameplay::callLuaObjProc(ref, "setSelected", ScriptArg::b(false));
     }
     gInput.selected = o;
     if (o) {
         gInput.selectionCorner = o->getCornerCell();
-        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", ScriptArg::flag(true));
+        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", ScriptArg::b(true));
     }
 }
 
@@ -568,7 +570,7 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
     // end, when that fills it, follows the spawn in the record, and a replay takes the same.
     const uint32_t slot = teleport ? teleport->liveSlot() : live_object::kNoSlot;
     const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
-    proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::flag(fromTap)});
+    proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::b(fromTap)});
     gInput.spawnErrorReported = false;
     if (teleport && live_object::isLive(slot, generation)) teleport->takePlaces(places, true);
 }
