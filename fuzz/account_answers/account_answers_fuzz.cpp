@@ -65,7 +65,7 @@ public:
             if (a.kind == ScriptArg::kText)
                 c.text = a.text ? a.text : "(nil)";
             else if (c.number == 0)
-                c.number = a.number;
+                c.number = static_cast<int64_t>(a.number);
         }
         calls.push_back(c);
     }

@@ -438,15 +438,26 @@ void StarBase::stop() {
     mStarted = false;
 }
 
-void StarBase::callScript(const char* method, std::initializer_list<ScriptArg> args) {
-    // Checked even without a script object, so headless runs catch a drift too.
+namespace {
+// Checked even without a script object, so headless runs catch a drift too. An
+// undeclared name still reaches the script object, as a method.
+ScriptCallback declaredCallback(const char* method, std::initializer_list<ScriptArg> args) {
     const ScriptCallback* declared = findStarBaseCallback(method);
     if (!declared)
         QUV_LOG_ERROR("callScript(): \"%s\" is not a declared script callback.\n", method);
     else if (!matchesCallback(*declared, args))
         QUV_LOG_ERROR("callScript(): \"%s\" takes arguments \"%s\".\n", method, declared->args);
-    // An undeclared name still reaches the script object, as a method.
-    mView->call(declared ? *declared : ScriptCallback{method, ""}, args);
+    return declared ? *declared : ScriptCallback{method, ""};
+}
+}  // namespace
+
+void StarBase::callScript(const char* method, std::initializer_list<ScriptArg> args) {
+    mView->call(declaredCallback(method, args), args);
+}
+
+bool StarBase::callScriptFunction(const char* method, ScriptResult& result, std::initializer_list<ScriptArg> args) {
+    result = ScriptResult();
+    return mView->callFunction(declaredCallback(method, args), args, result);
 }
 
 // ---- Creation of objects ----

@@ -99,6 +99,8 @@ public:
     StarBaseView& getView() const { return *mView; }
     bool hasScriptObject() const { return mView->hasScriptObject(); }
     void callScript(const char* method, std::initializer_list<ScriptArg> args = {});
+    // A declared function's first result; false when nothing was called.
+    bool callScriptFunction(const char* method, ScriptResult& result, std::initializer_list<ScriptArg> args = {});
 
     // Mode queries.
     int32_t getMode() const { return mMode; }

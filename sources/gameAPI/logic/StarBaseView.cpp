@@ -1,15 +1,13 @@
 #include "sources/gameAPI/logic/StarBaseView.h"
 
-#include <algorithm>
-#include <cstring>
-#include <iterator>
-
 namespace gameAPI {
 
 namespace {
 
 // Sorted by name: looked up by binary search.
 constexpr ScriptCallback kCallbacks[] = {
+    {"getBattleAliveUnitsString", "", ScriptCallback::kGlobal},
+    {"getBattleAnalyticsString", "", ScriptCallback::kGlobal},
     {"onAccountServiceHasConnectedBase", ""},
     {"onAdditionalDroneGainedTarget", "ii"},
     {"onArtifactListUpdated", "b"},
@@ -82,41 +80,13 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onWarRatingLoaded", "pb"},
 };
 
-constexpr bool sortedByName() {
-    for (size_t i = 1; i < std::size(kCallbacks); ++i)
-        if (std::string_view(kCallbacks[i - 1].name) >= std::string_view(kCallbacks[i].name)) return false;
-    return true;
-}
-static_assert(sortedByName(), "script callbacks must stay sorted and unique");
-
-char kindLetter(ScriptArg::Kind kind) {
-    switch (kind) {
-        case ScriptArg::kInt: return 'i';
-        case ScriptArg::kUInt: return 'u';
-        case ScriptArg::kText: return 't';
-        case ScriptArg::kBool: return 'b';
-        case ScriptArg::kTree: return 'p';
-    }
-    return '?';
-}
+static_assert(sortedByName(kCallbacks), "script callbacks must stay sorted and unique");
 
 }  // namespace
 
 std::span<const ScriptCallback> starBaseCallbacks() { return kCallbacks; }
 
-const ScriptCallback* findStarBaseCallback(std::string_view name) {
-    const auto it = std::lower_bound(std::begin(kCallbacks), std::end(kCallbacks), name,
-                                     [](const ScriptCallback& c, std::string_view n) { return c.name < n; });
-    return it != std::end(kCallbacks) && it->name == name ? it : nullptr;
-}
-
-bool matchesCallback(const ScriptCallback& callback, std::initializer_list<ScriptArg> args) {
-    if (std::strlen(callback.args) != args.size()) return false;
-    const char* kind = callback.args;
-    for (const ScriptArg& arg : args)
-        if (kindLetter(arg.kind) != *kind++) return false;
-    return true;
-}
+const ScriptCallback* findStarBaseCallback(std::string_view name) { return findCallback(kCallbacks, name); }
 
 NullStarBaseView& nullStarBaseView() {
     static NullStarBaseView view;

@@ -98,11 +98,6 @@ void installAttackHooks() {
     AttackHooks hooks = AttackInfo::getHooks();
     hooks.requestStart = &requestAttackStart;
     hooks.requestFinish = &requestAttackFinish;
-    hooks.callTextFunction = [](const char* name, std::string& out) {
-        const char* text = callLuaFunc<const char*>(name);
-        out = text ? text : "";
-        return text != nullptr;
-    };
     hooks.isWarOrMassacreAttack = [] {
         const AttackMarks& m = state().marks;
         return m.corporationWar || m.massacre || m.corporationMassacre;

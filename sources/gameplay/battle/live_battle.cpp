@@ -16,6 +16,7 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/defense_waves.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
@@ -56,8 +57,9 @@ bool callSpawn(const char* global, int32_t type, float x, float y, uint32_t heal
         QUV_LOG_ERROR("No script call for %s\n", global);
         return false;
     }
-    const gameplay::ScriptArg args[4] = {gameplay::ScriptArg::num(type), gameplay::ScriptArg::vec2({x, y}),
-                                         gameplay::ScriptArg::num(health), gameplay::ScriptArg::num(dps)};
+    const gameAPI::ScriptArg args[4] = {gameAPI::ScriptArg::num(type), gameAPI::ScriptArg::vec2({x, y}),
+                                         gameAPI::ScriptArg::num(health), gameAPI::ScriptArg::num(dps)};
+    battle::checkGlobalCall(global, args);
     return gGlobalBoolCall(global, args, 4);
 }
 

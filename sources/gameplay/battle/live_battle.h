@@ -13,7 +13,7 @@ class Battle;
 namespace defense_logic {
 class Engine;
 }
-namespace gameplay {
+namespace gameAPI {
 struct ScriptArg;
 }
 
@@ -37,7 +37,7 @@ defense_logic::Engine* defense();
 
 // A script global answering a boolean (the defense spawns); false when it failed or
 // answered no boolean. Installed by the script layer.
-using GlobalBoolCall = bool (*)(const char* name, const gameplay::ScriptArg* args, int32_t numArgs);
+using GlobalBoolCall = bool (*)(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs);
 void setGlobalBoolCall(GlobalBoolCall call);
 
 // The seed of a battle on the base of `playerId` (null or empty allowed).

@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_ability.h"
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
@@ -26,7 +27,7 @@
 bool gIsReplayPlaying = false;
 
 // The battle's script arguments (the model has its own of that name).
-using Arg = gameplay::ScriptArg;
+using Arg = gameAPI::ScriptArg;
 
 namespace gameAPI {
 AttackListener* gAttackListener = nullptr;
@@ -83,6 +84,7 @@ void callGlobal(const char* name, const Arg* args, int32_t count) {
         QUV_LOG_ERROR("replay: no script to call %s\n", name);
         return;
     }
+    battle::checkGlobalCall(name, {args, size_t(count)});
     env.callGlobalProc(name, args, count);
 }
 
@@ -143,7 +145,7 @@ void takeTeleportPlaces(int32_t unitType, const Arg& at) {
 
 void spawnArmyUnit(int32_t army, int32_t group, int32_t x, int32_t y) {
     const int32_t type = unitTypeOf(army, group);
-    const Arg args[] = {Arg::num(type), cell(x, y), Arg::flag(true)};
+    const Arg args[] = {Arg::num(type), cell(x, y), Arg::b(true)};
     callGlobal("spawnUnit", args, 3);
     takeTeleportPlaces(type, args[1]);
 }
@@ -171,7 +173,7 @@ int32_t buffOfTechAction(int32_t kind) {
 void hackHero(HeroUpdateLogic& hero) {
     GamePosition* position = hero.getPosition();
     const glm::vec2 at = position ? glm::vec2(position->x, position->y) : glm::vec2(0.f, 0.f);
-    const Arg args[] = {Arg::vec2(towers_logic::screenOf(at)), Arg::flag(hero.getHackTime() > 0.f)};
+    const Arg args[] = {Arg::vec2(towers_logic::screenOf(at)), Arg::b(hero.getHackTime() > 0.f)};
     gameplay::callLuaObjProc(hero.getScriptRef(), "addHacking", args, 2);
     if (hero.getState() == UpdateLogic::stateAlive && !hero.isInert()) {
         for (int32_t i = 0; i < hero.getAbilityCount(); ++i)
@@ -272,10 +274,10 @@ void AttackListener::unitReceiveDamage(int32_t unit, int32_t percent) {
 void AttackListener::unitRespawn(int32_t unit) { callUnit(unit, "replay_respawn"); }
 void AttackListener::unitAnabiosis(int32_t unit) { callUnit(unit, "replay_anabiosis"); }
 void AttackListener::unitDurability(int32_t unit, bool on) {
-    callUnit(unit, "replay_durability", Arg::flag(on));
+    callUnit(unit, "replay_durability", Arg::b(on));
 }
 void AttackListener::towerDurability(int32_t tower, int32_t value) {
-    callBuilding(tower, "replay_durability", Arg::flag(value != 0));
+    callBuilding(tower, "replay_durability", Arg::b(value != 0));
 }
 void AttackListener::towerAbsorbDamage(int32_t tower) { callBuilding(tower, "replay_absorbDamage"); }
 void AttackListener::unitAbsorbDamage(int32_t unit) { callUnit(unit, "replay_absorbDamage"); }
@@ -312,7 +314,7 @@ void AttackListener::unitSetTarget(int32_t unit, int32_t targetKind, int32_t tar
     // Only a unit target (kind 0) is handed over as an object.
     UnitUpdateLogic* targetUnit = targetKind == 0 ? findUnit(target) : nullptr;
     const Arg args[] = {Arg::num(target),
-                              targetUnit ? Arg::scriptObject(targetUnit->getScriptRef()) : Arg()};
+                              Arg::scriptObject(targetUnit ? targetUnit->getScriptRef() : -1)};
     gameplay::callLuaObjProc(logic->getScriptRef(), "replay_setTargetByUID", args, 2);
 }
 
@@ -457,7 +459,7 @@ void AttackListener::startTech(int32_t army, int32_t group, int32_t x, int32_t y
 }
 
 void AttackListener::techAction(int32_t kind, int32_t object, bool on) {
-    const Arg args[] = {Arg::num(kind), Arg::num(object), Arg::flag(on)};
+    const Arg args[] = {Arg::num(kind), Arg::num(object), Arg::b(on)};
     callGlobal("techAction", args, 3);
     if (kind == 4 || kind == 9) {
         HeroUpdateLogic* hero = findHero(object);

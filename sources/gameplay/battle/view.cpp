@@ -1,6 +1,6 @@
 #include "sources/gameplay/battle/view.h"
 
-#include <algorithm>
+#include "core/quv_log.h"
 
 namespace battle {
 
@@ -8,148 +8,160 @@ namespace {
 View gNullView;
 View* gView = &gNullView;
 
-// Sorted: looked up by binary search.
-constexpr const char* kMethods[] = {
-    "absorbDamageFromTarget",
-    "addEmpBlock",
-    "addHacking",
-    "canDeactivateShield",
-    "canDrag",
-    "canEstablishHere",
-    "createPlateIfEmpty",
-    "destroy",
-    "destroyPlate",
-    "doubleTapped",
-    "establishHere",
-    "externalUpdate",
-    "forceEnd",
-    "getBuildingType",
-    "getHealth",
-    "getInside",
-    "getMaxHealth",
-    "getPriorityBuildingGroup",
-    "getType",
-    "getUnitCType",
-    "getVisualLevel",
-    "gotoNewDestination",
-    "heal",
-    "isBuilding",
-    "isHidden",
-    "isProxy",
-    "isWalkable",
-    "isWall",
-    "onAddBuff",
-    "onCritDamage",
-    "onDestinationFailed",
-    "onDestinationReached",
-    "onEstablishFailDueToLostContact",
-    "onEvent",
-    "onFinishWallPortalFX",
-    "onGameSpriteFinish",
-    "onHealEffect",
-    "onMakeHeal",
-    "onRemoveBuff",
-    "onRotationIndexChanged",
-    "onShieldActivated",
-    "onShieldIsOver",
-    "onSpawnWallPortalFX",
-    "onStartAbility",
-    "onUpdateBuff",
-    "prepareForAttack",
-    "receiveDamage",
-    "removeEmpBlock",
-    "removeHacking",
-    "replay_absorbDamage",
-    "replay_anabiosis",
-    "replay_attackTarget",
-    "replay_durability",
-    "replay_goToHeroPad",
-    "replay_onHealEffect",
-    "replay_onTargetCrit",
-    "replay_onTowerReflectionDamage",
-    "replay_onTowerStartBerserkEffect",
-    "replay_onUnitReflectionDamage",
-    "replay_onUnitStartBerserkEffect",
-    "replay_onUnitStartQuantumEffect",
-    "replay_receiveDamage",
-    "replay_respawn",
-    "replay_setHealthPercent",
-    "replay_setTargetByUID",
-    "replay_startReactivity",
-    "replay_startReversibility",
-    "replay_towerStartQuantumEffect",
-    "setActive",
-    "setCapacity",
-    "setPosFromCenter",
-    "setPosition",
-    "setSelected",
-    "setSize",
-    "setupIdleState",
-    "setupWithAPI",
-    "singleTapped",
-    "spawnBulletEffects",
-    "spawnHero",
-    "startAppearAnimation",
-    "startDurability",
-    "startFirstLightningFx",
-    "startHitAnimation",
-    "startQuantumFX",
-    "startShootFx",
-    "startSmallChildLightningFx",
-    "startedAttack",
-    "tryToUseQuantumArtifact",
-    "tryToUseReflectionArtifact",
-    "update",
-    "updatePlatePosition",
+// Sorted: looked up by binary search. Argument kinds as in gameAPI::kindLetter; a call
+// with several forms lists each, split by "|".
+constexpr gameAPI::ScriptCallback kMethods[] = {
+    {"absorbDamageFromTarget", "rn"},
+    {"addEmpBlock", "vb"},
+    {"addHacking", "vb"},
+    {"canDeactivateShield", ""},
+    {"canDrag", ""},
+    {"canEstablishHere", ""},
+    {"createPlateIfEmpty", ""},
+    {"destroy", ""},
+    {"destroyPlate", ""},
+    {"doubleTapped", "v"},
+    {"establishHere", ""},
+    {"externalUpdate", "n"},
+    {"forceEnd", ""},
+    {"getBuildingType", ""},
+    {"getHealth", ""},
+    {"getInside", "v"},
+    {"getMaxHealth", ""},
+    {"getPriorityBuildingGroup", ""},
+    {"getType", ""},
+    {"getUnitCType", ""},
+    {"getVisualLevel", ""},
+    {"gotoNewDestination", ""},
+    {"heal", "n"},
+    {"isBuilding", ""},
+    {"isHidden", ""},
+    {"isProxy", ""},
+    {"isWalkable", ""},
+    {"isWall", ""},
+    {"onAddBuff", "nnn"},
+    {"onCritDamage", ""},
+    {"onDestinationFailed", ""},
+    {"onDestinationReached", ""},
+    {"onEstablishFailDueToLostContact", ""},
+    {"onEvent", "n"},
+    {"onFinishWallPortalFX", ""},
+    {"onGameSpriteFinish", "s"},
+    {"onHealEffect", ""},
+    {"onMakeHeal", "n"},
+    {"onRemoveBuff", "n|nnn"},
+    {"onRotationIndexChanged", "n"},
+    {"onShieldActivated", ""},
+    {"onShieldIsOver", "|b"},
+    {"onSpawnWallPortalFX", ""},
+    {"onStartAbility", "nnn"},
+    {"onUpdateBuff", "nnn"},
+    {"prepareForAttack", ""},
+    {"receiveDamage", "n|nn"},
+    {"removeEmpBlock", ""},
+    {"removeHacking", ""},
+    {"replay_absorbDamage", ""},
+    {"replay_anabiosis", ""},
+    {"replay_attackTarget", ""},
+    {"replay_durability", "b"},
+    {"replay_goToHeroPad", ""},
+    {"replay_onHealEffect", ""},
+    {"replay_onTargetCrit", "|n"},
+    {"replay_onTowerReflectionDamage", "n"},
+    {"replay_onTowerStartBerserkEffect", ""},
+    {"replay_onUnitReflectionDamage", "n"},
+    {"replay_onUnitStartBerserkEffect", ""},
+    {"replay_onUnitStartQuantumEffect", ""},
+    {"replay_receiveDamage", "n"},
+    {"replay_respawn", ""},
+    {"replay_setHealthPercent", "n"},
+    {"replay_setTargetByUID", "nr"},
+    {"replay_startReactivity", "n"},
+    {"replay_startReversibility", ""},
+    {"replay_towerStartQuantumEffect", ""},
+    {"setActive", "b"},
+    {"setCapacity", "nn"},
+    {"setPosFromCenter", "v"},
+    {"setPosition", "v"},
+    {"setSelected", "b"},
+    {"setSize", "n"},
+    {"setupIdleState", ""},
+    {"setupWithAPI", ""},
+    {"singleTapped", ""},
+    {"spawnBulletEffects", "nrn|nr"},
+    {"spawnHero", ""},
+    {"startAppearAnimation", "ss"},
+    {"startDurability", "n"},
+    {"startFirstLightningFx", "r"},
+    {"startHitAnimation", "r"},
+    {"startQuantumFX", ""},
+    {"startShootFx", "s"},
+    {"startSmallChildLightningFx", "rr"},
+    {"startedAttack", "s"},
+    {"tryToUseQuantumArtifact", ""},
+    {"tryToUseReflectionArtifact", "rn|nn"},
+    {"update", "n"},
+    {"updatePlatePosition", ""},
 };
-constexpr const char* kGlobals[] = {
-    "LuaCreateGameObject",
-    "RobomineTrajectory.hide",
-    "RobomineTrajectory.showAtCell",
-    "TechnologyHelper.spawnUnitFromTeleportError",
-    "TechnologyHelper.untouch",
-    "cloneUnit",
-    "inflictDamageToDefenser",
-    "replay_inflictDamageToBuildingByUID",
-    "restoreHero",
-    "setHQRangeEnabled",
-    "spawnHero",
-    "spawnHeroForDefenseMode",
-    "spawnHeroTeleport",
-    "spawnSelectedSpaceZone",
-    "spawnSpecialUnit",
-    "spawnUnit",
-    "spawnUnitEmptyUnitGroups",
-    "spawnUnitForDefenseMode",
-    "spawnUnitWrongPlace",
-    "spawnUnitWrongState",
-    "startTech",
-    "techAction",
-    "techDebug_inflictDamageToDefenser",
-    "techFinish",
-    "techUpdateBuff",
-    "useTech",
-    "useTechEmptyTechGroups",
+constexpr gameAPI::ScriptCallback kGlobals[] = {
+    {"LuaCreateGameObject", "to", gameAPI::ScriptCallback::kGlobal},
+    {"RobomineTrajectory.hide", "", gameAPI::ScriptCallback::kGlobal},
+    {"RobomineTrajectory.showAtCell", "v", gameAPI::ScriptCallback::kGlobal},
+    {"TechnologyHelper.spawnUnitFromTeleportError", "", gameAPI::ScriptCallback::kGlobal},
+    {"TechnologyHelper.untouch", "vv", gameAPI::ScriptCallback::kGlobal},
+    {"cloneUnit", "nv", gameAPI::ScriptCallback::kGlobal},
+    {"inflictDamageToDefenser", "rn", gameAPI::ScriptCallback::kGlobal},
+    {"replay_inflictDamageToBuildingByUID", "nn", gameAPI::ScriptCallback::kGlobal},
+    {"restoreHero", "n", gameAPI::ScriptCallback::kGlobal},
+    {"setHQRangeEnabled", "b", gameAPI::ScriptCallback::kGlobal},
+    {"spawnHero", "nv", gameAPI::ScriptCallback::kGlobal},
+    {"spawnHeroForDefenseMode", "nvnn", gameAPI::ScriptCallback::kGlobal},
+    {"spawnHeroTeleport", "", gameAPI::ScriptCallback::kGlobal},
+    {"spawnSelectedSpaceZone", "nn", gameAPI::ScriptCallback::kGlobal},
+    {"spawnSpecialUnit", "nnv", gameAPI::ScriptCallback::kGlobal},
+    {"spawnUnit", "nvb", gameAPI::ScriptCallback::kGlobal},
+    {"spawnUnitEmptyUnitGroups", "", gameAPI::ScriptCallback::kGlobal},
+    {"spawnUnitForDefenseMode", "nvnn", gameAPI::ScriptCallback::kGlobal},
+    {"spawnUnitWrongPlace", "", gameAPI::ScriptCallback::kGlobal},
+    {"spawnUnitWrongState", "", gameAPI::ScriptCallback::kGlobal},
+    {"startTech", "nv", gameAPI::ScriptCallback::kGlobal},
+    {"techAction", "nnb", gameAPI::ScriptCallback::kGlobal},
+    {"techDebug_inflictDamageToDefenser", "rn", gameAPI::ScriptCallback::kGlobal},
+    {"techFinish", "n", gameAPI::ScriptCallback::kGlobal},
+    {"techUpdateBuff", "nnnn", gameAPI::ScriptCallback::kGlobal},
+    {"useTech", "nv", gameAPI::ScriptCallback::kGlobal},
+    {"useTechEmptyTechGroups", "", gameAPI::ScriptCallback::kGlobal},
 };
 
-template <size_t N>
-constexpr bool sortedAndUnique(const char* const (&names)[N]) {
-    for (size_t i = 1; i < N; ++i)
-        if (std::string_view(names[i - 1]) >= std::string_view(names[i])) return false;
+static_assert(gameAPI::sortedByName(kMethods) && gameAPI::sortedByName(kGlobals),
+              "script callbacks must stay sorted and unique");
+
+// Logs a call that its declaration does not allow; true when it is allowed.
+bool check(const gameAPI::ScriptCallback* declared, std::string_view name, std::span<const gameAPI::ScriptArg> args,
+           const char* what) {
+    if (!declared) {
+        QUV_LOG_ERROR("%s \"%.*s\" is not declared.\n", what, int(name.size()), name.data());
+        return false;
+    }
+    if (!gameAPI::matchesCallback(*declared, args)) {
+        QUV_LOG_ERROR("%s \"%s\" takes arguments \"%s\".\n", what, declared->name, declared->args);
+        return false;
+    }
     return true;
-}
-static_assert(sortedAndUnique(kMethods) && sortedAndUnique(kGlobals), "script callbacks must stay sorted and unique");
-
-bool contains(std::span<const char* const> names, std::string_view name) {
-    return std::binary_search(names.begin(), names.end(), name,
-                              [](std::string_view a, std::string_view b) { return a < b; });
 }
 }  // namespace
 
-std::span<const char* const> scriptMethods() { return kMethods; }
-std::span<const char* const> scriptGlobals() { return kGlobals; }
-bool isScriptMethod(std::string_view name) { return contains(kMethods, name); }
-bool isScriptGlobal(std::string_view name) { return contains(kGlobals, name); }
+std::span<const gameAPI::ScriptCallback> scriptMethods() { return kMethods; }
+std::span<const gameAPI::ScriptCallback> scriptGlobals() { return kGlobals; }
+const gameAPI::ScriptCallback* findScriptMethod(std::string_view name) { return gameAPI::findCallback(kMethods, name); }
+const gameAPI::ScriptCallback* findScriptGlobal(std::string_view name) { return gameAPI::findCallback(kGlobals, name); }
+
+bool checkMethodCall(std::string_view name, std::span<const gameAPI::ScriptArg> args) {
+    return check(findScriptMethod(name), name, args, "Script method");
+}
+bool checkGlobalCall(std::string_view name, std::span<const gameAPI::ScriptArg> args) {
+    return check(findScriptGlobal(name), name, args, "Script global");
+}
 
 View& view() { return *gView; }
 

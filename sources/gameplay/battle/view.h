@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "sources/gameAPI/logic/ScriptArg.h"
+
 namespace battle {
 
 // A sprite of the screen, never dereferenced by the model.
@@ -72,12 +74,17 @@ public:
     virtual void stopSoundInstance(ViewSound*) {}
 };
 
-// Every name the battle calls into scripts, declared once: the methods of map objects'
-// script objects, and the global functions ("Table.name" for a function of a table).
-std::span<const char* const> scriptMethods();
-std::span<const char* const> scriptGlobals();
-bool isScriptMethod(std::string_view name);
-bool isScriptGlobal(std::string_view name);
+// Every call the battle makes into scripts, declared once with its argument kinds: the
+// methods of map objects' script objects, and the global functions ("Table.name" for a
+// function of a table).
+std::span<const gameAPI::ScriptCallback> scriptMethods();
+std::span<const gameAPI::ScriptCallback> scriptGlobals();
+const gameAPI::ScriptCallback* findScriptMethod(std::string_view name);
+const gameAPI::ScriptCallback* findScriptGlobal(std::string_view name);
+// False, with a logged error, for a name not declared or arguments of other kinds. The
+// call still goes ahead: the scripts decide what a stray call does.
+bool checkMethodCall(std::string_view name, std::span<const gameAPI::ScriptArg> args);
+bool checkGlobalCall(std::string_view name, std::span<const gameAPI::ScriptArg> args);
 
 // The installed view; the base view when none is.
 View& view();

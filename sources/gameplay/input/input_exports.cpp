@@ -16,15 +16,15 @@ void registerScriptGlobals();
 
 namespace {
 
-void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
+void pushArg(lua_State* L, const gameAPI::ScriptArg& a) {
     switch (a.kind) {
-        case gameplay::ScriptArg::kNumber:
+        case gameAPI::ScriptArg::kNumber:
             lua_pushnumber(L, a.number);
             break;
-        case gameplay::ScriptArg::kBool:
+        case gameAPI::ScriptArg::kBool:
             lua_pushboolean(L, a.boolean);
             break;
-        case gameplay::ScriptArg::kVec2:
+        case gameAPI::ScriptArg::kVec2:
             lua::push(L, a.point);
             break;
         default:
@@ -33,7 +33,7 @@ void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
     }
 }
 
-void callProc(const char* table, const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
+void callProc(const char* table, const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
     lua_State* L = gLuaState;
     if (!L) {
         QUV_LOG_ERROR("callLuaProc: no script state for \"%s\"\n", name);

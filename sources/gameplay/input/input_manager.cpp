@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameplay/battle/battle.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/map/GameLuaObject.h"
@@ -30,7 +31,7 @@ namespace {
 using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
 using gameAPI::StarBase;
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 constexpr float kDragStartDistanceSq = 1521.f;  // 39 points
 constexpr float kTechCancelDistance = 20.f;
@@ -100,6 +101,7 @@ void proc(const char* table, const char* name, const ScriptArg* args = nullptr, 
         QUV_LOG_ERROR("Battle input: no script for \"%s\"\n", name);
         return;
     }
+    battle::checkGlobalCall(table ? std::string(table) + "." + name : std::string(name), {args, size_t(numArgs)});
     gProcs.call(table, name, args, numArgs);
 }
 void proc(const char* name) { proc(nullptr, name); }
@@ -337,7 +339,7 @@ void setSpawnType(int32_t type) { gInput.spawnType = type; }
 int32_t getSpawnType() { return gInput.spawnType; }
 void setTechType(int32_t type) {
     gInput.techType = type;
-    proc("setHQRangeEnabled", {ScriptArg::flag(type == techs_logic::ttTeleport)});
+    proc("setHQRangeEnabled", {ScriptArg::b(type == techs_logic::ttTeleport)});
 }
 int32_t getTechType() { return gInput.techType; }
 void selectScrollElement(int32_t index) { gInput.scrollElement = index; }
@@ -562,12 +564,12 @@ void selectObject(GameLuaObject* o) {
         }
         if (isMode(StarBase::modeOwn) || isMode(StarBase::modeDeveloper) || isMode(StarBase::modeEditor))
             gameplay::callLuaObjProc(ref, "establishHere");
-        gameplay::callLuaObjProc(ref, "setSelected", ScriptArg::flag(false));
+        gameplay::callLuaObjProc(ref, "setSelected", ScriptArg::b(false));
     }
     gInput.selected = o;
     if (o) {
         gInput.selectionCorner = o->getCornerCell();
-        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", ScriptArg::flag(true));
+        gameplay::callLuaObjProc(o->getScriptRef(), "setSelected", ScriptArg::b(true));
     }
 }
 
@@ -597,7 +599,7 @@ void spawnUnitAt(glm::vec2 cell, bool fromTap) {
     const uint32_t generation = teleport ? teleport->liveGeneration() : 0;
     // The script lands the unit from the group just found (landUnit), without a second look.
     gLanding = landing;
-    proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::flag(fromTap)});
+    proc("spawnUnit", {ScriptArg::num(type), ScriptArg::vec2(cell), ScriptArg::b(fromTap)});
     gLanding = {};
     gInput.spawnErrorReported = false;
     if (teleport && live_object::isLive(slot, generation)) teleport->takePlaces(places, true);

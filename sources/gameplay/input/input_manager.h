@@ -13,7 +13,7 @@
 
 class GameLuaObject;
 
-namespace gameplay {
+namespace gameAPI {
 struct ScriptArg;
 }
 
@@ -74,7 +74,7 @@ glm::vec2 getPrebuilderCell();
 // be null; otherwise the function is taken from that global table when it exists, else
 // from the globals. A failed call is logged by the script side and the input goes on.
 struct ScriptProcs {
-    void (*call)(const char* table, const char* name, const gameplay::ScriptArg* args, int32_t numArgs) = nullptr;
+    void (*call)(const char* table, const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) = nullptr;
     // Whether the global table `table` holds a function `name`.
     bool (*hasFunction)(const char* table, const char* name) = nullptr;
 };

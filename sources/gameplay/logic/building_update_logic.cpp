@@ -107,7 +107,7 @@ bool BuildingUpdateLogic::isStateDestroyed() const {
 
 bool BuildingUpdateLogic::update(float dt) {
     mTimeSinceHealthRecord += dt;
-    if (mNeedExternalUpdate) gameplay::callLuaObjProc(getScriptRef(), "externalUpdate", gameplay::ScriptArg::num(dt));
+    if (mNeedExternalUpdate) gameplay::callLuaObjProc(getScriptRef(), "externalUpdate", gameAPI::ScriptArg::num(dt));
     // The script's call may have dropped the position with its map object.
     if (const GamePosition* p = getPosition()) mSprites.place(*p, dt);
     return true;
@@ -115,12 +115,12 @@ bool BuildingUpdateLogic::update(float dt) {
 
 bool BuildingUpdateLogic::receiveDamage(double damage, int32_t /*attacker*/) {
     if (!(damage > 0.001)) return false;
-    return gameplay::callLuaObjBool(getScriptRef(), "receiveDamage", gameplay::ScriptArg::num(damage));
+    return gameplay::callLuaObjBool(getScriptRef(), "receiveDamage", gameAPI::ScriptArg::num(damage));
 }
 
 bool BuildingUpdateLogic::heal(double amount) {
     if (!(amount > 0.001)) return false;
-    return gameplay::callLuaObjBool(getScriptRef(), "receiveDamage", gameplay::ScriptArg::num(-amount));
+    return gameplay::callLuaObjBool(getScriptRef(), "receiveDamage", gameAPI::ScriptArg::num(-amount));
 }
 
 bool BuildingUpdateLogic::makeDamage(double damage) {
@@ -143,7 +143,7 @@ bool BuildingUpdateLogic::makeDamage(double damage) {
         mTimeSinceHealthRecord = 0.f;
     }
     if (saved)
-        gameplay::callLuaObjProc(getScriptRef(), "startDurability", gameplay::ScriptArg::num(getDurabilityDuration()));
+        gameplay::callLuaObjProc(getScriptRef(), "startDurability", gameAPI::ScriptArg::num(getDurabilityDuration()));
     return applied;
 }
 
@@ -197,14 +197,14 @@ void BuildingUpdateLogic::hash(battle::StepHash& h) const {
 }
 
 bool TimedEventsUpdater::update(float dt) {
-    const gameplay::ScriptArg arg = gameplay::ScriptArg::num(dt);
-    gameplay::ScriptResult result;
+    const gameAPI::ScriptArg arg = gameAPI::ScriptArg::num(dt);
+    gameAPI::ScriptResult result;
     if (!gameplay::callLuaObj(getScriptRef(), "update", &arg, 1, &result)) return false;
-    if (result.kind == gameplay::ScriptResult::kBool) return result.boolean;
+    if (result.kind == gameAPI::ScriptResult::kBool) return result.boolean;
     // Read as a boolean: another value is warned about and counts by its truth (nil, also
     // after a failed call or a missing method, ends the object).
-    const bool number = result.kind == gameplay::ScriptResult::kNumber;
-    const bool text = result.kind == gameplay::ScriptResult::kString;
+    const bool number = result.kind == gameAPI::ScriptResult::kNumber;
+    const bool text = result.kind == gameAPI::ScriptResult::kString;
     quv_log(elWarning, __FILE__, "fromLua", __LINE__, "function must return a boolean, actual return type is [%s]\n",
             number ? "number" : text ? "string" : "nil");
     return number || text;

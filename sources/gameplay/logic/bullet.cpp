@@ -200,7 +200,7 @@ bool LightningBullet::update(float dt) {
     const int32_t towerRef = mOwner->getScriptRef();
     if (UnitUpdateLogic* main = mUnit.get()) {
         mOwner->startAttackSound();
-        gameplay::callLuaObjProc(towerRef, "startFirstLightningFx", gameplay::ScriptArg::scriptObject(main->getScriptRef()));
+        gameplay::callLuaObjProc(towerRef, "startFirstLightningFx", gameAPI::ScriptArg::scriptObject(main->getScriptRef()));
         main = mUnit.get();
         if (!main) return false;
         const glm::vec2 center = unitPoint();
@@ -214,7 +214,7 @@ bool LightningBullet::update(float dt) {
         }
     } else if (BuildingUpdateLogic* b = mBuilding.get()) {
         mOwner->startAttackSound();
-        gameplay::callLuaObjProc(towerRef, "startFirstLightningFx", gameplay::ScriptArg::scriptObject(b->getScriptRef()));
+        gameplay::callLuaObjProc(towerRef, "startFirstLightningFx", gameAPI::ScriptArg::scriptObject(b->getScriptRef()));
     }
     return false;
 }
@@ -228,8 +228,8 @@ bool ChildLightningBullet::update(float dt) {
     hit();
     const UnitUpdateLogic* source = mSourceUnit.get();
     const UnitUpdateLogic* chained = mUnit.get();
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::scriptObject(source ? source->getScriptRef() : -1),
-                                        gameplay::ScriptArg::scriptObject(chained ? chained->getScriptRef() : -1)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::scriptObject(source ? source->getScriptRef() : -1),
+                                        gameAPI::ScriptArg::scriptObject(chained ? chained->getScriptRef() : -1)};
     gameplay::callLuaObjProc(mOwner->getScriptRef(), "startSmallChildLightningFx", args, 2);
     return false;
 }

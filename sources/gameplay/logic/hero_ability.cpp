@@ -17,7 +17,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/script_calls.h"
 
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 namespace {
 

@@ -152,7 +152,7 @@ void HeroUpdateLogic::updateSprites(float dt) {
     if (const Path* path = getPath(); path && path->getDir() != mLastReportedDir) {
         mLastReportedDir = path->getDir();
         gameplay::callLuaObjProc(getScriptRef(), "onRotationIndexChanged",
-                                 gameplay::ScriptArg::num(double(path->getAngle() * 57.295773f)));
+                                 gameAPI::ScriptArg::num(double(path->getAngle() * 57.295773f)));
     }
     placeSprites(dt, mMoving ? &mMovingDepth : nullptr);
 }
@@ -175,8 +175,8 @@ void HeroUpdateLogic::onMoved() {
 void HeroUpdateLogic::startEmpBlock(float duration) {
     const GamePosition* position = getPosition();
     const glm::vec2 screen = position ? map::toScreen(*position) : glm::vec2(0.f, 0.f);
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::vec2(screen),
-                                        gameplay::ScriptArg::flag(getEmpTime() > 0.f)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::vec2(screen),
+                                        gameAPI::ScriptArg::b(getEmpTime() > 0.f)};
     gameplay::callLuaObjProc(getScriptRef(), "addEmpBlock", args, 2);
     if (getState() == stateAlive && !isInert())
         for (const auto& a : mAbilities) a->reset();

@@ -20,7 +20,7 @@
 namespace techs_logic {
 namespace {
 
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 // Attack-mode nano heals still living, oldest first; the newest drives the heal ticks.
 std::vector<NanoHealUpdateLogic*> gHealers;
@@ -417,7 +417,7 @@ bool TeleportUpdateLogic::onUpdate(float) {
     const Environment& env = detail::environment();
     const int32_t needed = placesForSpawnChoice(env.spawnChoice ? env.spawnChoice() : -1);
     const bool active = needed <= mCapacityLeft;
-    if (active != mActive) gameplay::callLuaObjProc(getScriptRef(), "setActive", ScriptArg::flag(active));
+    if (active != mActive) gameplay::callLuaObjProc(getScriptRef(), "setActive", ScriptArg::b(active));
     mActive = active;
     return true;
 }

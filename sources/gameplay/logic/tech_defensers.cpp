@@ -22,7 +22,7 @@
 namespace techs_logic {
 namespace {
 
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 // A loop sound shared by every strike of one kind: it plays from the first start with
 // targets to the last end with targets.
@@ -156,7 +156,9 @@ void TechUpdateLogicForDefensers::inflictDamage(int32_t scriptRef, float amount)
         QUV_LOG_ERROR("techs_logic: no script layer for inflictDamageToDefenser\n");
         return;
     }
+    battle::checkGlobalCall("inflictDamageToDefenser", args);
     env.callGlobalProc("inflictDamageToDefenser", args, 2);
+    battle::checkGlobalCall("techDebug_inflictDamageToDefenser", args);
     env.callGlobalProc("techDebug_inflictDamageToDefenser", args, 2);
 }
 
@@ -294,7 +296,7 @@ void EmpStrikeUpdateLogic::start() {
         if (BuildingUpdateLogic* logic = target.building.get()) {
             towers_logic::TowerLogicBase* tower = asTower(logic);
             if (!tower || !isStanding(*logic)) continue;
-            const ScriptArg args[] = {ScriptArg::vec2(screenOf(*logic)), ScriptArg::flag(tower->getEmpTime() > 0.f)};
+            const ScriptArg args[] = {ScriptArg::vec2(screenOf(*logic)), ScriptArg::b(tower->getEmpTime() > 0.f)};
             gameplay::callLuaObjProc(logic->getScriptRef(), "addEmpBlock", args, 2);
             tower->setEmpTime(mLiveTime);
         } else if (HeroUpdateLogic* hero = target.hero.get()) {
@@ -478,7 +480,7 @@ void HackingUpdateLogic::start() {
         const int32_t type = building->getBuildingType();
         const float rate = type >= 0 && type < kNumBuildingRates ? mRates[type] : 0.f;
         const float factor = rate * mPerformance * performanceBonus;
-        const ScriptArg args[] = {ScriptArg::vec2(screenOf(*logic)), ScriptArg::flag(tower->getHackTime() > 0.f)};
+        const ScriptArg args[] = {ScriptArg::vec2(screenOf(*logic)), ScriptArg::b(tower->getHackTime() > 0.f)};
         gameplay::callLuaObjProc(logic->getScriptRef(), "addHacking", args, 2);
         tower->startHacking(mLiveTime, factor);
     }

@@ -17,11 +17,8 @@
 
 class GamePosition;
 
-namespace gameplay {
-struct ScriptArg;
-}
-
 namespace gameAPI {
+struct ScriptArg;
 class Module;
 }
 
@@ -71,7 +68,7 @@ struct Environment {
     int32_t (*spawnChoice)() = nullptr;
     int32_t (*mercenaryPlaces)() = nullptr;
     // The script global procedure `name` with `args`; false when it failed.
-    bool (*callGlobalProc)(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) = nullptr;
+    bool (*callGlobalProc)(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) = nullptr;
 };
 void setEnvironment(const Environment& environment);
 const Environment& getEnvironment();

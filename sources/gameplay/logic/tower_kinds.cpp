@@ -75,7 +75,7 @@ bool GatlingUpdateLogic::update(float dt) {
 
 void GatlingUpdateLogic::attack() {
     if (!checkTarget(getTarget())) return;
-    gameplay::callLuaObjProc(getScriptRef(), "startHitAnimation", gameplay::ScriptArg::scriptObject(targetRef(getTarget())));
+    gameplay::callLuaObjProc(getScriptRef(), "startHitAnimation", gameAPI::ScriptArg::scriptObject(targetRef(getTarget())));
     if (!getTarget().hasTarget()) return;
     const UnitUpdateLogic* u = getTarget().getUnit();
     const float damage = getTarget().getKind() == Target::kUnit && u
@@ -131,8 +131,8 @@ void RocketLauncherUpdateLogic::attack() {
     const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
     const int32_t ref = targetRef(getTarget());
     fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref),
-                                        gameplay::ScriptArg::num(mRotation)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref),
+                                        gameAPI::ScriptArg::num(mRotation)};
     gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
 }
 
@@ -191,8 +191,8 @@ void MultiRocketUpdateLogic::attack() {
     const int32_t ref = targetRef(getTarget());
     fireAt(*this, mTimeToTarget,
            [this](float t, float damage, auto* target) { return new MultiRocketBullet(t, damage, target, this); });
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(mTimeToTarget), gameplay::ScriptArg::scriptObject(ref),
-                                        gameplay::ScriptArg::num(mRotation)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(mTimeToTarget), gameAPI::ScriptArg::scriptObject(ref),
+                                        gameAPI::ScriptArg::num(mRotation)};
     gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
 }
 
@@ -284,8 +284,8 @@ void AntiAirUpdateLogic::attack() {
     const float flight = flightTime(distanceTo(getMapPosition(), center), mBulletSpeed);
     addBullet(new LogicalBullet(flight, getShotDamage(unit->getUnitType()), unit, this));
     const int32_t ref = unit->getScriptRef();
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref),
-                                        gameplay::ScriptArg::num(mRotation)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref),
+                                        gameAPI::ScriptArg::num(mRotation)};
     gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
     mIdleTime = 0.f;
     if (mSplashRange > 0.001f) {
@@ -344,7 +344,7 @@ bool TeslaUpdateLogic::update(float dt) {
 
 void TeslaUpdateLogic::attack() {
     battle::view().setFrame(mBodySprite, 0);
-    gameplay::callLuaObjProc(getScriptRef(), "startedAttack", gameplay::ScriptArg::viewSprite(mBodySprite));
+    gameplay::callLuaObjProc(getScriptRef(), "startedAttack", gameAPI::ScriptArg::viewSprite(mBodySprite));
     if (!checkTarget(getTarget())) return;
     fireAt(*this, mFirstLightningDelay,
            [this](float t, float damage, auto* target) { return new LightningBullet(t, damage, target, this); });
@@ -401,8 +401,8 @@ bool PlasmaUpdateLogic::update(float dt) {
             const int32_t percent = environment().destructionPercent ? environment().destructionPercent() : -1;
             if (getTarget().hasTarget() || percent >= kAppearDestructionPercent) {
                 mAppearing = true;
-                const gameplay::ScriptArg args[] = {gameplay::ScriptArg::viewSprite(mBodySprite),
-                                                    gameplay::ScriptArg::viewSprite(mHeadSprite)};
+                const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::viewSprite(mBodySprite),
+                                                    gameAPI::ScriptArg::viewSprite(mHeadSprite)};
                 gameplay::callLuaObjProc(getScriptRef(), "startAppearAnimation", args, 2);
                 if (!live_object::isLive(slot, generation)) return false;
                 v.setFrame(mBodySprite, 0);
@@ -423,9 +423,9 @@ void PlasmaUpdateLogic::attack() {
     const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
     const int32_t ref = targetRef(getTarget());
     fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(flight), gameplay::ScriptArg::scriptObject(ref)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref)};
     gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 2);
-    gameplay::callLuaObjProc(getScriptRef(), "startShootFx", gameplay::ScriptArg::viewSprite(mBodySprite));
+    gameplay::callLuaObjProc(getScriptRef(), "startShootFx", gameAPI::ScriptArg::viewSprite(mBodySprite));
 }
 
 void PlasmaUpdateLogic::hash(battle::StepHash& h) const {

@@ -385,14 +385,14 @@ bool TowerLogicBase::receiveDamage(double damage, int32_t attacker) {
     if (isEnabledArtifacts()) {
         if (gameAPI::Artifact* a = findArtifact(gameAPI::Artifact::tTowersAbsorption); a && drawArtifact(a->getType())) {
             const float amount = static_cast<float>(a->getTowerLevelParam("restore_coef")) * 0.01f * mDPS * 0.01f;
-            const gameplay::ScriptArg args[] = {gameplay::ScriptArg::scriptObject(attacker),
-                                                gameplay::ScriptArg::num(amount)};
+            const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::scriptObject(attacker),
+                                                gameAPI::ScriptArg::num(amount)};
             gameplay::callLuaObjProc(getScriptRef(), "absorbDamageFromTarget", args, 2);
         }
         if (gameAPI::Artifact* a = findArtifact(gameAPI::Artifact::tTowersReflection); a && drawArtifact(a->getType())) {
             const float amount = static_cast<float>(a->getTowerLevelParam("damage_coef")) * 0.01f * static_cast<float>(damage);
-            const gameplay::ScriptArg args[] = {gameplay::ScriptArg::scriptObject(attacker),
-                                                gameplay::ScriptArg::num(amount)};
+            const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::scriptObject(attacker),
+                                                gameAPI::ScriptArg::num(amount)};
             gameplay::callLuaObjProc(getScriptRef(), "tryToUseReflectionArtifact", args, 2);
         }
         if (mQuantumEnabled && damage > 0.0 && drawArtifact(gameAPI::Artifact::tTowersQuantum)) {

@@ -6,11 +6,11 @@
 namespace unit_script {
 namespace {
 
-const char* typeName(const gameplay::ScriptResult& r) {
+const char* typeName(const gameAPI::ScriptResult& r) {
     switch (r.kind) {
-        case gameplay::ScriptResult::kBool: return "boolean";
-        case gameplay::ScriptResult::kNumber: return "number";
-        case gameplay::ScriptResult::kString: return "string";
+        case gameAPI::ScriptResult::kBool: return "boolean";
+        case gameAPI::ScriptResult::kNumber: return "number";
+        case gameAPI::ScriptResult::kString: return "string";
         default: return "nil";
     }
 }
@@ -18,9 +18,9 @@ const char* typeName(const gameplay::ScriptResult& r) {
 }  // namespace
 
 int32_t callInt(int32_t scriptRef, const char* method) {
-    gameplay::ScriptResult r;
+    gameAPI::ScriptResult r;
     if (!gameplay::callLuaObj(scriptRef, method, nullptr, 0, &r)) return 0;  // logged by the call
-    if (r.kind != gameplay::ScriptResult::kNumber) {
+    if (r.kind != gameAPI::ScriptResult::kNumber) {
         QUV_LOG_WARNING("function must return a number, actual return type is [%s]\n", typeName(r));
         return 0;
     }

@@ -16,7 +16,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/script_calls.h"
 
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 namespace {
 
@@ -191,7 +191,7 @@ void UnitUpdateLogic::endShield(bool byBuilding) {
     mUseShield = false;
     mShieldTime = -1.f;
     if (byBuilding)
-        gameplay::callLuaObjProc(getScriptRef(), "onShieldIsOver", ScriptArg::flag(true));
+        gameplay::callLuaObjProc(getScriptRef(), "onShieldIsOver", ScriptArg::b(true));
     else
         callScript("onShieldIsOver");
 }

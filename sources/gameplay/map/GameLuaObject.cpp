@@ -117,7 +117,7 @@ bool GameLuaObject::update(float dt) {
 void GameLuaObject::onRemovedFromQueue() { delete this; }
 
 void GameLuaObject::onEvent(uint8_t id, void*) {
-    gameplay::callLuaObjProc(mScriptRef, "onEvent", gameplay::ScriptArg::num(id));
+    gameplay::callLuaObjProc(mScriptRef, "onEvent", gameAPI::ScriptArg::num(id));
 }
 
 glm::vec2 GameLuaObject::getCornerCell() const {

@@ -1,6 +1,7 @@
 #include "sources/gameplay/map/script_calls.h"
 
 #include "core/quv_log.h"
+#include "sources/gameplay/battle/view.h"
 
 namespace gameplay {
 
@@ -8,6 +9,7 @@ namespace {
 ScriptHooks gHooks;
 
 bool call(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs, ScriptResult* result) {
+    battle::checkMethodCall(method, {args, size_t(numArgs)});
     if (!gHooks.call) {
         quv_log(elError, __FILE__, "callLuaObjFunc", __LINE__, "callLuaObjFunc error: %s %s\n", method,
                 "no script layer");
@@ -50,6 +52,8 @@ int32_t createScriptObject(const char* className, GameLuaObject* object) {
         quv_log(elWarning, __FILE__, "callLuaFunc", __LINE__, "%s %s\n", "LuaCreateGameObject", "no script layer");
         return -1;
     }
+    const ScriptArg args[] = {ScriptArg::t(className), ScriptArg::mapObject(object)};
+    battle::checkGlobalCall("LuaCreateGameObject", args);
     return gHooks.create(className, object);
 }
 

@@ -7,82 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include <glm/vec2.hpp>
-
-class GameLuaObject;
-
-namespace battle {
-struct ViewSprite;
-}
+#include "sources/gameAPI/logic/ScriptArg.h"
 
 namespace gameplay {
 
-struct ScriptArg {
-    enum Kind : int32_t {
-        kNil = 0,
-        kNumber = 1,
-        kBool = 2,
-        kVec2 = 3,
-        kMapObject = 4,
-        kScriptObject = 5,
-        kSprite = 6,
-    };
-    Kind kind = kNil;
-    double number = 0.0;
-    bool boolean = false;
-    glm::vec2 point{0.f, 0.f};
-    GameLuaObject* object = nullptr;
-    int32_t scriptRef = -1;
-    battle::ViewSprite* sprite = nullptr;
-
-    static ScriptArg num(double v) {
-        ScriptArg a;
-        a.kind = kNumber;
-        a.number = v;
-        return a;
-    }
-    static ScriptArg flag(bool v) {
-        ScriptArg a;
-        a.kind = kBool;
-        a.boolean = v;
-        return a;
-    }
-    static ScriptArg vec2(glm::vec2 v) {
-        ScriptArg a;
-        a.kind = kVec2;
-        a.point = v;
-        return a;
-    }
-    static ScriptArg mapObject(GameLuaObject* o) {
-        ScriptArg a;
-        a.kind = kMapObject;
-        a.object = o;
-        return a;
-    }
-    // A script object by registry reference (a logic's getScriptRef()); -1 gives nil.
-    static ScriptArg scriptObject(int32_t ref) {
-        ScriptArg a;
-        a.kind = kScriptObject;
-        a.scriptRef = ref;
-        return a;
-    }
-    // A sprite of the view (an AnimSprite reaches scripts as one); null gives nil.
-    static ScriptArg viewSprite(battle::ViewSprite* s) {
-        ScriptArg a;
-        a.kind = kSprite;
-        a.sprite = s;
-        return a;
-    }
-};
-
-// What a call gave back: nothing (call failed or no result), a boolean, a number or a string.
-struct ScriptResult {
-    enum Kind : int32_t { kNone = 0, kBool = 1, kNumber = 2, kString = 3 };
-    Kind kind = kNone;
-    bool boolean = false;
-    double number = 0.0;
-    std::string text;
-};
+using gameAPI::ScriptArg;
+using gameAPI::ScriptResult;
 
 // Calls `method` of the script object `scriptRef` with `args`; true when the call ran.
 // `result` (may be null) gets the first returned value.

@@ -111,8 +111,9 @@ void tellScripts(int32_t limit) {
         QUV_LOG_ERROR("space spawn zones: no script to tell of a selected zone\n");
         return;
     }
-    const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(gSelectedZoneCount),
-                                        gameplay::ScriptArg::num(limit)};
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(gSelectedZoneCount),
+                                        gameAPI::ScriptArg::num(limit)};
+    battle::checkGlobalCall("spawnSelectedSpaceZone", args);
     env.callGlobalProc("spawnSelectedSpaceZone", args, 2);
 }
 

@@ -96,17 +96,11 @@ float getHeroHealthPercent(int heroId) {
 
 // "spawnUnitForDefenseMode" and "spawnHeroForDefenseMode": a failed call is logged and
 // answers false.
-bool callGlobalBool(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
-    lua_State* L = gLuaState;
-    if (!L) return false;
-    const luaQuv::Callee callee = luaQuv::Callee::global(name);
-    const int top = lua_gettop(L);
-    luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) gameplay_script::pushArg(L, args[i]);
-    luaQuv::call_detail::run(L, numArgs, 1, callee, {elWarning, "callLuaFunc", "", true});
-    const bool answer = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-    lua_settop(L, top);
-    return answer;
+bool callGlobalBool(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
+    gameAPI::ScriptResult answer;
+    gameplay_script::call(luaQuv::Callee::global(name), {args, static_cast<size_t>(numArgs)}, &answer,
+                          {elWarning, "callLuaFunc", "", true});
+    return answer.kind == gameAPI::ScriptResult::kBool && answer.boolean;
 }
 
 // The defense technologies read their parameters and the wave's reference HP here.

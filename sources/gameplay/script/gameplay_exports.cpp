@@ -4,8 +4,11 @@
 
 #include "sources/gameplay/script/gameplay_exports.h"
 
+#include <deque>
+
 #include "core/Vary.h"
 #include "core/event.h"
+#include "core/plist/script/elem_exports.h"
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
@@ -33,35 +36,15 @@ float callNumber(int32_t scriptRef, const char* method) {
                                {elError, "callLuaObjFunc", "callLuaObjFunc error: ", false});
 }
 
-bool callMethod(int32_t scriptRef, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-                gameplay::ScriptResult* result) {
-    lua_State* L = gLuaState;
-    if (!L) return false;
-    const luaQuv::Callee callee = luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method);
+bool callMethod(int32_t scriptRef, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+                gameAPI::ScriptResult* result) {
     // The log lines of functions, of procedures with arguments and of those without.
     const luaQuv::CallLog log = result ? luaQuv::CallLog{elError, "callLuaObjFunc", "callLuaObjFunc error: ", false}
                                 : numArgs > 0
                                     ? luaQuv::CallLog{elError, "callLuaObjProc", "", false}
                                     : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
-    const int top = lua_gettop(L);
-    const int self = luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) gameplay_script::pushArg(L, args[i]);
-    luaQuv::call_detail::run(L, self + numArgs, result ? 1 : 0, callee, log);
-    if (result) {
-        *result = gameplay::ScriptResult();
-        if (lua_isboolean(L, -1)) {
-            result->kind = gameplay::ScriptResult::kBool;
-            result->boolean = lua_toboolean(L, -1) != 0;
-        } else if (lua_type(L, -1) == LUA_TNUMBER) {
-            result->kind = gameplay::ScriptResult::kNumber;
-            result->number = lua_tonumber(L, -1);
-        } else if (lua_type(L, -1) == LUA_TSTRING) {
-            result->kind = gameplay::ScriptResult::kString;
-            result->text = lua_tostring(L, -1);
-        }
-    }
-    lua_settop(L, top);
-    return true;
+    return gameplay_script::call(luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method),
+                                 {args, static_cast<size_t>(numArgs)}, result, log);
 }
 
 int32_t createObject(const char* className, GameLuaObject* object) {
@@ -118,13 +101,13 @@ int getGamePosition(lua_State* L) {
 
 // Forwarded unchanged to the script object's own methods of the same names.
 void forwardSetSize(GameLuaObject& o, int size) {
-    gameplay::callLuaObjProc(o.getScriptRef(), "setSize", gameplay::ScriptArg::num(size));
+    gameplay::callLuaObjProc(o.getScriptRef(), "setSize", gameAPI::ScriptArg::num(size));
 }
 void forwardSetPosFromCenter(GameLuaObject& o, glm::vec2 centre) {
-    gameplay::callLuaObjProc(o.getScriptRef(), "setPosFromCenter", gameplay::ScriptArg::vec2(centre));
+    gameplay::callLuaObjProc(o.getScriptRef(), "setPosFromCenter", gameAPI::ScriptArg::vec2(centre));
 }
 void forwardSetPosition(GameLuaObject& o, glm::vec2 corner) {
-    gameplay::callLuaObjProc(o.getScriptRef(), "setPosition", gameplay::ScriptArg::vec2(corner));
+    gameplay::callLuaObjProc(o.getScriptRef(), "setPosition", gameAPI::ScriptArg::vec2(corner));
 }
 
 glm::vec2 objectCorner(GameLuaObject& o) { return o.getCornerCell(); }
@@ -194,21 +177,34 @@ GameLuaObject* createGameObject(const char* className) { return GameLuaObject::c
 
 namespace gameplay_script {
 
-void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
+namespace {
+
+void pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::TreeOwner>& trees) {
+    using gameAPI::ScriptArg;
     switch (a.kind) {
-        case gameplay::ScriptArg::kNumber:
+        case ScriptArg::kInt:
+        case ScriptArg::kUInt:
+        case ScriptArg::kNumber:
             lua_pushnumber(L, a.number);
             break;
-        case gameplay::ScriptArg::kBool:
+        case ScriptArg::kBool:
             lua_pushboolean(L, a.boolean);
             break;
-        case gameplay::ScriptArg::kVec2:
+        case ScriptArg::kText:
+            lua::push(L, a.text);
+            break;
+        case ScriptArg::kTree: {
+            auto* root = const_cast<plist::Element*>(a.root);
+            plist_lua::pushElem(L, plist::Elem(root), trees.emplace_back(root));
+            break;
+        }
+        case ScriptArg::kVec2:
             lua::push(L, a.point);
             break;
-        case gameplay::ScriptArg::kMapObject:
+        case ScriptArg::kMapObject:
             lua::push(L, a.object);
             break;
-        case gameplay::ScriptArg::kSprite: {
+        case ScriptArg::kSprite: {
             // The client's view hands out engine sprites (sprite_view.h).
             auto* sprite = reinterpret_cast<Sprite*>(a.sprite);
             if (auto* anim = dynamic_cast<AnimSprite*>(sprite))
@@ -217,16 +213,47 @@ void pushArg(lua_State* L, const gameplay::ScriptArg& a) {
                 lua::push(L, sprite);
             break;
         }
-        case gameplay::ScriptArg::kScriptObject:
+        case ScriptArg::kScriptObject:
             if (a.scriptRef == -1)
                 lua_pushnil(L);
             else
                 lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
             break;
-        default:
+        case ScriptArg::kNil:
             lua_pushnil(L);
             break;
     }
+}
+
+}  // namespace
+
+bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args, gameAPI::ScriptResult* result,
+          const luaQuv::CallLog& log) {
+    using gameAPI::ScriptResult;
+    lua_State* L = gLuaState;
+    if (!L) return false;
+    const int top = lua_gettop(L);
+    int n = luaQuv::call_detail::pushCallee(L, callee);
+    // A tree stays readable for the length of the call only.
+    std::deque<plist_lua::TreeOwner> trees;
+    for (const gameAPI::ScriptArg& a : args) pushArg(L, a, trees);
+    n += static_cast<int>(args.size());
+    luaQuv::call_detail::run(L, n, result ? 1 : 0, callee, log);
+    if (result) {
+        *result = ScriptResult();
+        if (lua_isboolean(L, -1)) {
+            result->kind = ScriptResult::kBool;
+            result->boolean = lua_toboolean(L, -1) != 0;
+        } else if (lua_type(L, -1) == LUA_TNUMBER) {
+            result->kind = ScriptResult::kNumber;
+            result->number = lua_tonumber(L, -1);
+        } else if (lua_type(L, -1) == LUA_TSTRING) {
+            result->kind = ScriptResult::kString;
+            result->text = lua_tostring(L, -1);
+        }
+    }
+    lua_settop(L, top);
+    return true;
 }
 
 }  // namespace gameplay_script

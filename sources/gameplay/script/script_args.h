@@ -1,13 +1,22 @@
 #pragma once
-// The model's script arguments as script values, shared by the calls into script objects
-// and into script globals.
+// The one path of the model's calls into scripts: the star base's and the battle's calls
+// push their arguments and read their result here.
 
-struct lua_State;
+#include <span>
 
-namespace gameplay {
-struct ScriptArg;
-}
+#include "sources/gameAPI/logic/ScriptArg.h"
+
+namespace luaQuv {
+struct Callee;
+struct CallLog;
+}  // namespace luaQuv
 
 namespace gameplay_script {
-void pushArg(lua_State* L, const gameplay::ScriptArg& a);
+
+// Calls `callee` with `args` under the protected call, logged per `log`; `result` (may be
+// null) gets the first value given back. False when there is no script state. The Lua
+// stack is left as the call found it.
+bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args, gameAPI::ScriptResult* result,
+          const luaQuv::CallLog& log);
+
 }  // namespace gameplay_script

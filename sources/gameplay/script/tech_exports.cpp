@@ -104,16 +104,9 @@ void describeTeleport(LuaMethodTable& t) {
 
 // "inflictDamageToDefenser" and its debug twin: a failed call is logged and the
 // technology goes on.
-bool callGlobalProc(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
-    lua_State* L = gLuaState;
-    if (!L) return false;
-    const luaQuv::Callee callee = luaQuv::Callee::global(name);
-    const int top = lua_gettop(L);
-    luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) gameplay_script::pushArg(L, args[i]);
-    luaQuv::call_detail::run(L, numArgs, 0, callee, {elWarning, "callLuaProc", "", true});
-    lua_settop(L, top);
-    return true;
+bool callGlobalProc(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
+    return gameplay_script::call(luaQuv::Callee::global(name), {args, static_cast<size_t>(numArgs)}, nullptr,
+                                 {elWarning, "callLuaProc", "", true});
 }
 
 }  // namespace

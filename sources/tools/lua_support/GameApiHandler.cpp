@@ -1,10 +1,8 @@
 #include "sources/tools/lua_support/GameApiHandler.h"
 
-#include <deque>
-
 #include "core/quv_log.h"
-#include "core/plist/script/elem_exports.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameplay/script/script_args.h"
 
 namespace lua_support {
 
@@ -47,41 +45,28 @@ void GameApiHandler::detach() {
 bool GameApiHandler::hasScriptObject() const { return mRef != LuaObjectRef::none && gLuaState != nullptr; }
 
 void GameApiHandler::call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) {
+    run(callback, args, nullptr);
+}
+
+bool GameApiHandler::callFunction(const gameAPI::ScriptCallback& callback,
+                                  std::initializer_list<gameAPI::ScriptArg> args, gameAPI::ScriptResult& result) {
+    return run(callback, args, &result);
+}
+
+bool GameApiHandler::run(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args,
+                         gameAPI::ScriptResult* result) {
     const bool global = callback.target == gameAPI::ScriptCallback::kGlobal;
-    lua_State* L = gLuaState;
-    if (!L || (!global && mRef == LuaObjectRef::none)) return;
-    const int top = lua_gettop(L);
+    if (!gLuaState || (!global && mRef == LuaObjectRef::none)) return false;
     const luaQuv::Callee callee =
         global ? luaQuv::Callee::global(callback.name) : luaQuv::Callee::method(mRef, callback.name);
-    int n = luaQuv::call_detail::pushCallee(L, callee);
-    // A tree stays readable for the length of the call only.
-    std::deque<plist_lua::TreeOwner> trees;
-    for (const gameAPI::ScriptArg& arg : args) {
-        switch (arg.kind) {
-            case gameAPI::ScriptArg::kText:
-                lua::push(L, arg.text);
-                break;
-            case gameAPI::ScriptArg::kBool:
-                lua_pushboolean(L, arg.number != 0);
-                break;
-            case gameAPI::ScriptArg::kTree: {
-                auto* root = const_cast<plist::Element*>(arg.root);
-                plist_lua::pushElem(L, plist::Elem(root), trees.emplace_back(root));
-                break;
-            }
-            default:
-                lua_pushnumber(L, static_cast<lua_Number>(arg.number));
-        }
-        ++n;
-    }
     // A global is a warning, as every global call of the model is; of the methods, the
     // plain call names its method in the error line, the typed ones do not.
-    const luaQuv::CallLog log = global ? luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
+    const luaQuv::CallLog log = global ? result ? luaQuv::CallLog{elWarning, "callLuaFunc", "", true}
+                                                : luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
                                 : args.size() == 0
                                     ? luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true}
                                     : luaQuv::CallLog{elError, "callLuaObjProc", "", false};
-    luaQuv::call_detail::run(L, n, 0, callee, log);
-    lua_settop(L, top);
+    return gameplay_script::call(callee, {args.begin(), args.size()}, result, log);
 }
 
 void GameApiHandler::createBuildingObject(gameAPI::Building& building) { mMap->createBuildingObject(building); }

@@ -36,11 +36,16 @@ public:
     // StarBaseView. A method needs the handler object, a global function only a Lua state.
     bool hasScriptObject() const override;
     void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override;
+    bool callFunction(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args,
+                      gameAPI::ScriptResult& result) override;
     void createBuildingObject(gameAPI::Building& building) override;
     bool createGarbageObject(gameAPI::Garbage& garbage) override;
     bool createDecorationObject(gameAPI::Decoration& decoration) override;
 
 private:
+    bool run(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args,
+             gameAPI::ScriptResult* result);
+
     gameAPI::StarBaseView* mMap;
     gameAPI::StarBase* mBase = nullptr;
     // The base may be destroyed before its handler: only touched while it is alive.

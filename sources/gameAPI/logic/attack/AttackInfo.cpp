@@ -268,14 +268,13 @@ bool AttackInfo::finishBattle(const char* reason) {
     }
     if (mode != StarBase::modeAttack) return true;
 
-    std::string stats, alive;
-    if (gHooks.callTextFunction) {
-        if (!gHooks.callTextFunction("getBattleAnalyticsString", stats)) stats.clear();
-        if (!gHooks.callTextFunction("getBattleAliveUnitsString", alive)) alive.clear();
-    }
+    // Scripts' texts for the server; anything but a text gives an empty one.
+    ScriptResult stats, alive;
+    mStarBase->callScriptFunction("getBattleAnalyticsString", stats);
+    mStarBase->callScriptFunction("getBattleAliveUnitsString", alive);
     registerFor(EVENT_ATTACK_FINISHED);
     const bool sent = gHooks.requestFinish &&
-                      gHooks.requestFinish(mSukaMark, stats.c_str(), alive.c_str(), reason, mFinalBattleTime);
+                      gHooks.requestFinish(mSukaMark, stats.text.c_str(), alive.text.c_str(), reason, mFinalBattleTime);
     if (!sent) {
         QUV_LOG_ERROR("attack finish request could not be sent\n");
         unregisterFrom(EVENT_ATTACK_FINISHED);

@@ -46,8 +46,6 @@ struct AttackHooks {
     bool (*requestStart)(int32_t starPortBuildId) = nullptr;
     bool (*requestFinish)(bool suka, const char* stats, const char* savedUnits, const char* endReason,
                           int32_t battleTime) = nullptr;
-    // A global script function that returns a text; false when it failed or is missing.
-    bool (*callTextFunction)(const char* name, std::string& out) = nullptr;
     void (*setBattleSpeed)(int speed) = nullptr;
     // The device's background mode: true while no battle is in progress.
     void (*setBackgroundMode)(bool noBattle) = nullptr;

@@ -36,9 +36,9 @@ std::string readFile(const std::string& path) {
 std::string describe(const gameAPI::ScriptArg& a) {
     switch (a.kind) {
         case gameAPI::ScriptArg::kText: return a.text ? a.text : "nil";
-        case gameAPI::ScriptArg::kBool: return a.number ? "true" : "false";
+        case gameAPI::ScriptArg::kBool: return a.boolean ? "true" : "false";
         case gameAPI::ScriptArg::kTree: return a.root ? "tree" : "nil";
-        default: return std::to_string(a.number);
+        default: return std::to_string(static_cast<int64_t>(a.number));
     }
 }
 
@@ -69,6 +69,14 @@ void RecordingView::call(const gameAPI::ScriptCallback& callback, std::initializ
         first = false;
     }
     calls.push_back(call + ")");
+}
+
+bool RecordingView::callFunction(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args,
+                                 gameAPI::ScriptResult& result) {
+    call(callback, args);
+    result.kind = gameAPI::ScriptResult::kString;
+    result.text = std::string("text:") + callback.name;
+    return true;
 }
 
 void RecordingView::createBuildingObject(gameAPI::Building& building) {

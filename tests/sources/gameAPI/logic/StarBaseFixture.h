@@ -27,6 +27,9 @@ class RecordingView : public gameAPI::StarBaseView {
 public:
     bool hasScriptObject() const override { return true; }
     void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override;
+    // Recorded as a call; answers the text "text:<name>".
+    bool callFunction(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args,
+                      gameAPI::ScriptResult& result) override;
     void createBuildingObject(gameAPI::Building& building) override;
     bool createGarbageObject(gameAPI::Garbage&) override { return acceptObjects; }
     bool createDecorationObject(gameAPI::Decoration&) override { return acceptObjects; }

@@ -43,8 +43,8 @@
 namespace {
 
 using gameAPI::Building;
-using gameplay::ScriptArg;
-using gameplay::ScriptResult;
+using gameAPI::ScriptArg;
+using gameAPI::ScriptResult;
 
 constexpr uint64_t kSeed = 20261214;
 constexpr int32_t kUnits = 200;

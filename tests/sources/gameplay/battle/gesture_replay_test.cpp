@@ -37,7 +37,7 @@
 namespace {
 
 using gameAPI::AttackInfo;
-using gameplay::ScriptArg;
+using gameAPI::ScriptArg;
 
 constexpr int32_t kMarine = 0, kGrenadier = 1, kRoboMine = 4;
 constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport;

@@ -74,7 +74,7 @@ struct Outcome {
 Outcome* gRun = nullptr;
 bool gSpawnAnswer = true;
 
-bool recordSpawn(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
+bool recordSpawn(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
     if (gRun && numArgs == 4)
         gRun->spawns.push_back({name, static_cast<int32_t>(args[0].number), args[1].point.x, args[1].point.y,
                                 static_cast<uint32_t>(args[2].number), battle::stepCount()});

@@ -103,9 +103,9 @@ TechnologyHelper = {untouch = recorder("untouch")}
 )";
 
 // Script object 1 is the base's one building; no object answers a hit test.
-bool answer(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
     if (!out) return true;
-    out->kind = gameplay::ScriptResult::kBool;
+    out->kind = gameAPI::ScriptResult::kBool;
     out->boolean = std::string(method) == "isBuilding" && ref == 1;
     return true;
 }

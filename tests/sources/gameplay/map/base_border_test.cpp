@@ -19,9 +19,9 @@ using base_border::StarBaseBorderVisualizator;
 using base_border::StarBaseBorderVisualizatorSpace;
 
 // Script objects 1 and 2 are buildings, 2 hidden; 3 is no building.
-bool answer(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
     if (!out) return true;
-    out->kind = gameplay::ScriptResult::kBool;
+    out->kind = gameAPI::ScriptResult::kBool;
     if (std::string(method) == "isBuilding") out->boolean = ref == 1 || ref == 2;
     if (std::string(method) == "isHidden") out->boolean = ref == 2;
     return true;

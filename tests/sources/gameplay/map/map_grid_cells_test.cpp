@@ -24,14 +24,14 @@ public:
 };
 
 // Script objects 7 and 8 are space platforms; every other object is a plain building.
-bool answer(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
     if (!out) return true;
     const std::string m = method;
     if (m == "isProxy") {
-        out->kind = gameplay::ScriptResult::kBool;
+        out->kind = gameAPI::ScriptResult::kBool;
         out->boolean = ref == 7 || ref == 8;
     } else if (m == "getType") {
-        out->kind = gameplay::ScriptResult::kString;
+        out->kind = gameAPI::ScriptResult::kString;
         out->text = (ref == 7 || ref == 8) ? "space_platform" : "wall";
     }
     return true;

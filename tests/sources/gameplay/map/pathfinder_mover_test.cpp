@@ -27,7 +27,7 @@ private:
 
 std::vector<int32_t> gSettled;
 
-bool record(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult*) {
+bool record(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult*) {
     if (std::string(method) == "establishHere") gSettled.push_back(ref);
     return true;
 }

@@ -472,9 +472,9 @@ TEST_F(TargetTest, WallScanAndLastWalkableCell) {
     north->setScriptRef(2);
     plain->setScriptRef(3);
     gameplay::ScriptHooks hooks;
-    hooks.call = [](int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+    hooks.call = [](int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
         if (out && std::string(method) == "isWall") {
-            out->kind = gameplay::ScriptResult::kBool;
+            out->kind = gameAPI::ScriptResult::kBool;
             out->boolean = ref != 3;
         }
         return true;

@@ -56,7 +56,7 @@ struct ScriptCall {
 };
 std::vector<ScriptCall> gCalls;
 
-bool recordCall(const char* name, const gameplay::ScriptArg* args, int32_t n) {
+bool recordCall(const char* name, const gameAPI::ScriptArg* args, int32_t n) {
     gCalls.push_back({name, n > 0 ? args[0].number : -1, n > 1 ? args[1].number : -1});
     return true;
 }

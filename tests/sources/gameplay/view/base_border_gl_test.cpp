@@ -22,9 +22,9 @@ using test::Rgba;
 constexpr int kQueue = VARY_GAME_EFFECTS_QUEUE;
 
 // Script object 1 is a shown building.
-bool answer(int32_t ref, const char* method, const gameplay::ScriptArg*, int32_t, gameplay::ScriptResult* out) {
+bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
     if (!out) return true;
-    out->kind = gameplay::ScriptResult::kBool;
+    out->kind = gameAPI::ScriptResult::kBool;
     out->boolean = std::string(method) == "isBuilding" && ref == 1;
     return true;
 }

@@ -39,6 +39,7 @@ function luaCreateGameAPIEventHandler()
   return h
 end
 function onWarGamesLoaded(...) record("global:onWarGamesLoaded", ...) end
+function getBattleAnalyticsString() return "stats" end
 )lua";
 
 class GameApiHandlerTest : public ScriptTest {
@@ -68,6 +69,21 @@ TEST_F(GameApiHandlerTest, CallsReachTheHandlerByNameWithTypedArguments) {
 
     handler.detach();
     EXPECT_EQ(&base.getView(), &gameAPI::nullStarBaseView());
+}
+
+// A declared function gives its first value back; a missing one gives nothing.
+TEST_F(GameApiHandlerTest, AFunctionGivesItsTextBack) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    GameApiHandler handler;
+    ASSERT_TRUE(handler.attach(base));
+    gameAPI::ScriptResult r;
+    EXPECT_TRUE(base.callScriptFunction("getBattleAnalyticsString", r));
+    EXPECT_EQ(r.kind, gameAPI::ScriptResult::kString);
+    EXPECT_EQ(r.text, "stats");
+    EXPECT_TRUE(base.callScriptFunction("getBattleAliveUnitsString", r));
+    EXPECT_EQ(r.kind, gameAPI::ScriptResult::kNone);
+    EXPECT_EQ(r.text, "");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(GameApiHandlerTest, AnErrorInsideTheHandlerIsLoggedAndContained) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameplay/battle/view.h"
@@ -45,7 +46,7 @@ std::string callText(const std::string& text, size_t from) {
 // forwarders. Names sit in literals before the argument list (one, or two in a choice).
 std::map<std::string, std::string> calledNames() {
     const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources";
-    const std::regex call(R"((->|\.|\b)(callScript|tellScripts|handleStateEvent)\()");
+    const std::regex call(R"((->|\.|\b)(callScript|callScriptFunction|tellScripts|handleStateEvent)\()");
     const std::regex literal(R"re("(\w+)")re");
     std::map<std::string, std::string> names;  // name -> where it was seen
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -53,7 +54,7 @@ std::map<std::string, std::string> calledNames() {
         const bool model = entry.path().generic_string().find("/sources/gameAPI/") != std::string::npos;
         const std::string text = readAll(entry.path());
         // The expression is slow; most files have no call at all.
-        if (text.find("callScript(") == std::string::npos && text.find("tellScripts(") == std::string::npos &&
+        if (text.find("callScript") == std::string::npos && text.find("tellScripts(") == std::string::npos &&
             text.find("handleStateEvent(") == std::string::npos)
             continue;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
@@ -76,6 +77,7 @@ TEST(ScriptContract, EveryNameTheModelCallsIsDeclared) {
     ASSERT_TRUE(names.count("onUpgradeComplete"));
     ASSERT_TRUE(names.count("onProductionTechsStart")) << "both names of a choice";
     ASSERT_TRUE(names.count("onPlayerMassacreLoaded")) << "a forwarder's name";
+    ASSERT_TRUE(names.count("getBattleAnalyticsString")) << "a function's name";
     for (const auto& [name, file] : names) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << file;
 }
 
@@ -142,20 +144,20 @@ TEST(ScriptContract, EveryNameTheBattleCallsIsDeclared) {
     ASSERT_TRUE(methods.count("receiveDamage"));
     ASSERT_TRUE(methods.count("onRemoveBuff")) << "both names of a choice";
     ASSERT_TRUE(methods.count("replay_respawn")) << "a forwarder's name";
-    for (const auto& [name, file] : methods) EXPECT_TRUE(battle::isScriptMethod(name)) << name << " in " << file;
+    for (const auto& [name, file] : methods) EXPECT_TRUE(battle::findScriptMethod(name)) << name << " in " << file;
 
     const auto globals = battleNames(std::regex(R"(\b(callGlobal|callGlobalProc|callSpawn|proc)\()"));
     ASSERT_TRUE(globals.count("spawnUnitForDefenseMode"));
     ASSERT_TRUE(globals.count("techAction"));
     ASSERT_TRUE(globals.count("TechnologyHelper.untouch")) << "a table's function";
     ASSERT_TRUE(globals.count("spawnHeroTeleport")) << "both names of a choice";
-    for (const auto& [name, file] : globals) EXPECT_TRUE(battle::isScriptGlobal(name)) << name << " in " << file;
+    for (const auto& [name, file] : globals) EXPECT_TRUE(battle::findScriptGlobal(name)) << name << " in " << file;
 
     // Nothing is declared that no source calls (the object factory is called by name).
-    for (const char* name : battle::scriptMethods()) EXPECT_TRUE(methods.count(name)) << name << " is never called";
-    for (const char* name : battle::scriptGlobals())
-        EXPECT_TRUE(globals.count(name) || std::string_view(name) == "LuaCreateGameObject")
-            << name << " is never called";
+    for (const auto& c : battle::scriptMethods()) EXPECT_TRUE(methods.count(c.name)) << c.name << " is never called";
+    for (const auto& c : battle::scriptGlobals())
+        EXPECT_TRUE(globals.count(c.name) || std::string_view(c.name) == "LuaCreateGameObject")
+            << c.name << " is never called";
 }
 
 // A global function defined in two shipped scripts is decided by their load order; the
@@ -177,6 +179,25 @@ TEST(ScriptContract, ShippedScriptsDefineEachGlobalFunctionOnce) {
     EXPECT_TRUE(seen.count("LuaCreateGameObject"));
 }
 
+// Every declaration's kinds are letters of argument kinds, in forms split by "|", and
+// states its target as its table does.
+TEST(ScriptContract, DeclaredKindsAreArgumentKinds) {
+    std::string letters;
+    for (int k = ScriptArg::kNil; k <= ScriptArg::kSprite; ++k)
+        letters += gameAPI::kindLetter(static_cast<ScriptArg::Kind>(k));
+    EXPECT_EQ(letters.find('?'), std::string::npos);
+    const auto check = [&](std::span<const gameAPI::ScriptCallback> table, gameAPI::ScriptCallback::Target target) {
+        for (const auto& c : table) {
+            EXPECT_EQ(std::string(c.args).find_first_not_of(letters + "|"), std::string::npos) << c.name;
+            EXPECT_EQ(c.target, target) << c.name;
+        }
+    };
+    check(battle::scriptMethods(), gameAPI::ScriptCallback::kMethod);
+    check(battle::scriptGlobals(), gameAPI::ScriptCallback::kGlobal);
+    for (const auto& c : gameAPI::starBaseCallbacks())
+        EXPECT_EQ(std::string(c.args).find_first_not_of(letters), std::string::npos) << c.name;
+}
+
 TEST(ScriptContract, DeclarationsCheckArgumentKinds) {
     const gameAPI::ScriptCallback* crystals = gameAPI::findStarBaseCallback("onCrystalsChange");
     ASSERT_TRUE(crystals);
@@ -185,6 +206,36 @@ TEST(ScriptContract, DeclarationsCheckArgumentKinds) {
     EXPECT_FALSE(gameAPI::matchesCallback(*crystals, {ScriptArg::t("reason"), ScriptArg::i(5)}));
     EXPECT_FALSE(gameAPI::findStarBaseCallback("onResourcesChanged"));
     EXPECT_FALSE(gameAPI::findStarBaseCallback(""));
+
+    // The battle's calls, each form of a call with several.
+    struct Case {
+        const char* name;
+        bool method;
+        std::vector<ScriptArg> args;
+        bool allowed;
+    };
+    GameLuaObject* object = nullptr;
+    const Case cases[] = {
+        {"receiveDamage", true, {ScriptArg::num(3)}, true},
+        {"receiveDamage", true, {ScriptArg::num(3), ScriptArg::num(7)}, true},
+        {"receiveDamage", true, {ScriptArg::num(3), ScriptArg::num(7), ScriptArg::num(1)}, false},
+        {"onShieldIsOver", true, {}, true},
+        {"onShieldIsOver", true, {ScriptArg::b(true)}, true},
+        {"onShieldIsOver", true, {ScriptArg::num(1)}, false},
+        {"setPosition", true, {ScriptArg::vec2({1.f, 2.f})}, true},
+        {"setPosition", true, {ScriptArg::num(1)}, false},
+        {"startHitAnimation", true, {ScriptArg::scriptObject(-1)}, true},
+        {"spawnUnit", false, {ScriptArg::num(1), ScriptArg::vec2({}), ScriptArg::b(true)}, true},
+        {"spawnUnit", false, {ScriptArg::num(1), ScriptArg::vec2({})}, false},
+        {"LuaCreateGameObject", false, {ScriptArg::t("Unit"), ScriptArg::mapObject(object)}, true},
+        {"TechnologyHelper.untouch", false, {ScriptArg::vec2({}), ScriptArg::vec2({})}, true},
+        {"spawnUnit", true, {ScriptArg::num(1), ScriptArg::vec2({}), ScriptArg::b(true)}, false},
+        {"noSuchCall", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        const bool allowed = c.method ? battle::checkMethodCall(c.name, c.args) : battle::checkGlobalCall(c.name, c.args);
+        EXPECT_EQ(allowed, c.allowed) << c.name << " with " << c.args.size() << " arguments";
+    }
 }
 
 }  // namespace

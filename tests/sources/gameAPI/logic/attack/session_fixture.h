@@ -1,8 +1,8 @@
 #pragma once
 // The attack session's tests: the full fixture base entered to attack (or replay, or for
 // the defense battle) with attack-mode data built by the test, small unit, technology
-// and attack documents, and hooks that stand in for the profile's requests and the
-// scripts' texts and record what they were given.
+// and attack documents, and hooks that stand in for the profile's requests and record
+// what they were given (the scripts' texts come from the recording view).
 
 #include <string>
 #include <vector>
@@ -42,10 +42,6 @@ struct SessionHooks {
         h.requestFinish = [](bool suka, const char* stats, const char* saved, const char* reason, int32_t time) {
             finishes.push_back({suka, stats, saved, reason, time});
             return finishSucceeds;
-        };
-        h.callTextFunction = [](const char* name, std::string& out) {
-            out = std::string("text:") + name;
-            return true;
         };
         h.setBattleSpeed = [](int speed) { speeds.push_back(speed); };
         h.isWarOrMassacreAttack = [] { return warAttack; };

@@ -35,7 +35,7 @@ struct HandlerView final : gameAPI::StarBaseView {
     void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg> args) override {
         std::string call = callback.name;
         for (const auto& a : args)
-            call += " " + (a.kind == gameAPI::ScriptArg::kText ? std::string(a.text ? a.text : "nil") : std::to_string(a.number));
+            call += " " + (a.kind == gameAPI::ScriptArg::kText ? std::string(a.text ? a.text : "nil") : std::to_string(static_cast<int64_t>(a.number)));
         calls.push_back(call);
     }
     void createBuildingObject(gameAPI::Building&) override {}

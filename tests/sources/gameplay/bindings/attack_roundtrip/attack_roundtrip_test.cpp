@@ -236,10 +236,6 @@ struct Transport {
                 EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, const_cast<GSResponseInfo*>(&info));
             });
         };
-        hooks.callTextFunction = [](const char*, std::string& out) {
-            out.clear();
-            return false;
-        };
         AttackInfo::setHooks(hooks);
     }
     static void uninstall() {

@@ -314,10 +314,7 @@ private:
             const int32_t ref = gameplay::createScriptObject(Building::getTypeName(building.getBuildingType()), &object);
             if (ref == -1) return nullptr;
             object.setScriptRef(ref);
-            const gameplay::ScriptArg args[] = {gameplay::ScriptArg::num(double(building.getUID())),
-                                                gameplay::ScriptArg::num(building.getBuildingType()),
-                                                gameplay::ScriptArg::num(building.getLevel())};
-            gameplay::callLuaObjProc(ref, "setupBattle", args, 3);
+            setupTwin(ref, building);
             ++(building.getBuildingGroup() == Building::bgTower ? mTowers : mBuildings);
             return object.getUpdateLogic();
         });
@@ -468,6 +465,20 @@ private:
         if (!ok) QUV_LOG_ERROR("scripted battle: %s.%s failed\n", table, name);
         lua_settop(L, top);
         return ok;
+    }
+
+    // The harness's own set-up of a building's twin: twin:setupBattle(uid, type, level).
+    static void setupTwin(int32_t ref, const Building& building) {
+        lua_State* L = gLuaState;
+        const int top = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_getfield(L, -1, "setupBattle");
+        lua_insert(L, -2);
+        lua_pushnumber(L, double(building.getUID()));
+        lua_pushnumber(L, building.getBuildingType());
+        lua_pushnumber(L, building.getLevel());
+        if (luaQuv::pcallOn(L, 4, 0) != 0) QUV_LOG_ERROR("scripted battle: setupBattle failed\n");
+        lua_settop(L, top);
     }
 
     // A script entry of the attack: name(type, Vec2(x, y), level).

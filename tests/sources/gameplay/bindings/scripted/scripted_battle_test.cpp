@@ -36,9 +36,21 @@ scripted_battle::DataPaths paths() {
 
 std::string goldenPath() { return std::string(BATTLE_DATA_DIR) + "/golden_step_hashes.txt"; }
 
+// The log lines of the reference battle's calls into scripts that their declarations do
+// not allow.
+std::string gUndeclaredCalls;
+
 // The reference battle at 30 frames a second, run once for the tests that compare with it.
 const Outcome& reference() {
-    static const Outcome out = scripted_battle::run(paths(), Plan(), scripted_battle::fixedRate(1.f / 30.f));
+    static const Outcome out = [] {
+        test::LogCapture log;
+        Outcome o = scripted_battle::run(paths(), Plan(), scripted_battle::fixedRate(1.f / 30.f));
+        std::istringstream lines(log.text());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("is not declared") != std::string::npos || line.find("takes arguments") != std::string::npos)
+                gUndeclaredCalls += line + "\n";
+        return o;
+    }();
     return out;
 }
 
@@ -52,6 +64,7 @@ TEST(ScriptedBattle, TheReferenceBattleIsFoughtAndMatchesItsGoldenHashes) {
     const Plan plan;
     ASSERT_EQ(o.hashes.size(), size_t(plan.seconds) * 30u);
     EXPECT_EQ(o.scriptErrors, 0);
+    EXPECT_EQ(gUndeclaredCalls, "") << "every call into scripts is declared with its arguments";
     EXPECT_EQ(o.towers, 18);
     // Every building of the base fights with its twin.
     EXPECT_GE(o.baseBuildings, 55);

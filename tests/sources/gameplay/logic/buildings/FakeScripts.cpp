@@ -8,18 +8,18 @@ namespace {
 
 FakeScripts* gInstance = nullptr;
 
-std::string describe(const gameplay::ScriptArg& a) {
+std::string describe(const gameAPI::ScriptArg& a) {
     char text[64];
     switch (a.kind) {
-        case gameplay::ScriptArg::kNumber:
+        case gameAPI::ScriptArg::kNumber:
             std::snprintf(text, sizeof(text), "%g", a.number);
             return text;
-        case gameplay::ScriptArg::kBool:
+        case gameAPI::ScriptArg::kBool:
             return a.boolean ? "true" : "false";
-        case gameplay::ScriptArg::kVec2:
+        case gameAPI::ScriptArg::kVec2:
             std::snprintf(text, sizeof(text), "(%g,%g)", double(a.point.x), double(a.point.y));
             return text;
-        case gameplay::ScriptArg::kMapObject:
+        case gameAPI::ScriptArg::kMapObject:
             return a.object ? "object" : "nil";
         default:
             return "nil";
@@ -42,18 +42,18 @@ FakeScripts::~FakeScripts() {
 }
 
 void FakeScripts::answer(int32_t ref, const std::string& method, bool value) {
-    answer(ref, method, [value](const std::vector<gameplay::ScriptArg>&) {
-        gameplay::ScriptResult r;
-        r.kind = gameplay::ScriptResult::kBool;
+    answer(ref, method, [value](const std::vector<gameAPI::ScriptArg>&) {
+        gameAPI::ScriptResult r;
+        r.kind = gameAPI::ScriptResult::kBool;
         r.boolean = value;
         return r;
     });
 }
 
 void FakeScripts::answer(int32_t ref, const std::string& method, double value) {
-    answer(ref, method, [value](const std::vector<gameplay::ScriptArg>&) {
-        gameplay::ScriptResult r;
-        r.kind = gameplay::ScriptResult::kNumber;
+    answer(ref, method, [value](const std::vector<gameAPI::ScriptArg>&) {
+        gameAPI::ScriptResult r;
+        r.kind = gameAPI::ScriptResult::kNumber;
         r.number = value;
         return r;
     });
@@ -76,16 +76,16 @@ bool FakeScripts::called(const std::string& call) const {
     return false;
 }
 
-bool FakeScripts::onCall(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-                         gameplay::ScriptResult* result) {
+bool FakeScripts::onCall(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+                         gameAPI::ScriptResult* result) {
     if (!gInstance) return false;
-    std::vector<gameplay::ScriptArg> list(args, args + numArgs);
+    std::vector<gameAPI::ScriptArg> list(args, args + numArgs);
     std::string call = std::to_string(ref) + ":" + method + "(";
     for (int32_t i = 0; i < numArgs; ++i) call += (i ? "," : "") + describe(args[i]);
     gInstance->calls.push_back(call + ")");
     auto it = gInstance->mAnswers.find({ref, method});
     if (it == gInstance->mAnswers.end()) return true;
-    const gameplay::ScriptResult r = it->second(list);
+    const gameAPI::ScriptResult r = it->second(list);
     if (result) *result = r;
     return true;
 }

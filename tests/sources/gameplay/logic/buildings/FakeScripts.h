@@ -16,7 +16,7 @@ namespace buildings_test {
 
 class FakeScripts {
 public:
-    using Answer = std::function<gameplay::ScriptResult(const std::vector<gameplay::ScriptArg>& args)>;
+    using Answer = std::function<gameAPI::ScriptResult(const std::vector<gameAPI::ScriptArg>& args)>;
 
     // Installs itself as the script layer; the destructor removes it.
     FakeScripts();
@@ -36,8 +36,8 @@ public:
     std::vector<std::string> calls;
 
 private:
-    static bool onCall(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-                       gameplay::ScriptResult* result);
+    static bool onCall(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+                       gameAPI::ScriptResult* result);
 
     std::map<std::pair<int32_t, std::string>, Answer> mAnswers;
 };

@@ -331,9 +331,9 @@ TEST_F(BuildingLogicTest, ATimedEventsUpdaterEndsWhenItsScriptSaysSo) {
     GameLuaObject* object = runner->addObject({1.f, 1.f}, 1, updater);
     object->setScriptRef(9);
     int steps = 0;
-    scripts->answer(9, "update", FakeScripts::Answer([&](const std::vector<gameplay::ScriptArg>&) {
-                        gameplay::ScriptResult r;
-                        r.kind = gameplay::ScriptResult::kBool;
+    scripts->answer(9, "update", FakeScripts::Answer([&](const std::vector<gameAPI::ScriptArg>&) {
+                        gameAPI::ScriptResult r;
+                        r.kind = gameAPI::ScriptResult::kBool;
                         r.boolean = ++steps < 3;
                         return r;
                     }));

@@ -124,9 +124,9 @@ TEST_F(HeroTest, AnAbilityStartsAt5Then15Then28Seconds) {
     ASSERT_TRUE(h->addAbility(HeroAbility::criticalDamage, 1));
     std::vector<int> startSteps;
     int step = 0;
-    scripts->answer(1, "onStartAbility", FakeScripts::Answer([&](const std::vector<gameplay::ScriptArg>&) {
+    scripts->answer(1, "onStartAbility", FakeScripts::Answer([&](const std::vector<gameAPI::ScriptArg>&) {
                         startSteps.push_back(step);
-                        return gameplay::ScriptResult();
+                        return gameAPI::ScriptResult();
                     }));
     HeroAbility* ability = h->findAbility(HeroAbility::criticalDamage);
     struct Phase {
@@ -239,9 +239,9 @@ TEST_F(HeroTest, AHeroRemovedByItsScriptOrOutOfLifeTimeEndsItsStep) {
     loadBattle();
     HeroUpdateLogic* h = hero(1);
     h->setHackTime(kStep);
-    scripts->answer(1, "removeHacking", [&](const std::vector<gameplay::ScriptArg>&) {
+    scripts->answer(1, "removeHacking", [&](const std::vector<gameAPI::ScriptArg>&) {
         logics.clear();
-        return gameplay::ScriptResult{};
+        return gameAPI::ScriptResult{};
     });
     EXPECT_TRUE(h->update(kStep));
     EXPECT_TRUE(logics.empty());

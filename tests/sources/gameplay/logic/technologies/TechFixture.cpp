@@ -13,27 +13,27 @@ techs_logic::Environment TechTest::gEnvironment;
 
 namespace {
 
-bool call(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-          gameplay::ScriptResult* result) {
-    TechTest::gCalls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
+bool call(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+          gameAPI::ScriptResult* result) {
+    TechTest::gCalls.push_back({ref, method, std::vector<gameAPI::ScriptArg>(args, args + numArgs)});
     if (!result) return true;
     const auto object = TechTest::gAnswers.find(ref);
     if (object != TechTest::gAnswers.end()) {
         const auto answer = object->second.find(method);
         if (answer != object->second.end()) {
-            result->kind = gameplay::ScriptResult::kNumber;
+            result->kind = gameAPI::ScriptResult::kNumber;
             result->number = answer->second;
             return true;
         }
     }
     // Every other question answers true (heal, receiveDamage).
-    result->kind = gameplay::ScriptResult::kBool;
+    result->kind = gameAPI::ScriptResult::kBool;
     result->boolean = true;
     return true;
 }
 
-bool callGlobal(const char* name, const gameplay::ScriptArg* args, int32_t numArgs) {
-    TechTest::gCalls.push_back({-1, name, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
+bool callGlobal(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
+    TechTest::gCalls.push_back({-1, name, std::vector<gameAPI::ScriptArg>(args, args + numArgs)});
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace tech_test {
 struct Call {
     int32_t ref;
     std::string method;
-    std::vector<gameplay::ScriptArg> args;
+    std::vector<gameAPI::ScriptArg> args;
 };
 
 // Sounds the logics ask the view for, in order ("+loop" starts, "-loop" stops).

@@ -12,15 +12,15 @@ int32_t TowerWorld::gDestructionPercent = -1;
 
 namespace {
 
-bool fakeCall(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-              gameplay::ScriptResult* result) {
+bool fakeCall(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+              gameAPI::ScriptResult* result) {
     Scripts* s = TowerWorld::gScripts;
     if (!s) return false;
-    s->calls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
+    s->calls.push_back({ref, method, std::vector<gameAPI::ScriptArg>(args, args + numArgs)});
     if (!result) return true;
     const std::string name = method;
     if (name == "getUnitCType") {
-        result->kind = gameplay::ScriptResult::kNumber;
+        result->kind = gameAPI::ScriptResult::kNumber;
         result->number = s->unitTypes[ref];
         return true;
     }

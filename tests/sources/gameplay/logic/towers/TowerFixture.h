@@ -27,13 +27,13 @@ namespace tower_test {
 struct Call {
     int32_t ref;
     std::string method;
-    std::vector<gameplay::ScriptArg> args;
+    std::vector<gameAPI::ScriptArg> args;
 };
 
 // The script side: every call recorded, answers by (reference, method).
 struct Scripts {
     std::vector<Call> calls;
-    std::map<std::pair<int32_t, std::string>, gameplay::ScriptResult> answers;
+    std::map<std::pair<int32_t, std::string>, gameAPI::ScriptResult> answers;
     std::map<int32_t, int32_t> unitTypes;  // getUnitCType by reference
 
     // The amounts `receiveDamage` brought to `ref`.

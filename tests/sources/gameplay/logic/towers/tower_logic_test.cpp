@@ -466,7 +466,7 @@ TEST_F(TowerTest, SpritePatternsReachTheViewOnlyFilledWithIntegers) {
         int32_t last = -1, headLayer = -1;
     } view;
     battle::setView(&view);
-    mScripts.answers[{kTowerRef, "getVisualLevel"}] = {gameplay::ScriptResult::kNumber, false, 2.0, {}};
+    mScripts.answers[{kTowerRef, "getVisualLevel"}] = {gameAPI::ScriptResult::kNumber, false, 2.0, {}};
     auto* tower = addTower<RocketLauncherUpdateLogic>({10.f, 10.f});
     tower->configureAnimation("rocket_%d_%d_%%04d", "rocket_head_%d_%d", {0.f, 0.f}, 24.f, 11, 0.5f);
     tower->setCanRotate(true);

@@ -18,22 +18,22 @@ FakeScripts::~FakeScripts() {
 }
 
 void FakeScripts::answerNumber(int32_t ref, const std::string& method, double value) {
-    gameplay::ScriptResult r;
-    r.kind = gameplay::ScriptResult::kNumber;
+    gameAPI::ScriptResult r;
+    r.kind = gameAPI::ScriptResult::kNumber;
     r.number = value;
     mAnswers[{ref, method}] = r;
 }
 
 void FakeScripts::answerBool(int32_t ref, const std::string& method, bool value) {
-    gameplay::ScriptResult r;
-    r.kind = gameplay::ScriptResult::kBool;
+    gameAPI::ScriptResult r;
+    r.kind = gameAPI::ScriptResult::kBool;
     r.boolean = value;
     mAnswers[{ref, method}] = r;
 }
 
 void FakeScripts::answerString(int32_t ref, const std::string& method, const std::string& value) {
-    gameplay::ScriptResult r;
-    r.kind = gameplay::ScriptResult::kString;
+    gameAPI::ScriptResult r;
+    r.kind = gameAPI::ScriptResult::kString;
     r.text = value;
     mAnswers[{ref, method}] = r;
 }
@@ -60,12 +60,12 @@ int32_t FakeScripts::count(int32_t ref, const std::string& method) const {
     return static_cast<int32_t>(callsOf(ref, method).size());
 }
 
-bool FakeScripts::call(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-                       gameplay::ScriptResult* result) {
+bool FakeScripts::call(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+                       gameAPI::ScriptResult* result) {
     if (!gCurrent) return false;
-    gCurrent->mCalls.push_back({ref, method, std::vector<gameplay::ScriptArg>(args, args + numArgs)});
+    gCurrent->mCalls.push_back({ref, method, std::vector<gameAPI::ScriptArg>(args, args + numArgs)});
     const auto it = gCurrent->mAnswers.find({ref, method});
-    if (result) *result = it == gCurrent->mAnswers.end() ? gameplay::ScriptResult{} : it->second;
+    if (result) *result = it == gCurrent->mAnswers.end() ? gameAPI::ScriptResult{} : it->second;
     const auto action = gCurrent->mActions.find({ref, method});
     if (action != gCurrent->mActions.end()) action->second();
     return true;

@@ -16,7 +16,7 @@ namespace units_test {
 struct ScriptCall {
     int32_t ref;
     std::string method;
-    std::vector<gameplay::ScriptArg> args;
+    std::vector<gameAPI::ScriptArg> args;
 };
 
 class FakeScripts {
@@ -41,10 +41,10 @@ public:
     void clear() { mCalls.clear(); }
 
 private:
-    static bool call(int32_t ref, const char* method, const gameplay::ScriptArg* args, int32_t numArgs,
-                     gameplay::ScriptResult* result);
+    static bool call(int32_t ref, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
+                     gameAPI::ScriptResult* result);
 
-    std::map<std::pair<int32_t, std::string>, gameplay::ScriptResult> mAnswers;
+    std::map<std::pair<int32_t, std::string>, gameAPI::ScriptResult> mAnswers;
     std::vector<ScriptCall> mCalls;
     std::map<std::pair<int32_t, std::string>, std::function<void()>> mActions;
 };
