@@ -34,8 +34,8 @@
 #include "sources/network/GSProtocol/GSAsync.h"
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
-#include "sources/tools/lua_support/massacre_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
-#include "sources/tools/lua_support/BindingRequest.h"
+#include "sources/gameAPI/script/BindingRequest.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/tools/lua_support/artifacts_bindings.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sources/tools/lua_support/vip_bindings.h"
+#include "sources/gameAPI/script/vip_bindings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // types: names, owner kinds, tower folding and the document's owner exclusions.
 
 #include "sources/gameAPI/logic/army/Artifacts.h"
-#include "sources/tools/lua_support/artifacts_bindings.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Artifacts.h"
-#include "sources/tools/lua_support/artifacts_bindings.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/profile/profile.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
-#include "sources/tools/lua_support/army_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfoAdsHelper);
 

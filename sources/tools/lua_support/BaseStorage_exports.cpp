@@ -2,7 +2,7 @@
 // read on the class table.
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the property it raises, its radius and value), read on the class table.
 
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // class table from the towers' configuration.
 
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 
 namespace {
 

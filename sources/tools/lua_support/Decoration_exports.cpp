@@ -11,7 +11,7 @@
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

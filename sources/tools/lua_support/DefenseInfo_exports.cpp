@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/tools/lua_support/defense_bindings.h"
+#include "sources/gameAPI/script/defense_bindings.h"
 
 namespace {
 

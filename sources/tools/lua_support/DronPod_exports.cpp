@@ -2,8 +2,8 @@
 // building methods only.
 
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Binding file of DuelInfo: a player's duel counters, current duel and history, and the
 // duel requests; the object lives in its player record and scripts never own it.
 
-#include "sources/tools/lua_support/duel_bindings.h"
+#include "sources/gameAPI/script/duel_bindings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "sources/tools/lua_support/duel_bindings.h"
+#include "sources/gameAPI/script/duel_bindings.h"
 
 namespace {
 

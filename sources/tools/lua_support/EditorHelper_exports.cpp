@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);

@@ -2,8 +2,8 @@
 // own store for the player to collect, and can be boosted for crystals.
 
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "sources/tools/lua_support/building_classes.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

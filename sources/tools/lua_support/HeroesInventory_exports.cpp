@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Heroes.h"
-#include "sources/tools/lua_support/army_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
-#include "sources/tools/lua_support/BindingRequest.h"
-#include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/gameAPI/script/BindingRequest.h"
+#include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
 

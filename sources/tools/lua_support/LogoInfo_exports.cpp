@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/quv_log.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 
 namespace lua_support {
 

@@ -8,9 +8,9 @@
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/modules_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Module.h"
-#include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
 

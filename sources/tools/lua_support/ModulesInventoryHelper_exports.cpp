@@ -1,8 +1,8 @@
 // Binding file of ModulesInventoryHelper: the module inventories of the current base, its
 // own and its attack session's attacker's. Without a base both assert and give nil.
 
-#include "sources/tools/lua_support/modules_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

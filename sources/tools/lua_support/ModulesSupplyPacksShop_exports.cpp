@@ -2,7 +2,7 @@
 // configuration on the class table.
 
 #include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
-#include "sources/tools/lua_support/modules_bindings.h"
+#include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sources/tools/lua_support/massacre_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // kind, target and level.
 
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
-#include "sources/tools/lua_support/army_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
 

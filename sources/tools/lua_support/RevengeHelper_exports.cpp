@@ -6,9 +6,9 @@
 
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/Revenge/Revenge.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/revenge_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/revenge_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

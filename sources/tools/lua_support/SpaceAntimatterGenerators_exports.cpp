@@ -7,8 +7,8 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

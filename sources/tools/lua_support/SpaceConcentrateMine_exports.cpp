@@ -2,7 +2,7 @@
 // generator type at a level and the resource it is paid in, read on the class table.
 
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

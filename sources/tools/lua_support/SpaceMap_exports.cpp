@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "sources/tools/lua_support/revenge_bindings.h"
+#include "sources/gameAPI/script/revenge_bindings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // common building methods only.
 
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

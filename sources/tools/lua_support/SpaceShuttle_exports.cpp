@@ -5,9 +5,9 @@
 
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
-#include "sources/tools/lua_support/unit_runs.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/unit_runs.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // units that the building type's mercenaries bring.
 
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

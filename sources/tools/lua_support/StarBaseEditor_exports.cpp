@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor);

@@ -3,7 +3,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

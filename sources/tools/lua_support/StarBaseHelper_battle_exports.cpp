@@ -10,8 +10,8 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
 namespace {

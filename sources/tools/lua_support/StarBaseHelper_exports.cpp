@@ -24,8 +24,8 @@
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/tools/lua_support/star_base_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
-#include "sources/tools/lua_support/vip_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/vip_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::Headquarters);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);

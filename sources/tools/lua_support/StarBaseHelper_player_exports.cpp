@@ -19,13 +19,13 @@
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/tools/lua_support/army_bindings.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
-#include "sources/tools/lua_support/duel_bindings.h"
-#include "sources/tools/lua_support/massacre_bindings.h"
-#include "sources/tools/lua_support/revenge_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
-#include "sources/tools/lua_support/war_games_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/duel_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameAPI/script/revenge_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/war_games_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DefenseInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);

@@ -5,7 +5,7 @@
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
 

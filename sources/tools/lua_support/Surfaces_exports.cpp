@@ -2,7 +2,7 @@
 // class table the type names and prices. The class is registered with the star base's
 // foreign classes; its constants land in the same table.
 
-#include "sources/tools/lua_support/vip_bindings.h"
+#include "sources/gameAPI/script/vip_bindings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

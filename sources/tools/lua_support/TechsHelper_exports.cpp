@@ -9,7 +9,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/tools/lua_support/army_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Binding file of TitanStorage: a storage of the base's titan.
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
-#include "sources/tools/lua_support/building_runs.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
-#include "sources/tools/lua_support/army_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameplay/map/GamePosition.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(GamePosition);
 QUV_LUA_DECLARE_CLASS(Sprite);

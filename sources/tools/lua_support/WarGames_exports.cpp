@@ -6,7 +6,7 @@
 
 #include "lua/luaQuvCall.h"
 #include "sources/gameplay/game/game.h"
-#include "sources/tools/lua_support/war_games_bindings.h"
+#include "sources/gameAPI/script/war_games_bindings.h"
 
 namespace {
 

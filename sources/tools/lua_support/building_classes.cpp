@@ -14,7 +14,7 @@
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 // Building type -> the C++ type of its script class.
 #define QUV_BUILDING_CLASS_OF_TYPE(X)                             \

@@ -25,8 +25,8 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 // Registration order of the building classes (Building to Shield).
 #define QUV_STAR_BASE_BUILDING_CLASSES(Bound, X)                                 \

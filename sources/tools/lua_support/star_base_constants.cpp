@@ -14,7 +14,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/prerequisites.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
-#include "sources/tools/lua_support/building_runs.h"
+#include "sources/gameAPI/script/building_runs.h"
 
 namespace lua_support::runs {
 

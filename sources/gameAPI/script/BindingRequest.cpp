@@ -1,4 +1,4 @@
-#include "sources/tools/lua_support/BindingRequest.h"
+#include "sources/gameAPI/script/BindingRequest.h"
 
 #include <cstring>
 #include <utility>

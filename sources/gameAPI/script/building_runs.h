@@ -23,7 +23,7 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
-#include "sources/tools/lua_support/star_base_script.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support::runs {
 
