@@ -18,7 +18,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
-#include "sources/tools/lua_support/VideoRequestLoader_exports.h"
+#include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
 #include "tests/native/media/VideoFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"

@@ -1,7 +1,7 @@
 // Binding file of the news. Items are named by their key and looked up among the active
 // ones; a missing item answers false, 0 or an empty text.
 
-#include "sources/tools/lua_support/News_exports.h"
+#include "sources/gameAPI/protocol/news/script/News_exports.h"
 
 #include "core/prerequisites.h"
 #include "graphics/Material.h"

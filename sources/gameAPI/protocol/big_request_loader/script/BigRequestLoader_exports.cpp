@@ -1,6 +1,6 @@
 // Binding file of the large cached requests.
 
-#include "sources/tools/lua_support/BigRequestLoader_exports.h"
+#include "sources/gameAPI/protocol/big_request_loader/script/BigRequestLoader_exports.h"
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"

@@ -1,6 +1,6 @@
 // Binding file of the video packs' global functions.
 
-#include "sources/tools/lua_support/VideoRequestLoader_exports.h"
+#include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
 
 #include "graphics/Material.h"
 #include "lua/luaBind.h"
