@@ -25,6 +25,7 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/gameAPI/script/foreign_classes.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -74,33 +75,10 @@
     Bound(gameAPI::Decoration, "Decoration")                                     \
     Bound(gameAPI::Shield, "Shield")
 
-// Classes of other subsystems that the star base's methods hand out.
-#define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
-    Bound(gameAPI::AttackInfo, "AttackInfo")             \
-    X(gameAPI::PlayerInfo, "PlayerInfo")                 \
-    X(gameAPI::CorporationInfo, "CorporationInfo")       \
-    Bound(gameAPI::Surfaces, "Surfaces")                 \
-    Bound(gameAPI::VideoAds, "VideoAds")                 \
-    X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
-    Bound(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper") \
-    X(gameAPI::PlayerLeague, "PlayerLeague")             \
-    X(gameAPI::PlayerRank, "PlayerRank")                 \
-    X(lua_support::SpecialOffers, "SpecialOffers")       \
-    Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
-    X(gameAPI::Authorization, "Authorization")           \
-    X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
-    X(gameAPI::ShopOffers, "ShopOffers")                 \
-    Bound(gameAPI::MatchLog, "MatchLog")                 \
-    Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
-    Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \
-    Bound(lua_support::EditorHelper, "EditorHelper")     \
-    Bound(gameAPI::StarBaseEditor::BuildInfo, "StarBaseEditor_BuildInfo") \
-    Bound(gameAPI::StarBaseEditor, "StarBaseEditor")
-
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
 #define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);
 QUV_STAR_BASE_BUILDING_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
-QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
+QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DECLARE_BOUND, QUV_DECLARE_BOUND)
 #undef QUV_DECLARE_BOUND
 #undef QUV_DEFINE_SKELETON
 
