@@ -9,7 +9,7 @@
 #include "sources/gameplay/game/session_exports.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
-#include "sources/tools/lua_support/building_classes.h"
+#include "sources/gameAPI/logic/buildings/script/building_classes.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {

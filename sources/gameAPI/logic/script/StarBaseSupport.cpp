@@ -1,4 +1,4 @@
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 
 #include "sources/gameAPI/script/star_base_script.h"
 

@@ -14,7 +14,7 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/tools/lua_support/star_base_bindings.h"
+#include "sources/gameAPI/logic/script/star_base_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);

@@ -23,7 +23,7 @@
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
-#include "sources/tools/lua_support/star_base_bindings.h"
+#include "sources/gameAPI/logic/script/star_base_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 

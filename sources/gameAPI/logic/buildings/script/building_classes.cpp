@@ -1,4 +1,4 @@
-#include "sources/tools/lua_support/building_classes.h"
+#include "sources/gameAPI/logic/buildings/script/building_classes.h"
 
 #include <type_traits>
 

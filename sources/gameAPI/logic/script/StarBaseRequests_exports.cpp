@@ -2,7 +2,7 @@
 // session listen for the base's arrival (event 130), so that the arrival starts it; only
 // the developer requests take that back when they make no request.
 
-#include "sources/tools/lua_support/StarBaseRequests_exports.h"
+#include "sources/gameAPI/logic/script/StarBaseRequests_exports.h"
 
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"

@@ -8,7 +8,6 @@
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/game.h"
-#include "sources/tools/lua_support/GameApiHandler.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
 
