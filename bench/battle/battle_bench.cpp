@@ -31,7 +31,7 @@
 #include "lua/luaQuv.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 
 QUV_LUA_DECLARE_CLASS(UnitUpdateLogic);

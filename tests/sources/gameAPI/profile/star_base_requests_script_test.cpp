@@ -12,7 +12,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/game/session.h"
-#include "sources/tools/lua_support/StarBaseRequests_exports.h"
+#include "sources/gameAPI/logic/script/StarBaseRequests_exports.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScriptRunner.h"

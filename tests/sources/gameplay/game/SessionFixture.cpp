@@ -17,7 +17,7 @@
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/tools/lua_support/GameSession_exports.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace session_test {

@@ -38,7 +38,7 @@
 #include "sources/gameplay/view/border_view.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "tests/native/graphics/GraphicsFixture.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"

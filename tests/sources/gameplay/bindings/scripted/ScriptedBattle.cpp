@@ -35,7 +35,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
