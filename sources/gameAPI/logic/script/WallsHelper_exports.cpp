@@ -16,8 +16,8 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameplay/map/GamePosition.h"
 
 QUV_LUA_DECLARE_CLASS(GamePosition);
 QUV_LUA_DECLARE_CLASS(Sprite);

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "lua/luaQuvCall.h"
-#include "sources/gameplay/game/game.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
+#include "sources/gameplay/game/game.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/live_object.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/script/BindingRequest.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"
 
 namespace {

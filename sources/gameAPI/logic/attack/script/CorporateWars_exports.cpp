@@ -9,8 +9,8 @@
 #include "core/quv_log.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameplay/game/game.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameplay/game/game.h"
 
 namespace {
 
