@@ -7,9 +7,10 @@
 #include "core/plist/script/elem_exports.h"
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameplay/game/game.h"
+#include "sources/gameAPI/logic/attack/script/massacre_rows.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameplay/game/game.h"
 
 namespace {
 
@@ -32,31 +33,14 @@ int getLogo(lua_State* L) {
     return 1;
 }
 
-int32_t config_rewardBonus(int32_t place) {
-    return gameAPI::massacreRewardBonusPercent(CorpMassacre::configRewardBonus(place));
-}
-
 void describeCorpMassacre(LuaMethodTable& t) {
     using M = CorpMassacre;
-    t.add("getStatus", lua::method<M, &M::getStatus>);
-    t.add("canJoinWar", lua::method<M, &M::canJoinWar>);
-    t.add("getCantJoinTimer", lua::method<M, &M::getCantJoinTimer>);
-    t.add("getLastWarResultsCount", lua::method<M, &M::getLastWarResultsCount>);
-    t.add("getLastWarResult", lua::method<M, &M::getLastWarResult>);
-    t.add("requestStartWar", lua::method<M, &M::requestStartWar>);
-    t.add("requestWarStatus", lua::method<M, &M::requestWarStatus>);
+    namespace rows = lua_support::massacre_rows;
+    rows::addWarStart<M>(t);
     t.add("requestMassacreRating", lua::method<M, &M::requestMassacreRating>);
-    t.add("selectBaseForAttack", lua::method<M, &M::selectBaseForAttack>);
-    t.add("selectedBase", lua::method<M, &M::selectedBase>);
-    t.add("getDestroyPercent", lua::method<M, &M::getDestroyPercent>);
-    t.add("getTotalDestroyPercent", lua::method<M, &M::getTotalDestroyPercent>);
-    t.add("getFinishTime", lua::method<M, &M::getFinishTime>);
-    t.add("getPrevReward", lua::method<M, &M::getPrevReward>);
-    t.add("getMaxReward", lua::method<M, &M::getMaxReward>);
-    t.add("getBaseNumber", lua::method<M, &M::getBaseNumber>);
+    rows::addBases<M>(t);
     t.add("getCurrentDestroyPercent", lua::method<M, &M::getCurrentDestroyPercent>);
-    t.add("getCurrentBlueCredits", lua::method<M, &M::getCurrentBlueCredits>);
-    t.add("getResetProgressRemainedTime", lua::method<M, &M::getResetProgressRemainedTime>);
+    rows::addCredits<M>(t);
     t.add("playerCorporationId", lua::method<M, &M::playerCorporationId>);
     t.add("getPlayerRole", lua::method<M, &M::getPlayerRole>);
     t.add("getMembersCount", lua::method<M, &M::getMembersCount>);
@@ -73,11 +57,7 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
 }
 
-void describeCorpMassacreHelper(LuaMethodTable& t) {
-    using H = lua_support::CorpMassacreHelper;
-    t.add("config_rewardBonus", lua::method<H, &config_rewardBonus>);
-    t.add("getInfo_minHQLevel", lua::method<H, &CorpMassacre::getInfo_minHQLevel>);
-}
+constexpr auto describeCorpMassacreHelper = &lua_support::massacre_rows::describeHelper<CorpMassacre, lua_support::CorpMassacreHelper>;
 
 }  // namespace
 
