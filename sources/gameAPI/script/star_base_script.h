@@ -82,6 +82,17 @@ inline gameAPI::StarBase* currentBase() {
     return base ? base : reportNoBase();
 }
 
+// The part of the current base that Get hands out by reference, as a pointer (null,
+// asserted, without a base), and a helper class's method run on it:
+//   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
+template <auto Get>
+auto* basePart() {
+    gameAPI::StarBase* base = currentBase();
+    return base ? &(base->*Get)() : nullptr;
+}
+template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
+inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;
+
 // True when `base` is the current base; otherwise logs why the handle is unusable.
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
 // True when the base lists the object (a null object passes); otherwise a logged error.

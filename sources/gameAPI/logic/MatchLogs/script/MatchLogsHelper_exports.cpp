@@ -14,13 +14,10 @@ namespace {
 using gameAPI::MatchLog;
 using gameAPI::MatchLogList;
 
-MatchLogList* currentList() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getMatchLogList() : nullptr;
-}
+constexpr auto currentList = &lua_support::basePart<&gameAPI::StarBase::getMatchLogList>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onList = lua::onFound<&currentList, F, Fallback>;
+constexpr auto onList = lua_support::onBasePart<&gameAPI::StarBase::getMatchLogList, F, Fallback>;
 
 void abortCallBack() {
     if (currentList()) MatchLogList::abortCallBack();

@@ -14,14 +14,10 @@ namespace {
 
 using gameAPI::Revenge;
 
-// The current base's revenge; null (asserted) without a base.
-Revenge* current() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getRevenge() : nullptr;
-}
+constexpr auto current = &lua_support::basePart<&gameAPI::StarBase::getRevenge>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onRevenge = lua::onFound<&current, F, Fallback>;
+constexpr auto onRevenge = lua_support::onBasePart<&gameAPI::StarBase::getRevenge, F, Fallback>;
 
 constexpr char kEmpty[] = "";
 

@@ -15,10 +15,7 @@ namespace {
 using gameAPI::Artifact;
 using gameAPI::ArtifactList;
 
-ArtifactList* ownList() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getArtifactList() : nullptr;
-}
+constexpr auto ownList = &lua_support::basePart<&gameAPI::StarBase::getArtifactList>;
 
 // Null outside an attack or a replay: the attacker's questions then answer as for an
 // empty list.
@@ -28,7 +25,7 @@ ArtifactList* attackerList() {
 }
 
 template <auto F>
-constexpr auto onOwnList = lua::onFound<&ownList, F>;
+constexpr auto onOwnList = lua::onFound<ownList, F>;
 
 enum Owner { oUnit, oHero, oTower };
 
@@ -59,18 +56,18 @@ int32_t level(int32_t type, int32_t ownerType) {
 
 void describeArtifactsHelper(LuaMethodTable& t) {
     using H = lua_support::ArtifactsHelper;
-    t.add("getArtifactList", lua::method<H, &ownList>);
+    t.add("getArtifactList", lua::method<H, ownList>);
     t.add("getAttackerArtifactList", lua::method<H, &attackerList>);
-    t.add("checkArtifactWithParams", lua::method<H, &check<&ownList, oUnit>>);
+    t.add("checkArtifactWithParams", lua::method<H, &check<ownList, oUnit>>);
     t.add("checkAttackerArtifactWithParams", lua::method<H, &check<&attackerList, oUnit>>);
-    t.add("checkArtifactWithParamsForHero", lua::method<H, &check<&ownList, oHero>>);
-    t.add("checkArtifactWithParamsForTower", lua::method<H, &check<&ownList, oTower>>);
+    t.add("checkArtifactWithParamsForHero", lua::method<H, &check<ownList, oHero>>);
+    t.add("checkArtifactWithParamsForTower", lua::method<H, &check<ownList, oTower>>);
     t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, &check<&attackerList, oTower>>);
     t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, &check<&attackerList, oHero>>);
-    t.add("getArtifactLevelForUnit", lua::method<H, &level<&ownList, oUnit>>);
+    t.add("getArtifactLevelForUnit", lua::method<H, &level<ownList, oUnit>>);
     t.add("getAttackerArtifactLevelForUnit", lua::method<H, &level<&attackerList, oUnit>>);
-    t.add("getArtifactLevelForHero", lua::method<H, &level<&ownList, oHero>>);
-    t.add("getArtifactLevelForTower", lua::method<H, &level<&ownList, oTower>>);
+    t.add("getArtifactLevelForHero", lua::method<H, &level<ownList, oHero>>);
+    t.add("getArtifactLevelForTower", lua::method<H, &level<ownList, oTower>>);
     t.add("getAttackerArtifactLevelForHero", lua::method<H, &level<&attackerList, oHero>>);
     t.add("setArtifactPlayerSeen", lua::method<H, onOwnList<&ArtifactList::setArtifactPlayerSeen>>);
     t.add("activateArtifactForUnit", lua::method<H, onOwnList<&ArtifactList::activateArtifactForUnit>>);

@@ -6,10 +6,7 @@
 
 namespace {
 
-gameAPI::Inventory* getBaseInventory() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getInventory() : nullptr;
-}
+constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::StarBase::getInventory>;
 
 // Nil outside an attack or a replay.
 gameAPI::Inventory* getAttackerInventory() {
@@ -19,7 +16,7 @@ gameAPI::Inventory* getAttackerInventory() {
 
 void describeModulesInventoryHelper(LuaMethodTable& t) {
     using H = lua_support::ModulesInventoryHelper;
-    t.add("getBaseInventory", lua::method<H, &getBaseInventory>);
+    t.add("getBaseInventory", lua::method<H, getBaseInventory>);
     t.add("getAttackerInventory", lua::method<H, &getAttackerInventory>);
 }
 

@@ -9,20 +9,17 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
 using gameAPI::Tutorial;
 using lua_support::TutorialManagerHelper;
 
-Tutorial* currentTutorial() {
-    if (gameAPI::gStarBase) return &gameAPI::gStarBase->getTutorial();
-    QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-    return nullptr;
-}
+constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getTutorial>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onTutorial = lua::onFound<&currentTutorial, F, Fallback>;
+constexpr auto onTutorial = lua::onFound<currentTutorial, F, Fallback>;
 
 int32_t getThemeParamInt(int32_t index, const char* name, int32_t defaultValue) {
     Tutorial* tutorial = currentTutorial();
