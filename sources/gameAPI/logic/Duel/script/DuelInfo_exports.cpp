@@ -33,6 +33,4 @@ void describeDuelInfo(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::DuelInfo, "DuelInfo", void, describeDuelInfo)
 
-namespace lua_support {
-void addDuelInfoClass() { lua::addClass<gameAPI::DuelInfo>(); }
-}  // namespace lua_support
+void lua_support::addDuelInfoClass() { lua::addClass<gameAPI::DuelInfo>(); }

@@ -68,6 +68,4 @@ void describeDuelState(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::DuelState, "DuelState", void, describeDuelState)
 
-namespace lua_support {
-void addDuelStateClass() { lua::addClass<gameAPI::DuelState>(); }
-}  // namespace lua_support
+void lua_support::addDuelStateClass() { lua::addClass<gameAPI::DuelState>(); }

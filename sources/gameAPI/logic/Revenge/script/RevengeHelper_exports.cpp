@@ -53,6 +53,4 @@ void describeRevengeHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::RevengeHelper, "RevengeHelper", void, describeRevengeHelper)
 
-namespace lua_support {
-void addRevengeHelperClass() { lua::addClass<lua_support::RevengeHelper>(); }
-}  // namespace lua_support
+void lua_support::addRevengeHelperClass() { lua::addClass<lua_support::RevengeHelper>(); }

@@ -51,6 +51,4 @@ void describeSpaceMap(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::SpaceMap, "SpaceMap", void, describeSpaceMap)
 
-namespace lua_support {
-void addSpaceMapClass() { lua::addClass<gameAPI::SpaceMap>(); }
-}  // namespace lua_support
+void lua_support::addSpaceMapClass() { lua::addClass<gameAPI::SpaceMap>(); }

@@ -75,6 +75,4 @@ void describeArtifactList(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::ArtifactList, "ArtifactList", void, describeArtifactList)
 
-namespace lua_support {
-void addArtifactListClass() { lua::addClass<gameAPI::ArtifactList>(); }
-}  // namespace lua_support
+void lua_support::addArtifactListClass() { lua::addClass<gameAPI::ArtifactList>(); }

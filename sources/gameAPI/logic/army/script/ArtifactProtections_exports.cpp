@@ -44,6 +44,4 @@ void describeArtifactProtections(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::ArtifactProtections, "ArtifactProtections", void, describeArtifactProtections)
 
-namespace lua_support {
-void addArtifactProtectionsClass() { lua::addClass<gameAPI::ArtifactProtections>(); }
-}  // namespace lua_support
+void lua_support::addArtifactProtectionsClass() { lua::addClass<gameAPI::ArtifactProtections>(); }

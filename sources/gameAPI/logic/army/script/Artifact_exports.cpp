@@ -42,6 +42,4 @@ void describeArtifact(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::Artifact, "Artifact", void, describeArtifact)
 
-namespace lua_support {
-void addArtifactClass() { lua::addClass<gameAPI::Artifact>(); }
-}  // namespace lua_support
+void lua_support::addArtifactClass() { lua::addClass<gameAPI::Artifact>(); }

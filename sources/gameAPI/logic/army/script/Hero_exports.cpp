@@ -60,6 +60,4 @@ void describeHero(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::Hero, "Hero", void, describeHero)
 
-namespace lua_support {
-void addHeroClass() { lua::addClass<gameAPI::Hero>(); }
-}  // namespace lua_support
+void lua_support::addHeroClass() { lua::addClass<gameAPI::Hero>(); }

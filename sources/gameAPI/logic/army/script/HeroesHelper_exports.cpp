@@ -82,6 +82,4 @@ void describeHeroesHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::HeroesHelper, "HeroesHelper", void, describeHeroesHelper)
 
-namespace lua_support {
-void addHeroesHelperClass() { lua::addClass<HeroesHelper>(); }
-}  // namespace lua_support
+void lua_support::addHeroesHelperClass() { lua::addClass<HeroesHelper>(); }

@@ -23,6 +23,4 @@ void describeHeroesInventory(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::HeroesInventory, "HeroesInventory", void, describeHeroesInventory)
 
-namespace lua_support {
-void addHeroesInventoryClass() { lua::addClass<HeroesInventory>(); }
-}  // namespace lua_support
+void lua_support::addHeroesInventoryClass() { lua::addClass<HeroesInventory>(); }

@@ -83,6 +83,4 @@ void describeInventory(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::Inventory, "Inventory", void, describeInventory)
 
-namespace lua_support {
-void addInventoryClass() { lua::addClass<gameAPI::Inventory>(); }
-}  // namespace lua_support
+void lua_support::addInventoryClass() { lua::addClass<gameAPI::Inventory>(); }

@@ -68,6 +68,4 @@ void describeModule(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::Module, "Module", void, describeModule)
 
-namespace lua_support {
-void addModuleClass() { lua::addClass<gameAPI::Module>(); }
-}  // namespace lua_support
+void lua_support::addModuleClass() { lua::addClass<gameAPI::Module>(); }

@@ -24,6 +24,4 @@ void describeModulesInventoryHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
 
-namespace lua_support {
-void addModulesInventoryHelperClass() { lua::addClass<ModulesInventoryHelper>(); }
-}  // namespace lua_support
+void lua_support::addModulesInventoryHelperClass() { lua::addClass<ModulesInventoryHelper>(); }

@@ -31,6 +31,4 @@ void describeModulesSupplyPacksShop(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::ModulesSupplyPacksShop, "ModulesSupplyPacksShop", void, describeModulesSupplyPacksShop)
 
-namespace lua_support {
-void addModulesSupplyPacksShopClass() { lua::addClass<ModulesSupplyPacksShop>(); }
-}  // namespace lua_support
+void lua_support::addModulesSupplyPacksShopClass() { lua::addClass<ModulesSupplyPacksShop>(); }

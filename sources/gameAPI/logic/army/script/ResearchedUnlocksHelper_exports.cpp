@@ -22,6 +22,4 @@ void describeResearchedUnlocksHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::ResearchedUnlocksHelper, "ResearchedUnlocksHelper", void, describeResearchedUnlocksHelper)
 
-namespace lua_support {
-void addResearchedUnlocksHelperClass() { lua::addClass<ResearchedUnlocksHelper>(); }
-}  // namespace lua_support
+void lua_support::addResearchedUnlocksHelperClass() { lua::addClass<ResearchedUnlocksHelper>(); }

@@ -75,6 +75,4 @@ void describeTechsHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::TechsHelper, "TechsHelper", void, describeTechsHelper)
 
-namespace lua_support {
-void addTechsHelperClass() { lua::addClass<TechsHelper>(); }
-}  // namespace lua_support
+void lua_support::addTechsHelperClass() { lua::addClass<TechsHelper>(); }

@@ -35,6 +35,4 @@ void describeTutorialHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::TutorialHelper, "TutorialHelper", void, describeTutorialHelper)
 
-namespace lua_support {
-void addTutorialHelperClass() { lua::addClass<TutorialHelper>(); }
-}  // namespace lua_support
+void lua_support::addTutorialHelperClass() { lua::addClass<TutorialHelper>(); }

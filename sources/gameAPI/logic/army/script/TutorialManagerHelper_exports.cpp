@@ -66,6 +66,4 @@ void describeTutorialManagerHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::TutorialManagerHelper, "TutorialManagerHelper", void, describeTutorialManagerHelper)
 
-namespace lua_support {
-void addTutorialManagerHelperClass() { lua::addClass<TutorialManagerHelper>(); }
-}  // namespace lua_support
+void lua_support::addTutorialManagerHelperClass() { lua::addClass<TutorialManagerHelper>(); }

@@ -89,6 +89,4 @@ void describeUnitsHelper(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(lua_support::UnitsHelper, "UnitsHelper", void, describeUnitsHelper)
 
-namespace lua_support {
-void addUnitsHelperClass() { lua::addClass<UnitsHelper>(); }
-}  // namespace lua_support
+void lua_support::addUnitsHelperClass() { lua::addClass<UnitsHelper>(); }

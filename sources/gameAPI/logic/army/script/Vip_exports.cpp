@@ -37,6 +37,4 @@ void describeVip(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::Vip, "Vip", void, describeVip)
 
-namespace lua_support {
-void addVipClass() { lua::addClass<gameAPI::Vip>(); }
-}  // namespace lua_support
+void lua_support::addVipClass() { lua::addClass<gameAPI::Vip>(); }
