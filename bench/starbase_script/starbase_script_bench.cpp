@@ -14,7 +14,7 @@
 #include "lua/luaQuv.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
 #include "sources/network/GSProtocol/GSAsync.h"
 #include "sources/network/script/gs_async_exports.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
-#include "sources/tools/lua_support/massacre_bindings.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "sources/tools/lua_support/GameSession_exports.h"
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/buildings/script/building_classes.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/session_exports.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
-#include "sources/tools/lua_support/building_classes.h"
-#include "sources/tools/lua_support/star_base_script.h"
 
 namespace {
 

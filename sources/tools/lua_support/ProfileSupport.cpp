@@ -1,14 +1,14 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 
-#include "sources/tools/lua_support/army_bindings.h"
-#include "sources/tools/lua_support/artifacts_bindings.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
-#include "sources/tools/lua_support/duel_bindings.h"
-#include "sources/tools/lua_support/massacre_bindings.h"
-#include "sources/tools/lua_support/modules_bindings.h"
-#include "sources/tools/lua_support/revenge_bindings.h"
-#include "sources/tools/lua_support/vip_bindings.h"
-#include "sources/tools/lua_support/war_games_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/duel_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/revenge_bindings.h"
+#include "sources/gameAPI/script/vip_bindings.h"
+#include "sources/gameAPI/script/war_games_bindings.h"
 
 // Order of the scripts' view: the unit and hero helpers, Hero and HeroesInventory, the
 // technology, research-unlock and tutorial helpers, then the module and artifact classes.

@@ -11,13 +11,13 @@
 #include "core/platform_callbacks.h"
 #include "lua/luaQuv.h"
 #include "network/chat/chat.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/game/session.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/tools/lua_support/GameSession_exports.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace session_test {

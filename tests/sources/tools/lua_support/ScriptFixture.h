@@ -12,8 +12,8 @@
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "sources/tools/lua_support/ProfileSupport.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace lua_support_test {

@@ -11,7 +11,7 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/tools/lua_support/army_bindings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {

@@ -13,7 +13,7 @@
 #include "resources.pb.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/tools/lua_support/artifacts_bindings.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "user_actions.pb.h"
 

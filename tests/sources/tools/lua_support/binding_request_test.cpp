@@ -11,7 +11,7 @@
 
 #include "core/task.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/tools/lua_support/BindingRequest.h"
+#include "sources/gameAPI/script/BindingRequest.h"
 #include "tests/sources/gameAPI/protocol/action_harness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"

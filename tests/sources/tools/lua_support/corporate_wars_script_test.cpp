@@ -11,7 +11,7 @@
 #include "core/plist/script/elem_exports.h"
 #include "corporation_war.pb.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
-#include "sources/tools/lua_support/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tools/gs_server/CorpWarServer.h"
 

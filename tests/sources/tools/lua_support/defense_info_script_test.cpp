@@ -7,7 +7,7 @@
 #include <string>
 
 #include "defense_mode.pb.h"
-#include "sources/tools/lua_support/defense_bindings.h"
+#include "sources/gameAPI/script/defense_bindings.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {

@@ -16,7 +16,7 @@
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
-#include "sources/tools/lua_support/match_log_bindings.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 
 namespace lua_support_test {

@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/tools/lua_support/building_classes.h"
+#include "sources/gameAPI/logic/buildings/script/building_classes.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {

@@ -14,8 +14,8 @@
 #include "core/file/file.h"
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/VideoAds/VideoAds.h"
-#include "sources/tools/lua_support/BindingRequest.h"
-#include "sources/tools/lua_support/vip_bindings.h"
+#include "sources/gameAPI/script/BindingRequest.h"
+#include "sources/gameAPI/script/vip_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "user_actions.pb.h"
 

@@ -9,7 +9,7 @@
 
 #include "pvp_duel_tournament.pb.h"
 #include "sources/gameAPI/logic/WarGames/WarGames.h"
-#include "sources/tools/lua_support/war_games_bindings.h"
+#include "sources/gameAPI/script/war_games_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tools/gs_server/WarGamesServer.h"
 

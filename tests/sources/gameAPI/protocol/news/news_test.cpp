@@ -16,7 +16,7 @@
 #include "news.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/tools/lua_support/News_exports.h"
+#include "sources/gameAPI/protocol/news/script/News_exports.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"

@@ -26,6 +26,7 @@
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_clock.h"
@@ -35,7 +36,6 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
-#include "sources/tools/lua_support/StarBaseSupport.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);

@@ -1,0 +1,54 @@
+// Binding file of SpaceMap: the galaxy map's points by index, the new-point notice and
+// the walk from one player to the next. Handed out by StarBaseHelper as a pointer into
+// the base; an index outside the items gives the getter's empty value.
+
+#include <climits>
+#include <cstdint>
+
+#include "sources/gameAPI/script/revenge_bindings.h"
+
+namespace {
+
+using gameAPI::SpaceMap;
+
+const SpaceMap::Item* item(const SpaceMap& map, uint32_t index) {
+    return map.getItem(index <= INT32_MAX ? static_cast<int32_t>(index) : -1);
+}
+
+constexpr char kEmpty[] = "";
+
+template <auto Field, auto Fallback>
+constexpr auto itemField = lua::fieldOf<&item, Field, Fallback>;
+
+uint32_t getSectorId(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? static_cast<uint32_t>(i->sectorId) : 0;
+}
+
+glm::vec2 getPosInSector(const SpaceMap& map, uint32_t index) {
+    const SpaceMap::Item* i = item(map, index);
+    return i ? glm::vec2(i->posInSector[0], i->posInSector[1]) : glm::vec2(0.0f, 0.0f);
+}
+
+void describeSpaceMap(LuaMethodTable& t) {
+    using M = SpaceMap;
+    t.add("getItemsCount", lua::method<M, &M::getItemsCount>);
+    t.add("getPlayerName", lua::method<M, itemField<&M::Item::playerName, kEmpty>>);
+    constexpr lua::Method playerId = lua::method<M, itemField<&M::Item::playerId, kEmpty>>;
+    t.add("getPlayerId", playerId);
+    t.add("getExpiredTimeStamp", lua::method<M, itemField<&M::Item::expiredTimeStamp, 0>>);
+    t.add("getAntimatterCount", lua::method<M, itemField<&M::Item::antimatterCount, 0>>);
+    // The scripts' match id has always been the player id.
+    t.add("getMatchId", playerId);
+    t.add("getSectorId", lua::method<M, &getSectorId>);
+    t.add("getPosInSector", lua::method<M, &getPosInSector>);
+    t.add("hasNewMapPointNotif", lua::method<M, &M::hasNewMapPointNotif>);
+    t.add("sendGalaxyMapHaveSeen", lua::method<M, &M::sendGalaxyMapHaveSeen>);
+    t.add("getNextPlayerId", lua::method<M, &M::getNextPlayerId>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::SpaceMap, "SpaceMap", void, describeSpaceMap)
+
+void lua_support::addSpaceMapClass() { lua::addClass<gameAPI::SpaceMap>(); }

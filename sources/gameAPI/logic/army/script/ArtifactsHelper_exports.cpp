@@ -1,0 +1,81 @@
+// Binding file of ArtifactsHelper: questions on the current base's artifact list and on
+// the attack session's attacker's list (which artifact type is set on which unit, hero or
+// tower type, at which level), and the operations, which always change the base's own
+// list. A helper class: the scripts call it on its class table.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/script/artifacts_bindings.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Artifact;
+using gameAPI::ArtifactList;
+
+constexpr auto ownList = &lua_support::basePart<&gameAPI::StarBase::getArtifactList>;
+
+// Null outside an attack or a replay: the attacker's questions then answer as for an
+// empty list.
+ArtifactList* attackerList() {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? base->getAttackInfoPtr()->getAttackerArtifactList() : nullptr;
+}
+
+template <auto F>
+constexpr auto onOwnList = lua::onFound<ownList, F>;
+
+enum Owner { oUnit, oHero, oTower };
+
+// The first artifact of `type` set on that owner; null when none.
+template <Owner O>
+const Artifact* find(const ArtifactList* list, int32_t type, int32_t ownerType) {
+    if (!list) return nullptr;
+    const int32_t wanted = O == oTower ? Artifact::getTowerTypeByType(ownerType) : ownerType;
+    for (int32_t i = 0; i < list->getArtifactsCount(); ++i) {
+        const Artifact* a = list->getArtifactByIndex(i);
+        if (!a || a->getType() != type) continue;
+        const int32_t on = O == oUnit ? a->getUnitsType() : O == oHero ? a->getHeroType() : a->getTowerType();
+        if (on == wanted) return a;
+    }
+    return nullptr;
+}
+
+template <ArtifactList* (*List)(), Owner O>
+bool check(int32_t type, int32_t ownerType) {
+    return find<O>(List(), type, ownerType) != nullptr;
+}
+
+template <ArtifactList* (*List)(), Owner O>
+int32_t level(int32_t type, int32_t ownerType) {
+    const Artifact* a = find<O>(List(), type, ownerType);
+    return a ? a->getLevel() : 0;
+}
+
+void describeArtifactsHelper(LuaMethodTable& t) {
+    using H = lua_support::ArtifactsHelper;
+    t.add("getArtifactList", lua::method<H, ownList>);
+    t.add("getAttackerArtifactList", lua::method<H, &attackerList>);
+    t.add("checkArtifactWithParams", lua::method<H, &check<ownList, oUnit>>);
+    t.add("checkAttackerArtifactWithParams", lua::method<H, &check<&attackerList, oUnit>>);
+    t.add("checkArtifactWithParamsForHero", lua::method<H, &check<ownList, oHero>>);
+    t.add("checkArtifactWithParamsForTower", lua::method<H, &check<ownList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, &check<&attackerList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, &check<&attackerList, oHero>>);
+    t.add("getArtifactLevelForUnit", lua::method<H, &level<ownList, oUnit>>);
+    t.add("getAttackerArtifactLevelForUnit", lua::method<H, &level<&attackerList, oUnit>>);
+    t.add("getArtifactLevelForHero", lua::method<H, &level<ownList, oHero>>);
+    t.add("getArtifactLevelForTower", lua::method<H, &level<ownList, oTower>>);
+    t.add("getAttackerArtifactLevelForHero", lua::method<H, &level<&attackerList, oHero>>);
+    t.add("setArtifactPlayerSeen", lua::method<H, onOwnList<&ArtifactList::setArtifactPlayerSeen>>);
+    t.add("activateArtifactForUnit", lua::method<H, onOwnList<&ArtifactList::activateArtifactForUnit>>);
+    t.add("activateArtifactForHero", lua::method<H, onOwnList<&ArtifactList::activateArtifactForHero>>);
+    t.add("activateArtifactForTower", lua::method<H, onOwnList<&ArtifactList::activateArtifactForTower>>);
+    t.add("deactivateArtifact", lua::method<H, onOwnList<&ArtifactList::deactivateArtifact>>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::ArtifactsHelper, "ArtifactsHelper", void, describeArtifactsHelper)

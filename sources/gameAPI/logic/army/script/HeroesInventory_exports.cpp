@@ -1,0 +1,26 @@
+// Binding file of HeroesInventory: a base's list of heroes with their cards and attack
+// slots, handed to the scripts as a checked handle. Every method needs its inventory
+// and answers nil on the class table.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/script/army_bindings.h"
+
+namespace {
+
+using gameAPI::HeroesInventory;
+
+void describeHeroesInventory(LuaMethodTable& t) {
+    t.add("getHeroCardNum", lua::method<HeroesInventory, &HeroesInventory::getHeroCardNum>);
+    t.add("canUnlockHero", lua::method<HeroesInventory, &HeroesInventory::canUnlockHero>);
+    t.add("unlockHero", lua::method<HeroesInventory, &HeroesInventory::unlockHero>);
+    t.add("getFreeAttackerSlot", lua::method<HeroesInventory, &HeroesInventory::getFreeAttackerSlot>);
+    t.add("isTutorial", lua::method<HeroesInventory, &HeroesInventory::isTutorial>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::HeroesInventory, "HeroesInventory", void, describeHeroesInventory)
+
+void lua_support::addHeroesInventoryClass() { lua::addClass<HeroesInventory>(); }

@@ -1,0 +1,27 @@
+// Binding file of ModulesInventoryHelper: the module inventories of the current base, its
+// own and its attack session's attacker's. Without a base both assert and give nil.
+
+#include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::StarBase::getInventory>;
+
+// Nil outside an attack or a replay.
+gameAPI::Inventory* getAttackerInventory() {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? base->getAttackInfoPtr()->getAttackerInventory() : nullptr;
+}
+
+void describeModulesInventoryHelper(LuaMethodTable& t) {
+    using H = lua_support::ModulesInventoryHelper;
+    t.add("getBaseInventory", lua::method<H, getBaseInventory>);
+    t.add("getAttackerInventory", lua::method<H, &getAttackerInventory>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
+
+void lua_support::addModulesInventoryHelperClass() { lua::addClass<ModulesInventoryHelper>(); }

@@ -1,0 +1,78 @@
+// Binding file of TechsHelper: the per-level parameters of the ten technology types,
+// read from the technologies document, and the order the screens list them in. A helper
+// class: the scripts call it on its class table. Types out of range and missing levels
+// are asserted by the readers and give their defaults.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/script/army_bindings.h"
+
+namespace {
+
+using lua_support::TechsHelper;
+namespace techs = gameAPI::techs;
+
+const char* getTechName(int32_t type) {
+    if (type >= 0 && type < techs::numTechTypes) return techs::getName(type);
+    QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
+    return "";
+}
+
+int32_t getTechType(const char* name) {
+    const int32_t type = gameAPI::typeOfName(name, techs::getName, techs::numTechTypes);
+    if (type == techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown tech type name!\"");
+    return type;
+}
+
+// The flag is read and not used.
+int32_t getTechResourceCount(int32_t type, int32_t level, bool) { return techs::getProdCost(type, level); }
+
+int32_t getTechWorkTime(int32_t type, int32_t level) {
+    return techs::getLevelInfo(type, level).get("work_time").getInt(0);
+}
+
+// The technology centre researches every level of every technology.
+int32_t getTechResearcher(int32_t, int32_t) { return gameAPI::Building::btTechCenter; }
+
+// Position in the screens' list: strikes first, then the support technologies.
+int32_t getTechOrder(int32_t type) {
+    static constexpr int32_t kOrder[techs::numTechTypes] = {0, 1, 3, 4, 7, 2, 5, 6, 8, 9};
+    return type >= 0 && type < techs::numTechTypes ? kOrder[type] : techs::numTechTypes;
+}
+
+void describeTechsHelper(LuaMethodTable& t) {
+    using H = TechsHelper;
+    t.add("getTechName", lua::method<H, &getTechName>);
+    t.add("getTechType", lua::method<H, &getTechType>);
+    t.add("getTechMaxLevel", lua::method<H, lua::withLast<&techs::getMaxLevel, false>>);
+    t.add("getTechProductionTime", lua::method<H, &techs::getProdTime>);
+    t.add("getTechResourceType", lua::method<H, &techs::getProdCostResource>);
+    t.add("getTechResourceCount", lua::method<H, &getTechResourceCount>);
+    t.add("getTechPlacesCount", lua::method<H, &techs::getPlacesCount>);
+    t.add("getTechDamage", lua::method<H, &techs::getDamage>);
+    t.add("getTechDPS", lua::method<H, &techs::getDps>);
+    t.add("getTechHPS", lua::method<H, &techs::getHps>);
+    t.add("getTechShield", lua::method<H, &techs::getShield>);
+    t.add("getTechRange", lua::method<H, &techs::getRadius>);
+    t.add("getTechDuration", lua::method<H, &techs::getDuration>);
+    t.add("getTechPerfomance", lua::method<H, &techs::getPerfomance>);
+    t.add("getTechWorkTime", lua::method<H, &getTechWorkTime>);
+    t.add("getTechCapacity", lua::method<H, &techs::getCapacity>);
+    t.add("getTechTarget", lua::method<H, &techs::getTargetType>);
+    t.add("getTechResearcher", lua::method<H, &getTechResearcher>);
+    t.add("getTechResearcherLevel", lua::method<H, &techs::getResearcherLevel>);
+    t.add("getTechResearchTime", lua::method<H, &techs::getResearchTime>);
+    t.add("getTechResearchResouceType", lua::method<H, &techs::getResearchCostResource>);
+    t.add("getTechResearchResouceCount", lua::method<H, &techs::getResearchCost>);
+    t.add("getTechOrder", lua::method<H, &getTechOrder>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::TechsHelper, "TechsHelper", void, describeTechsHelper)
+
+void lua_support::addTechsHelperClass() { lua::addClass<TechsHelper>(); }

@@ -1,0 +1,38 @@
+// Binding file of TutorialHelper: the tutorial's switches, the resources it tops up and
+// its reference missions, on the current star base's tutorial. A helper class: the
+// scripts call it on its class table. Without a current base the methods that need one
+// assert and give their fallback.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
+#include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Tutorial;
+using lua_support::TutorialHelper;
+
+constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getTutorial>;
+
+template <auto F>
+constexpr auto onTutorial = lua::onFound<currentTutorial, F>;
+
+void describeTutorialHelper(LuaMethodTable& t) {
+    using H = TutorialHelper;
+    t.add("isActive", lua::method<H, onTutorial<&Tutorial::isActive>>);
+    t.add("setVideoAdsDisabled", lua::method<H, onTutorial<&Tutorial::setVideoAdsDisabled>>);
+    t.add("addNecessaryResources", lua::method<H, onTutorial<&Tutorial::addNecessaryResources>>);
+    t.add("getInfo_getReferenceNumMissions", lua::method<H, &Tutorial::getInfo_getReferenceNumMissions>);
+    t.add("getInfo_getReferenceMissionName", lua::method<H, &Tutorial::getInfo_getReferenceMissionName>);
+    t.add("setBuildingIgnoreDamageRestrictions", lua::method<H, &Tutorial::setBuildingIgnoreDamageRestrictions>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::TutorialHelper, "TutorialHelper", void, describeTutorialHelper)
+
+void lua_support::addTutorialHelperClass() { lua::addClass<TutorialHelper>(); }

@@ -1,0 +1,69 @@
+// Binding file of TutorialManagerHelper: the tutorial's themes and their parameters, and
+// the actions that end the tutorial, reset the base and remove a building, on the current
+// star base's tutorial. A helper class: the scripts call it on its class table. Without a
+// current base every method asserts and gives its fallback.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
+#include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Tutorial;
+using lua_support::TutorialManagerHelper;
+
+constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getTutorial>;
+
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onTutorial = lua::onFound<currentTutorial, F, Fallback>;
+
+int32_t getThemeParamInt(int32_t index, const char* name, int32_t defaultValue) {
+    Tutorial* tutorial = currentTutorial();
+    return tutorial ? tutorial->getThemeParamInt(index, name, defaultValue) : defaultValue;
+}
+bool getThemeParamBool(int32_t index, const char* name, bool defaultValue) {
+    Tutorial* tutorial = currentTutorial();
+    return tutorial ? tutorial->getThemeParamBool(index, name, defaultValue) : defaultValue;
+}
+
+// A missing default asks for nil, so it is no wrong argument.
+int getThemeParamString(lua_State* L) {
+    (void)lua::checkSelf<TutorialManagerHelper>(L);
+    const int32_t index = lua::opt<int32_t>(L, 2);
+    const char* name = lua::opt<const char*>(L, 3);
+    const char* defaultValue = lua_isnoneornil(L, 4) ? nullptr : lua::opt<const char*>(L, 4);
+    Tutorial* tutorial = currentTutorial();
+    lua::push(L, tutorial ? tutorial->getThemeParamString(index, name, defaultValue) : defaultValue);
+    return 1;
+}
+
+void describeTutorialManagerHelper(LuaMethodTable& t) {
+    using H = TutorialManagerHelper;
+    t.add("getNumThemes", lua::method<H, onTutorial<&Tutorial::getNumThemes>>);
+    t.add("getThemeIndex", lua::method<H, onTutorial<&Tutorial::getThemeIndex, -1>>);
+    t.add("getThemeCompleteSteps", lua::method<H, onTutorial<&Tutorial::getThemeCompleteSteps>>);
+    t.add("isThemeComplete", lua::method<H, onTutorial<&Tutorial::isThemeComplete>>);
+    t.add("addNewTheme", lua::method<H, onTutorial<&Tutorial::addNewTheme, -1>>);
+    t.add("setThemeCompleteSteps", lua::method<H, onTutorial<&Tutorial::setThemeCompleteSteps>>);
+    t.add("setThemeComplete", lua::method<H, onTutorial<&Tutorial::setThemeComplete>>);
+    t.add("getThemeParamInt", lua::method<H, &getThemeParamInt>);
+    t.add("getThemeParamBool", lua::method<H, &getThemeParamBool>);
+    t.add("getThemeParamString", lua::method<H, &getThemeParamString>);
+    t.add("setThemeParamInt", lua::method<H, onTutorial<&Tutorial::setThemeParamInt>>);
+    t.add("setThemeParamBool", lua::method<H, onTutorial<&Tutorial::setThemeParamBool>>);
+    t.add("setThemeParamString", lua::method<H, onTutorial<&Tutorial::setThemeParamString>>);
+    t.add("setTutorialComplete", lua::method<H, onTutorial<&Tutorial::setTutorialComplete>>);
+    t.add("resetBaseToDefault", lua::method<H, onTutorial<&Tutorial::resetBaseToDefault>>);
+    t.add("tutorialRemoveBuilding", lua::method<H, onTutorial<&Tutorial::removeBuilding>>);
+    t.add("isCanSkip", lua::method<H, onTutorial<&Tutorial::isCanSkip>>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::TutorialManagerHelper, "TutorialManagerHelper", void, describeTutorialManagerHelper)
+
+void lua_support::addTutorialManagerHelperClass() { lua::addClass<TutorialManagerHelper>(); }

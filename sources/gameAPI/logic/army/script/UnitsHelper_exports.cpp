@@ -1,0 +1,92 @@
+// Binding file of UnitsHelper: the per-level parameters of the ten unit types, read from
+// the units document. A helper class: the scripts call it on its class table. Types out
+// of range and missing levels are asserted by the readers and give their defaults.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/script/army_bindings.h"
+
+namespace {
+
+using lua_support::UnitsHelper;
+namespace units = gameAPI::units;
+
+const char* getUnitName(int32_t type) {
+    if (type >= 0 && type < units::numUnitTypes) return units::getName(type);
+    QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+    return "";
+}
+
+int32_t getUnitType(const char* name) {
+    const int32_t type = units::getTypeByName(name);
+    if (type == units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown unit type name!\"");
+    return type;
+}
+
+// The first space marines of the tutorial are free until the first energy generator.
+int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
+    gameAPI::StarBase* base = gameAPI::gStarBase;
+    if (base && type == 0 && level <= 1 && base->getTutorial().isActive() &&
+        base->getBuildingsCount(gameAPI::Building::btEnergyGenerator) == 0)
+        return 0;
+    return units::getProdCost(type, level);
+}
+
+// Keys the binding reads itself: the level's dictionary, then the key with its default.
+plist::Elem level(int32_t type, int32_t level) {
+    if (!(type >= 0 && type < units::numUnitTypes)) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
+    plist::Elem attr = gameAPI::cfg::get(gameAPI::cfg::docUnits).get(units::getName(type)).getAt(level);
+    CFG_CHECK_VALID(attr, "attr.isValid()");
+    return attr;
+}
+template <const char* Key>
+float levelFloat(int32_t type, int32_t lvl) {
+    return level(type, lvl).get(Key).getFloat(0.0f);
+}
+constexpr char kSpeed[] = "speed";
+constexpr char kRange[] = "range";
+constexpr char kAttackSpeed[] = "attack_speed";
+constexpr char kSplashSize[] = "splash_size";
+
+int32_t getUnitDPS(int32_t type, int32_t lvl) { return level(type, lvl).get("dps").getInt(0); }
+float getUnitFavoriteTargetDamageCoef(int32_t type, int32_t lvl) {
+    return level(type, lvl).get("favorite_damage_coef").getFloat(1.0f);
+}
+
+void describeUnitsHelper(LuaMethodTable& t) {
+    using H = UnitsHelper;
+    t.add("getUnitName", lua::method<H, &getUnitName>);
+    t.add("getUnitType", lua::method<H, &getUnitType>);
+    t.add("getUnitMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, false>>);
+    t.add("getUnitWithoutResearchMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, true>>);
+    t.add("getUnitProductionTime", lua::method<H, &units::getProdTime>);
+    t.add("getUnitResourceType", lua::method<H, &units::getProdCostResource>);
+    t.add("getUnitResourceCount", lua::method<H, &getUnitResourceCount>);
+    t.add("getUnitHealth", lua::method<H, &units::getHealth>);
+    t.add("getUnitSpeed", lua::method<H, &levelFloat<kSpeed>>);
+    t.add("getUnitRange", lua::method<H, &levelFloat<kRange>>);
+    t.add("getUnitDPS", lua::method<H, &getUnitDPS>);
+    t.add("getUnitAttackSpeed", lua::method<H, &levelFloat<kAttackSpeed>>);
+    t.add("getUnitSplashSize", lua::method<H, &levelFloat<kSplashSize>>);
+    t.add("getUnitTargetType", lua::method<H, &units::getTargetType>);
+    t.add("getUnitPriorityTargetType", lua::method<H, &units::getPriorityTargetType>);
+    t.add("getUnitPlacesCount", lua::method<H, &units::getPlacesCount>);
+    t.add("getUnitShootOverWall", lua::method<H, &units::getShootOverWall>);
+    t.add("getUnitFavoriteTarget", lua::method<H, &units::getFavoriteTarget>);
+    t.add("getUnitFavoriteTargetDamageCoef", lua::method<H, &getUnitFavoriteTargetDamageCoef>);
+    t.add("getUnitResearcher", lua::method<H, &units::getResearcherType>);
+    t.add("getUnitResearcherLevel", lua::method<H, &units::getResearcherLevel>);
+    t.add("getUnitResearchResouceType", lua::method<H, &units::getResearchCostResource>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::UnitsHelper, "UnitsHelper", void, describeUnitsHelper)
+
+void lua_support::addUnitsHelperClass() { lua::addClass<UnitsHelper>(); }

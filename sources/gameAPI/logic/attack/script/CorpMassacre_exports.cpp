@@ -1,0 +1,75 @@
+// Binding file of CorpMassacre: the corporation massacre of the current star base (its
+// status, timers, ten bases, competing corporations and allowed army, and its three
+// requests), and CorpMassacreHelper, the "corp_massacre" document on its class table.
+
+#include <cstdint>
+
+#include "core/plist/script/elem_exports.h"
+#include "lua/luaQuvCall.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/attack/script/massacre_rows.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameplay/game/game.h"
+
+namespace {
+
+using gameAPI::CorpMassacre;
+
+template <auto Field, auto Fallback>
+constexpr auto corporationField = lua::fieldOf<&CorpMassacre::getCorporation, Field, Fallback>;
+
+// The logo handle names the massacre as its owner; the empty corporation lives for good.
+int getLogo(lua_State* L) {
+    auto* m = lua::checkSelf<CorpMassacre>(L);
+    if (!m) return lua::detail::noSelf(L, lua::classInfo<CorpMassacre>());
+    const int32_t index = lua::opt<int32_t>(L, 2);
+    const CorpMassacre::Corporation* c = m->getCorporation(index);
+    if (!c) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_support::pushLogo(L, lua_support::CorpMassacreLogo::make(&c->logo, index == -1 ? nullptr : m));
+    return 1;
+}
+
+void describeCorpMassacre(LuaMethodTable& t) {
+    using M = CorpMassacre;
+    namespace rows = lua_support::massacre_rows;
+    rows::addWarStart<M>(t);
+    t.add("requestMassacreRating", lua::method<M, &M::requestMassacreRating>);
+    rows::addBases<M>(t);
+    t.add("getCurrentDestroyPercent", lua::method<M, &M::getCurrentDestroyPercent>);
+    rows::addCredits<M>(t);
+    t.add("playerCorporationId", lua::method<M, &M::playerCorporationId>);
+    t.add("getPlayerRole", lua::method<M, &M::getPlayerRole>);
+    t.add("getMembersCount", lua::method<M, &M::getMembersCount>);
+    t.add("corporationsCount", lua::method<M, &M::corporationsCount>);
+    t.add("getCorporationName", lua::method<M, corporationField<&M::Corporation::name, nullptr>>);
+    t.add("getCorporationId", lua::method<M, corporationField<&M::Corporation::id, nullptr>>);
+    t.add("totalDamage", lua::method<M, corporationField<&M::Corporation::totalDamage, 0>>);
+    t.add("getLogo", lua::method<M, &getLogo>);
+    t.add("isUnitAvailable", lua::method<M, &M::isUnitAvailable>);
+    t.add("isTechAvailable", lua::method<M, &M::isTechAvailable>);
+    t.add("isHeroAvailable", lua::method<M, &M::isHeroAvailable>);
+    t.add("isDisabled", lua::method<M, &M::isDisabled>);
+    t.add("isNeedCorp", lua::method<M, &M::isNeedCorp>);
+    t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
+}
+
+constexpr auto describeCorpMassacreHelper = &lua_support::massacre_rows::describeHelper<CorpMassacre, lua_support::CorpMassacreHelper>;
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::CorpMassacre, "CorpMassacre", void, describeCorpMassacre)
+QUV_LUA_CLASS(lua_support::CorpMassacreHelper, "CorpMassacreHelper", void, describeCorpMassacreHelper)
+
+namespace lua_support {
+void addCorpMassacreClasses() {
+    gameAPI::MassacreHooks hooks = gameAPI::BaseMassacre::getHooks();
+    hooks.sessionStarted = &game::isStarted;
+    gameAPI::BaseMassacre::setHooks(hooks);
+    lua::addClass<gameAPI::CorpMassacre>();
+    lua::addClass<CorpMassacreHelper>();
+}
+}  // namespace lua_support

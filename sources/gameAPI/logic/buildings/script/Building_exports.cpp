@@ -1,0 +1,53 @@
+// Binding file of Building: any building of a star base seen through the methods all
+// buildings share, and the figures of every building type read from the configuration
+// on the class table (argument 1 is not used by those).
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Building;
+
+// Towers get the corporation's building defence bonus of the current base.
+int32_t getInfo_healthWithBonuses(int32_t type, int32_t level) {
+    const int32_t health = Building::getInfo_health(type, level);
+    if (Building::getGroupByBuildingType(type) != Building::bgTower) return health;
+    gameAPI::StarBase* base = lua_support::currentBase();
+    const float coef = base ? base->getCorporationInfo()->getBuildsDefenseCoef() : 1.0f;
+    return static_cast<int32_t>(static_cast<float>(health) * coef);
+}
+
+void describeBuilding(LuaMethodTable& t) {
+    using B = Building;
+    t.add("getInfo_maxLevelWithLimits", lua::method<B, &B::getInfo_maxLevelWithLimits>);
+    t.add("getInfo_hasLockForMaxLevel", lua::method<B, &B::getInfo_hasLockForMaxLevel>);
+    t.add("getInfo_hqMinLevel", lua::method<B, &B::getInfo_hqMinLevel>);
+    t.add("getInfo_health", lua::method<B, &B::getInfo_health>);
+    t.add("getInfo_healthWithBonuses", lua::method<B, &getInfo_healthWithBonuses>);
+    t.add("getInfo_upgradeCostResource", lua::method<B, &B::getInfo_upgradeCostResource>);
+    t.add("getInfo_upgradeCost", lua::method<B, &B::getInfo_upgradeCost>);
+    t.add("getInfo_maxCount", lua::method<B, &B::getInfo_maxCount>);
+    t.add("getInfo_spaceTowersMaxCount", lua::method<B, &B::getInfo_spaceTowersMaxCount>);
+    t.add("getInfo_needCrystalsForBuild", lua::method<B, &B::getInfo_needCrystalsForBuild>);
+    t.add("getInfo_getNumCrystalsForBuildNew", lua::method<B, &B::getInfo_getNumCrystalsForBuildNew>);
+    t.add("getInfo_getNumCrystalsForBuildNewWithDiscount", lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
+    t.add("getInfo_needAntimatterForBuild", lua::method<B, &B::getInfo_needAntimatterForBuild>);
+    t.add("getInfo_getNumAntimatterForBuild", lua::method<B, &B::getInfo_getNumAntimatterForBuild>);
+    t.add("getInfo_getBuildingLimitedTime", lua::method<B, &B::getInfo_getBuildingLimitedTime>);
+    t.add("getInfo_sizeOnMap", lua::method<B, &B::getInfo_sizeOnMap>);
+    lua_support::runs::addCommonMethods<B>(t);
+    t.add("getTypeName", lua::method<B, &B::getTypeName>);
+    t.add("getTypeByName", lua::method<B, &B::getTypeByName>);
+    t.add("getGroupByBuildingType", lua::method<B, &B::getGroupByBuildingType>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::Building, "Building", void, describeBuilding)

@@ -1,0 +1,48 @@
+// Binding file of SpaceAntimatterEnergyGenerator and SpaceAntimatterTitanGenerator: the
+// space base's antimatter generators, mines that fill their store only while a paid
+// concentration runs. One table bound for each class, so that each accepts only its
+// own handles.
+
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::SpaceConcentrateMine;
+
+// A generator's rate is its concentration rate with the VIP bonus, not a mine's rate.
+void replaceMethod(LuaMethodTable& t, const char* name, const lua::Method& m) {
+    const int at = t.find(name);
+    if (!QUV_CHECK(at >= 0)) return;
+    t.regs[at].func = m.fn;
+    t.arity[at] = static_cast<int8_t>(m.arity);
+}
+
+template <class C>
+void describeGenerator(LuaMethodTable& t) {
+    using M = SpaceConcentrateMine;
+    lua_support::runs::addCommonMethods<C>(t);
+    lua_support::runs::addMiningMethods<C>(t);
+    replaceMethod(t, "getRPH", lua::method<C, &M::getConcentrationRPH>);
+    t.add("canStartConcentratingProcess", lua::method<C, &M::canStartConcentratingProcess>);
+    t.add("startConcentratingProcess", lua::method<C, &M::startConcentratingProcess>);
+    t.add("isConcentrating", lua::method<C, &M::isConcentrating>);
+    t.add("canFinishConcentrating", lua::method<C, &M::canFinishConcentrating>);
+    t.add("getConcentrationRemainedTime", lua::method<C, &M::getConcentrationRemainedTime>);
+    t.add("getNumCrystalsForFinishConcentrating", lua::method<C, &M::getNumCrystalsForFinishConcentrating>);
+    t.add("finishConcentratingProcess", lua::method<C, &M::finishConcentratingProcess>);
+    t.add("canConcentrateInstantly", lua::method<C, &M::canConcentrateInstantly>);
+    t.add("getNumCrystalsForConcentrateInstantly", lua::method<C, &M::getNumCrystalsForConcentrateInstantly>);
+    t.add("concentrateInstantly", lua::method<C, &M::concentrateInstantly>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator", void,
+              describeGenerator<gameAPI::SpaceAntimatterEnergyGenerator>)
+QUV_LUA_CLASS(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator", void,
+              describeGenerator<gameAPI::SpaceAntimatterTitanGenerator>)

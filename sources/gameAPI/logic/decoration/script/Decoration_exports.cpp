@@ -1,0 +1,66 @@
+// Binding file of Decoration: ornaments on a base, moved and sold one by one, and the
+// price and limit of each decoration type read on the class table. A sold decoration's
+// handles are refused (checked handles), so a script that kept one after
+// "onDecorationSold" gets a logged error.
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/decoration/Decoration.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Decoration;
+
+bool canSell() { return true; }
+
+// Only the own base pays the refund and tells the server; a visited base's decoration
+// must not vanish locally.
+bool sell(Decoration& d) {
+    const gameAPI::StarBase* base = d.getStarBase();
+    if (!base || base->getMode() != gameAPI::StarBase::modeOwn) {
+        QUV_LOG_ERROR("Decoration:sell works on the own base only\n");
+        return false;
+    }
+    return d.sell();
+}
+
+int32_t getTypeByName(const char* name) {
+    const int32_t type = Decoration::getTypeByName(name);
+    if (type == Decoration::numDecorationTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown decoration type name!\"");
+    return type;
+}
+
+const char* getTypeName(int32_t type) {
+    if (type < 0 || type >= Decoration::numDecorationTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numDecorationTypes");
+        return "";
+    }
+    return Decoration::getTypeName(type);
+}
+
+void describeDecoration(LuaMethodTable& t) {
+    using D = Decoration;
+    t.add("getUID", lua::method<D, &D::getUID>);
+    t.add("getDecorationType", lua::method<D, &D::getDecorationType>);
+    t.add("getPosition", lua::method<D, lua_support::cellGetter<&D::getPosition>>);
+    t.add("setPosition", lua::method<D, lua_support::cellSetter<&D::setPosition>>);
+    t.add("canSell", lua::method<D, &canSell>);
+    t.add("sell", lua::method<D, &sell>);
+    t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
+    t.add("asDecoration", lua::selfAs<D>);
+    t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
+    t.add("getTypeByName", lua::method<D, &getTypeByName>);
+    t.add("getTypeName", lua::method<D, &getTypeName>);
+    t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);
+    t.add("getInfo_costCrystalsCount", lua::method<D, &D::getInfo_costCrystalsCount>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::Decoration, "Decoration", void, describeDecoration)

@@ -1,0 +1,23 @@
+// Binding file of Shield: the configuration of each shield type, read on the class
+// table; no Shield object ever reaches a script. The two "Days" readers give seconds.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Shield;
+
+void describeShield(LuaMethodTable& t) {
+    using S = Shield;
+    t.add("getInfo_shieldDurationDays", lua::method<S, &S::getInfo_shieldDurationDays>);
+    t.add("getInfo_shieldReloadDays", lua::method<S, &S::getInfo_shieldReloadDays>);
+    t.add("getInfo_shieldCrystalCost", lua::method<S, &S::getInfo_shieldCrystalCost>);
+    t.add("getTypeName", lua::method<S, &S::getTypeName>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::Shield, "Shield", void, describeShield)

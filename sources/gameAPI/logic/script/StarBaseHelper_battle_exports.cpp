@@ -1,0 +1,214 @@
+// StarBaseHelper's view of the attack session: battle state and timers, the attacker's
+// armies, the attacker, loot, trophies and war points, and the tutorial army and speeds.
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace lua_support {
+namespace {
+
+using gameAPI::AttackArmies;
+using gameAPI::AttackInfo;
+using gameAPI::StarBase;
+
+constexpr int32_t kNoUnitType = gameAPI::units::numUnitTypes;
+
+AttackInfo& session(StarBase& sb) { return *sb.getAttackInfoPtr(); }
+
+// A script number as a map cell; NaN and values past what an int holds are kept inside.
+int32_t cellOf(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int32_t>(std::fmax(-1e9f, std::fmin(1e9f, v)));
+}
+
+bool validResource(int32_t type, const char* file, unsigned line) {
+    if (type >= 0 && type < gameAPI::resources::numResourceTypes) return true;
+    QUV_ASSERT_AT(file, line, "resourceType < numResourceTypes");
+    return false;
+}
+
+// ---- status and timers ----
+
+int32_t getAttackDisplayRemainedTime(StarBase& sb) {
+    const float timer = session(sb).getBattleTimer();
+    return cellOf(std::trunc(timer));
+}
+
+// ---- the groups of one army ----
+
+template <int32_t Army>
+constexpr auto groupOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroup, Army>>;
+
+// One value of an army's group; a missing group gives -1.
+template <int32_t Army, int32_t AttackArmies::UnitGroup::*Field>
+constexpr auto groupField = lua::fieldOf<groupOf<Army>, Field, -1>;
+
+// The unit type's name; a missing group's type (10) is asserted and named "".
+const char* unitTypeName(int32_t unitType) {
+    if (unitType < 0 || unitType >= kNoUnitType) {
+        QUV_ASSERT_AT("gameAPI/logic/units/unit", 50, "unitType < numUnitTypes");
+        return "";
+    }
+    return gameAPI::units::getName(unitType);
+}
+
+template <int32_t Army>
+constexpr auto unitTypeOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupType, Army>>;
+template <int32_t Army>
+constexpr auto numGroupsOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getNumUnitGroups, Army>>;
+template <int32_t Army>
+constexpr auto spawnedOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::isAnyUnitSpawned, Army>>;
+
+template <int32_t Army>
+const char* unitStringType(StarBase& sb, int32_t g) {
+    return unitTypeName(unitTypeOf<Army>(sb, g));
+}
+
+// ---- one unit type over the armies the player spawns from (never the mercenaries) ----
+
+// A type no army holds still shows as level 1.
+int32_t getAllUnitLevel(StarBase& sb, int32_t unitType) {
+    AttackInfo& s = session(sb);
+    for (int32_t army : {AttackInfo::armyMain, AttackInfo::armyReinforcements, AttackInfo::armyDaily}) {
+        const int32_t g = s.getArmies().getUnitGroupByType(army, unitType);
+        if (g >= 0) return s.getArmies().getUnitGroupLevel(army, g);
+    }
+    return 1;
+}
+
+bool spawnUnitAll(StarBase& sb, int32_t unitType, glm::vec2 p, bool force) {
+    return session(sb).getArmiesPtr()->spawnUnitAll(unitType, cellOf(p.x), cellOf(p.y), force);
+}
+
+template <int32_t Value, bool AddedOnly>
+int32_t countOfType(StarBase& sb, int32_t unitType) {
+    return session(sb).getArmies().countUnitsOfType(unitType, Value, AddedOnly);
+}
+
+// ---- the attacker and the loot ----
+
+constexpr const char* kPlayerInfo = "gameAPI/logic/PlayerInfo/PlayerInfo";
+
+int32_t resourcesOf(const gameAPI::PlayerInfo& info, int32_t type) {
+    return validResource(type, kPlayerInfo, 184) ? info.getResource(type) : -1;
+}
+int32_t capacityOf(const gameAPI::PlayerInfo& info, int32_t type) {
+    return validResource(type, kPlayerInfo, 194) ? info.getResourceMax(type) : -1;
+}
+
+constexpr const char* kAttackInfo = "gameAPI/logic/attack/AttackInfo";
+
+int32_t getAvailableResource(StarBase& sb, int32_t type) {
+    return validResource(type, kAttackInfo, 751) ? session(sb).getLedger().getAvailableResource(type) : -1;
+}
+int32_t getLootedResource(StarBase& sb, int32_t type) {
+    return validResource(type, kAttackInfo, 761) ? session(sb).getLedger().getLootedResource(type) : -1;
+}
+
+// ---- tutorial army and speeds ----
+
+// The army type comes as any number and is cut to a whole one.
+bool addUnitGroupTutorial(StarBase& sb, double army, int32_t unitType, int32_t level, int32_t count) {
+    const int32_t armyType = army == army && army > -1e9 && army < 1e9 ? static_cast<int32_t>(army) : -1;
+    return session(sb).getArmiesPtr()->addUnitGroupTutorial(armyType, unitType, level, count);
+}
+
+// Only a replay being played has a speed; the same speed twice changes nothing.
+void setReplaySpeed(StarBase& sb, int32_t speed) {
+    gameAPI::AttackLog& log = *session(sb).getAttackLogPtr();
+    const bool same = log.getMode() == gameAPI::AttackLog::modePlayer && speed == log.getReplaySpeed();
+    if (same || !log.setReplaySpeed(speed)) return;
+    if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);
+}
+
+}  // namespace
+
+void addHelperBattleMethods(LuaMethodTable& t) {
+    using S = StarBase;
+    using A = AttackInfo;
+    using P = gameAPI::PlayerInfo;
+    using G = AttackArmies::UnitGroup;
+    using L = gameAPI::AttackLedger;
+    constexpr int32_t mainArmy = A::armyMain, mercs = A::armyMercenaries;
+    t.add("goToBattle", current<inSession<&A::goToBattle>>);
+    t.add("getStatus", current<inSession<&A::getStatus>>);
+    t.add("getAttackDisplayRemainedTime", current<&getAttackDisplayRemainedTime>);
+    t.add("getAttackBattleTime", current<inSession<&A::getBattleTime>>);
+    t.add("getDestroyedPercent", current<inSession<&A::getLedgerPtr, &L::getDestroyedPercent>>);
+    t.add("inBattle", current<inSession<&A::inBattle>>);
+    t.add("getNumUnits", current<numGroupsOf<mainArmy>>);
+    t.add("getUnitType", current<unitTypeOf<mainArmy>, kNoUnitType>);
+    t.add("getUnitGroupByType",
+          current<inSession<&A::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupByType, mainArmy>>, -1>);
+    t.add("getUnitStringType", current<&unitStringType<mainArmy>, nullptr>);
+    t.add("getUnitLevel", current<groupField<mainArmy, &G::level>, -1>);
+    t.add("getUnitCount", current<groupField<mainArmy, &G::count>, -1>);
+    t.add("getUnitNumSpawned", current<groupField<mainArmy, &G::spawned>, -1>);
+    t.add("isReinforcementsSpawned", current<spawnedOf<A::armyReinforcements>>);
+    t.add("getNumMercs", current<numGroupsOf<mercs>>);
+    t.add("getMercStringType", current<&unitStringType<mercs>, nullptr>);
+    t.add("getMercUnitType", current<unitTypeOf<mercs>, kNoUnitType>);
+    t.add("getMercUnitLevel", current<groupField<mercs, &G::level>, -1>);
+    t.add("getMercUnitCount", current<groupField<mercs, &G::count>, -1>);
+    t.add("getMercUnitNumKilled", current<groupField<mercs, &G::killed>, -1>);
+    t.add("isMercenariesSpawned", current<spawnedOf<mercs>>);
+    t.add("isDailyUnitsSpawned", current<spawnedOf<A::armyDaily>>);
+    t.add("getAllUnitLevel", current<&getAllUnitLevel, 1>);
+    t.add("spawnUnitAll", current<&spawnUnitAll>);
+    t.add("getAllUnitCount", current<&countOfType<AttackArmies::gvCount, false>>);
+    t.add("getAllUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, false>>);
+    t.add("getAllUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, false>>);
+    t.add("getAddUnitCount", current<&countOfType<AttackArmies::gvCount, true>>);
+    t.add("getAddUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, true>>);
+    t.add("getAddUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, true>>);
+    t.add("getAttackerName", current<inSession<&A::getAttackerInfo, &P::getName>, nullptr>);
+    t.add("getAttackerGoldNick",
+          current<inSession<&A::getAttackerInfoPtr, &P::getRankRecord, &gameAPI::PlayerRank::isGold>>);
+    t.add("getAttackerTrophies", current<inSession<&A::getAttackerInfo, &P::getTrophies>>);
+    t.add("getAttackerResourcesCapacity", current<inSession<&A::getAttackerInfo, &capacityOf>, -1>);
+    t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, &resourcesOf>, -1>);
+    t.add("getAttackerCrystals", current<inSession<&A::getAttackerInfo, &P::getCrystals>>);
+    t.add("getAvailableResource", current<&getAvailableResource, -1>);
+    t.add("getAntimatterForGrabCount", current<&S::getAntimatterForGrabCount, -1>);
+    t.add("getLootedResource", current<&getLootedResource, -1>);
+    t.add("getLootedResourceWithBonuses", current<inSession<&A::getLedgerPtr, &L::getLootedResourceWithBonuses>, -1>);
+    t.add("getResultResource", current<inSession<&A::getLedgerPtr, &L::getResultResource>, -1>);
+    t.add("canSearchOtherStarBaseForAttack", current<inSession<&A::canSearchOther>>);
+    t.add("getFinishedMatchId", current<inSession<&A::getMatchLogPtr, &gameAPI::MatchLog::getMatchId>, nullptr>);
+    t.add("getAttackerHeadquartersLevel", current<inSession<&A::getHQLevel>>);
+    t.add("getBattleMatchLog", current<inSession<&A::getMatchLogPtr>, nullptr>);
+    t.add("suka", current<inSession<lua::bound<&A::setSukaMark, true>>>);
+    t.add("getAttackerMinTrophies", current<inSession<&A::getLedgerPtr, &L::getAttackerMinTrophies>>);
+    t.add("getAttackerMaxTrophies", current<inSession<&A::getLedgerPtr, &L::getAttackerMaxTrophies>>);
+    t.add("getAttackerTrophiesForStar", current<inSession<&A::getLedgerPtr, &L::getAttackerTrophiesForStar>>);
+    t.add("getAttackerMinWarPoints", current<inSession<&A::getLedgerPtr, &L::getAttackerMinWarPoints>>);
+    t.add("getAttackerMaxWarPoints", current<inSession<&A::getLedgerPtr, &L::getAttackerMaxWarPoints>>);
+    t.add("getAttackerWarPointsForStar", current<inSession<&A::getLedgerPtr, &L::getAttackerWarPointsForStar>>);
+    t.add("removeReinforcementsFromStarport", current<&S::removeReinforcementsFromStarport>);
+    t.add("getLastSpaceDefenceLog", current<&S::getLastSpaceDefenceLog, nullptr>);
+    t.add("clearLastSpaceDefenceLog", current<&S::clearLastSpaceDefenceLog>);
+    t.add("getGuestCrystals", current<lua::forward<&S::getGuestInfoPtr, &P::getCrystals>>);
+    t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, &resourcesOf>, -1>);
+    t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, &capacityOf>, -1>);
+    t.add("startPreview", current<inSession<&A::startPreview>>);
+    t.add("finishBattle", current<inSession<&A::finishBattle>>);
+}
+
+void addHelperTutorialArmyMethods(LuaMethodTable& t) {
+    t.add("addUnitGroupTutorial", current<&addUnitGroupTutorial>);
+    t.add("clearUnitGroups", current<inSession<&AttackInfo::getArmiesPtr,
+                                               lua::bound<&AttackArmies::clearUnitGroups, AttackInfo::armyMain>>>);
+    t.add("setReplaySpeed", current<&setReplaySpeed>);
+    t.add("setAttackSpeed", current<&StarBase::setAttackSpeed>);
+}
+
+}  // namespace lua_support

@@ -1,0 +1,17 @@
+#include "sources/gameAPI/logic/script/StarBaseSupport.h"
+
+#include "sources/gameAPI/script/star_base_script.h"
+
+// Order of the scripts' view: the constants first, then StarBase, StarBaseHelperDev,
+// StarBaseHelper with the type-name globals after it, the building classes (the hero
+// pad's global follows HeroPad inside them), and last the other subsystems' classes
+// that the base hands out and that nobody else registers yet.
+void registerStarBaseSupportExports() {
+    lua_support::addStarBaseConstants();
+    lua_support::addStarBaseClass();
+    lua_support::addStarBaseHelperDevClass();
+    lua_support::addStarBaseHelperClass();
+    lua_support::addTypeNameGlobals();
+    lua_support::addBuildingClasses();
+    lua_support::addForeignClasses();
+}

@@ -1,0 +1,172 @@
+// Binding file of StarBase: one star base object, the player's own base or a visited,
+// attacked, replayed, developer or editor base. Every method first checks that the
+// handle's base is the current one (lua_support::baseMethod).
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/decoration/Decoration.h"
+#include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/logic/script/star_base_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);
+QUV_LUA_DECLARE_CLASS(gameAPI::CorporateHQ);
+QUV_LUA_DECLARE_CLASS(gameAPI::SpaceShuttle);
+QUV_LUA_DECLARE_CLASS(gameAPI::BaseUnitResearch);
+
+namespace {
+
+using gameAPI::Building;
+using gameAPI::StarBase;
+using lua_support::baseMethod;
+using lua_support::inDeveloper;
+using lua_support::inProgress;
+using namespace lua_support::bind;
+
+int32_t getDecorationsCount(StarBase& sb) { return sb.getNumDecorations(); }
+
+gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(sb.getNumDecorations())) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mDecorations.size()");
+        return nullptr;
+    }
+    return sb.getDecoration(index);
+}
+
+gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t buildingType) {
+    if (buildingType != Building::btAcademy && buildingType != Building::btMachineShop &&
+        buildingType != Building::btHeavyVehicleFactory) {
+        QUV_ASSERT_AT(__FILE__, __LINE__,
+                      "buildingType == Building::btAcademy || buildingType == Building::btMachineShop || "
+                      "buildingType == Building::btHeavyVehicleFactory");
+        return nullptr;
+    }
+    return dynamic_cast<gameAPI::BaseUnitResearch*>(first(sb, buildingType));
+}
+
+gameAPI::CorporateHQ* getCorporateHQ(StarBase& sb) {
+    return dynamic_cast<gameAPI::CorporateHQ*>(first(sb, Building::btCorporateHQ));
+}
+
+bool devSaveChanges(StarBase& sb) {
+    if (!sb.isDeveloper()) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "isDeveloper()");
+        return false;
+    }
+    gameAPI::protocol::sendActions(true);
+    return true;
+}
+
+bool devBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
+    return lua_support::isListed(L, sb, building) && sb.getDeveloper().dev_buildingRemove(building);
+}
+
+bool editorBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
+    if (!lua_support::isListed(L, sb, building)) return false;
+    if (sb.getMode() != StarBase::modeEditor || !building) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor && building");
+        return false;
+    }
+    const int32_t type = building->getBuildingType();
+    if (type == Building::btHeadquarters || type == Building::btSpaceHeadquarters) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Nobody can create or remove headquaters!\"");
+        return false;
+    }
+    sb.removeBuilding(building);
+    return true;
+}
+
+bool editorDecorationRemove(lua_State* L, StarBase& sb, gameAPI::Decoration* decoration) {
+    if (!lua_support::isListed(L, sb, decoration)) return false;
+    if (sb.getMode() != StarBase::modeEditor || !decoration) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor && decoration");
+        return false;
+    }
+    delete decoration;  // leaves the base's list itself
+    return true;
+}
+
+// The flag of the device background mode: false while an attack or a replay on this
+// base is not finished. No platform of ours installs a hook for it.
+void setCurrentDeviceBGMode(StarBase& sb) {
+    const int32_t mode = sb.getMode();
+    const bool inBattle = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
+    const bool flag = !inBattle || sb.getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sFinished;
+    (void)flag;
+}
+
+void describeStarBase(LuaMethodTable& t) {
+    using S = StarBase;
+    t.add("getMode", baseMethod<&S::getMode, StarBase::numModes>);
+    t.add("getState", baseMethod<&S::getState, StarBase::numStates>);
+    t.add("createGarbage", baseMethod<&createGarbage, nullptr>);
+    t.add("createDecoration", baseMethod<&createDecoration, nullptr>);
+    t.add("tutor_createDecoration", baseMethod<&tutorCreateDecoration, nullptr>);
+    t.add("getBuildingOfType", baseMethod<&getBuildingOfType, nullptr>);
+    t.add("getPlayerId", baseMethod<&S::getPlayerId, nullptr>);
+    t.add("getPlayerName", baseMethod<&getPlayerName, nullptr>);
+    t.add("getRank", baseMethod<&S::getRank>);
+    t.add("getResourceCapacity", baseMethod<&getResourceCapacity>);
+    t.add("getResource", baseMethod<&getResource>);
+    t.add("addResource", baseMethod<&addResource>);
+    t.add("getCrystals", baseMethod<&S::getCrystals>);
+    t.add("addCrystals", baseMethod<&S::addCrystals>);
+    t.add("getExp", baseMethod<&S::getExp>);
+    t.add("getExpForRankUp", baseMethod<&S::getExpForRankUp>);
+    t.add("getTrophies", baseMethod<&getTrophies>);
+    t.add("getBuildingsCount", baseMethod<&getBuildingsCount, -1>);
+    t.add("getSpaceTowersCount", baseMethod<&S::getSpaceTowersCount>);
+    t.add("getDecorationsCount", baseMethod<&getDecorationsCount>);
+    t.add("getDecoration", baseMethod<&getDecoration, nullptr>);
+    t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
+    t.add("getGarbageByIndex", baseMethod<&getGarbageByIndex, nullptr>);
+    t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
+    t.add("dev_buildingRemove", baseMethod<&devBuildingRemove, false>);
+    t.add("dev_garbageCreate", baseMethod<&devGarbageCreate, nullptr>);
+    t.add("dev_garbageRemove", baseMethod<&devGarbageRemove, false>);
+    t.add("dev_decorationCreate", baseMethod<&devDecorationCreate, nullptr>);
+    t.add("dev_decorationRemove", baseMethod<&devDecorationRemove, false>);
+    t.add("dev_setResource", baseMethod<&devSetResource, false>);
+    t.add("dev_setCrystals", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setCrystals>, false>);
+    t.add("dev_setAntimatter", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setAntimatter>, false>);
+    t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
+    t.add("dev_dropEpicState", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_dropEpicState>, false>);
+    t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_getTotalEpicAttack>>);
+    t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
+    t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
+    t.add("getUnitProductionTime", baseMethod<&getUnitProductionTime>);
+    t.add("getUnitProductionTimeForCrystalsCost", baseMethod<&getUnitProductionTimeForCrystalsCost>);
+    t.add("getStarPortShipUpgradeTime", baseMethod<&S::getStarPortShipUpgradeTime>);
+    t.add("getCorporationInfo", baseMethod<&getCorporationInfo, nullptr>);
+    t.add("getStarportsCount", baseMethod<&S::getStarportsCount>);
+    t.add("getStarportAtIndex", baseMethod<&getStarportAtIndex, nullptr>);
+    t.add("getCorporateHQ", baseMethod<&getCorporateHQ, nullptr>);
+    t.add("getSpaceShuttleUID", baseMethod<&getSpaceShuttleUID, -1>);
+    t.add("getSpaceShuttle", baseMethod<&getSpaceShuttle, nullptr>);
+    t.add("getAttackInfoPtr", baseMethod<&S::getAttackInfoPtr, nullptr>);
+    t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
+    t.add("getNumMissionsNeedToCompleteForMultiplayer",
+          baseMethod<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
+    t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
+    t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
+    t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);
+    t.add("editorBuildingRemove", baseMethod<&editorBuildingRemove, false>);
+    t.add("editorDecorationRemove", baseMethod<&editorDecorationRemove, false>);
+    t.add("setCurrentDeviceBGMode", baseMethod<&setCurrentDeviceBGMode>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::StarBase, "StarBase", void, describeStarBase)
+
+namespace lua_support {
+void addStarBaseClass() { lua::addClass<gameAPI::StarBase>(); }
+}  // namespace lua_support

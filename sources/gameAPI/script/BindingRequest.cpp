@@ -1,0 +1,59 @@
+#include "sources/gameAPI/script/BindingRequest.h"
+
+#include <cstring>
+#include <utility>
+
+#include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "sources/gameAPI/protocol/protocol.h"
+
+namespace lua_support {
+
+void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
+    const uint8_t byte = value ? 1 : 0;
+    gs_protocol::add(params, key, static_cast<unsigned>(strlen(key)), &byte, 1);
+}
+
+void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
+    gs_protocol::addInt32(params, key, value);
+}
+
+BindingRequest::BindingRequest(const char* handleName) : mHandleName(handleName) {}
+
+BindingRequest::~BindingRequest() {
+    if (mListening) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
+}
+
+bool BindingRequest::start(const std::string& path, const gs_protocol::KeyValues& params, Answer onAnswer,
+                           GSQueue* queue) {
+    if (isPending()) return false;
+    gameAPI::protocol::sendActions(true);
+    if (!queue) queue = gameAPI::protocol::getGameAPIQueue();
+    mHandle = GSProtocol::makeRequestImpl(path.c_str(), params, queue);
+    if (mHandle == GS_HANDLE_INVALID) {
+        const std::string text = std::string(mHandleName) + " != GS_HANDLE_INVALID";
+        QUV_ASSERT_AT(__FILE__, __LINE__, text.c_str());
+        QUV_LOG_ERROR("request '%s' could not be started\n", path.c_str());
+        return false;
+    }
+    mAnswer = std::move(onAnswer);
+    if (!mListening) mListening = EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this);
+    return true;
+}
+
+void BindingRequest::forget() {
+    mHandle = GS_HANDLE_INVALID;
+    mAnswer = nullptr;
+}
+
+void BindingRequest::onEvent(uint8_t id, void* data) {
+    if (id != EVENT_GS_REQUEST_FINISHED || !data || !isPending()) return;
+    const auto& info = *static_cast<const GSResponseInfo*>(data);
+    if (info.request != mHandle) return;
+    // The kind is free again before the answer runs, so that the answer may start the next one.
+    Answer answer = std::move(mAnswer);
+    forget();
+    if (answer) answer(info);
+}
+
+}  // namespace lua_support

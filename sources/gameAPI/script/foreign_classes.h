@@ -1,0 +1,29 @@
+#pragma once
+// The classes of other subsystems that the star base's methods hand out, in their
+// registration order. Those without a binding file of their own (X) are defined here by
+// name and metatable alone, below every area that hands them out; a Bound class is
+// defined by its own binding file.
+
+#include "sources/gameAPI/script/star_base_script.h"
+
+#define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
+    Bound(gameAPI::AttackInfo, "AttackInfo")             \
+    X(gameAPI::PlayerInfo, "PlayerInfo")                 \
+    X(gameAPI::CorporationInfo, "CorporationInfo")       \
+    Bound(gameAPI::Surfaces, "Surfaces")                 \
+    Bound(gameAPI::VideoAds, "VideoAds")                 \
+    X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
+    Bound(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper") \
+    X(gameAPI::PlayerLeague, "PlayerLeague")             \
+    X(gameAPI::PlayerRank, "PlayerRank")                 \
+    X(lua_support::SpecialOffers, "SpecialOffers")       \
+    Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
+    X(gameAPI::Authorization, "Authorization")           \
+    X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
+    X(gameAPI::ShopOffers, "ShopOffers")                 \
+    Bound(gameAPI::MatchLog, "MatchLog")                 \
+    Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
+    Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \
+    Bound(lua_support::EditorHelper, "EditorHelper")     \
+    Bound(gameAPI::StarBaseEditor::BuildInfo, "StarBaseEditor_BuildInfo") \
+    Bound(gameAPI::StarBaseEditor, "StarBaseEditor")

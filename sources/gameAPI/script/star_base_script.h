@@ -1,0 +1,163 @@
+#pragma once
+// What the star base's binding files share: the script classes' C++ types, the
+// current base, and the checks of handles and arguments.
+//
+// A StarBase handle carries the base's live-object generation: a handle of a destroyed
+// base is the Lua argument error with a logged error even when the next base takes the
+// freed address, and a handle of a live base that is not the current one is a logged
+// error and the method's fallback. Handles of the base's other objects are plain
+// pointers that the model owns, checked by address against the current base's lists
+// (never by reading the object): a logged error and the fallback.
+
+#include <cstdint>
+
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+
+namespace gameAPI {
+class AttackInfo;
+class CorporationInfo;
+class Decoration;
+class Garbage;
+class PlayerInfo;
+class PlayerLeague;
+class PlayerRank;
+class PremiumAdvisor;
+}  // namespace gameAPI
+
+// Script classes that stand for no model object, or whose model class does not exist
+// yet; their handles are never made from a model pointer of another type.
+namespace lua_support {
+struct StarBaseHelper {};
+struct StarBaseHelperDev {};
+struct MineBoostHelper {};
+struct SpecialOffers {};
+struct EditorHelper {};
+// A map cell of the model as the scripts' Vec2, read or written through the object's
+// getter or setter: cellGetter<&Garbage::getPosition>, cellSetter<&Decoration::setPosition>.
+namespace detail {
+template <auto Get>
+struct CellGet {
+    static glm::vec2 call(const lua::detail::SelfOf<Get>& self) {
+        const gameAPI::vec2& p = (self.*Get)();
+        return {p.x, p.y};
+    }
+};
+template <auto Set>
+struct CellSet {
+    static lua::detail::RetOf<Set> call(lua::detail::SelfOf<Set>& self, glm::vec2 p) { return (self.*Set)({p.x, p.y}); }
+};
+}  // namespace detail
+template <auto Get>
+inline constexpr auto cellGetter = &detail::CellGet<Get>::call;
+template <auto Set>
+inline constexpr auto cellSetter = &detail::CellSet<Set>::call;
+
+}  // namespace lua_support
+
+QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
+QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelperDev);
+QUV_LUA_DECLARE_CLASS(gameAPI::Building);
+QUV_LUA_DECLARE_CLASS(gameAPI::Garbage);
+QUV_LUA_DECLARE_CLASS(gameAPI::Decoration);
+QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::PlayerInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::CorporationInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
+QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
+QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
+QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
+QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRank);
+QUV_LUA_DECLARE_CLASS(lua_support::SpecialOffers);
+
+namespace lua_support {
+
+// Reports a missing current base; gives null.
+gameAPI::StarBase* reportNoBase();
+
+// The current base; asserts "gStarBase != nullptr" when there is none.
+inline gameAPI::StarBase* currentBase() {
+    gameAPI::StarBase* base = gameAPI::gStarBase;
+    return base ? base : reportNoBase();
+}
+
+// The part of the current base that Get hands out by reference, as a pointer (null,
+// asserted, without a base), and a helper class's method run on it:
+//   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
+template <auto Get>
+auto* basePart() {
+    gameAPI::StarBase* base = currentBase();
+    return base ? &(base->*Get)() : nullptr;
+}
+template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
+inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;
+
+// True when `base` is the current base; otherwise logs why the handle is unusable.
+bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
+// True when the base lists the object (a null object passes); otherwise a logged error.
+bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Building* building);
+bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Garbage* garbage);
+bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Decoration* decoration);
+
+// The registration of each part, in the order the list runs them.
+void addStarBaseClass();
+void addStarBaseHelperDevClass();
+void addStarBaseHelperClass();
+void addTypeNameGlobals();
+void addBuildingClasses();  // Building to Shield, after StarBaseHelper
+void addForeignClasses();   // classes of other subsystems the star base hands out
+void addStarBaseConstants();
+
+// StarBaseHelper's groups of methods in other files, added at their places in its table.
+void addHelperBattleMethods(LuaMethodTable& t);  // goToBattle to finishBattle
+void addHelperTutorialArmyMethods(LuaMethodTable& t);  // addUnitGroupTutorial to setAttackSpeed
+void addHelperBattleEventMethods(LuaMethodTable& t);  // spawnMercs to setUnitShield
+void addHelperModuleMethods(LuaMethodTable& t);  // getModuleCoefForUnit to getModuleTierForBuilding
+void addHelperDuelToChatMethods(LuaMethodTable& t);  // getCurrentDuelInfo to isInCorporation
+void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t);  // getReplayType to getDefenseInfo
+void addHelperShopOffersMethods(LuaMethodTable& t);  // getShopOffers
+
+// ---- StarBase methods: the handle's base is checked before the model is touched ----
+
+using DefaultFallback = lua::DefaultFallback;
+
+}  // namespace lua_support
+
+template <>
+struct lua::SelfRule<gameAPI::StarBase> {
+    static constexpr bool onClassTable = true;
+    static bool usable(lua_State* L, const gameAPI::StarBase* base) { return lua_support::isLiveBase(L, base); }
+};
+
+namespace lua_support {
+
+// A method of a StarBase handle: F is a member of the base or a function taking the
+// base first; Fallback is pushed when the handle is null or its base is not current.
+template <auto F, auto Fallback = DefaultFallback{}>
+inline constexpr lua::Method baseMethod = lua::guarded<gameAPI::StarBase, F, Fallback>;
+
+// ---- StarBaseHelper methods: they work on the base current at the call ----
+
+// A StarBaseHelper method on the current base (the helper's one rule for its object):
+// F is a member of the base or a function taking the base first; without a base
+// "gStarBase != nullptr" is asserted and Fallback (the result type's zero unless given)
+// is returned.
+template <auto F, auto Fallback = DefaultFallback{}>
+inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<&currentBase, F, Fallback>>;
+
+// A function of the current base's attack session: lua::forward through getAttackInfoPtr.
+template <auto... F>
+inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfoPtr, F...>;
+
+// A function of the player's progress the base carries: lua::forward through getProgress.
+template <auto... F>
+inline constexpr auto inProgress = lua::forward<&gameAPI::StarBase::getProgress, F...>;
+
+// A function of the base's developer part: lua::forward through getDeveloper.
+template <auto... F>
+inline constexpr auto inDeveloper = lua::forward<&gameAPI::StarBase::getDeveloper, F...>;
+
+}  // namespace lua_support
