@@ -18,6 +18,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/support/BattleMap.h"
 #include "tests/support/ScriptRunner.h"
