@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "core/live_object.h"
 #include "core/plist/plist.h"
@@ -336,7 +337,14 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     static constexpr decltype(mBuffs) kBlankBuffs{};
     constexpr uint32_t kAllBlank = (1u << kBlankBuffs.size()) - 1u;
     uint32_t blank = kAllBlank;
-    if (std::memcmp(mBuffs.data(), kBlankBuffs.data(), sizeof mBuffs) != 0) {
+    // By 4-byte words, which the compiler compares in vectors instead of calling memcmp.
+    static_assert(sizeof mBuffs % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<UnitBuff>);
+    uint32_t slots[sizeof mBuffs / sizeof(uint32_t)], blanks[std::size(slots)];
+    std::memcpy(slots, mBuffs.data(), sizeof slots);
+    std::memcpy(blanks, kBlankBuffs.data(), sizeof blanks);
+    uint32_t differs = 0;
+    for (size_t i = 0; i < std::size(slots); ++i) differs |= slots[i] ^ blanks[i];
+    if (differs != 0) {
         blank = 0;
         for (size_t i = 0; i < mBuffs.size(); ++i)
             if (mBuffs[i].isBlank()) blank |= 1u << i;
