@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <type_traits>
 
 namespace battle {
@@ -79,10 +78,13 @@ public:
     static uint64_t pair(A a, B b) {
         return static_cast<uint64_t>(word(a)) | static_cast<uint64_t>(word(b)) << 32;
     }
-    // Up to 32 flags as one 32-bit value, the first in the lowest bit.
-    static uint32_t flags(std::initializer_list<bool> bits) {
+    // Up to 32 flags as one 32-bit value, the first in the lowest bit. Arguments rather than
+    // a list, so that no array of them is stored and read back.
+    template <class... Bits>
+    requires(std::is_same_v<Bits, bool>&&...) static uint32_t flags(Bits... bits) {
+        static_assert(sizeof...(Bits) <= 32);
         uint32_t out = 0, shift = 0;
-        for (bool b : bits) out |= static_cast<uint32_t>(b) << shift++;
+        ((out |= static_cast<uint32_t>(bits) << shift++), ...);
         return out;
     }
     uint64_t value() const {

@@ -354,9 +354,8 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
                                       : glm::vec2(0.f, 0.f);
     const uint64_t words[] = {
-        StepHash::pair(StepHash::flags({mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
-                                        mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr,
-                                        path != nullptr}),
+        StepHash::pair(StepHash::flags(mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
+                                       mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr, path != nullptr),
                        static_cast<uint32_t>(mVisitedPoints.size())),
         StepHash::pair(mDeadZone, blank),
         StepHash::pair(mUID, mPriorityBuildingGroup),
