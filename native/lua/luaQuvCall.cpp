@@ -1,5 +1,6 @@
 #include "lua/luaQuvCall.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "lua/private/luaQuvInternal.h"
@@ -10,6 +11,44 @@ bool gLastErrorNotString = false;
 char kTextAnchorKey;
 char kMessageHandlerKey;
 char kLookupKey;
+char kKeysKey;
+
+// The strings lookups push, kept per state in one table in the registry: pushing a C
+// string hashes it and searches Lua's string table on every call, while a kept one is an
+// array read. Slot 1 holds "__index"; a name takes the slot its address picks, checked
+// against its text before use, so a buffer reused for another name, or another state,
+// only costs the slot a fresh string.
+constexpr int kIndexSlot = 1;
+constexpr int kNameSlots = 64;
+
+// Pushes the key table of L's state, made on first use.
+void pushKeys(lua_State* L) {
+    lua_pushlightuserdata(L, &kKeysKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_createtable(L, kNameSlots + 1, 0);
+    lua_pushliteral(L, "__index");
+    lua_rawseti(L, -2, kIndexSlot);
+    lua_pushlightuserdata(L, &kKeysKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int nameSlot(const char* name) {
+    return kIndexSlot + 1 + static_cast<int>((reinterpret_cast<uintptr_t>(name) >> 3) % kNameSlots);
+}
+
+// Pushes `name` as a string, from the key table at `keys` where it is kept there.
+void pushName(lua_State* L, int keys, const char* name) {
+    const int slot = nameSlot(name);
+    lua_rawgeti(L, keys, slot);
+    if (lua_type(L, -1) == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), name) == 0) return;
+    lua_pop(L, 1);
+    lua_pushstring(L, name);
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, keys, slot);
+}
 
 // In Lua 5.1 every lua_pushcfunction makes a new closure: the functions every call needs
 // are made once per state and kept in the registry under `key`.
@@ -119,29 +158,30 @@ bool found(lua_State* L, int top) {
 // was, where a function __index would run or indexing would raise.
 bool lookupRaw(lua_State* L, int objIdx, const char* name) {
     const int top = lua_gettop(L);
-    lua_pushstring(L, name);   // top + 1: the key
-    lua_pushvalue(L, objIdx);  // top + 2: what is looked in
+    pushKeys(L);                 // top + 1: the kept keys
+    pushName(L, top + 1, name);  // top + 2: the key
+    lua_pushvalue(L, objIdx);    // top + 3: what is looked in
     for (int chain = 0; chain < kMaxIndexChain; ++chain) {
-        const bool isTable = lua_istable(L, top + 2);
+        const bool isTable = lua_istable(L, top + 3);
         if (isTable) {
-            lua_pushvalue(L, top + 1);
-            lua_rawget(L, top + 2);
+            lua_pushvalue(L, top + 2);
+            lua_rawget(L, top + 3);
             if (!lua_isnil(L, -1)) return found(L, top);
             lua_pop(L, 1);
         }
-        if (!lua_getmetatable(L, top + 2)) {
+        if (!lua_getmetatable(L, top + 3)) {
             if (!isTable) break;  // a userdata without a metatable: indexing raises
             lua_pushnil(L);
             return found(L, top);
         }
-        lua_pushliteral(L, "__index");
-        lua_rawget(L, top + 3);
-        if (lua_istable(L, top + 4)) {
-            lua_replace(L, top + 2);
-            lua_settop(L, top + 2);
+        lua_rawgeti(L, top + 1, kIndexSlot);
+        lua_rawget(L, top + 4);
+        if (lua_istable(L, top + 5)) {
+            lua_replace(L, top + 3);
+            lua_settop(L, top + 3);
             continue;
         }
-        if (isTable && lua_isnil(L, top + 4)) return found(L, top);
+        if (isTable && lua_isnil(L, top + 5)) return found(L, top);
         break;  // a function __index runs, or indexing raises
     }
     lua_settop(L, top);
@@ -184,7 +224,10 @@ void getFieldSafe(lua_State* L, int tableIdx, const char* name) {
     if (type == LUA_TTABLE) {
         // Without a metatable the lookup runs no script code.
         if (!lua_getmetatable(L, tableIdx)) {
-            lua_getfield(L, tableIdx, name);
+            pushKeys(L);
+            pushName(L, lua_gettop(L), name);
+            lua_rawget(L, tableIdx);
+            lua_remove(L, -2);
             return;
         }
         lua_pop(L, 1);

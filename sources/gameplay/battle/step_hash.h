@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <type_traits>
 
 namespace battle {
@@ -35,15 +34,7 @@ public:
     // Words in a row, as one value (see above); none add nothing. Gather a state's values
     // first and hand them over at once, so the compiler keeps them in registers.
     void add(const uint64_t* words, size_t count) {
-        if (count == 0) return;
-        uint64_t even = kEvenChain ^ count, odd = kOddChain;
-        size_t i = 0;
-        for (; i + 1 < count; i += 2) {
-            even = chain(even, words[i]);
-            odd = chain(odd, words[i + 1]);
-        }
-        if (i < count) even = chain(even, words[i]);
-        addBlock(even, odd);
+        addWords(count, [words](size_t i) { return words[i]; });
     }
     // Pairs of 32-bit values stored side by side (a point's x and y, say) as one block of
     // their pair() words: on a little-endian machine such a pair's 8 bytes are already its
@@ -52,15 +43,23 @@ public:
     void addPairs(const P* pairs, size_t count) {
         static_assert(sizeof(P) == 8 && std::is_trivially_copyable_v<P>);
         static_assert(std::endian::native == std::endian::little);
+        addWords(count, [pairs](size_t i) { return load(&pairs[i]); });
+    }
+    // The words word(0) ... word(count - 1) as one block (see above): words made on the way
+    // (from a list of objects, say) without an array of them first.
+    template <class Word>
+    void addWords(size_t count, Word word) {
         if (count == 0) return;
         uint64_t even = kEvenChain ^ count, odd = kOddChain;
         size_t i = 0;
         for (; i + 1 < count; i += 2) {
-            even = chain(even, load(&pairs[i]));
-            odd = chain(odd, load(&pairs[i + 1]));
+            even = chain(even, word(i));
+            odd = chain(odd, word(i + 1));
         }
-        if (i < count) even = chain(even, load(&pairs[i]));
-        addBlock(even, odd);
+        if (i < count) even = chain(even, word(i));
+        // The odd chain turned by half a word, so that the same change in both chains does
+        // not cancel out.
+        add(even + std::rotl(odd, 32));
     }
     void add(int64_t v) { add(static_cast<uint64_t>(v)); }
     void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
@@ -79,10 +78,13 @@ public:
     static uint64_t pair(A a, B b) {
         return static_cast<uint64_t>(word(a)) | static_cast<uint64_t>(word(b)) << 32;
     }
-    // Up to 32 flags as one 32-bit value, the first in the lowest bit.
-    static uint32_t flags(std::initializer_list<bool> bits) {
+    // Up to 32 flags as one 32-bit value, the first in the lowest bit. Arguments rather than
+    // a list, so that no array of them is stored and read back.
+    template <class... Bits>
+    requires(std::is_same_v<Bits, bool>&&...) static uint32_t flags(Bits... bits) {
+        static_assert(sizeof...(Bits) <= 32);
         uint32_t out = 0, shift = 0;
-        for (bool b : bits) out |= static_cast<uint32_t>(b) << shift++;
+        ((out |= static_cast<uint32_t>(bits) << shift++), ...);
         return out;
     }
     uint64_t value() const {
@@ -103,9 +105,6 @@ private:
         std::memcpy(&word, pair, sizeof word);
         return word;
     }
-    // The odd chain turned by half a word first, so that the same change in both chains
-    // does not cancel out.
-    void addBlock(uint64_t even, uint64_t odd) { add(even + std::rotl(odd, 32)); }
     static uint64_t mix(uint64_t v, uint64_t position) {
         const uint64_t mixed = (v ^ position) * kMultiplier;
         return mixed ^ (mixed >> 31);

@@ -1,7 +1,9 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "core/live_object.h"
 #include "core/plist/plist.h"
@@ -72,11 +74,9 @@ void UnitUpdateLogic::addBattlePart() {
     battle::addPart({"units",
                      [] { msUnits.clear(); },
                      [](battle::StepHash& h) {
-                         h.add(uint64_t(msUnits.size()));
-                         for (const UnitUpdateLogic* unit : msUnits) {
-                             h.add(unit->mUID);
-                             h.add(unit->mState);
-                         }
+                         h.addWords(msUnits.size(), [](size_t i) {
+                             return battle::StepHash::pair(msUnits[i]->mUID, msUnits[i]->mState);
+                         });
                      }});
 }
 
@@ -333,32 +333,40 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     const GameLuaObject* target = mLastTarget.get();
     const Path* path = mPath.get();
     // Most buff slots are unused: the mask of the blank ones stands for them, the others are
-    // hashed whole.
-    uint32_t blank = 0;
-    for (size_t i = 0; i < mBuffs.size(); ++i)
-        if (mBuffs[i].isBlank()) blank |= 1u << i;
-    const glm::vec2 at = mPosition ? glm::vec2(mPosition->x, mPosition->y) : glm::vec2(0.f, 0.f);
-    const int32_t size = mPosition ? mPosition->size : 0;
-    // The last target by its place (objects have no uid of their own).
+    // hashed whole. Mostly all are blank, which one compare of the slots tells.
+    static constexpr decltype(mBuffs) kBlankBuffs{};
+    constexpr uint32_t kAllBlank = (1u << kBlankBuffs.size()) - 1u;
+    uint32_t blank = kAllBlank;
+    // By 4-byte words, which the compiler compares in vectors instead of calling memcmp.
+    static_assert(sizeof mBuffs % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<UnitBuff>);
+    uint32_t slots[sizeof mBuffs / sizeof(uint32_t)], blanks[std::size(slots)];
+    std::memcpy(slots, mBuffs.data(), sizeof slots);
+    std::memcpy(blanks, kBlankBuffs.data(), sizeof blanks);
+    uint32_t differs = 0;
+    for (size_t i = 0; i < std::size(slots); ++i) differs |= slots[i] ^ blanks[i];
+    if (differs != 0) {
+        blank = 0;
+        for (size_t i = 0; i < mBuffs.size(); ++i)
+            if (mBuffs[i].isBlank()) blank |= 1u << i;
+    }
+    // The place, size and state are left to the battle, which hashes them with the map
+    // object's. The last target by its place (objects have no uid of their own).
     const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
                                       : glm::vec2(0.f, 0.f);
     const uint64_t words[] = {
-        StepHash::pair(StepHash::flags({mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
-                                        mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr,
-                                        path != nullptr}),
+        StepHash::pair(StepHash::flags(mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
+                                       mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr, path != nullptr),
                        static_cast<uint32_t>(mVisitedPoints.size())),
-        StepHash::pair(at.x, at.y),
-        StepHash::pair(size, blank),
+        StepHash::pair(mDeadZone, blank),
         StepHash::pair(mUID, mPriorityBuildingGroup),
         StepHash::pair(mTargetType, mUnitType),
-        StepHash::pair(mDeadZone, mState),
         StepHash::pair(mLastDir, mShieldTime),
         StepHash::pair(mEmpTime, mHackTime),
         StepHash::pair(mHackingPerformance, mLifeTime),
         StepHash::pair(targetAt.x, targetAt.y),
     };
     h.add(words, std::size(words));
-    if (blank != (1u << mBuffs.size()) - 1u)
+    if (blank != kAllBlank)
         for (size_t i = 0; i < mBuffs.size(); ++i)
             if (!(blank >> i & 1u)) mBuffs[i].hash(h);
     // Each point as add(x, y), read straight from the list.

@@ -327,11 +327,10 @@ void Path::hash(battle::StepHash& h) const {
     // The points change only where a search or the record sets them: their digest is kept
     // from there.
     const uint64_t words[] = {
-        StepHash::pair(mResult.status,
-                       StepHash::flags({mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr, mFinished,
-                                        mStandLogged, mShootOverWall, mBypassWallsPriority, mSearched,
-                                        mOwner.get() != nullptr, mLastTarget.get() != nullptr, mIsAfterBattle,
-                                        mCanWriteToLog})),
+        StepHash::pair(mResult.status, StepHash::flags(mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr,
+                                                       mFinished, mStandLogged, mShootOverWall, mBypassWallsPriority,
+                                                       mSearched, mOwner.get() != nullptr, mLastTarget.get() != nullptr,
+                                                       mIsAfterBattle, mCanWriteToLog)),
         StepHash::pair(mPosition.x, mPosition.y),
         StepHash::pair(mDestination.x, mDestination.y),
         StepHash::pair(mIndex, mProgress),

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "lua/luaQuvCall.h"
@@ -198,6 +199,38 @@ TEST_F(LuaCalls, MethodsAreFoundThroughIndexChainsAsScriptsFindThem) {
             EXPECT_TRUE(cap.contains(c.logged));
         }
     }
+}
+
+// Names are kept between calls by their address: a buffer that holds another name later,
+// a global called through the same text, and a fresh state all find what the text names.
+TEST_F(LuaCalls, NamesFromAReusedBufferOrAnotherStateFindWhatTheyNameNow) {
+    ASSERT_TRUE(run("obj = { first = function() return 'one' end, second = function() return 'two' end } "
+                    "function first() return 'global' end"));
+    char name[16] = "first";
+    const LuaObjectRef obj = refOf(L, "obj");
+    for (const char* expected : {"one", "one"}) {
+        const char* got = callLuaObjFunc<const char*>(obj, name);
+        EXPECT_STREQ(got ? got : "", expected);
+    }
+    std::snprintf(name, sizeof name, "second");
+    const char* got = callLuaObjFunc<const char*>(obj, name);
+    EXPECT_STREQ(got ? got : "", "two");
+    std::snprintf(name, sizeof name, "first");
+    const char* global = callLuaFunc<const char*>(name);
+    EXPECT_STREQ(global ? global : "", "global");
+    std::snprintf(name, sizeof name, "missing");
+    callLuaObjProc(obj, name);
+    EXPECT_TRUE(cap.contains("method 'missing'"));
+    EXPECT_EQ(lua_gettop(L), 0);
+
+    luaQuv::close();
+    luaQuv::create();
+    L = gLuaState;
+    ASSERT_TRUE(run("obj = { first = function() return 'again' end }"));
+    std::snprintf(name, sizeof name, "first");
+    got = callLuaObjFunc<const char*>(refOf(L, "obj"), name);
+    EXPECT_STREQ(got ? got : "", "again");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaCalls, CallWithTracebackLeavesOneResultOrNilAndTheError) {
