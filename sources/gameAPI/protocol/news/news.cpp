@@ -400,6 +400,48 @@ Material* createNewsImage(const char* name) {
     return imageMat;
 }
 
+namespace {
+bool languageOk(int32_t language) {
+    if (language >= 0 && language < kNumLanguages) return true;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "language < numLanguages");
+    return false;
+}
+
+// The text of `texts` in the language, for an item or message that may be missing.
+template <class Texts>
+const char* textIn(const Texts* texts, int32_t language) {
+    if (!texts || !languageOk(language)) return "";
+    return (*texts)[language].c_str();
+}
+}  // namespace
+
+const char* getNewsTitle(const char* name, int32_t language) {
+    const NewsInfo* item = findActiveNews(name);
+    return textIn(item ? &item->titles : nullptr, language);
+}
+const char* getNewsDesc(const char* name, int32_t language) {
+    const NewsInfo* item = findActiveNews(name);
+    return textIn(item ? &item->descriptions : nullptr, language);
+}
+int32_t getNewsStartTime(const char* name) {
+    const NewsInfo* item = findActiveNews(name);
+    return item ? static_cast<int32_t>(static_cast<uint32_t>(item->startTime)) : 0;
+}
+bool isNewsVoted(const char* name) {
+    const NewsInfo* item = findActiveNews(name);
+    return item && !item->canVote;
+}
+
+bool hasPrivateMessage() { return getPrivateMessage() != nullptr; }
+const char* getPrivateMessageTitle(int32_t language) {
+    const PrivateMessageInfo* message = getPrivateMessage();
+    return textIn(message ? &message->titles : nullptr, language);
+}
+const char* getPrivateMessageDesc(int32_t language) {
+    const PrivateMessageInfo* message = getPrivateMessage();
+    return textIn(message ? &message->descriptions : nullptr, language);
+}
+
 const PrivateMessageInfo* getPrivateMessage() { return gPrivateMessages.empty() ? nullptr : gPrivateMessages[0].get(); }
 
 bool popPrivateMessage() {

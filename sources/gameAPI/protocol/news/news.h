@@ -83,8 +83,20 @@ bool openNewsForum(const char* name);
 bool newsVote(const char* name, bool like);
 // The item's picture as a material, or null.
 Material* createNewsImage(const char* name);
+// The texts of an active item in a language; "" without the item or for a language out
+// of range (asserted).
+const char* getNewsTitle(const char* name, int32_t language);
+const char* getNewsDesc(const char* name, int32_t language);
+// The start time as the scripts read it (its low 32 bits); 0 without the item.
+int32_t getNewsStartTime(const char* name);
+// True when the player has voted on the item (it can no longer be voted on).
+bool isNewsVoted(const char* name);
 
 const PrivateMessageInfo* getPrivateMessage();  // the first one, or null
+bool hasPrivateMessage();
+// The first message's texts in a language; "" as for the news.
+const char* getPrivateMessageTitle(int32_t language);
+const char* getPrivateMessageDesc(int32_t language);
 bool popPrivateMessage();
 bool openPrivateMessageForumAndPop();
 bool openPrivateMessageSupportAndPop();

@@ -295,6 +295,23 @@ const Agreement* findAgreement(int32_t type) {
     return nullptr;
 }
 
+bool needAcceptAgreements() { return needAccept() && hasAgreements(); }
+
+const char* agreementText(AgreementType type) {
+    const Agreement* a = findAgreement(type);
+    if (!a) return nullptr;
+    const int language = localization::getCurrentLanguage();
+    if (language >= 0 && language < kNumLanguages && !a->texts[language].empty()) return a->texts[language].c_str();
+    return a->texts[0].c_str();
+}
+
+bool isAgreementSeen(AgreementType type) {
+    const Agreement* a = findAgreement(type);
+    return a && a->playerSee;
+}
+
+uint32_t getAcceptTimestamp() { return gAgreements.empty() ? 0 : gAgreements.front().acceptTimestamp; }
+
 void setAgreementSee(int32_t type) {
     if (!typeOk(type)) return;
     for (Agreement& a : gAgreements) {

@@ -89,6 +89,15 @@ const char* getEmail();
 const Agreement* findAgreement(int32_t type);
 // Marks the first unseen record of the type seen and saves.
 void setAgreementSee(int32_t type);
+// Acceptance is needed and there are agreements to accept.
+bool needAcceptAgreements();
+// The text of the first record of the type in the current language, else in the first
+// one; null without such a record.
+const char* agreementText(AgreementType type);
+// True when the first record of the type was seen by the player.
+bool isAgreementSeen(AgreementType type);
+// The first record's acceptance time; 0 without records.
+uint32_t getAcceptTimestamp();
 
 // Requests in flight, for tests and tools.
 bool isRequesting();
