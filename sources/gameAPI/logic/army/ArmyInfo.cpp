@@ -109,6 +109,19 @@ bool getShootOverWall(int32_t unitType, int32_t level) {
     return getLevelInfo(unitType, level).get("shoot_over_wall").getBool(false);
 }
 
+float getSpeed(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("speed").getFloat(0.0f); }
+float getRange(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("range").getFloat(0.0f); }
+int32_t getDPS(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("dps").getInt(0); }
+float getAttackSpeed(int32_t unitType, int32_t level) {
+    return getLevelInfo(unitType, level).get("attack_speed").getFloat(0.0f);
+}
+float getSplashSize(int32_t unitType, int32_t level) {
+    return getLevelInfo(unitType, level).get("splash_size").getFloat(0.0f);
+}
+float getFavoriteTargetDamageCoef(int32_t unitType, int32_t level) {
+    return getLevelInfo(unitType, level).get("favorite_damage_coef").getFloat(1.0f);
+}
+
 int32_t getFavoriteTarget(int32_t unitType, int32_t level) {
     const char* name = getLevelInfo(unitType, level).get("favorite_target").getString("");
     if (!*name) return Building::numBuildingGroups;
@@ -163,6 +176,13 @@ int32_t getProdCost(int32_t techType, int32_t level) {
 }
 int32_t getPlacesCount(int32_t techType, int32_t level) {
     return getLevelInfo(techType, level).get("places_count").getInt(0);
+}
+int32_t getWorkTime(int32_t techType, int32_t level) {
+    return getLevelInfo(techType, level).get("work_time").getInt(0);
+}
+int32_t getListOrder(int32_t techType) {
+    static constexpr int32_t kOrder[numTechTypes] = {0, 1, 3, 4, 7, 2, 5, 6, 8, 9};
+    return techType >= 0 && techType < numTechTypes ? kOrder[techType] : numTechTypes;
 }
 float getDamage(int32_t techType, int32_t level) { return floatOf(techType, level, "damage"); }
 float getDps(int32_t techType, int32_t level) { return floatOf(techType, level, "dps"); }

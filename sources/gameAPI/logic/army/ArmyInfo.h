@@ -27,6 +27,13 @@ int32_t getPriorityTargetType(int32_t unitType, int32_t level);
 int32_t getPlacesCount(int32_t unitType, int32_t level);
 bool getShootOverWall(int32_t unitType, int32_t level);
 int32_t getFavoriteTarget(int32_t unitType, int32_t level);
+// Combat figures of a level: 0 when missing, the favourite target's damage factor 1.
+float getSpeed(int32_t unitType, int32_t level);
+float getRange(int32_t unitType, int32_t level);
+int32_t getDPS(int32_t unitType, int32_t level);
+float getAttackSpeed(int32_t unitType, int32_t level);
+float getSplashSize(int32_t unitType, int32_t level);
+float getFavoriteTargetDamageCoef(int32_t unitType, int32_t level);
 // The building type named by "researcher" ("academy" when empty); numBuildingTypes
 // when unknown.
 int32_t getResearcherType(int32_t unitType, int32_t level);
@@ -54,6 +61,10 @@ float getRadius(int32_t techType, int32_t level);
 float getDuration(int32_t techType, int32_t level);
 float getPerfomance(int32_t techType, int32_t level);
 int32_t getCapacity(int32_t techType, int32_t level);
+int32_t getWorkTime(int32_t techType, int32_t level);
+// The position in the screens' list (strikes first, then the support technologies);
+// numTechTypes for a type out of range.
+int32_t getListOrder(int32_t techType);
 // "all" 0, "building" 1, "unit" 2; 3 (asserted) for anything else, the empty text included.
 int32_t getTargetType(int32_t techType, int32_t level);
 int32_t getResearcherLevel(int32_t techType, int32_t level);

@@ -302,6 +302,21 @@ void ArtifactList::recalculatePower(const char* group) {
     mStarBase->callScript("onUpdatePower");
 }
 
+const Artifact* ArtifactList::findSetOn(SetOn on, int32_t type, int32_t ownerType) const {
+    const int32_t wanted = on == soTower ? Artifact::getTowerTypeByType(ownerType) : ownerType;
+    for (const auto& a : mArtifacts) {
+        if (!a || a->getType() != type) continue;
+        const int32_t owner = on == soUnit ? a->getUnitsType() : on == soHero ? a->getHeroType() : a->getTowerType();
+        if (owner == wanted) return a.get();
+    }
+    return nullptr;
+}
+
+int32_t ArtifactList::levelSetOn(SetOn on, int32_t type, int32_t ownerType) const {
+    const Artifact* a = findSetOn(on, type, ownerType);
+    return a ? a->getLevel() : 0;
+}
+
 bool ArtifactList::activateArtifactForUnit(Artifact* artifact, int32_t unitType) {
     if (!QUV_CHECK_AS(artifact, "artifact")) return false;
     if (!QUV_CHECK_AS(artifact->canActivateForUnit(unitType), "Fail to activate artifact for unit.")) return false;

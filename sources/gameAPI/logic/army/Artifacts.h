@@ -170,6 +170,13 @@ public:
     int32_t getArtifactCountByOwnerType(int32_t buildingType) const;
     // Whether one of the three arrays holds the record (a handle's last check).
     bool contains(const Artifact* artifact) const;
+    // What an artifact can be set on: a unit type, a hero type, a tower's building type.
+    enum SetOn : int32_t { soUnit, soHero, soTower };
+    // The first artifact of `type` set on that unit, hero or tower type; null when none.
+    const Artifact* findSetOn(SetOn on, int32_t type, int32_t ownerType) const;
+    bool isSetOn(SetOn on, int32_t type, int32_t ownerType) const { return findSetOn(on, type, ownerType) != nullptr; }
+    // Its level; 0 when none is set there.
+    int32_t levelSetOn(SetOn on, int32_t type, int32_t ownerType) const;
 
     bool activateArtifactForUnit(Artifact* artifact, int32_t unitType);
     bool activateArtifactForHero(Artifact* artifact, int32_t heroType);

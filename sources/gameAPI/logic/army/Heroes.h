@@ -54,6 +54,10 @@ public:
     static int32_t getHealth(int32_t type, int32_t level, int32_t grade);
     static int32_t getDPS(int32_t type, int32_t level, int32_t grade);
     static float getLevelFloat(int32_t type, int32_t level, const char* key);
+    static float getSpeed(int32_t type, int32_t level) { return getLevelFloat(type, level, "speed"); }
+    static float getRange(int32_t type, int32_t level) { return getLevelFloat(type, level, "range"); }
+    static float getAttackSpeed(int32_t type, int32_t level) { return getLevelFloat(type, level, "attack_speed"); }
+    static float getSplashSize(int32_t type, int32_t level) { return getLevelFloat(type, level, "splash_size"); }
     static bool getShootOverWall(int32_t type, int32_t level);
     static int32_t getTargetType(int32_t type, int32_t level);
     // 2 for an empty or missing text, 1 (asserted) for an unknown one.

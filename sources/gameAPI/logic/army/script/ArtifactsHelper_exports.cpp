@@ -12,7 +12,6 @@
 
 namespace {
 
-using gameAPI::Artifact;
 using gameAPI::ArtifactList;
 
 constexpr auto ownList = &lua_support::basePart<&gameAPI::StarBase::getArtifactList>;
@@ -27,48 +26,31 @@ ArtifactList* attackerList() {
 template <auto F>
 constexpr auto onOwnList = lua::onFound<ownList, F>;
 
-enum Owner { oUnit, oHero, oTower };
+// On the attacker's list, null outside an attack, the questions answer false and 0.
+template <ArtifactList* (*List)(), ArtifactList::SetOn On>
+constexpr auto check = lua::onFound<List, lua::bound<&ArtifactList::isSetOn, On>>;
+template <ArtifactList* (*List)(), ArtifactList::SetOn On>
+constexpr auto level = lua::onFound<List, lua::bound<&ArtifactList::levelSetOn, On>>;
 
-// The first artifact of `type` set on that owner; null when none.
-template <Owner O>
-const Artifact* find(const ArtifactList* list, int32_t type, int32_t ownerType) {
-    if (!list) return nullptr;
-    const int32_t wanted = O == oTower ? Artifact::getTowerTypeByType(ownerType) : ownerType;
-    for (int32_t i = 0; i < list->getArtifactsCount(); ++i) {
-        const Artifact* a = list->getArtifactByIndex(i);
-        if (!a || a->getType() != type) continue;
-        const int32_t on = O == oUnit ? a->getUnitsType() : O == oHero ? a->getHeroType() : a->getTowerType();
-        if (on == wanted) return a;
-    }
-    return nullptr;
-}
-
-template <ArtifactList* (*List)(), Owner O>
-bool check(int32_t type, int32_t ownerType) {
-    return find<O>(List(), type, ownerType) != nullptr;
-}
-
-template <ArtifactList* (*List)(), Owner O>
-int32_t level(int32_t type, int32_t ownerType) {
-    const Artifact* a = find<O>(List(), type, ownerType);
-    return a ? a->getLevel() : 0;
-}
+constexpr auto oUnit = ArtifactList::soUnit;
+constexpr auto oHero = ArtifactList::soHero;
+constexpr auto oTower = ArtifactList::soTower;
 
 void describeArtifactsHelper(LuaMethodTable& t) {
     using H = lua_support::ArtifactsHelper;
     t.add("getArtifactList", lua::method<H, ownList>);
     t.add("getAttackerArtifactList", lua::method<H, &attackerList>);
-    t.add("checkArtifactWithParams", lua::method<H, &check<ownList, oUnit>>);
-    t.add("checkAttackerArtifactWithParams", lua::method<H, &check<&attackerList, oUnit>>);
-    t.add("checkArtifactWithParamsForHero", lua::method<H, &check<ownList, oHero>>);
-    t.add("checkArtifactWithParamsForTower", lua::method<H, &check<ownList, oTower>>);
-    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, &check<&attackerList, oTower>>);
-    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, &check<&attackerList, oHero>>);
-    t.add("getArtifactLevelForUnit", lua::method<H, &level<ownList, oUnit>>);
-    t.add("getAttackerArtifactLevelForUnit", lua::method<H, &level<&attackerList, oUnit>>);
-    t.add("getArtifactLevelForHero", lua::method<H, &level<ownList, oHero>>);
-    t.add("getArtifactLevelForTower", lua::method<H, &level<ownList, oTower>>);
-    t.add("getAttackerArtifactLevelForHero", lua::method<H, &level<&attackerList, oHero>>);
+    t.add("checkArtifactWithParams", lua::method<H, check<ownList, oUnit>>);
+    t.add("checkAttackerArtifactWithParams", lua::method<H, check<&attackerList, oUnit>>);
+    t.add("checkArtifactWithParamsForHero", lua::method<H, check<ownList, oHero>>);
+    t.add("checkArtifactWithParamsForTower", lua::method<H, check<ownList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, check<&attackerList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, check<&attackerList, oHero>>);
+    t.add("getArtifactLevelForUnit", lua::method<H, level<ownList, oUnit>>);
+    t.add("getAttackerArtifactLevelForUnit", lua::method<H, level<&attackerList, oUnit>>);
+    t.add("getArtifactLevelForHero", lua::method<H, level<ownList, oHero>>);
+    t.add("getArtifactLevelForTower", lua::method<H, level<ownList, oTower>>);
+    t.add("getAttackerArtifactLevelForHero", lua::method<H, level<&attackerList, oHero>>);
     t.add("setArtifactPlayerSeen", lua::method<H, onOwnList<&ArtifactList::setArtifactPlayerSeen>>);
     t.add("activateArtifactForUnit", lua::method<H, onOwnList<&ArtifactList::activateArtifactForUnit>>);
     t.add("activateArtifactForHero", lua::method<H, onOwnList<&ArtifactList::activateArtifactForHero>>);

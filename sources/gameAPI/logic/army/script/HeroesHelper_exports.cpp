@@ -14,16 +14,6 @@ namespace {
 using gameAPI::Hero;
 using lua_support::HeroesHelper;
 
-constexpr char kSpeed[] = "speed";
-constexpr char kRange[] = "range";
-constexpr char kAttackSpeed[] = "attack_speed";
-constexpr char kSplashSize[] = "splash_size";
-
-template <const char* Key>
-float levelFloat(int32_t type, int32_t level) {
-    return Hero::getLevelFloat(type, level, Key);
-}
-
 // The ability's key; the level is read and not used.
 int32_t abilityInt(int32_t abilityType, int32_t, const char* key) {
     return Hero::getAbilityParameterInt(abilityType, key);
@@ -54,10 +44,10 @@ void describeHeroesHelper(LuaMethodTable& t) {
     using H = HeroesHelper;
     t.add("getHeroHealth", lua::method<H, &Hero::getHealth>);
     t.add("getHeroDPS", lua::method<H, &Hero::getDPS>);
-    t.add("getHeroSpeed", lua::method<H, &levelFloat<kSpeed>>);
-    t.add("getHeroRange", lua::method<H, &levelFloat<kRange>>);
-    t.add("getHeroAttackSpeed", lua::method<H, &levelFloat<kAttackSpeed>>);
-    t.add("getHeroSplashSize", lua::method<H, &levelFloat<kSplashSize>>);
+    t.add("getHeroSpeed", lua::method<H, &Hero::getSpeed>);
+    t.add("getHeroRange", lua::method<H, &Hero::getRange>);
+    t.add("getHeroAttackSpeed", lua::method<H, &Hero::getAttackSpeed>);
+    t.add("getHeroSplashSize", lua::method<H, &Hero::getSplashSize>);
     t.add("getHeroShootOverWall", lua::method<H, &Hero::getShootOverWall>);
     t.add("getHeroTargetType", lua::method<H, &Hero::getTargetType>);
     t.add("getHeroPriorityTargetType", lua::method<H, &Hero::getPriorityTargetType>);

@@ -31,18 +31,8 @@ int32_t getTechType(const char* name) {
 // The flag is read and not used.
 int32_t getTechResourceCount(int32_t type, int32_t level, bool) { return techs::getProdCost(type, level); }
 
-int32_t getTechWorkTime(int32_t type, int32_t level) {
-    return techs::getLevelInfo(type, level).get("work_time").getInt(0);
-}
-
 // The technology centre researches every level of every technology.
 int32_t getTechResearcher(int32_t, int32_t) { return gameAPI::Building::btTechCenter; }
-
-// Position in the screens' list: strikes first, then the support technologies.
-int32_t getTechOrder(int32_t type) {
-    static constexpr int32_t kOrder[techs::numTechTypes] = {0, 1, 3, 4, 7, 2, 5, 6, 8, 9};
-    return type >= 0 && type < techs::numTechTypes ? kOrder[type] : techs::numTechTypes;
-}
 
 void describeTechsHelper(LuaMethodTable& t) {
     using H = TechsHelper;
@@ -60,7 +50,7 @@ void describeTechsHelper(LuaMethodTable& t) {
     t.add("getTechRange", lua::method<H, &techs::getRadius>);
     t.add("getTechDuration", lua::method<H, &techs::getDuration>);
     t.add("getTechPerfomance", lua::method<H, &techs::getPerfomance>);
-    t.add("getTechWorkTime", lua::method<H, &getTechWorkTime>);
+    t.add("getTechWorkTime", lua::method<H, &techs::getWorkTime>);
     t.add("getTechCapacity", lua::method<H, &techs::getCapacity>);
     t.add("getTechTarget", lua::method<H, &techs::getTargetType>);
     t.add("getTechResearcher", lua::method<H, &getTechResearcher>);
@@ -68,7 +58,7 @@ void describeTechsHelper(LuaMethodTable& t) {
     t.add("getTechResearchTime", lua::method<H, &techs::getResearchTime>);
     t.add("getTechResearchResouceType", lua::method<H, &techs::getResearchCostResource>);
     t.add("getTechResearchResouceCount", lua::method<H, &techs::getResearchCost>);
-    t.add("getTechOrder", lua::method<H, &getTechOrder>);
+    t.add("getTechOrder", lua::method<H, &techs::getListOrder>);
 }
 
 }  // namespace

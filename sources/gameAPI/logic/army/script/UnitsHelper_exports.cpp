@@ -9,7 +9,6 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
@@ -38,27 +37,6 @@ int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
     return units::getProdCost(type, level);
 }
 
-// Keys the binding reads itself: the level's dictionary, then the key with its default.
-plist::Elem level(int32_t type, int32_t level) {
-    if (!(type >= 0 && type < units::numUnitTypes)) QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
-    plist::Elem attr = gameAPI::cfg::get(gameAPI::cfg::docUnits).get(units::getName(type)).getAt(level);
-    CFG_CHECK_VALID(attr, "attr.isValid()");
-    return attr;
-}
-template <const char* Key>
-float levelFloat(int32_t type, int32_t lvl) {
-    return level(type, lvl).get(Key).getFloat(0.0f);
-}
-constexpr char kSpeed[] = "speed";
-constexpr char kRange[] = "range";
-constexpr char kAttackSpeed[] = "attack_speed";
-constexpr char kSplashSize[] = "splash_size";
-
-int32_t getUnitDPS(int32_t type, int32_t lvl) { return level(type, lvl).get("dps").getInt(0); }
-float getUnitFavoriteTargetDamageCoef(int32_t type, int32_t lvl) {
-    return level(type, lvl).get("favorite_damage_coef").getFloat(1.0f);
-}
-
 void describeUnitsHelper(LuaMethodTable& t) {
     using H = UnitsHelper;
     t.add("getUnitName", lua::method<H, &getUnitName>);
@@ -69,17 +47,17 @@ void describeUnitsHelper(LuaMethodTable& t) {
     t.add("getUnitResourceType", lua::method<H, &units::getProdCostResource>);
     t.add("getUnitResourceCount", lua::method<H, &getUnitResourceCount>);
     t.add("getUnitHealth", lua::method<H, &units::getHealth>);
-    t.add("getUnitSpeed", lua::method<H, &levelFloat<kSpeed>>);
-    t.add("getUnitRange", lua::method<H, &levelFloat<kRange>>);
-    t.add("getUnitDPS", lua::method<H, &getUnitDPS>);
-    t.add("getUnitAttackSpeed", lua::method<H, &levelFloat<kAttackSpeed>>);
-    t.add("getUnitSplashSize", lua::method<H, &levelFloat<kSplashSize>>);
+    t.add("getUnitSpeed", lua::method<H, &units::getSpeed>);
+    t.add("getUnitRange", lua::method<H, &units::getRange>);
+    t.add("getUnitDPS", lua::method<H, &units::getDPS>);
+    t.add("getUnitAttackSpeed", lua::method<H, &units::getAttackSpeed>);
+    t.add("getUnitSplashSize", lua::method<H, &units::getSplashSize>);
     t.add("getUnitTargetType", lua::method<H, &units::getTargetType>);
     t.add("getUnitPriorityTargetType", lua::method<H, &units::getPriorityTargetType>);
     t.add("getUnitPlacesCount", lua::method<H, &units::getPlacesCount>);
     t.add("getUnitShootOverWall", lua::method<H, &units::getShootOverWall>);
     t.add("getUnitFavoriteTarget", lua::method<H, &units::getFavoriteTarget>);
-    t.add("getUnitFavoriteTargetDamageCoef", lua::method<H, &getUnitFavoriteTargetDamageCoef>);
+    t.add("getUnitFavoriteTargetDamageCoef", lua::method<H, &units::getFavoriteTargetDamageCoef>);
     t.add("getUnitResearcher", lua::method<H, &units::getResearcherType>);
     t.add("getUnitResearcherLevel", lua::method<H, &units::getResearcherLevel>);
     t.add("getUnitResearchResouceType", lua::method<H, &units::getResearchCostResource>);

@@ -128,6 +128,14 @@ int32_t CorporateHQ::getReinforcementUnitCount(int32_t index) const {
 
 HeroPad::~HeroPad() { mHeroes.clear(); }
 
+float HeroPad::getInfo_detectionRadius(int32_t type, int32_t level) {
+    plist::Elem params = cfg::get(cfg::docBuildings).get(Building::getTypeName(type)).getAt(level);
+    CFG_CHECK_VALID(params, "params.isValid()");
+    plist::Elem radius = params.get("detection_radius");
+    if (!CFG_CHECK_VALID(radius, "speedAttr.isValid()")) return 50.0f;
+    return radius.getFloat(50.0f);
+}
+
 void HeroPad::listHeroes(int32_t heroType) {
     mHeroes.clear();
     if (!mStarBase) return;

@@ -83,6 +83,8 @@ public:
     int32_t getHeroGrade() const;
     int32_t getHeroesSize() const { return static_cast<int32_t>(mHeroes.size()); }
     Hero* getHero() const { return mHeroes.empty() ? nullptr : mHeroes.front(); }
+    // The detection radius of a pad type's level; 50 when the document lacks it.
+    static float getInfo_detectionRadius(int32_t type, int32_t level);
 
 private:
     void listHeroes(int32_t heroType);

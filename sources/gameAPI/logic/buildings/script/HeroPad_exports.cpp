@@ -4,9 +4,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Heroes.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
-#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -37,16 +35,6 @@ void describeHeroPad(LuaMethodTable& t) {
 
 QUV_LUA_CLASS(gameAPI::HeroPad, "HeroPad", void, describeHeroPad)
 
-namespace lua_support {
-
-float heroPadDetectionRadius(int32_t type, int32_t level) {
-    plist::Elem params = gameAPI::cfg::get(gameAPI::cfg::docBuildings)
-                             .get(gameAPI::Building::getTypeName(type))
-                             .getAt(level);
-    CFG_CHECK_VALID(params, "params.isValid()");
-    plist::Elem radius = params.get("detection_radius");
-    if (!CFG_CHECK_VALID(radius, "speedAttr.isValid()")) return 50.0f;
-    return radius.getFloat(50.0f);
+float lua_support::heroPadDetectionRadius(int32_t type, int32_t level) {
+    return HeroPad::getInfo_detectionRadius(type, level);
 }
-
-}  // namespace lua_support

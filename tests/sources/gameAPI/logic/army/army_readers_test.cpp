@@ -30,7 +30,8 @@ const std::string kUnits = kHead + R"(<dict>
         <key>target</key><string>air</string><key>priority</key><string>favorite</string>
         <key>places_count</key><integer>2</integer><key>shoot_over_wall</key><true/>
         <key>favorite_target</key><string>wall</string><key>researcher</key><string>heavy_vehicle_factory</string>
-        <key>researcher_level</key><integer>4</integer><key>research_cost_resource</key><string>antimatter</string></dict>
+        <key>researcher_level</key><integer>4</integer><key>research_cost_resource</key><string>antimatter</string>
+        <key>dps</key><integer>40</integer><key>range</key><real>6</real><key>favorite_damage_coef</key><real>3</real></dict>
   <dict><key>target</key><string>sky</string><key>priority</key><string>nearest</string>
         <key>favorite_target</key><string></string><key>researcher</key><string></string></dict>
   <dict><key>favorite_target</key><string>moon</string><key>researcher</key><string>castle</string></dict>
@@ -46,7 +47,7 @@ const std::string kTechs = kHead + R"(<dict>
   <dict><key>prod_time</key><string>2m</string><key>research_time</key><string></string>
         <key>damage</key><real>12.5</real><key>dps</key><real>3</real><key>hps</key><real>4</real>
         <key>shield</key><real>5</real><key>radius</key><real>2.5</real><key>duration</key><real>7</real>
-        <key>perfomance</key><real>0.5</real><key>capacity</key><integer>9</integer>
+        <key>perfomance</key><real>0.5</real><key>capacity</key><integer>9</integer><key>work_time</key><integer>45</integer>
         <key>favorite_target</key><string>unit</string><key>research_cost</key><integer>300</integer></dict>
   <dict><key>favorite_target</key><string></string></dict>
   <dict><key>required_space_unlock</key><true/></dict>
@@ -145,7 +146,13 @@ TEST_F(ArmyReaders, UnitLevelKeysReadTheirValuesDefaultsAndSentinels) {
         {"researcher castle", [] { return units::getResearcherType(0, 2); }, Building::numBuildingTypes,
          "!\"Unknown building type name!\""},
         {"prod_time missing", [] { return int32_t(units::getProdTime(0, 1)); }, 0, ""},
+        {"dps", [] { return units::getDPS(0, 0); }, 40, ""},
+        {"range", [] { return int32_t(units::getRange(0, 0)); }, 6, ""},
+        {"favorite_damage_coef", [] { return int32_t(units::getFavoriteTargetDamageCoef(0, 0)); }, 3, ""},
+        {"favorite_damage_coef missing", [] { return int32_t(units::getFavoriteTargetDamageCoef(0, 1)); }, 1, ""},
+        {"speed missing", [] { return int32_t(units::getSpeed(0, 0)); }, 0, ""},
         {"level 99 health", [] { return units::getHealth(0, 99); }, 0, "attr.isValid()"},
+        {"level 99 attack_speed", [] { return int32_t(units::getAttackSpeed(0, 99)); }, 0, "attr.isValid()"},
         {"level 99 favorite", [] { return units::getFavoriteTarget(0, 99); }, 7, "attr.isValid()"},
         {"level 99 shoot", [] { return int32_t(units::getShootOverWall(0, 99)); }, 0, "attr.isValid()"},
         {"type 10", [] { return units::getPlacesCount(10, 0); }, 0, "unitType < numUnitTypes"},
@@ -175,6 +182,10 @@ TEST_F(ArmyReaders, TechnologyLevelKeysReadTheirValuesAndDefaults) {
         {"target unit", [] { return float(techs::getTargetType(0, 0)); }, 2.0f, ""},
         {"target empty", [] { return float(techs::getTargetType(0, 1)); }, 3.0f, "!\"Unknown tech target type name!\""},
         {"level 20 damage", [] { return techs::getDamage(0, 20); }, 0.0f, "attr.isValid()"},
+        {"work_time", [] { return float(techs::getWorkTime(0, 0)); }, 45.0f, ""},
+        {"work_time missing", [] { return float(techs::getWorkTime(0, 1)); }, 0.0f, ""},
+        {"list order", [] { return float(techs::getListOrder(2)); }, 3.0f, ""},
+        {"list order out of range", [] { return float(techs::getListOrder(10)); }, 10.0f, ""},
     };
     for (const Case& c : cases) expectRead<float>(c.what, c.read, c.expected, c.asserted);
 }
