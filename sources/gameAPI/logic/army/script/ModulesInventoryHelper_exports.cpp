@@ -9,15 +9,13 @@ namespace {
 constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::StarBase::getInventory>;
 
 // Nil outside an attack or a replay.
-gameAPI::Inventory* getAttackerInventory() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? base->getAttackInfoPtr()->getAttackerInventory() : nullptr;
-}
+constexpr auto getAttackerInventory =
+    lua::onFound<&lua_support::currentBase, lua_support::inSession<&gameAPI::AttackInfo::getAttackerInventory>>;
 
 void describeModulesInventoryHelper(LuaMethodTable& t) {
     using H = lua_support::ModulesInventoryHelper;
     t.add("getBaseInventory", lua::method<H, getBaseInventory>);
-    t.add("getAttackerInventory", lua::method<H, &getAttackerInventory>);
+    t.add("getAttackerInventory", lua::method<H, getAttackerInventory>);
 }
 
 }  // namespace

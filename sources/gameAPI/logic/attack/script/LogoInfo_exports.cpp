@@ -20,24 +20,19 @@ template struct LogoRef<lkCorporateWars>;
 template struct LogoRef<lkCorpMassacre>;
 template struct LogoRef<lkPlayerReward>;
 
-void pushLogo(lua_State* L, const CorporateWarsLogo& ref) {
+namespace {
+template <int32_t Kind>
+void pushLogoRef(lua_State* L, const LogoRef<Kind>& ref) {
     if (ref.logo)
         lua::push(L, ref);
     else
         lua_pushnil(L);
 }
-void pushLogo(lua_State* L, const CorpMassacreLogo& ref) {
-    if (ref.logo)
-        lua::push(L, ref);
-    else
-        lua_pushnil(L);
-}
-void pushLogo(lua_State* L, const PlayerRewardLogo& ref) {
-    if (ref.logo)
-        lua::push(L, ref);
-    else
-        lua_pushnil(L);
-}
+}  // namespace
+
+void pushLogo(lua_State* L, const CorporateWarsLogo& ref) { pushLogoRef(L, ref); }
+void pushLogo(lua_State* L, const CorpMassacreLogo& ref) { pushLogoRef(L, ref); }
+void pushLogo(lua_State* L, const PlayerRewardLogo& ref) { pushLogoRef(L, ref); }
 
 }  // namespace lua_support
 
@@ -45,28 +40,19 @@ namespace {
 
 using gameAPI::CorporationLogoInfo;
 
-template <int32_t Kind, int32_t CorporationLogoInfo::*Field>
-int32_t number(lua_support::LogoRef<Kind>& ref) {
-    const CorporationLogoInfo* logo = ref.get();
-    return logo ? logo->*Field : 0;
-}
-
-template <int32_t Kind, simple_string<CorporationLogoInfo::kTextCapacity> CorporationLogoInfo::*Field>
-const char* text(lua_support::LogoRef<Kind>& ref) {
-    const CorporationLogoInfo* logo = ref.get();
-    return logo ? (logo->*Field).c_str() : "";
-}
+// A handle whose record is gone reads 0 and "".
+constexpr char kNoText[] = "";
 
 template <int32_t Kind>
 void describeLogo(LuaMethodTable& t) {
     using R = lua_support::LogoRef<Kind>;
     using C = CorporationLogoInfo;
-    t.add("bg", lua::method<R, &number<Kind, &C::bg>>);
-    t.add("fg", lua::method<R, &number<Kind, &C::fg>>);
-    t.add("shape", lua::method<R, &number<Kind, &C::shape>>);
-    t.add("bgColor", lua::method<R, &text<Kind, &C::bgColor>>);
-    t.add("fgColor", lua::method<R, &text<Kind, &C::fgColor>>);
-    t.add("shapeColor", lua::method<R, &text<Kind, &C::shapeColor>>);
+    t.add("bg", lua::method<R, lua::fieldOf<&R::get, &C::bg, 0>>);
+    t.add("fg", lua::method<R, lua::fieldOf<&R::get, &C::fg, 0>>);
+    t.add("shape", lua::method<R, lua::fieldOf<&R::get, &C::shape, 0>>);
+    t.add("bgColor", lua::method<R, lua::fieldOf<&R::get, &C::bgColor, kNoText>>);
+    t.add("fgColor", lua::method<R, lua::fieldOf<&R::get, &C::fgColor, kNoText>>);
+    t.add("shapeColor", lua::method<R, lua::fieldOf<&R::get, &C::shapeColor, kNoText>>);
 }
 
 }  // namespace
