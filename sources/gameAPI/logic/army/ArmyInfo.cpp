@@ -109,17 +109,19 @@ bool getShootOverWall(int32_t unitType, int32_t level) {
     return getLevelInfo(unitType, level).get("shoot_over_wall").getBool(false);
 }
 
-float getSpeed(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("speed").getFloat(0.0f); }
-float getRange(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("range").getFloat(0.0f); }
+namespace {
+float floatOf(int32_t unitType, int32_t level, const char* key, float fallback = 0.0f) {
+    return getLevelInfo(unitType, level).get(key).getFloat(fallback);
+}
+}  // namespace
+
+float getSpeed(int32_t unitType, int32_t level) { return floatOf(unitType, level, "speed"); }
+float getRange(int32_t unitType, int32_t level) { return floatOf(unitType, level, "range"); }
 int32_t getDPS(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("dps").getInt(0); }
-float getAttackSpeed(int32_t unitType, int32_t level) {
-    return getLevelInfo(unitType, level).get("attack_speed").getFloat(0.0f);
-}
-float getSplashSize(int32_t unitType, int32_t level) {
-    return getLevelInfo(unitType, level).get("splash_size").getFloat(0.0f);
-}
+float getAttackSpeed(int32_t unitType, int32_t level) { return floatOf(unitType, level, "attack_speed"); }
+float getSplashSize(int32_t unitType, int32_t level) { return floatOf(unitType, level, "splash_size"); }
 float getFavoriteTargetDamageCoef(int32_t unitType, int32_t level) {
-    return getLevelInfo(unitType, level).get("favorite_damage_coef").getFloat(1.0f);
+    return floatOf(unitType, level, "favorite_damage_coef", 1.0f);
 }
 
 int32_t getFavoriteTarget(int32_t unitType, int32_t level) {

@@ -21,13 +21,11 @@ constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getT
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 constexpr auto onTutorial = lua::onFound<currentTutorial, F, Fallback>;
 
-int32_t getThemeParamInt(int32_t index, const char* name, int32_t defaultValue) {
+// Without a tutorial: the default the script passed.
+template <auto Get, class T>
+T themeParam(int32_t index, const char* name, T defaultValue) {
     Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->getThemeParamInt(index, name, defaultValue) : defaultValue;
-}
-bool getThemeParamBool(int32_t index, const char* name, bool defaultValue) {
-    Tutorial* tutorial = currentTutorial();
-    return tutorial ? tutorial->getThemeParamBool(index, name, defaultValue) : defaultValue;
+    return tutorial ? (tutorial->*Get)(index, name, defaultValue) : defaultValue;
 }
 
 // A missing default asks for nil, so it is no wrong argument.
@@ -50,8 +48,8 @@ void describeTutorialManagerHelper(LuaMethodTable& t) {
     t.add("addNewTheme", lua::method<H, onTutorial<&Tutorial::addNewTheme, -1>>);
     t.add("setThemeCompleteSteps", lua::method<H, onTutorial<&Tutorial::setThemeCompleteSteps>>);
     t.add("setThemeComplete", lua::method<H, onTutorial<&Tutorial::setThemeComplete>>);
-    t.add("getThemeParamInt", lua::method<H, &getThemeParamInt>);
-    t.add("getThemeParamBool", lua::method<H, &getThemeParamBool>);
+    t.add("getThemeParamInt", lua::method<H, &themeParam<&Tutorial::getThemeParamInt, int32_t>>);
+    t.add("getThemeParamBool", lua::method<H, &themeParam<&Tutorial::getThemeParamBool, bool>>);
     t.add("getThemeParamString", lua::method<H, &getThemeParamString>);
     t.add("setThemeParamInt", lua::method<H, onTutorial<&Tutorial::setThemeParamInt>>);
     t.add("setThemeParamBool", lua::method<H, onTutorial<&Tutorial::setThemeParamBool>>);
