@@ -1,6 +1,5 @@
-// Binding file of the two headquarters: the base's, a storage of all three resources
-// whose level bounds the other buildings' levels, and the space base's, a storage of
-// antimatter that researches building unlocks.
+// Binding file of Headquarters: the base's headquarters, a storage of all three
+// resources whose level bounds the other buildings' levels.
 
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/script/building_runs.h"
@@ -16,15 +15,6 @@ void describeHeadquarters(LuaMethodTable& t) {
     t.add("getMinLevelWithCurrentStarbase", lua::method<H, &H::getMinLevelWithCurrentStarbase>);
 }
 
-void describeSpaceHeadquarters(LuaMethodTable& t) {
-    using H = gameAPI::SpaceHeadquarters;
-    lua_support::runs::addCommonMethods<H>(t);
-    lua_support::runs::addStorageMethods<H>(t);
-    lua_support::runs::addResearchMethods<H>(t);
-    t.add("canDecreaseLevel", lua::method<H, &H::canDecreaseLevel>);
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Headquarters, "Headquarters", void, describeHeadquarters)
-QUV_LUA_CLASS(gameAPI::SpaceHeadquarters, "SpaceHeadquarters", void, describeSpaceHeadquarters)

@@ -1,9 +1,7 @@
-// Binding file of SpaceConcentrateMine, the price of one antimatter concentration of a
-// generator type at a level and the resource it is paid in read on the class table, and
-// of SpaceAntimatterEnergyGenerator and SpaceAntimatterTitanGenerator: the space base's
-// antimatter generators, mines that fill their store only while a paid concentration
-// runs. One table bound for each generator class, so that each accepts only its own
-// handles.
+// Binding file of SpaceAntimatterEnergyGenerator and SpaceAntimatterTitanGenerator: the
+// space base's antimatter generators, mines that fill their store only while a paid
+// concentration runs. One table bound for each class, so that each accepts only its
+// own handles.
 
 #include <cstdint>
 
@@ -15,12 +13,6 @@
 namespace {
 
 using gameAPI::SpaceConcentrateMine;
-
-void describeSpaceConcentrateMine(LuaMethodTable& t) {
-    using M = SpaceConcentrateMine;
-    t.add("getInfo_concentrateCost", lua::method<M, &M::getInfo_concentrateCost>);
-    t.add("getInfo_concentrateResource", lua::method<M, &M::getInfo_concentrateResource>);
-}
 
 // A generator's rate is its concentration rate with the VIP bonus, not a mine's rate.
 void replaceMethod(LuaMethodTable& t, const char* name, const lua::Method& m) {
@@ -50,7 +42,6 @@ void describeGenerator(LuaMethodTable& t) {
 
 }  // namespace
 
-QUV_LUA_CLASS(gameAPI::SpaceConcentrateMine, "SpaceConcentrateMine", void, describeSpaceConcentrateMine)
 QUV_LUA_CLASS(gameAPI::SpaceAntimatterEnergyGenerator, "SpaceAntimatterEnergyGenerator", void,
               describeGenerator<gameAPI::SpaceAntimatterEnergyGenerator>)
 QUV_LUA_CLASS(gameAPI::SpaceAntimatterTitanGenerator, "SpaceAntimatterTitanGenerator", void,
