@@ -12,9 +12,6 @@
 
 namespace {
 
-using lua_support::current;
-using lua_support::inSession;
-
 // The base for the three that used to read it unchecked: a logged error without one.
 template <lua::Name Method>
 gameAPI::StarBase* baseFor() {

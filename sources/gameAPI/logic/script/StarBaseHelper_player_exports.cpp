@@ -36,9 +36,6 @@ using gameAPI::ResourceWS;
 using gameAPI::StarBase;
 using H = lua_support::StarBaseHelper;
 
-using lua_support::current;
-using lua_support::inProgress;
-
 constexpr char kEmpty[] = "";
 
 bool isItMyBase(StarBase& sb) {
