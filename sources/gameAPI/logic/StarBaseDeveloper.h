@@ -5,6 +5,7 @@
 // The base owns it and outlives it.
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/containers/simple_array.h"
 #include "sources/gameAPI/logic/BaseObject.h"
@@ -68,8 +69,24 @@ public:
     int32_t findDebugAttackGroup(int32_t id) const;
     int32_t getNumDebugAttackGroups() const { return static_cast<int32_t>(mGroups.size()); }
     const DebugAttackGroup& getDebugAttackGroup(int32_t index) const { return mGroups[static_cast<unsigned>(index)]; }
+    // One figure of the group at `index` by type; -1 outside the groups or the types.
+    int32_t dev_confUnitsGetCount(int32_t index, int32_t type) const { return figure<&G::unitCount>(index, type); }
+    int32_t dev_confUnitsGetLevel(int32_t index, int32_t type) const { return figure<&G::unitLevel>(index, type); }
+    int32_t dev_confTechsGetCount(int32_t index, int32_t type) const { return figure<&G::techCount>(index, type); }
+    int32_t dev_confTechsGetLevel(int32_t index, int32_t type) const { return figure<&G::techLevel>(index, type); }
+    int32_t dev_confHeroesGetCount(int32_t index, int32_t type) const { return figure<&G::heroCount>(index, type); }
+    int32_t dev_confHeroesGetLevel(int32_t index, int32_t type) const { return figure<&G::heroLevel>(index, type); }
+    int32_t dev_confHeroesGetGrade(int32_t index, int32_t type) const { return figure<&G::heroGrade>(index, type); }
 
 private:
+    using G = DebugAttackGroup;
+    template <auto Figures>
+    int32_t figure(int32_t index, int32_t type) const {
+        if (index < 0 || index >= getNumDebugAttackGroups()) return -1;
+        const auto& figures = getDebugAttackGroup(index).*Figures;
+        return type >= 0 && type < static_cast<int32_t>(std::size(figures)) ? figures[type] : -1;
+    }
+
     // True in developer mode with the object given; otherwise the logged check.
     bool check(bool object, const char* text) const;
 

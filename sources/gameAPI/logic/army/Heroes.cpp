@@ -512,6 +512,41 @@ std::vector<std::shared_ptr<Hero>> HeroesInventory::getHeroesByType(int32_t type
     return out;
 }
 
+Hero* HeroesInventory::getFirstHeroInRepair(int32_t type) const {
+    for (const auto& hero : mHeroes)
+        if (hero->mType == type && hero->isRepairInProgress()) return hero.get();
+    return nullptr;
+}
+
+int32_t HeroesInventory::getAvailableHeroesCount(int32_t type) const {
+    int32_t count = 0;
+    for (const auto& hero : mHeroes)
+        if (hero->mType == type && !hero->isRepairInProgress()) ++count;
+    return count;
+}
+
+int32_t HeroesInventory::getTotalHeroRepairTime(int32_t type) const {
+    int32_t total = 0;
+    for (const auto& hero : mHeroes)
+        if (hero->mType == type && hero->isRepairInProgress()) total += hero->getRepairTotalTime();
+    return total;
+}
+
+float HeroesInventory::getTotalHeroRepairRemainedTime(int32_t type) const {
+    float longest = 0.0f;
+    for (const auto& hero : mHeroes)
+        if (hero->mType == type && hero->isRepairInProgress() && hero->getRepairRemainedTime() > longest)
+            longest = hero->getRepairRemainedTime();
+    return longest;
+}
+
+int32_t HeroesInventory::startLevelUp(int32_t type) {
+    Hero* hero = getFirstHero(type);
+    if (!hero) return 0;
+    hero->startLevelUp();
+    return 1;
+}
+
 int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
     const int32_t hqLevel = mStarBase ? mStarBase->getHeadquartersLevel() : 0;
     const int32_t slots = cfg::get(cfg::docHeroes).get("attack_slots_count").getAt(hqLevel).getInt(0);

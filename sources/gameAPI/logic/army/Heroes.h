@@ -171,6 +171,14 @@ public:
     Hero* findHero(int32_t type, int32_t cloneNumber) const;
     int32_t getHeroesCountByType(int32_t type) const;
     std::vector<std::shared_ptr<Hero>> getHeroesByType(int32_t type) const;
+    // The clones of a type under repair and ready to fight. Clones repair side by side, so
+    // the type is back when its longest repair ends.
+    Hero* getFirstHeroInRepair(int32_t type) const;
+    int32_t getAvailableHeroesCount(int32_t type) const;
+    int32_t getTotalHeroRepairTime(int32_t type) const;
+    float getTotalHeroRepairRemainedTime(int32_t type) const;
+    // Starts the level-up of the type's first hero: 1, or 0 without one.
+    int32_t startLevelUp(int32_t type);
 
     int32_t getFreeAttackerSlot(bool space) const;
     uint32_t getHeroCardNum(int32_t type) const;

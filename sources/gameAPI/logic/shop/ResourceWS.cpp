@@ -1,5 +1,7 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
+#include <cstring>
+
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -97,6 +99,41 @@ int32_t ResourceWS::getCardTypeForUnit(int32_t unitType) {
 
 int32_t ResourceWS::getCardTypeForTech(int32_t techType) {
     return techType >= 0 && techType < 10 ? 41 + techType : numResourceWSTypes;
+}
+
+namespace {
+constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {
+    "headquarters_card", "titanmine_card", "energy_generator_card", "titan_storage_card", "energy_storage_card",
+    "command_center_card", "star_port_card", "academy_card", "machine_shop_card", "heavy_vehicle_factory_card",
+    "experimental_lab_card", "corporatehq_card", "gattling_tower_card", "rocket_launcher_card", "multi_rocket_card",
+    "antiaircraft_tower_card", "tesla_tower_card", "plasma_tower_card", "wall_card", "amplifying_tower_card",
+    "tech_facility_card", "hero_pad_card", "tank_card", "killer_card", "healer_card", "space_marine_card",
+    "grenadiers_card", "raiders_card", "light_robots_card", "robotic_mines_card", "helicopter_card", "buggy_card",
+    "protoplasm_emitters_card", "battle_cruisers_card", "heavy_robots_card", "space_shuttle_card",
+    "space_sb_antimatter_generator_tt_card", "space_sb_antimatter_generator_te_card",
+    "space_sb_antimatter_storage_card", "red_credits", "blue_credits", "rocket_strike_card", "kinetic_armor_card",
+    "earthquake_card", "fury_card", "emp_strike_card", "nano_heal_card", "teleport_card", "energy_shield_card",
+    "durty_bomb_card", "hacking_card", "vip_exp", "duel_ticket", "heart", "heart_event",
+};
+}  // namespace
+
+const char* ResourceWS::getResourceTypeNameWS(int32_t type) {
+    if (type < 0 || type >= numResourceWSTypes) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "rt < numResourceWSTypes");
+        return "";
+    }
+    return kResourceWSNames[type];
+}
+
+int32_t ResourceWS::getResourceTypeByNameWS(const char* name) {
+    if (!name || !*name) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
+        return numResourceWSTypes;
+    }
+    for (int32_t type = 0; type < numResourceWSTypes; ++type)
+        if (std::strcmp(kResourceWSNames[type], name) == 0) return type;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown resource name!\"");
+    return numResourceWSTypes;
 }
 
 }  // namespace gameAPI

@@ -31,6 +31,10 @@ public:
     static int32_t getCardTypeForBuilding(int32_t buildingType);
     static int32_t getCardTypeForUnit(int32_t unitType);
     static int32_t getCardTypeForTech(int32_t techType);
+    // The item's name in the game's texts ("" for a type out of range) and back
+    // (numResourceWSTypes for an unknown name); both assert on a wrong argument.
+    static const char* getResourceTypeNameWS(int32_t type);
+    static int32_t getResourceTypeByNameWS(const char* name);
 
 private:
     struct Item {

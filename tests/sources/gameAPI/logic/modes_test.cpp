@@ -81,6 +81,14 @@ TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {
     EXPECT_EQ(base.getDeveloper().getDebugAttackGroup(1).unitCount[0], 0);
     ASSERT_TRUE(base.getDeveloper().dev_confUnitsSetup(1, 0, 5, 2));
     EXPECT_EQ(base.getDeveloper().getDebugAttackGroup(1).unitCount[0], 5);
+    // The figures read back by index and type; -1 outside the groups or the type's array.
+    EXPECT_EQ(base.getDeveloper().dev_confUnitsGetCount(1, 0), 5);
+    EXPECT_EQ(base.getDeveloper().dev_confUnitsGetLevel(1, 0), 2);
+    EXPECT_EQ(base.getDeveloper().dev_confUnitsGetCount(1, 10), -1);
+    EXPECT_EQ(base.getDeveloper().dev_confHeroesGetGrade(1, 2), 0);
+    EXPECT_EQ(base.getDeveloper().dev_confHeroesGetGrade(1, 3), -1);
+    EXPECT_EQ(base.getDeveloper().dev_confTechsGetCount(2, 0), -1);
+    EXPECT_EQ(base.getDeveloper().dev_confTechsGetLevel(-1, 0), -1);
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("set_debug_units_count_for_attack",
                                                             {{"group_id", 3}, {"unit_type", 1}, {"unit_level", 2}, {"count", 5}})});
 

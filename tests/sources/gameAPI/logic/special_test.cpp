@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
@@ -261,6 +262,22 @@ TEST_F(SpecialTest, LevelCapsFollowTheResearchedUnlocksAndTheLimits) {
     EXPECT_EQ(base.getUnitMaxLevel(1), 2);  // the grenadier's limit
     EXPECT_EQ(base.getTechMaxLevel(0), 7);
     EXPECT_EQ(base.getUnitMaxLevel(0), 2);  // its level 3 needs a space unlock
+}
+
+// The names in the game's texts, both ways; a wrong argument asserts and gets the fallback.
+TEST_F(SpecialTest, ResourceWithoutStorageNames) {
+    using gameAPI::ResourceWS;
+    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(0), "headquarters_card");
+    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(ResourceWS::rwsDuelTicket), "duel_ticket");
+    for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type)
+        EXPECT_EQ(ResourceWS::getResourceTypeByNameWS(ResourceWS::getResourceTypeNameWS(type)), type);
+    EXPECT_TRUE(mLog->assertions().empty());
+    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(ResourceWS::numResourceWSTypes), "");
+    EXPECT_TRUE(mLog->asserted("rt < numResourceWSTypes"));
+    EXPECT_EQ(ResourceWS::getResourceTypeByNameWS(nullptr), ResourceWS::numResourceWSTypes);
+    EXPECT_TRUE(mLog->asserted("name && *name"));
+    EXPECT_EQ(ResourceWS::getResourceTypeByNameWS("gold"), ResourceWS::numResourceWSTypes);
+    EXPECT_TRUE(mLog->asserted("!\"Unknown resource name!\""));
 }
 
 TEST_F(SpecialTest, DuelTicketsStopAtTheirMaximum) {

@@ -240,6 +240,23 @@ TEST_F(HeroesTest, LevelUpStartsCancelsAndStopsAtTheMaximum) {
     EXPECT_TRUE(takeActions().empty());
 }
 
+// The readers by type: clones repair side by side, so the longest repair is the type's.
+TEST_F(HeroesTest, RepairReadersByType) {
+    auto killers = heroRecord(1, 2, 1);
+    addClone(killers, 0, 0);
+    addClone(killers, 3, 1700000300u);
+    addClone(killers, 5, 1700000600u);
+    loadWithHeroes({killers, heroRecord(0, 1, 1)});
+    EXPECT_EQ(heroes().getFirstHeroInRepair(1), heroes().getHero(1));
+    EXPECT_EQ(heroes().getAvailableHeroesCount(1), 1);
+    EXPECT_EQ(heroes().getTotalHeroRepairTime(1), 120);
+    EXPECT_FLOAT_EQ(heroes().getTotalHeroRepairRemainedTime(1), 600.0f);
+    EXPECT_EQ(heroes().getFirstHeroInRepair(0), nullptr);
+    EXPECT_EQ(heroes().getAvailableHeroesCount(0), 1);
+    EXPECT_EQ(heroes().getTotalHeroRepairTime(0), 0);
+    EXPECT_EQ(heroes().startLevelUp(2), 0);  // no such hero
+}
+
 TEST_F(HeroesTest, ARepairFinishedForCrystalsQueuesTheCloneAndFreesTheHero) {
     auto killers = heroRecord(1, 2, 1);
     addClone(killers, 0, 0);

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "sources/gameAPI/logic/StarBasePlayer.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "tests/sources/gameAPI/logic/ModulesFixture.h"
 
@@ -188,6 +190,34 @@ TEST_F(ModulesTest, ActiveHeroModulesFillTheirHerosSlotsAndAFourthGetsNone) {
     mLog->clear();
     EXPECT_EQ(inventory.getModuleFromHero(0, 3), nullptr);
     EXPECT_TRUE(mLog->asserted("slotID < Hero::HERO_MODULE_SLOTS_NUM"));
+}
+
+// The bonuses the base reads for the scripts: a coefficient is 100 plus the active
+// module's value; without a module a tower reads level 1 and tier 0, an empty hero slot
+// level 0 and tier numTiers, and the own base has no attacker's modules.
+TEST_F(ModulesTest, BonusesOfTowersHeroSlotsAndTheAttacker) {
+    Inventory& inventory = loadModules({{Module::tTowerGatling, 1, 2, true}, {Module::tHeroTank_attack, 1, 1, true}});
+    gameAPI::StarBase& base = *mBase;
+    const Module* tower = inventory.getActiveModuleByType(Module::tTowerGatling);
+    ASSERT_NE(tower, nullptr);
+    for (int32_t attribute = 0; attribute < 3; ++attribute)
+        EXPECT_EQ(gameAPI::getModuleCoefForBuilding(base, gameAPI::Building::btGattlingTower, attribute),
+                  100 + tower->getAttributeValue(attribute, false));
+    EXPECT_EQ(gameAPI::getModuleLevelForBuilding(base, gameAPI::Building::btGattlingTower), 2);
+    EXPECT_EQ(gameAPI::getModuleTierForBuilding(base, gameAPI::Building::btGattlingTower), 1);
+    EXPECT_EQ(gameAPI::getModuleLevelForBuilding(base, gameAPI::Building::btRocketLauncher), 1);
+    EXPECT_EQ(gameAPI::getModuleTierForBuilding(base, gameAPI::Building::btRocketLauncher), 0);
+
+    const Module* hero = inventory.getModuleFromHero(0, 0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(gameAPI::getModuleCoefForHero(base, 0, 0, true), hero->getAttributeValue(0, true));
+    EXPECT_EQ(gameAPI::getModuleCountForHero(base, 0, true), 1);
+    EXPECT_EQ(gameAPI::getModuleLevelForHero(base, 0, 0, true), 1);
+    EXPECT_EQ(gameAPI::getModuleLevelForHero(base, 0, 1, true), 0);
+    EXPECT_EQ(gameAPI::getModuleTierForHero(base, 0, 3, true), Module::numTiers);
+    EXPECT_EQ(gameAPI::getModuleCountForHero(base, 0, false), 0);
+    EXPECT_EQ(gameAPI::getModuleCoefForUnit(base, 0, 0), 100);
+    EXPECT_TRUE(mLog->assertions().empty());
 }
 
 TEST_F(ModulesTest, ASecondModuleOfATypeTakesOverFromTheFirst) {

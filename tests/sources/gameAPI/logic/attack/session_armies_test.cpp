@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
+#include "sources/gameAPI/logic/attack/BattleEvents.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/gameAPI/logic/ModulesFixture.h"
@@ -187,6 +189,26 @@ TEST_F(SessionTest, UnitDamage) {
     EXPECT_FLOAT_EQ(rec->health, 140.0f);
     EXPECT_EQ(session().getArmies().getSpawnedUnit(10001), nullptr);
     EXPECT_FALSE(session().getArmiesPtr()->hitUnit(9999, 10.0f));
+}
+
+// What the scripts report: damage in whole percents, none for a damage that is no number,
+// and a shield recorded for any id in the battle only.
+TEST_F(SessionTest, ScriptReportedDamageAndShield) {
+    namespace ev = gameAPI::battle_events;
+    AttackData data = attackData();
+    addUnits(data.mutable_own_units(), kMarine, 2, 2);
+    loadAttack(data);
+    EXPECT_FALSE(ev::setUnitShield(session(), 10000, true));
+    enterBattle();
+    ASSERT_TRUE(session().getArmiesPtr()->spawnUnit(AttackInfo::armyMain, 0, 0, 0, false));
+    const AttackArmies::SpawnedUnit* rec = session().getArmies().getSpawnedUnit(10000);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_FALSE(ev::hitUnit(session(), 10000, NAN));
+    EXPECT_TRUE(mLog->contains("the damage of unit 10000 is not a number"));
+    EXPECT_FLOAT_EQ(rec->health, 140.0f);
+    EXPECT_TRUE(ev::hitUnit(session(), 10000, 25.9f));
+    EXPECT_FLOAT_EQ(rec->health, 105.0f);
+    EXPECT_TRUE(ev::setUnitShield(session(), 4242, true));
 }
 
 TEST_F(SessionTest, Technologies) {
