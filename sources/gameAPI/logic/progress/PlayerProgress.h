@@ -8,7 +8,7 @@
 
 #include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
-#include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 
 namespace game_logic::profile_data {

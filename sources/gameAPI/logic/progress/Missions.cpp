@@ -1,4 +1,4 @@
-#include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
