@@ -38,6 +38,15 @@ void loadGroups(const Records& records, GroupFor groupFor, Entries entries, Type
     }
 }
 
+// Stores an entry's count and level at its type in the group's arrays of its kind.
+template <size_t N>
+auto countAndLevel(int32_t (DebugAttackGroup::*count)[N], int32_t (DebugAttackGroup::*level)[N]) {
+    return [count, level](DebugAttackGroup& group, int32_t type, const auto& entry) {
+        (group.*count)[type] = static_cast<int32_t>(entry.count());
+        (group.*level)[type] = static_cast<int32_t>(entry.level());
+    };
+}
+
 }  // namespace
 
 void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profile) {
@@ -54,25 +63,17 @@ void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profil
     auto attacks = [](const auto& record) -> const auto& { return record.attacks(); };
     loadGroups(
         profile.debug_units_attack_groups(), groupFor, attacks, [](const auto& unit) { return unit.unit_type(); },
-        units::numUnitTypes,
-        [](DebugAttackGroup& group, int32_t type, const auto& unit) {
-            group.unitCount[type] = static_cast<int32_t>(unit.count());
-            group.unitLevel[type] = static_cast<int32_t>(unit.level());
-        });
+        units::numUnitTypes, countAndLevel(&DebugAttackGroup::unitCount, &DebugAttackGroup::unitLevel));
     loadGroups(
         profile.debug_technology_attack_groups(), groupFor, attacks, [](const auto& tech) { return tech.tech_type(); },
-        techs::numTechTypes,
-        [](DebugAttackGroup& group, int32_t type, const auto& tech) {
-            group.techCount[type] = static_cast<int32_t>(tech.count());
-            group.techLevel[type] = static_cast<int32_t>(tech.level());
-        });
+        techs::numTechTypes, countAndLevel(&DebugAttackGroup::techCount, &DebugAttackGroup::techLevel));
+    const auto heroCountAndLevel = countAndLevel(&DebugAttackGroup::heroCount, &DebugAttackGroup::heroLevel);
     loadGroups(
         profile.debug_heroes_attack_groups(), groupFor,
         [](const auto& record) -> const auto& { return record.heroes(); },
         [](const auto& hero) { return hero.hero_type(); }, heroes::numHeroTypes,
-        [](DebugAttackGroup& group, int32_t type, const auto& hero) {
-            group.heroCount[type] = static_cast<int32_t>(hero.count());
-            group.heroLevel[type] = static_cast<int32_t>(hero.level());
+        [&](DebugAttackGroup& group, int32_t type, const auto& hero) {
+            heroCountAndLevel(group, type, hero);
             group.heroGrade[type] = static_cast<int32_t>(hero.grade());
         });
 }
