@@ -23,6 +23,8 @@ struct Library {
 struct Graph {
     std::vector<Library> libraries;
     std::map<std::string, size_t> byName;
+    // The libraries with sources in each folder, in the order they are declared.
+    std::map<fs::path, std::vector<size_t>> byFolder;
 
     static Graph read(const char* manifest) {
         Graph g;
@@ -35,13 +37,15 @@ struct Graph {
             if (kind == "library") {
                 words >> b;
                 g.byName[a] = g.libraries.size();
-                g.libraries.push_back({a, fs::path(b), {}, {}});
+                g.libraries.push_back({a, fs::path(b).lexically_normal(), {}, {}});
             } else if (kind == "source" && !g.libraries.empty()) {
-                g.libraries.back().sources.push_back(fs::path(a));
+                g.libraries.back().sources.push_back(fs::path(a).lexically_normal());
             } else if (kind == "links" && !g.libraries.empty()) {
                 g.libraries.back().links.insert(a);
             }
         }
+        for (size_t i = 0; i < g.libraries.size(); ++i)
+            for (const fs::path& folder : sourceFolders(g.libraries[i])) g.byFolder[folder].push_back(i);
         return g;
     }
 
@@ -60,26 +64,43 @@ struct Graph {
         return seen;
     }
 
-    // The library a header belongs to: the one whose folder holds it most closely; in a
-    // folder of several libraries, the one with a source file of the same stem, else the
-    // first declared there.
+    // The folders that hold a library's sources, its own folder among them.
+    static std::set<fs::path> sourceFolders(const Library& l) {
+        std::set<fs::path> folders{l.folder};
+        for (const fs::path& s : l.sources) folders.insert(s.parent_path());
+        return folders;
+    }
+
+    // The library a header belongs to: the one whose source folders hold it most closely,
+    // so a header beside sources that a library lists from outside its own folder is that
+    // library's; in a folder of several libraries, the one with a source file of the same
+    // stem, else the first declared there.
     const Library* ownerOf(const fs::path& header) const {
-        const Library* best = nullptr;
-        size_t bestDepth = 0;
-        for (const Library& l : libraries) {
-            auto rel = header.lexically_relative(l.folder);
-            if (rel.empty() || *rel.begin() == "..") continue;
-            const size_t depth = std::distance(l.folder.begin(), l.folder.end());
-            bool sameStem = false;
-            for (const fs::path& s : l.sources) sameStem |= s.parent_path() == header.parent_path() &&
-                                                            s.stem() == header.stem();
-            if (!best || depth > bestDepth || (depth == bestDepth && sameStem)) {
-                if (best && depth == bestDepth && !sameStem) continue;
-                best = &l;
-                bestDepth = depth;
-            }
+        const fs::path file = header.lexically_normal();
+        for (fs::path dir = file.parent_path(); dir.has_relative_path(); dir = dir.parent_path()) {
+            auto it = byFolder.find(dir);
+            if (it == byFolder.end()) continue;
+            for (size_t i : it->second)
+                for (const fs::path& s : libraries[i].sources)
+                    if (s.parent_path() == dir && s.stem() == file.stem()) return &libraries[i];
+            return &libraries[it->second.front()];
         }
-        return best;
+        return nullptr;
+    }
+
+    // Every header under a source folder, each credited to its library once.
+    std::map<const Library*, std::set<fs::path>> headersByOwner() const {
+        std::map<const Library*, std::set<fs::path>> owned;
+        for (const auto& [folder, libs] : byFolder) {
+            bool nested = false;  // walked with a folder above it
+            for (fs::path up = folder.parent_path(); up.has_relative_path() && !nested; up = up.parent_path())
+                nested = byFolder.count(up) > 0;
+            if (nested || !fs::is_directory(folder)) continue;
+            for (const auto& e : fs::recursive_directory_iterator(folder))
+                if (e.path().extension() == ".h")
+                    if (const Library* owner = ownerOf(e.path())) owned[owner].insert(e.path().lexically_normal());
+        }
+        return owned;
     }
 };
 
@@ -109,14 +130,13 @@ TEST(Layers, EveryIncludeIsOfALinkedLibrary) {
     const fs::path root = KORVESSA_SOURCE_ROOT;
     const fs::path roots[] = {root / "native", root};
 
+    const auto headers = g.headersByOwner();
     std::vector<std::string> faults;
     for (const Library& lib : g.libraries) {
         const std::set<std::string> reach = g.closure(lib.name);
         // The library's own sources and headers.
         std::set<fs::path> files(lib.sources.begin(), lib.sources.end());
-        if (fs::is_directory(lib.folder))
-            for (const auto& e : fs::recursive_directory_iterator(lib.folder))
-                if (e.path().extension() == ".h" && g.ownerOf(e.path()) == &lib) files.insert(e.path());
+        if (auto it = headers.find(&lib); it != headers.end()) files.insert(it->second.begin(), it->second.end());
         for (const fs::path& file : files) {
             if (!fs::exists(file) || file.string().find("_gen/") != std::string::npos) continue;
             std::ifstream in(file);
@@ -143,6 +163,36 @@ TEST(Layers, EveryIncludeIsOfALinkedLibrary) {
         }
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Headers are credited by where a library's sources are, not by the nearest library
+// folder above them.
+TEST(Layers, AHeaderBelongsToTheLibraryWithSourcesBesideIt) {
+    const fs::path manifest = "layers_owner.txt";  // in the test's own working folder
+    {
+        std::ofstream out(manifest);
+        out << "library logic /r/logic\nsource /r/logic/Base.cpp\nsource /r/logic/buildings/Building.cpp\n"
+               "library base_script /r/logic/script\nsource /r/logic/script/Base_exports.cpp\n"
+               "source /r/logic/script/../buildings/script/Wall_exports.cpp\n"
+               "library other_script /r/logic/script\nsource /r/logic/script/Other.cpp\n";
+    }
+    const Graph g = Graph::read(manifest.c_str());
+    fs::remove(manifest);
+    const struct {
+        const char* header;
+        const char* owner;
+    } cases[] = {
+        {"/r/logic/buildings/script/wall_classes.h", "base_script"},  // listed from outside its folder
+        {"/r/logic/buildings/Building.h", "logic"},
+        {"/r/logic/buildings/civil/Mine.h", "logic"},  // no sources there: the nearest folder up
+        {"/r/logic/script/Other.h", "other_script"},   // same stem in a shared folder
+        {"/r/logic/script/shared.h", "base_script"},   // else the first declared there
+        {"/r/tests/fixture.h", ""},
+    };
+    for (const auto& c : cases) {
+        const Library* owner = g.ownerOf(c.header);
+        EXPECT_EQ(owner ? owner->name : std::string(), c.owner) << c.header;
+    }
 }
 
 // The link graph is the layer order: no library reaches itself through its links.

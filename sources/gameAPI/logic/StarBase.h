@@ -16,6 +16,7 @@
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/Authorization/Authorization.h"
 #include "sources/gameAPI/logic/BaseObject.h"
+#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
 #include "sources/gameAPI/logic/Drones/Drones.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBasePower.h"

@@ -19,6 +19,36 @@ bool StarBaseDeveloper::check(bool object, const char* text) const {
     return QUV_CHECK_AS(mBase.isDeveloper() && object, text);
 }
 
+namespace {
+
+// Reads one kind of the answer's debug attack groups into the group of each record's id:
+// `entries` lists a record's entries, `typeOf` gives an entry's type counted from 1, and
+// `set` stores an entry of a type below `numTypes`. Stops at the first group that does
+// not fit.
+template <typename Records, typename GroupFor, typename Entries, typename TypeOf, typename Set>
+void loadGroups(const Records& records, GroupFor groupFor, Entries entries, TypeOf typeOf, int32_t numTypes, Set set) {
+    for (const auto& record : records) {
+        DebugAttackGroup* group = groupFor(record.group_id());
+        if (!group) break;
+        for (const auto& entry : entries(record)) {
+            const int32_t type = static_cast<int32_t>(typeOf(entry)) - 1;
+            if (type < 0 || type >= numTypes) continue;
+            set(*group, type, entry);
+        }
+    }
+}
+
+// Stores an entry's count and level at its type in the group's arrays of its kind.
+template <size_t N>
+auto countAndLevel(int32_t (DebugAttackGroup::*count)[N], int32_t (DebugAttackGroup::*level)[N]) {
+    return [count, level](DebugAttackGroup& group, int32_t type, const auto& entry) {
+        (group.*count)[type] = static_cast<int32_t>(entry.count());
+        (group.*level)[type] = static_cast<int32_t>(entry.level());
+    };
+}
+
+}  // namespace
+
 void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profile) {
     if (profile.has_epic_total_attack()) mTotalEpicAttack = static_cast<int32_t>(profile.epic_total_attack());
     auto groupFor = [this](uint32_t id) -> DebugAttackGroup* {
@@ -30,37 +60,22 @@ void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profil
         mGroups.add(group);
         return &mGroups.back();
     };
-    for (const auto& record : profile.debug_units_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& unit : record.attacks()) {
-            const int32_t type = static_cast<int32_t>(unit.unit_type()) - 1;
-            if (type < 0 || type >= units::numUnitTypes) continue;
-            group->unitCount[type] = static_cast<int32_t>(unit.count());
-            group->unitLevel[type] = static_cast<int32_t>(unit.level());
-        }
-    }
-    for (const auto& record : profile.debug_technology_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& tech : record.attacks()) {
-            const int32_t type = static_cast<int32_t>(tech.tech_type()) - 1;
-            if (type < 0 || type >= techs::numTechTypes) continue;
-            group->techCount[type] = static_cast<int32_t>(tech.count());
-            group->techLevel[type] = static_cast<int32_t>(tech.level());
-        }
-    }
-    for (const auto& record : profile.debug_heroes_attack_groups()) {
-        DebugAttackGroup* group = groupFor(record.group_id());
-        if (!group) break;
-        for (const auto& hero : record.heroes()) {
-            const int32_t type = static_cast<int32_t>(hero.hero_type()) - 1;
-            if (type < 0 || type >= heroes::numHeroTypes) continue;
-            group->heroCount[type] = static_cast<int32_t>(hero.count());
-            group->heroLevel[type] = static_cast<int32_t>(hero.level());
-            group->heroGrade[type] = static_cast<int32_t>(hero.grade());
-        }
-    }
+    auto attacks = [](const auto& record) -> const auto& { return record.attacks(); };
+    loadGroups(
+        profile.debug_units_attack_groups(), groupFor, attacks, [](const auto& unit) { return unit.unit_type(); },
+        units::numUnitTypes, countAndLevel(&DebugAttackGroup::unitCount, &DebugAttackGroup::unitLevel));
+    loadGroups(
+        profile.debug_technology_attack_groups(), groupFor, attacks, [](const auto& tech) { return tech.tech_type(); },
+        techs::numTechTypes, countAndLevel(&DebugAttackGroup::techCount, &DebugAttackGroup::techLevel));
+    const auto heroCountAndLevel = countAndLevel(&DebugAttackGroup::heroCount, &DebugAttackGroup::heroLevel);
+    loadGroups(
+        profile.debug_heroes_attack_groups(), groupFor,
+        [](const auto& record) -> const auto& { return record.heroes(); },
+        [](const auto& hero) { return hero.hero_type(); }, heroes::numHeroTypes,
+        [&](DebugAttackGroup& group, int32_t type, const auto& hero) {
+            heroCountAndLevel(group, type, hero);
+            group.heroGrade[type] = static_cast<int32_t>(hero.grade());
+        });
 }
 
 Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2& position) {

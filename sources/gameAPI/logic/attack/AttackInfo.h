@@ -16,8 +16,6 @@
 
 #include "core/containers/simple_string.h"
 #include "core/event.h"
-#include "sources/gameAPI/logic/BaseObject.h"
-#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/attack/AttackArmies.h"
 #include "sources/gameAPI/logic/attack/AttackLedger.h"

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/Quests/QuestList.h"
 #include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
-#include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 
 namespace game_logic::profile_data {

@@ -98,6 +98,72 @@ TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {
     EXPECT_EQ(sizeof(gameAPI::DebugAttackGroup), 50 * sizeof(int32_t));
 }
 
+TEST_F(DeveloperTest, TheAnswersDebugGroupsJoinByIdAcrossTheirThreeKinds) {
+    auto profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_DEVELOPER);
+    auto* units = profile.add_debug_units_attack_groups();
+    units->set_group_id(9);
+    auto* unit = units->add_attacks();
+    unit->set_unit_type(game_logic::units::UNIT_HEAVY_ROBOT);
+    unit->set_count(12);
+    unit->set_level(3);
+    auto* techs = profile.add_debug_technology_attack_groups();
+    techs->set_group_id(4);
+    auto* tech = techs->add_attacks();
+    tech->set_tech_type(game_logic::technology::TECHNOLOGY_FURY);
+    tech->set_count(2);
+    tech->set_level(5);
+    techs = profile.add_debug_technology_attack_groups();
+    techs->set_group_id(9);
+    tech = techs->add_attacks();
+    tech->set_tech_type(game_logic::technology::TECHNOLOGY_ROCKET_STRIKE);
+    tech->set_count(1);
+    tech->set_level(2);
+    auto* heroes = profile.add_debug_heroes_attack_groups();
+    heroes->set_group_id(4);
+    auto* hero = heroes->add_heroes();
+    hero->set_hero_type(game_logic::heroes::HERO_HEALER);
+    hero->set_count(1);
+    hero->set_level(7);
+    hero->set_grade(2);
+    const gameAPI::StarBaseDeveloper& developer = loadBase(profile).getDeveloper();
+
+    // Groups stand in the order their ids first appear, whichever kind names them.
+    ASSERT_EQ(developer.getNumDebugAttackGroups(), 2);
+    const gameAPI::DebugAttackGroup& nine = developer.getDebugAttackGroup(0);
+    const gameAPI::DebugAttackGroup& four = developer.getDebugAttackGroup(1);
+    EXPECT_EQ(nine.id, 9);
+    EXPECT_EQ(nine.unitCount[9], 12);
+    EXPECT_EQ(nine.unitLevel[9], 3);
+    EXPECT_EQ(nine.techCount[0], 1);
+    EXPECT_EQ(nine.techLevel[0], 2);
+    EXPECT_EQ(nine.heroCount[2], 0);
+    EXPECT_EQ(four.id, 4);
+    EXPECT_EQ(four.unitCount[9], 0);
+    EXPECT_EQ(four.techCount[3], 2);
+    EXPECT_EQ(four.techLevel[3], 5);
+    EXPECT_EQ(four.heroCount[2], 1);
+    EXPECT_EQ(four.heroLevel[2], 7);
+    EXPECT_EQ(four.heroGrade[2], 2);
+}
+
+TEST_F(DeveloperTest, GroupsPastTheLimitAreDroppedWhileKnownIdsStillLoad) {
+    auto profile = ownProfile();
+    profile.set_mode(game_logic::profile_data::MODE_DEVELOPER);
+    for (uint32_t id = 1; id <= gameAPI::StarBaseDeveloper::kMaxDebugAttackGroups + 1; ++id)
+        profile.add_debug_units_attack_groups()->set_group_id(id);
+    auto* heroes = profile.add_debug_heroes_attack_groups();
+    heroes->set_group_id(1);
+    auto* hero = heroes->add_heroes();
+    hero->set_hero_type(game_logic::heroes::HERO_TANK);
+    hero->set_count(3);
+    const gameAPI::StarBaseDeveloper& developer = loadBase(profile).getDeveloper();
+
+    EXPECT_EQ(developer.getNumDebugAttackGroups(), 152);
+    EXPECT_EQ(developer.findDebugAttackGroup(153), -1);
+    EXPECT_EQ(developer.getDebugAttackGroup(0).heroCount[0], 3);
+}
+
 TEST_F(DeveloperTest, SettingTheStoredAmountSendsButChangesNothing) {
     gameAPI::StarBase& base = loadDeveloper();
     EXPECT_FALSE(base.getDeveloper().dev_setResource(gameAPI::resources::rtTitan, 7000));

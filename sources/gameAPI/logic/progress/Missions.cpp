@@ -1,4 +1,4 @@
-#include "sources/gameAPI/logic/progress/Progress.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
@@ -40,25 +40,6 @@ void Missions::requestMissions() {
 
 void Missions::onMissionEvent(int32_t, int32_t) {
     // Mission counters come with the missions' own rules.
-}
-
-void DailyRewards::update(float) {
-    // The day timer comes with the daily rewards' own rules.
-}
-
-void DailyRewards::onBuildBuilding(int32_t) {}
-
-void EventMissions::onBuildingEvent(int32_t, const Info&) {}
-
-void QuestList::onAction(int32_t) {}
-
-void QuestList::onUnitProduced(int32_t unitType) {
-    if (!QUV_CHECK_AS(unitType >= 0 && unitType < units::numUnitTypes, "unitType < numUnitTypes")) return;
-    ++mUnitsProduced[unitType];
-}
-
-int32_t QuestList::getUnitsProduced(int32_t unitType) const {
-    return unitType >= 0 && unitType < units::numUnitTypes ? mUnitsProduced[unitType] : 0;
 }
 
 }  // namespace gameAPI

@@ -1,13 +1,12 @@
 #pragma once
-// The player-progress members the star base drives: missions with their timers, daily
-// rewards, event missions and quests, told of what the player builds and collects.
+// The player's missions by level with their timers: loaded from the profile, asked anew
+// from the server when a timer runs out, and told of what the player builds and collects.
 
 #include <cstdint>
 #include <memory>
 
 #include "core/containers/simple_array.h"
 #include "missions.pb.h"
-#include "sources/gameAPI/logic/army/ArmyNames.h"
 
 struct GSRequest;
 
@@ -37,40 +36,6 @@ private:
     simple_array<Entry, kMaxLevels> mEntries;
     // Shared with the request's completion, which may come after the missions are gone.
     std::shared_ptr<GSRequest*> mRequest = std::make_shared<GSRequest*>(nullptr);
-};
-
-class DailyRewards {
-public:
-    bool isActive() const { return mActive; }
-    void setActive(bool active) { mActive = active; }
-    void update(float x);
-    void onBuildBuilding(int32_t buildingType);
-
-private:
-    bool mActive = false;
-};
-
-class EventMissions {
-public:
-    enum Event : int32_t { emTitanBought = 5, emEnergyBought = 6, emBuildingLevel = 10 };
-    struct Info {
-        int32_t buildingType;
-        int32_t count;
-        int32_t level;
-    };
-    void onBuildingEvent(int32_t event, const Info& info);
-};
-
-class QuestList {
-public:
-    enum Action : int32_t { qaBuildingBuilt = 0, qaBuildingUpgraded = 1, qaUnitResearched = 2, qaShipUpgraded = 7 };
-    void onAction(int32_t action);
-    // Counts one unit that left a production queue, for the unit-production quests.
-    void onUnitProduced(int32_t unitType);
-    int32_t getUnitsProduced(int32_t unitType) const;
-
-private:
-    int32_t mUnitsProduced[units::numUnitTypes] = {};
 };
 
 }  // namespace gameAPI
