@@ -106,8 +106,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
     StarBase* const previousCurrent = gStarBase;
-    // Readers that need the current base (the space platform's level entry) see this one
-    // while it loads.
+    // The view's handlers and the scripts they reach read the current base: they see this
+    // one while it loads.
     gStarBase = this;
 
     const int32_t enterMode = profile.mode();
