@@ -262,6 +262,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game_logic::profile_data::ProfileData own = fuzz::ownProfile("fuzz-account");
     gBase = new gameAPI::StarBase(own, &gView);
     gameAPI::gStarBase = gBase;
+    gameAPI::accMigration::setHooks({nullptr, [] { return gBase; }});
     return 0;
 }
 

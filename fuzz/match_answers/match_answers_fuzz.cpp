@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             game_logic::pvp_match::PVPMatch match;
             (void)match.ParsePartialFromArray(data + 1, body);
             MatchLog log;
-            const bool loaded = log.load(match);
+            const bool loaded = log.load(match, &base);
             expect(!loaded || log.isValid());
             readAll(log);
         } else {

@@ -9,6 +9,7 @@
 #include "core/event.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
 
 namespace game_account {
@@ -122,7 +123,7 @@ bool setupBaseInfo(int service, const char* accountId, bool isNewEmpty, int rank
     gAwaiting.isNewEmpty = isNewEmpty;
     copyCut(gAwaiting.name, name);
     gAwaiting.rank = rank;
-    if (gameAPI::StarBase* base = gameAPI::gStarBase) base->callScript("onAccountServiceHasConnectedBase");
+    if (gameAPI::StarBase* base = gameAPI::profile::getStarBase()) base->callScript("onAccountServiceHasConnectedBase");
     return true;
 }
 

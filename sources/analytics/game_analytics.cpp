@@ -12,7 +12,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "tools/tools.h"
 
 namespace game_analytics {
@@ -186,8 +186,7 @@ void _onConversionDataReceived(platform::ConversionDataType type, const char* da
 }
 
 void sendConversionData() {
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base || base->getMode() != gameAPI::StarBase::modeOwn) return;
+    if (!gameAPI::profile::getOwnStarBase()) return;
     const std::string& attributionId = gRecords[platform::AFAppsFlyerID].data;
     if (attributionId.empty()) return;
     for (int type = 0; type < platform::AFAppsFlyerID; ++type) {

@@ -152,7 +152,7 @@ void applyBuildings(StarBase& base) {
         if (type < 0 || type >= gameAPI::Building::numBuildingTypes || x < 0 || y < 0) continue;
         quv_log(elInfo, __FILE__, "offline_mode::onEvent", __LINE__,
                 "Offline mode completed, try to apply building '%s' at pos '%d,%d'\n", entry.name.c_str(), x, y);
-        grantCost(base, gameAPI::Building::getInfo_upgradeCostResource(type, 0), base.getBuildingUpgradeCost(type, 0));
+        grantCost(base, gameAPI::Building::getInfo_upgradeCostResource(&base, type, 0), base.getBuildingUpgradeCost(type, 0));
         gameAPI::Building* b = base.createBuilding(type, gameAPI::vec2{float(x), float(y)}, false);
         if (!b) continue;
         ++applied;

@@ -305,7 +305,7 @@ bool init() {
     GameRestartChecker::setRestartHandler(&restartGame);
     GameRestartChecker::start();
     game_account::start();
-    gameAPI::accMigration::setHooks({&switchAccountAndRestart});
+    gameAPI::accMigration::setHooks({&switchAccountAndRestart, &gameAPI::profile::getStarBase});
 #if KORVESSA_DEVELOPER_TOOLS
     dev_center::setHooks({nullptr, &updateHomeBuildInfo});
     dev_center::init();

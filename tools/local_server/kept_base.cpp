@@ -119,10 +119,10 @@ bool KeptBase::startUpgrade(uint32_t uid, uint32_t now) {
         for (const Build& b : mBase.star_base().builds()) count += modelType(b) == type;
         spendCrystals(Building::getInfo_getNumCrystalsForBuildNew(type, std::max(count - 1, 0)));
     } else {
-        take(protoResource(Building::getInfo_upgradeCostResource(type, level)),
-             Building::getInfo_upgradeCost(type, level));
+        take(protoResource(Building::getInfo_upgradeCostResource(nullptr, type, level)),
+             Building::getInfo_upgradeCost(nullptr, type, level));
     }
-    const int32_t duration = Building::getInfo_buildTime(type, level);
+    const int32_t duration = Building::getInfo_buildTime(nullptr, type, level);
     if (duration <= 0) {
         levelUp(*build);
         return true;
@@ -143,8 +143,8 @@ bool KeptBase::cancelUpgrade(uint32_t uid) {
     const int32_t type = modelType(*build);
     const int32_t level = static_cast<int32_t>(build->level());
     const int32_t refund =
-        gameAPI::cfg::getCancelResourceRestorePercent() * Building::getInfo_upgradeCost(type, level) / 100;
-    give(protoResource(Building::getInfo_upgradeCostResource(type, level)), refund);
+        gameAPI::cfg::getCancelResourceRestorePercent() * Building::getInfo_upgradeCost(nullptr, type, level) / 100;
+    give(protoResource(Building::getInfo_upgradeCostResource(nullptr, type, level)), refund);
     build->clear_upgrade_process();
     mUpgradeStarted.erase(uid);
     if (level == 0) {
@@ -175,8 +175,8 @@ bool KeptBase::upgradeInstantly(uint32_t uid, int32_t crystals) {
     if (!build || build->has_upgrade_process()) return false;
     const int32_t type = modelType(*build);
     const int32_t level = static_cast<int32_t>(build->level());
-    const int32_t resource = protoResource(Building::getInfo_upgradeCostResource(type, level));
-    take(resource, std::min<int64_t>(held(resource), Building::getInfo_upgradeCost(type, level)));
+    const int32_t resource = protoResource(Building::getInfo_upgradeCostResource(nullptr, type, level));
+    take(resource, std::min<int64_t>(held(resource), Building::getInfo_upgradeCost(nullptr, type, level)));
     spendCrystals(crystals);
     levelUp(*build);
     return true;

@@ -14,6 +14,7 @@
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/dates/dates_plist.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
 
 namespace gameAPI::dates::state {
 
@@ -54,9 +55,6 @@ Module gModule;
 
 std::string accountId() { return account::getId() ? account::getId() : ""; }
 
-// Hearts are the own base's: a visited base holds someone else's.
-StarBase* ownBase() { return gStarBase && gStarBase->getMode() == StarBaseModes::modeOwn ? gStarBase : nullptr; }
-
 plist::Elem sync() { return dialog::_getSyncDict(); }
 
 int32_t counter(const char* key) { return steps::readInt(sync().get(key), 0); }
@@ -89,7 +87,7 @@ void _onSaved() {
     steps::setInt(s, kAddedHearts, std::max(0, steps::readInt(s.get(kAddedHearts), 0) - gModule.sentAdded));
     setUnsaved(s, gModule.resendWanted);
     dialog::_saveProgressFile();
-    StarBase* base = ownBase();
+    StarBase* base = profile::getOwnStarBase();
     if (base && base == gModule.sendStarBase) {
         if (gModule.sentAdded > 0) base->getResourceWS().add(kHeart, static_cast<uint32_t>(gModule.sentAdded));
         const uint32_t spent = std::min(static_cast<uint32_t>(std::max(0, gModule.sentSpent)),
@@ -194,7 +192,7 @@ void _send() {
     }
     if (!hasAccount() || !isUnsaved()) return;
     gModule.sendAccount = accountId();
-    gModule.sendStarBase = ownBase();
+    gModule.sendStarBase = profile::getOwnStarBase();
     gModule.sentVersion = counter(kVersion) + 1;
     gModule.sentSpent = counter(kSpentHearts);
     gModule.sentAdded = counter(kAddedHearts);
@@ -256,7 +254,7 @@ void addCounter(const char* key, int32_t delta) {
 }
 
 int32_t getHearts() {
-    const StarBase* base = ownBase();
+    const StarBase* base = profile::getOwnStarBase();
     const int64_t own = base ? base->getResourceWS().getCount(kHeart) : 0;
     const int64_t hearts = own + counter(kAddedHearts) - counter(kSpentHearts);
     return static_cast<int32_t>(std::clamp<int64_t>(hearts, 0, INT32_MAX));

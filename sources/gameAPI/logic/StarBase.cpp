@@ -106,8 +106,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
     StarBase* const previousCurrent = gStarBase;
-    // Readers that need the current base (the space platform's level entry) see this one
-    // while it loads.
+    // The view's handlers and the scripts they reach read the current base: they see this
+    // one while it loads.
     gStarBase = this;
 
     const int32_t enterMode = profile.mode();
@@ -157,8 +157,6 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             break;
         default: QUV_ASSERT(!"Unknown star base mode!"); break;
     }
-    // From here the current unlocks are this base's, in its mode.
-    Unlocks::onStarBaseConstructed(this);
 
     if (mMode == modeGuest) {
         mGuestInfo.load(profile.guest_mode_data().player_info());
@@ -260,7 +258,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     computeResourceTotals();
     if (profile.has_last_space_defence()) {
         mLastSpaceDefenceLog = std::make_unique<MatchLog>();
-        mLastSpaceDefenceLog->load(profile.last_space_defence());
+        mLastSpaceDefenceLog->load(profile.last_space_defence(), this);
     }
     if (mMode == modeOwn) mRevenge.load(profile);
     if (mMode == modeOwn && mState == stateOwn) mSpaceMap.load(profile.space_maps());
@@ -421,7 +419,6 @@ StarBase::~StarBase() {
     while (!mGarbages.empty()) delete mGarbages[0];
     while (!mProcesses.empty()) delete mProcesses[0];
     while (!mDecorations.empty()) delete mDecorations[0];
-    Unlocks::onStarBaseDestroyed(this);
     if (gStarBase == this) gStarBase = nullptr;
 }
 

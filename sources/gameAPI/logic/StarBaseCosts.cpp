@@ -41,17 +41,17 @@ int32_t reduced(int32_t value, int32_t percent) {
 }  // namespace
 
 int32_t StarBase::getBuildingUpgradeCost(int32_t buildingType, int32_t level) const {
-    plist::Elem info = Building::getLevelInfo(buildingType, level);
+    plist::Elem info = Building::getLevelInfo(this, buildingType, level);
     const bool platform = buildingType == Building::btSpacePlatform;
     const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
-    if (mState == stateSpace || Building::getInfo_upgradeCostResource(buildingType, level) == resources::rtAntimatter)
+    if (mState == stateSpace || Building::getInfo_upgradeCostResource(this, buildingType, level) == resources::rtAntimatter)
         return cost;
     const int32_t drones = mDrones[0].getDronsCount();
     return reduced(cost, droneRow(drones).get("build_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBase::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
-    int32_t time = Building::getInfo_buildTime(buildingType, level);
+    int32_t time = Building::getInfo_buildTime(this, buildingType, level);
     if (mState != stateSpace)
         time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("build_time_speedup_percent").getInt(0));
     mVip.applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers

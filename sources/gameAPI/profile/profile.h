@@ -75,6 +75,8 @@ bool isInited();
 
 // The current star base, or null.
 StarBase* getStarBase();
+// The current star base when it is the player's own, else null.
+StarBase* getOwnStarBase();
 
 // The one way a star base is requested: baseUrl + "/" + action with `params` (may be null).
 // False, without a request, for an empty path part, while another star-base or search

@@ -44,8 +44,9 @@ void onAttackAnswer(const GSResponseInfo& info) {
     if (info.request != state().attackRequest) return;
     state().attackRequest = GS_HANDLE_INVALID;
     EventManager* events = EventManager::instance();
-    if (info.status == sCompleted && info.errorCode == 0 && gStarBase) {
-        const int32_t status = gStarBase->getAttackInfoPtr()->getStatus();
+    StarBase* base = getStarBase();
+    if (info.status == sCompleted && info.errorCode == 0 && base) {
+        const int32_t status = base->getAttackInfoPtr()->getStatus();
         if (status == AttackInfo::sGoingToBattle) {
             events->sendEvent(EVENT_ATTACK_STARTED, nullptr);
             return;
@@ -105,12 +106,18 @@ void installAttackHooks() {
     AttackInfo::setHooks(hooks);
 }
 
+StarBase* getOwnStarBase() {
+    StarBase* base = getStarBase();
+    return base && base->getMode() == StarBase::modeOwn ? base : nullptr;
+}
+
 void setWarStarBaseId(int32_t id) { state().warStarBaseId = id; }
 void setSelectedStarPort(int32_t buildId) { state().selectedStarPort = buildId; }
 int32_t getSelectedStarPort() { return state().selectedStarPort; }
 
 bool requestAttackStart(int32_t starPortBuildId) {
-    if (!QUV_CHECK_AS(gStarBase && *gStarBase->getPlayerId(), "gStarBase && *gStarBase->getPlayerId()")) return false;
+    StarBase* base = getStarBase();
+    if (!QUV_CHECK_AS(base && *base->getPlayerId(), "gStarBase && *gStarBase->getPlayerId()")) return false;
     if (!hasBaseUrl()) return false;
     ModuleState& s = state();
     const char* url = s.requestBaseUrl.c_str();
@@ -120,9 +127,9 @@ bool requestAttackStart(int32_t starPortBuildId) {
 
     gs_protocol::KeyValues params;
     if (strcmp(url, "proto_gs_api/tutorial/attack") == 0)
-        gs_protocol::add(params, "company_mission_id", gStarBase->getPlayerId());
+        gs_protocol::add(params, "company_mission_id", base->getPlayerId());
     else if (!m.revenge && !war)
-        gs_protocol::add(params, "player_id", gStarBase->getPlayerId());
+        gs_protocol::add(params, "player_id", base->getPlayerId());
     if (war) gs_protocol::addInt32(params, "star_base_id", s.warStarBaseId);
     gs_protocol::addFlag(params, "add_reinforcment_squad", s.reinforcementRequested);
     if (strcmp(url, "proto_gs_api/company/attack_debug") == 0)
@@ -132,7 +139,7 @@ bool requestAttackStart(int32_t starPortBuildId) {
     else
         gs_protocol::addInt32(params, "star_port_build_id", starPort);
     gs_protocol::addInt64(params, "defender_star_base_strength",
-                          static_cast<int64_t>(gStarBase->getPower().getValue("")));
+                          static_cast<int64_t>(base->getPower().getValue("")));
     s.spaceShuttle = -1;
 
     QUV_LOG_INFO("Request for attack start with action '%s'\n", url);
@@ -143,7 +150,8 @@ bool requestAttackStart(int32_t starPortBuildId) {
 
 bool requestAttackFinish(bool flag, const char* stats, const char* savedUnits, const char* endReason,
                          int32_t battleTime) {
-    if (!QUV_CHECK_AS(gStarBase && gStarBase->getAttackInfoPtr()->getStatus() == AttackInfo::sFinishing,
+    StarBase* base = getStarBase();
+    if (!QUV_CHECK_AS(base && base->getAttackInfoPtr()->getStatus() == AttackInfo::sFinishing,
                       "gStarBase && gStarBase->getAttackInfo().getStatus() == AttackInfo::sFinishing"))
         return false;
     if (!hasBaseUrl()) return false;
@@ -161,7 +169,8 @@ bool requestAttackFinish(bool flag, const char* stats, const char* savedUnits, c
 }
 
 bool requestToSetupPlayerName(const char* name, bool setToZero) {
-    if (!QUV_CHECK_AS(gStarBase && gStarBase->canChange() && name && *name,
+    StarBase* base = getStarBase();
+    if (!QUV_CHECK_AS(base && base->canChange() && name && *name,
                       "gStarBase && gStarBase->canChange() && playerName && *playerName"))
         return false;
     if (!hasBaseUrl()) return false;

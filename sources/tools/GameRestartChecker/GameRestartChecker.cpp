@@ -7,7 +7,7 @@
 #include "core/event.h"
 #include "core/prerequisites.h"
 #include "core/quv_time.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 
@@ -99,7 +99,7 @@ void updateHandler(float) {
             gLastTime = t;
             return;
         }
-        if (gameAPI::gStarBase) {
+        if (gameAPI::profile::getStarBase()) {
             const int32_t away = static_cast<int32_t>(t - gLastTime);
             if (away >= gThreshold || away < -1) prepareRestart(away);
         }

@@ -202,8 +202,8 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     };
     auto energy = [&held](const pd::ProfileData& p) { return held(p, game_logic::resources::RESOURCE_ENERGY); };
     const int32_t mineType = Building::getBuildingTypeByProtoType(game_logic::builds::BUILDING_TITAN_MINE);
-    const int32_t cost = Building::getInfo_upgradeCost(mineType, 1);
-    const int32_t duration = Building::getInfo_buildTime(mineType, 1);
+    const int32_t cost = Building::getInfo_upgradeCost(nullptr, mineType, 1);
+    const int32_t duration = Building::getInfo_buildTime(nullptr, mineType, 1);
     ASSERT_GT(cost, 0);
     ASSERT_GT(duration, gameAPI::cfg::getFreeTimeForUpgradeSeconds());
 
@@ -221,7 +221,7 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
 
     // Started and cancelled: the configured share comes back.
     const uint32_t t1 = t0 + uint32_t(duration);
-    const int32_t cost2 = Building::getInfo_upgradeCost(mineType, 2);
+    const int32_t cost2 = Building::getInfo_upgradeCost(nullptr, mineType, 2);
     kept.apply(batch({{"building_upgrade_start", {{"objUID", 3}}}, {"building_upgrade_cancel", {{"objUID", 3}}}}), t1);
     p = kept.at(t1);
     EXPECT_FALSE(build(p, 3)->has_upgrade_process());
@@ -234,7 +234,7 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     p = kept.at(t1);
     EXPECT_EQ(build(p, 3)->level(), 3u);
     EXPECT_EQ(p.player_info().crystals(),
-              250u - uint32_t(gameAPI::resources::getCrystalsForTime(Building::getInfo_buildTime(mineType, 2))));
+              250u - uint32_t(gameAPI::resources::getCrystalsForTime(Building::getInfo_buildTime(nullptr, mineType, 2))));
     EXPECT_EQ(energy(p), energyBefore - cost2);
     const uint32_t crystals = p.player_info().crystals();
     kept.apply(batch({{"building_upgrade_instantly", {{"objUID", 3}, {"crystals", 7}}}}), t1);
@@ -250,7 +250,7 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
                t1);
     p = kept.at(t1);
     ASSERT_NE(build(p, 7), nullptr);
-    EXPECT_EQ(build(p, 7)->level(), Building::getInfo_buildTime(mineType, 0) > 0 ? 0u : 1u);
+    EXPECT_EQ(build(p, 7)->level(), Building::getInfo_buildTime(nullptr, mineType, 0) > 0 ? 0u : 1u);
     EXPECT_EQ(build(p, 7)->position().x(), 10);
     EXPECT_EQ(p.star_base().last_uid(), 7u);
     EXPECT_EQ(build(p, 99), nullptr);

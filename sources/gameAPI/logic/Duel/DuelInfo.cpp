@@ -12,14 +12,6 @@
 
 namespace gameAPI {
 
-namespace {
-
-void tellScripts(const char* method, std::initializer_list<ScriptArg> args) {
-    if (gStarBase) gStarBase->callScript(method, args);
-}
-
-}  // namespace
-
 DuelInfo::~DuelInfo() {
     if (getNumRegistrations() > 0) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
 }
@@ -34,6 +26,14 @@ void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
     listen();
     mLoaded = true;
 }
+
+namespace {
+
+void tellScripts(StarBase* base, const char* method, std::initializer_list<ScriptArg> args) {
+    if (base) base->callScript(method, args);
+}
+
+}  // namespace
 
 void DuelInfo::listen() {
     if (getNumRegistrations() == 0) EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
@@ -96,12 +96,12 @@ void DuelInfo::requestClear() {
 void DuelInfo::requestClaimReward() {
     PlayerReward& reward = mCurrentState.getReward();
     if (reward.getId() >= 0 && !reward.isClaimed()) {
-        reward.apply(gStarBase);
+        reward.apply(mStarBase);
         protocol::sendActions(true);
-        if (gStarBase) {
-            const DuelState::Player* own = mCurrentState.findOwnPlayer();
-            if (own && own->winner) gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
-            gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelParticipate, 0);
+        if (mStarBase) {
+            const DuelState::Player* own = mCurrentState.findOwnPlayer(mStarBase);
+            if (own && own->winner) mStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
+            mStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelParticipate, 0);
         }
     }
     if (mCurrentState.getStatus() == DuelState::dsFinished) {
@@ -118,19 +118,19 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
             "mCurrentDuelStateHandle.\n");
         return false;
     }
-    mCurrentState.load(&info);
+    mCurrentState.load(&info, mStarBase);
     mCurrentDuelStatus = mCurrentState.getStatus();
-    if (const DuelState::Player* own = mCurrentState.findOwnPlayer()) {
-        if (mCurrentDuelStatus == DuelState::dsFinished && own->winner && gStarBase)
-            gStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
+    if (const DuelState::Player* own = mCurrentState.findOwnPlayer(mStarBase)) {
+        if (mCurrentDuelStatus == DuelState::dsFinished && own->winner && mStarBase)
+            mStarBase->getProgress().getMissions().onMissionEvent(kMissionDuelVictory, 0);
         const int64_t raised = static_cast<int64_t>(mCurrentWins) + own->wins - mTotalWins;
         mCurrentWins = raised > 0 ? static_cast<int32_t>(raised) : 0;
         mTotalWins = own->wins;
         mWinsStreak = own->streak;
         mLosses = own->losses;
     }
-    if (mCurrentDuelStatus == DuelState::dsStarted && search && !mCurrentState.isFake() && gStarBase)
-        gStarBase->spendResourceWithoutStorage(ResourceWS::rwsDuelTicket, 1);
+    if (mCurrentDuelStatus == DuelState::dsStarted && search && !mCurrentState.isFake() && mStarBase)
+        mStarBase->spendResourceWithoutStorage(ResourceWS::rwsDuelTicket, 1);
     return true;
 }
 
@@ -147,7 +147,7 @@ bool DuelInfo::applyHistoryAnswer(const void* data, int size) {
         if (mHistoryCount >= kMaxHistory) break;
         DuelState& entry = mDuelHistory[mHistoryCount];
         entry = DuelState();
-        entry.load(&duel);
+        entry.load(&duel, mStarBase);
         ++mHistoryCount;
     }
     mHistoryLoaded = true;
@@ -172,7 +172,7 @@ void DuelInfo::onEvent(uint8_t id, void* data) {
                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
         else
             ok = applyStateAnswer(info->data, size, search);
-        tellScripts("onCurrentDuelStateLoaded",
+        tellScripts(mStarBase, "onCurrentDuelStateLoaded",
                     {ScriptArg::b(ok && mCurrentState.isPlayersChanged()), ScriptArg::b(ok)});
     } else if (info->request == mDuelHistoryHandle) {
         mDuelHistoryHandle = nullptr;
@@ -182,7 +182,7 @@ void DuelInfo::onEvent(uint8_t id, void* data) {
                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
         else
             ok = applyHistoryAnswer(info->data, size);
-        tellScripts("onDuelHistoryLoaded", {ScriptArg::b(ok)});
+        tellScripts(mStarBase, "onDuelHistoryLoaded", {ScriptArg::b(ok)});
     } else if (info->request == mClearHandle) {
         mClearHandle = nullptr;
         if (info->status == sCompleted)

@@ -1,7 +1,8 @@
 #pragma once
 // A player's PvP duels: the counters of the player record, the current duel, the last
 // duels, and the requests around them. Each player record holds one; only the record that
-// sent a request takes its answer.
+// sent a request takes its answer, and it acts on the base whose record it is (its script
+// handler, missions, tickets and the reward).
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,8 @@ public:
     static constexpr int32_t kMissionDuelVictory = 8;
     static constexpr int32_t kMissionDuelParticipate = 9;
 
-    DuelInfo() = default;
+    // `starBase`: the base of the record; null for records that send no requests (a match log's).
+    explicit DuelInfo(StarBase* starBase) : mStarBase(starBase) {}
     ~DuelInfo() override;
     DuelInfo(const DuelInfo&) = delete;
     DuelInfo& operator=(const DuelInfo&) = delete;
@@ -70,6 +72,7 @@ private:
     void listen();
     GSRequest* sendRequest(const char* path, bool flushActions);
 
+    StarBase* mStarBase;
     bool mLoaded = false;
     int32_t mRank = 0;
     int32_t mCurrentWins = 0;

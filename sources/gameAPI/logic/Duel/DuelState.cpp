@@ -24,14 +24,14 @@ int32_t statusFromWire(int32_t wire) {
     }
 }
 
-const char* ownPlayerId() {
-    if (!QUV_CHECK_AS(gStarBase != nullptr, "gStarBase != nullptr")) return "";
-    return gStarBase->getPlayerId();
+const char* ownPlayerId(const StarBase* base) {
+    if (!QUV_CHECK_AS(base != nullptr, "gStarBase != nullptr")) return "";
+    return base->getPlayerId();
 }
 
 }  // namespace
 
-bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info) {
+bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info, StarBase* base) {
     if (!QUV_CHECK_AS(info != nullptr, "info")) return false;
     mStatus = statusFromWire(static_cast<int32_t>(info->status()));
     mRank = static_cast<int32_t>(info->rank());
@@ -40,7 +40,7 @@ bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info) {
     mFake = false;
 
     simple_string<64> ownId;
-    ownId.append(ownPlayerId());
+    ownId.append(ownPlayerId(base));
     mPlayers.clear();
     for (const auto& wire : info->players()) {
         Player p;
@@ -78,7 +78,7 @@ bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info) {
 
     mReward.clear();
     if (info->has_reward()) {
-        mReward.load(info->reward(), gStarBase);
+        mReward.load(info->reward(), base);
         fillRealReward();
     }
 
@@ -178,8 +178,8 @@ const DuelState::Player* DuelState::player(int32_t index) const {
     return &mPlayers[static_cast<unsigned>(index)];
 }
 
-const DuelState::Player* DuelState::findOwnPlayer() const {
-    const char* ownId = ownPlayerId();
+const DuelState::Player* DuelState::findOwnPlayer(const StarBase* base) const {
+    const char* ownId = ownPlayerId(base);
     if (!ownId[0]) return nullptr;
     for (unsigned i = 0; i < mPlayers.size(); ++i)
         if (std::strcmp(mPlayers[i].id.c_str(), ownId) == 0) return &mPlayers[i];

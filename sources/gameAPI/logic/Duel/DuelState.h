@@ -62,8 +62,9 @@ public:
         int32_t level = 0;
     };
 
-    // False for a null message (nothing changes then).
-    bool load(const game_logic::pvp_duel::DuelStateInfo* info);
+    // False for a null message (nothing changes then). The own participant is the one with
+    // the player id of `base`, the base whose record holds the duel (none without it).
+    bool load(const game_logic::pvp_duel::DuelStateInfo* info, StarBase* base);
 
     int32_t getStatus() const { return mStatus; }
     void setStatus(int32_t status) { mStatus = status; }
@@ -93,8 +94,8 @@ public:
     bool getPlayerIsWinner(int32_t index) const;
     bool getPlayerIsLooser(int32_t index) const;
     bool getPlayerGoldNick(int32_t index) const;
-    // The first participant with the current base's player id; null when absent.
-    const Player* findOwnPlayer() const;
+    // The first participant with the player id of `base`; null when absent.
+    const Player* findOwnPlayer(const StarBase* base) const;
 
     const Reward& getConfigReward() const { return mConfigReward; }
     const Reward& getRealReward() const { return mRealReward; }

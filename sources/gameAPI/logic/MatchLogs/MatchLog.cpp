@@ -30,8 +30,7 @@ int32_t resourceIndex(int32_t protoType) {
     }
 }
 
-uint32_t withVipBonus(uint32_t credits) {
-    const StarBase* base = gStarBase;
+uint32_t withVipBonus(const StarBase* base, uint32_t credits) {
     if (!base || base->getVip().getLevel() == 0) return credits;
     const float p = Vip::getInfo_bonus(base->getVip().getLevel(), Vip::vbReceivingBlueCredits);
     if (p <= 0) return credits;
@@ -39,9 +38,8 @@ uint32_t withVipBonus(uint32_t credits) {
     return value >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
-// The current base is in an attack whose session has finished.
-bool attackIsOver() {
-    StarBase* base = gStarBase;
+// The base is in an attack whose session has finished.
+bool attackIsOver(StarBase* base) {
     return base && base->getMode() == StarBase::modeAttack &&
            base->getAttackInfoPtr()->getStatus() == AttackInfo::sFinished;
 }
@@ -78,7 +76,8 @@ bool MatchLog::addGroups(const GroupInfo& info, simple_array<GroupInfo, kMaxGrou
     return true;
 }
 
-bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match) {
+bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, StarBase* starBase) {
+    mStarBase = starBase;
     mMatchId = match.match_id().c_str();
     mTime = match.time();
     mStartTime = match.start_time();
@@ -95,8 +94,8 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match) {
     mSpaceAttack = match.space_attack();
     mStarBasePower = match.star_base_power();
 
-    mCorpMassacreCredits = withVipBonus(match.corp_massacre_data().credits());
-    mPlayerMassacreCredits = withVipBonus(match.player_massacre_data().credits());
+    mCorpMassacreCredits = withVipBonus(starBase, match.corp_massacre_data().credits());
+    mPlayerMassacreCredits = withVipBonus(starBase, match.player_massacre_data().credits());
     mIsNew = match.is_new();
 
     // Wire types count from 1. A value the enumeration does not know is parsed as an
@@ -252,7 +251,7 @@ int32_t MatchLog::getInfo_unitsRecreationCrystalsDiscountPercent() {
 }
 
 bool MatchLog::canRecreateUnitsForResource() const {
-    if (!attackIsOver()) return false;
+    if (!attackIsOver(mStarBase)) return false;
     for (int32_t i = 0; i < resources::numResourceTypes; ++i) {
         int64_t price = mTechsRecreationCostByResource[i];
         if (mUnitsRecreationCostResourceCount > 0 && mUnitsRecreationCostResourceType == i)
@@ -269,7 +268,7 @@ bool MatchLog::canRecreateBase(int line) const {
                         "");
         return false;
     }
-    return attackIsOver();
+    return attackIsOver(mStarBase);
 }
 
 bool MatchLog::canRecreateUnits() const {
@@ -278,7 +277,7 @@ bool MatchLog::canRecreateUnits() const {
 
 bool MatchLog::canRecreateUnitsForCrystals() const {
     if (!canRecreateUnits()) return false;
-    return gStarBase->getAttackInfoPtr()->getAttackerInfo().getForceUnitCounter() > 0 ||
+    return mStarBase->getAttackInfoPtr()->getAttackerInfo().getForceUnitCounter() > 0 ||
            mAttackerInfo.getCrystals() >= mUnitsRecreationCostCrystals;
 }
 
@@ -325,8 +324,8 @@ void MatchLog::onEvent(uint8_t id, void* data) {
     if (!mRecreationUnitsRequest || info->request != mRecreationUnitsRequest) return;
     mRecreationUnitsRequest = nullptr;
     EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-    if (StarBase* base = gStarBase; base && base->hasScriptObject())
-        base->callScript("onUnitsRecreationFinish", {ScriptArg::b(info->status == sCompleted)});
+    if (mStarBase && mStarBase->hasScriptObject())
+        mStarBase->callScript("onUnitsRecreationFinish", {ScriptArg::b(info->status == sCompleted)});
 }
 
 }  // namespace gameAPI

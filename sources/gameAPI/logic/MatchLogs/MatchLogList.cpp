@@ -151,7 +151,7 @@ bool MatchLogList::load(const game_logic::pvp_match::PVPMatchLog& list, bool att
     const int n = list.matches_size() < static_cast<int>(kMaxLogs) ? list.matches_size() : static_cast<int>(kMaxLogs);
     for (int i = 0; i < n; ++i) {
         MatchLog& log = mStorage[static_cast<size_t>(type) * kMaxLogs + static_cast<size_t>(i)];
-        if (!log.load(list.matches(i))) continue;
+        if (!log.load(list.matches(i), mStarBase)) continue;
         if (!*log.getDefenserPlayerID() || !*log.getAttackerPlayerID()) {
             QUV_LOG_ERROR("Wrong match log with match_id(%s), defenserPlayerID or attackerPlayerID is Empty!\n",
                           log.getMatchId());

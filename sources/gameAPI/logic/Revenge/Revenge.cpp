@@ -66,7 +66,7 @@ bool Revenge::load(const game_logic::profile_data::ProfileData& profile) {
         quv_log(elInfo, __FILE__, "gameAPI::Revenge::load", __LINE__, "can't load: ProfileData isn't contain Revenge!\n");
         return false;
     }
-    const Unlocks& unlocks = Unlocks::getCurrentUnlocks();
+    const Unlocks& unlocks = Unlocks::getCurrentUnlocks(mStarBase);
     const int32_t unlock = unlocks.isLoaded() ? unlocks.getState(Unlocks::tRevenge) : Unlocks::sNotLoaded;
     if (unlock == Unlocks::sNotLoaded || unlock == Unlocks::sLocked) {
         quv_log(elInfo, __FILE__, "gameAPI::Revenge::load", __LINE__, "Revenge loked, skip revenge loading.\n");
@@ -90,11 +90,11 @@ bool Revenge::load(const game_logic::profile_data::ProfileData& profile) {
     mAttackPlayerLevel = record.attack_player_level();
     if (record.has_best_match()) {
         mBestMatchLog = std::make_unique<MatchLog>();
-        mBestMatchLog->load(record.best_match());
+        mBestMatchLog->load(record.best_match(), mStarBase);
     }
     if (record.has_attacked_match()) {
         mHasBeenAttackedMatchLog = std::make_unique<MatchLog>();
-        mHasBeenAttackedMatchLog->load(record.attacked_match());
+        mHasBeenAttackedMatchLog->load(record.attacked_match(), mStarBase);
         mNumNewLogs = static_cast<int32_t>(record.new_logs_count());
     }
     return true;

@@ -11,9 +11,6 @@ namespace {
 constexpr int32_t kFirstType = Unlocks::tMain;
 constexpr int32_t kLastType = Unlocks::numTypes - 1;
 
-StarBase* gUnderConstruction = nullptr;
-Unlocks* gRemembered = nullptr;
-
 void logBadType(int32_t type, const char* function, int line) {
     quv_log(elError, __FILE__, function, line, "Unlock type( %d ) incorrect! Valide range[ %d: %d ]\n", type,
             kFirstType, kLastType);
@@ -58,7 +55,7 @@ void Unlocks::load(const Entry* entries, int count) {
 
 int32_t Unlocks::applyRule(int32_t type, int32_t stored) const {
     if (type != tEditor || (stored != sNotLoaded && stored != sLocked)) return stored;
-    return gStarBase && gStarBase->getHeadquartersLevel() >= kEditorHeadquartersLevel ? sTutorial : sLocked;
+    return mStarBase && mStarBase->getHeadquartersLevel() >= kEditorHeadquartersLevel ? sTutorial : sLocked;
 }
 
 int32_t Unlocks::getState(int32_t type) const {
@@ -99,9 +96,7 @@ void Unlocks::openState(int32_t type) {
                                       actions::Param("unlock_state", static_cast<int32_t>(sOpened))});
 }
 
-Unlocks& Unlocks::getCurrentUnlocks() {
-    if (gRemembered) return *gRemembered;
-    StarBase* base = gUnderConstruction ? gUnderConstruction : gStarBase;
+Unlocks& Unlocks::getCurrentUnlocks(StarBase* base) {
     if (!base) {
         static Unlocks temporary;
         quv_log(elError, __FILE__, "Unlocks::getCurrentUnlocks", __LINE__, "StarBase isn't exist! return temp Unlocks\n");
@@ -117,18 +112,7 @@ Unlocks& Unlocks::getCurrentUnlocks() {
         case StarBase::modeReplay: info = base->getAttackInfoPtr()->getAttackerInfoPtr(); break;
         default: info = base->getPlayerInfoPtr(); break;
     }
-    gRemembered = &info->getUnlocks();
-    return *gRemembered;
-}
-
-void Unlocks::onStarBaseConstructed(StarBase* starBase) {
-    gUnderConstruction = starBase;
-    gRemembered = nullptr;
-}
-
-void Unlocks::onStarBaseDestroyed(StarBase*) {
-    gUnderConstruction = nullptr;
-    gRemembered = nullptr;
+    return info->getUnlocks();
 }
 
 }  // namespace gameAPI

@@ -1,9 +1,9 @@
 #pragma once
 // The open state of the game's features (quests, missions, modules, ratings, the editor
 // and others) as the server keeps it in a player's record: still locked, shown in its
-// tutorial form, or open. Each player record holds one; the current one belongs to the
-// record that the current star base's mode shows. Opening a feature is reported to the
-// server. Main thread only.
+// tutorial form, or open. Each player record holds one, with the base that holds the
+// record; a base's current one belongs to the record that its mode shows. Opening a
+// feature is reported to the server. Main thread only.
 
 #include <cstdint>
 
@@ -41,6 +41,9 @@ public:
         int32_t state;
     };
 
+    // `starBase`: the base whose headquarters the editor's rule reads (none: the rule locks).
+    explicit Unlocks(const StarBase* starBase = nullptr) : mStarBase(starBase) {}
+
     void load(const google::protobuf::RepeatedPtrField<game_logic::unlocks::Unlock>& entries);
     // The same from plain pairs; stops past 16 entries and at the first bad type or state.
     void load(const Entry* entries, int count);
@@ -53,18 +56,16 @@ public:
     // Stores OPENED and reports it, unless the state was never loaded.
     void openState(int32_t type);
 
-    // The unlocks of the record the current star base's mode shows: the base under
-    // construction first, else the current one; a shared never-loaded one without a base.
-    static Unlocks& getCurrentUnlocks();
-    // The star base's constructor and destructor keep the answer above right.
-    static void onStarBaseConstructed(StarBase* starBase);
-    static void onStarBaseDestroyed(StarBase* starBase);
+    // The unlocks of the record that the mode of `starBase` (the base shown, or the one
+    // loading) shows; a shared never-loaded one without a base.
+    static Unlocks& getCurrentUnlocks(StarBase* starBase);
 
 private:
     static bool validType(int32_t type) { return type >= tMain && type < numTypes; }
     // A stored NOTLOADED or LOCKED of a type with a rule gives the rule's state.
     int32_t applyRule(int32_t type, int32_t stored) const;
 
+    const StarBase* mStarBase;
     int32_t mStates[numTypes] = {};
     bool mIsLoaded = false;
 };

@@ -222,7 +222,7 @@ bool AttackInfo::startBattle() {
     mLedger.beginBattle();
     if (mDefenseMode) mTimerEnabled = true;
     const bool leagueTutorial =
-        Unlocks::getCurrentUnlocks().getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
+        Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
     if (mStarBase->getMode() == StarBase::modeAttack &&
         (mTimerEnabled || mStarBase->isRevengeMode() || leagueTutorial || mArmies.getHeroesFromAttackData()))
         callScript("onLoadingAttackFinish");
@@ -320,7 +320,7 @@ void AttackInfo::updateBattleTimer(float dt) {
         const bool replay = mStarBase->getMode() == StarBase::modeReplay;
         const float t = replay ? mLog.getTimer() : mBattleTimer - dt;
         const bool tutorial =
-            gRevengeTutorial || Unlocks::getCurrentUnlocks().getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
+            gRevengeTutorial || Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
         if (t <= 0.0f && !tutorial) {
             setBattleTimerSeconds(0.0f);
             if (!replay) finishBattle("time_out");
@@ -392,7 +392,7 @@ void AttackInfo::checkStart() {
 }
 
 void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) {
-    if (!mMatchLog.load(match)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
+    if (!mMatchLog.load(match, mStarBase)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
 }
 
 }  // namespace gameAPI

@@ -160,7 +160,8 @@ int32_t AttackInfoAdsHelper::calcBonusMedalsAndPoints(int32_t amount) const {
 
 void AttackInfoAdsHelper::useFastConstruction() {
     watchVideo(vtInstantTraining, "");
-    if (gStarBase) gStarBase->callScript("onUnitsRecreationFinish", {ScriptArg::b(true)});
+    if (StarBase* base = gPlayerSource.starBase ? gPlayerSource.starBase() : nullptr)
+        base->callScript("onUnitsRecreationFinish", {ScriptArg::b(true)});
 }
 
 void AttackInfoAdsHelper::useForceVideoAfterBattle(const char* videoId) {

@@ -15,6 +15,8 @@ class PVPMatch;
 
 namespace gameAPI {
 
+class StarBase;
+
 class AttackInfoAdsHelper {
 public:
     enum HeroesRestoreState : int32_t {
@@ -43,10 +45,12 @@ public:
     static constexpr const char* kInstantTrainingSection = "instant_training_ads";
 
     // The player's state that the profile module keeps (a layer above the model): the
-    // payer flag and the ads segment (-1 for none). Without a source: no payer, no segment.
+    // payer flag, the ads segment (-1 for none) and the current base. Without a source: no
+    // payer, no segment, no base.
     struct PlayerSource {
         bool (*isPayer)() = nullptr;
         int32_t (*adsSegment)() = nullptr;
+        StarBase* (*starBase)() = nullptr;
     };
     static void setPlayerSource(const PlayerSource& source);
 
@@ -76,7 +80,7 @@ public:
     bool isMedalsAndPointsEnabled() const { return mMedalsEnabled; }
     int32_t calcBonusMedalsAndPoints(int32_t amount) const;
 
-    // These need no session.
+    // These need no session; the fast construction tells the source's current base.
     static void useFastConstruction();
     static void useForceVideoAfterBattle(const char* videoId);
     static int32_t getPowerUpPercent();

@@ -64,7 +64,7 @@ void CorporateWars::loadAttackModeData(const game_logic::profile_data::ProfileDa
     mPlayerCorporationId = profile.corporation_id().c_str();
     mPlayerRole = profile.corporation_info().player_position().c_str();
 
-    const Unlocks& unlocks = Unlocks::getCurrentUnlocks();
+    const Unlocks& unlocks = Unlocks::getCurrentUnlocks(mStarBase);
     const plist::Elem version = cfg::get(static_cast<cfg::Document>(kCorporationWarDocument)).get("war_version");
     mWar2Disabled = unlocks.isStateLocked(kWarUnlock) || version.getType() != plist::tInt || version.getInt(0) != 2;
     sTutorialDone = unlocks.isLoaded() && unlocks.getState(kWarUnlock) == Unlocks::sOpened;

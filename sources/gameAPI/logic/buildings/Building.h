@@ -199,24 +199,27 @@ public:
         LevelListScope();
         ~LevelListScope();
     };
-    static plist::Elem getLevelInfo(int32_t type, int32_t level);
+    // The readers taking a base give the space platform the entry of the base's next
+    // platform (that base is asserted); for other types the base is not read.
+    static plist::Elem getLevelInfo(const StarBase* base, int32_t type, int32_t level);
     static int32_t getMaxLevel(int32_t type, bool respectSpaceUnlock);
     static int32_t getInfo_maxLevelWithLimits(int32_t type);
     static bool getInfo_hasLockForMaxLevel(int32_t type);
     static int32_t getInfo_hqMinLevel(int32_t type, int32_t level);
     static int32_t getInfo_health(int32_t type, int32_t level);
-    static int32_t getInfo_healthWithBonuses(int32_t type, int32_t level);
-    static int32_t getInfo_upgradeCost(int32_t type, int32_t level);
-    static int32_t getInfo_upgradeCostResource(int32_t type, int32_t level);
-    static int32_t getInfo_buildTime(int32_t type, int32_t level);
+    // Towers get the corporation's building defence bonus of the base (none without one).
+    static int32_t getInfo_healthWithBonuses(const StarBase* base, int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCost(const StarBase* base, int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCostResource(const StarBase* base, int32_t type, int32_t level);
+    static int32_t getInfo_buildTime(const StarBase* base, int32_t type, int32_t level);
     static int32_t getInfo_cardsRequired(int32_t type, int32_t level);
     static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);
     static int32_t getInfo_spaceTowersMaxCount(int32_t headquartersLevel);
     static bool getInfo_needCrystalsForBuild(int32_t type);
     static int32_t getInfo_getNumCrystalsForBuildNew(int32_t type, int32_t index);
     static int32_t getInfo_getNumCrystalsForBuildNewWithDiscount(int32_t type, int32_t index);
-    static bool getInfo_needAntimatterForBuild(int32_t type, int32_t level);
-    static int32_t getInfo_getNumAntimatterForBuild(int32_t type, int32_t level);
+    static bool getInfo_needAntimatterForBuild(const StarBase* base, int32_t type, int32_t level);
+    static int32_t getInfo_getNumAntimatterForBuild(const StarBase* base, int32_t type, int32_t level);
     static int32_t getInfo_getBuildingLimitedTime(int32_t type);
     static bool getInfo_isLimitedTime(int32_t type);
 

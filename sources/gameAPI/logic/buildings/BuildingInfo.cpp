@@ -36,10 +36,10 @@ plist::Elem typeLevels(int32_t type) {
     return plist::Elem(list);
 }
 
-plist::Elem platformInfo() {
+plist::Elem platformInfo(const StarBase* base) {
     plist::Elem info = cfg::get(cfg::docSpaceStarBase).get("tile_build_info");
     const int32_t n = info.getNumElems();
-    int32_t index = gStarBase ? gStarBase->getNumSpacePlatforms() : 0;
+    int32_t index = base ? base->getNumSpacePlatforms() : 0;
     if (index >= n) index = n - 1;
     return info.getAt(index < 0 ? 0 : index);
 }
@@ -61,11 +61,11 @@ Building::LevelListScope::LevelListScope() { cfg::beginLoad(); }
 
 Building::LevelListScope::~LevelListScope() { cfg::endLoad(); }
 
-plist::Elem Building::getLevelInfo(int32_t type, int32_t level) {
+plist::Elem Building::getLevelInfo(const StarBase* base, int32_t type, int32_t level) {
     if (type == btSpacePlatform) {
         if (level != 0) QUV_ASSERT(!"You should not use level for space platform");
-        QUV_ASSERT(gStarBase != nullptr);
-        return platformInfo();
+        QUV_ASSERT_AS(base != nullptr, "gStarBase != nullptr");
+        return platformInfo(base);
     }
     plist::Elem attr = typeLevels(type).getAt(level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
@@ -101,7 +101,7 @@ bool Building::getInfo_hasLockForMaxLevel(int32_t type) {
 
 int32_t Building::getInfo_hqMinLevel(int32_t type, int32_t level) {
     if (type == btSpacePlatform) return 1;
-    return getLevelInfo(type, level).get("hq_level").getInt(0);
+    return getLevelInfo(nullptr, type, level).get("hq_level").getInt(0);
 }
 
 int32_t Building::getInfo_health(int32_t type, int32_t level) {
@@ -111,36 +111,36 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
     }
     static LevelCache<numBuildingTypes> healths;
     return healths.get(type, level, [type, level](bool& clean) {
-        plist::Elem info = getLevelInfo(type, level);
+        plist::Elem info = getLevelInfo(nullptr, type, level);
         if (info.isNull()) clean = false;
         return cleanInt(info.get("health"), 0, clean);
     });
 }
 
-int32_t Building::getInfo_healthWithBonuses(int32_t type, int32_t level) {
+int32_t Building::getInfo_healthWithBonuses(const StarBase* base, int32_t type, int32_t level) {
     const int32_t health = getInfo_health(type, level);
-    if (getGroupByBuildingType(type) != bgTower || !gStarBase) return health;
-    return static_cast<int32_t>(health * gStarBase->getCorporationInfo()->getBuildsDefenseCoef());
+    if (getGroupByBuildingType(type) != bgTower || !base) return health;
+    return static_cast<int32_t>(health * base->getCorporationInfo().getBuildsDefenseCoef());
 }
 
-int32_t Building::getInfo_upgradeCost(int32_t type, int32_t level) {
-    return getLevelInfo(type, level).get(type == btSpacePlatform ? "resource_count" : "cost").getInt(0);
+int32_t Building::getInfo_upgradeCost(const StarBase* base, int32_t type, int32_t level) {
+    return getLevelInfo(base, type, level).get(type == btSpacePlatform ? "resource_count" : "cost").getInt(0);
 }
 
-int32_t Building::getInfo_upgradeCostResource(int32_t type, int32_t level) {
+int32_t Building::getInfo_upgradeCostResource(const StarBase* base, int32_t type, int32_t level) {
     const char* name =
-        getLevelInfo(type, level).get(type == btSpacePlatform ? "resource_type" : "cost_resource").getString("");
+        getLevelInfo(base, type, level).get(type == btSpacePlatform ? "resource_type" : "cost_resource").getString("");
     if (!*name) return resources::numResourceTypes;
     return resources::getResourceTypeByName(name);
 }
 
-int32_t Building::getInfo_buildTime(int32_t type, int32_t level) {
-    return cfg::getDuration(getLevelInfo(type, level).get(type == btSpacePlatform ? "build_duration" : "build_time"));
+int32_t Building::getInfo_buildTime(const StarBase* base, int32_t type, int32_t level) {
+    return cfg::getDuration(getLevelInfo(base, type, level).get(type == btSpacePlatform ? "build_duration" : "build_time"));
 }
 
 int32_t Building::getInfo_cardsRequired(int32_t type, int32_t level) {
     if (type == btSpacePlatform) return 0;
-    return getLevelInfo(type, level).get("cards_required").getInt(0);
+    return getLevelInfo(nullptr, type, level).get("cards_required").getInt(0);
 }
 
 int32_t Building::getInfo_maxCount(int32_t type, int32_t headquartersLevel) {
@@ -180,14 +180,14 @@ int32_t Building::getInfo_getNumCrystalsForBuildNewWithDiscount(int32_t type, in
     return getInfo_getNumCrystalsForBuildNew(type, index);
 }
 
-bool Building::getInfo_needAntimatterForBuild(int32_t type, int32_t level) {
-    return getInfo_upgradeCostResource(type, level) == resources::rtAntimatter;
+bool Building::getInfo_needAntimatterForBuild(const StarBase* base, int32_t type, int32_t level) {
+    return getInfo_upgradeCostResource(base, type, level) == resources::rtAntimatter;
 }
 
-int32_t Building::getInfo_getNumAntimatterForBuild(int32_t type, int32_t level) {
-    const bool isAm = getInfo_needAntimatterForBuild(type, level);
+int32_t Building::getInfo_getNumAntimatterForBuild(const StarBase* base, int32_t type, int32_t level) {
+    const bool isAm = getInfo_needAntimatterForBuild(base, type, level);
     if (!QUV_CHECK(isAm)) return -1;
-    return getInfo_upgradeCost(type, level);
+    return getInfo_upgradeCost(base, type, level);
 }
 
 bool Building::getInfo_isLimitedTime(int32_t type) {
@@ -225,7 +225,7 @@ int32_t Building::getMaxLevelWithCurrentHq() const {
     if (type == btHeadquarters || type == btSpaceHeadquarters) return maxLevel;
     const int32_t hqLevel = mStarBase ? mStarBase->getHeadquartersLevel() : 0;
     for (int32_t m = maxLevel; m > mLevel; --m) {
-        const int32_t needed = type == btSpacePlatform ? 1 : getLevelInfo(type, m - 1).get("hq_level").getInt(0);
+        const int32_t needed = type == btSpacePlatform ? 1 : getLevelInfo(nullptr, type, m - 1).get("hq_level").getInt(0);
         if (needed != 0 && hqLevel >= needed) return m;
     }
     return mLevel;

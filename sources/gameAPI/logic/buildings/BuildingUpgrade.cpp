@@ -66,14 +66,14 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
             QUV_ASSERT(!"Can't build! Not enough crystals!");
             return nullptr;
         }
-    } else if (!epic && getInfo_needAntimatterForBuild(type, 0)) {
-        const int32_t amount = getInfo_upgradeCost(type, 0);
+    } else if (!epic && getInfo_needAntimatterForBuild(starBase, type, 0)) {
+        const int32_t amount = getInfo_upgradeCost(starBase, type, 0);
         QUV_ASSERT(amount >= 0);
         if (!developer && starBase->getResource(resources::rtAntimatter) < amount) {
             QUV_ASSERT(!"Can't build! Not enough antimatter!");
             return nullptr;
         }
-    } else if (!starBase->hasResource(getInfo_upgradeCostResource(type, 0), starBase->getBuildingUpgradeCost(type, 0))) {
+    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getBuildingUpgradeCost(type, 0))) {
         QUV_ASSERT(!"Can't build! Not enough resources!");
         return nullptr;
     }
@@ -148,7 +148,7 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
         if (static_cast<int64_t>(mStarBase->getResourceWS().getCount(card)) < cards) return false;
     }
     if (instantly) return mStarBase->hasCrystals(getNumCrystalsForUpgradeInstantly());
-    return mStarBase->hasResource(getInfo_upgradeCostResource(type, level), mStarBase->getBuildingUpgradeCost(type, level));
+    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getBuildingUpgradeCost(type, level));
 }
 
 int32_t Building::idleDronesWithDeparted() const {
@@ -160,7 +160,7 @@ bool Building::needsDroneToStart() const {
     const int32_t type = getBuildingType();
     if (mLevel > 0) return true;
     if (getInfo_needCrystalsForBuild(type)) return false;
-    return isWallType(type) || getInfo_buildTime(type, 0) > 0;
+    return isWallType(type) || getInfo_buildTime(mStarBase, type, 0) > 0;
 }
 
 bool Building::canUpgrade(bool countExpiredDrones, bool withDiscount) const {
@@ -203,15 +203,15 @@ void Building::payForUpgrade(bool withDiscount) {
         if (mStarBase->addCrystals(-price, "building for crystals")) mPaidCrystals = price;
         return;
     }
-    if (getInfo_needAntimatterForBuild(type, mLevel)) {
-        const int32_t amount = getInfo_getNumAntimatterForBuild(type, mLevel);
+    if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
+        const int32_t amount = getInfo_getNumAntimatterForBuild(mStarBase, type, mLevel);
         if (mStarBase->isDeveloper()) {
         } else if (QUV_CHECK(mStarBase->canChange())) {
             if (amount > 0) mStarBase->takeResourceFromStorages(resources::rtAntimatter, amount);
             mStarBase->callScript("onChangeResourcesCount");
         }
     } else {
-        mStarBase->addResource(getInfo_upgradeCostResource(type, mLevel), -mStarBase->getBuildingUpgradeCost(type, mLevel),
+        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), -mStarBase->getBuildingUpgradeCost(type, mLevel),
                                false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
@@ -234,10 +234,10 @@ void Building::refundUpgrade() {
         mPaidCrystals = 0;
         return;
     }
-    const int32_t cost = getInfo_needAntimatterForBuild(type, mLevel) ? getInfo_upgradeCost(type, mLevel)
+    const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel) ? getInfo_upgradeCost(mStarBase, type, mLevel)
                                                                       : mStarBase->getBuildingUpgradeCost(type, mLevel);
     const int32_t refund = percent * cost / 100;
-    if (getInfo_needAntimatterForBuild(type, mLevel)) {
+    if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
         if (QUV_CHECK(mStarBase->canChange())) {
             const int32_t room = mStarBase->getResourceFreeSpace(resources::rtAntimatter);
             const int32_t amount = refund < room ? refund : room;
@@ -245,7 +245,7 @@ void Building::refundUpgrade() {
             mStarBase->callScript("onChangeResourcesCount");
         }
     } else if (refund > 0) {
-        mStarBase->addResource(getInfo_upgradeCostResource(type, mLevel), refund, false);
+        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), refund, false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
     if (cards > 0) mStarBase->addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
@@ -308,8 +308,8 @@ bool Building::forceUpgrade(uint32_t seconds) {
 int32_t Building::getNumCrystalsForUpgradeInstantly() const {
     if (!mStarBase) return 0;
     const int32_t type = getBuildingType();
-    const int32_t cost = getInfo_upgradeCost(type, mLevel);
-    const int32_t resourceType = getInfo_upgradeCostResource(type, mLevel);
+    const int32_t cost = getInfo_upgradeCost(mStarBase, type, mLevel);
+    const int32_t resourceType = getInfo_upgradeCostResource(mStarBase, type, mLevel);
     int32_t have = 0;
     if (QUV_CHECK(resourceType < resources::numResourceTypes)) have = mStarBase->getResource(resourceType);
     const int32_t time = mStarBase->getBuildingUpgradeTime(type, mLevel);
@@ -325,8 +325,8 @@ bool Building::upgradeInstantly(bool notifyScript) {
     const int32_t type = getBuildingType();
     const int32_t level = mLevel;
     const int32_t price = getNumCrystalsForUpgradeInstantly();
-    const int32_t cost = getInfo_upgradeCost(type, level);
-    const int32_t resourceType = getInfo_upgradeCostResource(type, level);
+    const int32_t cost = getInfo_upgradeCost(mStarBase, type, level);
+    const int32_t resourceType = getInfo_upgradeCostResource(mStarBase, type, level);
     const int32_t have = resourceType < resources::numResourceTypes ? mStarBase->getResource(resourceType) : 0;
     const int32_t stored = have < cost ? have : cost;
     if (stored > 0) mStarBase->addResource(resourceType, -stored, false);
@@ -334,7 +334,7 @@ bool Building::upgradeInstantly(bool notifyScript) {
     if (cards > 0) mStarBase->spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
     mStarBase->addCrystals(-price, "building upgrade instantly");
 
-    const int32_t buildTime = getInfo_buildTime(type, level);
+    const int32_t buildTime = getInfo_buildTime(mStarBase, type, level);
     if (!setLevel(level + 1)) return false;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     if (notifyScript) mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
@@ -358,7 +358,7 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     if (!QUV_CHECK(upgradeProcess && mUpgradeProcess == upgradeProcess)) return false;
     mUpgradeProcess = nullptr;
     const int32_t type = getBuildingType();
-    const int32_t buildTime = getInfo_buildTime(type, mLevel);
+    const int32_t buildTime = getInfo_buildTime(mStarBase, type, mLevel);
     if (!setLevel(mLevel + 1)) return false;
     if (!mStarBase) return true;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));

@@ -10,7 +10,7 @@
 
 namespace gameAPI {
 
-PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase) {}
+PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {}
 
 bool PlayerInfo::takeCountryCode(const char* code, size_t length, simple_string<3>& out) {
     const char* countryCode = code;

@@ -216,8 +216,8 @@ gameAPI::PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& sb) {
 
 int32_t cardsRequired(plist::Elem level) { return level.get("cards_required").getInt(0); }
 
-int32_t getBuildingUpgradeCostCards(StarBase&, int32_t type, int32_t level) {
-    return bind::validBuildingType(type) ? cardsRequired(Building::getLevelInfo(type, level)) : 0;
+int32_t getBuildingUpgradeCostCards(StarBase& sb, int32_t type, int32_t level) {
+    return bind::validBuildingType(type) ? cardsRequired(Building::getLevelInfo(&sb, type, level)) : 0;
 }
 
 int32_t getBuildingRPH(StarBase& sb, int32_t type, int32_t level) {

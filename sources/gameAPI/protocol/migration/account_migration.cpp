@@ -35,12 +35,6 @@ simple_string<64> path(const char* request) {
     return out;
 }
 
-// The scripts hear the answers only on the own base that holds their handler.
-StarBase* ownBase() {
-    StarBase* base = gStarBase;
-    return base && base->getMode() == StarBaseModes::modeOwn ? base : nullptr;
-}
-
 class DeferredSetAccountIdCaller : public Vary {
 public:
     explicit DeferredSetAccountIdCaller(const char* accountId) { copyCut(mAccountId, accountId); }
@@ -57,6 +51,7 @@ private:
     simple_string<64> mAccountId;
 };
 
+// The scripts hear the answers only on the own base that holds their handler.
 void onKeyAnswer(const GSResponseInfo& info) {
     StarBase* base = ownBase();
     if (info.status != sCompleted) {
@@ -92,8 +87,15 @@ void onCheckAnswer(const GSResponseInfo& info) {
 
 void setHooks(const Hooks& hooks) { gHooks = hooks; }
 
+StarBase* currentBase() { return gHooks.starBase ? gHooks.starBase() : nullptr; }
+
+StarBase* ownBase() {
+    StarBase* base = currentBase();
+    return base && base->getMode() == StarBaseModes::modeOwn ? base : nullptr;
+}
+
 bool obtainKey() {
-    if (!gStarBase) return false;
+    if (!currentBase()) return false;
     protocol::sendActions(true);
     gRequestMigrationKeyHandle =
         GSProtocol::makeRequestImpl(path("generate_account_token").c_str(), gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());

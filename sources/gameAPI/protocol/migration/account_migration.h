@@ -7,14 +7,23 @@
 
 #include <cstdint>
 
+namespace gameAPI {
+class StarBase;
+}
+
 namespace gameAPI::accMigration {
 
-// What the module reaches in the game root above it; may stay null.
+// What the module (and the coupons beside it) reaches in the layers above it; may stay null.
 struct Hooks {
     // Takes the account id as the root's pending account switch and restarts the game.
     void (*switchAccount)(const char* accountId) = nullptr;
+    // The current star base, which the profile module owns; without it there is none.
+    StarBase* (*starBase)() = nullptr;
 };
 void setHooks(const Hooks& hooks);
+// The current base through the hook, and the same only when it is the player's own.
+StarBase* currentBase();
+StarBase* ownBase();
 
 // Asks for a migration key; false without a star base.
 bool obtainKey();

@@ -8,6 +8,7 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI::coupons {
@@ -36,7 +37,7 @@ bool useKey(const char* code) {
         QUV_LOG_ERROR("Get coupon request is in progress yet!\n");
         return false;
     }
-    if (!gStarBase || gStarBase->getMode() != StarBaseModes::modeOwn) return false;
+    if (!accMigration::ownBase()) return false;
     QUV_LOG_INFO("Try to use key '%s'\n", code);
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "coupon_code", code);
@@ -58,8 +59,8 @@ void onEvent(uint8_t event, void* data) {
     const char* error = "";
     if (info.status != sCompleted) error = errorName(info.errorCode);
     else crystals = plist::Elem(info.info).get("reward_crystals").getInt(0);
-    StarBase* base = gStarBase;
-    if (!base || base->getMode() != StarBaseModes::modeOwn) return;
+    StarBase* base = accMigration::ownBase();
+    if (!base) return;
     // The count is an int32: a reward past what it can still hold would wrap it.
     const int32_t room = INT32_MAX - std::max(base->getCrystals(), 0);
     if (crystals < 0 || crystals > room) {

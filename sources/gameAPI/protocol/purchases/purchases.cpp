@@ -76,11 +76,6 @@ constexpr int32_t kNumSpecialOfferSetsFailed = 2;
 PurchaseTargets gTargets;
 constexpr uint8_t kEvents[] = {EVENT_PURCHASE_FINISHED, EVENT_GAME_LISTENS_TO_INPUT};
 
-StarBase* ownBase() {
-    StarBase* base = gStarBase;
-    return base && base->getMode() == StarBase::modeOwn ? base : nullptr;
-}
-
 // The product of advisor kind k is the one of item piAdvisor + k.
 const char* advisorProduct(int32_t kind) { return kItems[piAdvisor + kind].productId; }
 
@@ -147,7 +142,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
 bool gCollectOnce = true;
 
 void collectUnfinishedOnce() {
-    if (!gCollectOnce || !ownBase() || purchase::isBusy()) return;
+    if (!gCollectOnce || !getOwnStarBase() || purchase::isBusy()) return;
     if (!gPlatformCallbacks.getNetworkType || gPlatformCallbacks.getNetworkType() == 0) return;
     if (purchase::collectUnfinished()) gCollectOnce = false;
 }
@@ -174,7 +169,7 @@ double getFallbackPrice(int32_t item) { return item >= 0 && item < numPurchaseIt
 
 bool startPurchase(int32_t item) {
     if (!QUV_CHECK_AS(item >= 0 && item < numPurchaseItems, "item < numPurchaseItems")) return false;
-    StarBase* base = ownBase();
+    StarBase* base = getOwnStarBase();
     if (!QUV_CHECK_AS(base, "gStarBase && gStarBase->getMode() == StarBase::modeOwn")) return false;
     const char* productId = kItems[item].productId;
     if (base->hasScriptObject()) base->callScript("onPurchaseStart", {ScriptArg::t(productId)});
@@ -189,7 +184,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
     const char* name = result.itemName.c_str();
     const int32_t item = findPurchaseItem(name);
     QUV_ASSERT_AS(item < numPurchaseItems, "gameItem < numPurchaseItems");
-    StarBase* base = ownBase();
+    StarBase* base = getOwnStarBase();
     if (!base) return;
     QUV_LOG_INFO("Purchase result for item '%s' is '%s'.\n", name, resultName(result.result));
 

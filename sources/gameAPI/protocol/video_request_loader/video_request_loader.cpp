@@ -15,6 +15,7 @@
 #include "network/stream/network_stream.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/profile/profile.h"
 
 namespace gameAPI::video_request_loader {
 
@@ -84,7 +85,7 @@ bool addVideoPack(const char* folder, const char* name, const char* url) {
         pack.folder = folder;
         gPacks.push_back(pack);
     }
-    if (gStarBase && gStarBase->isStarted()) downloadVideoPack(name);
+    if (const StarBase* base = profile::getStarBase(); base && base->isStarted()) downloadVideoPack(name);
     return true;
 }
 
@@ -143,9 +144,9 @@ void onEvent(uint8_t id, void* data) {
         if (!instance || video::getStatus(instance) != static_cast<int32_t>(video::Status::Stopped)) return;
         for (auto& p : gPacks) {
             if (p.video != instance) continue;
-            if (gStarBase) {
+            if (StarBase* base = profile::getStarBase()) {
                 const simple_string<256> name = p.name;  // the handler may remove the pack
-                gStarBase->callScript("onVideoPackFinished", {ScriptArg::t(name.c_str())});
+                base->callScript("onVideoPackFinished", {ScriptArg::t(name.c_str())});
             }
             return;
         }

@@ -44,7 +44,7 @@ inline constexpr lua::Method helperMethod = lua::guarded<H, F>;
 void describeAttackInfoAdsHelper(LuaMethodTable& t) {
     // The model sits below the profile module: its payer flag and ads segment reach the
     // offer rules from here, the first layer that sees both. Runs once, at registration.
-    H::setPlayerSource({&profilePayer, &profileAdSegment});
+    H::setPlayerSource({&profilePayer, &profileAdSegment, &gameAPI::profile::getStarBase});
 
     t.add("enablePowerUp", helperMethod<&H::enablePowerUp>);
     t.add("isPowerUpEnabled", helperMethod<&H::isPowerUpEnabled>);

@@ -184,7 +184,7 @@ bool Headquarters::allowsHeadquartersLevel(int32_t level) const {
         for (const Building* b : mStarBase->getBuildings(type)) {
             const int32_t needed =
                 type == btSpacePlatform ? 1
-                                        : (b->getLevel() >= 1 ? getLevelInfo(type, b->getLevel() - 1).get("hq_level").getInt(0)
+                                        : (b->getLevel() >= 1 ? getLevelInfo(mStarBase, type, b->getLevel() - 1).get("hq_level").getInt(0)
                                                               : 0);
             if (needed > level) return false;
         }

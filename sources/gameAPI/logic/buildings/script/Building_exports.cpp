@@ -8,6 +8,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -24,6 +25,10 @@ int32_t getInfo_healthWithBonuses(int32_t type, int32_t level) {
     return static_cast<int32_t>(static_cast<float>(health) * coef);
 }
 
+// A reader whose space-platform entry is the current base's (asserted there without one).
+template <auto F>
+auto ofCurrentBase(int32_t type, int32_t level) { return F(gameAPI::profile::getStarBase(), type, level); }
+
 void describeBuilding(LuaMethodTable& t) {
     using B = Building;
     t.add("getInfo_maxLevelWithLimits", lua::method<B, &B::getInfo_maxLevelWithLimits>);
@@ -31,15 +36,15 @@ void describeBuilding(LuaMethodTable& t) {
     t.add("getInfo_hqMinLevel", lua::method<B, &B::getInfo_hqMinLevel>);
     t.add("getInfo_health", lua::method<B, &B::getInfo_health>);
     t.add("getInfo_healthWithBonuses", lua::method<B, &getInfo_healthWithBonuses>);
-    t.add("getInfo_upgradeCostResource", lua::method<B, &B::getInfo_upgradeCostResource>);
-    t.add("getInfo_upgradeCost", lua::method<B, &B::getInfo_upgradeCost>);
+    t.add("getInfo_upgradeCostResource", lua::method<B, &ofCurrentBase<&B::getInfo_upgradeCostResource>>);
+    t.add("getInfo_upgradeCost", lua::method<B, &ofCurrentBase<&B::getInfo_upgradeCost>>);
     t.add("getInfo_maxCount", lua::method<B, &B::getInfo_maxCount>);
     t.add("getInfo_spaceTowersMaxCount", lua::method<B, &B::getInfo_spaceTowersMaxCount>);
     t.add("getInfo_needCrystalsForBuild", lua::method<B, &B::getInfo_needCrystalsForBuild>);
     t.add("getInfo_getNumCrystalsForBuildNew", lua::method<B, &B::getInfo_getNumCrystalsForBuildNew>);
     t.add("getInfo_getNumCrystalsForBuildNewWithDiscount", lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
-    t.add("getInfo_needAntimatterForBuild", lua::method<B, &B::getInfo_needAntimatterForBuild>);
-    t.add("getInfo_getNumAntimatterForBuild", lua::method<B, &B::getInfo_getNumAntimatterForBuild>);
+    t.add("getInfo_needAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_needAntimatterForBuild>>);
+    t.add("getInfo_getNumAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_getNumAntimatterForBuild>>);
     t.add("getInfo_getBuildingLimitedTime", lua::method<B, &B::getInfo_getBuildingLimitedTime>);
     t.add("getInfo_sizeOnMap", lua::method<B, &B::getInfo_sizeOnMap>);
     lua_support::runs::addCommonMethods<B>(t);

@@ -66,7 +66,7 @@ TEST_F(DuelTest, TotalWinsOfTheOwnParticipantMoveTheCurrentWins) {
         int32_t expectedCurrent;
     };
     for (const Row& r : {Row{5, 10, 12, 7}, Row{1, 12, 10, 0}, Row{3, 8, 8, 3}}) {
-        DuelInfo fresh;
+        DuelInfo fresh(mBase.get());
         duels = &fresh;
         loadCounters(r.current, r.total);
         pv::DuelStateInfo s = duelState(pv::PVP_DUEL_STARTED);
@@ -99,7 +99,7 @@ TEST_F(DuelTest, AFinishedDuelIsCountedOnceAndADrawNotAtAll) {
     EXPECT_EQ(state->getPlayerLosses(1), 2);
     EXPECT_EQ(duels->getTotalWins(), 3);
 
-    DuelInfo other;
+    DuelInfo other(mBase.get());
     duels = &other;
     pv::DuelStateInfo draw = duelState(pv::PVP_DUEL_FINISHED);
     addPlayer(draw, kOwn, false, 3, 1, 2);
@@ -125,6 +125,18 @@ TEST_F(DuelTest, OnlyAStartedSearchSpendsATicket) {
     EXPECT_EQ(tickets(), 2u);
     ASSERT_TRUE(answer(duelState(pv::PVP_DUEL_NONE), true));
     EXPECT_EQ(tickets(), 2u);
+
+    // The record acts on its own base, whichever base is current.
+    gameAPI::gStarBase = nullptr;
+    ASSERT_TRUE(answer(started, true));
+    EXPECT_EQ(tickets(), 1u);
+    EXPECT_NE(duels->getCurrentDuelState()->findOwnPlayer(mBase.get()), nullptr);
+    // A record without a base (a match log's) still reads the answer, and spends nothing.
+    DuelInfo baseless(nullptr);
+    duels = &baseless;
+    ASSERT_TRUE(answer(started, true));
+    EXPECT_EQ(baseless.getCurrentDuelStatus(), DuelState::dsStarted);
+    EXPECT_EQ(tickets(), 1u);
 }
 
 TEST_F(DuelTest, TheLoadKeepsTheLimitsAndFillsTheReceivedReward) {

@@ -95,7 +95,7 @@ TEST_F(MatchLogTest, ALoadCopiesTheMatchSummingLootAndKeepingTheLastTechnologyPr
     addVideo(m, 1, "forced-2", {{1, 7}});
 
     MatchLog log;
-    ASSERT_TRUE(log.load(m));
+    ASSERT_TRUE(log.load(m, nullptr));
     EXPECT_TRUE(log.isValid());
     EXPECT_STREQ(log.getMatchId(), "m-1");
     EXPECT_EQ(log.getTime(), 1234);
@@ -175,7 +175,7 @@ TEST_F(MatchLogTest, AMatchBreakingARuleFailsItsLoadAndStaysInvalid) {
         PVPMatch wire;
         wire.ParsePartialFromString(m.SerializePartialAsString());
         MatchLog log;
-        EXPECT_FALSE(log.load(wire));
+        EXPECT_FALSE(log.load(wire, nullptr));
         EXPECT_FALSE(log.isValid());
         EXPECT_TRUE(mLog->asserted(c.assertion) || mLog->contains(c.assertion)) << mLog->text();
     }
@@ -185,7 +185,7 @@ TEST_F(MatchLogTest, ListsAreCappedAndReadersGiveTheirFallbacksOutsideThem) {
     PVPMatch m = match("caps", "a", "d");
     for (int i = 0; i < 33; ++i) addUnit(m.mutable_spawned_units(), 1, 1, 1);
     MatchLog log;
-    ASSERT_TRUE(log.load(m));
+    ASSERT_TRUE(log.load(m, nullptr));
     EXPECT_EQ(log.getNumSpawnedUnitGroups(), 32);
     EXPECT_TRUE(mLog->asserted("canAdd()"));
 
@@ -213,7 +213,7 @@ TEST_F(MatchLogTest, ListsAreCappedAndReadersGiveTheirFallbacksOutsideThem) {
     EXPECT_TRUE(mLog->asserted("index >= 0 && index < mRewardModules.size()"));
 }
 
-TEST_F(MatchLogTest, MassacreCreditsGetTheVipBonusOfTheCurrentBase) {
+TEST_F(MatchLogTest, MassacreCreditsGetTheVipBonusOfTheBaseHoldingTheRecord) {
     useDocumentText(gameAPI::cfg::docVip,
                     plist("<key>bonuses</key><array><dict/><dict><key>receiving_blue_credits</key>"
                           "<real>10</real></dict></array>"));
@@ -221,18 +221,20 @@ TEST_F(MatchLogTest, MassacreCreditsGetTheVipBonusOfTheCurrentBase) {
     m.mutable_corp_massacre_data()->set_credits(101);
     m.mutable_player_massacre_data()->set_credits(3);
 
-    load(ownProfile());
     MatchLog plain;
-    ASSERT_TRUE(plain.load(m));
+    ASSERT_TRUE(plain.load(m, &load(ownProfile())));
     EXPECT_EQ(plain.getCorpMassacreCredits(), 101u);
 
     game_logic::profile_data::ProfileData profile = ownProfile();
     profile.mutable_vip_level()->set_level(1);
-    load(profile);
+    gameAPI::StarBase& vipBase = load(profile);
     MatchLog bonus;
-    ASSERT_TRUE(bonus.load(m));
+    ASSERT_TRUE(bonus.load(m, &vipBase));
     EXPECT_EQ(bonus.getCorpMassacreCredits(), 111u);
     EXPECT_EQ(bonus.getPlayerMassacreCredits(), 3u);  // 3.3 keeps its integer part
+    MatchLog baseless;
+    ASSERT_TRUE(baseless.load(m, nullptr));
+    EXPECT_EQ(baseless.getCorpMassacreCredits(), 101u);
 }
 
 TEST_F(MatchLogTest, TheDiscountPercentComesFromTheAttackDocument) {
@@ -254,36 +256,45 @@ TEST_F(MatchLogTest, RecreationNeedsAFinishedAttackAndThePrice) {
     m.mutable_units_recreation_cost()->set_count(400);
     addResource(m.mutable_techs_recreation_cost(), 1, 100);
     m.set_units_recreation_cost_crystals(50);
-    MatchLog log;
-    ASSERT_TRUE(log.load(m));
+    // The checks read the base that holds the record: none, the own base, a running attack.
+    MatchLog baseless;
+    ASSERT_TRUE(baseless.load(m, nullptr));
+    EXPECT_FALSE(baseless.canRecreateUnits());
+    {
+        MatchLog log;
+        ASSERT_TRUE(log.load(m, &load(ownProfile())));
+        EXPECT_FALSE(log.canRecreateUnitsForResource());
+        EXPECT_FALSE(log.canRecreateUnits());
+        EXPECT_FALSE(log.recreateUnitsForResource());
+        EXPECT_TRUE(mLog->asserted("can"));
+    }
+    {
+        MatchLog log;
+        ASSERT_TRUE(log.load(m, &attackBase(AttackInfo::sBattle)));
+        EXPECT_FALSE(log.canRecreateUnits());
+    }
+    {
+        MatchLog log;
+        ASSERT_TRUE(log.load(m, &attackBase(AttackInfo::sFinished)));
+        // 300 held + 200 grabbed = 500 titan = 100 for technologies + 400 for units.
+        EXPECT_TRUE(log.canRecreateUnitsForResource());
+        EXPECT_TRUE(log.canRecreateUnits());
+        // No crystals in the record's attacker, no corporation crystals known.
+        EXPECT_FALSE(log.canRecreateUnitsForCrystals());
+        EXPECT_FALSE(log.canRecreateUnitsForCorporationCrystals());
 
-    // Own base, replay and a running attack: nothing, whatever the prices.
-    load(ownProfile());
-    EXPECT_FALSE(log.canRecreateUnitsForResource());
-    EXPECT_FALSE(log.canRecreateUnits());
-    EXPECT_FALSE(log.recreateUnitsForResource());
-    EXPECT_TRUE(mLog->asserted("can"));
-    attackBase(AttackInfo::sBattle);
-    EXPECT_FALSE(log.canRecreateUnits());
-
-    attackBase(AttackInfo::sFinished);
-    // 300 held + 200 grabbed = 500 titan = 100 for technologies + 400 for units.
-    EXPECT_TRUE(log.canRecreateUnitsForResource());
-    EXPECT_TRUE(log.canRecreateUnits());
-    // No crystals in the record's attacker, no corporation crystals known.
-    EXPECT_FALSE(log.canRecreateUnitsForCrystals());
-    EXPECT_FALSE(log.canRecreateUnitsForCorporationCrystals());
-
-    PVPMatch dear = m;
-    addResource(dear.mutable_techs_recreation_cost(), 1, 101);
-    dear.set_attacker_corp_crystals(50);
-    MatchLog other;
-    ASSERT_TRUE(other.load(dear));
-    EXPECT_FALSE(other.canRecreateUnitsForResource());
-    EXPECT_TRUE(other.canRecreateUnitsForCorporationCrystals());
+        PVPMatch dear = m;
+        addResource(dear.mutable_techs_recreation_cost(), 1, 101);
+        dear.set_attacker_corp_crystals(50);
+        MatchLog other;
+        ASSERT_TRUE(other.load(dear, mBase.get()));
+        EXPECT_FALSE(other.canRecreateUnitsForResource());
+        EXPECT_TRUE(other.canRecreateUnitsForCorporationCrystals());
+    }
 
     // The session's attacker has a free recreation.
-    attackBase(AttackInfo::sFinished, 1);
+    MatchLog log;
+    ASSERT_TRUE(log.load(m, &attackBase(AttackInfo::sFinished, 1)));
     EXPECT_TRUE(log.canRecreateUnitsForCrystals());
 }
 

@@ -557,12 +557,15 @@ TEST_F(TutorialUnlocksTest, UnlockStatesLoadUpToTheFirstBadEntry) {
 TEST_F(TutorialUnlocksTest, TheEditorOpensItsTutorialFromHeadquartersLevelFive) {
     const Unlocks::Entry lockedEditor[] = {{Unlocks::tEditor, Unlocks::sLocked}, {Unlocks::tRaid, Unlocks::sLocked}};
     for (uint32_t level : {5u, 4u}) {
-        loadWithHeadquarters(level);
-        Unlocks unlocks;
+        Unlocks unlocks(&loadWithHeadquarters(level));
         unlocks.load(lockedEditor, 2);
         EXPECT_EQ(unlocks.getState(Unlocks::tEditor), level >= 5 ? Unlocks::sTutorial : Unlocks::sLocked) << level;
         EXPECT_EQ(unlocks.getState(Unlocks::tRaid), Unlocks::sLocked);
     }
+    // Without a base the rule locks, whatever the current base.
+    Unlocks baseless;
+    baseless.load(lockedEditor, 2);
+    EXPECT_EQ(baseless.getState(Unlocks::tEditor), Unlocks::sLocked);
     // The rule answers LOCKED, which is loaded: opening stores OPENED and reports it.
     loadWithHeadquarters(3);
     Unlocks& own = mBase->getPlayerInfoPtr()->getUnlocks();
@@ -596,34 +599,34 @@ TEST_F(TutorialUnlocksTest, TheCurrentUnlocksFollowTheStarBasesMode) {
     game_logic::profile_data::ProfileData own = ownProfile();
     withUnlock(own.mutable_player_info(), Unlocks::tQuests);
     loadBase(own);
-    EXPECT_EQ(&Unlocks::getCurrentUnlocks(), &mBase->getPlayerInfoPtr()->getUnlocks());
-    EXPECT_EQ(Unlocks::getCurrentUnlocks().getState(Unlocks::tQuests), Unlocks::sOpened);
+    EXPECT_EQ(&Unlocks::getCurrentUnlocks(mBase.get()), &mBase->getPlayerInfoPtr()->getUnlocks());
+    EXPECT_EQ(Unlocks::getCurrentUnlocks(mBase.get()).getState(Unlocks::tQuests), Unlocks::sOpened);
 
     game_logic::profile_data::ProfileData guest = ownProfile();
     guest.set_mode(game_logic::profile_data::MODE_GUEST);
     withUnlock(guest.mutable_guest_mode_data()->mutable_player_info(), Unlocks::tDuel);
     loadBase(guest);
-    EXPECT_EQ(&Unlocks::getCurrentUnlocks(), &mBase->getGuestInfoPtr()->getUnlocks());
-    EXPECT_EQ(Unlocks::getCurrentUnlocks().getState(Unlocks::tDuel), Unlocks::sOpened);
+    EXPECT_EQ(&Unlocks::getCurrentUnlocks(mBase.get()), &mBase->getGuestInfoPtr()->getUnlocks());
+    EXPECT_EQ(Unlocks::getCurrentUnlocks(mBase.get()).getState(Unlocks::tDuel), Unlocks::sOpened);
 
     game_logic::profile_data::ProfileData attack = ownProfile();
     attack.set_mode(game_logic::profile_data::MODE_ATTACK);
     withUnlock(attack.mutable_attack_mode_data()->mutable_attacker_info(), Unlocks::tRevenge);
     loadBase(attack);
-    EXPECT_EQ(&Unlocks::getCurrentUnlocks(), &mBase->getAttackInfoPtr()->getAttackerInfoPtr()->getUnlocks());
-    EXPECT_EQ(Unlocks::getCurrentUnlocks().getState(Unlocks::tRevenge), Unlocks::sOpened);
+    EXPECT_EQ(&Unlocks::getCurrentUnlocks(mBase.get()), &mBase->getAttackInfoPtr()->getAttackerInfoPtr()->getUnlocks());
+    EXPECT_EQ(Unlocks::getCurrentUnlocks(mBase.get()).getState(Unlocks::tRevenge), Unlocks::sOpened);
 
     // No base: the shared unlocks that never load.
     mBase.reset();
     gameAPI::gStarBase = nullptr;
     mLog->clear();
-    Unlocks& temporary = Unlocks::getCurrentUnlocks();
+    Unlocks& temporary = Unlocks::getCurrentUnlocks(mBase.get());
     EXPECT_TRUE(mLog->contains("StarBase isn't exist! return temp Unlocks"));
     EXPECT_TRUE(mLog->asserted("starBase"));
     const Unlocks::Entry open[] = {{Unlocks::tQuests, Unlocks::sOpened}};
     temporary.load(open, 1);
-    EXPECT_EQ(Unlocks::getCurrentUnlocks().getState(Unlocks::tQuests), 0);
-    EXPECT_FALSE(Unlocks::getCurrentUnlocks().isLoaded());
+    EXPECT_EQ(Unlocks::getCurrentUnlocks(mBase.get()).getState(Unlocks::tQuests), 0);
+    EXPECT_FALSE(Unlocks::getCurrentUnlocks(mBase.get()).isLoaded());
 }
 
 }  // namespace

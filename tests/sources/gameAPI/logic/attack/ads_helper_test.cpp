@@ -48,7 +48,8 @@ protected:
         StarBaseTest::SetUp();
         PlayerState::payer = false;
         PlayerState::segment = -1;
-        AttackInfoAdsHelper::setPlayerSource({&PlayerState::isPayer, &PlayerState::adsSegment});
+        AttackInfoAdsHelper::setPlayerSource(
+            {&PlayerState::isPayer, &PlayerState::adsSegment, [] { return gameAPI::gStarBase; }});
         // Installed a day before now: the default cool-down from install has passed.
         mAds.setInstallTime(static_cast<uint32_t>(now() - 24 * 60 * kMinute));
     }
@@ -205,6 +206,11 @@ TEST_F(AdsHelperTest, InstallTimeComesWithTheAttackDataAndFastConstructionTellsT
     mView.calls.clear();
     AttackInfoAdsHelper::useFastConstruction();
     EXPECT_EQ(mView.calls, std::vector<std::string>{"onUnitsRecreationFinish(true)"});
+    // Only the base the source hands out is told.
+    mView.calls.clear();
+    AttackInfoAdsHelper::setPlayerSource({&PlayerState::isPayer, &PlayerState::adsSegment});
+    AttackInfoAdsHelper::useFastConstruction();
+    EXPECT_TRUE(mView.calls.empty());
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ protected:
         gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
         EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &migration::onEvent);
         gSwitches.clear();
-        migration::setHooks({[](const char* id) { gSwitches.emplace_back(id); }});
+        // The base the tests make current, where the root hands out the profile's.
+        migration::setHooks({[](const char* id) { gSwitches.emplace_back(id); }, [] { return gameAPI::gStarBase; }});
     }
     void TearDown() override {
         gameAPI::gStarBase = nullptr;
@@ -129,6 +130,11 @@ TEST_F(MigrationTest, TheKeyIsObtainedOnlyWithABaseAndReachesTheScriptsCut) {
     EXPECT_TRUE(migration::obtainKey());
     ASSERT_TRUE(waitFor(kObtainPath, 2));
     EXPECT_EQ(lastCall(), "onSecretKeyObtained Error 0");
+
+    // The modules see only the base their hook hands out.
+    migration::setHooks({});
+    EXPECT_FALSE(migration::obtainKey());
+    EXPECT_FALSE(gameAPI::coupons::useKey("NO-HOOK"));
 }
 
 TEST_F(MigrationTest, TheKeyCheckNamesTheAccountOrSaysWhyNot) {

@@ -208,7 +208,7 @@ TEST_F(MatchLogsScriptTest, RecreationInAFinishedAttackSendsTheMatchAndTellsTheH
     m.mutable_attacker_info()->set_crystals(100);
     m.set_units_recreation_cost_crystals(60);
     gameAPI::MatchLog record;
-    ASSERT_TRUE(record.load(m));
+    ASSERT_TRUE(record.load(m, &base));
     lua::push(L, &record);
     lua_setglobal(L, "log");
 

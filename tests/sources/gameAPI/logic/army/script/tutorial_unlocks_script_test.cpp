@@ -195,7 +195,7 @@ TEST_F(TutorialScriptTest, HelpersWithoutABaseGiveTheirFallbacks) {
 TEST_F(TutorialScriptTest, TheScriptsDriveTheServedTutorialAndTheServerGetsEveryChange) {
     loadServedBase();
     EXPECT_EQ(mBase->getResearchedUnlocks().getLevel(gameAPI::ResearchedUnlocks::tUnit, 0), 3);
-    EXPECT_EQ(gameAPI::Unlocks::getCurrentUnlocks().getState(gameAPI::Unlocks::tRating), gameAPI::Unlocks::sTutorial);
+    EXPECT_EQ(gameAPI::Unlocks::getCurrentUnlocks(mBase.get()).getState(gameAPI::Unlocks::tRating), gameAPI::Unlocks::sTutorial);
 
     check({
         {"TutorialHelper:isActive()", "true", ""},
@@ -235,7 +235,7 @@ TEST_F(TutorialScriptTest, TheScriptsDriveTheServedTutorialAndTheServerGetsEvery
     EXPECT_TRUE(run("TutorialManagerHelper:tutorialRemoveBuilding(3) TutorialManagerHelper:setTutorialComplete()"));
     EXPECT_EQ(eval("TutorialHelper:isActive()"), "false");
     // The rating's tutorial ends: the owner's unlock state opens and is reported.
-    gameAPI::Unlocks::getCurrentUnlocks().openState(gameAPI::Unlocks::tRating);
+    gameAPI::Unlocks::getCurrentUnlocks(mBase.get()).openState(gameAPI::Unlocks::tRating);
     EXPECT_EQ(lua_gettop(L), 0);
 
     const std::string note(63, 'n');
