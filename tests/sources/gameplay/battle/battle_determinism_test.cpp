@@ -386,7 +386,7 @@ protected:
         auto runner = std::make_unique<battle::Runner>(kSeed);
         twins.runner = runner.get();
         // The defender's hero spawner steps with the battle from its first step.
-        HeroSpawnUpdateLogic::init();
+        HeroSpawnUpdateLogic::init(gameAPI::gStarBase);
         std::vector<Path*> paths;
         Outcome out;
 

@@ -102,7 +102,7 @@ TEST_F(HeroPadTest, TheSpawnerSendsNoMoreThanTheDefendersLimit) {
         padBuilding(601 + i)->setHero(i);
         scripts->answer(i + 1, "spawnHero", true);
     }
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     EXPECT_EQ(HeroSpawnUpdateLogic::getHeroLimit(), 2);
     EXPECT_FLOAT_EQ(HeroSpawnUpdateLogic::getSpawnDelay(), 0.5f);
 
@@ -141,14 +141,14 @@ TEST_F(HeroPadTest, APadThatRefusesOrHasNoHeroIsSkipped) {
     padBuilding(703)->setHero(2);
     scripts->answer(2, "spawnHero", false);
     scripts->answer(3, "spawnHero", true);
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     frames(15);
     EXPECT_EQ(scripts->count(1, "spawnHero"), 0);
     EXPECT_EQ(scripts->count(2, "spawnHero"), 1);
     EXPECT_EQ(HeroSpawnUpdateLogic::getSpawnedTotal(), 1);
     // A second start drops the first registrations: one handler runs.
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     EXPECT_FALSE(mLog->asserted("res"));
 }
 
