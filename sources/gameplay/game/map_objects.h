@@ -7,6 +7,10 @@
 
 #include "sources/gameAPI/logic/StarBaseView.h"
 
+namespace gameAPI {
+class StarBase;
+}
+
 namespace game {
 
 // The event handler and every map object of `base` (the planet's or the space's); an

@@ -53,7 +53,7 @@ protected:
         auto* pad = new HeropadUpdateLogic(&object->getGamePosition());
         object->setUpdateLogic(pad);
         objects.push_back(object);
-        pad->setBuildingUID(uid);
+        pad->setBuildingUID(gameAPI::gStarBase, uid);
         return pad;
     }
     gameAPI::HeroPad* padBuilding(int32_t uid) {
@@ -80,7 +80,7 @@ TEST_F(HeroPadTest, APadHoldingAHeroCountsItAsSent) {
     EXPECT_EQ(empty->getSpawned(), 0);
     EXPECT_EQ(int32_t(empty->getType()), 0);
     padBuilding(501)->setHero(gameAPI::Hero::htTank);
-    empty->setBuildingUID(501);
+    empty->setBuildingUID(gameAPI::gStarBase, 501);
     EXPECT_EQ(empty->getSpawned(), 1);
     // The registry keeps its order when a pad leaves.
     addPad(2, 502);
