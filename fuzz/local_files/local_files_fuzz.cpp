@@ -114,7 +114,7 @@ void watchedVideo(const uint8_t* data, size_t size) {
 void scenery() {
     const int sprites = Sprite::getNumSprites();
     map::loadFromPlist();
-    map::createScenery();
+    map::createScenery(gameAPI::gStarBase);
     // A minute of drifting, in the frames the game runs; every sprite's place is read.
     for (int i = 0; i < 120; ++i) {
         gDefaultManager->update(0.5f);

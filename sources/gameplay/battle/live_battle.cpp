@@ -7,6 +7,7 @@
 
 #include "core/Vary.h"
 #include "core/event.h"
+#include "core/live_ref.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -28,9 +29,13 @@ namespace {
 battle::Battle gBattle;
 // Whether the session's battle runs; before it the clock holds at step 0.
 bool gStepping = false;
+// The base whose session the battle follows, taken at each status change; null once the
+// base is gone.
+LiveRef<gameAPI::StarBase> gBase;
 
 gameAPI::AttackInfo* session() {
-    return gameAPI::gStarBase ? gameAPI::gStarBase->getAttackInfoPtr() : nullptr;
+    gameAPI::StarBase* base = gBase.get();
+    return base ? base->getAttackInfoPtr() : nullptr;
 }
 
 bool ours() { return gBattle.isRunning() && battle::current() == &gBattle; }
@@ -76,8 +81,9 @@ bool attackerLeft() {
 
 std::vector<defense_logic::Target> walls() {
     std::vector<defense_logic::Target> out;
-    if (!gameAPI::gStarBase) return out;
-    for (const gameAPI::Building* wall : gameAPI::gStarBase->getBuildings(gameAPI::Building::btWall)) {
+    gameAPI::StarBase* base = gBase.get();
+    if (!base) return out;
+    for (const gameAPI::Building* wall : base->getBuildings(gameAPI::Building::btWall)) {
         if (!wall) continue;
         out.push_back({static_cast<uint32_t>(wall->getUID()), wall->getPosition().x, wall->getPosition().y});
     }
@@ -85,8 +91,9 @@ std::vector<defense_logic::Target> walls() {
 }
 
 float wallHealth(uint32_t uid) {
-    if (!gameAPI::gStarBase) return 0.f;
-    for (const gameAPI::Building* wall : gameAPI::gStarBase->getBuildings(gameAPI::Building::btWall))
+    gameAPI::StarBase* base = gBase.get();
+    if (!base) return 0.f;
+    for (const gameAPI::Building* wall : base->getBuildings(gameAPI::Building::btWall))
         if (wall && static_cast<uint32_t>(wall->getUID()) == uid) return static_cast<float>(wall->getHealth());
     return 0.f;
 }
@@ -118,8 +125,9 @@ std::string buildingsStats() {
 // The defender's hurt heroes, by hero type; a hero with no logic in the battle counts as lost.
 std::string heroesStats() {
     std::string body;
-    if (!gameAPI::gStarBase) return "{}";
-    const gameAPI::HeroesInventory& heroes = gameAPI::gStarBase->getHeroesInventory();
+    gameAPI::StarBase* base = gBase.get();
+    if (!base) return "{}";
+    const gameAPI::HeroesInventory& heroes = base->getHeroesInventory();
     for (int32_t i = 0; i < heroes.getCount(); ++i) {
         const gameAPI::Hero* hero = heroes.getHeroByID(i);
         if (!hero) continue;
@@ -185,8 +193,8 @@ void beginDefense() {
     hooks.walls = &walls;
     hooks.wallHealth = &wallHealth;
     hooks.waveStarted = [](int32_t wave, float transition) {
-        if (gameAPI::gStarBase)
-            gameAPI::gStarBase->callScript(
+        if (gameAPI::StarBase* base = gBase.get())
+            base->callScript(
                 "onDefenseModeWaveStarted",
                 {gameAPI::ScriptArg::i(wave), gameAPI::ScriptArg::i(static_cast<int32_t>(transition))});
     };
@@ -256,6 +264,8 @@ void end() {
 // Before the battle (a valid session up to its battle request) the battle waits; in it,
 // it steps; after it, or without a session, there is none.
 void onStatusChanged(uint8_t, void*) {
+    // The event names no base: the battle follows the one current when its status changes.
+    gBase.reset(gameAPI::gStarBase);
     gameAPI::AttackInfo* info = session();
     const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
     // The finishing reports the wave in progress before the battle ends.
@@ -265,7 +275,7 @@ void onStatusChanged(uint8_t, void*) {
         end();
         return;
     }
-    if (!gBattle.isRunning()) begin(*gameAPI::gStarBase);
+    if (!gBattle.isRunning()) begin(*gBase.get());
     if (status == gameAPI::AttackInfo::sBattle && !gStepping) startStepping(*info);
     if (status == gameAPI::AttackInfo::sBattle && gDefense && !gDefenseEnded && !gDefense->isRunning())
         gDefense->onBattleStarted();

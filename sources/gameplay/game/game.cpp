@@ -386,7 +386,7 @@ void init(int mode) {
     if (gDefaultManager) gDefaultManager->addHandler(&addGameTime, VARY_GAME_TOOLS_QUEUE);
     gGameTime = 0.0;
 
-    hero_spawn::init();
+    hero_spawn::init(base);
 
     if (perf_manager::getNumWantedZips() > 0) perf_manager::queryContent();
     else startSceneLoading();
@@ -442,10 +442,10 @@ void onResourcesLoaded() {
         else QUV_LOG_NOT_IN_BUILD("The page manager's return page");
         return;
     }
-    map::createScenery();
+    map::createScenery(base);
     callScript("onResourcesLoaded");
     loadProfile();
-    createStarBaseObjects();
+    createStarBaseObjects(base);
     input_manager::reset();
     if (base && (base->getMode() == StarBase::modeAttack || base->getMode() == StarBase::modeReplay) &&
         base->getState() == StarBase::stateSpace)

@@ -171,8 +171,7 @@ const char* decorationClassName(int type) {
     return Decoration::getTypeName(type);
 }
 
-void createStarBaseObjects() {
-    StarBase* base = gameAPI::gStarBase;
+void createStarBaseObjects(StarBase* base) {
     if (!QUV_CHECK_AS(base, "gStarBase")) return;
     if (getHooks().attachEventHandler) getHooks().attachEventHandler(*base, mapObjectView());
     if (base->getState() == StarBase::stateSpace) {

@@ -7,10 +7,15 @@
 
 #include "sources/gameAPI/logic/StarBaseView.h"
 
+namespace gameAPI {
+class StarBase;
+}
+
 namespace game {
 
-// The event handler and every map object of gStarBase (the planet's or the space's).
-void createStarBaseObjects();
+// The event handler and every map object of `base` (the planet's or the space's); an
+// assertion without a base.
+void createStarBaseObjects(gameAPI::StarBase* base);
 // One object's twin. A twin that cannot be placed is destroyed and its model object
 // leaves the base (a building through the base's removal, the others destroyed); false.
 bool createBuildingObject(gameAPI::Building* building);

@@ -38,16 +38,16 @@ float num(plist::Elem dict, const char* key) { return dict.get(key).getFloat(0.f
 
 namespace map {
 
-bool createScenery() {
+bool createScenery(gameAPI::StarBase* base) {
     const bool loaded = isLoaded();
     QUV_ASSERT_AS(loaded, "gLoadedInfo.isValid()");
     int32_t tileSet = 0;
-    if (gameAPI::StarBase* base = gameAPI::gStarBase) {
+    if (base) {
         const bool space = base->getState() == gameAPI::StarBase::stateSpace;
         tileSet = space ? 5 : base->getSurfaces().getCurrentSurfaceTypeForLoad(false);
     }
     const bool made = createSprites(tileSet);
-    idle::init();
+    idle::init(base);
     hero3d::install();
     return loaded && made;
 }
@@ -78,9 +78,8 @@ bool formatIndexName(const char* format, int32_t value, char* out, size_t outSiz
     return n >= 0 && size_t(n) < outSize;
 }
 
-void init() {
+void init(const gameAPI::StarBase* base) {
     if (perf_manager::getMemLevel() < perf_manager::med) return;
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!QUV_CHECK_AS(base, "gStarBase != nullptr")) return;
     if (base->getMode() == gameAPI::StarBase::modeAttack || base->getState() == gameAPI::StarBase::stateSpace) return;
 

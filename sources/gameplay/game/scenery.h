@@ -14,12 +14,15 @@
 
 class Entity;
 class Sprite;
+namespace gameAPI {
+class StarBase;
+}
 
 namespace map {
 
-// The background tiles of the current base's surface, then the idle scenery; true when the
-// map description is loaded and the tiles were made.
-bool createScenery();
+// The background tiles of `base`'s surface (the first tile set without a base), then the
+// idle scenery; true when the map description is loaded and the tiles were made.
+bool createScenery(gameAPI::StarBase* base);
 
 }  // namespace map
 
@@ -27,9 +30,9 @@ namespace idle {
 
 constexpr const char* kConfigPath = "configs/idle.plist";
 
-// Creates queue 13 and the clouds of the map description when the device and the base
+// Creates queue 13 and the clouds of the map description when the device and `base`
 // allow them.
-void init();
+void init(const gameAPI::StarBase* base);
 // Frees the idle configuration (the map's end destroys queue 13 with the clouds).
 void shutdown();
 // One idle object of the map description ("type", "x", "y").

@@ -81,10 +81,10 @@ gameAPI::Building* BuildingUpdateLogic::getBuildingApi() const {
     return live_object::isLive(mBuildingSlot, mBuildingGeneration) ? mBuilding : nullptr;
 }
 
-void BuildingUpdateLogic::setBuildingUID(int32_t uid) {
+void BuildingUpdateLogic::setBuildingUID(gameAPI::StarBase* base, int32_t uid) {
     mBuildingUID = uid;
     gameAPI::Building* found = nullptr;
-    if (gameAPI::StarBase* base = gameAPI::gStarBase) {
+    if (base) {
         for (int32_t type = 0; type < gameAPI::Building::numBuildingTypes && !found; ++type)
             for (gameAPI::Building* b : base->getBuildings(type))
                 if (b && b->getUID() == uid) {

@@ -20,6 +20,7 @@ class GamePosition;
 
 namespace gameAPI {
 class Building;
+class StarBase;
 }
 
 class BuildingUpdateLogic : public UpdateLogic {
@@ -61,9 +62,9 @@ public:
     // The first registered logic bound to the building uid; null when none.
     static BuildingUpdateLogic* getBuildingByUID(int32_t uid);
 
-    // Binds the current star base's building of that uid (null when none) and calls
+    // Binds `base`'s building of that uid (null when none, or without a base) and calls
     // onBuildingSet.
-    void setBuildingUID(int32_t uid);
+    void setBuildingUID(gameAPI::StarBase* base, int32_t uid);
     int32_t getBuildingUID() const { return mBuildingUID; }
     // The bound building; null when none, or once the base removed it.
     gameAPI::Building* getBuildingApi() const;

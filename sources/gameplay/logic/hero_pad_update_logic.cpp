@@ -115,9 +115,8 @@ namespace HeroSpawnUpdateLogic {
 // a hero comes on the same step at any frame rate; its frame handler then finds none left.
 void addBattlePart() { battle::addPart({"hero_spawner", &resetForBattle, &hashSpawner, &stepWithBattle}); }
 
-void init() {
+void init(gameAPI::StarBase* base) {
     shutdown();
-    gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!base) return;
     gSpawner.base = base;
     gSpawner.baseSlot = base->liveSlot();

@@ -9,6 +9,10 @@
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 
+namespace gameAPI {
+class StarBase;
+}
+
 class HeropadUpdateLogic : public BuildingUpdateLogic {
 public:
     // Joins msHeroPads.
@@ -32,10 +36,10 @@ private:
 
 namespace HeroSpawnUpdateLogic {
 
-// At each game start: keeps the current star base, reads the limit and delay and, in an
+// At each game start: keeps the game's star base, reads the limit and delay and, in an
 // attack, installs update() in VARY_ROOT_QUEUE and the attack-start handler (event 133).
-// Registrations of an earlier start are dropped first.
-void init();
+// Registrations of an earlier start are dropped first; without a base nothing is set up.
+void init(gameAPI::StarBase* base);
 // Drops the queue handler and the event handler; the kept base is forgotten.
 void shutdown();
 // Whether init installed the handlers (an attack).

@@ -474,11 +474,10 @@ void TowerLogicBase::setVisible(bool visible) {
     battle::view().setVisible(mHeadSprite, visible);
 }
 
-void TowerLogicBase::setGameAPIBaseObjectUniqueID(int32_t uid) {
+void TowerLogicBase::setGameAPIBaseObjectUniqueID(gameAPI::StarBase* base, int32_t uid) {
     mBaseTower.reset(nullptr);
     mFavoriteUnit = kNoFavoriteUnit;
     mFavoriteDamageCoef = 1.f;
-    gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!base) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
         return;

@@ -29,6 +29,7 @@ namespace gameAPI {
 class Artifact;
 class BaseTower;
 class Building;
+class StarBase;
 }  // namespace gameAPI
 
 namespace towers_logic {
@@ -185,7 +186,8 @@ public:
     float getRotation() const { return mRotation; }
     void setRotation(float rotation);
     void setVisible(bool visible);
-    void setGameAPIBaseObjectUniqueID(int32_t uid);
+    // Keeps `base`'s tower of that uid (none without a base) and its favourite unit.
+    void setGameAPIBaseObjectUniqueID(gameAPI::StarBase* base, int32_t uid);
     void updateSpritePosition(int32_t depth);
     int32_t getDirection() const { return directionOf(mRotation); }
     float getTargetsAvg() const;

@@ -9,8 +9,8 @@ bool gHeroSpawnActive = false;
 namespace hero_spawn {
 
 // The defenders come out of the hero pads: the spawner of the hero pad logic.
-void init() {
-    HeroSpawnUpdateLogic::init();
+void init(gameAPI::StarBase* base) {
+    HeroSpawnUpdateLogic::init(base);
     gHeroSpawnActive = HeroSpawnUpdateLogic::isInstalled();
 }
 

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
+namespace gameAPI {
+class StarBase;
+}
+
 namespace hero_spawn {
 
-// Sets up the base's hero defenders; in an attack adds the spawn handler to queue 9 and
-// listens to the attack-start answer (event 133).
-void init();
+// Sets up `base`'s hero defenders (none without a base); in an attack adds the spawn
+// handler to queue 9 and listens to the attack-start answer (event 133).
+void init(gameAPI::StarBase* base);
 // Removes the spawn handler and the event-133 listener.
 void shutdown();
 bool isActive();

@@ -6,6 +6,7 @@
 
 #include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
 #include "sources/gameplay/script/logic_exports.h"
@@ -28,7 +29,9 @@ QUV_LUA_ENUM(ArtifactType);
 
 namespace {
 
-void setBuildingUID(BuildingUpdateLogic& b, unsigned uid) { b.setBuildingUID(static_cast<int32_t>(uid)); }
+void setBuildingUID(BuildingUpdateLogic& b, unsigned uid) {
+    b.setBuildingUID(gameAPI::gStarBase, static_cast<int32_t>(uid));
+}
 void heal(BuildingUpdateLogic& b, double amount) { b.heal(amount); }
 bool receiveDamage(BuildingUpdateLogic& b, double damage, LuaObjectRef attacker) {
     return b.receiveDamage(damage, static_cast<int32_t>(attacker));

@@ -11,6 +11,7 @@
 #include "graphics/2d/AnimSprite.h"
 #include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/tower_kinds.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
@@ -89,7 +90,7 @@ Sprite* getShadowSprite(TowerLogicBase& t) { return engineSprite(t.getShadowSpri
 // The kind is taken as it comes (0 ground, 1 air, 2 all): no range test.
 void setTargetType(TowerLogicBase& t, TowerTargetKind kind) { t.setTargetType(kind); }
 void setBaseObjectUniqueID(TowerLogicBase& t, unsigned uid) {
-    t.setGameAPIBaseObjectUniqueID(static_cast<int32_t>(uid));
+    t.setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, static_cast<int32_t>(uid));
 }
 
 // The same object under BuildingUpdateLogic's table; nil on the class table.

@@ -386,7 +386,7 @@ protected:
         auto runner = std::make_unique<battle::Runner>(kSeed);
         twins.runner = runner.get();
         // The defender's hero spawner steps with the battle from its first step.
-        HeroSpawnUpdateLogic::init();
+        HeroSpawnUpdateLogic::init(gameAPI::gStarBase);
         std::vector<Path*> paths;
         Outcome out;
 
@@ -399,7 +399,7 @@ protected:
                 Twin& t = twins.at(twins.add(Twin::kPad, &o));
                 t.health = t.maxHealth = b.getHealth();
                 auto* pad = new HeropadUpdateLogic(&o.getGamePosition());
-                pad->setBuildingUID(int32_t(b.getUID()));
+                pad->setBuildingUID(gameAPI::gStarBase, int32_t(b.getUID()));
                 // Its hero waits on the pad to be sent (a hero already out would count as sent).
                 t.unitType = kPadHeroes[b.getUID() - kFirstPadUid];
                 static_cast<gameAPI::HeroPad*>(const_cast<Building*>(&b))->setHero(t.unitType);
@@ -410,9 +410,9 @@ protected:
             t.health = t.maxHealth = b.getHealth();
             BuildingUpdateLogic* logic = tower ? makeTower(o, int32_t(b.getUID()) - kFirstTowerUid)
                                                : new BuildingUpdateLogic(&o.getGamePosition());
-            logic->setBuildingUID(int32_t(b.getUID()));
+            logic->setBuildingUID(gameAPI::gStarBase, int32_t(b.getUID()));
             if (auto* towerLogic = dynamic_cast<towers_logic::TowerLogicBase*>(logic))
-                towerLogic->setGameAPIBaseObjectUniqueID(int32_t(b.getUID()));
+                towerLogic->setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, int32_t(b.getUID()));
             return logic;
         });
 

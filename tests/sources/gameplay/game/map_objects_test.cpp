@@ -79,7 +79,7 @@ protected:
 
 TEST_F(MapObjectsTest, EveryObjectGetsItsTwinBoundToItsClass) {
     gameAPI::StarBase& base = loadSessionBase(withGarbageAndDecoration(ownProfile()));
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     const Calls calls = takeCalls();
     EXPECT_EQ(calls.front(), "handler");
     EXPECT_EQ(calls, (Calls{"handler", "create:headquarters", "bind:headquarters:1", "placed:headquarters",
@@ -98,7 +98,7 @@ TEST_F(MapObjectsTest, ARefusedPlacementRemovesThatBuildingAndTheNextIsStillCrea
     starbase_test::addBuild(profile.mutable_star_base(), 11, Building::btTitanStorage, 1, 50, 20);
     gameAPI::StarBase& base = loadSessionBase(profile);
     ASSERT_EQ(uidsOf(base, Building::btTitanStorage), (std::vector<int32_t>{3, 10, 11}));
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     EXPECT_EQ(uidsOf(base, Building::btTitanStorage), (std::vector<int32_t>{3, 11}));
     EXPECT_TRUE(mLog->contains("titan_storage cannot establish (2:2, 1)"));
     const Calls calls = takeCalls();
@@ -112,7 +112,7 @@ TEST_F(MapObjectsTest, AGarbageHeapOrDecorationThatCannotStandIsDestroyedAndTheR
     profile.mutable_star_base()->mutable_garbages(0)->mutable_position()->set_x(0);
     profile.mutable_star_base()->mutable_decorations(0)->mutable_position()->set_y(90);
     gameAPI::StarBase& base = loadSessionBase(profile);
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     EXPECT_EQ(base.getGarbageCount(), 0);
     EXPECT_EQ(base.getNumDecorations(), 0);
     EXPECT_TRUE(mLog->contains("asteroid1 cannot establish"));
@@ -129,7 +129,7 @@ TEST_F(MapObjectsTest, OwnBaseHearsOfDronesAndGetsSeasonalObjectsAGuestBaseDoesN
         ASSERT_TRUE(base.getDrones(false).addProfileDrone(-2, 77));
         base.setEventShip(0, 0, true);
         takeCalls();
-        game::createStarBaseObjects();
+        game::createStarBaseObjects(gameAPI::gStarBase);
         const Calls calls = takeCalls();
         const bool own = mode == 1;
         EXPECT_EQ(count(calls, "drone:77"), own ? 1 : 0);
@@ -158,7 +158,7 @@ TEST_F(MapObjectsTest, TheEventShipComesOnlyStrictlyInsideItsVisitUnlessFlagged)
         gameAPI::StarBase& base = loadSessionBase(ownProfile());
         base.setEventShip(c.start, c.end, c.flag);
         takeCalls();
-        game::createStarBaseObjects();
+        game::createStarBaseObjects(gameAPI::gStarBase);
         EXPECT_EQ(noted("create:event_ship"), c.ship);
         takeCalls();
         game::getHooks().releaseEventHandler();
@@ -182,7 +182,7 @@ TEST_F(MapObjectsTest, ASpaceBaseCreatesOnlyItsOwnTypes) {
     ASSERT_TRUE(base.getDrones(false).addProfileDrone(-2, 77));
     base.setSpaceState(true);
     takeCalls();
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     EXPECT_EQ(takeCalls(), (Calls{"handler", "create:space_sb_headquarters", "bind:space_sb_headquarters:60",
                                   "placed:space_sb_headquarters"}));
     EXPECT_EQ(twins(), 1);
@@ -202,7 +202,7 @@ TEST_F(MapObjectsTest, ARunningMineBoostIsAnnouncedRightAfterItsMinesTwin) {
     starbase_test::addBuild(profile.mutable_star_base(), 21, Building::btTitanMine, 1, 50, 40);
     loadSessionBase(profile);
     takeCalls();
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     const Calls calls = takeCalls();
     const auto boosted = std::find(calls.begin(), calls.end(), "boost:20");
     ASSERT_NE(boosted, calls.end());
@@ -227,7 +227,7 @@ TEST_F(MapObjectsTest, AnOwnBaseWithoutMercenaryBuildingsEndsItsStarPortsCooldow
         auto* starPort = static_cast<gameAPI::StarPort*>(base.findBuilding(20));
         ASSERT_NE(starPort, nullptr);
         ASSERT_NE(starPort->getMercenariesProcess(), nullptr);
-        game::createStarBaseObjects();
+        game::createStarBaseObjects(gameAPI::gStarBase);
         EXPECT_EQ(starPort->getMercenariesProcess() != nullptr, mercenaries);
         game::getHooks().releaseEventHandler();
         gDefaultManager->clearQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
@@ -249,7 +249,7 @@ TEST_F(MapObjectsTest, ClassNamesOutsideTheTablesAreEmpty) {
 
 TEST_F(MapObjectsTest, ABuildingAddedDuringPlayGetsItsTwinThroughTheBasesView) {
     gameAPI::StarBase& base = loadSessionBase(ownProfile());
-    game::createStarBaseObjects();
+    game::createStarBaseObjects(gameAPI::gStarBase);
     takeCalls();
     // The view the model reaches now is the scripts' handler, whose map calls come here.
     base.getView().createBuildingObject(*base.getBuildings(Building::btTitanStorage).front());

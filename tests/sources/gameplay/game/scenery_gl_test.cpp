@@ -135,7 +135,7 @@ TEST_F(SceneryTest, CloudsOnlyWhereTheDeviceAndTheBaseAllowThem) {
         base(c.attack, c.space);
         map::loadFromPlist();
         test::LogCapture log;
-        map::createScenery();
+        map::createScenery(mBase.get());
         EXPECT_EQ(cloudCount(), c.clouds) << c.level << c.attack << c.space;
         EXPECT_GT(map::getNumMapSprites(), 0);  // the tiles come whatever the clouds do
         map::destroySprites();

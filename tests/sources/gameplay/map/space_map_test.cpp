@@ -51,7 +51,7 @@ protected:
         object->getGamePosition().size = size;
         auto* logic = new BuildingUpdateLogic(&object->getGamePosition());
         object->setUpdateLogic(logic);
-        logic->setBuildingUID(uid);
+        logic->setBuildingUID(gameAPI::gStarBase, uid);
         mObjects.push_back(std::move(object));
         return mObjects.back().get();
     }

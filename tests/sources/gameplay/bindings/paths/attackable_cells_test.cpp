@@ -39,7 +39,7 @@ protected:
         mObjects.push_back(object);
         auto* logic = new BuildingUpdateLogic(&object->getGamePosition());
         object->setUpdateLogic(logic);
-        logic->setBuildingUID(uid);
+        logic->setBuildingUID(gameAPI::gStarBase, uid);
         map::GridNode* node = pathfinder::getGrid()->node(column, 40);
         node->object = object;
         node->walkable = false;

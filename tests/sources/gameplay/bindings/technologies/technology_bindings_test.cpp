@@ -163,7 +163,7 @@ protected:
             GameLuaObject* o = addObject(b.name, {10.f * float(b.uid), 10.f}, 3);
             auto* logic = new BuildingUpdateLogic(&o->getGamePosition());
             o->setUpdateLogic(logic);
-            logic->setBuildingUID(b.uid);
+            logic->setBuildingUID(gameAPI::gStarBase, b.uid);
         }
         GameLuaObject* o = addObject("tank", {22.f, 12.f});
         auto* hero = new HeroUpdateLogic(&o->getGamePosition(), nullptr);

@@ -115,7 +115,7 @@ TEST_F(BuildingLogicTest, AFullRegistryLeavesTheNextLogicOut) {
         logics.push_back(std::make_unique<BuildingUpdateLogic>(nullptr));
     EXPECT_FALSE(mLog->asserted("canAdd()"));
     BuildingUpdateLogic extra(nullptr);
-    extra.setBuildingUID(1);
+    extra.setBuildingUID(gameAPI::gStarBase, 1);
     EXPECT_TRUE(mLog->asserted("canAdd()"));
     EXPECT_EQ(BuildingUpdateLogic::getBuildingsCount(), BuildingUpdateLogic::kMaxBuildings);
     EXPECT_EQ(BuildingUpdateLogic::getBuildingByUID(1), nullptr);
@@ -133,24 +133,26 @@ TEST_F(BuildingLogicTest, BindsTheBaseBuildingOfItsUid) {
         int calls = 0;
     };
     auto* logic = add<Binding>(5, {12.f, 12.f}, 3);
-    logic->setBuildingUID(3);
+    logic->setBuildingUID(&base, 3);
     EXPECT_EQ(logic->calls, 1);
     ASSERT_NE(logic->getBuildingApi(), nullptr);
     EXPECT_EQ(logic->getBuildingApi(), base.getBuildings(gameAPI::Building::btTitanStorage).front());
     EXPECT_EQ(BuildingUpdateLogic::getBuildingByUID(3), logic);
     EXPECT_FALSE(logic->isStateDestroyed());
 
-    logic->setBuildingUID(99);
+    logic->setBuildingUID(&base, 99);
     EXPECT_EQ(logic->calls, 2);
     EXPECT_EQ(logic->getBuildingApi(), nullptr);
     EXPECT_FALSE(logic->isStateDestroyed());
 
-    // Without a base: asserted, nothing bound.
-    logic->setBuildingUID(3);
-    mBase.reset();
+    // The base handed over is searched, whichever base is current.
     gameAPI::gStarBase = nullptr;
+    logic->setBuildingUID(&base, 3);
+    EXPECT_NE(logic->getBuildingApi(), nullptr);
+    mBase.reset();
     EXPECT_EQ(logic->getBuildingApi(), nullptr);  // the removed building reads as gone
-    logic->setBuildingUID(3);
+    // Without a base: asserted, nothing bound.
+    logic->setBuildingUID(nullptr, 3);
     EXPECT_TRUE(mLog->asserted("gStarBase != nullptr"));
     EXPECT_EQ(logic->getBuildingApi(), nullptr);
 }
@@ -243,7 +245,7 @@ TEST_F(BuildingLogicTest, PlacesItsSpritesOnItsFootprint) {
 TEST_F(BuildingLogicTest, BattleDamageIsRecordedAsLostPercentOrOncePerSecond) {
     loadAttacked();
     auto* logic = add(5, {12.f, 12.f}, 3);
-    logic->setBuildingUID(1);
+    logic->setBuildingUID(gameAPI::gStarBase, 1);
     gameAPI::Building* hq = logic->getBuildingApi();
     ASSERT_NE(hq, nullptr);
     const double max = hq->getMaxHealth();
@@ -280,7 +282,7 @@ TEST_F(BuildingLogicTest, BattleDamageIsRecordedAsLostPercentOrOncePerSecond) {
 TEST_F(BuildingLogicTest, TheDurabilityArtifactSavesABuildingAtTheEdge) {
     loadAttacked();
     auto* logic = add<DurableBuilding>(5, {12.f, 12.f}, 3);
-    logic->setBuildingUID(2);
+    logic->setBuildingUID(gameAPI::gStarBase, 2);
     gameAPI::Building* pod = logic->getBuildingApi();
     ASSERT_NE(pod, nullptr);
     const double max = pod->getMaxHealth();
@@ -305,7 +307,7 @@ TEST_F(BuildingLogicTest, ASpacePlatformMovesOnlyWithWhatFitsOnIt) {
     ASSERT_NE(gameAPI::Building::create(gameAPI::Building::btSpacePlatform, 500, &base), nullptr);
     // A platform of 10 cells from (20, 20), and a building of 3 inside it.
     auto* platform = add(5, {24.5f, 24.5f}, 10);
-    platform->setBuildingUID(500);
+    platform->setBuildingUID(gameAPI::gStarBase, 500);
     auto* inside = add(6, {28.f, 28.f}, 3);  // cells 27..29
     for (int r = 27; r < 30; ++r)
         for (int c = 27; c < 30; ++c) pathfinder::getGrid()->node(c, r)->object = objects.back();
@@ -320,7 +322,7 @@ TEST_F(BuildingLogicTest, ASpacePlatformMovesOnlyWithWhatFitsOnIt) {
 
     // Any other building cannot be asked.
     auto* hq = add(8, {50.f, 50.f}, 3);
-    hq->setBuildingUID(1);
+    hq->setBuildingUID(gameAPI::gStarBase, 1);
     EXPECT_FALSE(hq->canSpacePlatformMove());
     EXPECT_TRUE(mLog->asserted("Invalid building type for check moving!"));
 }
@@ -365,7 +367,7 @@ TEST_F(BuildingLogicTest, ABattleOfBuildingsAndHeroesStepsTheSameAtAnyFrameRate)
         loadAttacked();
         runner = std::make_unique<battle::Runner>(21);
         auto* hq = add(5, {12.f, 12.f}, 3);
-        hq->setBuildingUID(1);
+        hq->setBuildingUID(gameAPI::gStarBase, 1);
         hq->setNeedExternalUpdate(true);
         GameLuaObject* object = runner->addObject({14.f, 12.f}, 1, nullptr);
         object->setScriptRef(6);

@@ -53,7 +53,7 @@ protected:
         auto* pad = new HeropadUpdateLogic(&object->getGamePosition());
         object->setUpdateLogic(pad);
         objects.push_back(object);
-        pad->setBuildingUID(uid);
+        pad->setBuildingUID(gameAPI::gStarBase, uid);
         return pad;
     }
     gameAPI::HeroPad* padBuilding(int32_t uid) {
@@ -80,7 +80,7 @@ TEST_F(HeroPadTest, APadHoldingAHeroCountsItAsSent) {
     EXPECT_EQ(empty->getSpawned(), 0);
     EXPECT_EQ(int32_t(empty->getType()), 0);
     padBuilding(501)->setHero(gameAPI::Hero::htTank);
-    empty->setBuildingUID(501);
+    empty->setBuildingUID(gameAPI::gStarBase, 501);
     EXPECT_EQ(empty->getSpawned(), 1);
     // The registry keeps its order when a pad leaves.
     addPad(2, 502);
@@ -102,7 +102,7 @@ TEST_F(HeroPadTest, TheSpawnerSendsNoMoreThanTheDefendersLimit) {
         padBuilding(601 + i)->setHero(i);
         scripts->answer(i + 1, "spawnHero", true);
     }
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     EXPECT_EQ(HeroSpawnUpdateLogic::getHeroLimit(), 2);
     EXPECT_FLOAT_EQ(HeroSpawnUpdateLogic::getSpawnDelay(), 0.5f);
 
@@ -141,14 +141,14 @@ TEST_F(HeroPadTest, APadThatRefusesOrHasNoHeroIsSkipped) {
     padBuilding(703)->setHero(2);
     scripts->answer(2, "spawnHero", false);
     scripts->answer(3, "spawnHero", true);
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     frames(15);
     EXPECT_EQ(scripts->count(1, "spawnHero"), 0);
     EXPECT_EQ(scripts->count(2, "spawnHero"), 1);
     EXPECT_EQ(HeroSpawnUpdateLogic::getSpawnedTotal(), 1);
     // A second start drops the first registrations: one handler runs.
-    HeroSpawnUpdateLogic::init();
+    HeroSpawnUpdateLogic::init(mBase.get());
     EXPECT_FALSE(mLog->asserted("res"));
 }
 

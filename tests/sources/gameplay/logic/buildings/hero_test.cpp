@@ -289,12 +289,12 @@ TEST_F(HeroTest, TheHealingPulseHealsEachOfItsSideOnce) {
         bool isHacking() const override { return true; }
     };
     auto* hq = make<BuildingUpdateLogic>(7, at({41.f, 41.f}));
-    hq->setBuildingUID(1);
+    hq->setBuildingUID(gameAPI::gStarBase, 1);
     auto* pod = make<BuildingUpdateLogic>(8, at({39.f, 40.f}));
-    pod->setBuildingUID(2);
+    pod->setBuildingUID(gameAPI::gStarBase, 2);
     pod->getBuildingApi()->setHealth(0.f);
     auto* storage = make<Hacking>(9, at({39.f, 39.f}));
-    storage->setBuildingUID(3);
+    storage->setBuildingUID(gameAPI::gStarBase, 3);
     scripts->answer(7, "receiveDamage", true);
     const double hqHeal = 0.1 * hq->getBuildingApi()->getMaxHealth();
 

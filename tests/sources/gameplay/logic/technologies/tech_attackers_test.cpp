@@ -351,7 +351,7 @@ TEST_F(TechAttackersTest, DefenseModeRepairHealsTheBuildingsInItsAreaBySharesOfT
         const glm::vec2 cell = uid == 2 ? glm::vec2(30.f, 10.f) : glm::vec2(10.f + uid, 10.f);
         auto* logic = new BuildingUpdateLogic(addPosition(cell, 3));
         logic->setScriptRef(100 + uid);
-        logic->setBuildingUID(uid);
+        logic->setBuildingUID(gameAPI::gStarBase, uid);
         buildings.emplace_back(logic);
     }
     buildings[2]->getBuildingApi()->setHealth(0.f);

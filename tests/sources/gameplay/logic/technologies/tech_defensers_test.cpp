@@ -43,7 +43,7 @@ protected:
         for (int32_t uid : {1, 2, 3}) {
             auto* logic = new BuildingUpdateLogic(addPosition({10.f * uid, 10.f}, 3));
             logic->setScriptRef(100 + uid);
-            logic->setBuildingUID(uid);
+            logic->setBuildingUID(gameAPI::gStarBase, uid);
             mBuildings.emplace_back(logic);
         }
     }
@@ -53,7 +53,7 @@ protected:
     QuietTower* addTower(int32_t ref, int32_t uid, glm::vec2 cell) {
         auto* tower = new QuietTower(addPosition(cell, 3));
         tower->setScriptRef(ref);
-        tower->setBuildingUID(uid);
+        tower->setBuildingUID(gameAPI::gStarBase, uid);
         mBuildings.emplace_back(tower);
         return tower;
     }

@@ -96,8 +96,8 @@ protected:
 
     GatlingUpdateLogic* boundGatling() {
         auto* tower = addTower<GatlingUpdateLogic>({10.f, 10.f});
-        tower->setBuildingUID(kTowerUid);
-        tower->setGameAPIBaseObjectUniqueID(kTowerUid);
+        tower->setBuildingUID(gameAPI::gStarBase, kTowerUid);
+        tower->setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, kTowerUid);
         return tower;
     }
 
@@ -108,7 +108,7 @@ protected:
         mBuildingLogics.push_back(std::make_unique<BuildingUpdateLogic>(&mPositions.back()));
         BuildingUpdateLogic* logic = mBuildingLogics.back().get();
         logic->setScriptRef(ref);
-        logic->setBuildingUID(int32_t(uid));
+        logic->setBuildingUID(gameAPI::gStarBase, int32_t(uid));
         return logic;
     }
 
@@ -132,7 +132,7 @@ TEST_F(TowerStarBaseTest, TheFavouriteUnitTakesTheDocumentsFactor) {
         EXPECT_FLOAT_EQ(tower->getShotDamage(c.unitType), c.expected) << c.unitType << c.hacked;
     }
     // A uid that is no tower: no favourite, factor 1.
-    tower->setGameAPIBaseObjectUniqueID(kStorageUid);
+    tower->setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, kStorageUid);
     EXPECT_EQ(tower->getFavoriteUnit(), TowerLogicBase::kNoFavoriteUnit);
     EXPECT_FLOAT_EQ(tower->getFavoriteDamageCoef(), 1.f);
     EXPECT_EQ(TowerLogicBase::findTowerByBaseObjectUID(0), tower);
@@ -262,8 +262,8 @@ TEST_F(TowerStarBaseTest, ABattleOfTowersAndUnitsRepeatsStepForStep) {
         runner.addStarBase(base, [](GameLuaObject& o, const gameAPI::Building& b) -> UpdateLogic* {
             if (b.getBuildingGroup() != Building::bgTower) return nullptr;
             auto* tower = new RocketLauncherUpdateLogic(&o.getGamePosition());
-            tower->setBuildingUID(b.getUID());
-            tower->setGameAPIBaseObjectUniqueID(b.getUID());
+            tower->setBuildingUID(gameAPI::gStarBase, b.getUID());
+            tower->setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, b.getUID());
             tower->setDPS(20.f);
             tower->setAttackRange(15.f);
             tower->setAttackCycleTime(0.7f);

@@ -75,7 +75,7 @@ protected:
         object->setScriptRef(ref);
         auto* logic = new Logic(&object->getGamePosition());
         object->setUpdateLogic(logic);
-        logic->setBuildingUID(uid);
+        logic->setBuildingUID(gameAPI::gStarBase, uid);
         // Whole, whatever the test documents say of its level.
         if (Building* b = logic->getBuildingApi()) b->setHealth(100.f);
         EXPECT_NE(logic->getBuildingApi(), nullptr);
