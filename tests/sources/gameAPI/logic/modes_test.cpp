@@ -127,6 +127,40 @@ protected:
     }
 };
 
+// Outside editor mode every edit is refused and answers false, so that a screen never
+// takes it for done; the layout reads give their fallbacks.
+TEST_F(EditorTest, OutsideTheEditorEditsAnswerFalse) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    namespace editing = gameAPI::editing;
+    EXPECT_FALSE(editing::remove(base, false, 1));
+    EXPECT_FALSE(editing::removeAll(base));
+    EXPECT_FALSE(editing::reset(base));
+    EXPECT_FALSE(editing::publish(base));
+    EXPECT_EQ(editing::getGroupSize(base, StarBaseEditor::Towers), 0);
+    EXPECT_EQ(editing::getPosition(base, false, 1).x, 0.0f);
+    EXPECT_TRUE(editing::resetPositions(base));
+    EXPECT_FALSE(editing::removeBuilding(base, base.findBuilding(1)));
+    EXPECT_TRUE(mLog->asserted("mMode == modeEditor"));
+    EXPECT_TRUE(mLog->asserted("mMode == modeEditor && building"));
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(EditorTest, TheHeadquartersStaysAndBadGroupsAreRefused) {
+    gameAPI::StarBase& base = loadEditor();
+    namespace editing = gameAPI::editing;
+    Building* hq = base.findBuilding(1);
+    ASSERT_NE(hq, nullptr);
+    EXPECT_FALSE(editing::removeBuilding(base, hq));
+    EXPECT_TRUE(mLog->asserted("!\"Nobody can create or remove headquaters!\""));
+    EXPECT_EQ(base.findBuilding(1), hq);
+    EXPECT_EQ(editing::getGroupSize(base, StarBaseEditor::numBuildGroups), 0);
+    EXPECT_TRUE(mLog->asserted("bg != BuildGroup::numBuildGroups"));
+    EXPECT_EQ(editing::getGroupSize(base, -1), 0);
+    const int32_t size = editing::getGroupSize(base, StarBaseEditor::Buildings);
+    EXPECT_EQ(editing::getGroupEntry(base, StarBaseEditor::Buildings, size), nullptr);
+    EXPECT_TRUE(mLog->asserted("index < mNumElems"));
+}
+
 TEST_F(EditorTest, BuildGroupsOfTheMenu) {
     EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btSpaceWall), StarBaseEditor::Buildings);
     EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btWall), StarBaseEditor::Walls);
