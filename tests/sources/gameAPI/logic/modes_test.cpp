@@ -8,6 +8,7 @@
 
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
@@ -159,6 +160,30 @@ TEST_F(EditorTest, TheHeadquartersStaysAndBadGroupsAreRefused) {
     const int32_t size = editing::getGroupSize(base, StarBaseEditor::Buildings);
     EXPECT_EQ(editing::getGroupEntry(base, StarBaseEditor::Buildings, size), nullptr);
     EXPECT_TRUE(mLog->asserted("index < mNumElems"));
+}
+
+// A wall of the dragged group may stand where the editor's map of the base lets it;
+// without a base only the placement bounds count.
+TEST_F(EditorTest, WallPreviewsAskTheEditorsMap) {
+    gameAPI::StarBase& base = loadEditor();
+    struct WestOnly : StarBaseEditor::Map {
+        bool getPrebuilderCell(int32_t&, int32_t&) override { return false; }
+        void getScreenCentreMapPoint(float&, float&) override {}
+        bool checkEstablishHere(int32_t x, int32_t, int32_t) override { return x < 40; }
+    } cells;
+    base.getEditor()->setMap(&cells);
+    using gameAPI::WallsHelper;
+    WallsHelper& walls = WallsHelper::getInstance();
+    walls.setMap(nullptr);
+    walls.addWall(1, 2, 30.0f, 30.0f);
+    walls.addWall(2, 2, 50.0f, 30.0f);
+    walls.setPosition(0.0f, 0.0f, &base);
+    EXPECT_STREQ(walls.getEntries()[0].material, WallsHelper::kAllowed);
+    EXPECT_STREQ(walls.getEntries()[1].material, WallsHelper::kRefused);
+    walls.setPosition(0.0f, 0.0f, nullptr);
+    EXPECT_STREQ(walls.getEntries()[1].material, WallsHelper::kAllowed);
+    walls.clearAll();
+    base.getEditor()->setMap(nullptr);
 }
 
 TEST_F(EditorTest, BuildGroupsOfTheMenu) {
