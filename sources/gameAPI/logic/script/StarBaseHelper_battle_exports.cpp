@@ -48,15 +48,6 @@ constexpr auto groupOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&Attack
 template <int32_t Army, int32_t AttackArmies::UnitGroup::*Field>
 constexpr auto groupField = lua::fieldOf<groupOf<Army>, Field, -1>;
 
-// The unit type's name; a missing group's type (10) is asserted and named "".
-const char* unitTypeName(int32_t unitType) {
-    if (unitType < 0 || unitType >= kNoUnitType) {
-        QUV_ASSERT_AT("gameAPI/logic/units/unit", 50, "unitType < numUnitTypes");
-        return "";
-    }
-    return gameAPI::units::getName(unitType);
-}
-
 template <int32_t Army>
 constexpr auto unitTypeOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupType, Army>>;
 template <int32_t Army>
@@ -64,9 +55,13 @@ constexpr auto numGroupsOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&At
 template <int32_t Army>
 constexpr auto spawnedOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::isAnyUnitSpawned, Army>>;
 
+// The unit type's name; a missing group's type (10) is asserted and named "".
 template <int32_t Army>
 const char* unitStringType(StarBase& sb, int32_t g) {
-    return unitTypeName(unitTypeOf<Army>(sb, g));
+    const int32_t unitType = unitTypeOf<Army>(sb, g);
+    if (unitType >= 0 && unitType < kNoUnitType) return gameAPI::units::getName(unitType);
+    QUV_ASSERT_AT("gameAPI/logic/units/unit", 50, "unitType < numUnitTypes");
+    return "";
 }
 
 // ---- one unit type over the armies the player spawns from (never the mercenaries) ----
@@ -82,23 +77,19 @@ int32_t countOfType(AttackArmies& armies, int32_t unitType) {
 
 // ---- the attacker and the loot ----
 
-constexpr const char* kPlayerInfo = "gameAPI/logic/PlayerInfo/PlayerInfo";
-
-int32_t resourcesOf(const gameAPI::PlayerInfo& info, int32_t type) {
-    return validResource(type, kPlayerInfo, 184) ? info.getResource(type) : -1;
-}
-int32_t capacityOf(const gameAPI::PlayerInfo& info, int32_t type) {
-    return validResource(type, kPlayerInfo, 194) ? info.getResourceMax(type) : -1;
+// F of a resource type checked first: a bad type is asserted at the model's position
+// and answered -1.
+template <auto F, const char* File, unsigned Line>
+int32_t resourceOf(const lua::detail::SelfOf<F>& self, int32_t type) {
+    return validResource(type, File, Line) ? (self.*F)(type) : -1;
 }
 
-constexpr const char* kAttackInfo = "gameAPI/logic/attack/AttackInfo";
-
-int32_t getAvailableResource(AttackInfo& session, int32_t type) {
-    return validResource(type, kAttackInfo, 751) ? session.getLedger().getAvailableResource(type) : -1;
-}
-int32_t getLootedResource(AttackInfo& session, int32_t type) {
-    return validResource(type, kAttackInfo, 761) ? session.getLedger().getLootedResource(type) : -1;
-}
+constexpr char kPlayerInfo[] = "gameAPI/logic/PlayerInfo/PlayerInfo";
+constexpr auto resourcesOf = &resourceOf<&gameAPI::PlayerInfo::getResource, kPlayerInfo, 184>;
+constexpr auto capacityOf = &resourceOf<&gameAPI::PlayerInfo::getResourceMax, kPlayerInfo, 194>;
+constexpr char kAttackInfo[] = "gameAPI/logic/attack/AttackInfo";
+constexpr auto availableOf = &resourceOf<&gameAPI::AttackLedger::getAvailableResource, kAttackInfo, 751>;
+constexpr auto lootedOf = &resourceOf<&gameAPI::AttackLedger::getLootedResource, kAttackInfo, 761>;
 
 // ---- tutorial army and speeds ----
 
@@ -160,12 +151,12 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getAttackerGoldNick",
           current<inSession<&A::getAttackerInfoPtr, &P::getRankRecord, &gameAPI::PlayerRank::isGold>>);
     t.add("getAttackerTrophies", current<inSession<&A::getAttackerInfo, &P::getTrophies>>);
-    t.add("getAttackerResourcesCapacity", current<inSession<&A::getAttackerInfo, &capacityOf>, -1>);
-    t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, &resourcesOf>, -1>);
+    t.add("getAttackerResourcesCapacity", current<inSession<&A::getAttackerInfo, capacityOf>, -1>);
+    t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, resourcesOf>, -1>);
     t.add("getAttackerCrystals", current<inSession<&A::getAttackerInfo, &P::getCrystals>>);
-    t.add("getAvailableResource", current<inSession<&getAvailableResource>, -1>);
+    t.add("getAvailableResource", current<inSession<&A::getLedgerPtr, availableOf>, -1>);
     t.add("getAntimatterForGrabCount", current<&S::getAntimatterForGrabCount, -1>);
-    t.add("getLootedResource", current<inSession<&getLootedResource>, -1>);
+    t.add("getLootedResource", current<inSession<&A::getLedgerPtr, lootedOf>, -1>);
     t.add("getLootedResourceWithBonuses", current<inSession<&A::getLedgerPtr, &L::getLootedResourceWithBonuses>, -1>);
     t.add("getResultResource", current<inSession<&A::getLedgerPtr, &L::getResultResource>, -1>);
     t.add("canSearchOtherStarBaseForAttack", current<inSession<&A::canSearchOther>>);
@@ -183,8 +174,8 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getLastSpaceDefenceLog", current<&S::getLastSpaceDefenceLog, nullptr>);
     t.add("clearLastSpaceDefenceLog", current<&S::clearLastSpaceDefenceLog>);
     t.add("getGuestCrystals", current<lua::forward<&S::getGuestInfoPtr, &P::getCrystals>>);
-    t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, &resourcesOf>, -1>);
-    t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, &capacityOf>, -1>);
+    t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, resourcesOf>, -1>);
+    t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, capacityOf>, -1>);
     t.add("startPreview", current<inSession<&A::startPreview>>);
     t.add("finishBattle", current<inSession<&A::finishBattle>>);
 }
