@@ -72,9 +72,7 @@ BaseUnitResearch* getUnitResearcherByType(StarBase& base, int32_t buildingType) 
     return validBuildingType(buildingType) ? dynamic_cast<BaseUnitResearch*>(first(base, buildingType)) : nullptr;
 }
 
-TechCenter* getTechResearcher(StarBase& base) {
-    return dynamic_cast<TechCenter*>(first(base, Building::btTechCenter));
-}
+TechCenter* getTechResearcher(StarBase& base) { return dynamic_cast<TechCenter*>(first(base, Building::btTechCenter)); }
 
 int32_t getMainUnitLevel(StarBase& base, int32_t unitType) {
     const int32_t researcher = units::getResearcherType(unitType, 0);
@@ -107,8 +105,10 @@ PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& base) {
 int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level) {
     if (!validBuildingType(buildingType)) return 0;
     int32_t rph = BaseMine::getInfo_rph(buildingType, level);
-    if (buildingType == Building::btGenerator_TT_am) base.getVip().applyBonus(rph, Vip::vbGenerateAmFromTitan);
-    else if (buildingType == Building::btGenerator_TE_am) base.getVip().applyBonus(rph, Vip::vbGenerateAmFromEnergy);
+    if (buildingType == Building::btGenerator_TT_am)
+        base.getVip().applyBonus(rph, Vip::vbGenerateAmFromTitan);
+    else if (buildingType == Building::btGenerator_TE_am)
+        base.getVip().applyBonus(rph, Vip::vbGenerateAmFromEnergy);
     return rph;
 }
 

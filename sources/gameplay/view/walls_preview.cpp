@@ -83,7 +83,7 @@ void WallsPreview::placeWall(int32_t wall, float screenX, float screenY, float c
 
 Sprite* WallsPreview::markerAt(int32_t marker) const {
     return marker >= 0 && static_cast<size_t>(marker) < mMarkers.size() ? mMarkers[static_cast<size_t>(marker)].get()
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 }  // namespace battle
