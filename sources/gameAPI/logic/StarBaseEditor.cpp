@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
+#include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
+#include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
@@ -352,5 +355,104 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
     actions::editor(eaBuildingSetPosition, {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
     return true;
 }
+
+// ---- The editor screen's reads and edits ----
+
+namespace editing {
+
+StarBaseEditor* editorOf(StarBase& base) { return editorMode(base) ? base.getEditor() : nullptr; }
+
+namespace {
+bool inEditorMode(const StarBase& base) { return base.getMode() == StarBase::modeEditor && base.getEditor(); }
+}  // namespace
+
+bool remove(StarBase& base, bool isDecor, int32_t uid) {
+    const bool edits = inEditorMode(base);
+    base.editorRemove(isDecor, uid);
+    return edits;
+}
+
+bool removeAll(StarBase& base) {
+    const bool edits = inEditorMode(base);
+    base.editorRemoveAll();
+    return edits;
+}
+
+bool reset(StarBase& base) {
+    const bool edits = inEditorMode(base);
+    base.editorReset();
+    return edits;
+}
+
+bool resetPositions(StarBase& base) {
+    if (StarBaseEditor* editor = editorOf(base)) editor->resetPositions();
+    return true;
+}
+
+vec2 getPosition(StarBase& base, bool isDecor, int32_t uid) {
+    const StarBaseEditor* editor = editorOf(base);
+    float cell[2] = {0.0f, 0.0f};
+    if (!editor || !QUV_CHECK_AS(editor->getPosition(isDecor, uid, cell), "false")) return {};
+    return {cell[0], cell[1]};
+}
+
+bool isAllBuildingsInstalled(const StarBase& base) {
+    return base.getEditor() && base.getEditor()->isAllBuildingsInstalled();
+}
+
+bool publish(StarBase& base) {
+    static constexpr const char* kPublishPath = "/proto_gs_api/star_base/editor/publish";
+    const StarBaseEditor* editor = editorOf(base);
+    if (!editor || !editor->isAllBuildingsInstalled()) return false;
+    protocol::sendActions(true);
+    const gs_protocol::KeyValues params;
+    GSRequest* handle = GSProtocol::makeRequestImpl(kPublishPath, params, protocol::getGameAPIQueue());
+    if (handle == GS_HANDLE_INVALID) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "handle != GS_HANDLE_INVALID");
+        quv_log(elError, __FILE__, "gameAPI::StarBase::editorPublish", __LINE__,
+                "editorPublish() request \"%s\" failed.\n", kPublishPath);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// numBuildGroups is asserted; other groups outside the menu are refused quietly.
+bool isGroup(int32_t group) {
+    if (!QUV_CHECK_AS(group != StarBaseEditor::numBuildGroups, "bg != BuildGroup::numBuildGroups")) return false;
+    return group >= 0 && group < StarBaseEditor::numBuildGroups;
+}
+}  // namespace
+
+int32_t getGroupSize(StarBase& base, int32_t group) {
+    const StarBaseEditor* editor = editorOf(base);
+    return editor && isGroup(group) ? editor->getGroupSize(group) : 0;
+}
+
+const StarBaseEditor::BuildInfo* getGroupEntry(StarBase& base, int32_t group, int32_t index) {
+    const StarBaseEditor* editor = editorOf(base);
+    if (!editor || !isGroup(group) || index < 0) return nullptr;
+    if (!QUV_CHECK_AS(index < editor->getGroupSize(group), "index < mNumElems")) return nullptr;
+    return editor->getGroupEntry(group, index);
+}
+
+bool removeBuilding(StarBase& base, Building* building) {
+    if (!QUV_CHECK_AS(base.getMode() == StarBase::modeEditor && building, "mMode == modeEditor && building"))
+        return false;
+    const int32_t type = building->getBuildingType();
+    const bool headquarters = type == Building::btHeadquarters || type == Building::btSpaceHeadquarters;
+    if (!QUV_CHECK_AS(!headquarters, "!\"Nobody can create or remove headquaters!\"")) return false;
+    base.removeBuilding(building);
+    return true;
+}
+
+bool removeDecoration(StarBase& base, Decoration* decoration) {
+    if (!QUV_CHECK_AS(base.getMode() == StarBase::modeEditor && decoration, "mMode == modeEditor && decoration"))
+        return false;
+    delete decoration;  // leaves the base's list itself
+    return true;
+}
+
+}  // namespace editing
 
 }  // namespace gameAPI

@@ -9,6 +9,7 @@
 #include "builds.pb.h"
 #include "core/containers/simple_array.h"
 #include "decorations.pb.h"
+#include "sources/gameAPI/logic/BaseObject.h"
 
 namespace game_logic::profile_data {
 class StarBasePreset;
@@ -84,5 +85,36 @@ private:
     simple_array<Position, kMaxEntries> mDecorationPositions;
     Map* mMap = nullptr;
 };
+
+class Building;
+class Decoration;
+
+// The editor screen's reads and edits of a base, beside StarBase's editor members. Each
+// asserts ("mMode == modeEditor") outside editor mode and then changes nothing; an edit
+// that did nothing answers false, so that a screen never takes it for done.
+namespace editing {
+// The base's editor in editor mode; null outside it.
+StarBaseEditor* editorOf(StarBase& base);
+// StarBase's editorRemove, editorRemoveAll and editorReset, answering whether they edited.
+bool remove(StarBase& base, bool isDecor, int32_t uid);
+bool removeAll(StarBase& base);
+bool reset(StarBase& base);
+// Answers true outside editor mode too.
+bool resetPositions(StarBase& base);
+// The placed cell; (0, 0), asserted, for an object that has none.
+vec2 getPosition(StarBase& base, bool isDecor, int32_t uid);
+// Quiet outside editor mode.
+bool isAllBuildingsInstalled(const StarBase& base);
+// Sends the layout once every building stands on it; true only when the request went
+// out (nobody waits for its answer).
+bool publish(StarBase& base);
+// 0 for a group outside the menu; numBuildGroups is asserted, the others not.
+int32_t getGroupSize(StarBase& base, int32_t group);
+// Null for a missing entry; an index past the group is asserted.
+const StarBaseEditor::BuildInfo* getGroupEntry(StarBase& base, int32_t group, int32_t index);
+// A placed building (never a headquarters) or decoration taken off the base.
+bool removeBuilding(StarBase& base, Building* building);
+bool removeDecoration(StarBase& base, Decoration* decoration);
+}  // namespace editing
 
 }  // namespace gameAPI

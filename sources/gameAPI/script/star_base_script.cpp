@@ -33,29 +33,27 @@ bool refuse(lua_State* L, const char* kind) {
     debugPrintLuaTraceback(L);
     return false;
 }
+
+// Compares addresses only: the object may be gone.
+template <class List, class T>
+bool holds(const List& list, const T* object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
 }  // namespace
 
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Building* building) {
     if (!building) return true;
-    for (int32_t type = 0; type < gameAPI::Building::numBuildingTypes; ++type) {
-        const std::vector<gameAPI::Building*>& list = base.getBuildings(type);
-        if (std::find(list.begin(), list.end(), building) != list.end()) return true;
-    }
+    for (int32_t type = 0; type < gameAPI::Building::numBuildingTypes; ++type)
+        if (holds(base.getBuildings(type), building)) return true;
     return refuse(L, "Building");
 }
 
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Garbage* garbage) {
-    if (!garbage) return true;
-    for (const gameAPI::Garbage* g : base.garbageList())
-        if (g == garbage) return true;
-    return refuse(L, "Garbage");
+    return !garbage || holds(base.garbageList(), garbage) || refuse(L, "Garbage");
 }
 
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Decoration* decoration) {
-    if (!decoration) return true;
-    for (const gameAPI::Decoration* d : base.decorationList())
-        if (d == decoration) return true;
-    return refuse(L, "Decoration");
+    return !decoration || holds(base.decorationList(), decoration) || refuse(L, "Decoration");
 }
 
 }  // namespace lua_support

@@ -10,6 +10,7 @@
 // (never by reading the object): a logged error and the fallback.
 
 #include <cstdint>
+#include <tuple>
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -37,11 +38,14 @@ struct SpecialOffers {};
 struct EditorHelper {};
 // A map cell of the model as the scripts' Vec2, read or written through the object's
 // getter or setter: cellGetter<&Garbage::getPosition>, cellSetter<&Decoration::setPosition>.
+// The getter may take arguments after the object and be a function taking it first.
 namespace detail {
-template <auto Get>
-struct CellGet {
-    static glm::vec2 call(const lua::detail::SelfOf<Get>& self) {
-        const gameAPI::vec2& p = (self.*Get)();
+template <auto Get, class Args = lua::detail::ArgsOf<Get>>
+struct CellGet;
+template <auto Get, class... A>
+struct CellGet<Get, std::tuple<A...>> {
+    static glm::vec2 call(lua::detail::SelfOf<Get>& self, A... a) {
+        const gameAPI::vec2 p = lua::detail::callOn<Get>(self, a...);
         return {p.x, p.y};
     }
 };
@@ -84,6 +88,15 @@ inline gameAPI::StarBase* currentBase() {
     return base ? base : reportNoBase();
 }
 
+// The current base or null, without an assertion.
+inline gameAPI::StarBase* currentBaseIfAny() { return gameAPI::gStarBase; }
+
+// A method of helper class H on the current base that answers Fallback quietly without
+// one (the rule of the helpers that assert nothing then): F is a member of the base or
+// a function taking it first.
+template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
+inline constexpr lua::Method onCurrentIfAny = lua::method<H, lua::onFound<&currentBaseIfAny, F, Fallback>>;
+
 // The part of the current base that Get hands out by reference, as a pointer (null,
 // asserted, without a base), and a helper class's method run on it:
 //   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
@@ -101,6 +114,17 @@ bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Building* building);
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Garbage* garbage);
 bool isListed(lua_State* L, gameAPI::StarBase& base, const gameAPI::Decoration* decoration);
+
+// F (taking the base and one of its objects) on an object the base still lists; false,
+// with the logged error, otherwise: baseMethod<ifListed<&editing::removeDecoration>, false>.
+namespace detail {
+template <auto F, class Object = std::tuple_element_t<0, lua::detail::ArgsOf<F>>>
+bool listedThen(lua_State* L, gameAPI::StarBase& base, Object object) {
+    return isListed(L, base, object) && lua::detail::callOn<F>(base, object);
+}
+}  // namespace detail
+template <auto F>
+inline constexpr auto ifListed = &detail::listedThen<F>;
 
 // The registration of each part, in the order the list runs them.
 void addStarBaseClass();

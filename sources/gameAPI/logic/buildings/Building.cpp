@@ -125,7 +125,9 @@ int32_t Building::getProtoBuildingTypeByBuildingType(int32_t buildingType) {
         QUV_ASSERT(!"SpacePlatform is not a type of building proto!");
         return btSpacePlatform;
     }
-    QUV_ASSERT(buildingType < numBuildingTypes);
+    // A type outside the list is asserted and given back as it is.
+    if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < numBuildingTypes, "buildingType < numBuildingTypes"))
+        return buildingType;
     return buildingType < btSpacePlatform ? buildingType + 1 : buildingType;
 }
 

@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/prerequisites.h"
@@ -26,6 +27,15 @@ const SinglePlayer::Mission* SinglePlayer::getMission(int32_t index) const {
     if (!QUV_CHECK_AS(index >= 0 && index < getNumMissions(), "index >= 0 && index < (int)mMissions.size()"))
         return nullptr;
     return &mMissions[static_cast<unsigned>(index)];
+}
+
+const char* SinglePlayer::getInfo_getReferenceMissionName(int32_t index) {
+    if (!QUV_CHECK_AS(index >= 0 && index < getInfo_getReferenceNumMissions(),
+                      "index >= 0 && index < getInfo_getReferenceNumMissions()"))
+        return "";
+    static char name[32];
+    std::snprintf(name, sizeof(name), "singleplayer%02d", index + 1);
+    return name;
 }
 
 }  // namespace gameAPI

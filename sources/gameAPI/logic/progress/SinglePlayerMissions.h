@@ -14,6 +14,10 @@ namespace gameAPI {
 class SinglePlayer {
 public:
     static constexpr unsigned kMaxMissions = 64;
+    // The campaign's reference missions, "singleplayer01" to "singleplayer50"; an index
+    // outside them is asserted and named "".
+    static int32_t getInfo_getReferenceNumMissions() { return 50; }
+    static const char* getInfo_getReferenceMissionName(int32_t index);
 
     struct Mission {
         simple_string<32> name;

@@ -6,6 +6,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
@@ -22,8 +23,6 @@ using gameAPI::StarBase;
 
 constexpr int32_t kNoUnitType = gameAPI::units::numUnitTypes;
 
-AttackInfo& session(StarBase& sb) { return *sb.getAttackInfoPtr(); }
-
 // A script number as a map cell; NaN and values past what an int holds are kept inside.
 int32_t cellOf(float v) {
     if (!(v == v)) return 0;
@@ -38,10 +37,7 @@ bool validResource(int32_t type, const char* file, unsigned line) {
 
 // ---- status and timers ----
 
-int32_t getAttackDisplayRemainedTime(StarBase& sb) {
-    const float timer = session(sb).getBattleTimer();
-    return cellOf(std::trunc(timer));
-}
+int32_t getAttackDisplayRemainedTime(AttackInfo& session) { return cellOf(std::trunc(session.getBattleTimer())); }
 
 // ---- the groups of one army ----
 
@@ -52,15 +48,6 @@ constexpr auto groupOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&Attack
 template <int32_t Army, int32_t AttackArmies::UnitGroup::*Field>
 constexpr auto groupField = lua::fieldOf<groupOf<Army>, Field, -1>;
 
-// The unit type's name; a missing group's type (10) is asserted and named "".
-const char* unitTypeName(int32_t unitType) {
-    if (unitType < 0 || unitType >= kNoUnitType) {
-        QUV_ASSERT_AT("gameAPI/logic/units/unit", 50, "unitType < numUnitTypes");
-        return "";
-    }
-    return gameAPI::units::getName(unitType);
-}
-
 template <int32_t Army>
 constexpr auto unitTypeOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::getUnitGroupType, Army>>;
 template <int32_t Army>
@@ -68,63 +55,53 @@ constexpr auto numGroupsOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&At
 template <int32_t Army>
 constexpr auto spawnedOf = inSession<&AttackInfo::getArmiesPtr, lua::bound<&AttackArmies::isAnyUnitSpawned, Army>>;
 
+// The unit type's name; a missing group's type (10) is asserted and named "".
 template <int32_t Army>
 const char* unitStringType(StarBase& sb, int32_t g) {
-    return unitTypeName(unitTypeOf<Army>(sb, g));
+    const int32_t unitType = unitTypeOf<Army>(sb, g);
+    if (unitType >= 0 && unitType < kNoUnitType) return gameAPI::units::getName(unitType);
+    QUV_ASSERT_AT("gameAPI/logic/units/unit", 50, "unitType < numUnitTypes");
+    return "";
 }
 
 // ---- one unit type over the armies the player spawns from (never the mercenaries) ----
 
-// A type no army holds still shows as level 1.
-int32_t getAllUnitLevel(StarBase& sb, int32_t unitType) {
-    AttackInfo& s = session(sb);
-    for (int32_t army : {AttackInfo::armyMain, AttackInfo::armyReinforcements, AttackInfo::armyDaily}) {
-        const int32_t g = s.getArmies().getUnitGroupByType(army, unitType);
-        if (g >= 0) return s.getArmies().getUnitGroupLevel(army, g);
-    }
-    return 1;
-}
-
-bool spawnUnitAll(StarBase& sb, int32_t unitType, glm::vec2 p, bool force) {
-    return session(sb).getArmiesPtr()->spawnUnitAll(unitType, cellOf(p.x), cellOf(p.y), force);
+bool spawnUnitAll(AttackArmies& armies, int32_t unitType, glm::vec2 p, bool force) {
+    return armies.spawnUnitAll(unitType, cellOf(p.x), cellOf(p.y), force);
 }
 
 template <int32_t Value, bool AddedOnly>
-int32_t countOfType(StarBase& sb, int32_t unitType) {
-    return session(sb).getArmies().countUnitsOfType(unitType, Value, AddedOnly);
+int32_t countOfType(AttackArmies& armies, int32_t unitType) {
+    return armies.countUnitsOfType(unitType, Value, AddedOnly);
 }
 
 // ---- the attacker and the loot ----
 
-constexpr const char* kPlayerInfo = "gameAPI/logic/PlayerInfo/PlayerInfo";
-
-int32_t resourcesOf(const gameAPI::PlayerInfo& info, int32_t type) {
-    return validResource(type, kPlayerInfo, 184) ? info.getResource(type) : -1;
-}
-int32_t capacityOf(const gameAPI::PlayerInfo& info, int32_t type) {
-    return validResource(type, kPlayerInfo, 194) ? info.getResourceMax(type) : -1;
+// F of a resource type checked first: a bad type is asserted at the model's position
+// and answered -1.
+template <auto F, const char* File, unsigned Line>
+int32_t resourceOf(const lua::detail::SelfOf<F>& self, int32_t type) {
+    return validResource(type, File, Line) ? (self.*F)(type) : -1;
 }
 
-constexpr const char* kAttackInfo = "gameAPI/logic/attack/AttackInfo";
-
-int32_t getAvailableResource(StarBase& sb, int32_t type) {
-    return validResource(type, kAttackInfo, 751) ? session(sb).getLedger().getAvailableResource(type) : -1;
-}
-int32_t getLootedResource(StarBase& sb, int32_t type) {
-    return validResource(type, kAttackInfo, 761) ? session(sb).getLedger().getLootedResource(type) : -1;
-}
+constexpr char kPlayerInfo[] = "gameAPI/logic/PlayerInfo/PlayerInfo";
+constexpr auto resourcesOf = &resourceOf<&gameAPI::PlayerInfo::getResource, kPlayerInfo, 184>;
+constexpr auto capacityOf = &resourceOf<&gameAPI::PlayerInfo::getResourceMax, kPlayerInfo, 194>;
+constexpr char kAttackInfo[] = "gameAPI/logic/attack/AttackInfo";
+constexpr auto availableOf = &resourceOf<&gameAPI::AttackLedger::getAvailableResource, kAttackInfo, 751>;
+constexpr auto lootedOf = &resourceOf<&gameAPI::AttackLedger::getLootedResource, kAttackInfo, 761>;
 
 // ---- tutorial army and speeds ----
 
 // The army type comes as any number and is cut to a whole one.
-bool addUnitGroupTutorial(StarBase& sb, double army, int32_t unitType, int32_t level, int32_t count) {
+bool addUnitGroupTutorial(AttackArmies& armies, double army, int32_t unitType, int32_t level, int32_t count) {
     const int32_t armyType = army == army && army > -1e9 && army < 1e9 ? static_cast<int32_t>(army) : -1;
-    return session(sb).getArmiesPtr()->addUnitGroupTutorial(armyType, unitType, level, count);
+    return armies.addUnitGroupTutorial(armyType, unitType, level, count);
 }
 
 // Only a replay being played has a speed; the same speed twice changes nothing.
-void setReplaySpeed(StarBase& sb, int32_t speed) {
-    gameAPI::AttackLog& log = *session(sb).getAttackLogPtr();
+void setReplaySpeed(AttackInfo& session, int32_t speed) {
+    gameAPI::AttackLog& log = *session.getAttackLogPtr();
     const bool same = log.getMode() == gameAPI::AttackLog::modePlayer && speed == log.getReplaySpeed();
     if (same || !log.setReplaySpeed(speed)) return;
     if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);
@@ -141,7 +118,7 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     constexpr int32_t mainArmy = A::armyMain, mercs = A::armyMercenaries;
     t.add("goToBattle", current<inSession<&A::goToBattle>>);
     t.add("getStatus", current<inSession<&A::getStatus>>);
-    t.add("getAttackDisplayRemainedTime", current<&getAttackDisplayRemainedTime>);
+    t.add("getAttackDisplayRemainedTime", current<inSession<&getAttackDisplayRemainedTime>>);
     t.add("getAttackBattleTime", current<inSession<&A::getBattleTime>>);
     t.add("getDestroyedPercent", current<inSession<&A::getLedgerPtr, &L::getDestroyedPercent>>);
     t.add("inBattle", current<inSession<&A::inBattle>>);
@@ -162,24 +139,24 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getMercUnitNumKilled", current<groupField<mercs, &G::killed>, -1>);
     t.add("isMercenariesSpawned", current<spawnedOf<mercs>>);
     t.add("isDailyUnitsSpawned", current<spawnedOf<A::armyDaily>>);
-    t.add("getAllUnitLevel", current<&getAllUnitLevel, 1>);
-    t.add("spawnUnitAll", current<&spawnUnitAll>);
-    t.add("getAllUnitCount", current<&countOfType<AttackArmies::gvCount, false>>);
-    t.add("getAllUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, false>>);
-    t.add("getAllUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, false>>);
-    t.add("getAddUnitCount", current<&countOfType<AttackArmies::gvCount, true>>);
-    t.add("getAddUnitNumKilled", current<&countOfType<AttackArmies::gvKilled, true>>);
-    t.add("getAddUnitNumSpawned", current<&countOfType<AttackArmies::gvSpawned, true>>);
+    t.add("getAllUnitLevel", current<&gameAPI::queries::getAllUnitLevel, 1>);
+    t.add("spawnUnitAll", current<inSession<&A::getArmiesPtr, &spawnUnitAll>>);
+    t.add("getAllUnitCount", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvCount, false>>>);
+    t.add("getAllUnitNumKilled", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvKilled, false>>>);
+    t.add("getAllUnitNumSpawned", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvSpawned, false>>>);
+    t.add("getAddUnitCount", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvCount, true>>>);
+    t.add("getAddUnitNumKilled", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvKilled, true>>>);
+    t.add("getAddUnitNumSpawned", current<inSession<&A::getArmiesPtr, &countOfType<AttackArmies::gvSpawned, true>>>);
     t.add("getAttackerName", current<inSession<&A::getAttackerInfo, &P::getName>, nullptr>);
     t.add("getAttackerGoldNick",
           current<inSession<&A::getAttackerInfoPtr, &P::getRankRecord, &gameAPI::PlayerRank::isGold>>);
     t.add("getAttackerTrophies", current<inSession<&A::getAttackerInfo, &P::getTrophies>>);
-    t.add("getAttackerResourcesCapacity", current<inSession<&A::getAttackerInfo, &capacityOf>, -1>);
-    t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, &resourcesOf>, -1>);
+    t.add("getAttackerResourcesCapacity", current<inSession<&A::getAttackerInfo, capacityOf>, -1>);
+    t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, resourcesOf>, -1>);
     t.add("getAttackerCrystals", current<inSession<&A::getAttackerInfo, &P::getCrystals>>);
-    t.add("getAvailableResource", current<&getAvailableResource, -1>);
+    t.add("getAvailableResource", current<inSession<&A::getLedgerPtr, availableOf>, -1>);
     t.add("getAntimatterForGrabCount", current<&S::getAntimatterForGrabCount, -1>);
-    t.add("getLootedResource", current<&getLootedResource, -1>);
+    t.add("getLootedResource", current<inSession<&A::getLedgerPtr, lootedOf>, -1>);
     t.add("getLootedResourceWithBonuses", current<inSession<&A::getLedgerPtr, &L::getLootedResourceWithBonuses>, -1>);
     t.add("getResultResource", current<inSession<&A::getLedgerPtr, &L::getResultResource>, -1>);
     t.add("canSearchOtherStarBaseForAttack", current<inSession<&A::canSearchOther>>);
@@ -197,17 +174,17 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getLastSpaceDefenceLog", current<&S::getLastSpaceDefenceLog, nullptr>);
     t.add("clearLastSpaceDefenceLog", current<&S::clearLastSpaceDefenceLog>);
     t.add("getGuestCrystals", current<lua::forward<&S::getGuestInfoPtr, &P::getCrystals>>);
-    t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, &resourcesOf>, -1>);
-    t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, &capacityOf>, -1>);
+    t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, resourcesOf>, -1>);
+    t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, capacityOf>, -1>);
     t.add("startPreview", current<inSession<&A::startPreview>>);
     t.add("finishBattle", current<inSession<&A::finishBattle>>);
 }
 
 void addHelperTutorialArmyMethods(LuaMethodTable& t) {
-    t.add("addUnitGroupTutorial", current<&addUnitGroupTutorial>);
+    t.add("addUnitGroupTutorial", current<inSession<&AttackInfo::getArmiesPtr, &addUnitGroupTutorial>>);
     t.add("clearUnitGroups", current<inSession<&AttackInfo::getArmiesPtr,
                                                lua::bound<&AttackArmies::clearUnitGroups, AttackInfo::armyMain>>>);
-    t.add("setReplaySpeed", current<&setReplaySpeed>);
+    t.add("setReplaySpeed", current<inSession<&setReplaySpeed>>);
     t.add("setAttackSpeed", current<&StarBase::setAttackSpeed>);
 }
 

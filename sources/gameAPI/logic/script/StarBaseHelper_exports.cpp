@@ -4,15 +4,14 @@
 // the few that answer quietly (mode, state, the star base object, the build flags).
 
 #include <cstdint>
-#include <tuple>
-#include <type_traits>
+#include <utility>
 
 #include "common/localization.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
@@ -39,21 +38,9 @@ using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
 using lua_support::inProgress;
+using lua_support::onCurrentIfAny;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
-
-// ---- answers without a base ----
-
-int32_t getMode() { return gameAPI::gStarBase ? gameAPI::gStarBase->getMode() : StarBase::numModes; }
-int32_t getState() { return gameAPI::gStarBase ? gameAPI::gStarBase->getState() : StarBase::numStates; }
-StarBase* getStarBase() { return gameAPI::gStarBase; }
-gameAPI::CorporationInfo* getCorporationInfo() {
-    return gameAPI::gStarBase ? gameAPI::gStarBase->getCorporationInfo() : nullptr;
-}
-bool isEventOwnMode() {
-    const StarBase* sb = lua_support::currentBase();
-    return sb && sb->isEventOwnMode();
-}
 
 // The developer center and the home-build flag exist only in builds with the tools.
 bool isHomeBuild() {
@@ -77,46 +64,6 @@ int32_t getNumCrystalsForFinishProcess(StarBase&, int32_t seconds) {
 int32_t getVideoAdSpeedUpTimeSeconds(StarBase&) {
     constexpr uint32_t kAd = 37;
     return gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kAd)).get("videoAdSpeedUpTimeSeconds").getInt(900);
-}
-
-int32_t convertToUnitsProductionTimeWithCommandCenter(StarBase& sb, int32_t seconds) {
-    Building* cc = bind::first(sb, Building::btCommandCenter);
-    float coef = cc ? gameAPI::CommandCenter::getInfo_productionSpeedCoef(cc->getLevel()) : 1.0f;
-    if (!QUV_CHECK(coef > 0.0f)) coef = 1.0f;
-    return static_cast<int32_t>(static_cast<float>(seconds) / coef);
-}
-
-// In an attack the crystals on show are the attacker's.
-int32_t getCrystals(StarBase& sb) {
-    return sb.getMode() == StarBase::modeAttack ? sb.getAttackInfoPtr()->getAttackerInfo().getCrystals()
-                                                : sb.getCrystals();
-}
-
-int32_t getMainHeadquartersLevel(StarBase& sb) {
-    Building* hq = bind::first(sb, Building::btHeadquarters);
-    if (!hq) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Headquarters not found, wtf!?\"");
-        return -1;
-    }
-    return hq->getLevel();
-}
-
-int32_t getSpaceHeadquartersLevel(StarBase& sb) {
-    Building* hq = bind::first(sb, Building::btSpaceHeadquarters);
-    return hq ? hq->getLevel() : 0;
-}
-
-gameAPI::Headquarters* getCurrentHQ(StarBase& sb) {
-    const int32_t type = sb.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
-    return dynamic_cast<gameAPI::Headquarters*>(bind::first(sb, type));
-}
-
-int32_t getDecorationsCount(StarBase& sb, int32_t type) {
-    if (type < 0 || type >= gameAPI::Decoration::numDecorationTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "decorationType < Decoration::numDecorationTypes");
-        return -1;
-    }
-    return sb.getDecorationsCount(type);
 }
 
 // ---- drones of the current side ----
@@ -154,78 +101,22 @@ int32_t getAndClearWantOpenShopForBuilding(StarBase& sb) {
 
 // ---- buildings ----
 
-int32_t getBuildingNum(StarBase& sb, int32_t type) {
-    return bind::validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
-}
-
 Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
     if (!bind::validBuildingType(type)) return nullptr;
     const std::vector<Building*>& list = sb.getBuildings(type);
     return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }
 
-Building* getBuildingByUID(StarBase& sb, int32_t uid) {
-    for (int32_t type = 0; type < Building::numBuildingTypes; ++type)
-        for (Building* b : sb.getBuildings(type))
-            if (b->getUID() == uid) return b;
-    return nullptr;
-}
-
-// Only a building that researches units answers; any other type gives nil.
-gameAPI::BaseUnitResearch* getUnitResearcherByType(StarBase& sb, int32_t type) {
-    if (!bind::validBuildingType(type)) return nullptr;
-    return dynamic_cast<gameAPI::BaseUnitResearch*>(bind::first(sb, type));
-}
-
-gameAPI::TechCenter* getTechResearcherByType(StarBase& sb) {
-    return dynamic_cast<gameAPI::TechCenter*>(bind::first(sb, Building::btTechCenter));
-}
-
-int32_t levelIn(const gameAPI::ResearchBuilding* researcher, int32_t type) {
-    const gameAPI::ResearchBuilding::Entry* entry = researcher ? researcher->find(type) : nullptr;
-    return entry ? entry->level : -1;
-}
-
-int32_t getMainUnitLevel(StarBase& sb, int32_t unitType) {
-    const int32_t researcher = gameAPI::units::getResearcherType(unitType, 0);
-    if (!bind::validBuildingType(researcher)) return -1;
-    return levelIn(dynamic_cast<gameAPI::ResearchBuilding*>(bind::first(sb, researcher)), unitType);
-}
-
-int32_t getMainTechLevel(StarBase& sb, int32_t techType) {
-    return levelIn(dynamic_cast<gameAPI::ResearchBuilding*>(bind::first(sb, Building::btTechCenter)), techType);
-}
-
-// ---- shields, advisors, rights ----
+// ---- shields, rights, costs and times ----
 
 bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
-// Of two active advisors the one with less time left; the premium one on a tie.
-gameAPI::PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& sb) {
-    gameAPI::PremiumAdvisor& premium = sb.getPremiumAdvisor();
-    gameAPI::PremiumAdvisor& special = sb.getSpecialAdvisor();
-    if (premium.isActive() && special.isActive())
-        return special.getTimeLeft() < premium.getTimeLeft() ? &special : &premium;
-    if (premium.isActive()) return &premium;
-    return special.isActive() ? &special : nullptr;
-}
-
-// ---- costs and times ----
-
-int32_t cardsRequired(plist::Elem level) { return level.get("cards_required").getInt(0); }
-
-int32_t getBuildingUpgradeCostCards(StarBase& sb, int32_t type, int32_t level) {
-    return bind::validBuildingType(type) ? cardsRequired(Building::getLevelInfo(&sb, type, level)) : 0;
-}
-
-int32_t getBuildingRPH(StarBase& sb, int32_t type, int32_t level) {
-    if (!bind::validBuildingType(type)) return 0;
-    int32_t rph = gameAPI::BaseMine::getInfo_rph(type, level);
-    if (type == Building::btGenerator_TT_am) sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromTitan);
-    else if (type == Building::btGenerator_TE_am) sb.getVip().applyBonus(rph, gameAPI::Vip::vbGenerateAmFromEnergy);
-    return rph;
+// The base is not asked; the call still needs one.
+template <auto F>
+int32_t noBaseCards(StarBase&, int32_t type, int32_t level) {
+    return F(type, level);
 }
 
 int32_t getConcentrateAMDuration(StarBase& sb, int32_t type, int32_t level) {
@@ -238,23 +129,6 @@ int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int
 }
 int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level, bool) {
     return sb.getUnitProductionTime(unitType, level);
-}
-
-int32_t getUnitResearchCostCards(StarBase&, int32_t unitType, int32_t level) {
-    return cardsRequired(gameAPI::units::getLevelInfo(unitType, level));
-}
-int32_t getTechResearchCostCards(StarBase&, int32_t techType, int32_t level) {
-    return cardsRequired(gameAPI::techs::getLevelInfo(techType, level));
-}
-
-// 1 plus the corporation level's "builds_attack" percent; a level beyond the
-// configuration is asserted and counts as 0.
-float getCorpBonus_buildingsDamageCoef(StarBase& sb) {
-    constexpr uint32_t kCorporationBonuses = 25;
-    const plist::Elem levels = gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kCorporationBonuses));
-    const plist::Elem attr = levels.getAt(sb.getCorporationInfo()->getLevel()).get("builds_attack");
-    if (!attr) QUV_ASSERT_AT(__FILE__, __LINE__, "attr.isValid()");
-    return 1.0f + static_cast<float>(attr.getInt(0)) * 0.01f;
 }
 
 // ---- single-player missions: a bad index is asserted by the model ----
@@ -280,16 +154,17 @@ int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
 
 void describeStarBaseHelper(LuaMethodTable& t) {
     using S = StarBase;
+    namespace Q = gameAPI::queries;
     using A = gameAPI::AttackInfo;
     using Player = gameAPI::PlayerInfo;
     using Mission = gameAPI::SinglePlayer::Mission;
     using gameAPI::Drones;
     using gameAPI::Shield;
     // base values, buildings and drones
-    t.add("getMode", lua::method<H, &getMode>);
-    t.add("getState", lua::method<H, &getState>);
+    t.add("getMode", onCurrentIfAny<H, &S::getMode, S::numModes>);
+    t.add("getState", onCurrentIfAny<H, &S::getState, S::numStates>);
     t.add("isRevengeMode", current<&S::isRevengeMode>);
-    t.add("isEventOwnMode", lua::method<H, &isEventOwnMode>);
+    t.add("isEventOwnMode", current<&S::isEventOwnMode>);
     t.add("createBuilding", current<&createBuilding, nullptr>);
     t.add("createGarbage", current<&bind::createGarbage, nullptr>);
     t.add("createDecoration", current<&bind::createDecoration, nullptr>);
@@ -303,8 +178,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("addResource", current<&bind::addResource>);
     t.add("getNumCrystalsForFinishProcess", current<&getNumCrystalsForFinishProcess>);
     t.add("getVideoAdSpeedUpTimeSeconds", current<&getVideoAdSpeedUpTimeSeconds>);
-    t.add("convertToUnitsProductionTimeWithCommandCenter", current<&convertToUnitsProductionTimeWithCommandCenter>);
-    t.add("getCrystals", current<&getCrystals>);
+    t.add("convertToUnitsProductionTimeWithCommandCenter", current<&Q::convertToUnitsProductionTimeWithCommandCenter>);
+    t.add("getCrystals", current<&Q::getCrystals>);
     t.add("addCrystals", current<&S::addCrystals>);
     t.add("getAntimatter", current<&S::getAntimatter>);
     t.add("addAntimatter", current<&S::addAntimatter>);
@@ -312,12 +187,12 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getExpForRankUp", current<&S::getExpForRankUp>);
     t.add("getTrophies", current<&bind::getTrophies>);
     t.add("getHeadquartersLevel", current<&S::getHeadquartersLevel>);
-    t.add("getMainHeadquartersLevel", current<&getMainHeadquartersLevel, -1>);
-    t.add("getSpaceHeadquartersLevel", current<&getSpaceHeadquartersLevel>);
-    t.add("getCurrentHQ", current<&getCurrentHQ, nullptr>);
+    t.add("getMainHeadquartersLevel", current<&Q::getMainHeadquartersLevel, -1>);
+    t.add("getSpaceHeadquartersLevel", current<&Q::getSpaceHeadquartersLevel>);
+    t.add("getCurrentHQ", current<&Q::getCurrentHQ, nullptr>);
     t.add("getBuildingsCount", current<&bind::getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", current<&S::getSpaceTowersCount>);
-    t.add("getDecorationsCount", current<&getDecorationsCount, -1>);
+    t.add("getDecorationsCount", current<&Q::getDecorationsCount, -1>);
     t.add("hasFreeDronsWithAdditional", current<onDrones<&Drones::hasFreeDronsWithAdditional>>);
     t.add("getDronsCount", current<onDrones<&Drones::getDronsCount>>);
     t.add("getDronsCountWithAdditional", current<onDrones<&Drones::getDronsCountWithAdditional>>);
@@ -341,17 +216,17 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getAttackInfoPtr", current<&S::getAttackInfoPtr, nullptr>);
     t.add("getGarbageCount", current<&S::getGarbageCount>);
     t.add("getGarbageByIndex", current<&bind::getGarbageByIndex, nullptr>);
-    t.add("getBuildingNum", current<&getBuildingNum, -1>);
+    t.add("getBuildingNum", current<&bind::getBuildingsCount, -1>);
     t.add("getBuildingAtIndex", current<&getBuildingAtIndex, nullptr>);
-    t.add("getBuildingByUID", current<&getBuildingByUID, nullptr>);
+    t.add("getBuildingByUID", current<&S::findBuilding, nullptr>);
     t.add("getStarportsCount", current<&S::getStarportsCount>);
     t.add("getStarportAtIndex", current<&bind::getStarportAtIndex, nullptr>);
-    t.add("getUnitResearcherByType", current<&getUnitResearcherByType, nullptr>);
-    t.add("getTechResearcherByType", current<&getTechResearcherByType, nullptr>);
+    t.add("getUnitResearcherByType", current<&Q::getUnitResearcherByType, nullptr>);
+    t.add("getTechResearcherByType", current<&Q::getTechResearcher, nullptr>);
     t.add("getSpaceShuttleUID", current<&bind::getSpaceShuttleUID, -1>);
     t.add("getSpaceShuttle", current<&bind::getSpaceShuttle, nullptr>);
-    t.add("getMainUnitLevel", current<&getMainUnitLevel, -1>);
-    t.add("getMainTechLevel", current<&getMainTechLevel, -1>);
+    t.add("getMainUnitLevel", current<&Q::getMainUnitLevel, -1>);
+    t.add("getMainTechLevel", current<&Q::getMainTechLevel, -1>);
     lua_support::addHelperBattleMethods(t);
     lua_support::addHelperBattleEventMethods(t);
     // shields, advisors, rights, costs and times, missions
@@ -365,33 +240,33 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("purchase", current<&purchase>);
     t.add("getPremiumAdvisor", current<lua::addressOf<&S::getPremiumAdvisor>, nullptr>);
     t.add("getSpecialAdvisor", current<lua::addressOf<&S::getSpecialAdvisor>, nullptr>);
-    t.add("getActiveAdvisorWithMinTimeLeft", current<&getActiveAdvisorWithMinTimeLeft, nullptr>);
-    t.add("getStarBase", lua::method<H, &getStarBase>);
+    t.add("getActiveAdvisorWithMinTimeLeft", current<&Q::getActiveAdvisorWithMinTimeLeft, nullptr>);
+    t.add("getStarBase", lua::method<H, &lua_support::currentBaseIfAny>);
     t.add("canManageOwnStarBase", current<&S::canManageOwnStarBase>);
     t.add("canManageMission", current<&S::canManageMission>);
     t.add("canManageOtherStarBase", current<&S::canManageOtherStarBase>);
     t.add("isDeveloper", current<&S::isDeveloper>);
     t.add("getBuildingUpgradeCost", current<&bind::getBuildingUpgradeCost>);
-    t.add("getBuildingUpgradeCostCards", current<&getBuildingUpgradeCostCards>);
+    t.add("getBuildingUpgradeCostCards", current<&Q::getBuildingUpgradeCostCards>);
     t.add("getBuildingUpgradeTime", current<&bind::getBuildingUpgradeTime>);
-    t.add("getBuildingRPH", current<&getBuildingRPH>);
+    t.add("getBuildingRPH", current<&Q::getBuildingRPH>);
     t.add("getConcentrateAMDuration", current<&getConcentrateAMDuration>);
     t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
     t.add("getUnitProductionTime", current<&getUnitProductionTime>);
     t.add("getTechProductionTimeForCrystalsCost", current<&S::getTechProductionTimeForCrystalsCost>);
     t.add("getTechProductionTime", current<&S::getTechProductionTime>);
     t.add("getUnitResearchCost", current<&S::getUnitResearchCost>);
-    t.add("getUnitResearchCostCards", current<&getUnitResearchCostCards>);
+    t.add("getUnitResearchCostCards", current<&noBaseCards<&gameAPI::units::getCardsRequired>>);
     t.add("getUnitResearchTime", current<&S::getUnitResearchTime>);
     t.add("getTechResearchCost", current<&S::getTechResearchCost>);
-    t.add("getTechResearchCostCards", current<&getTechResearchCostCards>);
+    t.add("getTechResearchCostCards", current<&noBaseCards<&gameAPI::techs::getCardsRequired>>);
     t.add("getTechResearchTime", current<&S::getTechResearchTime>);
     t.add("getResearchUnlockCost", current<&S::getResearchUnlockCost>);
     t.add("getResearchUnlockTime", current<&S::getResearchUnlockTime>);
     t.add("getStarPortShipUpgradeCost", current<&S::getStarPortShipUpgradeCost>);
     t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
-    t.add("getCorporationInfo", lua::method<H, &getCorporationInfo>);
-    t.add("getCorpBonus_buildingsDamageCoef", current<&getCorpBonus_buildingsDamageCoef, 1>);
+    t.add("getCorporationInfo", onCurrentIfAny<H, lua::nonConst<>(&S::getCorporationInfo), nullptr>);
+    t.add("getCorpBonus_buildingsDamageCoef", current<&Q::getCorpBonusBuildingsDamageCoef, 1>);
     t.add("getNumMissions",
           current<inProgress<&gameAPI::PlayerProgress::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
     t.add("isMissionPlayed", current<lua::fieldOf<missionAt, &Mission::played, false>>);

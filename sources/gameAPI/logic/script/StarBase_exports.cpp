@@ -4,6 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -27,11 +28,10 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::baseMethod;
+using lua_support::ifListed;
 using lua_support::inDeveloper;
 using lua_support::inProgress;
 using namespace lua_support::bind;
-
-int32_t getDecorationsCount(StarBase& sb) { return sb.getNumDecorations(); }
 
 gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(sb.getNumDecorations())) {
@@ -65,35 +65,6 @@ bool devSaveChanges(StarBase& sb) {
     return true;
 }
 
-bool devBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
-    return lua_support::isListed(L, sb, building) && sb.getDeveloper().dev_buildingRemove(building);
-}
-
-bool editorBuildingRemove(lua_State* L, StarBase& sb, Building* building) {
-    if (!lua_support::isListed(L, sb, building)) return false;
-    if (sb.getMode() != StarBase::modeEditor || !building) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor && building");
-        return false;
-    }
-    const int32_t type = building->getBuildingType();
-    if (type == Building::btHeadquarters || type == Building::btSpaceHeadquarters) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Nobody can create or remove headquaters!\"");
-        return false;
-    }
-    sb.removeBuilding(building);
-    return true;
-}
-
-bool editorDecorationRemove(lua_State* L, StarBase& sb, gameAPI::Decoration* decoration) {
-    if (!lua_support::isListed(L, sb, decoration)) return false;
-    if (sb.getMode() != StarBase::modeEditor || !decoration) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mMode == modeEditor && decoration");
-        return false;
-    }
-    delete decoration;  // leaves the base's list itself
-    return true;
-}
-
 // The flag of the device background mode: false while an attack or a replay on this
 // base is not finished. No platform of ours installs a hook for it.
 void setCurrentDeviceBGMode(StarBase& sb) {
@@ -105,6 +76,7 @@ void setCurrentDeviceBGMode(StarBase& sb) {
 
 void describeStarBase(LuaMethodTable& t) {
     using S = StarBase;
+    using D = gameAPI::StarBaseDeveloper;
     t.add("getMode", baseMethod<&S::getMode, StarBase::numModes>);
     t.add("getState", baseMethod<&S::getState, StarBase::numStates>);
     t.add("createGarbage", baseMethod<&createGarbage, nullptr>);
@@ -124,22 +96,22 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getTrophies", baseMethod<&getTrophies>);
     t.add("getBuildingsCount", baseMethod<&getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", baseMethod<&S::getSpaceTowersCount>);
-    t.add("getDecorationsCount", baseMethod<&getDecorationsCount>);
+    t.add("getDecorationsCount", baseMethod<&S::getNumDecorations>);
     t.add("getDecoration", baseMethod<&getDecoration, nullptr>);
     t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
     t.add("getGarbageByIndex", baseMethod<&getGarbageByIndex, nullptr>);
     t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
-    t.add("dev_buildingRemove", baseMethod<&devBuildingRemove, false>);
+    t.add("dev_buildingRemove", baseMethod<ifListed<inDeveloper<&D::dev_buildingRemove>>, false>);
     t.add("dev_garbageCreate", baseMethod<&devGarbageCreate, nullptr>);
     t.add("dev_garbageRemove", baseMethod<&devGarbageRemove, false>);
     t.add("dev_decorationCreate", baseMethod<&devDecorationCreate, nullptr>);
     t.add("dev_decorationRemove", baseMethod<&devDecorationRemove, false>);
     t.add("dev_setResource", baseMethod<&devSetResource, false>);
-    t.add("dev_setCrystals", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setCrystals>, false>);
-    t.add("dev_setAntimatter", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_setAntimatter>, false>);
+    t.add("dev_setCrystals", baseMethod<inDeveloper<&D::dev_setCrystals>, false>);
+    t.add("dev_setAntimatter", baseMethod<inDeveloper<&D::dev_setAntimatter>, false>);
     t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
-    t.add("dev_dropEpicState", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_dropEpicState>, false>);
-    t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&gameAPI::StarBaseDeveloper::dev_getTotalEpicAttack>>);
+    t.add("dev_dropEpicState", baseMethod<inDeveloper<&D::dev_dropEpicState>, false>);
+    t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&D::dev_getTotalEpicAttack>>);
     t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
     t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
     t.add("getUnitProductionTime", baseMethod<&getUnitProductionTime>);
@@ -158,8 +130,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
     t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
     t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);
-    t.add("editorBuildingRemove", baseMethod<&editorBuildingRemove, false>);
-    t.add("editorDecorationRemove", baseMethod<&editorDecorationRemove, false>);
+    t.add("editorBuildingRemove", baseMethod<ifListed<&gameAPI::editing::removeBuilding>, false>);
+    t.add("editorDecorationRemove", baseMethod<ifListed<&gameAPI::editing::removeDecoration>, false>);
     t.add("setCurrentDeviceBGMode", baseMethod<&setCurrentDeviceBGMode>);
 }
 

@@ -1,14 +1,11 @@
-// The star base's script classes whose methods come with their own binding files:
-// Building to Shield in their registration order, and the classes of other subsystems
-// that the star base hands out. Each stands here by name and metatable (its table holds
-// "__gc" alone) until its binding file takes it over; a class listed as Bound is
-// defined by its <Class>_exports.cpp and only registered here.
+// The registration of the star base's script classes whose methods come with their own
+// binding files: Building to Shield in their registration order, and the classes of
+// other subsystems that the star base hands out (foreign_classes.h; those without a
+// binding file of their own stand there by name and metatable alone).
 
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
@@ -19,18 +16,12 @@
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
-#include "sources/gameAPI/logic/player/CorporationInfo.h"
-#include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/logic/player/PlayerLeague.h"
-#include "sources/gameAPI/logic/player/PlayerRank.h"
-#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
-#include "sources/gameAPI/logic/shop/Shield.h"
 #include "sources/gameAPI/script/foreign_classes.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 // Registration order of the building classes (Building to Shield).
-#define QUV_STAR_BASE_BUILDING_CLASSES(Bound, X)                                 \
+#define QUV_STAR_BASE_BUILDING_CLASSES(Bound)                                    \
     Bound(gameAPI::Building, "Building")                                         \
     Bound(gameAPI::BaseStorage, "BaseStorage")                                   \
     Bound(gameAPI::SpaceConcentrateMine, "SpaceConcentrateMine")                 \
@@ -75,24 +66,22 @@
     Bound(gameAPI::Decoration, "Decoration")                                     \
     Bound(gameAPI::Shield, "Shield")
 
-#define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)
 #define QUV_DECLARE_BOUND(Type, Name) QUV_LUA_DECLARE_CLASS(Type);
-QUV_STAR_BASE_BUILDING_CLASSES(QUV_DECLARE_BOUND, QUV_DEFINE_SKELETON)
+QUV_STAR_BASE_BUILDING_CLASSES(QUV_DECLARE_BOUND)
 QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DECLARE_BOUND, QUV_DECLARE_BOUND)
 #undef QUV_DECLARE_BOUND
-#undef QUV_DEFINE_SKELETON
 
 namespace lua_support {
 
-#define QUV_ADD_SKELETON(Type, Name) lua::addClass<Type>();
+#define QUV_ADD_CLASS(Type, Name) lua::addClass<Type>();
 
-void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON) }
+void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_CLASS) }
 
 void addForeignClasses() {
-    QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_SKELETON, QUV_ADD_SKELETON)
+    QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_CLASS, QUV_ADD_CLASS)
     installMatchLogsCallback();
 }
 
-#undef QUV_ADD_SKELETON
+#undef QUV_ADD_CLASS
 
 }  // namespace lua_support

@@ -8,6 +8,7 @@
 
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
@@ -200,6 +201,64 @@ protected:
         return loadBase(profile);
     }
 };
+
+// Outside editor mode every edit is refused and answers false, so that a screen never
+// takes it for done; the layout reads give their fallbacks.
+TEST_F(EditorTest, OutsideTheEditorEditsAnswerFalse) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    namespace editing = gameAPI::editing;
+    EXPECT_FALSE(editing::remove(base, false, 1));
+    EXPECT_FALSE(editing::removeAll(base));
+    EXPECT_FALSE(editing::reset(base));
+    EXPECT_FALSE(editing::publish(base));
+    EXPECT_EQ(editing::getGroupSize(base, StarBaseEditor::Towers), 0);
+    EXPECT_EQ(editing::getPosition(base, false, 1).x, 0.0f);
+    EXPECT_TRUE(editing::resetPositions(base));
+    EXPECT_FALSE(editing::removeBuilding(base, base.findBuilding(1)));
+    EXPECT_TRUE(mLog->asserted("mMode == modeEditor"));
+    EXPECT_TRUE(mLog->asserted("mMode == modeEditor && building"));
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(EditorTest, TheHeadquartersStaysAndBadGroupsAreRefused) {
+    gameAPI::StarBase& base = loadEditor();
+    namespace editing = gameAPI::editing;
+    Building* hq = base.findBuilding(1);
+    ASSERT_NE(hq, nullptr);
+    EXPECT_FALSE(editing::removeBuilding(base, hq));
+    EXPECT_TRUE(mLog->asserted("!\"Nobody can create or remove headquaters!\""));
+    EXPECT_EQ(base.findBuilding(1), hq);
+    EXPECT_EQ(editing::getGroupSize(base, StarBaseEditor::numBuildGroups), 0);
+    EXPECT_TRUE(mLog->asserted("bg != BuildGroup::numBuildGroups"));
+    EXPECT_EQ(editing::getGroupSize(base, -1), 0);
+    const int32_t size = editing::getGroupSize(base, StarBaseEditor::Buildings);
+    EXPECT_EQ(editing::getGroupEntry(base, StarBaseEditor::Buildings, size), nullptr);
+    EXPECT_TRUE(mLog->asserted("index < mNumElems"));
+}
+
+// A wall of the dragged group may stand where the editor's map of the base lets it;
+// without a base only the placement bounds count.
+TEST_F(EditorTest, WallPreviewsAskTheEditorsMap) {
+    gameAPI::StarBase& base = loadEditor();
+    struct WestOnly : StarBaseEditor::Map {
+        bool getPrebuilderCell(int32_t&, int32_t&) override { return false; }
+        void getScreenCentreMapPoint(float&, float&) override {}
+        bool checkEstablishHere(int32_t x, int32_t, int32_t) override { return x < 40; }
+    } cells;
+    base.getEditor()->setMap(&cells);
+    using gameAPI::WallsHelper;
+    WallsHelper& walls = WallsHelper::getInstance();
+    walls.setMap(nullptr);
+    walls.addWall(1, 2, 30.0f, 30.0f);
+    walls.addWall(2, 2, 50.0f, 30.0f);
+    walls.setPosition(0.0f, 0.0f, &base);
+    EXPECT_STREQ(walls.getEntries()[0].material, WallsHelper::kAllowed);
+    EXPECT_STREQ(walls.getEntries()[1].material, WallsHelper::kRefused);
+    walls.setPosition(0.0f, 0.0f, nullptr);
+    EXPECT_STREQ(walls.getEntries()[1].material, WallsHelper::kAllowed);
+    walls.clearAll();
+    base.getEditor()->setMap(nullptr);
+}
 
 TEST_F(EditorTest, BuildGroupsOfTheMenu) {
     EXPECT_EQ(StarBaseEditor::getBuildGroup(Building::btSpaceWall), StarBaseEditor::Buildings);

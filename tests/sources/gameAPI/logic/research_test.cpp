@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "research_unlocks.pb.h"
+#include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -94,6 +95,20 @@ TEST_F(ResearchTest, UnitResearchCompletesWithExperienceAndTheQuestAction) {
     for (int i = 0; i < 60; ++i) step(1.0f);
     EXPECT_EQ(academy()->getLevelOf(0), 2);
     EXPECT_EQ(base.getExp(), 7);  // (int)sqrt(60)
+}
+
+// The researchers the screens ask for by building type, and the levels they hold.
+TEST_F(ResearchTest, TheMainLevelsComeFromTheFirstResearcherOfTheType) {
+    gameAPI::StarBase& base = loadBase(profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}}));
+    namespace queries = gameAPI::queries;
+    EXPECT_EQ(queries::getUnitResearcherByType(base, Building::btAcademy), academy());
+    EXPECT_EQ(queries::getUnitResearcherByType(base, Building::btTechCenter), nullptr);  // not a unit researcher
+    EXPECT_EQ(queries::getUnitResearcherByType(base, Building::numBuildingTypes), nullptr);
+    EXPECT_TRUE(mLog->asserted("buildingType < Building::numBuildingTypes"));
+    EXPECT_EQ(queries::getTechResearcher(base), center());
+    EXPECT_EQ(queries::getMainUnitLevel(base, 0), 1);
+    EXPECT_EQ(queries::getMainUnitLevel(base, 2), -1);  // the machine shop's raider: no such building
+    EXPECT_EQ(queries::getMainTechLevel(base, 0), 1);
 }
 
 TEST_F(ResearchTest, UnlockResearchFiltersItsTargetsAndRefusesThePaidStepAtTheLimit) {

@@ -346,7 +346,6 @@ public:
     }
     void placeMarker(int32_t, float, float) override {}
     void placeWall(int32_t, float, float, float, float) override {}
-    bool isCellFree(int32_t, int32_t, int32_t) override { return true; }
     std::vector<std::string> log;
     int32_t next = 1;
 };

@@ -8,6 +8,7 @@
 #include "space_tile.pb.h"
 #include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
@@ -221,13 +222,15 @@ void WallsHelper::clearAll() {
     mEntries.clear();
 }
 
-void WallsHelper::setPosition(float shiftX, float shiftY) {
+void WallsHelper::setPosition(float shiftX, float shiftY, const StarBase* base) {
+    const StarBaseEditor* editor = base ? base->getEditor() : nullptr;
+    StarBaseEditor::Map* cells = editor ? editor->getMap() : nullptr;
     for (Entry& e : mEntries) {
         const float x = e.cellX + shiftX;
         const float y = e.cellY + shiftY;
         const int32_t cx = static_cast<int32_t>(x);
         const int32_t cy = static_cast<int32_t>(y);
-        const bool free = isInPlacementBounds(cx, cy, 2, 2) && (!mMap || mMap->isCellFree(cx, cy, 2));
+        const bool free = isInPlacementBounds(cx, cy, 2, 2) && (!cells || cells->checkEstablishHere(cx, cy, 2));
         const char* material = free ? kAllowed : kRefused;
         if (!mMap) {
             e.material = material;

@@ -126,9 +126,6 @@ public:
         virtual void setMarkerMaterial(int32_t marker, const char* material) = 0;
         virtual void placeMarker(int32_t marker, float screenX, float screenY) = 0;
         virtual void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) = 0;
-        // Whether a building of size x size cells may stand at the cell; the bounds of
-        // the map (cells 6 to 77) are checked by the helper first.
-        virtual bool isCellFree(int32_t x, int32_t y, int32_t size) = 0;
     };
 
     struct Entry {
@@ -144,7 +141,9 @@ public:
     void setMap(Map* map) { mMap = map; }
     void addWall(int32_t wall, int32_t size, float cellX, float cellY);
     void clearAll();
-    void setPosition(float shiftX, float shiftY);
+    // A wall's cell is free inside the map's placement bounds (cells 6 to 77) where the
+    // base editor's map of `base`, if it has one, lets a building of 2 x 2 cells stand.
+    void setPosition(float shiftX, float shiftY, const StarBase* base = nullptr);
     const std::vector<Entry>& getEntries() const { return mEntries; }
 
     // The map's placement bounds and the screen point of a cell.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -188,6 +189,33 @@ TEST_F(ArmyReaders, TechnologyLevelKeysReadTheirValuesAndDefaults) {
         {"list order out of range", [] { return float(techs::getListOrder(10)); }, 10.0f, ""},
     };
     for (const Case& c : cases) expectRead<float>(c.what, c.read, c.expected, c.asserted);
+}
+
+// The type names as the scripts ask for them: a type outside its list or an unknown
+// name is asserted and answered with "" or the list's count.
+TEST_F(ArmyReaders, TypeNamesAreCheckedAgainstTheirLists) {
+    namespace heroes = gameAPI::heroes;
+    struct Case {
+        const char* what;
+        std::function<std::string()> read;
+        std::string expected;
+        const char* asserted;
+    };
+    const Case cases[] = {
+        {"unit 9", [] { return std::string(units::getTypeNameChecked(9)); }, "heavy_robot", ""},
+        {"unit 10", [] { return std::string(units::getTypeNameChecked(10)); }, "", "unitType < numUnitTypes"},
+        {"unit -1", [] { return std::string(units::getTypeNameChecked(-1)); }, "", "unitType < numUnitTypes"},
+        {"tech 10", [] { return std::string(techs::getTypeNameChecked(10)); }, "", "techType < numTechTypes"},
+        {"hero 2", [] { return std::string(heroes::getTypeNameChecked(2)); }, "healer", ""},
+        {"hero 3", [] { return std::string(heroes::getTypeNameChecked(3)); }, "", "type < numTypes"},
+        {"unit by name", [] { return std::to_string(units::getTypeByNameChecked("raider")); }, "2", ""},
+        {"unknown unit", [] { return std::to_string(units::getTypeByNameChecked("tank")); }, "10",
+         "!\"Unknown unit type name!\""},
+        {"no hero name", [] { return std::to_string(heroes::getTypeByNameChecked(nullptr)); }, "3",
+         "!\"Unknown hero type name!\""},
+        {"proto of 10", [] { return std::to_string(units::getProtoType(10)); }, "11", "unitType < numUnitTypes"},
+    };
+    for (const Case& c : cases) expectRead<std::string>(c.what, c.read, c.expected, c.asserted);
 }
 
 }  // namespace

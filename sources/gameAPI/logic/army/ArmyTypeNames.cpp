@@ -1,0 +1,44 @@
+#include "sources/gameAPI/logic/army/ArmyTypeNames.h"
+
+#include "core/prerequisites.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
+
+namespace gameAPI {
+
+namespace {
+using NameOf = const char* (*)(int32_t);
+
+const char* nameIn(int32_t type, NameOf getName, int32_t count, const char* assertText) {
+    return QUV_CHECK_AS(type >= 0 && type < count, assertText) ? getName(type) : "";
+}
+
+int32_t typeIn(const char* name, NameOf getName, int32_t count, const char* assertText) {
+    const int32_t type = typeOfName(name, getName, count);
+    QUV_ASSERT_AS(type != count, assertText);
+    return type;
+}
+}  // namespace
+
+const char* units::getTypeNameChecked(int32_t type) {
+    return nameIn(type, units::getName, units::numUnitTypes, "unitType < numUnitTypes");
+}
+int32_t units::getTypeByNameChecked(const char* name) {
+    return typeIn(name, units::getName, units::numUnitTypes, "!\"Unknown unit type name!\"");
+}
+int32_t units::getProtoType(int32_t type) {
+    QUV_ASSERT_AS(type >= 0 && type < numUnitTypes, "unitType < numUnitTypes");
+    return type + 1;
+}
+
+const char* techs::getTypeNameChecked(int32_t type) {
+    return nameIn(type, techs::getName, techs::numTechTypes, "techType < numTechTypes");
+}
+
+const char* heroes::getTypeNameChecked(int32_t type) {
+    return nameIn(type, heroes::getName, heroes::numHeroTypes, "type < numTypes");
+}
+int32_t heroes::getTypeByNameChecked(const char* name) {
+    return typeIn(name, heroes::getName, heroes::numHeroTypes, "!\"Unknown hero type name!\"");
+}
+
+}  // namespace gameAPI
