@@ -34,6 +34,7 @@ bool containsText(const char* data, uint32_t size, const char* text) {
     return false;
 }
 
+// The tools sit below the model's declared script calls, so these two go by name.
 void deliver() {
     if (gPendingMaintenance && gLoadingFinished) {
         {

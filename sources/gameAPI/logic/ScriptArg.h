@@ -2,7 +2,8 @@
 // The model's calls into scripts, one form for every caller: the star base, the battle
 // and the session. The model links no Lua; the script layer turns these into script
 // values. Map objects and sprites are opaque handles here: only the script layer, which
-// knows their types, pushes them.
+// knows their types, pushes them. An object of another bound class comes with the push
+// function of the layer that knows its class.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +14,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/quv_log.h"
+
 class GameLuaObject;
+struct lua_State;
 
 namespace battle {
 struct ViewSprite;
@@ -24,6 +28,10 @@ class Element;
 }
 
 namespace gameAPI {
+
+// Pushes `object` as one script value and gives true, or pushes nothing and gives false:
+// the call is then not made.
+using ScriptObjectPush = bool (*)(lua_State* L, void* object);
 
 // One argument of a script call. A text or a tree is read by scripts only for the length
 // of the call; a null text, map object or sprite, and script object -1, reach scripts as nil.
@@ -40,6 +48,7 @@ struct ScriptArg {
         kMapObject,
         kScriptObject,
         kSprite,
+        kObject,
     };
 
     static ScriptArg i(int32_t v) { return make(kInt, v); }
@@ -90,6 +99,15 @@ struct ScriptArg {
         return a;
     }
 
+    // An object of a bound class, pushed by `push`.
+    static ScriptArg boundObject(void* v, ScriptObjectPush push) {
+        ScriptArg a;
+        a.kind = kObject;
+        a.bound = v;
+        a.push = push;
+        return a;
+    }
+
     Kind kind = kNil;
     double number = 0.0;  // every number kind: 32-bit integers are exact
     bool boolean = false;
@@ -99,6 +117,8 @@ struct ScriptArg {
     GameLuaObject* object = nullptr;
     int32_t scriptRef = -1;
     battle::ViewSprite* sprite = nullptr;
+    void* bound = nullptr;
+    ScriptObjectPush push = nullptr;
 
 private:
     static ScriptArg make(Kind k, double v) {
@@ -131,9 +151,10 @@ struct ScriptCallback {
 };
 
 // "i" int, "u" unsigned, "n" number, "b" truth value, "t" text, "p" property-list tree,
-// "v" point, "o" map object, "r" script object, "s" sprite, "-" nil.
+// "v" point, "o" map object, "r" script object, "s" sprite, "c" object of a bound class,
+// "-" nil.
 constexpr char kindLetter(ScriptArg::Kind kind) {
-    constexpr std::string_view kLetters = "-iunbtpvors";
+    constexpr std::string_view kLetters = "-iunbtpvorsc";
     return static_cast<size_t>(kind) < kLetters.size() ? kLetters[static_cast<size_t>(kind)] : '?';
 }
 
@@ -166,6 +187,24 @@ inline const ScriptCallback* findCallback(std::span<const ScriptCallback> table,
     const auto it = std::lower_bound(table.begin(), table.end(), name,
                                      [](const ScriptCallback& c, std::string_view n) { return c.name < n; });
     return it != table.end() && it->name == name ? &*it : nullptr;
+}
+
+// The call path of global functions for the layers below the script layer, which installs
+// it: the callback ("Table.name" for a function of a table) with `args`, checked against
+// its declaration; `result` (may be null) gets the first value given back. False when
+// nothing was called.
+using ScriptGlobalCall = bool (*)(const ScriptCallback& callback, std::span<const ScriptArg> args,
+                                  ScriptResult* result);
+namespace detail {
+inline ScriptGlobalCall gScriptGlobalCall = nullptr;
+}
+inline void setScriptGlobalCall(ScriptGlobalCall call) { detail::gScriptGlobalCall = call; }
+// Logs an error and gives false when no script layer installed the path.
+inline bool callScriptGlobal(const ScriptCallback& callback, std::span<const ScriptArg> args,
+                             ScriptResult* result = nullptr) {
+    if (detail::gScriptGlobalCall) return detail::gScriptGlobalCall(callback, args, result);
+    QUV_LOG_ERROR("Script global \"%s\": no script layer.\n", callback.name);
+    return false;
 }
 
 }  // namespace gameAPI

@@ -13,9 +13,9 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
-#include "lua/luaQuvCall.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/profile/profile_private.h"
@@ -24,6 +24,8 @@
 
 namespace gameAPI::profile {
 namespace {
+
+constexpr ScriptCallback kConnectionState{"onInternetConnectionStateChanged", "i", ScriptCallback::kGlobal};
 
 constexpr uint32_t kQueueCapacity = 32;
 constexpr int32_t kQueueTimeout = 45;
@@ -175,8 +177,8 @@ void onEvent(uint8_t event, void* data) {
     const ModuleState& s = state();
     if (!gHooks.sessionStarted || !gHooks.sessionStarted()) return;
     if (s.requestBaseUrl.empty() || !notice->url || !strstr(notice->url, s.requestBaseUrl.c_str())) return;
-    luaQuv::call(luaQuv::Callee::global("onInternetConnectionStateChanged"), {elWarning, "callLuaProc", "", true},
-                 notice->state);
+    const ScriptArg args[] = {ScriptArg::i(notice->state)};
+    callScriptGlobal(kConnectionState, args);
 }
 
 }  // namespace
@@ -187,6 +189,8 @@ ModuleState& state() {
 }
 
 void setHooks(const Hooks& hooks) { gHooks = hooks; }
+
+const ScriptCallback& connectionStateCallback() { return kConnectionState; }
 
 void init() {
     if (!QUV_CHECK_AS(!gInited, "!gInited")) return;

@@ -21,6 +21,7 @@ class ProfileData;
 
 namespace gameAPI {
 class StarBase;
+struct ScriptCallback;
 }
 
 namespace gameAPI::profile {
@@ -65,6 +66,10 @@ struct Hooks {
     bool (*takePushToken)(simple_string<256>& token) = nullptr;
 };
 void setHooks(const Hooks& hooks);
+
+// The profile's call into scripts: "onInternetConnectionStateChanged"(state), a global
+// that scripts hear with or without a star base.
+const ScriptCallback& connectionStateCallback();
 
 // The game root's start and stop at every game (re)start. The stop sends the pending
 // actions; a queue that still carries requests is kept for the next start, so that those

@@ -1,5 +1,9 @@
 #include "sources/gameplay/battle/view.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
 #include "core/quv_log.h"
 
 namespace battle {
@@ -136,6 +140,29 @@ constexpr gameAPI::ScriptCallback kGlobals[] = {
 static_assert(gameAPI::sortedByName(kMethods) && gameAPI::sortedByName(kGlobals),
               "script callbacks must stay sorted and unique");
 
+// The declarations of call sites' names. Sites name their calls with string literals, so
+// the slot that a name's address picks nearly always holds its declaration already: the
+// battle's calls skip the search. A slot is confirmed by its text (a caller may pass a
+// temporary whose address is reused) and refilled from the search when it holds another.
+// Slots are atomic: battles may run on several threads.
+struct SiteCache {
+    std::atomic<const gameAPI::ScriptCallback*> slots[256] = {};
+
+    const gameAPI::ScriptCallback* find(std::span<const gameAPI::ScriptCallback> table, std::string_view name) {
+        const auto address = reinterpret_cast<uintptr_t>(name.data());
+        auto& slot = slots[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
+        const gameAPI::ScriptCallback* declared = slot.load(std::memory_order_relaxed);
+        if (declared && std::strncmp(declared->name, name.data(), name.size()) == 0 &&
+            declared->name[name.size()] == '\0')
+            return declared;
+        declared = gameAPI::findCallback(table, name);
+        if (declared) slot.store(declared, std::memory_order_relaxed);
+        return declared;
+    }
+};
+SiteCache gMethodSites;
+SiteCache gGlobalSites;
+
 // Logs a call that its declaration does not allow; true when it is allowed.
 bool check(const gameAPI::ScriptCallback* declared, std::string_view name, std::span<const gameAPI::ScriptArg> args,
            const char* what) {
@@ -157,10 +184,10 @@ const gameAPI::ScriptCallback* findScriptMethod(std::string_view name) { return 
 const gameAPI::ScriptCallback* findScriptGlobal(std::string_view name) { return gameAPI::findCallback(kGlobals, name); }
 
 bool checkMethodCall(std::string_view name, std::span<const gameAPI::ScriptArg> args) {
-    return check(findScriptMethod(name), name, args, "Script method");
+    return check(gMethodSites.find(kMethods, name), name, args, "Script method");
 }
 bool checkGlobalCall(std::string_view name, std::span<const gameAPI::ScriptArg> args) {
-    return check(findScriptGlobal(name), name, args, "Script global");
+    return check(gGlobalSites.find(kGlobals, name), name, args, "Script global");
 }
 
 View& view() { return *gView; }

@@ -17,11 +17,12 @@
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
 #include "game/GameSprite/GameSpriteTemplate.h"
+#include "lua/luaBind.h"
 #include "lua/luaQuv.h"
-#include "lua/luaQuvCall.h"
 #include "network/chat/chat.h"
 #include "network/chat/script/chat_exports.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -39,6 +40,7 @@
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
+#include "sources/gameplay/script/script_args.h"
 #include "sources/pages/ScriptPages.h"
 #include "sources/tools/duration.h"
 
@@ -48,6 +50,8 @@ namespace game {
 namespace {
 
 using gameAPI::gStarBase;
+using gameAPI::ScriptArg;
+using gameAPI::ScriptResult;
 using gameAPI::StarBase;
 
 constexpr const char* kGameLogicScript = "scripts/GameLogic.lua";
@@ -78,32 +82,56 @@ void relisten(uint8_t id) {
 }
 void unlisten(uint8_t id) { events()->unregisterListener(id, nullptr, &onEvent); }
 
-// Script calls: a missing function or an error is logged as a warning and the session goes on.
-void callScript(const char* name) {
-    luaQuv::call(luaQuv::Callee::global(name), {elWarning, "callLuaProc", "callLuaProc error: ", true});
+// Every call the session makes into scripts, declared once (sorted: looked up by name).
+// "c": the star base, a lent chat message, a profile document or a base object.
+constexpr gameAPI::ScriptCallback kScriptCalls[] = {
+    {"GameLogicInit", "", gameAPI::ScriptCallback::kGlobal},
+    {"Loading.finishDownloading", "", gameAPI::ScriptCallback::kGlobal},
+    {"Loading.setDownloadProgress", "i", gameAPI::ScriptCallback::kGlobal},
+    {"Loading.startDownloading", "n", gameAPI::ScriptCallback::kGlobal},
+    {"luaCheckNeedDownloadResources", "c", gameAPI::ScriptCallback::kGlobal},
+    {"luaOnGotDownloadContentSize", "n", gameAPI::ScriptCallback::kGlobal},
+    {"luaShowDownloadResourcesConfirmationDialog", "", gameAPI::ScriptCallback::kGlobal},
+    {"luaUnloadUnneededAndLoad", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onAfterSceneLoaded", "", gameAPI::ScriptCallback::kGlobal},
+    {"onAppActivate", "", gameAPI::ScriptCallback::kGlobal},
+    {"onAppDeactivate", "", gameAPI::ScriptCallback::kGlobal},
+    {"onAttackStatusChanged", "", gameAPI::ScriptCallback::kGlobal},
+    {"onBeforeShutdownGame", "", gameAPI::ScriptCallback::kGlobal},
+    {"onChatConnected", "", gameAPI::ScriptCallback::kGlobal},
+    {"onChatDisconnected", "", gameAPI::ScriptCallback::kGlobal},
+    {"onChatMessageReceived", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onChatNotConnected", "", gameAPI::ScriptCallback::kGlobal},
+    {"onChatRoomConnected", "i", gameAPI::ScriptCallback::kGlobal},
+    {"onLoadProfile", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onLoadProfileServer", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onLoadingProgressChanged", "i", gameAPI::ScriptCallback::kGlobal},
+    {"onResourcesLoaded", "", gameAPI::ScriptCallback::kGlobal},
+    {"onSaveProfile", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onSaveProfileServer", "c", gameAPI::ScriptCallback::kGlobal},
+    {"onShutdownGame", "", gameAPI::ScriptCallback::kGlobal},
+    {"onStarBaseFound", "tb", gameAPI::ScriptCallback::kGlobal},
+    {"setStarbaseObjectAPI", "c", gameAPI::ScriptCallback::kMethod},
+};
+static_assert(gameAPI::sortedByName(kScriptCalls), "the session's script calls must stay sorted and unique");
+
+bool pushStarBase(lua_State* L, void* base) {
+    if (gHooks.pushStarBase) gHooks.pushStarBase(L, static_cast<StarBase*>(base));
+    else lua_pushnil(L);
+    return true;
 }
-template <class... Args>
-void callScript(const char* name, const Args&... args) {
-    luaQuv::call(luaQuv::Callee::global(name), {elWarning, "callLuaProc", "", true}, args...);
-}
-template <class... Args>
-void callScriptIn(const char* table, const char* name, const Args&... args) {
-    luaQuv::call(luaQuv::Callee::inTable(table, name), {elWarning, "callLuaProc", "", true}, args...);
+
+bool pushChatMessage(lua_State* L, void* message) {
+    lua::push(L, static_cast<chat_lua::LentMessage*>(message));
+    return true;
 }
 
 // Calls a global with the star base (its script class, or nil); its result as a boolean.
 bool callWithStarBase(const char* name) {
-    lua_State* L = gLuaState;
-    if (!L) return false;
-    const int top = lua_gettop(L);
-    const luaQuv::Callee callee = luaQuv::Callee::global(name);
-    luaQuv::call_detail::pushCallee(L, callee);
-    if (gHooks.pushStarBase) gHooks.pushStarBase(L, gStarBase);
-    else lua_pushnil(L);
-    luaQuv::call_detail::run(L, 1, 1, callee, {elWarning, "callLuaFunc", "", true});
-    const bool result = lua_toboolean(L, -1) != 0;
-    lua_settop(L, top);
-    return result;
+    ScriptResult result;
+    if (!callScript(name, {ScriptArg::boundObject(gStarBase, &pushStarBase)}, &result)) return false;
+    // Any value but nil and false is true.
+    return result.kind == ScriptResult::kBool ? result.boolean : result.kind != ScriptResult::kNone;
 }
 
 void restartGame() {
@@ -186,12 +214,12 @@ void onChatConnection() {
 
 void onChatMessage(const chat::AbstractMessageResponse* record) {
     if (!record) {
-        callScript("onChatMessageReceived", nullptr);
+        callScript("onChatMessageReceived", {ScriptArg::boundObject(nullptr, &pushChatMessage)});
         return;
     }
     // Lent for the call only: a handle kept by the script is refused afterwards.
     chat_lua::LentMessage message(*record);
-    callScript("onChatMessageReceived", &message);
+    callScript("onChatMessageReceived", {ScriptArg::boundObject(&message, &pushChatMessage)});
 }
 
 void onTouch(const app::InputEvent* event) {
@@ -222,7 +250,7 @@ void onContentQueried() {
         case perf_manager::csUpdateAvailable:
             listen(EVENT_CONTENT_PROGRESS_CHANGED);
             listen(EVENT_CONTENT_DOWNLOAD_FINISHED);
-            callScriptIn("Loading", "startDownloading", static_cast<double>(content::getPendingSize()));
+            callScript("Loading.startDownloading", {ScriptArg::num(static_cast<double>(content::getPendingSize()))});
             perf_manager::setState(perf_manager::csDownloading);
             perf_manager::setProgress(0);
             perf_manager::setRetries(0);
@@ -427,7 +455,7 @@ void startSceneLoading() {
         callScript("luaShowDownloadResourcesConfirmationDialog");
         return;
     }
-    callScriptIn("Loading", "finishDownloading");
+    callScript("Loading.finishDownloading");
     listen(EVENT_RESOURCE_LOADING_FINISHED);
     listen(EVENT_RESOURCE_LOADING_PROGRESS);
     callWithStarBase("luaUnloadUnneededAndLoad");
@@ -479,7 +507,7 @@ void onEvent(uint8_t event, void* data) {
             callScript("onAppActivate");
             break;
         case EVENT_RESOURCE_LOADING_PROGRESS:
-            callScript("onLoadingProgressChanged", data ? *static_cast<const int32_t*>(data) : 0);
+            callScript("onLoadingProgressChanged", {ScriptArg::i(data ? *static_cast<const int32_t*>(data) : 0)});
             break;
         case EVENT_RESOURCE_LOADING_FINISHED:
             onResourcesFinished(static_cast<const int32_t*>(data));
@@ -494,7 +522,7 @@ void onEvent(uint8_t event, void* data) {
             callScript("onChatDisconnected");
             break;
         case EVENT_CHAT_ROOM_HISTORY:
-            callScript("onChatRoomConnected", static_cast<int32_t>(reinterpret_cast<intptr_t>(data)));
+            callScript("onChatRoomConnected", {ScriptArg::i(static_cast<int32_t>(reinterpret_cast<intptr_t>(data)))});
             break;
         case EVENT_BATTLE_INPUT:
             onTouch(static_cast<const app::InputEvent*>(data));
@@ -505,7 +533,7 @@ void onEvent(uint8_t event, void* data) {
         case EVENT_PLAYER_FOUND: {
             const auto* found = static_cast<const gameAPI::profile::PlayerFound*>(data);
             const char* playerId = found && found->playerId && *found->playerId ? found->playerId : nullptr;
-            callScript("onStarBaseFound", playerId, found && found->online);
+            callScript("onStarBaseFound", {ScriptArg::t(playerId), ScriptArg::b(found && found->online)});
             break;
         }
         case EVENT_ATTACK_STATUS_CHANGED:
@@ -519,12 +547,13 @@ void onEvent(uint8_t event, void* data) {
             break;
         case EVENT_CONTENT_PROGRESS_CHANGED: {
             const bool downloading = perf_manager::getState() == perf_manager::csDownloading;
-            callScriptIn("Loading", "setDownloadProgress", downloading ? perf_manager::getProgress() : -1);
+            callScript("Loading.setDownloadProgress", {ScriptArg::i(downloading ? perf_manager::getProgress() : -1)});
             break;
         }
         case EVENT_CONTENT_DOWNLOAD_SIZE:
             if (!gDownloadSizeReceiver.empty())
-                callScript(gDownloadSizeReceiver.c_str(), static_cast<double>(reinterpret_cast<uintptr_t>(data)));
+                callScript(gDownloadSizeReceiver.c_str(),
+                           {ScriptArg::num(static_cast<double>(reinterpret_cast<uintptr_t>(data)))});
             break;
         case EVENT_BASE_SIDE_SWITCHED:
             unlisten(EVENT_BASE_SIDE_SWITCHED);
@@ -612,5 +641,19 @@ int getBattleLayer() { return camerakrv::getLayer(); }
 
 void setHooks(const Hooks& hooks) { gHooks = hooks; }
 const Hooks& getHooks() { return gHooks; }
+
+std::span<const gameAPI::ScriptCallback> scriptCallbacks() { return kScriptCalls; }
+const gameAPI::ScriptCallback* findScriptCallback(std::string_view name) {
+    return gameAPI::findCallback(kScriptCalls, name);
+}
+
+bool callScript(std::string_view name, std::initializer_list<ScriptArg> args, ScriptResult* result) {
+    const gameAPI::ScriptCallback* declared = findScriptCallback(name);
+    if (!declared || declared->target != gameAPI::ScriptCallback::kGlobal) {
+        QUV_LOG_ERROR("Script global \"%.*s\" is not declared.\n", int(name.size()), name.data());
+        return false;
+    }
+    return gameplay_script::callGlobal(*declared, {args.begin(), args.size()}, result);
+}
 
 }  // namespace game

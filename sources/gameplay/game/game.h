@@ -6,6 +6,9 @@
 // which the window is active after event 130 and ends with event 148. Main thread.
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -15,6 +18,9 @@ class Decoration;
 class Garbage;
 class StarBase;
 class StarBaseView;
+struct ScriptArg;
+struct ScriptCallback;
+struct ScriptResult;
 }  // namespace gameAPI
 
 namespace game {
@@ -90,5 +96,16 @@ struct Hooks {
 };
 void setHooks(const Hooks& hooks);
 const Hooks& getHooks();
+
+// Every call the session makes into scripts, declared once with its argument kinds: the
+// global functions ("Table.name" for a function of a table) and the method the base's
+// map objects hear.
+std::span<const gameAPI::ScriptCallback> scriptCallbacks();
+const gameAPI::ScriptCallback* findScriptCallback(std::string_view name);
+// Calls the declared global `name` through the script layer; a missing function or an
+// error is logged as a warning and the session goes on. An undeclared name is logged as an
+// error and not called. `result` (may be null) gets the first value given back.
+bool callScript(std::string_view name, std::initializer_list<gameAPI::ScriptArg> args = {},
+                gameAPI::ScriptResult* result = nullptr);
 
 }  // namespace game

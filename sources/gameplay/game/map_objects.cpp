@@ -15,6 +15,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/script/script_args.h"
 
 namespace game {
 namespace {
@@ -33,18 +34,24 @@ glm::vec2 toGlm(const gameAPI::vec2& v) { return glm::vec2(v.x, v.y); }
 // Hands the model object to its twin's "setStarbaseObjectAPI" as a userdata of its class;
 // an object of a type without a class makes no call.
 template <class T>
+struct TwinObject {
+    bool (*push)(lua_State*, T*);
+    T* object;
+    static bool pushTo(lua_State* L, void* self) {
+        const auto* twin = static_cast<const TwinObject*>(self);
+        if (twin->push) return twin->push(L, twin->object);
+        lua_pushnil(L);
+        return true;
+    }
+};
+template <class T>
 void bindTwin(GameLuaObject& twin, bool (*push)(lua_State*, T*), T* object) {
-    lua_State* L = gLuaState;
-    if (!L) return;
-    const int top = lua_gettop(L);
-    const luaQuv::Callee callee =
-        luaQuv::Callee::method(static_cast<LuaObjectRef>(twin.getScriptRef()), "setStarbaseObjectAPI");
-    const int self = luaQuv::call_detail::pushCallee(L, callee);
-    bool pushed = true;
-    if (push) pushed = push(L, object);
-    else lua_pushnil(L);
-    if (pushed) luaQuv::call_detail::run(L, self + 1, 0, callee, {elError, "setStarbaseObjectAPI", "", false});
-    lua_settop(L, top);
+    static const gameAPI::ScriptCallback* const declared = findScriptCallback("setStarbaseObjectAPI");
+    if (!declared) return;
+    TwinObject<T> arg{push, object};
+    const ScriptArg args[] = {ScriptArg::boundObject(&arg, &TwinObject<T>::pushTo)};
+    gameplay_script::call(luaQuv::Callee::method(static_cast<LuaObjectRef>(twin.getScriptRef()), declared->name),
+                          args, nullptr, {elError, "setStarbaseObjectAPI", "", false});
 }
 
 // Creates, binds and places a twin; false when it could not be made or placed (a refused

@@ -14,10 +14,12 @@
 #include "core/plist/script/elem_exports.h"
 #include "core/prerequisites.h"
 #include "gs_protocol.pb.h"
-#include "lua/luaQuvCall.h"
+#include "lua/luaBind.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameplay/game/game.h"
 #include "tools/tools.h"
 
 namespace game {
@@ -65,10 +67,16 @@ bool profilesActive() {
     return base && (base->getMode() == gameAPI::StarBase::modeOwn || base->getMode() == gameAPI::StarBase::modeAttack);
 }
 
+// The document's tree with its long-lived owner: scripts may keep it past the call.
+bool pushDocument(lua_State* L, void* document) {
+    const auto* doc = static_cast<const Document*>(document);
+    lua::push(L, plist_lua::makeElem(doc->root, *doc->owner));
+    return true;
+}
+
 void callWith(const char* function, Document& doc) {
     if (!doc.root) return;
-    luaQuv::call(luaQuv::Callee::global(function), {elWarning, "callLuaProc", "", true},
-                 plist_lua::makeElem(doc.root, *doc.owner));
+    callScript(function, {gameAPI::ScriptArg::boundObject(&doc, &pushDocument)});
 }
 
 void onSubmitAnswer(uint64_t serial, const GSResponseInfo& info) {

@@ -1,11 +1,15 @@
 // The battle input's script globals "input_*" and its calls of script procedures.
 
+#include <cstdio>
+#include <span>
+
 #include <lua.hpp>
 
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
-#include "lua/luaQuvCall.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
+#include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/script_calls.h"
@@ -16,36 +20,25 @@ void registerScriptGlobals();
 
 namespace {
 
-void pushArg(lua_State* L, const gameAPI::ScriptArg& a) {
-    switch (a.kind) {
-        case gameAPI::ScriptArg::kNumber:
-            lua_pushnumber(L, a.number);
-            break;
-        case gameAPI::ScriptArg::kBool:
-            lua_pushboolean(L, a.boolean);
-            break;
-        case gameAPI::ScriptArg::kVec2:
-            lua::push(L, a.point);
-            break;
-        default:
-            lua_pushnil(L);
-            break;
-    }
-}
-
+// Through the script layer's call path, as the battle's declaration of "table.name". The
+// input checked the call already: one its declaration does not allow still goes ahead as
+// made, logged once.
 void callProc(const char* table, const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
-    lua_State* L = gLuaState;
-    if (!L) {
+    if (!gLuaState) {
         QUV_LOG_ERROR("callLuaProc: no script state for \"%s\"\n", name);
         return;
     }
-    const luaQuv::Callee callee = table ? luaQuv::Callee::inTable(table, name) : luaQuv::Callee::global(name);
-    const int top = lua_gettop(L);
-    luaQuv::call_detail::pushCallee(L, callee);
-    for (int32_t i = 0; i < numArgs; ++i) pushArg(L, args[i]);
-    luaQuv::call_detail::run(L, numArgs, 0, callee,
-                             {elWarning, "callLuaProc", numArgs == 0 ? "callLuaProc error: " : "", true});
-    lua_settop(L, top);
+    char fullName[96];
+    std::snprintf(fullName, sizeof(fullName), "%s%s%s", table ? table : "", table ? "." : "", name);
+    const std::span<const gameAPI::ScriptArg> list(args, static_cast<size_t>(numArgs));
+    const gameAPI::ScriptCallback* declared = battle::findScriptGlobal(fullName);
+    if (declared && gameAPI::matchesCallback(*declared, list)) {
+        gameAPI::callScriptGlobal(*declared, list);
+        return;
+    }
+    char kinds[16] = "";
+    for (size_t i = 0; i < list.size() && i + 1 < sizeof(kinds); ++i) kinds[i] = gameAPI::kindLetter(list[i].kind);
+    gameAPI::callScriptGlobal({fullName, kinds, gameAPI::ScriptCallback::kGlobal}, list);
 }
 
 bool hasFunction(const char* table, const char* name) {

@@ -4,6 +4,8 @@
 
 #include "sources/gameplay/script/gameplay_exports.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "core/Vary.h"
@@ -179,7 +181,8 @@ namespace gameplay_script {
 
 namespace {
 
-void pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::TreeOwner>& trees) {
+// False when an object's push function pushed nothing.
+bool pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::TreeOwner>& trees) {
     using gameAPI::ScriptArg;
     switch (a.kind) {
         case ScriptArg::kInt:
@@ -219,10 +222,17 @@ void pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::Tr
             else
                 lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
             break;
+        case ScriptArg::kObject:
+            if (!a.bound || !a.push) {
+                lua_pushnil(L);
+                break;
+            }
+            return a.push(L, a.bound);
         case ScriptArg::kNil:
             lua_pushnil(L);
             break;
     }
+    return true;
 }
 
 }  // namespace
@@ -236,7 +246,12 @@ bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args
     int n = luaQuv::call_detail::pushCallee(L, callee);
     // A tree stays readable for the length of the call only.
     std::deque<plist_lua::TreeOwner> trees;
-    for (const gameAPI::ScriptArg& a : args) pushArg(L, a, trees);
+    for (const gameAPI::ScriptArg& a : args) {
+        if (!pushArg(L, a, trees)) {
+            lua_settop(L, top);
+            return false;
+        }
+    }
     n += static_cast<int>(args.size());
     luaQuv::call_detail::run(L, n, result ? 1 : 0, callee, log);
     if (result) {
@@ -254,6 +269,27 @@ bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args
     }
     lua_settop(L, top);
     return true;
+}
+
+bool callGlobal(const gameAPI::ScriptCallback& callback, std::span<const gameAPI::ScriptArg> args,
+                gameAPI::ScriptResult* result) {
+    if (!gameAPI::matchesCallback(callback, args))
+        QUV_LOG_ERROR("Script global \"%s\" takes arguments \"%s\".\n", callback.name, callback.args);
+    // "Table.name": the function of a global table, or the global itself without one.
+    const char* dot = std::strchr(callback.name, '.');
+    char table[64] = "";
+    if (dot) {
+        const size_t length = std::min(static_cast<size_t>(dot - callback.name), sizeof(table) - 1);
+        std::memcpy(table, callback.name, length);
+        table[length] = '\0';
+    }
+    const luaQuv::Callee callee =
+        dot ? luaQuv::Callee::inTable(table, dot + 1) : luaQuv::Callee::global(callback.name);
+    // A procedure without arguments names itself in the error line; the others do not.
+    const luaQuv::CallLog log = result ? luaQuv::CallLog{elWarning, "callLuaFunc", "", true}
+                                : args.empty() ? luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
+                                               : luaQuv::CallLog{elWarning, "callLuaProc", "", true};
+    return call(callee, args, result, log);
 }
 
 }  // namespace gameplay_script
@@ -277,6 +313,7 @@ void registerGameplayExports() {
     hooks.create = &createObject;
     hooks.release = &releaseRef;
     gameplay::setScriptHooks(hooks);
+    gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
     // The scripts' sprites are the engine's: the logics place them through the sprite view.
     static battle::SpriteView spriteView;
     battle::setView(&spriteView);

@@ -19,4 +19,10 @@ namespace gameplay_script {
 bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args, gameAPI::ScriptResult* result,
           const luaQuv::CallLog& log);
 
+// The declared global function `callback` ("Table.name" for a function of a table) by the
+// path above, as a warning when it fails; arguments its declaration does not allow are
+// logged as an error and still passed. The path of gameAPI::callScriptGlobal.
+bool callGlobal(const gameAPI::ScriptCallback& callback, std::span<const gameAPI::ScriptArg> args,
+                gameAPI::ScriptResult* result = nullptr);
+
 }  // namespace gameplay_script

@@ -34,6 +34,7 @@ void deliver(const GSResponseInfo& info) {
     const simple_string<32> name = gHandlerName;
     const HandleText text = handleText(info.request);
     gs_lua::LentResponse response(info);
+    // The receiver is named by the scripts with their request: theirs to declare, not the model's.
     luaQuv::call(luaQuv::Callee::global(name.c_str()), {elWarning, "callLuaProc", "", true}, text.c_str(), &response);
 }
 

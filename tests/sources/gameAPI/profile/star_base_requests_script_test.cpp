@@ -13,6 +13,7 @@
 #include "sources/gameAPI/logic/script/StarBaseRequests_exports.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/game/session.h"
+#include "sources/gameplay/script/script_args.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScriptRunner.h"
@@ -186,6 +187,8 @@ TEST_F(StarBaseRequestsScriptTest, OwnBaseKindAndDownloadableContent) {
 
 TEST_F(StarBaseRequestsScriptTest, ConnectionTroubleOnTheBasesPathReachesAStartedSession) {
     ASSERT_TRUE(script.run("troubles = 0 function onInternetConnectionStateChanged(s) troubles = troubles + 1 end"));
+    // The script layer's call path, as the client's start installs it; no star base handler.
+    gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
     static bool started = false;
     started = false;
     profile::Hooks hooks;
@@ -203,6 +206,7 @@ TEST_F(StarBaseRequestsScriptTest, ConnectionTroubleOnTheBasesPathReachesAStarte
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &elsewhere);
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &onBase);
     profile::setHooks({});
+    gameAPI::setScriptGlobalCall(nullptr);
     EXPECT_EQ(script.eval("troubles"), "1");
 }
 

@@ -19,6 +19,7 @@
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/gameplay/script/script_args.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/support/BattleMap.h"
 #include "tests/support/ScriptRunner.h"
@@ -68,6 +69,8 @@ protected:
         SessionTest::SetUp();
         input_manager::init();
         pathfinder::create(false);
+        // The script layer's call path, as the client's start installs it.
+        gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
         ASSERT_TRUE(mScript.start());
         std::string error;
         ASSERT_TRUE(mScript.run(kProcsScript, &error)) << error;
@@ -75,6 +78,7 @@ protected:
         mBattle.begin(42);
     }
     void TearDown() override {
+        gameAPI::setScriptGlobalCall(nullptr);
         mBattle.end();
         input_manager::reset();
         input_manager::setSpawnZones({});

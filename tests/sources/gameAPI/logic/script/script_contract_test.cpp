@@ -1,10 +1,13 @@
 // The contract between the model and its scripts: every name the star base model's
 // sources call on the base's script object is declared, with its argument kinds, and
 // the shipped handler object answers only declared names; every name the battle calls on
-// its map objects' script objects or as a global function is declared.
+// its map objects' script objects or as a global function is declared; every call the
+// session makes is declared with the kinds it passes, and the shipped scripts define the
+// session's globals.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,7 +18,12 @@
 #include <vector>
 
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/battle/view.h"
+#include "sources/gameplay/game/game.h"
+#include "sources/gameplay/script/script_args.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptRunner.h"
 
 namespace lua_support_test {
 namespace {
@@ -183,7 +191,7 @@ TEST(ScriptContract, ShippedScriptsDefineEachGlobalFunctionOnce) {
 // states its target as its table does.
 TEST(ScriptContract, DeclaredKindsAreArgumentKinds) {
     std::string letters;
-    for (int k = ScriptArg::kNil; k <= ScriptArg::kSprite; ++k)
+    for (int k = ScriptArg::kNil; k <= ScriptArg::kObject; ++k)
         letters += gameAPI::kindLetter(static_cast<ScriptArg::Kind>(k));
     EXPECT_EQ(letters.find('?'), std::string::npos);
     const auto check = [&](std::span<const gameAPI::ScriptCallback> table, gameAPI::ScriptCallback::Target target) {
@@ -194,6 +202,8 @@ TEST(ScriptContract, DeclaredKindsAreArgumentKinds) {
     };
     check(battle::scriptMethods(), gameAPI::ScriptCallback::kMethod);
     check(battle::scriptGlobals(), gameAPI::ScriptCallback::kGlobal);
+    for (const auto& c : game::scriptCallbacks())
+        EXPECT_EQ(std::string(c.args).find_first_not_of(letters + "|"), std::string::npos) << c.name;
     for (const auto& c : gameAPI::starBaseCallbacks())
         EXPECT_EQ(std::string(c.args).find_first_not_of(letters), std::string::npos) << c.name;
 }
@@ -236,6 +246,154 @@ TEST(ScriptContract, DeclarationsCheckArgumentKinds) {
         const bool allowed = c.method ? battle::checkMethodCall(c.name, c.args) : battle::checkGlobalCall(c.name, c.args);
         EXPECT_EQ(allowed, c.allowed) << c.name << " with " << c.args.size() << " arguments";
     }
+
+    // A site's name may sit at an address that later holds another name (a caller's
+    // temporary): each check answers for the text it is given.
+    char name[32];
+    const ScriptArg cellArgs[] = {ScriptArg::num(1), ScriptArg::vec2({})};
+    for (int round = 0; round < 2; ++round) {
+        std::strcpy(name, "startTech");
+        EXPECT_TRUE(battle::checkGlobalCall(name, cellArgs));
+        std::strcpy(name, "useTech");
+        EXPECT_TRUE(battle::checkGlobalCall(name, cellArgs));
+        std::strcpy(name, "restoreHero");
+        EXPECT_FALSE(battle::checkGlobalCall(name, cellArgs));
+        std::strcpy(name, "useTechX");
+        test::LogCapture log;
+        EXPECT_FALSE(battle::checkGlobalCall(name, cellArgs));
+        EXPECT_TRUE(log.contains("Script global \"useTechX\" is not declared."));
+        std::strcpy(name, "setPosition");
+        EXPECT_FALSE(battle::checkGlobalCall(name, cellArgs)) << "a method's name is no global";
+    }
+}
+
+// The session's calls in its sources: `callScript("name", {ScriptArg::kind(...), ...})` and
+// the names it looks up. Each found call with the letters of the kinds it passes.
+std::vector<std::pair<std::string, std::string>> sessionCalls() {
+    const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources" / "gameplay" / "game";
+    // Not a base's own callScript (`base.callScript(`, `base->callScript(`).
+    const std::regex call(R"re((?:^|[^.>\w])(callScript|callWithStarBase|findScriptCallback)\(\s*"([\w.]+)")re");
+    const std::regex kind(R"(ScriptArg::(\w+)\()");
+    const std::map<std::string, char> letters = {
+        {"i", 'i'},    {"u", 'u'},         {"num", 'n'},          {"b", 'b'},          {"t", 't'},          {"tree", 'p'},
+        {"vec2", 'v'}, {"mapObject", 'o'}, {"scriptObject", 'r'}, {"viewSprite", 's'}, {"boundObject", 'c'},
+    };
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        if (entry.path().extension() != ".cpp") continue;
+        const std::string text = readAll(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+            const std::string args = callText(text, static_cast<size_t>(it->position(1) + (*it)[1].length() + 1));
+            std::string kinds = (*it)[1] == "callWithStarBase" ? "c" : "";
+            for (auto k = std::sregex_iterator(args.begin(), args.end(), kind); k != std::sregex_iterator(); ++k)
+                kinds += letters.count((*k)[1]) ? letters.at((*k)[1]) : '?';
+            if ((*it)[1] == "findScriptCallback") kinds = "*";  // the site passes its own arguments
+            calls.emplace_back((*it)[2], kinds);
+        }
+    }
+    return calls;
+}
+
+TEST(ScriptContract, EverySessionCallIsDeclaredWithItsKinds) {
+    const auto calls = sessionCalls();
+    std::set<std::string> names;
+    for (const auto& [name, kinds] : calls) {
+        names.insert(name);
+        const gameAPI::ScriptCallback* declared = game::findScriptCallback(name);
+        ASSERT_TRUE(declared) << name;
+        if (kinds == "*") continue;
+        std::vector<ScriptArg> args;
+        for (char k : kinds) {
+            ScriptArg a;
+            for (int i = ScriptArg::kNil; i <= ScriptArg::kObject; ++i)
+                if (gameAPI::kindLetter(static_cast<ScriptArg::Kind>(i)) == k) a.kind = static_cast<ScriptArg::Kind>(i);
+            args.push_back(a);
+        }
+        EXPECT_TRUE(gameAPI::matchesCallback(*declared, args)) << name << " called with \"" << kinds << "\"";
+        EXPECT_EQ(declared->target, gameAPI::ScriptCallback::kGlobal) << name;
+    }
+    // The scan itself works: a plain call, a table's function, the profile documents' and
+    // the map objects' calls are found.
+    EXPECT_TRUE(names.count("onStarBaseFound"));
+    EXPECT_TRUE(names.count("Loading.setDownloadProgress"));
+    EXPECT_TRUE(names.count("luaCheckNeedDownloadResources"));
+    EXPECT_TRUE(names.count("setStarbaseObjectAPI"));
+    // The names the session keeps in variables.
+    for (const char* chosen : {"onChatConnected", "onChatNotConnected", "onSaveProfile", "onLoadProfileServer"})
+        EXPECT_TRUE(game::findScriptCallback(chosen)) << chosen;
+    game::setCanReceiveDownloadSize(true);
+    EXPECT_TRUE(game::findScriptCallback(game::getDownloadSizeReceiver()));
+    game::setCanReceiveDownloadSize(false);
+    // Nothing is declared that no source calls.
+    for (const auto& c : game::scriptCallbacks())
+        EXPECT_TRUE(names.count(c.name) || game::findScriptCallback(c.name)) << c.name;
+
+    EXPECT_STREQ(gameAPI::profile::connectionStateCallback().name, "onInternetConnectionStateChanged");
+    EXPECT_TRUE(gameAPI::matchesCallback(gameAPI::profile::connectionStateCallback(), {ScriptArg::i(0)}));
+}
+
+// A global function `Table.name` or `name` that a shipped script defines: a function
+// statement, an assignment, or a field of the table's constructor.
+bool definesGlobal(const std::string& scripts, const std::string& fullName) {
+    const size_t dot = fullName.find('.');
+    if (dot == std::string::npos)
+        return std::regex_search(scripts, std::regex("(^|\\n)\\s*(function\\s+" + fullName + "\\s*\\(|" + fullName +
+                                                     "\\s*=\\s*function)"));
+    const std::string table = fullName.substr(0, dot), name = fullName.substr(dot + 1);
+    return std::regex_search(scripts, std::regex("function\\s+" + table + "[.:]" + name + "\\s*\\(|\\b" + table +
+                                                     "\\." + name + "\\s*=|\\b" + table + "\\s*=[^\\n]*\\{[^}\\n]*\\b" +
+                                                     name + "\\s*="));
+}
+
+TEST(ScriptContract, ShippedScriptsDefineTheSessionsGlobals) {
+    std::string scripts;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KORVESSA_SOURCE_ROOT) / "data" / "scripts"))
+        if (entry.path().extension() == ".lua") scripts += readAll(entry.path()) + "\n";
+    game::setCanReceiveDownloadSize(true);
+    // Called only once the scripts ask for it ("game_setCanReceiveDownloadSize").
+    const std::string optIn = game::getDownloadSizeReceiver();
+    game::setCanReceiveDownloadSize(false);
+    for (const auto& c : game::scriptCallbacks())
+        if (c.target == gameAPI::ScriptCallback::kGlobal && c.name != optIn)
+            EXPECT_TRUE(definesGlobal(scripts, c.name)) << c.name;
+    EXPECT_FALSE(definesGlobal(scripts, "noSuchGlobal"));
+    EXPECT_FALSE(definesGlobal(scripts, "Loading.noSuchFunction"));
+}
+
+// The one call path: a global or a table's function, an object of a bound class pushed by
+// its own function (nil when there is none), and no call when that function pushes nothing.
+TEST(ScriptContract, TheCallPathPushesBoundObjects) {
+    test::ScriptRunner script;
+    ASSERT_TRUE(script.start());
+    ASSERT_TRUE(script.run("seen = {} function hear(a, b) seen[#seen + 1] = tostring(a) .. ',' .. tostring(b) "
+                           "return 7 end T = {hear = hear}"));
+    static int pushed = 0;
+    const auto pushText = [](lua_State* L, void* object) {
+        ++pushed;
+        lua_pushstring(L, static_cast<const char*>(object));
+        return true;
+    };
+    const auto pushNothing = [](lua_State*, void*) { return false; };
+    char text[] = "bound";
+    const gameAPI::ScriptCallback hear{"hear", "cn", gameAPI::ScriptCallback::kGlobal};
+    const gameAPI::ScriptCallback inTable{"T.hear", "c", gameAPI::ScriptCallback::kGlobal};
+    gameAPI::ScriptResult result;
+    const ScriptArg full[] = {ScriptArg::boundObject(text, pushText), ScriptArg::num(2)};
+    EXPECT_TRUE(gameplay_script::callGlobal(hear, full, &result));
+    EXPECT_EQ(result.kind, gameAPI::ScriptResult::kNumber);
+    const ScriptArg none[] = {ScriptArg::boundObject(nullptr, pushText)};
+    EXPECT_TRUE(gameplay_script::callGlobal(inTable, none));
+    const ScriptArg refused[] = {ScriptArg::boundObject(text, pushNothing)};
+    EXPECT_FALSE(gameplay_script::callGlobal(inTable, refused));
+    {
+        test::LogCapture log;
+        const ScriptArg other[] = {ScriptArg::num(1)};
+        EXPECT_TRUE(gameplay_script::callGlobal(hear, other));
+        EXPECT_TRUE(log.contains("Script global \"hear\" takes arguments \"cn\"."));
+    }
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(script.eval("table.concat(seen, ';')"), "bound,2;nil,nil;1,nil");
+    script.stop();
 }
 
 }  // namespace
