@@ -12,39 +12,58 @@ bool gLastErrorNotString = false;
 // __index, an object that cannot be indexed) names the lookup and the method.
 const char* gLookingUp = nullptr;
 char kTextAnchorKey;
-char kMessageHandlerKey;
 char kLookupKey;
 char kKeysKey;
 
 // The strings lookups push, kept per state in one table in the registry: pushing a C
 // string hashes it and searches Lua's string table on every call, while a kept one is an
-// array read. Slot 1 holds "__index" and slot 2 the method caller; a name takes the slot
-// its address picks, checked against its text before use, so a buffer reused for another
-// name, or another state, only costs the slot a fresh string.
+// array read. The table also keeps the functions every call needs (in Lua 5.1 each
+// lua_pushcfunction makes a new closure). Slot 1 holds "__index", slot 2 the method caller,
+// slot 3 the message handler; a name takes the slot its address picks, checked against its
+// text before use, so a buffer reused for another name, or another state, only costs the
+// slot a fresh string.
 constexpr int kIndexSlot = 1;
 constexpr int kMethodCallerSlot = 2;
+constexpr int kMessageHandlerSlot = 3;
 constexpr int kNameSlots = 64;
 
 int callMethodByName(lua_State* L);
 
+// The key table of the state luaQuv made, by an integer reference: an array read instead
+// of a hashed one. Forgotten when that state closes.
+lua_State* gKeptState = nullptr;
+int gKeptRef = LUA_NOREF;
+
 // Pushes the key table of L's state, made on first use.
 void pushKeys(lua_State* L) {
+    if (L == gKeptState) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, gKeptRef);
+        return;
+    }
     lua_pushlightuserdata(L, &kKeysKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return;
-    lua_pop(L, 1);
-    lua_createtable(L, kMethodCallerSlot + kNameSlots, 0);
-    lua_pushliteral(L, "__index");
-    lua_rawseti(L, -2, kIndexSlot);
-    lua_pushcfunction(L, &callMethodByName);
-    lua_rawseti(L, -2, kMethodCallerSlot);
-    lua_pushlightuserdata(L, &kKeysKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_createtable(L, kMessageHandlerSlot + kNameSlots, 0);
+        lua_pushliteral(L, "__index");
+        lua_rawseti(L, -2, kIndexSlot);
+        lua_pushcfunction(L, &callMethodByName);
+        lua_rawseti(L, -2, kMethodCallerSlot);
+        lua_pushcfunction(L, &luaQuv::messageHandler);
+        lua_rawseti(L, -2, kMessageHandlerSlot);
+        lua_pushlightuserdata(L, &kKeysKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    if (L == gLuaState) {
+        lua_pushvalue(L, -1);
+        gKeptRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        gKeptState = L;
+    }
 }
 
 int nameSlot(const char* name) {
-    return kMethodCallerSlot + 1 + static_cast<int>((reinterpret_cast<uintptr_t>(name) >> 3) % kNameSlots);
+    return kMessageHandlerSlot + 1 + static_cast<int>((reinterpret_cast<uintptr_t>(name) >> 3) % kNameSlots);
 }
 
 // Pushes `name` as a string, from the key table at `keys` where it is kept there.
@@ -281,6 +300,11 @@ void getFieldSafe(lua_State* L, int tableIdx, const char* name) {
 
 bool lastErrorWasNotString() { return gLastErrorNotString; }
 
+void forgetKeptKeys() {
+    gKeptState = nullptr;
+    gKeptRef = LUA_NOREF;
+}
+
 int messageHandler(lua_State* L) {
     gLastErrorNotString = lua_type(L, 1) != LUA_TSTRING;
     if (gLastErrorNotString) {
@@ -331,7 +355,9 @@ void traceback(lua_State* L, lua_State* L1) {
 
 int pcallOn(lua_State* L, int nargs, int nresults) {
     int fn = lua_gettop(L) - nargs;
-    pushKeptFunction(L, &kMessageHandlerKey, &messageHandler);
+    pushKeys(L);
+    lua_rawgeti(L, -1, kMessageHandlerSlot);
+    lua_replace(L, -2);
     lua_insert(L, fn);
     gLastErrorNotString = false;
     // A call made while a lookup runs (from a script's __index) is not that lookup.
