@@ -68,7 +68,6 @@ void closeState() {
     lua_close(gLuaState);
     gLuaState = nullptr;
     luaQuv::resetRefs();
-    luaQuv::forgetKeptKeys();
 }
 
 // Runs `code` under the message handler; false (logged) when it failed.

@@ -29,37 +29,24 @@ constexpr int kNameSlots = 64;
 
 int callMethodByName(lua_State* L);
 
-// The key table of the state luaQuv made, by an integer reference: an array read instead
-// of a hashed one. Forgotten when that state closes.
-lua_State* gKeptState = nullptr;
-int gKeptRef = LUA_NOREF;
-
 // Pushes the key table of L's state, made on first use.
 void pushKeys(lua_State* L) {
-    if (L == gKeptState) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, gKeptRef);
-        return;
-    }
+    // Not by an integer reference: taking one would shift the numbers of the script
+    // objects' references made after it, and a battle's course depends on those.
     lua_pushlightuserdata(L, &kKeysKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_createtable(L, kMessageHandlerSlot + kNameSlots, 0);
-        lua_pushliteral(L, "__index");
-        lua_rawseti(L, -2, kIndexSlot);
-        lua_pushcfunction(L, &callMethodByName);
-        lua_rawseti(L, -2, kMethodCallerSlot);
-        lua_pushcfunction(L, &luaQuv::messageHandler);
-        lua_rawseti(L, -2, kMessageHandlerSlot);
-        lua_pushlightuserdata(L, &kKeysKey);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    if (L == gLuaState) {
-        lua_pushvalue(L, -1);
-        gKeptRef = luaL_ref(L, LUA_REGISTRYINDEX);
-        gKeptState = L;
-    }
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_createtable(L, kMessageHandlerSlot + kNameSlots, 0);
+    lua_pushliteral(L, "__index");
+    lua_rawseti(L, -2, kIndexSlot);
+    lua_pushcfunction(L, &callMethodByName);
+    lua_rawseti(L, -2, kMethodCallerSlot);
+    lua_pushcfunction(L, &luaQuv::messageHandler);
+    lua_rawseti(L, -2, kMessageHandlerSlot);
+    lua_pushlightuserdata(L, &kKeysKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 int nameSlot(const char* name) {
@@ -299,11 +286,6 @@ void getFieldSafe(lua_State* L, int tableIdx, const char* name) {
 }
 
 bool lastErrorWasNotString() { return gLastErrorNotString; }
-
-void forgetKeptKeys() {
-    gKeptState = nullptr;
-    gKeptRef = LUA_NOREF;
-}
 
 int messageHandler(lua_State* L) {
     gLastErrorNotString = lua_type(L, 1) != LUA_TSTRING;

@@ -4,8 +4,6 @@
 namespace luaQuv {
 // Forgets the references handed out on a state that is being closed.
 void resetRefs();
-// Forgets what the calls keep of the state that is being closed.
-void forgetKeptKeys();
 // True when the last failed protected call raised a value that was not a string.
 bool lastErrorWasNotString();
 }  // namespace luaQuv
