@@ -8,35 +8,49 @@
 namespace {
 
 bool gLastErrorNotString = false;
+// Set while a method call looks its method up, so that an error raised there (a failing
+// __index, an object that cannot be indexed) names the lookup and the method.
+const char* gLookingUp = nullptr;
 char kTextAnchorKey;
-char kMessageHandlerKey;
 char kLookupKey;
 char kKeysKey;
 
 // The strings lookups push, kept per state in one table in the registry: pushing a C
 // string hashes it and searches Lua's string table on every call, while a kept one is an
-// array read. Slot 1 holds "__index"; a name takes the slot its address picks, checked
-// against its text before use, so a buffer reused for another name, or another state,
-// only costs the slot a fresh string.
+// array read. The table also keeps the functions every call needs (in Lua 5.1 each
+// lua_pushcfunction makes a new closure). Slot 1 holds "__index", slot 2 the method caller,
+// slot 3 the message handler; a name takes the slot its address picks, checked against its
+// text before use, so a buffer reused for another name, or another state, only costs the
+// slot a fresh string.
 constexpr int kIndexSlot = 1;
+constexpr int kMethodCallerSlot = 2;
+constexpr int kMessageHandlerSlot = 3;
 constexpr int kNameSlots = 64;
+
+int callMethodByName(lua_State* L);
 
 // Pushes the key table of L's state, made on first use.
 void pushKeys(lua_State* L) {
+    // Not by an integer reference: taking one would shift the numbers of the script
+    // objects' references made after it, and a battle's course depends on those.
     lua_pushlightuserdata(L, &kKeysKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) return;
     lua_pop(L, 1);
-    lua_createtable(L, kNameSlots + 1, 0);
+    lua_createtable(L, kMessageHandlerSlot + kNameSlots, 0);
     lua_pushliteral(L, "__index");
     lua_rawseti(L, -2, kIndexSlot);
+    lua_pushcfunction(L, &callMethodByName);
+    lua_rawseti(L, -2, kMethodCallerSlot);
+    lua_pushcfunction(L, &luaQuv::messageHandler);
+    lua_rawseti(L, -2, kMessageHandlerSlot);
     lua_pushlightuserdata(L, &kKeysKey);
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 int nameSlot(const char* name) {
-    return kIndexSlot + 1 + static_cast<int>((reinterpret_cast<uintptr_t>(name) >> 3) % kNameSlots);
+    return kMessageHandlerSlot + 1 + static_cast<int>((reinterpret_cast<uintptr_t>(name) >> 3) % kNameSlots);
 }
 
 // Pushes `name` as a string, from the key table at `keys` where it is kept there.
@@ -188,6 +202,32 @@ bool lookupRaw(lua_State* L, int objIdx, const char* name) {
     return false;
 }
 
+bool callable(lua_State* L, int idx);
+
+// A method call as one Lua function: 1 the object, 2 the method's name, then the
+// arguments. Looked up inside the protected call, the method is found by Lua's own walk of
+// the __index chain instead of one API call at a time from outside.
+int callMethodByName(lua_State* L) {
+    const int type = lua_type(L, 1);
+    if (type == LUA_TTABLE || type == LUA_TUSERDATA) {
+        lua_pushvalue(L, 2);
+        gLookingUp = lua_tostring(L, 2);
+        lua_gettable(L, 1);
+        gLookingUp = nullptr;
+    } else {
+        lua_pushnil(L);  // not indexable: calling the nil is the reported error
+    }
+    if (!callable(L, -1)) {
+        lua_pushfstring(L, "attempt to call a %s value (method '%s')", luaL_typename(L, -1), lua_tostring(L, 2));
+        return lua_error(L);
+    }
+    // method, object, arguments
+    lua_insert(L, 1);
+    lua_remove(L, 3);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 int raiseUpvalue(lua_State* L) {
     lua_pushvalue(L, lua_upvalueindex(1));
     return lua_error(L);
@@ -200,16 +240,15 @@ bool callable(lua_State* L, int idx) {
     return true;
 }
 
-// A callee that cannot be called fails inside Lua without a place of its own: the error
+// A function that cannot be called fails inside Lua without a place of its own: the error
 // names what was called instead, so the log line and the error report say what is missing.
 void nameMissingCallee(lua_State* L, int fn, const luaQuv::Callee& callee) {
     if (callable(L, fn)) return;
-    const char* kind = callee.kind == luaQuv::Callee::kMethod ? "method" : "function";
     if (callee.kind == luaQuv::Callee::kInTable && callee.table)
-        lua_pushfstring(L, "attempt to call a %s value (%s '%s.%s')", luaL_typename(L, fn), kind, callee.table,
+        lua_pushfstring(L, "attempt to call a %s value (function '%s.%s')", luaL_typename(L, fn), callee.table,
                         callee.name);
     else
-        lua_pushfstring(L, "attempt to call a %s value (%s '%s')", luaL_typename(L, fn), kind, callee.name);
+        lua_pushfstring(L, "attempt to call a %s value (function '%s')", luaL_typename(L, fn), callee.name);
     lua_pushcclosure(L, &raiseUpvalue, 1);
     lua_replace(L, fn);
 }
@@ -250,21 +289,35 @@ bool lastErrorWasNotString() { return gLastErrorNotString; }
 
 int messageHandler(lua_State* L) {
     gLastErrorNotString = lua_type(L, 1) != LUA_TSTRING;
-    if (gLastErrorNotString) lua_pushliteral(L, "no error message");
+    if (gLastErrorNotString) {
+        lua_pushliteral(L, "no error message");
+        lua_replace(L, 1);
+    }
+    if (gLookingUp) {
+        lua_pushfstring(L, "lookup of '%s' failed: ", gLookingUp);
+        lua_insert(L, 1);
+    }
     lua_pushliteral(L, "\n");
     traceback(L, L);
-    lua_concat(L, 3);
+    lua_concat(L, lua_gettop(L));
     return 1;
 }
 
 void traceback(lua_State* L, lua_State* L1) {
     lua_Debug ar;
     int last = lastLevel(L1);
+    // The method caller beneath a method is not the script's: left out, unless it raised
+    // the error itself.
+    if (last > 1 && lua_getstack(L1, last, &ar)) {
+        lua_getinfo(L1, "f", &ar);
+        if (lua_tocfunction(L1, -1) == &callMethodByName) --last;
+        lua_pop(L1, 1);
+    }
     int mark = last > 22 ? 12 : 0;
     int base = lua_gettop(L);
     lua_pushliteral(L, "stack traceback:");
     int level = 1;
-    while (lua_getstack(L1, level++, &ar)) {
+    while (level <= last && lua_getstack(L1, level++, &ar)) {
         if (level == mark) {
             lua_pushliteral(L, "\n\t...");
             level = last - 10;
@@ -284,10 +337,16 @@ void traceback(lua_State* L, lua_State* L1) {
 
 int pcallOn(lua_State* L, int nargs, int nresults) {
     int fn = lua_gettop(L) - nargs;
-    pushKeptFunction(L, &kMessageHandlerKey, &messageHandler);
+    pushKeys(L);
+    lua_rawgeti(L, -1, kMessageHandlerSlot);
+    lua_replace(L, -2);
     lua_insert(L, fn);
     gLastErrorNotString = false;
+    // A call made while a lookup runs (from a script's __index) is not that lookup.
+    const char* lookingUp = gLookingUp;
+    gLookingUp = nullptr;
     int status = lua_pcall(L, nargs, nresults, fn);
+    gLookingUp = lookingUp;
     lua_remove(L, fn);
     if (status == 0) return 0;
     // The error text sits where the function was; results become nils beneath it.
@@ -323,18 +382,23 @@ int pushCallee(lua_State* L, const Callee& callee) {
             }
             getFieldSafe(L, LUA_GLOBALSINDEX, callee.name);
             return 0;
-        case Callee::kMethod:
+        case Callee::kMethod: {
+            // The method caller, the object and the name: the method is looked up in the call.
+            pushKeys(L);
+            const int keys = lua_gettop(L);
+            lua_rawgeti(L, keys, kMethodCallerSlot);
             lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(callee.object));
-            getFieldSafe(L, -1, callee.name);
-            lua_insert(L, -2);
-            return 1;
+            pushName(L, keys, callee.name);
+            lua_remove(L, keys);
+            return 2;
+        }
     }
     lua_pushnil(L);
     return 0;
 }
 
 void run(lua_State* L, int nargs, int nresults, const Callee& callee, const CallLog& log) {
-    nameMissingCallee(L, lua_gettop(L) - nargs, callee);
+    if (callee.kind != Callee::kMethod) nameMissingCallee(L, lua_gettop(L) - nargs, callee);
     if (pcallOn(L, nargs, nresults) == 0) return;
     if (log.withName)
         quv_log(log.level, __FILE__, log.caller, __LINE__, "%s%s %s\n", log.prefix, callee.name, lua_tostring(L, -1));

@@ -40,8 +40,9 @@ template <class T>
 struct Unchecked {};
 
 namespace call_detail {
-// Pushes the callee: the function, and for a method the object after it. Gives the
-// number of arguments it pushed (1 for a method, else 0).
+// Pushes the callee: the function, or for a method a caller that looks the method up in
+// the call, with the object and the method's name. Gives the number of arguments it
+// pushed (2 for a method, else 0).
 int pushCallee(lua_State* L, const Callee& callee);
 // Calls under the message handler; a failure is logged per `log` and its text popped,
 // leaving `nresults` nils.

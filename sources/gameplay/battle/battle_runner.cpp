@@ -185,14 +185,21 @@ uint64_t Runner::stateHash() {
     for (const Entry& e : mObjects) {
         const GamePosition& p = e.object->getGamePosition();
         const UpdateLogic* logic = e.object->getUpdateLogic();
+        // A block of a fixed length each way, so that each is one straight run of code.
+        if (!logic) {
+            const uint64_t words[] = {StepHash::pair(e.uid, false), StepHash::pair(p.x, p.y),
+                                      StepHash::pair(p.size, 0)};
+            h.add(words, std::size(words));
+            continue;
+        }
         const uint64_t words[] = {
-            StepHash::pair(e.uid, logic != nullptr),
+            StepHash::pair(e.uid, true),
             StepHash::pair(p.x, p.y),
-            StepHash::pair(p.size, logic ? static_cast<int32_t>(logic->getType()) : 0),
-            logic ? StepHash::pair(logic->getState(), logic->getPresence()) : 0,
+            StepHash::pair(p.size, static_cast<int32_t>(logic->getType())),
+            StepHash::pair(logic->getState(), logic->getPresence()),
         };
-        h.add(words, logic ? 4 : 3);
-        if (logic) logic->hash(h);
+        h.add(words, std::size(words));
+        logic->hash(h);
     }
     h.add(gridHash());
     return h.value();

@@ -1,7 +1,9 @@
 #include "sources/gameplay/map/path.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
@@ -326,13 +328,20 @@ void Path::hash(battle::StepHash& h) const {
     using battle::StepHash;
     // The points change only where a search or the record sets them: their digest is kept
     // from there.
+    // A point's 8 bytes are its pair(x, y) word already (little-endian, x first).
+    static_assert(sizeof(glm::vec2) == 8 && std::endian::native == std::endian::little);
+    const auto point = [](const glm::vec2& p) {
+        uint64_t word;
+        std::memcpy(&word, &p, sizeof word);
+        return word;
+    };
     const uint64_t words[] = {
         StepHash::pair(mResult.status, StepHash::flags(mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr,
                                                        mFinished, mStandLogged, mShootOverWall, mBypassWallsPriority,
                                                        mSearched, mOwner.get() != nullptr, mLastTarget.get() != nullptr,
                                                        mIsAfterBattle, mCanWriteToLog)),
-        StepHash::pair(mPosition.x, mPosition.y),
-        StepHash::pair(mDestination.x, mDestination.y),
+        point(mPosition),
+        point(mDestination),
         StepHash::pair(mIndex, mProgress),
         StepHash::pair(mSpeed, mDps),
         StepHash::pair(mWayProgressionCoef, mAttackerFactor),

@@ -201,6 +201,37 @@ TEST_F(LuaCalls, MethodsAreFoundThroughIndexChainsAsScriptsFindThem) {
     }
 }
 
+// A method is looked up inside its protected call: the report names a failed lookup and
+// its method, and the trace shows the script's frames only, once per failed call.
+TEST_F(LuaCalls, AFailedMethodCallReportsTheLookupOrTheScriptsFrames) {
+    struct Case {
+        const char* setup;  // makes `obj`
+        const char* reported;
+    } cases[] = {
+        {"obj = setmetatable({}, { __index = { name = function() error('deep') end } })",
+         "[string \"test\"]:1: deep\nstack traceback:\n\t[ =[C] ]: in function 'error'\n"
+         "\t[ test ]:1: in function <[ test ]:1>"},
+        {"obj = setmetatable({}, { __index = function() error('no index') end })",
+         "lookup of 'name' failed: [string \"test\"]:1: no index\nstack traceback:\n"
+         "\t[ =[C] ]: in function 'error'\n\t[ test ]:1: in function <[ test ]:1>"},
+        {"obj = newproxy(false)",
+         "lookup of 'name' failed: attempt to index a userdata value\nstack traceback:\n\t[ =[C] ]: in ?"},
+        {"obj = {}", "attempt to call a nil value (method 'name')\nstack traceback:\n\t[ =[C] ]: in ?"},
+        {"obj = 5", "attempt to call a nil value (method 'name')\nstack traceback:\n\t[ =[C] ]: in ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        errors().clear();
+        cap.clear();
+        ASSERT_TRUE(run(c.setup));
+        callLuaObjProc(refOf(L, "obj"), "name");
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], c.reported);
+        EXPECT_TRUE(cap.contains(std::string("callLuaObjProc error: name ") + c.reported + "\n"));
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+}
+
 // Names are kept between calls by their address: a buffer that holds another name later,
 // a global called through the same text, and a fresh state all find what the text names.
 TEST_F(LuaCalls, NamesFromAReusedBufferOrAnotherStateFindWhatTheyNameNow) {
