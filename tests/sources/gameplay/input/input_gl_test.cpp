@@ -43,6 +43,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
+#include "sources/gameplay/script/script_args.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "sources/gameplay/view/border_view.h"
 #include "sources/pages/ScriptPages.h"
@@ -160,6 +161,8 @@ protected:
         registerProfileSupportExports();
         input_manager::init();
         pathfinder::create(false);
+        // The script layer's call path, as the client's start installs it.
+        gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
         ASSERT_TRUE(mScript.start());
         std::string error;
         ASSERT_TRUE(mScript.run(kBattleProcs, &error)) << error;
@@ -185,6 +188,7 @@ protected:
         game::startListenInput();
     }
     void TearDown() override {
+        gameAPI::setScriptGlobalCall(nullptr);
         EventManager::instance()->unregisterListener(EVENT_BATTLE_INPUT, nullptr, &game::onEvent);
         pages::setSessionRunningCheck(nullptr);
         page_manager::shutdown();
@@ -516,7 +520,10 @@ struct Crossings {
         if (!lua_getinfo(L, "Sn", ar)) return;
         const std::string name = ar->name ? ar->name : "?";
         if (std::string(ar->what) == "C") {
-            if (c.fromLibrary(L, ar)) return;
+            // An engine function with no caller is the engine's own way into a script (the
+            // method call path), not a script calling the engine.
+            lua_Debug entry;
+            if (c.fromLibrary(L, ar) || !lua_getstack(L, 1, &entry)) return;
             ++c.count;
             c.names.push_back("C:" + name);
             return;
