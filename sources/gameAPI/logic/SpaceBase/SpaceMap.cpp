@@ -85,7 +85,7 @@ void SpaceMap::placePoints() {
         const char* name = child && child->getName() ? child->getName() : kEmpty;
         bool matched = false;
         for (size_t k = 0; k < mItems.size(); ++k) {
-            if (strncmp(keys[k].c_str(), name, 8) != 0) continue;
+            if (strcmp(keys[k].c_str(), name) != 0) continue;
             const plist::Elem place(child);
             // A damaged file may hold any number; keep the sector inside the map.
             const int32_t sector = ((place.get("sector").getInt(0) % kNumSectors) + kNumSectors) % kNumSectors;

@@ -101,6 +101,18 @@ TEST_F(SpaceMapTest, StaleChildrenLeaveAndDamagedFilesArePlacedAnew) {
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(plist::Elem(root).get(key.c_str()).isNull());
     delete root;
+
+    // A damaged name that only begins with the key is not the player's place: the point is
+    // placed anew and written under its own key.
+    store("<plist version=\"1.0\"><dict><key>" + key + "x</key><dict><key>sector</key><integer>2</integer>"
+          "<key>posX</key><real>0.1</real></dict></dict></plist>");
+    SpaceMap& renamed = load(withPlayers({"abc"})).getSpaceMap();
+    EXPECT_GE(renamed.getItem(0)->posInSector[0], 0.2f);
+    root = plist::load(stored().data(), static_cast<uint32_t>(stored().size()), nullptr);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(plist::Elem(root).get(key.c_str()).isNull());
+    EXPECT_TRUE(plist::Elem(root).get((key + "x").c_str()).isNull());
+    delete root;
 }
 
 TEST_F(SpaceMapTest, TheSeenFlagRaisesTheNoticeAndOneActionClearsIt) {
