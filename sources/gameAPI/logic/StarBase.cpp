@@ -261,6 +261,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         mLastSpaceDefenceLog->load(profile.last_space_defence(), this);
     }
     if (mMode == modeOwn) mRevenge.load(profile);
+    if (mMode == modeOwn) mSettings.load(profile.has_settings() ? &profile.settings() : nullptr);
     if (mMode == modeOwn && mState == stateOwn) mSpaceMap.load(profile.space_maps());
 
     if (mMode == modeAttack && profile.has_antimatter_for_grab())

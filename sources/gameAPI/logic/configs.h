@@ -45,6 +45,7 @@ enum Document : uint32_t {
     docResearchUnlocks = 50,
     docSpaceShuttle = 51,
     docVip = 57,
+    docLeagueTournament = 59,
 };
 
 plist::Elem get(Document document);

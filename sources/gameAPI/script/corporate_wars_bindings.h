@@ -1,8 +1,8 @@
 #pragma once
-// The script classes of the corporate wars and the three logo classes, and the
-// registration of each. A logo handle names its record together with the live object
-// that holds it, so a handle kept past its war or massacre answers empty instead of
-// reading freed memory.
+// The script classes of the corporate wars, the three logo classes and PlayerRating, and
+// the registration of each. A logo or rating handle names its record together with the
+// live object that holds it, so a handle kept past its war, massacre or match log
+// answers empty instead of reading freed memory.
 
 #include <cstdint>
 
@@ -10,30 +10,40 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/logic/attack/LogoInfo.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
 
 namespace lua_support {
 
 enum LogoKind : int32_t { lkCorporateWars = 0, lkCorpMassacre = 1, lkPlayerReward = 2 };
 
-// A logo record as scripts hold it; `owner` is the live object the record lives in
-// (null for a record that lives as long as the program).
-template <int32_t Kind>
-struct LogoRef {
-    const gameAPI::CorporationLogoInfo* logo = nullptr;
+// The live object a record that scripts hold lives in (null: the record lives as long as
+// the program).
+struct RecordOwner {
     uint32_t slot = live_object::kNoSlot;
     uint32_t generation = 0;
     bool ownerless = false;
 
-    static LogoRef make(const gameAPI::CorporationLogoInfo* logo, const LiveObject* owner) {
-        LogoRef ref;
-        ref.logo = logo;
+    static RecordOwner of(const LiveObject* owner) {
+        RecordOwner o;
         if (owner) {
-            ref.slot = owner->liveSlot();
-            ref.generation = owner->liveGeneration();
+            o.slot = owner->liveSlot();
+            o.generation = owner->liveGeneration();
         } else {
-            ref.ownerless = true;
+            o.ownerless = true;
         }
-        return ref;
+        return o;
+    }
+    bool isLive() const { return ownerless || live_object::isLive(slot, generation); }
+};
+
+// A logo record as scripts hold it, with the live object the record lives in.
+template <int32_t Kind>
+struct LogoRef {
+    const gameAPI::CorporationLogoInfo* logo = nullptr;
+    RecordOwner owner;
+
+    static LogoRef make(const gameAPI::CorporationLogoInfo* logo, const LiveObject* owner) {
+        return {logo, RecordOwner::of(owner)};
     }
     // The record, or null (logged) once its owner is gone.
     const gameAPI::CorporationLogoInfo* get() const;
@@ -50,9 +60,30 @@ void pushLogo(lua_State* L, const PlayerRewardLogo& ref);
 
 void addCorporateWarsClasses();
 
+// A player's rank record as the script class PlayerRating shows it (three of its fields
+// and the setters), with the live object it lives in: a match log, or the star base of a
+// revenge. Distinct from PlayerRank, the current base's own record by pointer.
+struct PlayerRating {
+    gameAPI::PlayerRank* rank = nullptr;
+    RecordOwner owner;
+
+    static PlayerRating make(gameAPI::PlayerRank* rank, const LiveObject* owner) {
+        return {rank, RecordOwner::of(owner)};
+    }
+    // The record, or null (logged) once its owner is gone.
+    gameAPI::PlayerRank* get() const;
+};
+
+// The record Get hands out of `owner` (a live object) as a PlayerRating.
+template <auto Get>
+PlayerRating ratingOf(lua::detail::SelfOf<Get>& owner) {
+    return PlayerRating::make(lua::detail::callOn<Get>(owner), &owner);
+}
+
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(gameAPI::CorporateWars);
 QUV_LUA_DECLARE_CLASS(lua_support::CorporateWarsLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::CorpMassacreLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerRewardLogo);
+QUV_LUA_DECLARE_CLASS(lua_support::PlayerRating);

@@ -5,8 +5,6 @@
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/logic/player/PlayerLeague.h"
-#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)

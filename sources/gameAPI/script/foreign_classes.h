@@ -4,6 +4,7 @@
 // name and metatable alone, below every area that hands them out; a Bound class is
 // defined by its own binding file.
 
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 #define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
@@ -14,8 +15,9 @@
     Bound(gameAPI::VideoAds, "VideoAds")                 \
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
     Bound(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper") \
-    X(gameAPI::PlayerLeague, "PlayerLeague")             \
-    X(gameAPI::PlayerRank, "PlayerRank")                 \
+    Bound(gameAPI::PlayerLeague, "PlayerLeague")         \
+    Bound(gameAPI::PlayerRank, "PlayerRank")             \
+    Bound(lua_support::PlayerRating, "PlayerRating")     \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
     X(gameAPI::Authorization, "Authorization")           \

@@ -3,6 +3,7 @@
 #include "common/localization.h"
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
+#include "settings.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 
@@ -22,6 +23,18 @@ bool Settings::setLanguage(int32_t language) {
         mWaitingForInput = EventManager::instance()->registerListener(EVENT_GAME_LISTENS_TO_INPUT, this);
     }
     return true;
+}
+
+void Settings::load(const game_logic::settings::Settings* record) {
+    if (!record || !record->has_language()) {
+        // While no language is chosen at all there is nothing to report yet.
+        const int current = localization::getCurrentLanguage();
+        if (current < localization::numLanguages) setLanguage(current);
+        return;
+    }
+    const int language = static_cast<int>(record->language()) - 1;
+    if (!QUV_CHECK_AS(language >= 0 && language < localization::numLanguages, "language < numLanguages")) return;
+    if (language != localization::getCurrentLanguage()) localization::setLanguage(language, true);
 }
 
 void Settings::onEvent(uint8_t id, void*) {

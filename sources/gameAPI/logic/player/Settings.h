@@ -7,6 +7,10 @@
 
 #include "core/event.h"
 
+namespace game_logic::settings {
+class Settings;
+}
+
 namespace gameAPI {
 
 class StarBase;
@@ -21,6 +25,9 @@ public:
     // Switches the language when it differs (the device's language is no longer
     // followed); false, asserted, for an index outside the languages.
     bool setLanguage(int32_t language);
+    // The own base's language from its profile (the record's value is the index + 1):
+    // applied without telling the server. Without one the device's language is reported.
+    void load(const game_logic::settings::Settings* record);
     void onEvent(uint8_t id, void* data) override;
 
 private:

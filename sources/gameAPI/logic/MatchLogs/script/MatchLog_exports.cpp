@@ -7,7 +7,7 @@
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/logic/player/PlayerRank.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -64,8 +64,8 @@ void describeMatchLog(LuaMethodTable& t) {
     t.add("getDefenserPlayerRank", lua::method<M, &M::getDefenserPlayerRank>);
     t.add("getAttackerPlayerTrophies", lua::method<M, &M::getAttackerPlayerTrophies>);
     t.add("getDefenserPlayerTrophies", lua::method<M, &M::getDefenserPlayerTrophies>);
-    t.add("getAttackerPlayerRating", lua::method<M, &M::getAttackerPlayerRating>);
-    t.add("getDefenserPlayerRating", lua::method<M, &M::getDefenserPlayerRating>);
+    t.add("getAttackerPlayerRating", lua::method<M, &lua_support::ratingOf<&M::getAttackerPlayerRating>>);
+    t.add("getDefenserPlayerRating", lua::method<M, &lua_support::ratingOf<&M::getDefenserPlayerRating>>);
     t.add("isRevenge", lua::method<M, &M::isRevenge>);
     t.add("getAttackerCorpID", lua::method<M, &M::getAttackerCorpID>);
     t.add("getAttackerCorpName", lua::method<M, &M::getAttackerCorpName>);

@@ -6,6 +6,7 @@
 
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/Revenge/Revenge.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -27,6 +28,16 @@ void abortRevenge() {
     if (current()) Revenge::abortRevenge();
 }
 
+// The attacker's rank record, held with its base; nil without a base.
+int getAttackPlayerRating(lua_State* L) {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    if (base)
+        lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
 void describeRevengeHelper(LuaMethodTable& t) {
     using H = lua_support::RevengeHelper;
     t.add("isLoaded", lua::method<H, onRevenge<&Revenge::isLoaded>>);
@@ -36,7 +47,7 @@ void describeRevengeHelper(LuaMethodTable& t) {
     t.add("getFinishTime", lua::method<H, &Revenge::getFinishTime>);
     t.add("getDurationTime", lua::method<H, &Revenge::getDurationTime>);
     t.add("getCurrentResult", lua::method<H, &Revenge::getCurrentResult>);
-    t.add("getAttackPlayerRating", lua::method<H, onRevenge<&Revenge::getAttackPlayerRating>>);
+    t.add("getAttackPlayerRating", lua::method<H, &getAttackPlayerRating>);
     t.add("getAttackPlayerLevel", lua::method<H, onRevenge<&Revenge::getAttackPlayerLevel>>);
     t.add("getAttackPlayerName", lua::method<H, onRevenge<&Revenge::getAttackPlayerName, kEmpty>>);
     t.add("getBestMatchLog", lua::method<H, onRevenge<&Revenge::getBestMatchLog>>);

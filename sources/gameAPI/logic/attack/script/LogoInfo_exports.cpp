@@ -11,7 +11,7 @@ namespace lua_support {
 
 template <int32_t Kind>
 const gameAPI::CorporationLogoInfo* LogoRef<Kind>::get() const {
-    if (ownerless || live_object::isLive(slot, generation)) return logo;
+    if (owner.isLive()) return logo;
     QUV_LOG_ERROR("logo: the corporation record it belongs to no longer exists\n");
     return nullptr;
 }

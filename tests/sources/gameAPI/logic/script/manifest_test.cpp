@@ -177,7 +177,7 @@ TEST_F(ManifestTest, ConstantsAreReadThroughObjectsOfTheirClassOnly) {
     EXPECT_EQ(eval("StarBaseHelper:getCurrentHQ().bgTower"), "nil");
     // The classes of other subsystems the base hands out have their metatables.
     for (const char* name : {"AttackInfo", "PlayerInfo", "CorporationInfo", "Surfaces", "VideoAds", "PremiumAdvisor",
-                             "PlayerLeague", "PlayerRank", "SpecialOffers"})
+                             "PlayerLeague", "PlayerRank", "PlayerRating", "SpecialOffers"})
         EXPECT_EQ(eval(std::string("type(debug.getregistry().luaL_") + name + ")"), "table") << name;
     EXPECT_EQ(eval("getmetatable(StarBaseHelper:getAttackInfoPtr()) == AttackInfo"), "true");
     EXPECT_EQ(eval("AttackInfo.sFinished"), "6");

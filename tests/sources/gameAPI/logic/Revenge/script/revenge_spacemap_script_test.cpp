@@ -91,6 +91,7 @@ TEST_F(RevengeSpaceMapScriptTest, RevengeHelperBeforeAndAfterTheProfile) {
         {"RevengeHelper:isLoaded()", "false", "gStarBase != nullptr"},
         {"RevengeHelper:getBestMatchLog()", "nil", "gStarBase != nullptr"},
         {"RevengeHelper:getAttackPlayerName()", "", "gStarBase != nullptr"},
+        {"RevengeHelper:getAttackPlayerRating()", "nil", "gStarBase != nullptr"},
     });
 
     mClock.setServerTime(1000);
@@ -103,7 +104,8 @@ TEST_F(RevengeSpaceMapScriptTest, RevengeHelperBeforeAndAfterTheProfile) {
         {"RevengeHelper:getDurationTime()", "3600", ""},
         {"RevengeHelper:getAttackPlayerName()", "Raider", ""},
         {"RevengeHelper:getAttackPlayerLevel()", "31", ""},
-        {"getmetatable(RevengeHelper:getAttackPlayerRating()) == PlayerRank", "true", ""},
+        {"getmetatable(RevengeHelper:getAttackPlayerRating()) == PlayerRating", "true", ""},
+        {"RevengeHelper:getAttackPlayerRating():getMedals()", "12", ""},
         {"RevengeHelper:getBestMatchLog()", "nil", ""},
         {"RevengeHelper:getHasBeenAttackedMatchLog():getMatchId()", "m-attacked", ""},
         {"RevengeHelper:getNumNewLogs()", "3", ""},

@@ -1,0 +1,73 @@
+// Binding file of PlayerRank and PlayerRating, two views of a player's rank record.
+// PlayerRank is the current base's own record by pointer, used only while that base is
+// current; PlayerRating is a match log's or a revenge's record with its owner, so a handle
+// kept past it reads as zero with a logged error. Their setters change the record in
+// memory only.
+
+#include <cstdint>
+
+#include "core/quv_log.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+using gameAPI::PlayerRank;
+
+// True when `self` is the current base's own record; otherwise a logged error.
+template <>
+struct lua::SelfRule<PlayerRank> {
+    static constexpr bool onClassTable = false;
+    static bool usable(lua_State* L, const PlayerRank* self) {
+        gameAPI::StarBase* base = lua_support::currentBaseIfAny();
+        if (base && self == base->getPlayerRankHelper()) return true;
+        QUV_LOG_ERROR("PlayerRank: the handle is not the current star base's rank record\n");
+        debugPrintLuaTraceback(L);
+        return false;
+    }
+};
+
+gameAPI::PlayerRank* lua_support::PlayerRating::get() const {
+    if (owner.isLive()) return rank;
+    QUV_LOG_ERROR("PlayerRating: the record it belongs to no longer exists\n");
+    return nullptr;
+}
+
+namespace {
+
+template <auto F>
+inline constexpr lua::Method rankMethod = lua::guarded<PlayerRank, F>;
+
+void describePlayerRank(LuaMethodTable& t) {
+    using K = PlayerRank;
+    t.add("currentRank", rankMethod<&K::getCurrentRank>);
+    // One function under both names: the scripts read the same medals.
+    t.add("currentMedals", rankMethod<&K::getMedals>);
+    t.add("nextMedals", rankMethod<&K::getMedals>);
+    t.add("isCurrentRankGold", rankMethod<&K::isGold>);
+    t.add("strongestTopPlace", rankMethod<&K::getStrongestTopPlace>);
+    t.add("strongestTopCountryPlace", rankMethod<&K::getStrongestTopCountryPlace>);
+    t.add("setGoldNick", rankMethod<&K::setGold>);
+    t.add("setMedals", rankMethod<&K::setMedals>);
+    t.add("setRank", rankMethod<&K::setRank>);
+    t.add("isTutor", rankMethod<&K::isTutor>);
+    t.add("isTutorComplete", rankMethod<&K::isTutorComplete>);
+}
+
+template <auto F>
+inline constexpr auto onRating = lua::onPart<&lua_support::PlayerRating::get, F>;
+
+void describePlayerRating(LuaMethodTable& t) {
+    using R = lua_support::PlayerRating;
+    using K = PlayerRank;
+    t.add("getRank", lua::method<R, onRating<&K::getCurrentRank>>);
+    t.add("getMedals", lua::method<R, onRating<&K::getMedals>>);
+    t.add("isNickGold", lua::method<R, onRating<&K::isGold>>);
+    t.add("setGoldNick", lua::method<R, onRating<&K::setGold>>);
+    t.add("setMedals", lua::method<R, onRating<&K::setMedals>>);
+    t.add("setRank", lua::method<R, onRating<&K::setRank>>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::PlayerRank, "PlayerRank", void, describePlayerRank)
+QUV_LUA_VALUE_CLASS(lua_support::PlayerRating, "PlayerRating", describePlayerRating)
