@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "profile_data.pb.h"
+#include "common/config.h"
 #include "network/chat/chat.h"
+#include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
@@ -18,6 +19,10 @@
 namespace gameAPI {
 
 namespace {
+
+// The documents by the configuration table's own names ("corporation_bonuces", "corporations").
+static_assert(uint32_t{cfg::docCorporationBonuces} == uint32_t{config::ctCorporationBonuses} &&
+              uint32_t{cfg::docCorporations} == uint32_t{config::ctCorporations});
 
 // At most the capacity's characters of `text`, without the overflow assertion.
 template <unsigned N>
@@ -68,7 +73,9 @@ bool CorporationInfo::load(const game_logic::profile_data::CorporationInfo& info
     return true;
 }
 
-bool CorporationInfo::canChange() const { return QUV_CHECK_AS(mStarBase && mStarBase->canChange(), "mStarbase->canChange()"); }
+bool CorporationInfo::canChange() const {
+    return QUV_CHECK_AS(mStarBase && mStarBase->canChange(), "mStarbase->canChange()");
+}
 
 void CorporationInfo::setId(const char* id) {
     if (!QUV_CHECK_AS(id, "corporationId")) return;

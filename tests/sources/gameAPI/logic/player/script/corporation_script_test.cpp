@@ -149,8 +149,8 @@ TEST_F(CorporationScriptTest, SettersCrystalsWarRewardsAndTroopTimesOnTheOwnBase
         {"CorporationInfo:getInfo_warGroupSize('loser')", "0", ""},
         {"(CorporationInfo:getLevel())", "nil", "needs an object"},
     });
-    for (const char* call : {"onCorporationCrystalsChanged(20)", "onCorporationCrystalsChanged(18)",
-                             "onCorporationExpChanged()"})
+    for (const char* call :
+         {"onCorporationCrystalsChanged(20)", "onCorporationCrystalsChanged(18)", "onCorporationExpChanged()"})
         EXPECT_TRUE(mView.called(call)) << call;
     EXPECT_EQ(mView.count("onCorporationCrystalsChanged"), 2);
     // The own base's war records follow the id and the role.
