@@ -132,6 +132,11 @@ TEST_F(CorporationScriptTest, SettersCrystalsWarRewardsAndTroopTimesOnTheOwnBase
         {"corp:addCorporationCrystals(-2) or corp:getCorporationCrystals()", "18", ""},
         {"corp:setCorporationCrystals(-1) or corp:getCorporationCrystals()", "18", "crystals >= 0"},
         {"corp:setExp(-1) or corp:getExp()", "0", "exp >= 0"},
+        // A balance at the top of its range does not wrap round.
+        {"corp:setCorporationCrystals(2147483000) or corp:addCorporationCrystals(1000) or "
+         "corp:getCorporationCrystals() == 2147483647",
+         "true", ""},
+        {"corp:setCorporationCrystals(18) or corp:getCorporationCrystals()", "18", ""},
         {"corp:setExp(40) or corp:getExp()", "40", ""},
         {"corp:setName(nil) or #corp:getName()", "127", "name"},
         {"corp:setPlayerPosition('twenty-characters!!') or corp:getPlayerPosition()", "twenty-characte", ""},
@@ -152,7 +157,7 @@ TEST_F(CorporationScriptTest, SettersCrystalsWarRewardsAndTroopTimesOnTheOwnBase
     for (const char* call :
          {"onCorporationCrystalsChanged(20)", "onCorporationCrystalsChanged(18)", "onCorporationExpChanged()"})
         EXPECT_TRUE(mView.called(call)) << call;
-    EXPECT_EQ(mView.count("onCorporationCrystalsChanged"), 2);
+    EXPECT_EQ(mView.count("onCorporationCrystalsChanged"), 5);
     // The own base's war records follow the id and the role.
     EXPECT_STREQ(mBase->getCorporateWars().playerCorporationId(), "corp-9");
     EXPECT_STREQ(mBase->getCorpMassacre().playerCorporationId(), "corp-9");
