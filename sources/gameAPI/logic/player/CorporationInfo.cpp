@@ -40,6 +40,9 @@ int32_t levelBonus(int32_t level, const char* key) {
     return attr.getInt(0);
 }
 
+// Level 0 stands for 1; beyond the int range the level stays at its top.
+int32_t levelOf(uint32_t level) { return level == 0 ? 1 : static_cast<int32_t>(level > INT32_MAX ? INT32_MAX : level); }
+
 plist::Elem corporations() { return cfg::get(cfg::docCorporations); }
 
 // The entry of a place in "war_group_place_group"; `check` names the dictionary's assertion.
@@ -64,7 +67,7 @@ int32_t packValue(const char* name, const char* key) {
 bool CorporationInfo::load(const game_logic::profile_data::CorporationInfo& info) {
     assignCut(mId, info.id());
     assignCut(mName, info.name());
-    mLevel = info.level() == 0 ? 1 : static_cast<int32_t>(info.level());
+    mLevel = levelOf(info.level());
     mBonusLevel = mLevel;
     mTrophies = static_cast<int32_t>(info.trophies());
     assignCut(mPlayerPosition, info.player_position());
@@ -92,7 +95,7 @@ void CorporationInfo::setName(const char* name) {
 }
 
 void CorporationInfo::setLevel(uint32_t level) {
-    mLevel = level == 0 ? 1 : static_cast<int32_t>(level > INT32_MAX ? INT32_MAX : level);
+    mLevel = levelOf(level);
     if (!mStarBase) return;
     mStarBase->callScript("onCorporationLevelChanged");
     for (Building* building : mStarBase->getBuildings(Building::btStarPort))
