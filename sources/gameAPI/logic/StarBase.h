@@ -352,7 +352,7 @@ private:
     PlayerInfo mGuestInfo;
     PremiumAdvisor mPremiumAdvisor;
     PremiumAdvisor mSpecialAdvisor;
-    CorporationInfo mCorporationInfo;
+    CorporationInfo mCorporationInfo{this};
     Tutorial mTutorial{this};
     Inventory mInventory{this};
     ArtifactList mArtifactList{this};

@@ -112,13 +112,7 @@ int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level) {
     return rph;
 }
 
-float getCorpBonusBuildingsDamageCoef(StarBase& base) {
-    constexpr uint32_t kCorporationBonuses = 25;
-    const plist::Elem levels = cfg::get(static_cast<cfg::Document>(kCorporationBonuses));
-    const plist::Elem attr = levels.getAt(base.getCorporationInfo()->getLevel()).get("builds_attack");
-    QUV_ASSERT_AS(attr, "attr.isValid()");
-    return 1.0f + static_cast<float>(attr.getInt(0)) * 0.01f;
-}
+float getCorpBonusBuildingsDamageCoef(StarBase& base) { return base.getCorporationInfo()->getBuildsAttackCoef(); }
 
 int32_t getBuildingUpgradeCostCards(const StarBase& base, int32_t buildingType, int32_t level) {
     if (!validBuildingType(buildingType)) return 0;

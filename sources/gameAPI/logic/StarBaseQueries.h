@@ -41,7 +41,7 @@ int32_t getMainTechLevel(StarBase& base, int32_t techType);
 PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& base);
 // The mine's rate, with the VIP bonus of the antimatter generators; 0 for a bad type.
 int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level);
-// 1 plus the corporation level's "builds_attack" percent; a level beyond the
+// 1 plus the corporation's bonus level's "builds_attack" percent; a level beyond the
 // configuration is asserted and counts as 0.
 float getCorpBonusBuildingsDamageCoef(StarBase& base);
 // The cards an upgrade needs ("cards_required"; 0 for none or a bad type).

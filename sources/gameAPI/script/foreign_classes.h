@@ -10,7 +10,7 @@
 #define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
     Bound(gameAPI::AttackInfo, "AttackInfo")             \
     X(gameAPI::PlayerInfo, "PlayerInfo")                 \
-    X(gameAPI::CorporationInfo, "CorporationInfo")       \
+    Bound(gameAPI::CorporationInfo, "CorporationInfo")   \
     Bound(gameAPI::Surfaces, "Surfaces")                 \
     Bound(gameAPI::VideoAds, "VideoAds")                 \
     X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \

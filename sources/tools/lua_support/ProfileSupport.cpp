@@ -2,6 +2,7 @@
 
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"
+#include "sources/gameAPI/script/corporation_bindings.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/duel_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
@@ -19,6 +20,7 @@ void registerProfileSupportExports() {
     lua_support::addHeroesInventoryClass();
     lua_support::addTechsHelperClass();
     lua_support::addResearchedUnlocksHelperClass();
+    lua_support::addCorporationCrystalsShopClass();
     lua_support::addTutorialHelperClass();
     lua_support::addTutorialManagerHelperClass();
     lua_support::addModuleClass();

@@ -10,7 +10,13 @@ namespace gameAPI {
 
 class QuestList {
 public:
-    enum Action : int32_t { qaBuildingBuilt = 0, qaBuildingUpgraded = 1, qaUnitResearched = 2, qaShipUpgraded = 7 };
+    enum Action : int32_t {
+        qaBuildingBuilt = 0,
+        qaBuildingUpgraded = 1,
+        qaUnitResearched = 2,
+        qaCorporationJoined = 4,
+        qaShipUpgraded = 7
+    };
     void onAction(int32_t action);
     // Counts one unit that left a production queue, for the unit-production quests.
     void onUnitProduced(int32_t unitType);

@@ -99,6 +99,9 @@ public:
     static const Corporation& failedQualification() { return sFailedQualification; }
     const char* playerCorporationId() const { return mPlayerCorporationId.c_str(); }
     const char* getPlayerRole() const;
+    // The own corporation record's id and role as the scripts change them.
+    void setPlayerCorporationId(const char* id) { mPlayerCorporationId = id; }
+    void setPlayerRole(const char* role) { mPlayerRole = role; }
     uint32_t getMembersCount() const;
     int32_t rewardsCount() const { return static_cast<int32_t>(mChests.size()); }
     int32_t chestType(int32_t index) const;

@@ -136,6 +136,9 @@ public:
 
     const char* playerCorporationId() const { return mPlayerCorporationId.c_str(); }
     const char* getPlayerRole() const;
+    // The own corporation record's id and role as the scripts change them.
+    void setPlayerCorporationId(const char* id) { mPlayerCorporationId = id; }
+    void setPlayerRole(const char* role) { mPlayerRole = role; }
     int32_t getMembersCount() const;
     int32_t corporationsCount() const { return static_cast<int32_t>(mCorporationsCount); }
     // Index -1 is an empty corporation; null for any other index outside the list.

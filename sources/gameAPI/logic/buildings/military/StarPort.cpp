@@ -222,9 +222,7 @@ void StarPort::updateUnitsCapacity() {
     for (const Ship& ship : mShips) capacity += getInfo_shipCapacity(ship.level);
     if (mStarBase) {
         if (const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({0, -1})) capacity += boost->value;
-        const CorporationInfo& corporation = *mStarBase->getCorporationInfo();
-        if (corporation.isInCorporation())
-            capacity += cfg::get(cfg::docCorporationBonuces).getAt(corporation.getLevel()).get("add_capacity").getInt(0);
+        capacity += mStarBase->getCorporationInfo()->getPlayerCapacityBonus();
     }
     mUnitProducer->setCapacity(capacity);
 }

@@ -1,0 +1,31 @@
+// Binding file of CorporationCrystalsShop: the corporation crystal packs on the class
+// table, bought on the current star base's corporation record.
+
+#include "sources/gameAPI/script/corporation_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+// The current base's record; null, asserted, without a base.
+gameAPI::CorporationInfo* currentCorporation() {
+    gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? base->getCorporationInfo() : nullptr;
+}
+
+void describeCorporationCrystalsShop(LuaMethodTable& t) {
+    using S = lua_support::CorporationCrystalsShop;
+    using C = gameAPI::CorporationInfo;
+    t.add("getPacksCount", lua::method<S, &C::getPacksCount>);
+    t.add("getPackName", lua::method<S, &C::getPackName>);
+    t.add("getPackCost", lua::method<S, &C::getPackCost>);
+    t.add("getPackAmount", lua::method<S, &C::getPackAmount>);
+    t.add("getPackFreeAmount", lua::method<S, &C::getPackFreeAmount>);
+    t.add("canBuyPack", lua::method<S, lua::onFound<&currentCorporation, &C::canBuyCorporationCrystalsPack, false>>);
+    t.add("buyPack", lua::method<S, lua::onFound<&currentCorporation, &C::buyCorporationCrystalsPack, false>>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::CorporationCrystalsShop, "CorporationCrystalsShop", void, describeCorporationCrystalsShop)
+
+void lua_support::addCorporationCrystalsShopClass() { lua::addClass<CorporationCrystalsShop>(); }

@@ -1,0 +1,37 @@
+// Binding file of CorporationInfo: the record of the player's corporation that a star
+// base hands out, and on the class table the war rewards of the "corporations" document.
+
+#include "sources/gameAPI/script/corporation_bindings.h"
+
+namespace {
+
+void describeCorporationInfo(LuaMethodTable& t) {
+    using C = gameAPI::CorporationInfo;
+    t.add("getId", lua::method<C, &C::getId>);
+    t.add("getName", lua::method<C, &C::getName>);
+    t.add("getLevel", lua::method<C, &C::getLevel>);
+    t.add("getExp", lua::method<C, &C::getExp>);
+    t.add("getTrophies", lua::method<C, &C::getTrophies>);
+    t.add("getPlayerPosition", lua::method<C, &C::getPlayerPosition>);
+    t.add("setExp", lua::method<C, &C::setExp>);
+    t.add("setId", lua::method<C, &C::setId>);
+    t.add("setName", lua::method<C, &C::setName>);
+    t.add("setLevel", lua::method<C, &C::setLevel>);
+    t.add("setTrophies", lua::method<C, &C::setTrophies>);
+    t.add("setPlayerPosition", lua::method<C, &C::setPlayerPosition>);
+    t.add("getPlayerCapacityBonus", lua::method<C, &C::getPlayerCapacityBonus>);
+    t.add("getTimeToNextRequestTroopsAvailable", lua::method<C, &C::getTimeToNextRequestTroopsAvailable>);
+    t.add("updateTimeToNextRequestTroopsFromString", lua::method<C, &C::updateTimeToNextRequestTroopsFromString>);
+    t.add("setIsInWar", lua::method<C, &C::setIsInWar>);
+    t.add("setCorporationWarpoints", lua::method<C, &C::setCorporationWarpoints>);
+    t.add("setCorporationCrystals", lua::method<C, &C::setCorporationCrystals>);
+    t.add("addCorporationCrystals", lua::method<C, &C::addCorporationCrystals>);
+    t.add("getCorporationCrystals", lua::method<C, &C::getCorporationCrystals>);
+    t.add("getInfo_warRewardType", lua::method<C, &C::getInfo_warRewardType>);
+    t.add("getInfo_warGroupReward", lua::method<C, &C::getWarGroupReward>);
+    t.add("getInfo_warGroupSize", lua::method<C, &C::getWarGroupSize>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::CorporationInfo, "CorporationInfo", void, describeCorporationInfo)
