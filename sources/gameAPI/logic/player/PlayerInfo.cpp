@@ -39,8 +39,7 @@ void PlayerInfo::stopAwaitingName() {
 }
 
 bool PlayerInfo::takeCountryCode(const char* code, size_t length, simple_string<3>& out) {
-    const char* countryCode = code;
-    if (!QUV_CHECK(countryCode && length == 2)) return false;
+    if (!QUV_CHECK_AS(code && length == 2, "countryCode && strlen(countryCode) == 2")) return false;
     const char upper[3] = {static_cast<char>(toupper(static_cast<unsigned char>(code[0]))),
                            static_cast<char>(toupper(static_cast<unsigned char>(code[1]))), 0};
     out = upper;
