@@ -19,20 +19,21 @@ using gameAPI::PlayerInfo;
 
 constexpr char kNoText[] = "";
 
-// True, with the logged error, when argument 1 is a handle of a record that is gone.
-bool released(lua_State* L) {
-    if (lua::classOf(L, 1) != &lua::classInfo<PlayerInfo>()) return false;  // checkSelf judges the rest
-    const auto* handle = static_cast<const LuaHandleContainer*>(lua_touserdata(L, 1));
-    if (live_object::isLive(handle->slot, handle->generation)) return false;
-    QUV_LOG_ERROR("PlayerInfo: the record's owner was released\n");
-    debugPrintLuaTraceback(L);
-    return true;
-}
-
+// Argument 1 is looked up once: a PlayerInfo handle is judged here (a released owner is
+// the logged error and Fallback), anything else (the class table, another type) goes to
+// the layer's own checks.
 template <auto F, auto Fallback>
 int liveCall(lua_State* L) {
-    if (released(L)) return lua::detail::pushFallback<Fallback, lua::detail::RetOf<F>>(L);
-    return lua::method<PlayerInfo, F>(L);
+    if (lua::classOf(L, 1) != &lua::classInfo<PlayerInfo>()) return lua::method<PlayerInfo, F>(L);
+    const auto* handle = static_cast<const LuaHandleContainer*>(lua_touserdata(L, 1));
+    if (!live_object::isLive(handle->slot, handle->generation)) {
+        QUV_LOG_ERROR("PlayerInfo: the record's owner was released\n");
+        debugPrintLuaTraceback(L);
+        return lua::detail::pushFallback<Fallback, lua::detail::RetOf<F>>(L);
+    }
+    PlayerInfo& self = *static_cast<PlayerInfo*>(handle->ptr);
+    return lua::detail::invokeAll<lua::detail::ArgsOf<F>, 0>(
+        L, 2, [&self](auto&&... a) -> decltype(auto) { return lua::detail::callOn<F>(self, a...); });
 }
 
 // A method of a record whose owner still holds it; Fallback (the result type's zero
