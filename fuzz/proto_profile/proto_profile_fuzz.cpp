@@ -2,15 +2,20 @@
 // parses must serialise to bytes that parse back to the same bytes. A parsed answer is
 // then loaded into the collections that read it as they are: the tutorial (on an own
 // and on an attacked base), the researched unlocks, the unlock states of every player
-// record, the VIP level, the artifact protections and the defense-mode progress; the
-// bytes themselves also go to the unlock states as raw (type, state) pairs. Whatever the counts, kinds and values,
-// the collections must stay whole; a broken one traps.
+// record, every player record itself and the corporation record, the VIP level, the
+// artifact protections and the defense-mode progress; the bytes themselves also go to
+// the unlock states as raw (type, state) pairs, and as the rename answer's document to
+// the own player's record. Whatever the counts, kinds and values, the collections must
+// stay whole; a broken one traps.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/Vary.h"
+#include "core/event_ids.h"
+#include "core/plist/plist.h"
 #include "fuzz/support/quiet_protobuf.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
@@ -21,6 +26,8 @@
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/army/Vip.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 
 namespace {
 
@@ -118,6 +125,40 @@ void checkUnlocks(const game_logic::player_info::PlayerInfo& info) {
     checkUnlocks(unlocks, info.unlocks_size());
 }
 
+// A record loads whole or stays invalid; its name fits and its readers stay in bounds.
+void checkPlayer(gameAPI::StarBase* base, const game_logic::player_info::PlayerInfo& info) {
+    gameAPI::PlayerInfo player(base);
+    const bool loaded = player.load(info);
+    expect(loaded == player.isLoaded());
+    expect(std::strlen(player.getName()) <= static_cast<size_t>(gameAPI::PlayerInfo::kMaxNameBytes));
+    for (const char* code : {player.getDetectedCountryCode(), player.getSelectedCountryCode()})
+        expect(*code == 0 || (std::strlen(code) == 2 && !(code[0] >= 'a' && code[0] <= 'z')));
+    expect(player.getLeagueProgress() >= 0 && player.getLeagueProgress() <= 100);
+    for (int32_t type = 0; type < gameAPI::resources::numResourceTypes; ++type)
+        expect(!loaded || player.getResourceMax(type) >= 0 || player.getResource(type) < 0);
+}
+
+void checkCorporation(const game_logic::profile_data::CorporationInfo& info) {
+    gameAPI::CorporationInfo corporation;
+    corporation.load(info);
+    expect(std::strlen(corporation.getPlayerPosition()) < 64);
+    expect(corporation.getBuildsDefenseCoef() >= 1.0f);
+}
+
+// The bytes as the rename answer's document: what a success hands the record is its name.
+void checkRenameAnswer(const uint8_t* data, size_t size) {
+    std::unique_ptr<char[]> doc(new char[size ? size : 1]);
+    std::memcpy(doc.get(), data, size);
+    plist::Element* root = plist::load(doc.get(), static_cast<uint32_t>(size), nullptr);
+    const std::string name = plist::Elem(root).get("player_name").getString("");
+    delete root;
+    gameAPI::PlayerInfo& player = *gOwnBase->getPlayerInfoPtr();
+    gameAPI::PlayerNameAnswer answer{name.empty() ? 3 : 0, name.c_str()};
+    player.onEvent(EVENT_PLAYER_NAME_ANSWERED, &answer);
+    expect(std::strlen(player.getName()) <= static_cast<size_t>(gameAPI::PlayerInfo::kMaxNameBytes));
+    expect(player.getNameSelectedCount() >= 0 || name.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -147,8 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     raw.load(pairs, count);
     checkUnlocks(raw, count);
 
+    checkRenameAnswer(data, size);
+
     game_logic::profile_data::ProfileData profile;
     if (!roundTrip(data, size, profile)) return 0;
+    checkPlayer(gOwnBase, profile.player_info());
+    if (profile.has_guest_mode_data()) checkPlayer(nullptr, profile.guest_mode_data().player_info());
+    if (profile.has_attack_mode_data()) checkPlayer(gAttackBase, profile.attack_mode_data().attacker_info());
+    if (profile.has_corporation_info()) checkCorporation(profile.corporation_info());
     checkTutorial(gOwnBase, profile);
     checkTutorial(gAttackBase, profile);
     checkResearchedUnlocks(profile);

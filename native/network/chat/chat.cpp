@@ -614,6 +614,11 @@ bool sendPrivateMessage(const char* targetJid, const char* type, const char* tex
     return sent;
 }
 
+void setNickname(const char* name) {
+    gDisplayName.clear();
+    if (name) gDisplayName.append(name, static_cast<unsigned>(strnlen(name, 63)));
+}
+
 void setStatusParam(const char* key, const char* value) {
     if (!key) key = "";
     simple_string<1025> text = gStatus;

@@ -65,6 +65,8 @@ void setRoomAvailable(int index, bool withHistory);
 bool sendRoomMessage(int index, const char* type, const char* text);
 bool sendPrivateMessage(const char* targetJid, const char* type, const char* text);
 void setStatusParam(const char* key, const char* value);
+// The own player's name after a rename (at most 63 characters), used from the next message on.
+void setNickname(const char* name);
 void update(float dt);
 void onEvent(uint8_t id, void* data);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/player/PlayerNameAnswer.h"
 
 namespace gs_protocol {
 class KeyValues;
@@ -38,12 +39,8 @@ enum StarBaseSearchParam : int32_t {
     numStarBaseSearchParams = 4,
 };
 
-// Payload of event 135: 0 done, 1, 2 and 4 for the server's refusals 555400, 555405 and
-// 555406, 3 for anything else; the name only when done.
-struct PlayerNameAnswer {
-    int32_t result = 3;
-    const char* name = "";
-};
+// Payload of event 135 (the player's record hears it).
+using PlayerNameAnswer = gameAPI::PlayerNameAnswer;
 
 // Payload of event 136: the found player's id (empty when none) and whether it is online.
 struct PlayerFound {

@@ -9,6 +9,7 @@
 #include "lua/luaQuvCall.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/profile/profile_private.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -104,6 +105,7 @@ void installAttackHooks() {
         return m.corporationWar || m.massacre || m.corporationMassacre;
     };
     AttackInfo::setHooks(hooks);
+    PlayerInfo::setNameRequest(&requestToSetupPlayerName);
 }
 
 StarBase* getOwnStarBase() {

@@ -9,7 +9,7 @@
 
 #define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
     Bound(gameAPI::AttackInfo, "AttackInfo")             \
-    X(gameAPI::PlayerInfo, "PlayerInfo")                 \
+    Bound(gameAPI::PlayerInfo, "PlayerInfo")             \
     Bound(gameAPI::CorporationInfo, "CorporationInfo")   \
     Bound(gameAPI::Surfaces, "Surfaces")                 \
     Bound(gameAPI::VideoAds, "VideoAds")                 \

@@ -4,17 +4,42 @@
 #include <cstring>
 
 #include "common/localization.h"
+#include "core/event_ids.h"
 #include "core/prerequisites.h"
+#include "network/chat/chat.h"
 #include "player_info.pb.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/actions.h"
 
 namespace gameAPI {
 
-PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {}
+namespace {
+constexpr ScriptCallback kNameSetup{"GUICallbackCenter.onPlayerNameSetup", "i", ScriptCallback::kGlobal};
+PlayerInfo::NameRequest gNameRequest = nullptr;
+}  // namespace
+
+void PlayerInfo::setNameRequest(NameRequest request) { gNameRequest = request; }
+const ScriptCallback& PlayerInfo::nameSetupCallback() { return kNameSetup; }
+
+PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {
+    mAccountCreationTime = static_cast<uint32_t>(clock().getServerTimeCurrent());
+}
+
+PlayerInfo::~PlayerInfo() { stopAwaitingName(); }
+
+bool PlayerInfo::isOwnRecord() const {
+    return mStarBase && mStarBase->getMode() == StarBase::modeOwn && this == mStarBase->getPlayerInfoPtr();
+}
+
+void PlayerInfo::stopAwaitingName() {
+    if (mAwaitingName) EventManager::instance()->unregisterListener(EVENT_PLAYER_NAME_ANSWERED, this);
+    mAwaitingName = false;
+}
 
 bool PlayerInfo::takeCountryCode(const char* code, size_t length, simple_string<3>& out) {
-    const char* countryCode = code;
-    if (!QUV_CHECK(countryCode && length == 2)) return false;
+    if (!QUV_CHECK_AS(code && length == 2, "countryCode && strlen(countryCode) == 2")) return false;
     const char upper[3] = {static_cast<char>(toupper(static_cast<unsigned char>(code[0]))),
                            static_cast<char>(toupper(static_cast<unsigned char>(code[1]))), 0};
     out = upper;
@@ -22,7 +47,7 @@ bool PlayerInfo::takeCountryCode(const char* code, size_t length, simple_string<
 }
 
 bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
-    const bool own = mStarBase && mStarBase->getMode() == StarBase::modeOwn && this == mStarBase->getPlayerInfoPtr();
+    const bool own = isOwnRecord();
     const std::string& name = info.name();
     if (name.empty()) {
         mName = localization::hasString("PLAYER_DEF_NAME") ? localization::getString("PLAYER_DEF_NAME", "Nomad")
@@ -48,9 +73,10 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     mAntimatter = static_cast<int32_t>(info.antimatter());
     mIsTutorial = info.is_tutorial();
 
+    // An unknown kind or a negative capacity ends the load: the record stays invalid.
     for (const auto& entry : info.resources()) {
         const int32_t type = resources::fromProtoResourceType(entry.type());
-        if (type >= resources::numResourceTypes) continue;
+        if (type >= resources::numResourceTypes) return false;
         mResources[type] = static_cast<int32_t>(entry.count());
         mResourcesMax[type] = static_cast<int32_t>(entry.count());
     }
@@ -58,7 +84,8 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
         const int32_t resourceCount = static_cast<int32_t>(entry.count());
         if (!QUV_CHECK(resourceCount >= 0)) return false;
         const int32_t type = resources::fromProtoResourceType(entry.type());
-        if (type < resources::numResourceTypes) mResourcesMax[type] = resourceCount;
+        if (type >= resources::numResourceTypes) return false;
+        mResourcesMax[type] = resourceCount;
     }
 
     mUnlocks.load(info.unlocks());
@@ -73,7 +100,8 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     mReceivedCrystalsForCorporationJoin = info.received_crystals_for_corporation_join();
     mCrystalsForCorporationJoin = static_cast<int32_t>(info.crystals_for_corporation_join());
     if (info.has_account_creation_time()) mAccountCreationTime = info.account_creation_time();
-    if (info.has_force_unit_counter()) mForceUnitCounter = info.force_unit_counter();
+    if (info.has_force_unit_counter()) mForceUnitCounter = static_cast<int32_t>(info.force_unit_counter());
+    if (own) chat::setNickname(mName.c_str());
     // Unlock 6 is the rating tutorial.
     if (info.has_rating()) mRankRecord.load(info.rating(), getUnlockState(6));
     if (info.has_event_points()) mEventPoints = info.event_points();
@@ -84,11 +112,13 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
 }
 
 int32_t PlayerInfo::getResource(int32_t resourceType) const {
-    return resourceType >= 0 && resourceType < resources::numResourceTypes ? mResources[resourceType] : 0;
+    const bool known = resourceType >= 0 && resourceType < resources::numResourceTypes;
+    return QUV_CHECK_AS(known, "resourceType < numResourceTypes") ? mResources[resourceType] : -1;
 }
 
 int32_t PlayerInfo::getResourceMax(int32_t resourceType) const {
-    return resourceType >= 0 && resourceType < resources::numResourceTypes ? mResourcesMax[resourceType] : 0;
+    const bool known = resourceType >= 0 && resourceType < resources::numResourceTypes;
+    return QUV_CHECK_AS(known, "resourceType < numResourceTypes") ? mResourcesMax[resourceType] : -1;
 }
 
 const char* PlayerInfo::getCountryCode() const {
@@ -98,6 +128,59 @@ const char* PlayerInfo::getCountryCode() const {
 void PlayerInfo::setCountryCode(const char* code) {
     mDetectedCountryCode = code ? code : "";
     mSelectedCountryCode.clear();
+}
+
+bool PlayerInfo::selectCountry(const char* code) {
+    if (!takeCountryCode(code, code ? strlen(code) : 0, mSelectedCountryCode)) return false;
+    actions::own("set_country_code", {actions::Param("country_code", code)});
+    return true;
+}
+
+int32_t PlayerInfo::receiveCrystalsForCorporationJoin() {
+    if (!mStarBase || mReceivedCrystalsForCorporationJoin) return 0;
+    mReceivedCrystalsForCorporationJoin = true;
+    const int32_t crystals = mCrystalsForCorporationJoin;
+    mStarBase->addCrystals(crystals, "corporation join");
+    actions::own("collect_corporation_join_reward", {actions::Param("crystals", crystals)});
+    return crystals;
+}
+
+void PlayerInfo::setForceUnitCounter(int32_t v) {
+    QUV_CHECK(v >= 0);
+    QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeOwn,
+                 "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
+    mForceUnitCounter = v;
+}
+
+bool PlayerInfo::setPlayerName(const char* name, bool setToZero) {
+    mPendingSetToZero = setToZero;
+    const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn;
+    if (!QUV_CHECK_AS(can && name && *name, "can && playerName && *playerName")) return false;
+    if (!QUV_CHECK_AS(gNameRequest, "the rename request is installed")) return false;
+    // One request at a time: a second one waits on the same registration.
+    if (!mAwaitingName) EventManager::instance()->registerListener(EVENT_PLAYER_NAME_ANSWERED, this);
+    mAwaitingName = true;
+    if (gNameRequest(name, setToZero)) return true;
+    stopAwaitingName();
+    return false;
+}
+
+void PlayerInfo::onEvent(uint8_t id, void* data) {
+    if (id != EVENT_PLAYER_NAME_ANSWERED) return;
+    stopAwaitingName();
+    if (!data) return;
+    const auto* answer = static_cast<const PlayerNameAnswer*>(data);
+    if (answer->result == 0 && QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeOwn,
+                                            "mStarBase && mStarBase->getMode() == StarBase::modeOwn")) {
+        const char* name = answer->name ? answer->name : "";
+        mName.clear();
+        mName.append(name, static_cast<unsigned>(strnlen(name, kMaxNameBytes)));
+        if (mNameSelectedCount > 0) mNameSelectedCount = mPendingSetToZero ? 0 : mNameSelectedCount - 1;
+        mPendingSetToZero = false;
+        chat::setNickname(mName.c_str());
+    }
+    const ScriptArg args[] = {ScriptArg::i(answer->result)};
+    callScriptGlobal(kNameSetup, args);
 }
 
 void PlayerInfo::setFreeProductionFinishes(int32_t count) {

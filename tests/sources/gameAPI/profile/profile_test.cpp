@@ -12,7 +12,9 @@
 #include "core/file/file.h"
 #include "gs_protocol.pb.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/support/LogCapture.h"
@@ -634,6 +636,59 @@ TEST_F(ProfileTest, ThePlayerNameAndTheSearchAnswerAsEvents) {
     EXPECT_FALSE(profile::searchStarBase(profile::sbspEmail, "", nullptr));
     EXPECT_FALSE(profile::searchStarBase(4, "x", "y"));
     EXPECT_TRUE(log.asserted("searchKind < numStarBaseSearchParams"));
+}
+
+// The record's rename: the server's answers reach the scripts' declared callback as 1, 2
+// and 4 (3 for anything else), and only a success renames.
+std::vector<std::string> gScriptCalls;
+bool recordScriptCall(const gameAPI::ScriptCallback& callback, std::span<const gameAPI::ScriptArg> args,
+                      gameAPI::ScriptResult*) {
+    EXPECT_TRUE(gameAPI::matchesCallback(callback, args)) << callback.name;
+    gScriptCalls.push_back(std::string(callback.name) + "(" +
+                           (args.empty() ? "" : std::to_string(static_cast<int>(args[0].number))) + ")");
+    return true;
+}
+
+TEST_F(ProfileTest, TheRecordsRenameAnswersReachTheScripts) {
+    profile::init();
+    ProfileData p = makeProfile(1);
+    p.mutable_player_info()->set_name_selected_count(2);
+    gameAPI::StarBase* base = enterOwn(p);
+    ASSERT_NE(base, nullptr);
+    gameAPI::PlayerInfo& player = *base->getPlayerInfoPtr();
+    gScriptCalls.clear();
+    gameAPI::setScriptGlobalCall(&recordScriptCall);
+    const char* kSetName = "proto_gs_api/star_base/owner/set_name";
+
+    test::Answer named;
+    named.body = "<plist><dict><key>player_name</key><string>Neo</string></dict></plist>";
+    struct Case {
+        test::Answer answer;
+        const char* call;
+        const char* name;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {errorAnswer(555400), "GUICallbackCenter.onPlayerNameSetup(1)", "Pilot", 2},
+        {errorAnswer(555405), "GUICallbackCenter.onPlayerNameSetup(2)", "Pilot", 2},
+        {errorAnswer(555406), "GUICallbackCenter.onPlayerNameSetup(4)", "Pilot", 2},
+        {errorAnswer(500), "GUICallbackCenter.onPlayerNameSetup(3)", "Pilot", 2},
+        {named, "GUICallbackCenter.onPlayerNameSetup(0)", "Neo", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        server->setAnswer(kSetName, c.answer);
+        gScriptCalls.clear();
+        ASSERT_TRUE(player.setPlayerName("Neo", false));
+        EXPECT_TRUE(player.isNameRequestPending());
+        ASSERT_TRUE(pump([&] { return !gScriptCalls.empty(); }));
+        EXPECT_EQ(gScriptCalls, std::vector<std::string>{c.call});
+        EXPECT_FALSE(player.isNameRequestPending());
+        EXPECT_STREQ(player.getName(), c.name);
+        EXPECT_EQ(player.getNameSelectedCount(), c.count);
+    }
+    EXPECT_EQ(requestsTo(kSetName).size(), 5u);
+    gameAPI::setScriptGlobalCall(nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/game/game.h"
@@ -330,6 +331,10 @@ TEST(ScriptContract, EverySessionCallIsDeclaredWithItsKinds) {
 
     EXPECT_STREQ(gameAPI::profile::connectionStateCallback().name, "onInternetConnectionStateChanged");
     EXPECT_TRUE(gameAPI::matchesCallback(gameAPI::profile::connectionStateCallback(), {ScriptArg::i(0)}));
+    // The player's record answers a rename through a table's function.
+    EXPECT_STREQ(gameAPI::PlayerInfo::nameSetupCallback().name, "GUICallbackCenter.onPlayerNameSetup");
+    EXPECT_EQ(gameAPI::PlayerInfo::nameSetupCallback().target, gameAPI::ScriptCallback::kGlobal);
+    EXPECT_TRUE(gameAPI::matchesCallback(gameAPI::PlayerInfo::nameSetupCallback(), {ScriptArg::i(0)}));
 }
 
 // A global function `Table.name` or `name` that a shipped script defines: a function
