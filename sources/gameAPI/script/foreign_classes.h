@@ -18,7 +18,7 @@
     X(gameAPI::PlayerRank, "PlayerRank")                 \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
-    X(gameAPI::Authorization, "Authorization")           \
+    Bound(gameAPI::Authorization, "Authorization")       \
     X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
     X(gameAPI::ShopOffers, "ShopOffers")                 \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
