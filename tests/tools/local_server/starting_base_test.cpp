@@ -111,6 +111,9 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
     EXPECT_TRUE(corporation.isInCorporation());
     EXPECT_EQ(corporation.getLevel(), 2);
     EXPECT_LE(strlen(corporation.getPlayerPosition()), 15u);
+    // The shipped bonuses document has the corporation's level.
+    EXPECT_EQ(corporation.getMiningBonusPercent(gameAPI::resources::rtTitan), 5);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
     EXPECT_EQ(base->getAuthorization().getOfferEndTime(), 0);
     const game_logic::profile_data::ProfileData own = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN);
     EXPECT_EQ(own.settings().language(), game_logic::settings::LANGUAGE_ENGLISH);
