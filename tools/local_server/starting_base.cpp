@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "news.pb.h"
+#include "settings.pb.h"
 #include "tools/local_server/kept_base.h"
 #include "units.pb.h"
 #include "user_actions.pb.h"
@@ -86,6 +87,22 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
         defense->set_total_damage(0);
         defense->set_battle_duration(600);
         defense->set_reset_progress_time(now + 24 * 3600);
+    }
+    if (mode == game_logic::profile_data::MODE_OWN || mode == game_logic::profile_data::MODE_EVENT) {
+        // The player's own record: a member of a level-2 corporation, English as chosen
+        // with the server, and the sign-in offer not yet seen.
+        profile.set_corporation_id("local-corporation");
+        auto* corporation = profile.mutable_corporation_info();
+        corporation->set_id("local-corporation");
+        corporation->set_name("Loopback Legion");
+        corporation->set_level(2);
+        corporation->set_trophies(0);
+        corporation->set_player_position("member");
+        profile.mutable_settings()->set_language(game_logic::settings::LANGUAGE_ENGLISH);
+        auto* offer = profile.mutable_authorization_special_offer();
+        offer->set_used(false);
+        offer->set_end_time(0);
+        offer->set_duration(24 * 3600);
     }
     profile.set_mode(mode);
     profile.set_actions_send_period(10000);

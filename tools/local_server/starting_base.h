@@ -26,7 +26,8 @@ const std::vector<StartingBuilding>& startingBuildings();
 // A new player's base in `mode`: player information, the starting buildings at level 1
 // with the starting titan and energy in them, and `last_uid` past the last building; the
 // own base and its defense battle also run a defense period of a week, the defense battle's
-// headquarters at level 4, where the defense opens.
+// headquarters at level 4, where the defense opens. The own and the event base carry the
+// player's corporation (level 2), language and unseen sign-in offer.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
 // Sets the answers of a game beyond the start-up chain: the own base, kept between

@@ -370,6 +370,8 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mGalaxyImperorName = profile.galaxy_imperor_name().c_str();
     }
     mResourceWS.load(profile.resources_without_storage());
+    if (mMode == modeOwn && !mIsEventOwnMode && profile.has_authorization_special_offer())
+        mAuthorization.load(profile.authorization_special_offer());
     if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data(), mIsDefenseMode);
     (void)enterMode;
 }

@@ -398,7 +398,7 @@ private:
     ResourceWS mResourceWS;
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
-    Authorization mAuthorization;
+    Authorization mAuthorization{this};
     std::unique_ptr<StarBaseDeveloper> mDeveloper;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};

@@ -17,6 +17,7 @@ struct TechsHelper {};
 struct ResearchedUnlocksHelper {};
 struct TutorialHelper {};
 struct TutorialManagerHelper {};
+struct TutorialModuleHelper {};
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(lua_support::UnitsHelper);
@@ -25,6 +26,7 @@ QUV_LUA_DECLARE_CLASS(lua_support::TechsHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::ResearchedUnlocksHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::TutorialHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::TutorialManagerHelper);
+QUV_LUA_DECLARE_CLASS(lua_support::TutorialModuleHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
 QUV_LUA_DECLARE_CLASS(gameAPI::HeroesInventory);
 
@@ -37,4 +39,5 @@ void addTechsHelperClass();
 void addResearchedUnlocksHelperClass();
 void addTutorialHelperClass();
 void addTutorialManagerHelperClass();
+void addTutorialModuleHelperClass();
 }  // namespace lua_support

@@ -1,6 +1,5 @@
 #include "sources/gameAPI/script/foreign_classes.h"
 
-#include "sources/gameAPI/logic/Authorization/Authorization.h"
 #include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"

@@ -20,7 +20,7 @@
     Bound(lua_support::PlayerRating, "PlayerRating")     \
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
-    X(gameAPI::Authorization, "Authorization")           \
+    Bound(gameAPI::Authorization, "Authorization")       \
     X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
     X(gameAPI::ShopOffers, "ShopOffers")                 \
     Bound(gameAPI::MatchLog, "MatchLog")                 \

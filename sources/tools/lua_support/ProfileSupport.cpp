@@ -23,6 +23,7 @@ void registerProfileSupportExports() {
     lua_support::addCorporationCrystalsShopClass();
     lua_support::addTutorialHelperClass();
     lua_support::addTutorialManagerHelperClass();
+    lua_support::addTutorialModuleHelperClass();
     lua_support::addModuleClass();
     lua_support::addModulesInventoryHelperClass();
     lua_support::addInventoryClass();

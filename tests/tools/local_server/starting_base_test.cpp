@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -26,6 +28,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/local_server/kept_base.h"
+#include "settings.pb.h"
 #include "user_actions.pb.h"
 
 namespace {
@@ -101,6 +104,21 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
     EXPECT_EQ(base->getResource(gameAPI::resources::rtTitan), 1500);
     EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 1500);
     EXPECT_EQ(base->getCrystals(), 250);
+
+    // The player's record, within what the loaders take.
+    EXPECT_STREQ(base->getPlayerInfo().getName(), "Commander");
+    const gameAPI::CorporationInfo& corporation = *base->getCorporationInfo();
+    EXPECT_TRUE(corporation.isInCorporation());
+    EXPECT_EQ(corporation.getLevel(), 2);
+    EXPECT_LE(strlen(corporation.getPlayerPosition()), 15u);
+    // The shipped bonuses document has the corporation's level.
+    EXPECT_EQ(corporation.getMiningBonusPercent(gameAPI::resources::rtTitan), 5);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
+    EXPECT_EQ(base->getAuthorization().getOfferEndTime(), 0);
+    const game_logic::profile_data::ProfileData own = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN);
+    EXPECT_EQ(own.settings().language(), game_logic::settings::LANGUAGE_ENGLISH);
+    EXPECT_EQ(own.player_info().detected_country_code().size(), 2u);
+    EXPECT_EQ(own.authorization_special_offer().duration(), 86400u);
 }
 
 TEST_F(StartingBaseTest, TheFirstUpgradesAreWithinReachAndReachTheServer) {

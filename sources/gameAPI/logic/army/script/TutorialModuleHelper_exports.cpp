@@ -1,0 +1,22 @@
+// Binding file of TutorialModuleHelper: whether one of the two optional module tutorials
+// is needed. This platform shows neither. A helper class: the scripts call it on its
+// class table.
+
+#include "sources/gameAPI/script/army_bindings.h"
+
+namespace {
+
+using lua_support::TutorialModuleHelper;
+
+bool noTutorial() { return false; }
+
+void describeTutorialModuleHelper(LuaMethodTable& t) {
+    t.add("needTutor1", lua::method<TutorialModuleHelper, &noTutorial>);
+    t.add("needTutor2", lua::method<TutorialModuleHelper, &noTutorial>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::TutorialModuleHelper, "TutorialModuleHelper", void, describeTutorialModuleHelper)
+
+void lua_support::addTutorialModuleHelperClass() { lua::addClass<TutorialModuleHelper>(); }
