@@ -21,6 +21,7 @@
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace live_battle {
@@ -264,8 +265,8 @@ void end() {
 // Before the battle (a valid session up to its battle request) the battle waits; in it,
 // it steps; after it, or without a session, there is none.
 void onStatusChanged(uint8_t, void*) {
-    // The event names no base: the battle follows the one current when its status changes.
-    gBase.reset(gameAPI::gStarBase);
+    // The event names no base: the battle follows the scene's base when its status changes.
+    gBase.reset(scene::base());
     gameAPI::AttackInfo* info = session();
     const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
     // The finishing reports the wave in progress before the battle ends.
