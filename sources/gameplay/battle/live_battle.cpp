@@ -282,6 +282,9 @@ void onStatusChanged(uint8_t, void*) {
         gDefense->onBattleStarted();
 }
 
+// A scene handed another base while the battle is installed: that base's session.
+void onSceneBase() { onStatusChanged(EVENT_ATTACK_STATUS_CHANGED, nullptr); }
+
 }  // namespace
 
 void install() {
@@ -301,12 +304,14 @@ void install() {
         if (!gDefaultManager->addHandler(&frame, VARY_ROOT_QUEUE))
             QUV_LOG_ERROR("Update queue %d refused the battle's step handler\n", int(VARY_ROOT_QUEUE));
     }
+    scene::setBaseListener(&onSceneBase);
     // The session of the base the scene is set up for.
     onStatusChanged(EVENT_ATTACK_STATUS_CHANGED, nullptr);
 }
 
 void uninstall() {
     EventManager::instance()->unregisterListener(EVENT_ATTACK_STATUS_CHANGED, nullptr, &onStatusChanged);
+    scene::setBaseListener(nullptr);
     if (gDefaultManager) gDefaultManager->removeHandler(&frame);
     end();
     UnitUpdateLogic::setEnemyDamageHook(nullptr);

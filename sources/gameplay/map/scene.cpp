@@ -7,11 +7,24 @@
 namespace {
 
 LiveRef<gameAPI::StarBase> gBase;
+void (*gListener)() = nullptr;
+
+void onBaseRemoved(uint8_t, void* data);
+
+void listenForRemoval(bool listen) {
+    EventManager* events = EventManager::instance();
+    const bool listening = events->isRegistered(EVENT_STAR_BASE_REMOVED, nullptr, &onBaseRemoved);
+    if (listen && !listening) events->registerCallback(EVENT_STAR_BASE_REMOVED, &onBaseRemoved);
+    else if (!listen && listening) events->unregisterListener(EVENT_STAR_BASE_REMOVED, nullptr, &onBaseRemoved);
+}
 
 // The profile sends this before it deletes its current base or keeps it aside for a
-// reload: from then on the scene shows none, as the current base reads.
+// reload: from then on the scene shows none, as the current base reads. What runs on that
+// base (the live battle) keeps it until its next status change, so no listener is told.
 void onBaseRemoved(uint8_t, void* data) {
-    if (data && data == gBase.get()) scene::setBase(nullptr);
+    if (!data || data != gBase.get()) return;
+    gBase.reset(nullptr);
+    listenForRemoval(false);
 }
 
 }  // namespace
@@ -20,11 +33,11 @@ namespace scene {
 
 void setBase(gameAPI::StarBase* base) {
     gBase.reset(base);
-    EventManager* events = EventManager::instance();
-    const bool listening = events->isRegistered(EVENT_STAR_BASE_REMOVED, nullptr, &onBaseRemoved);
-    if (base && !listening) events->registerCallback(EVENT_STAR_BASE_REMOVED, &onBaseRemoved);
-    else if (!base && listening) events->unregisterListener(EVENT_STAR_BASE_REMOVED, nullptr, &onBaseRemoved);
+    listenForRemoval(base != nullptr);
+    if (gListener) gListener();
 }
+
+void setBaseListener(void (*listener)()) { gListener = listener; }
 
 gameAPI::StarBase* base() { return gBase.get(); }
 

@@ -14,6 +14,9 @@ namespace scene {
 
 void setBase(gameAPI::StarBase* base);
 gameAPI::StarBase* base();
+// Told each time setBase hands the scene a base (or none): the live battle, which then
+// takes up that base's session. One listener; null removes it.
+void setBaseListener(void (*listener)());
 
 // Whether there is a base and it is in `mode` (a StarBase mode).
 bool isMode(int32_t mode);
