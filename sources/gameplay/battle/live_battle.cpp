@@ -21,6 +21,7 @@
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace live_battle {
@@ -264,8 +265,8 @@ void end() {
 // Before the battle (a valid session up to its battle request) the battle waits; in it,
 // it steps; after it, or without a session, there is none.
 void onStatusChanged(uint8_t, void*) {
-    // The event names no base: the battle follows the one current when its status changes.
-    gBase.reset(gameAPI::gStarBase);
+    // The event names no base: the battle follows the scene's base when its status changes.
+    gBase.reset(scene::base());
     gameAPI::AttackInfo* info = session();
     const int32_t status = info ? info->getStatus() : gameAPI::AttackInfo::sInvalid;
     // The finishing reports the wave in progress before the battle ends.
@@ -280,6 +281,9 @@ void onStatusChanged(uint8_t, void*) {
     if (status == gameAPI::AttackInfo::sBattle && gDefense && !gDefenseEnded && !gDefense->isRunning())
         gDefense->onBattleStarted();
 }
+
+// A scene handed another base while the battle is installed: that base's session.
+void onSceneBase() { onStatusChanged(EVENT_ATTACK_STATUS_CHANGED, nullptr); }
 
 }  // namespace
 
@@ -300,12 +304,14 @@ void install() {
         if (!gDefaultManager->addHandler(&frame, VARY_ROOT_QUEUE))
             QUV_LOG_ERROR("Update queue %d refused the battle's step handler\n", int(VARY_ROOT_QUEUE));
     }
+    scene::setBaseListener(&onSceneBase);
     // The session of the base the scene is set up for.
     onStatusChanged(EVENT_ATTACK_STATUS_CHANGED, nullptr);
 }
 
 void uninstall() {
     EventManager::instance()->unregisterListener(EVENT_ATTACK_STATUS_CHANGED, nullptr, &onStatusChanged);
+    scene::setBaseListener(nullptr);
     if (gDefaultManager) gDefaultManager->removeHandler(&frame);
     end();
     UnitUpdateLogic::setEnemyDamageHook(nullptr);

@@ -7,8 +7,8 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
-#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
@@ -22,6 +22,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/path.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 bool gIsReplayPlaying = false;
@@ -42,10 +43,7 @@ constexpr int32_t kNoGroupType = 10;
 constexpr const char* kHelperFile = "AttackLogHelper";
 #define REPLAY_MISSING(kind) QUV_ASSERT_AT(kHelperFile, __LINE__, kind)
 
-gameAPI::AttackInfo* attackInfo() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    return base ? base->getAttackInfoPtr() : nullptr;
-}
+gameAPI::AttackInfo* attackInfo() { return scene::attack(); }
 
 gameAPI::AttackLog* attackLog() {
     gameAPI::AttackInfo* info = attackInfo();

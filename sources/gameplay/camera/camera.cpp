@@ -15,6 +15,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "ui/UIElement.h"
 
 namespace {
@@ -106,7 +107,7 @@ void followArmy() {
         ++count;
     }
     if (count == 0) return;
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    const gameAPI::StarBase* base = scene::base();
     const gameAPI::Building* hq = nullptr;
     if (base) {
         const int32_t type = base->getState() == gameAPI::StarBase::stateSpace ? gameAPI::Building::btSpaceHeadquarters

@@ -35,6 +35,7 @@
 #include "sources/gameplay/input/input_manager.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/battle_scene.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/space_spawn_zone.h"
 #include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_document.h"
@@ -395,6 +396,7 @@ void init(int mode) {
         toggleSpaceStarBase();
         return;
     }
+    scene::setBase(base);
 
     for (uint8_t id : {EVENT_APP_DEACTIVATED, EVENT_APP_BACKGROUND, EVENT_APP_FOREGROUND, EVENT_CHAT_MESSAGE,
                        EVENT_PLAYER_FOUND, EVENT_ATTACK_STATUS_CHANGED, EVENT_CHAT_CONNECTION, EVENT_CHAT_DISCONNECTED,
@@ -446,6 +448,7 @@ void shutdown() {
     gStarted = false;
     shutdownProfiles();
     events()->sendEvent(EVENT_GAME_SHUTDOWN, nullptr);
+    scene::setBase(nullptr);
 }
 
 void startSceneLoading() {
@@ -580,6 +583,7 @@ bool toggleSpaceStarBase() {
     base->setSpaceState(space);
     base->getPower().recalculate(space, "");
     events()->sendEvent(EVENT_BASE_SIDE_SWITCHED, nullptr);
+    scene::setBase(nullptr);
     return gameAPI::profile::switchOwnBase();
 }
 

@@ -15,6 +15,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/script/script_args.h"
 
 namespace game {
@@ -193,7 +194,7 @@ void createStarBaseObjects(StarBase* base) {
 bool createBuildingObject(Building* building) {
     if (!QUV_CHECK_AS(building, "building")) return false;
     if (makeBuildingTwin(*building)) return true;
-    StarBase* base = building->getStarBase() ? building->getStarBase() : gameAPI::gStarBase;
+    StarBase* base = building->getStarBase() ? building->getStarBase() : scene::base();
     if (base) base->removeBuilding(building);
     else delete building;
     return false;

@@ -18,6 +18,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/map/space_spawn_zone.h"
 
@@ -116,7 +117,7 @@ void hideTrajectory() { proc("RobomineTrajectory", "hide"); }
 
 // ---- the session ----
 
-StarBase* base() { return gameAPI::gStarBase; }
+StarBase* base() { return scene::base(); }
 bool isMode(int32_t mode) { return base() && base()->getMode() == mode; }
 AttackInfo* session() { return base() ? base()->getAttackInfoPtr() : nullptr; }
 int32_t attackStatus() {

@@ -11,6 +11,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 BuildingUpdateLogic* BuildingUpdateLogic::msBuildings[kMaxBuildings] = {};
@@ -20,9 +21,9 @@ namespace {
 
 building_log::Recorder gRecorder;
 
-// Whether the current base's attack is in its battle: only then is anything recorded.
-bool isAttackInBattle() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
+// Whether the building's base is in its attack's battle: only then is anything recorded.
+bool isAttackInBattle(const gameAPI::Building& building) {
+    gameAPI::StarBase* base = building.getStarBase();
     return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
 }
 
@@ -130,7 +131,7 @@ bool BuildingUpdateLogic::makeDamage(double damage) {
         return false;
     }
     const bool applied = b->makeDamage(damage);
-    const bool inBattle = isAttackInBattle();
+    const bool inBattle = isAttackInBattle(*b);
     bool saved = false;
     if (b->getHealth() <= 0.1 && canUseDurabilityArtifact()) {
         if (inBattle && gRecorder.durabilityUsed) gRecorder.durabilityUsed(uint16_t(b->getUID()));

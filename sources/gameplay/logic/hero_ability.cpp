@@ -15,6 +15,7 @@
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/unit_buff.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 using gameAPI::ScriptArg;
@@ -28,8 +29,6 @@ hero_log::AbilityRecorder gAbilityRecorder = nullptr;
 constexpr float kTimerEpsilon = 1e-4f;
 
 constexpr const char* kAbilityNames[HeroAbility::numHeroAbilities] = {"full_shield", "critical_damage", "healing"};
-
-bool isMode(int32_t mode) { return gameAPI::gStarBase && gameAPI::gStarBase->getMode() == mode; }
 
 float squaredDistance(const GamePosition& a, const GamePosition& b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -70,7 +69,7 @@ bool HeroAbility::createAbility(HeroUpdateLogic& hero, int32_t type, int32_t lev
     }
     if (!hero.appendAbility(ability)) return false;
     ability->setup(level);
-    if (isMode(gameAPI::StarBase::modeAttack) && gAbilityRecorder)
+    if (scene::isMode(gameAPI::StarBase::modeAttack) && gAbilityRecorder)
         gAbilityRecorder(uint16_t(hero.getUID()), uint8_t(type), ability->mFirstStartCountdown, ability->mDuration,
                          ability->mReloadCountdown);
     return true;
@@ -176,7 +175,7 @@ void Healing::setupOwn(const plist::Elem& params) {
 
 void Healing::onStartAbility(float power) {
     HeroUpdateLogic& hero = owner();
-    if (!isMode(gameAPI::StarBase::modeReplay)) {
+    if (!scene::isMode(gameAPI::StarBase::modeReplay)) {
         const GamePosition* centre = hero.getPosition();
         const float radius2 = mRadius * mRadius;
         // A hero is in msUnits and msHeroes: each unit is healed once, in msUnits order, then

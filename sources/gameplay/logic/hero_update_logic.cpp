@@ -11,16 +11,12 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/path.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace {
 
 std::vector<HeroUpdateLogic*> gHeroes;
-
-int32_t attackStatus() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    return base ? base->getAttackInfoPtr()->getStatus() : gameAPI::AttackInfo::sInvalid;
-}
 
 void resetHeroes() { gHeroes.clear(); }
 
@@ -34,7 +30,7 @@ void hashHeroes(battle::StepHash& h) {
 void HeroUpdateLogic::addBattlePart() { battle::addPart({"heroes", &resetHeroes, &hashHeroes}); }
 
 HeroUpdateLogic::HeroUpdateLogic(GamePosition* position, Path* path) : UnitUpdateLogic(position, path, true) {
-    const int32_t status = attackStatus();
+    const int32_t status = scene::attackStatus();
     mOutsideBattle = !(status == gameAPI::AttackInfo::sBattle || status == gameAPI::AttackInfo::sFinishing ||
                        status == gameAPI::AttackInfo::sFinished);
     gHeroes.push_back(this);
@@ -185,7 +181,7 @@ void HeroUpdateLogic::startEmpBlock(float duration) {
 
 void HeroUpdateLogic::onEvent(uint8_t id, void*) {
     if (id != EVENT_ATTACK_STATUS_CHANGED) return;
-    const int32_t status = attackStatus();
+    const int32_t status = scene::attackStatus();
     if (status > gameAPI::AttackInfo::sGoingToBattle) mOutsideBattle = false;
     if (status <= gameAPI::AttackInfo::sBattle) return;
     if (mUpdatingAbilities)

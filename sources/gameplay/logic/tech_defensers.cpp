@@ -17,6 +17,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace techs_logic {
@@ -449,7 +450,7 @@ void HackingUpdateLogic::setLevel(int32_t level) {
 }
 
 bool HackingUpdateLogic::onUpdate(float) {
-    if (!gameAPI::gStarBase) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
+    if (!scene::base()) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
     return true;
 }
 

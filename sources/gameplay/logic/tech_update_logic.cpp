@@ -11,6 +11,7 @@
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/logic/tech_battle_state.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/scene.h"
 
 namespace techs_logic {
 namespace {
@@ -43,12 +44,12 @@ const Environment& getEnvironment() { return gEnvironment; }
 
 bool isReplay() {
     if (gEnvironment.isReplay) return gEnvironment.isReplay();
-    return gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeReplay;
+    return scene::isMode(gameAPI::StarBase::modeReplay);
 }
 
 bool isDefenseMode() {
     if (gEnvironment.isDefenseMode) return gEnvironment.isDefenseMode();
-    return gameAPI::gStarBase && gameAPI::gStarBase->isDefenseMode();
+    return scene::isDefenseMode();
 }
 
 namespace detail {
@@ -171,9 +172,8 @@ float TechUpdateLogic::moduleStat(int32_t attribute) const {
 }
 
 void TechUpdateLogic::forceEnd() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (base && base->getMode() == gameAPI::StarBase::modeAttack &&
-        base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle && gEnvironment.recordForcedEnd) {
+    if (scene::isMode(gameAPI::StarBase::modeAttack) && scene::attackStatus() == gameAPI::AttackInfo::sBattle &&
+        gEnvironment.recordForcedEnd) {
         // The log keeps the uid in 16 bits; battle uids start at 0 each battle.
         if (QUV_CHECK(mUID >= 0 && mUID <= 0xFFFF)) gEnvironment.recordForcedEnd(mUID);
     }

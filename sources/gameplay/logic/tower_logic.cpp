@@ -18,6 +18,7 @@
 #include "sources/gameplay/logic/bullet.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace towers_logic {
@@ -44,10 +45,7 @@ void hashTowers(battle::StepHash& h) {
 // rand() / 32767 of the running battle; towers made outside one (a base on show) face 0.
 float drawUnit() { return battle::current() ? static_cast<float>(battle::rand()) / 32767.f : 0.f; }
 
-bool defaultIsBattle() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
-}
+bool defaultIsBattle() { return scene::attackStatus() == gameAPI::AttackInfo::sBattle; }
 
 bool isWall(const gameAPI::Building& b) {
     const int32_t type = b.getBuildingType();

@@ -17,6 +17,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/pathfinder.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/space_map.h"
 
 namespace {
@@ -40,7 +41,7 @@ glm::vec2 centreOf(const GamePosition& p) { return {p.x, p.y}; }
 class SpaceHops {
 public:
     explicit SpaceHops(glm::vec2 from) {
-        if (!gameAPI::gStarBase || gameAPI::gStarBase->getState() != gameAPI::StarBase::stateSpace) return;
+        if (!scene::isSpace()) return;
         mFrom = space_map::getPlatformUIDAt(int32_t(from.x), int32_t(from.y));
         mActive = mFrom != -1;
     }

@@ -16,6 +16,7 @@
 #include "sources/gameplay/logic/unit_script.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 using gameAPI::ScriptArg;
@@ -40,7 +41,7 @@ std::vector<UnitUpdateLogic*> UnitUpdateLogic::msUnits;
 UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool registerUnit)
     : mPath(path), mPosition(position), mUnitType(gameAPI::units::numUnitTypes) {
     mVisitedPoints.reserve(kMaxVisitedPoints);
-    mIsReplay = gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeReplay;
+    mIsReplay = scene::isMode(gameAPI::StarBase::modeReplay);
     if (!registerUnit) return;
     battle::Battle* running = battle::current();
     const uint32_t next = running ? running->peekUid() : gUnitCounter;

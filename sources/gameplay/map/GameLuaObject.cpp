@@ -8,6 +8,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
@@ -60,7 +61,7 @@ bool GameLuaObject::setupLuaMapObject(const char* className, const glm::vec2& po
     const int32_t size = mPosition.size;
     bool accepted;
     if (std::strcmp(name, "space_platform") == 0) {
-        const bool started = gameAPI::gStarBase && gameAPI::gStarBase->isStarted();
+        const bool started = scene::isStarted();
         accepted = map::checkEstablishPlatformHere(position, size, started);
     } else {
         accepted = map::checkEstablishHere(position, glm::vec2(float(size), float(size)));

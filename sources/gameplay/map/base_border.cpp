@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_projection.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
 
 namespace base_border {
@@ -187,7 +188,7 @@ void StarBaseBorderVisualizatorSpace::addPlatform(glm::vec2 position, bool attac
 
 void StarBaseBorderVisualizatorSpace::recreate() {
     fillOutside();
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    const gameAPI::StarBase* base = scene::base();
     if (!base) return;
     const bool attack = base->getMode() == gameAPI::StarBase::modeAttack;
     for (const gameAPI::Building* platform : base->getBuildings(gameAPI::Building::btSpacePlatform))

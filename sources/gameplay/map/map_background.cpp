@@ -11,6 +11,7 @@
 #include "graphics/Material.h"
 #include "graphics/Render.h"
 #include "sources/gameplay/map/map_document.h"
+#include "sources/gameplay/map/scene.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ bool gResizeRegistered = false;
 glm::vec2 scaledScreen() {
     Render* r = Render::get();
     return r ? r->getScaledScreenSize() : glm::vec2(0.f, 0.f);
-}
-
-bool isSpaceBase() {
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
-    return base && base->getState() == gameAPI::StarBase::stateSpace;
 }
 
 void registerResize() {
@@ -109,7 +105,7 @@ void destroySprites() {
 
 void onScreenResize(uint8_t id, void*) {
     if (id != EVENT_RENDER_SIZE_CHANGED) return;
-    if (isSpaceBase()) {
+    if (scene::isSpace()) {
         // The space picture may have failed to load; nothing to fit then.
         if (!gMapSprites.empty()) gMapSprites.front()->setSize(spaceBackgroundSize());
         return;

@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
 namespace {
@@ -24,7 +25,7 @@ int32_t cellOf(float v) {
     return static_cast<int32_t>(v);
 }
 
-bool inLiveAttack() { return gameAPI::gStarBase && gameAPI::gStarBase->getMode() == gameAPI::StarBase::modeAttack; }
+bool inLiveAttack() { return scene::isMode(gameAPI::StarBase::modeAttack); }
 
 plist::Elem pathfindingConfig() {
     const plist::Elem pathfinding = gameAPI::cfg::get(gameAPI::cfg::docAttack).get("pathfinding");

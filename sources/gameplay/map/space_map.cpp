@@ -11,6 +11,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 
 namespace space_map {
 
@@ -30,7 +31,7 @@ bool neighbours(const Platform& a, const Platform& b) {
 }
 
 void build() {
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    const gameAPI::StarBase* base = scene::base();
     if (!base || base->getState() != gameAPI::StarBase::stateSpace) return;
     const std::vector<gameAPI::Building*>& list = base->getBuildings(gameAPI::Building::btSpacePlatform);
     std::vector<Platform> platforms;

@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
+#include "tests/support/CurrentBase.h"
 
 namespace starbase_test {
 
@@ -116,7 +117,7 @@ void StarBaseTest::SetUp() {
 
 void StarBaseTest::TearDown() {
     mBase.reset();
-    gameAPI::gStarBase = nullptr;
+    test::setCurrentBase(nullptr);
     // A developer base drops what is pending when the queue stops.
     gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
     gameAPI::protocol::shutdown();
@@ -153,7 +154,7 @@ gameAPI::StarBase& StarBaseTest::load(game_logic::profile_data::ProfileData prof
     mBase.reset();
     gameAPI::gStarBase = nullptr;
     mBase = std::make_unique<gameAPI::StarBase>(profile, &mView);
-    gameAPI::gStarBase = mBase.get();
+    test::setCurrentBase(mBase.get());
     mBase->start();
     gameAPI::protocol::init(mBase->getMode(), false, "proto_gs_api/star_base/owner/apply_actions", 1000, 0);
     takeActions();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/event.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
+#include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -29,6 +31,29 @@ private:
 };
 
 class BattleStarBaseTest : public starbase_test::StarBaseTest {};
+
+// The battle reads the scene's base: a base deleted, or let go of by the profile while it
+// is kept for a reload, reads as none rather than as freed memory or a stale base.
+TEST_F(BattleStarBaseTest, TheScenesBaseReadsAsNoneOnceDeletedOrLetGo) {
+    const bool wasEnabled = EventManager::instance()->isEnabled();
+    EventManager::instance()->setEnabled(true);
+    gameAPI::StarBase& base = load(ownProfile());
+    ASSERT_EQ(scene::base(), &base);
+    EXPECT_TRUE(scene::isStarted());
+    EXPECT_EQ(scene::attack(), base.getAttackInfoPtr());
+
+    EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, &base);
+    EXPECT_EQ(scene::base(), nullptr);
+    EXPECT_FALSE(scene::isStarted());
+    EXPECT_EQ(scene::attack(), nullptr);
+    EXPECT_EQ(scene::attackStatus(), gameAPI::AttackInfo::sInvalid);
+
+    scene::setBase(&base);
+    mBase.reset();
+    EXPECT_EQ(scene::base(), nullptr);
+    EXPECT_FALSE(scene::isMode(gameAPI::StarBase::modeOwn));
+    EventManager::instance()->setEnabled(wasEnabled);
+}
 
 TEST_F(BattleStarBaseTest, EveryBuildingBecomesAPlacedObjectAndTheBattleRepeats) {
     gameAPI::StarBase& base = load(ownProfile());

@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/CurrentBase.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(CameraFollow, DriftsTowardTheHeadquartersAndTheLivingAttackers) {
 
 TEST_F(CameraFollow, WithoutAHeadquartersTheCameraStaysAndSaysWhy) {
     unit({30.f, 50.f}, true);
-    gameAPI::gStarBase = nullptr;
+    test::setCurrentBase(nullptr);
     camerakrv::setFollowingArmy(true);
     camerakrv::setPos(100.f, 100.f, camerakrv::aForce);
     camerakrv::update(1.f / 60.f);

@@ -28,6 +28,7 @@
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/CurrentBase.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
         if (map::isLoaded()) map::unload();
         idle::shutdown();
         camerakrv::shutdown();
-        gameAPI::gStarBase = nullptr;
+        test::setCurrentBase(nullptr);
         mBase.reset();
         for (Material* m : mMaterials) m->release();
         GraphicsTest::TearDown();
@@ -106,7 +107,7 @@ protected:
         if (attack) profile.set_mode(game_logic::profile_data::MODE_ATTACK);
         mBase = std::make_unique<gameAPI::StarBase>(profile);
         mBase->setSpaceState(space);
-        gameAPI::gStarBase = mBase.get();
+        test::setCurrentBase(mBase.get());
     }
     // The camera's zoom at `percent` of its range.
     static void zoom(float percent) {

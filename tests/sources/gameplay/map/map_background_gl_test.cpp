@@ -19,6 +19,7 @@
 #include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_document.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/CurrentBase.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     void TearDown() override {
         map::destroySprites();
         if (map::isLoaded()) map::unload();
-        gameAPI::gStarBase = nullptr;
+        test::setCurrentBase(nullptr);
         mBase.reset();
         for (Material* m : mMaterials) m->release();
         mLog.reset();
@@ -58,7 +59,7 @@ protected:
         game_logic::profile_data::ProfileData profile;
         mBase = std::make_unique<gameAPI::StarBase>(profile);
         mBase->setSpaceState(true);
-        gameAPI::gStarBase = mBase.get();
+        test::setCurrentBase(mBase.get());
     }
 
     std::unique_ptr<test::LogCapture> mLog;

@@ -37,6 +37,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
+#include "tests/support/CurrentBase.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -123,7 +124,7 @@ public:
         gameAPI::AttackInfo::setSteppedByBattle(false);
         luaQuv::close();
         mBase.reset();
-        gameAPI::gStarBase = nullptr;
+        test::setCurrentBase(nullptr);
         gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
         gameAPI::protocol::shutdown();
         gameAPI::protocol::reset();
@@ -271,7 +272,7 @@ private:
         }
         gameAPI::BaseObjectUID::setUIDCounter(0);
         mBase = std::make_unique<gameAPI::StarBase>(profile, &mView);
-        gameAPI::gStarBase = mBase.get();
+        test::setCurrentBase(mBase.get());
         mBase->start();
         gameAPI::protocol::init(mBase->getMode(), false, "proto_gs_api/star_base/owner/apply_actions", 1000, 0);
         file::Roots roots;

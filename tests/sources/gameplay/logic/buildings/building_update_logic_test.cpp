@@ -17,6 +17,7 @@
 #include "sources/gameplay/map/map_grid.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
+#include "tests/support/CurrentBase.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(BuildingLogicTest, BindsTheBaseBuildingOfItsUid) {
     EXPECT_FALSE(logic->isStateDestroyed());
 
     // The base handed over is searched, whichever base is current.
-    gameAPI::gStarBase = nullptr;
+    test::setCurrentBase(nullptr);
     logic->setBuildingUID(&base, 3);
     EXPECT_NE(logic->getBuildingApi(), nullptr);
     mBase.reset();
