@@ -1,8 +1,9 @@
 #pragma once
 // The generic walk of the script bindings' tests: every method of every class handed to
 // it is called with a wrong self (a number, a text, a live object of an unrelated class)
-// and, for classes whose handles are checked, with a destroyed object. Each call must end
-// in the argument error, reported once, with the stack left as it was.
+// and, for classes whose handles are checked, with a destroyed object. A wrong self must
+// end in the argument error, reported once; a destroyed object in that error or in the
+// method's fallback, logged either way; the stack is left as it was.
 
 #include <cstdint>
 #include <functional>

@@ -28,8 +28,10 @@ void abortRevenge() {
     if (current()) Revenge::abortRevenge();
 }
 
-// The attacker's rank record, held with its base; nil without a base.
+// The attacker's rank record, held with its base; nil without a base. A raw function, so
+// it checks its self as the layer's methods do.
 int getAttackPlayerRating(lua_State* L) {
+    lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
     gameAPI::StarBase* base = lua_support::currentBase();
     if (base)
         lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));

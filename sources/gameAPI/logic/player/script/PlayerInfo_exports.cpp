@@ -27,7 +27,7 @@ int liveCall(lua_State* L) {
     if (lua::classOf(L, 1) != &lua::classInfo<PlayerInfo>()) return lua::method<PlayerInfo, F>(L);
     const auto* handle = static_cast<const LuaHandleContainer*>(lua_touserdata(L, 1));
     if (!live_object::isLive(handle->slot, handle->generation)) {
-        QUV_LOG_ERROR("PlayerInfo: the record's owner was released\n");
+        QUV_LOG_ERROR("PlayerInfo object used after it was destroyed\n");
         debugPrintLuaTraceback(L);
         return lua::detail::pushFallback<Fallback, lua::detail::RetOf<F>>(L);
     }

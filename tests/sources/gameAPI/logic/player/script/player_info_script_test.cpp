@@ -171,11 +171,11 @@ TEST_F(PlayerInfoScriptTest, AHandleKeptPastItsBaseGetsTheFallback) {
     mHandler.detach();
     ASSERT_TRUE(mHandler.attach(loadBase(ownProfile())));
     check({
-        {"old:getName()", "", "PlayerInfo: the record's owner was released"},
-        {"old:getCrystals()", "0", "PlayerInfo: the record's owner was released"},
-        {"old:isValid()", "false", "PlayerInfo: the record's owner was released"},
-        {"old:getLeague()", "nil", "PlayerInfo: the record's owner was released"},
-        {"old:selectCountry('ru')", "false", "PlayerInfo: the record's owner was released"},
+        {"old:getName()", "", "PlayerInfo object used after it was destroyed"},
+        {"old:getCrystals()", "0", "PlayerInfo object used after it was destroyed"},
+        {"old:isValid()", "false", "PlayerInfo object used after it was destroyed"},
+        {"old:getLeague()", "nil", "PlayerInfo object used after it was destroyed"},
+        {"old:selectCountry('ru')", "false", "PlayerInfo object used after it was destroyed"},
         {"StarBaseHelper:getStarBase():getPlayerInfoPtr():getName()", "Fixture", ""},
     });
     // Anything but a PlayerInfo is still the argument error.
