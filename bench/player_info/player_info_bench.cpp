@@ -1,5 +1,5 @@
-// The player's record read from a script through its checked handle (the liveness check
-// of the record's owner, the self check, the model's getter, one result) against a bare
+// The player's and the corporation's records read from a script through their checked
+// handles (the liveness check, the self check, the model's getter, one result) against a bare
 // lua_CFunction returning a constant, called the same way on the same handle; both timed
 // in the same iteration. Goal: x_hand_written at most 1.5.
 
@@ -45,9 +45,13 @@ void runOnRecord(benchmark::State& state, const char* subject) {
     gameAPI::gStarBase = &base;
     lua::push(L, base.getPlayerInfoPtr());
     lua_setglobal(L, "player");
+    lua::push(L, base.getCorporationInfo());
+    lua_setglobal(L, "corporation");
     bench::runLuaLoops(state, L, "local p = player for i = 1, 1000 do p:bareConstant() end", subject, kCalls);
     lua_pushnil(L);
     lua_setglobal(L, "player");
+    lua_pushnil(L);
+    lua_setglobal(L, "corporation");
     lua_gc(L, LUA_GCCOLLECT, 0);
     gameAPI::gStarBase = nullptr;
 }
@@ -60,8 +64,13 @@ void BM_PlayerInfoGetCrystals(benchmark::State& state) {
     runOnRecord(state, "local p = player for i = 1, 1000 do p:getCrystals() end");
 }
 
+void BM_CorporationInfoGetLevel(benchmark::State& state) {
+    runOnRecord(state, "local c = corporation for i = 1, 1000 do c:getLevel() end");
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlayerInfoGetName)->UseManualTime();
 BENCHMARK(BM_PlayerInfoGetCrystals)->UseManualTime();
+BENCHMARK(BM_CorporationInfoGetLevel)->UseManualTime();
 BENCHMARK_MAIN();
