@@ -191,6 +191,9 @@ ConnectParams _connectParams() {
 void setConfigSource(ConfigSource source) { gConfigSource = source; }
 
 void init(const char* userId, const char* displayName) {
+    // The presence is the player's: the game publishes it as the records load, which is
+    // before it starts the chat, so a new chat carries it. Only shutdown forgets it.
+    const simple_string<1025> status = gStatus;
     shutdown();
     readConfig();
     gBackgroundSince = quv_time::getTicks();
@@ -200,7 +203,7 @@ void init(const char* userId, const char* displayName) {
     gRequestCredentialsHandle = GS_HANDLE_INVALID;
     gUserId = userId ? userId : "";
     gDisplayName = displayName ? displayName : "";
-    gStatus.clear();
+    gStatus = status;
     gReconnectTimer = 0.0f;
     gHistoryRetryTimer = 0.0f;
     gConnectionError = false;

@@ -48,6 +48,7 @@ struct ChatRoom {
 using ConfigSource = plist::Elem (*)();
 void setConfigSource(ConfigSource source);
 
+// A new chat keeps the presence parameters set before it; shutdown forgets them.
 void init(const char* userId, const char* displayName);
 void shutdown();
 // Replaces the swear-word filter from the root of the document "swearing".

@@ -104,6 +104,8 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     if (own) chat::setNickname(mName.c_str());
     // Unlock 6 is the rating tutorial.
     if (info.has_rating()) mRankRecord.load(info.rating(), getUnlockState(6));
+    // Match logs and revenges load other players' ranks: only the own one is our presence.
+    if (own && info.has_rating()) mRankRecord.publishPresence();
     if (info.has_event_points()) mEventPoints = info.event_points();
     if (info.has_remaining_event_points()) mRemainingEventPoints = info.remaining_event_points();
     if (info.has_duel_info()) mDuelInfo.load(info.duel_info());

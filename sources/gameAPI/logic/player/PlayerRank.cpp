@@ -1,5 +1,8 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 
+#include <cstdio>
+
+#include "network/chat/chat.h"
 #include "ratings.pb.h"
 
 namespace gameAPI {
@@ -13,6 +16,13 @@ void PlayerRank::load(const game_logic::ratings::PlayerRating& rating, int32_t t
     mStrongestTopCountryPlace = static_cast<int32_t>(rating.strongest_top_country_position());
     mIsTutor = tutorialUnlockState == 2;
     mIsTutorComplete = tutorialUnlockState == 3;
+}
+
+void PlayerRank::publishPresence() const {
+    chat::setStatusParam("goldName", mIsGold ? "true" : "");
+    char place[8];
+    std::snprintf(place, sizeof place, "%d", mStrongestTopPlace);
+    chat::setStatusParam("strongestTopPlace", place);
 }
 
 }  // namespace gameAPI

@@ -26,6 +26,8 @@ public:
     void setRank(int32_t rank) { mCurrentRank = rank; }
     void setGold(bool gold) { mIsGold = gold; }
     void setMedals(uint32_t medals) { mMedals = medals; }
+    // The chat presence's gold nick and strongest-top place; the own player's record only.
+    void publishPresence() const;
 
 private:
     int32_t mCurrentRank = 0;

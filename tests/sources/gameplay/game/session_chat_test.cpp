@@ -8,13 +8,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/config.h"
 #include "core/Vary.h"
+#include "core/event.h"
 #include "core/file/file.h"
 #include "network/chat/chat.h"
 #include "network/chat/impl/XMPPImpl_native.h"
 #include "network/network_settings.h"
+#include "player_info.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/game.h"
@@ -29,8 +32,9 @@ constexpr const char* kConnecting = "Warn: chat is in connecting state on game::
 
 constexpr const char* kGlobalRoom = "lobby@conference.localhost";
 
-// A base of `serverMode` (1 own, 2 guest, 7 the own base's event) with its player.
-std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode, const char* corporation = "") {
+// A base of `serverMode` (1 own, 2 guest, 7 the own base's event) with its player, a gold
+// nick on place 3 of the strongest top when `gold`.
+std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode, const char* corporation = "", bool gold = false) {
     game_logic::profile_data::ProfileData p;
     p.set_player_id("player-1");
     auto* info = p.mutable_player_info();
@@ -39,6 +43,10 @@ std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode, const char* corporat
     info->set_rank(1);
     info->set_trophies(0);
     info->set_is_tutorial(false);
+    if (gold) {
+        info->mutable_rating()->set_is_gold(true);
+        info->mutable_rating()->set_strongest_top_position(3);
+    }
     p.mutable_star_base()->set_last_uid(1);
     p.set_mode(static_cast<game_logic::profile_data::StarBaseEnterMode>(serverMode));
     if (*corporation) {
@@ -87,8 +95,8 @@ protected:
         chat::shutdown();
     }
 
-    void start(int serverMode, const char* corporation = "") {
-        mBase = makeBase(serverMode, corporation);
+    void start(int serverMode, const char* corporation = "", bool gold = false) {
+        mBase = makeBase(serverMode, corporation, gold);
         gameAPI::gStarBase = mBase.get();
         game::init(mBase->getMode());
         ASSERT_TRUE(game::isStarted());
@@ -194,6 +202,37 @@ TEST_F(SessionChatRoomsTest, TheConnectedChatGetsTheGlobalRoomAndTheCorporations
         chat::shutdown();
         ASSERT_TRUE(pump([&] { return chat::XMPPImpl_native::getNumAlive() == mAliveBefore; }));
     }
+}
+
+std::vector<std::string> gRoomPresence;
+
+void recordRoomMessage(uint8_t, void* data) {
+    const auto* message = static_cast<const chat::AbstractMessageResponse*>(data);
+    if (message->roomIndex == chat::rGlobal) gRoomPresence.emplace_back(message->customInfo.c_str());
+}
+
+// The rank record loads with the base, before the session starts the chat: its presence
+// reaches prosody's room with the player's message. A match log's rank is not ours.
+TEST_F(SessionChatRoomsTest, TheOwnRanksPresenceTravelsWithTheMessages) {
+    gRoomPresence.clear();
+    EventManager::instance()->registerCallback(EVENT_CHAT_MESSAGE, recordRoomMessage);
+    server->setChatHistory(kGlobalRoom, {});
+    resetChat();
+    start(1, "", true);
+    gameAPI::PlayerInfo other(nullptr);
+    game_logic::player_info::PlayerInfo otherRecord;
+    otherRecord.set_name("Other");
+    otherRecord.mutable_rating()->set_strongest_top_position(9);
+    ASSERT_TRUE(other.load(otherRecord));
+    ASSERT_TRUE(pump([] { return chat::isConnected() && *chat::getChatRoom(chat::rGlobal); }));
+    // The screens ask for the room's history; then the room is entered.
+    ASSERT_TRUE(chat::getChatRoomHistory(chat::rGlobal));
+    ASSERT_TRUE(pump([] { return chat::isRoomReady(chat::rGlobal); }));
+    EXPECT_TRUE(chat::sendRoomMessage(chat::rGlobal, "text", "presence"));
+    EXPECT_TRUE(pump([] { return !gRoomPresence.empty(); }));
+    EventManager::instance()->unregisterListener(EVENT_CHAT_MESSAGE, nullptr, recordRoomMessage);
+    ASSERT_EQ(gRoomPresence.size(), 1u);
+    EXPECT_EQ(gRoomPresence[0], "goldName=true,strongestTopPlace=3,");
 }
 
 }  // namespace
