@@ -199,7 +199,10 @@ TEST_F(PlayerScriptTest, PlayerRankShowsTheBasesRecordWhileTheBaseIsCurrent) {
     const LuaMethodTable& table = *lua::classInfo<gameAPI::PlayerRank>().methods;
     ASSERT_GE(table.find("nextMedals"), 0);
     EXPECT_EQ(table.regs[table.find("currentMedals")].func, table.regs[table.find("nextMedals")].func);
-    // A handle kept past its base reads nothing of it.
+    // A handle of a base that is no longer current reads nothing of it. The old base stays
+    // in memory meanwhile: freed, its place could go to the new base, whose record the
+    // handle would then rightly read.
+    const std::unique_ptr<gameAPI::StarBase> previous = std::move(mBase);
     loadBase(ownProfile());
     check({
         {"rank:currentMedals()", "0", "PlayerRank: the handle is not the current star base's rank record"},
