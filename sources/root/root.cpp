@@ -24,6 +24,7 @@
 #include "graphics/text/quv_freetype.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "network/chat/chat.h"
 #include "sources/account/game_account.h"
 #include "sources/affectors/affector_buffer.h"
 #include "sources/analytics/game_analytics.h"
@@ -35,6 +36,7 @@
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
@@ -105,7 +107,25 @@ simple_string<256> gStoreUrl;
 bool gDialogOpen = false;
 void (*gDialogContinuation)() = nullptr;
 bool gChatReconnectOnActivation = false;
+// Set by a country choice while the chat goes down; its disconnection brings it back.
+bool gAccountInfoChanged = false;
 simple_string<64> gPendingAccountId;
+
+void onCountryChanged() {
+    gAccountInfoChanged = true;
+    chat::disconnect();
+}
+
+// The chat went down after a country choice: the screens hear of it and the chat comes
+// back under the new country.
+void onChatDisconnected() {
+    if (!gAccountInfoChanged) return;
+    gAccountInfoChanged = false;
+    gameAPI::StarBase* base = gameAPI::gStarBase;
+    if (!base) return;
+    base->callScript("onChangeAccountInfo");
+    chat::connect(base->getPlayerInfo().getCountryCode());
+}
 
 void trackAttribute(const char* name, int32_t value) {
     if (!gPlatformCallbacks.analyticsAttribute) return;
@@ -272,6 +292,8 @@ bool init() {
 
     gGameStarted = false;
     gChatReconnectOnActivation = false;
+    gAccountInfoChanged = false;
+    gameAPI::PlayerInfo::setCountryChangeHandler(&onCountryChanged);
     gDialogOpen = false;
     gDialogContinuation = nullptr;
 
@@ -449,11 +471,14 @@ void onEvent(uint8_t eventId, void* data) {
         case EVENT_ACCOUNT_AUTHENTICATED:
             if (gGameStarted) updateHomeBuildInfo();
             break;
+        case EVENT_CHAT_DISCONNECTED: onChatDisconnected(); break;
         default: break;
     }
 }
 
 void shutdown() {
+    gameAPI::PlayerInfo::setCountryChangeHandler(nullptr);
+    gAccountInfoChanged = false;
     GameRestartChecker::stop();
     game_account::stop();
     gameAPI::accMigration::setHooks({});

@@ -16,6 +16,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onBuildingCreated", "i"},
     {"onBuildingExpired", "i"},
     {"onBuyMiniboost", "ii"},
+    {"onChangeAccountInfo", ""},
     {"onChangePlayerLeague", ""},
     {"onChangeResourcesCount", ""},
     {"onCorpMassacreLoaded", "b"},

@@ -21,8 +21,12 @@
 #include "core/version.h"
 #include "lua/luaQuv.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "network/chat/chat.h"
+#include "profile_data.pb.h"
 #include "sources/account/game_account.h"
 #include "sources/affectors/affector_buffer.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameplay/game/profile_documents.h"
@@ -45,6 +49,8 @@ namespace {
 
 // The renderer starts inside app::init and needs a current GL context; the loading chain
 // runs against a local game server, reached through the network settings app::init reads.
+test::GsTestServer* gServer = nullptr;
+
 class GLEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -52,6 +58,7 @@ public:
         mContext = new test::GLContext();
         ASSERT_TRUE(mContext->ok());
         mServer = new test::GsTestServer();
+        gServer = mServer;
         ASSERT_TRUE(mServer->ok());
         mServer->answerStartUp("acct-root");
         setenv("KORVESSA_GS_URL", mServer->baseUrl().c_str(), 1);
@@ -59,6 +66,7 @@ public:
         setenv("KORVESSA_CA_FILE", mServer->caFile().c_str(), 1);
     }
     void TearDown() override {
+        gServer = nullptr;
         delete mServer;
         delete mContext;
     }
@@ -440,3 +448,58 @@ TEST_F(RootTest, ScriptRequestsServerErrorsAndPopupsRunWithTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the base's calls of one method.
+struct AccountView final : gameAPI::StarBaseView {
+    bool hasScriptObject() const override { return true; }
+    void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg>) override {
+        if (std::string(callback.name) == "onChangeAccountInfo") ++accountInfoCalls;
+    }
+    void createBuildingObject(gameAPI::Building&) override {}
+    bool createGarbageObject(gameAPI::Garbage&) override { return true; }
+    bool createDecorationObject(gameAPI::Decoration&) override { return true; }
+    int accountInfoCalls = 0;
+};
+
+std::string credentialsCountry() {
+    std::string country;
+    for (const test::ReceivedRequest& r : gServer->received())
+        if (r.path == "proto_gs_api/chat/get_credentials")
+            for (const auto& [key, value] : r.params)
+                if (key == "country") country = value;
+    return country;
+}
+
+}  // namespace
+
+// A country choice takes the chat down; when the chat reports it is down, the base's
+// screens hear of the change and the chat asks for its credentials under the new country.
+// A later disconnection of another cause changes nothing.
+TEST_F(RootTest, ACountryChoiceBringsTheChatBackUnderTheNewCountry) {
+    start();
+    game_logic::profile_data::ProfileData profile;
+    profile.set_player_id("player-1");
+    profile.mutable_player_info()->set_name("Pilot");
+    profile.set_mode(game_logic::profile_data::StarBaseEnterMode(1));
+    gameAPI::StarBase base(profile);
+    AccountView view;
+    base.setView(&view);
+    gameAPI::gStarBase = &base;
+    chat::init("player-1", "Pilot");
+
+    ASSERT_TRUE(base.getPlayerInfoPtr()->selectCountry("ru"));
+    quv_sendEvent(EVENT_CHAT_DISCONNECTED);  // as the chat reports the end of its connection
+    EXPECT_EQ(view.accountInfoCalls, 1);
+    EXPECT_TRUE(test::pumpUntil([] { return credentialsCountry() == "RU"; },
+                                {.maxSteps = 5000, .frameSeconds = 0.02f, .pauseMs = 2}))
+        << "no credentials request under the new country";
+    quv_sendEvent(EVENT_CHAT_DISCONNECTED);
+    EXPECT_EQ(view.accountInfoCalls, 1);
+
+    chat::shutdown();
+    gameAPI::gStarBase = nullptr;
+    base.setView(nullptr);
+    stop();
+}

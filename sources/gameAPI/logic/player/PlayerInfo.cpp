@@ -18,9 +18,11 @@ namespace gameAPI {
 namespace {
 constexpr ScriptCallback kNameSetup{"GUICallbackCenter.onPlayerNameSetup", "i", ScriptCallback::kGlobal};
 PlayerInfo::NameRequest gNameRequest = nullptr;
+PlayerInfo::CountryChangeHandler gCountryChangeHandler = nullptr;
 }  // namespace
 
 void PlayerInfo::setNameRequest(NameRequest request) { gNameRequest = request; }
+void PlayerInfo::setCountryChangeHandler(CountryChangeHandler handler) { gCountryChangeHandler = handler; }
 const ScriptCallback& PlayerInfo::nameSetupCallback() { return kNameSetup; }
 
 PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {
@@ -135,6 +137,7 @@ void PlayerInfo::setCountryCode(const char* code) {
 bool PlayerInfo::selectCountry(const char* code) {
     if (!takeCountryCode(code, code ? strlen(code) : 0, mSelectedCountryCode)) return false;
     actions::own("set_country_code", {actions::Param("country_code", code)});
+    if (mStarBase && gCountryChangeHandler) gCountryChangeHandler();
     return true;
 }
 

@@ -40,6 +40,10 @@ public:
     // profile module installs it.
     using NameRequest = bool (*)(const char* name, bool setToZero);
     static void setNameRequest(NameRequest request);
+    // Run after the own player chose a country: the game root drops the chat so that it
+    // comes back under the new country. The root installs it.
+    using CountryChangeHandler = void (*)();
+    static void setCountryChangeHandler(CountryChangeHandler handler);
     // The rename answer's call into the scripts: "GUICallbackCenter.onPlayerNameSetup"(result).
     static const ScriptCallback& nameSetupCallback();
 
