@@ -124,10 +124,12 @@ TEST_F(AdvisorShopTest, ExchangeCreditsTheDestinationAndReachesTheServer) {
     ASSERT_GE(titan, 100);
     ASSERT_GE(mBase->getResourceFreeSpace(res::rtEnergy), 33);
     ASSERT_TRUE(run("adv = StarBaseHelper:getPremiumAdvisor()"));
+    const std::string tooMany =
+        "adv:canExchangeResource(resources.rtTitan, " + std::to_string(titan + 1) + ", resources.rtEnergy)";
     check({
         {"adv:canExchangeResource(resources.rtTitan, 100, resources.rtEnergy)", "true", ""},
         {"adv:canExchangeResource(resources.rtTitan, 0, resources.rtEnergy)", "false", ""},
-        {"adv:canExchangeResource(resources.rtTitan, " + std::to_string(titan + 1) + ", resources.rtEnergy)", "false", ""},
+        {tooMany.c_str(), "false", ""},
         {"adv:exchangeResource(resources.rtTitan, 100, resources.rtEnergy)", "true", ""},
         {"adv:getNumDestResourceAfterExchange(resources.rtTitan, resources.rtEnergy, 100)", "33", ""},
         {"adv:getNumDestResourceAfterExchange(resources.rtTitan, resources.rtTitan, 100)", "0",
@@ -329,8 +331,11 @@ TEST_F(AdvisorShopTest, OfferDelaysRepeatTheLastAndTheShownFlagBlocksAll) {
     EXPECT_FALSE(offer.isActive(7));
     EXPECT_TRUE(mLog->asserted("index < mNumElems"));
 
+    mClock.setServerTime(kNow);
     offer.clearCountdowns();
     EXPECT_EQ(offer.getCountdown(O::oatUnits), kNow + 86400);  // shortened to the first delay
+    EXPECT_EQ(offer.getCountdown(O::oatDron), 0);              // none set: stays 0
+    EXPECT_FALSE(offer.isActive(O::oatDron));                  // still shown in this run
     EXPECT_EQ(offer.getDelayIndex(O::oatUnits), 0);
 
     // Saved and loaded through the profile's dictionary; a missing kind reads 0.
