@@ -80,6 +80,15 @@ protected:
 
     PremiumAdvisor& premium() { return mBase->getPremiumAdvisor(); }
 
+    // A store purchase that the server validated, as event 67 hands it to the game.
+    static void purchased(const char* item, const char* transaction) {
+        purchase::PurchaseResult r;
+        r.result = purchase::rPurchased;
+        r.itemName = item;
+        r.transactionId = transaction;
+        gameAPI::profile::onItemPurchased(r);
+    }
+
     // The actions the server received, by name with their arguments.
     std::vector<game_logic::user_actions::StarBaseUserAction> receivedActions() {
         std::vector<game_logic::user_actions::StarBaseUserAction> out;
@@ -227,24 +236,12 @@ TEST_F(AdvisorShopTest, PaidPurchasesOfTheHeldLevelExtend) {
     startClient();
     loadWithAdvisor(1, static_cast<uint32_t>(kNow + 100));
     ASSERT_EQ(premium().getTimeLeft(), 100);
-    gameAPI::profile::onItemPurchased([] {
-        purchase::PurchaseResult r;
-        r.result = purchase::rPurchased;
-        r.itemName = "advisor";
-        r.transactionId = "tx-1";
-        return r;
-    }());
+    purchased("advisor", "tx-1");
     EXPECT_EQ(premium().getTimeLeft(), 100 + 864000);
     premium().update(864100.0f);
     EXPECT_FALSE(premium().isActive());
     EXPECT_TRUE(mView.called("onFinishAdvisor(0)"));
-    gameAPI::profile::onItemPurchased([] {
-        purchase::PurchaseResult r;
-        r.result = purchase::rPurchased;
-        r.itemName = "advisor_premium";
-        r.transactionId = "tx-2";
-        return r;
-    }());
+    purchased("advisor_premium", "tx-2");
     EXPECT_EQ(premium().getTimeLeft(), 864000);
     // Without a transaction (the developer purchase) the level held adds nothing.
     EXPECT_TRUE(premium().buy(nullptr, true, "advisor"));
