@@ -22,9 +22,6 @@ constexpr const char* kLevelNames[PremiumAdvisor::numAdvisorLevels] = {"level_1"
 // The store items that buy each level, in level order.
 constexpr const char* kLevelItems[PremiumAdvisor::numAdvisorLevels] = {"advisor", "advisor_chief", "advisor_high",
                                                                        "advisor_special_1", "advisor_special_2"};
-// The purchase item table holds 46 items, the advisors from entry 25 on.
-constexpr int32_t kFirstAdvisorItem = 25;
-constexpr int32_t kNumPurchaseItems = 46;
 constexpr int32_t kThirtyDays = 2592000;
 // "special_offers" in the configuration list.
 constexpr auto kDocSpecialOffers = static_cast<cfg::Document>(52);
@@ -294,6 +291,8 @@ bool PremiumAdvisor::buy(const char* transaction, bool extend, const char* item)
 
 bool PremiumAdvisor::debugBuy(int32_t level) {
 #if KORVESSA_DEVELOPER_TOOLS
+    // The purchase item table holds 46 items, the advisors from entry 25 on.
+    constexpr int32_t kFirstAdvisorItem = 25, kNumPurchaseItems = 46;
     const char* item = "";
     if (level >= 0 && level < numAdvisorLevels) item = kLevelItems[level];
     else QUV_ASSERT_AS(level + kFirstAdvisorItem >= 0 && level + kFirstAdvisorItem < kNumPurchaseItems,
