@@ -13,7 +13,7 @@
     Bound(gameAPI::CorporationInfo, "CorporationInfo")   \
     Bound(gameAPI::Surfaces, "Surfaces")                 \
     Bound(gameAPI::VideoAds, "VideoAds")                 \
-    X(gameAPI::PremiumAdvisor, "PremiumAdvisor")         \
+    Bound(gameAPI::PremiumAdvisor, "PremiumAdvisor")     \
     Bound(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper") \
     Bound(gameAPI::PlayerLeague, "PlayerLeague")         \
     Bound(gameAPI::PlayerRank, "PlayerRank")             \

@@ -18,6 +18,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/shop/OfferForAdvisor.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/game/game.h"
 #include "tools/tools.h"
@@ -50,7 +51,9 @@ Document gServer;
 plist::Allocator* gArena = nullptr;
 simple_string<33> gLastDigest;
 float gCountdown = 0.0f;
-AdvisorOfferHooks gOfferHooks;
+void saveOffer(plist::Elem dict) { gameAPI::OfferForAdvisor::instance().save(dict); }
+void loadOffer(plist::Elem dict) { gameAPI::OfferForAdvisor::instance().load(dict); }
+AdvisorOfferHooks gOfferHooks = {&saveOffer, &loadOffer};
 
 // The server profile on its way: its digest counts as sent once both requests succeeded.
 struct Submission {
@@ -120,6 +123,7 @@ void initProfiles() {
     if (gArena) gArena->release();
     gArena = plist::Allocator::create(kArenaSize);
     gCountdown = 0.0f;
+    gameAPI::OfferForAdvisor::instance().readConfig();
     // The last session's server profile went with its arena: the next stored copy is taken.
     if (!gServer.root) {
         gServer.set(plist::createDict("", gArena));

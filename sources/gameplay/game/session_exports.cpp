@@ -2,10 +2,11 @@
 
 #include "sources/gameplay/game/session_exports.h"
 
-#include "core/not_in_build.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "lua/luaBind.h"
 #include "network/chat/chat.h"
+#include "sources/gameAPI/logic/shop/OfferForAdvisor.h"
+#include "sources/gameAPI/logic/shop/script/advisor_shop_bindings.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 
@@ -26,12 +27,7 @@ const char* getDeviceSpecificExtension() {
     return extension && *extension ? extension : nullptr;
 }
 
-// The advisor offer's script class is not part of this build: the scripts get nil.
-int getOfferForAdvisor(lua_State* L) {
-    QUV_LOG_NOT_IN_BUILD("The advisor offer");
-    lua_pushnil(L);
-    return 1;
-}
+gameAPI::OfferForAdvisor* getOfferForAdvisor() { return &gameAPI::OfferForAdvisor::instance(); }
 
 int32_t getVideoDisableDurationHours() { return game::getVideoDisableDurationHours(); }
 void setDesiredSpaceStarBaseOnNextLoad() { game::setDesiredSpaceStarBase(true); }
@@ -58,6 +54,7 @@ void registerGameSessionExports() {
     lua::addFunction<"game_setCanReceiveDownloadSize", &setCanReceiveDownloadSize>();
     lua::addFunction<"tools_registerForPushNotifications", &registerForPushNotifications>();
     lua::addFunction<"game_getDeviceSpecificExtension", &getDeviceSpecificExtension>();
+    lua::addClass<gameAPI::OfferForAdvisor>();
     lua::addFunction<"game_getOfferForAdvisor", &getOfferForAdvisor>();
     lua::addFunction<"game_getVideoDisableDurationHours", &getVideoDisableDurationHours>();
     lua::addFunction<"game_setDesiredSpaceStarBaseOnNextLoad", &setDesiredSpaceStarBaseOnNextLoad>();

@@ -1,5 +1,6 @@
 #include "sources/gameAPI/logic/script/StarBaseSupport.h"
 
+#include "sources/gameAPI/logic/shop/script/advisor_shop_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 // Order of the scripts' view: the constants first, then StarBase, StarBaseHelperDev,
@@ -14,4 +15,5 @@ void registerStarBaseSupportExports() {
     lua_support::addTypeNameGlobals();
     lua_support::addBuildingClasses();
     lua_support::addForeignClasses();
+    lua_support::addAdvisorShopClasses();
 }

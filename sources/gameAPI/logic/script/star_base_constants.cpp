@@ -13,6 +13,8 @@
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/OfferForAdvisor.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -281,6 +283,24 @@ constexpr Constant kStrongestTop[] = {
     {"dsInvalid", 0}, {"dsNoActive", 1}, {"dsPlayerLocked", 2}, {"dsActive", 3}, {"dsFinished", 4},
 };
 
+// The advisor types: only the premium one has a script name.
+constexpr Constant kBaseAdvisor[] = {C(gameAPI::PremiumAdvisor, atPremium), C(gameAPI::PremiumAdvisor, atNum)};
+
+constexpr Constant kPremiumAdvisor[] = {
+    C(gameAPI::PremiumAdvisor, btDron), C(gameAPI::PremiumAdvisor, btMining), C(gameAPI::PremiumAdvisor, btUnits),
+    C(gameAPI::PremiumAdvisor, btExchange), C(gameAPI::PremiumAdvisor, btLoot),
+    C(gameAPI::PremiumAdvisor, numBonusTypes), C(gameAPI::PremiumAdvisor, alLevel1),
+    C(gameAPI::PremiumAdvisor, alLevel2), C(gameAPI::PremiumAdvisor, alLevel3),
+    C(gameAPI::PremiumAdvisor, alSpecial1), C(gameAPI::PremiumAdvisor, alSpecial2),
+    C(gameAPI::PremiumAdvisor, numAdvisorLevels),
+};
+
+constexpr Constant kOfferForAdvisor[] = {
+    C(gameAPI::OfferForAdvisor, oatUnits), C(gameAPI::OfferForAdvisor, oatDron),
+    C(gameAPI::OfferForAdvisor, oatResouces), C(gameAPI::OfferForAdvisor, oatMine),
+    C(gameAPI::OfferForAdvisor, numOfferForAdvisorTypes),
+};
+
 #undef C
 
 }  // namespace
@@ -303,7 +323,7 @@ void addStarBaseConstants() {
     lua::addConstants<"heroes", kHeroes>();
     lua::addConstants<"HeroAbility", kHeroAbility>();
     lua::addConstants<"techs", kTechs>();
-    // place of BaseAdvisor
+    lua::addConstants<"BaseAdvisor", kBaseAdvisor>();
     lua::addConstants<"MatchLogList", kMatchLogList>();
     lua::addConstants<"Quest", kQuest>();
     // place of the first SpecialOffers run
@@ -335,7 +355,8 @@ void addStarBaseConstants() {
     lua::addConstants<"ArtifactProtections", kArtifactProtections>();
     // place of ShopOfferRewardItem
     lua::addConstants<"AttackInfoAdsHelper", kAttackInfoAdsHelper>();
-    // place of PremiumAdvisor
+    lua::addConstants<"PremiumAdvisor", kPremiumAdvisor>();
+    lua::addConstants<"OfferForAdvisor", kOfferForAdvisor>();
 }
 
 }  // namespace lua_support

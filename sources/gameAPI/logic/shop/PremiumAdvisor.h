@@ -1,6 +1,7 @@
 #pragma once
-// The base's two advisors (premium and special): time left and the level's bonuses to
-// mining and unit production, and the drone discounts of the premium configuration.
+// The base's two advisors (premium and special): time left, the level's bonuses to
+// mining, unit production, loot and resource exchange, the purchase of a level, and the
+// drone discounts of the premium configuration.
 
 #include <cstdint>
 
@@ -18,6 +19,12 @@ class PremiumAdvisor {
 public:
     enum AdvisorType : int32_t { atPremium = 0, atSpecial = 1, atNum = 2 };
     enum Level : int32_t { alLevel1 = 0, alLevel2, alLevel3, alSpecial1, alSpecial2, numAdvisorLevels };
+    enum BonusType : int32_t { btDron = 1, btMining, btUnits, btExchange, btLoot, numBonusTypes };
+
+    // Seconds of an advisor enabled without a finish time.
+    static constexpr int32_t kNoFinishTime = 7776000;
+    // What debugBuy leaves on the clock.
+    static constexpr int32_t kDebugBuyTime = 120;
 
     PremiumAdvisor(StarBase* starBase, int32_t advisorType);
 
@@ -29,10 +36,40 @@ public:
     int32_t getTimeLeft() const { return mTimeLeft; }
     bool isActive() const { return mTimeLeft > 0; }
     int32_t getLevel() const { return mLevel; }
+    bool isEnabled() const { return mEnabled; }
+    bool hasFinishTime() const { return mHasFinishTime; }
+    bool canBuy() const { return mCanBuy; }
+    int32_t getCanBuyUntil() const { return mCanBuyUntil; }
+    double getExchangeCoeff() const { return mExchangeCoeff; }
     double getMiningRatio() const { return mMiningRatio; }
     double getUnitsSpeedup() const { return mUnitsSpeedup; }
+    double getLootCoeff() const { return mLootCoeff; }
+
+    bool canExchange(int32_t resourceTypeSrc, int32_t count, int32_t resourceTypeDest) const;
+    // Credits the destination, then takes the source, and reports the exchange.
+    bool exchange(int32_t resourceTypeSrc, int32_t count, int32_t resourceTypeDest);
+    // A store purchase of `item` ("advisor" ... "advisor_special_2"). A paid purchase
+    // (with a transaction) of the level held extends it.
+    bool buy(const char* transaction, bool extend, const char* item);
+    // A purchase without the store for the developer tools; refused in other builds.
+    bool debugBuy(int32_t level);
+
+    // Script readers: 0 (or false) while the advisor is inactive or the types are bad.
+    float getActiveExchangeRatio() const;
+    int32_t getMaxNumResourceForExchange(int32_t resourceTypeSrc, int32_t resourceTypeDest) const;
+    int32_t getNumDestResourceAfterExchange(int32_t resourceTypeSrc, int32_t resourceTypeDest, int32_t count) const;
+    bool isActiveBonus(int32_t kind) const;
+    int32_t canBuyTimeLeft() const;
 
     static plist::Elem getLevelInfo(int32_t level, const char* key);
+    // The level's value rounded to two decimals in single precision.
+    static float getLevelInfoRounded(int32_t level, const char* key);
+    static bool getLevelExchangeEnabled(int32_t level);
+    static int32_t getLevelDailyCrystals(int32_t level);
+    static uint32_t getLevelDailyResourceWS(int32_t level, int32_t resourceWSType);
+    // Seconds of one purchase ("buy_extend_time"); 30 days when unreadable.
+    static int32_t getFullTime();
+    static const char* getLevelName(int32_t level);
     static int32_t getDronesBuildCostDecreasePercent(int32_t droneCount);
     static int32_t getDronesBuildTimeSpeedupPercent(int32_t droneCount);
     static int32_t getDronesUnitsUpgradeCostDecreasePercent(int32_t droneCount);
@@ -41,6 +78,8 @@ public:
 private:
     void readLevel();
     void onFinish();
+    void onHire();
+    bool validExchangeTypes(int32_t resourceTypeSrc, int32_t resourceTypeDest) const;
 
     StarBase* mStarBase;
     int32_t mAdvisorType;
@@ -48,8 +87,13 @@ private:
     int32_t mTimeLeft = 0;
     int32_t mLevel = numAdvisorLevels;
     bool mEnabled = false;
+    bool mHasFinishTime = false;
+    bool mCanBuy = false;
+    int32_t mCanBuyUntil = 0;
+    double mExchangeCoeff = 1.0;
     double mMiningRatio = 1.0;
     double mUnitsSpeedup = 0.0;
+    double mLootCoeff = 0.0;
 };
 
 }  // namespace gameAPI

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/event.h"
-#include "core/not_in_build.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
@@ -100,13 +99,22 @@ const char* resultName(int32_t result) {
 }
 
 void advisorBought(StarBase& base, int32_t advisorType, const char* transaction, bool extend, const char* name) {
-    if (gTargets.advisorBought) gTargets.advisorBought(base, advisorType, transaction, extend, name);
-    else QUV_LOG_NOT_IN_BUILD("The advisors' purchases");
+    if (gTargets.advisorBought) {
+        gTargets.advisorBought(base, advisorType, transaction, extend, name);
+        return;
+    }
+    PremiumAdvisor& advisor = advisorType == PremiumAdvisor::atPremium ? base.getPremiumAdvisor() : base.getSpecialAdvisor();
+    advisor.buy(transaction, extend, name);
 }
 
 void applyPurchased(StarBase& base, int32_t item, const char* name, const purchase::PurchaseResult& result) {
     if (item == piAdvisorPremium || item == piAdvisorPremiumExtend) {
-        advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, item == piAdvisorPremiumExtend, name);
+        // The subscription items buy more of the premium level held, else the first level:
+        // the advisor accepts only the items of its levels.
+        const int32_t kind = base.getPremiumAdvisor().getLevel();
+        const bool held = kind >= PremiumAdvisor::alLevel1 && kind <= PremiumAdvisor::alLevel3;
+        advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, held || item == piAdvisorPremiumExtend,
+                      advisorProduct(held ? kind : PremiumAdvisor::alLevel1));
         return;
     }
     for (int32_t set = 0; set < kNumSpecialOfferSets; ++set)

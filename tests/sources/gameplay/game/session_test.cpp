@@ -443,8 +443,12 @@ TEST_F(SessionTest, ScriptGlobalsOfTheSession) {
     EXPECT_EQ(eval("game_isDesiredSpaceStarBaseOnNextLoad()"), "false");
     run("game_setDesiredSpaceStarBaseOnNextLoad()");
     EXPECT_EQ(eval("game_isDesiredSpaceStarBaseOnNextLoad()"), "true");
-    EXPECT_EQ(eval("game_getOfferForAdvisor()"), "nil");
-    EXPECT_TRUE(mLog->contains("not available in this build"));
+    // The one advisor offer, the same object on every call.
+    EXPECT_EQ(eval("getmetatable(game_getOfferForAdvisor()) == OfferForAdvisor"), "true");
+    EXPECT_EQ(eval("game_getOfferForAdvisor():getNeedShow()"), "0");
+    run("game_getOfferForAdvisor():setNeedShow(3)");
+    EXPECT_EQ(eval("game_getOfferForAdvisor():getNeedShow()"), "3");
+    run("game_getOfferForAdvisor():setNeedShow(0)");
 
 }
 

@@ -267,8 +267,10 @@ TEST_F(GamePurchasesTest, PurchasedItemsGoWhereTheyBelong) {
         bool unknown;
     };
     const std::vector<Case> cases = {
-        {"advisor_premium", false, -1, false, {"advisor0:tx-9:new:advisor_premium"}, false},
-        {"advisor_premium_extend", false, -1, false, {"advisor0:tx-9:extend:advisor_premium_extend"}, false},
+        // The subscription items reach the advisor as an item of its levels.
+        {"advisor_premium", false, -1, false, {"advisor0:tx-9:new:advisor"}, false},
+        {"advisor_premium", true, -1, false, {"advisor0:tx-9:extend:advisor"}, false},
+        {"advisor_premium_extend", false, -1, false, {"advisor0:tx-9:extend:advisor"}, false},
         {"special_offer_1", false, 1, false, {"special0:special_offer_1", "special1:special_offer_1"}, false},
         {"krvspromo099", false, -1, true,
          {"special0:krvspromo099", "special1:krvspromo099", "special2:krvspromo099", "shop:krvspromo099:tx-9"}, false},
