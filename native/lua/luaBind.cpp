@@ -1,31 +1,87 @@
 #include "lua/luaBind.h"
+#include "lua/luaHandles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/quv_log.h"
+#include "lua/private/luaQuvInternal.h"
 
 namespace {
 
-// Registry key of the table mapping each class metatable to its ClassInfo.
+// Registry key of the table mapping each class metatable to its ClassInfo; it also keeps
+// every class metatable alive while the state lives.
 char kClassMapKey;
 
 std::vector<const lua::ClassInfo*> gRegisteredClasses;
+// The classes whose gone handles answer the fallback; a few.
+std::vector<const lua::ClassInfo*> gGoneAnswersFallback;
+
+// The same map by the metatables' addresses, read on every method call: a probe here
+// costs less than the registry reads behind the table. No metatable of the state dies
+// while it lives (the table above holds them), so no address is reused; the map is
+// emptied when the state closes or classes go into another state.
+class MetatableMap {
+public:
+    const lua::ClassInfo* find(const void* mt) const {
+        if (mKeys.empty()) return nullptr;
+        for (size_t i = slotOf(mt);; i = (i + 1) & (mKeys.size() - 1)) {
+            if (mKeys[i] == mt) return mValues[i];
+            if (!mKeys[i]) return nullptr;
+        }
+    }
+    void add(lua_State* L, const void* mt, const lua::ClassInfo* info) {
+        if (L != mState) clear();
+        mState = L;
+        if ((mCount + 1) * 2 > mKeys.size()) grow();
+        size_t i = slotOf(mt);
+        while (mKeys[i] && mKeys[i] != mt) i = (i + 1) & (mKeys.size() - 1);
+        if (!mKeys[i]) ++mCount;
+        mKeys[i] = mt;
+        mValues[i] = info;
+    }
+    void clear() {
+        mKeys.clear();
+        mValues.clear();
+        mCount = 0;
+        mState = nullptr;
+    }
+
+private:
+    size_t slotOf(const void* mt) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(mt) >> 4) * 0x9E3779B97F4A7C15ull) &
+               (mKeys.size() - 1);
+    }
+    void grow() {
+        std::vector<const void*> keys = std::move(mKeys);
+        std::vector<const lua::ClassInfo*> values = std::move(mValues);
+        mKeys.assign(keys.empty() ? 512 : keys.size() * 2, nullptr);
+        mValues.assign(mKeys.size(), nullptr);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (!keys[k]) continue;
+            size_t i = slotOf(keys[k]);
+            while (mKeys[i]) i = (i + 1) & (mKeys.size() - 1);
+            mKeys[i] = keys[k];
+            mValues[i] = values[k];
+        }
+    }
+
+    std::vector<const void*> mKeys;  // a power of two of slots, at most half used
+    std::vector<const lua::ClassInfo*> mValues;
+    size_t mCount = 0;
+    lua_State* mState = nullptr;
+};
+
+MetatableMap gMetatables;
 
 // The class whose metatable the userdata at `idx` carries, or null (no userdata, or not
 // one of ours). Leaves the stack as it was.
 const lua::ClassInfo* classOfUserdata(lua_State* L, int idx) {
     if (!lua_getmetatable(L, idx)) return nullptr;
-    lua_pushlightuserdata(L, &kClassMapKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 2);
-        return nullptr;
-    }
-    lua_pushvalue(L, -2);
-    lua_rawget(L, -2);
-    auto* info = static_cast<const lua::ClassInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 3);
+    const lua::ClassInfo* info = gMetatables.find(lua_topointer(L, -1));
+    lua_pop(L, 1);
     return info;
 }
 
@@ -75,6 +131,10 @@ const ClassInfo* classOf(lua_State* L, int idx) {
 
 const std::vector<const ClassInfo*>& registeredClasses() { return gRegisteredClasses; }
 
+bool goneAnswersFallback(const ClassInfo& info) {
+    return std::find(gGoneAnswersFallback.begin(), gGoneAnswersFallback.end(), &info) != gGoneAnswersFallback.end();
+}
+
 namespace detail {
 
 void pushContainerMetatable(lua_State* L, const ClassInfo& info) {
@@ -82,7 +142,9 @@ void pushContainerMetatable(lua_State* L, const ClassInfo& info) {
     lua_setmetatable(L, -2);
 }
 
-void* checkSelf(lua_State* L, const ClassInfo& info) {
+namespace {
+// checkSelf, and selfOrGone when `gone` is given.
+void* self(lua_State* L, const ClassInfo& info, bool* gone) {
     const int type = lua_type(L, 1);
     if (type == LUA_TTABLE) return nullptr;
     const ClassInfo* actual = type == LUA_TUSERDATA ? classOfUserdata(L, 1) : nullptr;
@@ -93,11 +155,25 @@ void* checkSelf(lua_State* L, const ClassInfo& info) {
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
     if (!handleIsLive(*actual, c)) {
         QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
+        if (gone && goneAnswersFallback(*actual)) {
+            debugPrintLuaTraceback(L);
+            *gone = true;
+            return nullptr;
+        }
         luaL_argerror(L, 1, "object was already destroyed");
     }
     void* p = c->ptr;
     for (k = actual; k != &info; k = k->base) p = p ? k->toBase(p) : p;
     return p;
+}
+}  // namespace
+
+void* checkSelf(lua_State* L, const ClassInfo& info) { return self(L, info, nullptr); }
+
+void* selfOrGone(lua_State* L, const ClassInfo& info, bool& gone) { return self(L, info, &gone); }
+
+void setGoneAnswersFallback(const ClassInfo& info) {
+    if (!goneAnswersFallback(info)) gGoneAnswersFallback.push_back(&info);
 }
 
 int noSelf(lua_State* L, const ClassInfo& info) {
@@ -130,6 +206,7 @@ void registerClass(const ClassInfo& info) {
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(&info));
     lua_rawset(L, -3);
     lua_pop(L, 1);
+    gMetatables.add(L, lua_topointer(L, -1), &info);
 
     lua_setglobal(L, info.name);
 }
@@ -163,3 +240,5 @@ void setConstants(const char* group, const Constant* rows, size_t count) {
 
 }  // namespace detail
 }  // namespace lua
+
+void luaQuv::forgetClassMetatables() { gMetatables.clear(); }

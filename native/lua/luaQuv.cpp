@@ -68,6 +68,7 @@ void closeState() {
     lua_close(gLuaState);
     gLuaState = nullptr;
     luaQuv::resetRefs();
+    luaQuv::forgetClassMetatables();
 }
 
 // Runs `code` under the message handler; false (logged) when it failed.

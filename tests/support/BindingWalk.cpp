@@ -7,6 +7,7 @@
 
 #include "core/live_object.h"
 #include "lua/luaBind.h"
+#include "lua/luaHandles.h"
 #include "lua/luaQuv.h"
 
 namespace test {
@@ -89,9 +90,11 @@ int walkWrongSelves(lua_State* L, const std::vector<const lua::ClassInfo*>& clas
                 cap.clear();
                 pushHandle(L, *info, gNoObject, deadSlot, deadGeneration);
                 const std::string error = callProtected(L, f, 1);
-                // A class may answer a gone object with the method's fallback instead of
-                // the error; either way the use is reported.
-                if (!error.empty())
+                // The class says whether a gone object is the error or the method's
+                // fallback; either way the use is reported.
+                if (lua::goneAnswersFallback(*info))
+                    EXPECT_EQ(error, "") << where;
+                else
                     EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << where << ": " << error;
                 EXPECT_TRUE(cap.contains(std::string(info->name) + " object used after it was destroyed\n")) << where;
             }

@@ -2,8 +2,9 @@
 // The generic walk of the script bindings' tests: every method of every class handed to
 // it is called with a wrong self (a number, a text, a live object of an unrelated class)
 // and, for classes whose handles are checked, with a destroyed object. A wrong self must
-// end in the argument error, reported once; a destroyed object in that error or in the
-// method's fallback, logged either way; the stack is left as it was.
+// end in the argument error, reported once; a destroyed object in that error, or in the
+// method's fallback for a class that declares so (lua::goneAnswersFallback), logged either
+// way; the stack is left as it was.
 
 #include <cstdint>
 #include <functional>

@@ -8,6 +8,7 @@
 
 #include "common/localization.h"
 #include "core/prerequisites.h"
+#include "lua/luaHandles.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -275,9 +276,11 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     lua_support::addHelperTutorialArmyMethods(t);
     t.add("getLanguage", lua::method<H, &getLanguage>);
     t.add("setLanguage", current<lua::forward<&S::getSettings, &gameAPI::Settings::setLanguage>>);
-    t.add("getPlayerLeague", current<lua::forward<&S::getPlayerInfoPtr, &Player::getLeague>, nullptr>);
-    t.add("getAttackerLeague", current<lua_support::inSession<&A::getAttackerInfoPtr, &Player::getLeague>, nullptr>);
-    t.add("getPlayerRankHelper", current<&S::getPlayerRankHelper, nullptr>);
+    t.add("getPlayerLeague", current<lua::forward<&S::getPlayerInfoPtr, lua::held<&Player::getLeague>>, nullptr>);
+    t.add("getAttackerLeague",
+          current<lua_support::inSession<&A::getAttackerInfoPtr, lua::held<&Player::getLeague>>, nullptr>);
+    t.add("getPlayerRankHelper",
+          current<lua::forward<&S::getPlayerInfoPtr, lua::held<&Player::getRankRecord>>, nullptr>);
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/live_object.h"
+#include "lua/luaHandles.h"
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/script/duel_bindings.h"
@@ -19,27 +19,10 @@ using gameAPI::PlayerInfo;
 
 constexpr char kNoText[] = "";
 
-// Argument 1 is looked up once: a PlayerInfo handle is judged here (a released owner is
-// the logged error and Fallback), anything else (the class table, another type) goes to
-// the layer's own checks.
-template <auto F, auto Fallback>
-int liveCall(lua_State* L) {
-    if (lua::classOf(L, 1) != &lua::classInfo<PlayerInfo>()) return lua::method<PlayerInfo, F>(L);
-    const auto* handle = static_cast<const LuaHandleContainer*>(lua_touserdata(L, 1));
-    if (!live_object::isLive(handle->slot, handle->generation)) {
-        QUV_LOG_ERROR("PlayerInfo object used after it was destroyed\n");
-        debugPrintLuaTraceback(L);
-        return lua::detail::pushFallback<Fallback, lua::detail::RetOf<F>>(L);
-    }
-    PlayerInfo& self = *static_cast<PlayerInfo*>(handle->ptr);
-    return lua::detail::invokeAll<lua::detail::ArgsOf<F>, 0>(
-        L, 2, [&self](auto&&... a) -> decltype(auto) { return lua::detail::callOn<F>(self, a...); });
-}
-
 // A method of a record whose owner still holds it; Fallback (the result type's zero
 // unless given) otherwise.
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-inline constexpr lua::Method live{&liveCall<F, Fallback>, lua::method<PlayerInfo, F>.arity};
+inline constexpr lua::Method live = lua::live<PlayerInfo, F, Fallback>;
 
 void changePurchaseAPI(PlayerInfo&) {}
 
@@ -65,7 +48,7 @@ void describePlayerInfo(LuaMethodTable& t) {
     t.add("getTrophies", live<&P::getTrophies>);
     t.add("getCrystals", live<&P::getCrystals>);
     t.add("isTutorial", live<&P::isTutorial>);
-    t.add("getLeague", live<&P::getLeague, nullptr>);
+    t.add("getLeague", live<lua::held<&P::getLeague>, nullptr>);
     t.add("getDuelInfo", live<&P::getDuelInfo, nullptr>);
     t.add("getDetectedCountryCode", live<&P::getDetectedCountryCode, kNoText>);
     t.add("getSelectedCountryCode", live<&P::getSelectedCountryCode, kNoText>);
@@ -85,4 +68,4 @@ void describePlayerInfo(LuaMethodTable& t) {
 
 }  // namespace
 
-QUV_LUA_CLASS(gameAPI::PlayerInfo, "PlayerInfo", void, describePlayerInfo)
+QUV_LUA_CLASS_WITH(gameAPI::PlayerInfo, "PlayerInfo", void, describePlayerInfo, .goneAnswersFallback = true)

@@ -1,8 +1,10 @@
 // Binding file of PlayerLeague: a player's league record as its player information hands
-// it out; a raised league is told to the current base's scripts.
+// it out, with itself (a handle kept past it reads as zero with a logged error); a raised
+// league is told to the current base's scripts.
 
 #include <cstdint>
 
+#include "lua/luaHandles.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -16,14 +18,15 @@ void update(PlayerLeague& league, int32_t leagueId, int32_t leagueProgress) {
 
 void describePlayerLeague(LuaMethodTable& t) {
     using L = PlayerLeague;
-    t.add("getLeagueId", lua::method<L, &L::getLeagueId>);
-    t.add("isPlayerSee", lua::method<L, &L::isPlayerSee>);
-    t.add("getLastLeagueId", lua::method<L, &L::getLastLeagueId>);
-    t.add("setPlayerSee", lua::method<L, &L::setPlayerSee>);
-    t.add("update", lua::method<L, &update>);
-    t.add("getInfo_minHQ", lua::method<L, &L::getInfo_minHQ>);
+    t.add("getLeagueId", lua::live<L, &L::getLeagueId>);
+    t.add("isPlayerSee", lua::live<L, &L::isPlayerSee>);
+    t.add("getLastLeagueId", lua::live<L, &L::getLastLeagueId>);
+    t.add("setPlayerSee", lua::live<L, &L::setPlayerSee>);
+    t.add("update", lua::live<L, &update>);
+    t.add("getInfo_minHQ", lua::live<L, &L::getInfo_minHQ>);
 }
 
 }  // namespace
 
-QUV_LUA_CLASS(gameAPI::PlayerLeague, "PlayerLeague", void, describePlayerLeague)
+QUV_LUA_CLASS_WITH(gameAPI::PlayerLeague, "PlayerLeague", void, describePlayerLeague, .goneAnswersFallback = true,
+                   .heldByOwner = true)

@@ -1,12 +1,14 @@
 // Binding file of PlayerRank and PlayerRating, two views of a player's rank record.
-// PlayerRank is the current base's own record by pointer, used only while that base is
-// current; PlayerRating is a match log's or a revenge's record with its owner, so a handle
+// PlayerRank is the current base's own record, handed out with the player information
+// holding it and used only while that base is current (a handle kept past its base reads
+// as zero with a logged error); PlayerRating is a match log's or a revenge's record with its owner, so a handle
 // kept past it reads as zero with a logged error. Their setters change the record in
 // memory only.
 
 #include <cstdint>
 
 #include "core/quv_log.h"
+#include "lua/luaHandles.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -35,7 +37,7 @@ gameAPI::PlayerRank* lua_support::PlayerRating::get() const {
 namespace {
 
 template <auto F>
-inline constexpr lua::Method rankMethod = lua::guarded<PlayerRank, F>;
+inline constexpr lua::Method rankMethod = lua::live<PlayerRank, F>;
 
 void describePlayerRank(LuaMethodTable& t) {
     using K = PlayerRank;
@@ -69,5 +71,6 @@ void describePlayerRating(LuaMethodTable& t) {
 
 }  // namespace
 
-QUV_LUA_CLASS(gameAPI::PlayerRank, "PlayerRank", void, describePlayerRank)
+QUV_LUA_CLASS_WITH(gameAPI::PlayerRank, "PlayerRank", void, describePlayerRank, .goneAnswersFallback = true,
+                   .heldByOwner = true)
 QUV_LUA_VALUE_CLASS(lua_support::PlayerRating, "PlayerRating", describePlayerRating)

@@ -182,7 +182,8 @@ TEST_F(PlayerScriptTest, PlayerRankShowsTheBasesRecordWhileTheBaseIsCurrent) {
     rating->set_medals(12);
     rating->set_strongest_top_country_position(4);
     loadBase(profile);
-    ASSERT_TRUE(run("rank = StarBaseHelper:getPlayerRankHelper() other = StarBaseHelper:getPlayerRankHelper()"));
+    ASSERT_TRUE(run("rank = StarBaseHelper:getPlayerRankHelper() other = StarBaseHelper:getPlayerRankHelper() "
+                    "league = StarBaseHelper:getPlayerLeague()"));
     check({
         {"rank:currentRank()", "2", ""},
         {"rank.Corporal", "2", ""},
@@ -202,12 +203,23 @@ TEST_F(PlayerScriptTest, PlayerRankShowsTheBasesRecordWhileTheBaseIsCurrent) {
     // A handle of a base that is no longer current reads nothing of it. The old base stays
     // in memory meanwhile: freed, its place could go to the new base, whose record the
     // handle would then rightly read.
-    const std::unique_ptr<gameAPI::StarBase> previous = std::move(mBase);
+    std::unique_ptr<gameAPI::StarBase> previous = std::move(mBase);
     loadBase(ownProfile());
     check({
         {"rank:currentMedals()", "0", "PlayerRank: the handle is not the current star base's rank record"},
         {"(rank:setRank(5))", "nil", "PlayerRank: the handle is not the current star base's rank record"},
         {"StarBaseHelper:getPlayerRankHelper():currentRank()", "0", ""},
+        {"league:getLeagueId()", "0", ""},
+    });
+    // Released, and other bases loaded that may take its place: the handles are gone with
+    // their holder, whatever now lives at their address.
+    previous.reset();
+    loadBase(ownProfile());
+    check({
+        {"rank:currentMedals()", "0", "PlayerRank object used after it was destroyed"},
+        {"(rank:setRank(5))", "nil", "PlayerRank object used after it was destroyed"},
+        {"league:getLeagueId()", "0", "PlayerLeague object used after it was destroyed"},
+        {"league:isPlayerSee()", "false", "PlayerLeague object used after it was destroyed"},
     });
 }
 

@@ -6,13 +6,17 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/event.h"
+#include "lua/luaHandles.h"
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/BindingWalk.h"
 
 namespace lua_support_test {
 namespace {
@@ -180,6 +184,22 @@ TEST_F(PlayerInfoScriptTest, AHandleKeptPastItsBaseGetsTheFallback) {
     });
     // Anything but a PlayerInfo is still the argument error.
     EXPECT_NE(eval("PlayerInfo.getName(5)").find("error"), std::string::npos);
+}
+
+// Every method of the player's classes with a wrong self (the argument error) and with a
+// handle whose holder is gone (the method's fallback, as each of them declares), logged.
+TEST_F(PlayerInfoScriptTest, EveryPlayerMethodRefusesWrongSelvesAndAnswersGoneHandles) {
+    static size_t reported = 0;
+    const LuaErrorCallback saved = gLuaErrorCallback;
+    gLuaErrorCallback = [](const char*) { ++reported; };
+    const std::vector<const lua::ClassInfo*> classes = {&lua::classInfo<gameAPI::PlayerInfo>(),
+                                                        &lua::classInfo<gameAPI::PlayerRank>(),
+                                                        &lua::classInfo<gameAPI::PlayerLeague>()};
+    for (const lua::ClassInfo* c : classes) EXPECT_TRUE(lua::goneAnswersFallback(*c)) << c->name;
+    EXPECT_FALSE(lua::goneAnswersFallback(lua::classInfo<gameAPI::CorporationInfo>()));
+    const int walked = test::walkWrongSelves(L, classes, *mLog, [] { return reported; });
+    gLuaErrorCallback = saved;
+    EXPECT_GE(walked, 35);
 }
 
 }  // namespace
