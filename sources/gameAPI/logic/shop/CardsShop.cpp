@@ -141,7 +141,7 @@ bool CardsShop::applyAnswer(const void* data, uint32_t size) {
     for (const auto& safe : answer.safes()) {
         Cards cards;
         for (const auto& card : safe.cards()) {
-            const int32_t type = ResourceWS::fromWire(card.type());
+            const int32_t type = ResourceWS::typeOf(card);
             cards.push_back({type, card.count()});
             auto total = std::find_if(mLastBoughtCards.begin(), mLastBoughtCards.end(),
                                       [type](const Card& c) { return c.type == type; });

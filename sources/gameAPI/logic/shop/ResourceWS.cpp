@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -19,9 +20,13 @@ int32_t ResourceWS::fromWire(int32_t protoRT) {
     return protoRT - 1;
 }
 
+int32_t ResourceWS::typeOf(const game_logic::resources::ResourceWithoutStorage& record) {
+    return fromWire(record.has_type() ? record.type() : 0);
+}
+
 void ResourceWS::load(const google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage>& list) {
     for (const auto& record : list) {
-        const int32_t rt = fromWire(record.type());
+        const int32_t rt = typeOf(record);
         if (rt != numResourceWSTypes) add(rt, record.count());
     }
 }
@@ -176,8 +181,14 @@ int32_t ResourceWS::getResourceTypeByName(const char* name) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
         return numResourceWSTypes;
     }
-    for (int32_t type = 0; type < numResourceWSTypes; ++type)
-        if (std::strcmp(kResourceWSNames[type], name) == 0) return type;
+    // Scripts ask by name in their loops: one hash lookup instead of 55 comparisons.
+    static const std::unordered_map<std::string_view, int32_t> kByName = [] {
+        std::unordered_map<std::string_view, int32_t> byName;
+        for (int32_t type = 0; type < numResourceWSTypes; ++type) byName.emplace(kResourceWSNames[type], type);
+        return byName;
+    }();
+    const auto found = kByName.find(name);
+    if (found != kByName.end()) return found->second;
     QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown resource name!\"");
     return numResourceWSTypes;
 }

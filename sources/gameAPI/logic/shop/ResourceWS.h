@@ -108,6 +108,9 @@ public:
 
     // The type of a wire value (type + 1); numResourceWSTypes, asserted, out of range.
     static int32_t fromWire(int32_t protoType);
+    // A record's type; a value the message did not know (it reads as the first type
+    // then) is no type.
+    static int32_t typeOf(const game_logic::resources::ResourceWithoutStorage& record);
     static int32_t getResourceGroup(int32_t type);
     // numResourceWSTypes when the building, unit, hero or technology has no card.
     static int32_t getCardTypeForBuilding(int32_t buildingType);

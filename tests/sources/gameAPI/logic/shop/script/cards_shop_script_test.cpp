@@ -14,6 +14,7 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace lua_support_test {
 namespace {
@@ -72,6 +73,11 @@ game_logic::modules::BuyCardsSafeResponse safes(const std::vector<std::vector<st
     return answer;
 }
 
+// One card record as the server writes it, with any wire type.
+std::string cardBytes(uint8_t wireType, uint8_t count) {
+    return std::string{'\x08', static_cast<char>(wireType), '\x10', static_cast<char>(count)};
+}
+
 std::string int32Bytes(int32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
@@ -114,6 +120,24 @@ TEST(ResourceWSCatalogue, NamesGroupsAndCardsRoundTrip) {
                       Building::btSpacePlatform, Building::btSpaceDronPod})
         EXPECT_EQ(ResourceWS::getCardTypeForBuilding(b), ResourceWS::numResourceWSTypes) << b;
     for (int32_t outside : {-1, 3}) EXPECT_EQ(ResourceWS::getCardTypeForHero(outside), ResourceWS::numResourceWSTypes);
+}
+
+TEST(ResourceWSCatalogue, WireTypesOutsideTheListAddNothing) {
+    test::LogCapture log;
+    google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage> records;
+    for (uint8_t wire : {0, 56, 41, 1}) ASSERT_TRUE(records.Add()->ParseFromString(cardBytes(wire, 7)));
+    ResourceWS list(nullptr);
+    list.load(records);
+    // An unknown value reads as the first type (the headquarters card) unless refused:
+    // only wire 1 counts.
+    EXPECT_EQ(list.getCount(ResourceWS::HEADQUARTERS_CARD), 7u);
+    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7u);
+    EXPECT_TRUE(log.asserted("(int)protoRT > 0"));
+    EXPECT_TRUE(log.asserted("rt < ResourceType::numResourceWSTypes"));
+    list.add(ResourceWS::numResourceWSTypes, 1);
+    EXPECT_TRUE(log.asserted("type != ResourceWS::ResourceType::numResourceWSTypes"));
+    EXPECT_FALSE(list.spend(ResourceWS::BLUE_CREDITS, 8));
+    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7u);
 }
 
 // ---- the script face ----
@@ -283,6 +307,17 @@ TEST_F(CardsShopTest, OpenedSafesAddTheirCardsAndShowThemGrouped) {
     EXPECT_EQ(held(ResourceWS::RED_CREDITS), 43u);
 }
 
+TEST_F(CardsShopTest, ACardOfAnUnknownTypeIsShownAsNoneAndNotAdded) {
+    loadShop();
+    const std::string safe = "\x0a\x04" + cardBytes(56, 3) + "\x0a\x04" + cardBytes(2, 4);
+    const std::string body = std::string{'\x0a', static_cast<char>(safe.size())} + safe;
+    ASSERT_TRUE(shop().applyAnswer(body.data(), static_cast<uint32_t>(body.size())));
+    EXPECT_EQ(shop().lastBoughtCardTypeInSafe(0, 0), ResourceWS::TITANMINE_CARD);
+    EXPECT_EQ(shop().lastBoughtCardTypeInSafe(0, 1), ResourceWS::numResourceWSTypes);
+    EXPECT_EQ(held(ResourceWS::TITANMINE_CARD), 4u);
+    EXPECT_EQ(held(ResourceWS::HEADQUARTERS_CARD), 0u);
+}
+
 TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
     game_logic::profile_data::ProfileData p = ownProfile();
     p.mutable_player_info()->set_antimatter(500);
@@ -348,12 +383,7 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
 
     gameAPI::protocol::sendActions(true);
     ASSERT_TRUE(pump([&] { return !sentActions().empty(); }));
-    std::vector<game_logic::user_actions::StarBaseUserAction> actions;
-    for (const test::ReceivedRequest& r : server->received()) {
-        if (r.path != kApplyActionsPath) continue;
-        for (const auto& [key, value] : r.params)
-            if (!actions.emplace_back().ParseFromString(value)) actions.pop_back();
-    }
+    const auto actions = sentActionRecords();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name(), "buy_credits");
     ASSERT_EQ(actions[0].args_size(), 1);
