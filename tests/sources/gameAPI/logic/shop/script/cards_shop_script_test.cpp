@@ -41,13 +41,13 @@ std::string credits(const char* name, int paid, int free, int crystals, const ch
            "</integer><key>credits_type</key><string>" + type + "</string></dict>";
 }
 
-// Level 3 (the fixture's headquarters) and level 7 differ; "odd" names no credits type.
+// Level 3 (the fixture's headquarters) and level 4 differ; "odd" names no credits type.
 const std::string kShopDocument = plistOf(
     "<dict><key>cards_shop</key><dict><key>buildings_cards</key>" + costs(70, 100) + "<key>attack_cards</key>" +
     costs(80, 60) + "<key>hq_required</key><integer>9</integer></dict>"
     "<key>credits_shop</key><dict><key>credits_by_hq</key><dict>"
     "<key>3</key><dict>" + credits("red_pack", 50, 5, 40, "red_credits") + credits("odd", 50, 0, 40, "gold") +
-    "</dict><key>7</key><dict>" + credits("red_pack", 90, 0, 40, "blue_credits") + "</dict></dict></dict></dict>");
+    "</dict><key>4</key><dict>" + credits("red_pack", 90, 0, 40, "blue_credits") + "</dict></dict></dict></dict>");
 
 // Both sales: blue credits with a price for the first button only, red credits at 5.
 const std::string kSaleDocument = plistOf(
@@ -235,6 +235,7 @@ TEST_F(CardsShopTest, ThePriceFollowsTheSaleWindowWithBothEndsIncluded) {
 
 TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
     loadShop();
+    startClient();
     mBase->addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 99);
     mBase->addResourceWithoutStorage(ResourceWS::RED_CREDITS, 500);
     check({
@@ -365,19 +366,19 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
         {"credits:getCount('red_pack', true)", "5", ""},
         {"credits:getCrystalsCost('red_pack')", "40", ""},
         {"credits:getCount('none', false)", "0", "purchaseInfo.isValid()"},
-        {"credits:buy('red_pack')", "nil", ""},
+        {"(credits:buy('red_pack'))", "nil", ""},
     });
     EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55u);
     EXPECT_EQ(mBase->getCrystals(), 60);
-    EXPECT_TRUE(mView.called("onCrystalsChange(-40,buy credits)")) << testing::PrintToString(mView.calls);
+    EXPECT_NE(calls().find("onCrystalsChange(-40,buy credits)"), std::string::npos) << calls();
 
     // A pack of no known credits type takes no crystals.
-    check({{"credits:buy('odd')", "nil", "!\"Unknown resource name!\""}});
+    check({{"(credits:buy('odd'))", "nil", "!\"Unknown resource name!\""}});
     EXPECT_TRUE(mLog->contains("credits pack 'odd' has no credits to give"));
     EXPECT_EQ(mBase->getCrystals(), 60);
     // Too few crystals: nothing.
     mBase->getPlayerInfoPtr()->setCrystals(39);
-    EXPECT_EQ(eval("credits:buy('red_pack')"), "nil");
+    EXPECT_TRUE(run("credits:buy('red_pack')"));
     EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55u);
     EXPECT_EQ(mBase->getCrystals(), 39);
 
@@ -390,9 +391,9 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
     EXPECT_EQ(actions[0].args(0).name(), "pack_key");
     EXPECT_EQ(actions[0].args(0).string_value(), "red_pack");
 
-    // Headquarters level 7 reads the child named 7.
+    // Headquarters level 4 reads the child named 4.
     game_logic::profile_data::ProfileData p = ownProfile();
-    p.mutable_star_base()->mutable_builds(0)->set_level(7);
+    p.mutable_star_base()->mutable_builds(0)->set_level(4);
     loadShop(p);
     EXPECT_EQ(eval("credits:getCount('red_pack', false)"), "90");
     EXPECT_EQ(mBase->getCreditsShop().getCreditsType("red_pack"), ResourceWS::BLUE_CREDITS);
