@@ -38,6 +38,7 @@
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/Settings.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/CardsShop.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
@@ -282,6 +283,8 @@ public:
     const MiniBoosts& getMiniBoosts() const { return mMiniBoosts; }
     ResourceWS& getResourceWS() { return mResourceWS; }
     const ResourceWS& getResourceWS() const { return mResourceWS; }
+    CardsShop& getCardsShop() { return mCardsShop; }
+    CreditsShop& getCreditsShop() { return mCreditsShop; }
     Inventory& getInventory() { return mInventory; }
     ArtifactList& getArtifactList() { return mArtifactList; }
     ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
@@ -396,6 +399,8 @@ private:
     simple_string<128> mGalaxyImperorName;
     StarBasePower mPower;
     ResourceWS mResourceWS;
+    CardsShop mCardsShop{this};
+    CreditsShop mCreditsShop{this};
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization{this};

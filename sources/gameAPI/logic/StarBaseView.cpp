@@ -15,6 +15,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onBattleTimerSecondsChanged", "i"},
     {"onBuildingCreated", "i"},
     {"onBuildingExpired", "i"},
+    {"onBuyCardPack", ""},
     {"onBuyMiniboost", "ii"},
     {"onChangeAccountInfo", ""},
     {"onChangePlayerLeague", ""},

@@ -1,5 +1,6 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 
+#include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"
 #include "sources/gameAPI/script/corporation_bindings.h"
@@ -40,4 +41,6 @@ void registerProfileSupportExports() {
     lua_support::addCorpMassacreClasses();
     lua_support::addPlayerMassacreClasses();
     lua_support::addCorporateWarsClasses();
+    lua_support::addCardsShopClasses();
+    lua_support::addResourceWSGlobals();
 }

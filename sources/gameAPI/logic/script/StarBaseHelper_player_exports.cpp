@@ -129,8 +129,8 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
           current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getRewardForChooseOffer>>, nullptr>);
     // resources without storage: the name lookups need no base
     t.add("getResourceWS", current<lua::forward<lua::nonConst<>(&S::getResourceWS), &ResourceWS::getCount>>);
-    t.add("getResourceTypeNameWS", lua::method<H, &ResourceWS::getResourceTypeNameWS>);
-    t.add("getResourceTypeByNameWS", lua::method<H, &ResourceWS::getResourceTypeByNameWS>);
+    t.add("getResourceTypeNameWS", lua::method<H, &ResourceWS::getResourceTypeName>);
+    t.add("getResourceTypeByNameWS", lua::method<H, &ResourceWS::getResourceTypeByName>);
     t.add("getDefenseInfo", current<lua::addressOf<&S::getDefenseInfo>, nullptr>);
 }
 

@@ -300,6 +300,21 @@ constexpr Constant kOfferForAdvisor[] = {
     C(gameAPI::OfferForAdvisor, oatResouces), C(gameAPI::OfferForAdvisor, oatMine),
     C(gameAPI::OfferForAdvisor, numOfferForAdvisorTypes),
 };
+using gameAPI::CardsShop;
+constexpr Constant kCardsShop[] = {
+    C(CardsShop, ptBuildingsCards), C(CardsShop, ptAttackCards), C(CardsShop, ptRandomCards),
+};
+
+// The types from the model's list; the groups in the scripts' order, not the value order.
+using gameAPI::ResourceWS;
+#define QUV_RESOURCE_WS_CONSTANT(constant, name) C(ResourceWS, constant),
+constexpr Constant kResourceWS[] = {
+    QUV_RESOURCE_WS_TYPES(QUV_RESOURCE_WS_CONSTANT) C(ResourceWS, numResourceWSTypes),
+    C(ResourceWS, CARD_BUILDING), C(ResourceWS, CARD_UNIT), C(ResourceWS, CARD_HERO), C(ResourceWS, CARD_TECH),
+    C(ResourceWS, CREDITS), C(ResourceWS, VIP_GROUP), C(ResourceWS, DUEL_GROUP), C(ResourceWS, HEARTS_GROUP),
+    C(ResourceWS, numResourceGroups),
+};
+#undef QUV_RESOURCE_WS_CONSTANT
 
 #undef C
 
@@ -349,7 +364,8 @@ void addStarBaseConstants() {
     lua::addConstants<"debug_logic", kDebugLogic>();
     lua::addConstants<"ResearchedUnlocks", kResearchedUnlocks>();
     lua::addConstants<"strongest_top", kStrongestTop>();
-    // places of CardsShop and ResourceWS
+    lua::addConstants<"CardsShop", kCardsShop>();
+    lua::addConstants<"ResourceWS", kResourceWS>();
     lua::addConstants<"Surfaces", kSurfaces>();
     lua::addConstants<"Vip", kVip>();
     lua::addConstants<"ArtifactProtections", kArtifactProtections>();

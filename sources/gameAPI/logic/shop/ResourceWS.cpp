@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -8,13 +9,25 @@
 
 namespace gameAPI {
 
+int32_t ResourceWS::fromWire(int32_t protoRT) {
+    if (protoRT <= 0) {
+        QUV_ASSERT_AT(__FILE__, __LINE__, "(int)protoRT > 0");
+        QUV_ASSERT_AT(__FILE__, __LINE__, "rt < ResourceType::numResourceWSTypes");
+        return numResourceWSTypes;
+    }
+    if (!QUV_CHECK_AS(protoRT - 1 < numResourceWSTypes, "rt < ResourceType::numResourceWSTypes"))
+        return numResourceWSTypes;
+    return protoRT - 1;
+}
+
+int32_t ResourceWS::typeOf(const game_logic::resources::ResourceWithoutStorage& record) {
+    return fromWire(record.has_type() ? record.type() : 0);
+}
+
 void ResourceWS::load(const google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage>& list) {
     for (const auto& record : list) {
-        const int32_t protoRT = record.type();
-        if (!QUV_CHECK((int)protoRT > 0)) continue;
-        const int32_t rt = protoRT - 1;
-        if (!QUV_CHECK(rt < numResourceWSTypes)) continue;
-        add(rt, record.count());
+        const int32_t rt = typeOf(record);
+        if (rt != numResourceWSTypes) add(rt, record.count());
     }
 }
 
@@ -25,6 +38,8 @@ ResourceWS::Item* ResourceWS::find(int32_t type) {
 }
 
 void ResourceWS::add(int32_t type, uint32_t count) {
+    const bool valid = type >= 0 && type < numResourceWSTypes;
+    if (!QUV_CHECK_AS(valid, "type != ResourceWS::ResourceType::numResourceWSTypes")) return;
     Item* item = find(type);
     if (item) item->count += count;
     else mItems.push_back({type, count});
@@ -94,30 +109,66 @@ int32_t ResourceWS::getCardTypeForBuilding(int32_t buildingType) {
 }
 
 int32_t ResourceWS::getCardTypeForUnit(int32_t unitType) {
-    return unitType >= 0 && unitType < 10 ? 25 + unitType : numResourceWSTypes;
+    return unitType >= 0 && unitType < kNoUnit ? SPACE_MARINE_CARD + unitType : numResourceWSTypes;
+}
+
+int32_t ResourceWS::getCardTypeForHero(int32_t heroType) {
+    return heroType >= 0 && heroType < kNoHero ? TANK_CARD + heroType : numResourceWSTypes;
 }
 
 int32_t ResourceWS::getCardTypeForTech(int32_t techType) {
-    return techType >= 0 && techType < 10 ? 41 + techType : numResourceWSTypes;
+    return techType >= 0 && techType < kNoTech ? ROCKET_STRIKE_CARD + techType : numResourceWSTypes;
+}
+
+int32_t ResourceWS::getResourceGroup(int32_t type) {
+    if (type < 0 || type >= numResourceWSTypes) return numResourceGroups;
+    if (type < TANK_CARD) return CARD_BUILDING;
+    if (type < SPACE_MARINE_CARD) return CARD_HERO;
+    if (type < SPACE_SHUTTLE_CARD) return CARD_UNIT;
+    if (type < RED_CREDITS) return CARD_BUILDING;
+    if (type < ROCKET_STRIKE_CARD) return CREDITS;
+    if (type < VIP_EXP) return CARD_TECH;
+    if (type == VIP_EXP) return VIP_GROUP;
+    if (type == DUEL_TICKET) return DUEL_GROUP;
+    return HEARTS_GROUP;
+}
+
+int32_t ResourceWS::getBuildingType(int32_t cardType) {
+    // The ground building of each building card, in card order (0..21, then 35..38).
+    static constexpr int32_t kGround[] = {
+        Building::btHeadquarters,    Building::btTitanMine,         Building::btEnergyGenerator,
+        Building::btTitanStorage,    Building::btEnergyStorage,     Building::btCommandCenter,
+        Building::btStarPort,        Building::btAcademy,           Building::btMachineShop,
+        Building::btHeavyVehicleFactory, Building::btExperimentalLab, Building::btCorporateHQ,
+        Building::btGattlingTower,   Building::btRocketLauncher,    Building::btMultiRocket,
+        Building::btAntiAircraftTower, Building::btTeslaTower,      Building::btPlasmaTower,
+        Building::btWall,            Building::btAmplifyingTower,   Building::btTechCenter,
+        Building::btHeroPad,         Building::btSpaceShuttle,      Building::btGenerator_TT_am,
+        Building::btGenerator_TE_am, Building::btAntimatterStorage,
+    };
+    if (getResourceGroup(cardType) != CARD_BUILDING) return Building::numBuildingTypes;
+    return kGround[cardType < TANK_CARD ? cardType : cardType - SPACE_SHUTTLE_CARD + TANK_CARD];
+}
+
+int32_t ResourceWS::getUnitType(int32_t cardType) {
+    return getResourceGroup(cardType) == CARD_UNIT ? cardType - SPACE_MARINE_CARD : kNoUnit;
+}
+
+int32_t ResourceWS::getHeroType(int32_t cardType) {
+    return getResourceGroup(cardType) == CARD_HERO ? cardType - TANK_CARD : kNoHero;
+}
+
+int32_t ResourceWS::getTechType(int32_t cardType) {
+    return getResourceGroup(cardType) == CARD_TECH ? cardType - ROCKET_STRIKE_CARD : kNoTech;
 }
 
 namespace {
-constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {
-    "headquarters_card", "titanmine_card", "energy_generator_card", "titan_storage_card", "energy_storage_card",
-    "command_center_card", "star_port_card", "academy_card", "machine_shop_card", "heavy_vehicle_factory_card",
-    "experimental_lab_card", "corporatehq_card", "gattling_tower_card", "rocket_launcher_card", "multi_rocket_card",
-    "antiaircraft_tower_card", "tesla_tower_card", "plasma_tower_card", "wall_card", "amplifying_tower_card",
-    "tech_facility_card", "hero_pad_card", "tank_card", "killer_card", "healer_card", "space_marine_card",
-    "grenadiers_card", "raiders_card", "light_robots_card", "robotic_mines_card", "helicopter_card", "buggy_card",
-    "protoplasm_emitters_card", "battle_cruisers_card", "heavy_robots_card", "space_shuttle_card",
-    "space_sb_antimatter_generator_tt_card", "space_sb_antimatter_generator_te_card",
-    "space_sb_antimatter_storage_card", "red_credits", "blue_credits", "rocket_strike_card", "kinetic_armor_card",
-    "earthquake_card", "fury_card", "emp_strike_card", "nano_heal_card", "teleport_card", "energy_shield_card",
-    "durty_bomb_card", "hacking_card", "vip_exp", "duel_ticket", "heart", "heart_event",
-};
+#define QUV_RESOURCE_WS_NAME(constant, name) #name,
+constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {QUV_RESOURCE_WS_TYPES(QUV_RESOURCE_WS_NAME)};
+#undef QUV_RESOURCE_WS_NAME
 }  // namespace
 
-const char* ResourceWS::getResourceTypeNameWS(int32_t type) {
+const char* ResourceWS::getResourceTypeName(int32_t type) {
     if (type < 0 || type >= numResourceWSTypes) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "rt < numResourceWSTypes");
         return "";
@@ -125,13 +176,19 @@ const char* ResourceWS::getResourceTypeNameWS(int32_t type) {
     return kResourceWSNames[type];
 }
 
-int32_t ResourceWS::getResourceTypeByNameWS(const char* name) {
+int32_t ResourceWS::getResourceTypeByName(const char* name) {
     if (!name || !*name) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
         return numResourceWSTypes;
     }
-    for (int32_t type = 0; type < numResourceWSTypes; ++type)
-        if (std::strcmp(kResourceWSNames[type], name) == 0) return type;
+    // Scripts ask by name in their loops: one hash lookup instead of 55 comparisons.
+    static const std::unordered_map<std::string_view, int32_t> kByName = [] {
+        std::unordered_map<std::string_view, int32_t> byName;
+        for (int32_t type = 0; type < numResourceWSTypes; ++type) byName.emplace(kResourceWSNames[type], type);
+        return byName;
+    }();
+    const auto found = kByName.find(name);
+    if (found != kByName.end()) return found->second;
     QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown resource name!\"");
     return numResourceWSTypes;
 }

@@ -267,16 +267,16 @@ TEST_F(SpecialTest, LevelCapsFollowTheResearchedUnlocksAndTheLimits) {
 // The names in the game's texts, both ways; a wrong argument asserts and gets the fallback.
 TEST_F(SpecialTest, ResourceWithoutStorageNames) {
     using gameAPI::ResourceWS;
-    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(0), "headquarters_card");
-    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(ResourceWS::rwsDuelTicket), "duel_ticket");
+    EXPECT_STREQ(ResourceWS::getResourceTypeName(0), "headquarters_card");
+    EXPECT_STREQ(ResourceWS::getResourceTypeName(ResourceWS::rwsDuelTicket), "duel_ticket");
     for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type)
-        EXPECT_EQ(ResourceWS::getResourceTypeByNameWS(ResourceWS::getResourceTypeNameWS(type)), type);
+        EXPECT_EQ(ResourceWS::getResourceTypeByName(ResourceWS::getResourceTypeName(type)), type);
     EXPECT_TRUE(mLog->assertions().empty());
-    EXPECT_STREQ(ResourceWS::getResourceTypeNameWS(ResourceWS::numResourceWSTypes), "");
+    EXPECT_STREQ(ResourceWS::getResourceTypeName(ResourceWS::numResourceWSTypes), "");
     EXPECT_TRUE(mLog->asserted("rt < numResourceWSTypes"));
-    EXPECT_EQ(ResourceWS::getResourceTypeByNameWS(nullptr), ResourceWS::numResourceWSTypes);
+    EXPECT_EQ(ResourceWS::getResourceTypeByName(nullptr), ResourceWS::numResourceWSTypes);
     EXPECT_TRUE(mLog->asserted("name && *name"));
-    EXPECT_EQ(ResourceWS::getResourceTypeByNameWS("gold"), ResourceWS::numResourceWSTypes);
+    EXPECT_EQ(ResourceWS::getResourceTypeByName("gold"), ResourceWS::numResourceWSTypes);
     EXPECT_TRUE(mLog->asserted("!\"Unknown resource name!\""));
 }
 

@@ -92,12 +92,16 @@ end
     // The names of the actions the server received, in order.
     std::vector<std::string> sentActions() const {
         std::vector<std::string> out;
+        for (const auto& action : sentActionRecords()) out.push_back(action.name());
+        return out;
+    }
+    // The same actions whole.
+    std::vector<game_logic::user_actions::StarBaseUserAction> sentActionRecords() const {
+        std::vector<game_logic::user_actions::StarBaseUserAction> out;
         for (const test::ReceivedRequest& r : server->received()) {
             if (r.path != kApplyActionsPath) continue;
-            for (const auto& [key, value] : r.params) {
-                game_logic::user_actions::StarBaseUserAction action;
-                if (action.ParseFromString(value)) out.push_back(action.name());
-            }
+            for (const auto& [key, value] : r.params)
+                if (!out.emplace_back().ParseFromString(value)) out.pop_back();
         }
         return out;
     }

@@ -149,8 +149,8 @@ protected:
 
 TEST_F(ManifestTest, TheScriptFaceIsTheManifestInEveryNewState) {
     const Manifest m = Manifest::read();
-    ASSERT_EQ(m.registered.size(), 46u);
-    EXPECT_EQ(m.constants.size(), 473u);
+    ASSERT_EQ(m.registered.size(), 50u);
+    EXPECT_EQ(m.constants.size(), 541u);
     EXPECT_EQ(m.classes.at("StarBase").entries, 56);
     EXPECT_EQ(m.classes.at("StarBaseHelperDev").entries, 14);
     EXPECT_EQ(m.classes.at("StarBaseHelper").entries, 262);
