@@ -35,6 +35,7 @@
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
@@ -362,6 +363,7 @@ void startGame() {
     image_loader::init();
     events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
     events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
+    lua_support::startVideoAds();
     gameAPI::dates::cms::init();
     restartGame();
     updateHomeBuildInfo();
@@ -474,6 +476,7 @@ void shutdown() {
     gameAPI::dates::cms::shutdown();
     events()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, &gameAPI::video_request_loader::onEvent);
     events()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, nullptr, &gameAPI::video_request_loader::onEvent);
+    lua_support::stopVideoAds();
     gameAPI::video_request_loader::clear();
     image_loader::shutdown();
     game::shutdownModule();  // a running session still talks to its scripts
