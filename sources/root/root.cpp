@@ -432,8 +432,10 @@ void onEvent(uint8_t eventId, void* data) {
             break;
         case EVENT_APP_BACKGROUND:
             if (gameAPI::gStarBase && !gameAPI::gStarBase->isDeveloper()) gameAPI::protocol::sendActions(true);
-            // No video ads, purchases or attacks run in this build: a long absence restarts.
-            GameRestartChecker::setWentToBackground(true);
+            // A long absence restarts, unless a rewarded video took the screen: then the chat
+            // comes back with the game.
+            if (video_ads::isShowing()) gChatReconnectOnActivation = true;
+            else GameRestartChecker::setWentToBackground(true);
             break;
         case EVENT_MEMORY_WARNING: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
         case EVENT_MEMORY_ALLOCATION_FAILURE: {

@@ -73,6 +73,8 @@ bool showVideoAd(int32_t type, ShowCompletion completion, MusicPause pauseMusic 
 // The same, and the kind (with the building of a speed-up) becomes the current video.
 bool show(int32_t type, int32_t targetUid, ShowCompletion completion, MusicPause pauseMusic);
 int32_t getCurrentType();
+// A video is current: shown and its end not yet handled.
+inline bool isShowing() { return getCurrentType() != numVideoAdTypes; }
 int32_t getCurrentParam();
 void setCurrent(int32_t type, int32_t param);
 

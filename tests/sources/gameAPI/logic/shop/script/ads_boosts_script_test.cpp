@@ -250,6 +250,7 @@ TEST_F(VideoAdsGlobals, TheFirstReadyFixedPlacementWinsAndRandomOnesFollowTheGen
     EXPECT_EQ(FakeAds::shown, std::vector<std::string>{"1:a"});
     EXPECT_EQ(video_ads::getCurrentType(), video_ads::vatUnits);
     EXPECT_EQ(video_ads::getCurrentParam(), 21);
+    EXPECT_TRUE(video_ads::isShowing());
 
     // Only random placements ready: the generator decides, the same seed the same one.
     FakeAds::ready = {"5:r1", "5:r2"};
@@ -359,7 +360,7 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
         mView.calls.clear();
         mLog->clear();
         video_ads::onShowFinished(mBase.get(), service, amount, &recordGui, nullptr);
-        EXPECT_EQ(video_ads::getCurrentType(), video_ads::numVideoAdTypes);
+        EXPECT_FALSE(video_ads::isShowing());
     };
 
     // A units video for a building that produces no units used to call the handler as
