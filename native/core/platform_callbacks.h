@@ -60,6 +60,7 @@ struct PlatformCallbacks {
                    void (*onAdLoaded)(int32_t service, const char* placement, bool success)) = nullptr;
     bool (*isAdLoaded)(int32_t service, const char* placement) = nullptr;
     void (*showAd)(int32_t service, const char* placement, void (*onAdCompleted)(int32_t service, bool success)) = nullptr;
+    void (*adCommand)(int32_t service, const char* command) = nullptr;  // a network's own command
 
     // Notifications, consent, attribution and game center: services this platform does
     // not offer, so the platform layer leaves them empty.

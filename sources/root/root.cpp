@@ -36,6 +36,7 @@
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
@@ -384,6 +385,7 @@ void startGame() {
     image_loader::init();
     events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
     events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
+    lua_support::startVideoAds();
     gameAPI::dates::cms::init();
     restartGame();
     updateHomeBuildInfo();
@@ -452,8 +454,10 @@ void onEvent(uint8_t eventId, void* data) {
             break;
         case EVENT_APP_BACKGROUND:
             if (gameAPI::gStarBase && !gameAPI::gStarBase->isDeveloper()) gameAPI::protocol::sendActions(true);
-            // No video ads, purchases or attacks run in this build: a long absence restarts.
-            GameRestartChecker::setWentToBackground(true);
+            // A long absence restarts, unless a rewarded video took the screen: then the chat
+            // comes back with the game.
+            if (video_ads::isShowing()) gChatReconnectOnActivation = true;
+            else GameRestartChecker::setWentToBackground(true);
             break;
         case EVENT_MEMORY_WARNING: QUV_LOG_WARNING("!!!MEMORY WARNING DETECTED!!!\n"); break;
         case EVENT_MEMORY_ALLOCATION_FAILURE: {
@@ -499,6 +503,7 @@ void shutdown() {
     gameAPI::dates::cms::shutdown();
     events()->unregisterListener(EVENT_RESOURCE_LOADING_FINISHED, nullptr, &gameAPI::video_request_loader::onEvent);
     events()->unregisterListener(EVENT_VIDEO_STATUS_CHANGED, nullptr, &gameAPI::video_request_loader::onEvent);
+    lua_support::stopVideoAds();
     gameAPI::video_request_loader::clear();
     image_loader::shutdown();
     game::shutdownModule();  // a running session still talks to its scripts

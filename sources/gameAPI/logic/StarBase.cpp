@@ -360,6 +360,8 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mNeedShowRatePopup = profile.rate_popup_needed();
     mIsWarGamesUnlocked = mPlayerInfo.isUnlockOpen(13);
     if (profile.has_video_ads_unavailable()) mVideoAdsFlag = profile.video_ads_unavailable();
+    if (profile.has_video_ads_left()) video_ads::setRemainingVideos(profile.video_ads_left());
+    if (profile.has_video_ads_enabled()) video_ads::setEnabled(profile.video_ads_enabled());
     if (profile.has_shield_reset_needed()) mIsShieldResetNeeded = profile.shield_reset_needed();
     if (profile.has_is_new_year()) mIsNewYear = profile.is_new_year();
 

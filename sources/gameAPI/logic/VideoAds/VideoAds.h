@@ -9,9 +9,11 @@
 // platform's hooks and remembering which kind runs. Main thread only.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 
 namespace gameAPI {
 
@@ -30,24 +32,80 @@ public:
 
 }  // namespace gameAPI
 
+namespace gameAPI {
+class StarBase;
+}
+
 namespace video_ads {
 
 // The kinds of rewarded videos; numVideoAdTypes is also "none".
 enum VideoAdType : int32_t {
     vatBuildings = 0,
-    vatDebriefingForce = 5,
-    numVideoAdTypes = 12,
+    vatUnits,
+    vatTechs,
+    vatFortune,
+    vatFortuneForce,
+    vatDebriefingForce,
+    vatFreeModules,
+    vatPowerUpArmyInBattle,
+    vatRestoreHeroesInBattle,
+    vatMultiplicationOfResources,
+    vatMultiplicationOfMedalsAndPoints,
+    vatFastConstruction,
+    numVideoAdTypes,
 };
+
+enum VideoAdState : int32_t { vasOk = 0, vasNeedBanner, vasLocked, numVideoAdStates };
+
+// The network of AppLovin, whose mediation debugger the developer opens.
+constexpr int32_t kAppLovinService = 4;
 
 // Completion the platform calls when the shown ad ends.
 using ShowCompletion = void (*)(int32_t service, bool success);
+using MusicPause = void (*)(bool paused);
 
 // Finds a ready placement of the kind (the "ad" document's "video"."android" list) and
-// asks the platform to show it; false when none is ready. The completion is the
-// caller's, so that the model links no sound or platform code.
-bool showVideoAd(int32_t type, ShowCompletion completion);
+// asks the platform to show it; false when none is ready, no video is left, or the
+// platform cannot show ads. The music pauses while it shows (the completion resumes it).
+// The completion and the music are the caller's, so that the model links no sound or
+// platform code.
+bool showVideoAd(int32_t type, ShowCompletion completion, MusicPause pauseMusic = nullptr);
+// The same, and the kind (with the building of a speed-up) becomes the current video.
+bool show(int32_t type, int32_t targetUid, ShowCompletion completion, MusicPause pauseMusic);
 int32_t getCurrentType();
+// A video is current: shown and its end not yet handled.
+inline bool isShowing() { return getCurrentType() != numVideoAdTypes; }
 int32_t getCurrentParam();
 void setCurrent(int32_t type, int32_t param);
+
+// -1: no limit; 0 blocks every video.
+int32_t getRemainingVideos();
+void setRemainingVideos(int32_t remaining);
+bool isEnabled();
+void setEnabled(bool enabled);
+// The kind of a configuration name; numVideoAdTypes (asserted) for an unknown one.
+int32_t typeByName(const char* name);
+
+// Whether a placement of the named kind is ready; never in a base without ads.
+bool hasVideoAd(const gameAPI::StarBase* base, const char* typeName);
+int32_t videoAdState(const gameAPI::StarBase& base);
+bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base);
+bool isVideoAdForSpeedupAvailable(const gameAPI::StarBase* base);
+// Seconds a building video takes off an upgrade of `upgradeTime` seconds: the document's
+// percent of it, at least its minimum, at most all of it; negative times as they are.
+int32_t getBuildingSpeedUpSeconds(float upgradeTime);
+// Opens the AppLovin mediation debugger where the platform has network commands.
+void showApplovinDebugger();
+
+using LoadCompletion = void (*)(int32_t service, const char* placement, bool loaded);
+// A handler of the scripts' "GUICallbackCenter" table; the caller's, like the completions.
+using GuiCall = void (*)(const char* handler, std::initializer_list<gameAPI::ScriptArg> args);
+// The end of the current video (event 61): "finish_watch_video", the reward of its kind
+// (amount > 0) on the base, then the service's placements again. Service -1: only the
+// report. The current kind is none afterwards.
+void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, GuiCall gui, LoadCompletion loaded);
+// Loads the placements that are not ready, of one service or of all (numAdServices);
+// nothing without a base or while the base has its videos switched off.
+void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion);
 
 }  // namespace video_ads

@@ -4,6 +4,8 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -89,41 +91,75 @@ const MiniBoosts::Entry* MiniBoosts::find(const Key& key) const {
     return nullptr;
 }
 
+int32_t MiniBoosts::getActiveValue(const Key& key) const {
+    const Entry* e = find(key);
+    return e ? e->value : 0;
+}
+
+int32_t MiniBoosts::getActiveEndTime(const Key& key) const {
+    const Entry* e = find(key);
+    return e ? static_cast<int32_t>(e->endTime) : 0;
+}
+
+void MiniBoosts::refreshCapacity(StarBase& starBase, int32_t paramType) {
+    if (paramType != 0) return;
+    for (Building* building : starBase.getBuildings(Building::btStarPort))
+        if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
+}
+
 int32_t MiniBoosts::getDuration(const Key& key) {
     plist::Elem attr = boostInfo(key).get("duration");
     if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
     return cfg::getDuration(attr);
 }
 
+int32_t MiniBoosts::getValue(const Key& key) {
+    plist::Elem attr = boostInfo(key).get("level_info").getAt(0).get("value");
+    if (!CFG_CHECK_VALID(attr, "attr.isValid()")) return 0;
+    return attr.getInt(0);
+}
+
+int32_t MiniBoosts::getPrice(const Key& key, int32_t level) {
+    return boostInfo(key).get("level_info").getAt(level).get("crystals_price").getInt(0);
+}
+
+int32_t MiniBoosts::getMinHQLevel() { return cfg::get(cfg::docMiniBoosts).get("mini_boost_min_hq_level").getInt(1); }
+
 bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
+    // The entry the look-ups see: the first of the key.
     Entry* active = nullptr;
-    for (Entry& e : mEntries)
-        if (e.key == key) active = &e;
-    plist::Elem info = boostInfo(key);
+    for (Entry& e : mEntries) {
+        if (!(e.key == key)) continue;
+        active = &e;
+        break;
+    }
+    const ScriptArg keyArgs[] = {ScriptArg::i(key.paramType), ScriptArg::i(key.subType)};
+    // Checked before the payment: a boost the list cannot hold is not paid for.
+    if (!active && !QUV_CHECK_AS(mEntries.canAdd(), "canAdd()")) {
+        starBase.callScript("onBuyMiniboost", {keyArgs[0], keyArgs[1]});
+        return false;
+    }
     if (paid) {
-        const int32_t price = info.get("level_info").getAt(active ? active->count : 0).get("crystals_price").getInt(0);
-        if (!starBase.addCrystals(-price, "buy mini boost")) {
-            starBase.callScript("onBuyMiniboost", {ScriptArg::i(key.paramType), ScriptArg::i(key.subType)});
+        if (!starBase.addCrystals(-getPrice(key, active ? active->count : 0), "buy mini boost")) {
+            starBase.callScript("onBuyMiniboost", {keyArgs[0], keyArgs[1]});
             return false;
         }
         if (key.paramType != 1) actions::own("mini_boost_buy", {actions::Param("mini_boost_type", toProtoType(key))});
     }
-    const int32_t duration = cfg::getDuration(info.get("duration"));
+    const int32_t duration = getDuration(key);
     if (active) {
         active->endTime += static_cast<uint32_t>(duration);
     } else {
-        if (!QUV_CHECK_AS(mEntries.canAdd(), "canAdd()")) {
-        } else {
-            Entry entry;
-            entry.key = key;
-            entry.count = 1;
-            entry.value = info.get("level_info").getAt(0).get("value").getInt(0);
-            entry.endTime = static_cast<uint32_t>(clock().getServerTimeCurrent() + duration);
-            mEntries.add(entry);
-        }
+        Entry entry;
+        entry.key = key;
+        entry.count = 1;
+        entry.value = getValue(key);
+        entry.endTime = static_cast<uint32_t>(clock().getServerTimeCurrent() + duration);
+        mEntries.add(entry);
     }
+    refreshCapacity(starBase, key.paramType);
     starBase.callScript("onChangeResourcesCount");
-    starBase.callScript("onBuyMiniboost", {ScriptArg::i(key.paramType), ScriptArg::i(key.subType)});
+    starBase.callScript("onBuyMiniboost", {keyArgs[0], keyArgs[1]});
     return true;
 }
 

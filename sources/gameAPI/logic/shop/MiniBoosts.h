@@ -31,11 +31,27 @@ public:
     // from the attack data; otherwise all of the profile's.
     void load(const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>& boosts,
               const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>* attackerBoosts = nullptr);
-    // Buys (paid) or grants a boost: a new entry, or more time for the active one.
+    // Buys (paid) or grants a boost: a new entry, or more time for the active one. A new
+    // boost that the full list cannot hold is refused before anything is paid.
     bool buy(StarBase& starBase, const Key& key, bool paid);
     const Entry* find(const Key& key) const;
-    // The configured duration of a boost in seconds; 0 without one.
+    // The active boost's value or end time; 0 when none is active.
+    int32_t getActiveValue(const Key& key) const;
+    int32_t getActiveEndTime(const Key& key) const;
+    // A capacity boost (`paramType` 0) that starts or ends: the star ports recount their places.
+    static void refreshCapacity(StarBase& starBase, int32_t paramType);
+
+    // The "mini_boosts" document's values of a boost.
+    // The configured duration in seconds; 0 without one.
     static int32_t getDuration(const Key& key);
+    // Whole hours of the duration.
+    static int32_t getDurationHours(const Key& key) { return getDuration(key) / 3600; }
+    // The first level's value; 0 (asserted) without one.
+    static int32_t getValue(const Key& key);
+    // The crystal price of a level; 0 without one.
+    static int32_t getPrice(const Key& key, int32_t level);
+    static int32_t getPriceOfFirstLevel(const Key& key) { return getPrice(key, 0); }
+    static int32_t getMinHQLevel();
     bool add(const Entry& entry);
     simple_array<Entry, kCapacity>& getEntries() { return mEntries; }
     // The parameter key of a mini boost type of the wire.

@@ -1,0 +1,63 @@
+// Binding file of MiniBoostsHelper: buying mini boosts on the current base, its active
+// boosts and the "mini_boosts" document; the scripts call it on its class table with a
+// boost's parameter type and target. MiniBoosts stands by name only: nothing hands its
+// objects out.
+
+#include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace lua_support {
+struct MiniBoostsHelper {};
+}  // namespace lua_support
+
+namespace {
+
+using gameAPI::MiniBoosts;
+using gameAPI::StarBase;
+using lua_support::MiniBoostsHelper;
+
+// The scripts' two numbers as the model's key, handed to F after the object.
+template <auto F>
+auto keyed(int32_t paramType, int32_t target) {
+    return F(MiniBoosts::Key{paramType, target});
+}
+template <auto F>
+auto keyedOnBase(StarBase& base, int32_t paramType, int32_t target) {
+    return F(base, MiniBoosts::Key{paramType, target});
+}
+
+void buy(StarBase& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
+void finish(StarBase& base, MiniBoosts::Key key) { MiniBoosts::refreshCapacity(base, key.paramType); }
+int32_t value(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveValue(key); }
+int32_t endTime(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveEndTime(key); }
+
+// Without a current base these assert "gStarBase != nullptr" and give 0.
+template <auto F>
+inline constexpr lua::Method onBase =
+    lua::method<MiniBoostsHelper, lua::onFound<&lua_support::currentBase, &keyedOnBase<F>>>;
+template <auto F>
+inline constexpr lua::Method fromDocument = lua::method<MiniBoostsHelper, &keyed<F>>;
+
+void describeMiniBoostsHelper(LuaMethodTable& t) {
+    t.add("onBuy", onBase<&buy>);
+    t.add("onFinish", onBase<&finish>);
+    t.add("getBoostValue", onBase<&value>);
+    t.add("getBoostPrice", fromDocument<&MiniBoosts::getPriceOfFirstLevel>);
+    t.add("getBoostEndTimestamp", onBase<&endTime>);
+    t.add("config_getBoostValue", fromDocument<&MiniBoosts::getValue>);
+    t.add("config_getBoostDuration", fromDocument<&MiniBoosts::getDurationHours>);
+    t.add("config_getMinHQLevel", lua::method<MiniBoostsHelper, &MiniBoosts::getMinHQLevel>);
+}
+
+void describeMiniBoosts(LuaMethodTable&) {}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::MiniBoostsHelper, "MiniBoostsHelper", void, describeMiniBoostsHelper)
+QUV_LUA_CLASS(gameAPI::MiniBoosts, "MiniBoosts", void, describeMiniBoosts)
+
+void lua_support::addMiniBoostsClasses() {
+    lua::addClass<MiniBoostsHelper>();
+    lua::addClass<MiniBoosts>();
+}
