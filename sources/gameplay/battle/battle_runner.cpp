@@ -110,8 +110,9 @@ int32_t Runner::frame(float dt) {
         stepParts();
         step();
     }
-    // The inputs run leave the list once a frame, not one by one.
-    if (mNextInput > 0) {
+    // The inputs run leave the list once they are at least half of it, so that a battle
+    // with an input for every step does not move all the later ones each frame.
+    if (mNextInput > 0 && mNextInput * 2 >= mInputs.size()) {
         mInputs.erase(mInputs.begin(), mInputs.begin() + static_cast<std::ptrdiff_t>(mNextInput));
         mNextInput = 0;
     }

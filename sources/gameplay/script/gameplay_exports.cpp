@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 #include "core/Vary.h"
 #include "core/event.h"
@@ -182,7 +183,7 @@ namespace gameplay_script {
 namespace {
 
 // False when an object's push function pushed nothing.
-bool pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::TreeOwner>& trees) {
+bool pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::optional<std::deque<plist_lua::TreeOwner>>& trees) {
     using gameAPI::ScriptArg;
     switch (a.kind) {
         case ScriptArg::kInt:
@@ -198,7 +199,8 @@ bool pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::deque<plist_lua::Tr
             break;
         case ScriptArg::kTree: {
             auto* root = const_cast<plist::Element*>(a.root);
-            plist_lua::pushElem(L, plist::Elem(root), trees.emplace_back(root));
+            if (!trees) trees.emplace();
+            plist_lua::pushElem(L, plist::Elem(root), trees->emplace_back(root));
             break;
         }
         case ScriptArg::kVec2:
@@ -244,8 +246,9 @@ bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args
     if (!L) return false;
     const int top = lua_gettop(L);
     int n = luaQuv::call_detail::pushCallee(L, callee);
-    // A tree stays readable for the length of the call only.
-    std::deque<plist_lua::TreeOwner> trees;
+    // A tree stays readable for the length of the call only. Made only for a call that
+    // passes one: an empty deque allocates, and most calls pass none.
+    std::optional<std::deque<plist_lua::TreeOwner>> trees;
     for (const gameAPI::ScriptArg& a : args) {
         if (!pushArg(L, a, trees)) {
             lua_settop(L, top);
