@@ -75,7 +75,7 @@ int32_t PremiumAdvisor::getLevelDailyCrystals(int32_t level) {
 }
 
 uint32_t PremiumAdvisor::getLevelDailyResourceWS(int32_t level, int32_t resourceWSType) {
-    const char* name = ResourceWS::getResourceTypeNameWS(resourceWSType);
+    const char* name = ResourceWS::getResourceTypeName(resourceWSType);
     plist::Elem elem = getLevelInfo(level, "daily_resources_without_storage").get(name);
     return elem.isNull() ? 0u : static_cast<uint32_t>(elem.getInt(0));
 }

@@ -38,7 +38,7 @@ std::string level(const char* ratio, const char* mining, const char* loot, bool 
            "<key>exchange_ratio</key>" + ratio + "<key>mining_ratio</key>" + mining +
            "<key>units_build_time_speedup_percent</key><real>12.345</real><key>loot_increase_coeff</key>" + loot +
            "<key>daily_crystals</key><integer>15</integer><key>daily_resources_without_storage</key><dict><key>" +
-           gameAPI::ResourceWS::getResourceTypeNameWS(0) + "</key><integer>4</integer></dict></dict>";
+           gameAPI::ResourceWS::getResourceTypeName(0) + "</key><integer>4</integer></dict></dict>";
 }
 
 // level_1 divides by 3, level_2 by 0.5, level_3 by 12; the special levels exchange nothing.
