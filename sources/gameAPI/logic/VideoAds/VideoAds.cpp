@@ -231,7 +231,12 @@ bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base) {
 }
 
 bool isVideoAdForSpeedupAvailable(const gameAPI::StarBase* base) {
-    return base && base->getRank() >= gameAPI::cfg::get(kAdDocument).get("videoAdSpeedupMinrank").getInt(5);
+    if (!base) return false;
+    // The event's base lets every rank speed up with a video.
+    const int32_t minimum = base->isEventOwnMode() && isEnabled()
+                                ? 1
+                                : gameAPI::cfg::get(kAdDocument).get("videoAdSpeedupMinrank").getInt(5);
+    return base->getRank() >= minimum;
 }
 
 int32_t getBuildingSpeedUpSeconds(float upgradeTime) {

@@ -335,6 +335,17 @@ TEST_F(VideoAdsGlobals, ModesRanksSpeedUpsAndTheDebugger) {
     check({{"video_ads_isVideoAdForSpeedupAvailable()", "false", ""},
            {"video_ads_hasVideoAd('units')", "true", ""},
            {"video_ads_videoAdState()", "0", "gStarBase != nullptr"}});
+
+    // Below the configured rank, only the event's base offers speed-up videos.
+    useDocumentText(kAdDocument, std::string(kPlistHead) +
+                                     "<dict><key>videoAdSpeedupMinrank</key><integer>5</integer></dict></plist>\n");
+    loadBase(ownProfile());
+    check({{"video_ads_isVideoAdForSpeedupAvailable()", "false", ""}});
+    auto event = ownProfile();
+    event.set_mode(game_logic::profile_data::MODE_EVENT);
+    loadBase(event);
+    ASSERT_TRUE(mBase->isEventOwnMode());
+    check({{"video_ads_isVideoAdForSpeedupAvailable()", "true", ""}});
 }
 
 std::vector<std::string> gGuiCalls;
