@@ -89,20 +89,10 @@ protected:
         gameAPI::profile::onItemPurchased(r);
     }
 
-    // The actions the server received, by name with their arguments.
-    std::vector<game_logic::user_actions::StarBaseUserAction> receivedActions() {
-        std::vector<game_logic::user_actions::StarBaseUserAction> out;
-        for (const test::ReceivedRequest& r : server->received()) {
-            if (r.path != kApplyActionsPath) continue;
-            for (const auto& [key, value] : r.params)
-                if (!out.emplace_back().ParseFromString(value)) out.pop_back();
-        }
-        return out;
-    }
     std::vector<game_logic::user_actions::StarBaseUserAction> sendAndReceive(size_t count) {
         gameAPI::protocol::sendActions(true);
-        EXPECT_TRUE(pump([&] { return receivedActions().size() >= count; }));
-        return receivedActions();
+        EXPECT_TRUE(pump([&] { return sentActionRecords().size() >= count; }));
+        return sentActionRecords();
     }
 };
 
