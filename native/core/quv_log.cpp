@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "core/containers/simple_string.h"
@@ -27,6 +28,10 @@ task::CriticalSection* gLogLock = nullptr;
 int gConsoleIsTerminal = -1;
 quv_log_detail::Sink gSink = nullptr;
 void* gSinkData = nullptr;
+// Guards the sink on its own: the log lock exists only after initLock, and a worker thread
+// may log while a test swaps the sink. Held across the call so that no piece reaches a sink
+// after setSink has replaced it.
+std::recursive_mutex gSinkMutex;
 bool gStandardOutputs = true;
 
 std::atomic<bool> gAsserting{false};
@@ -66,6 +71,7 @@ void writePiece(int level, const char* format, va_list args) {
         va_end(a);
         fflush(gLogFile);
     }
+    std::lock_guard<std::recursive_mutex> sinkGuard(gSinkMutex);
     if (gSink) {
         char buf[16536];
         va_copy(a, args);
@@ -105,6 +111,7 @@ void shutdownLock() {
 
 void setSink(Sink sink, void* userData) {
     task::ScopedLock lock(gLogLock);
+    std::lock_guard<std::recursive_mutex> sinkGuard(gSinkMutex);
     gSink = sink;
     gSinkData = userData;
 }

@@ -13,10 +13,13 @@ std::mutex gMutex;
 }  // namespace
 
 LogCapture::LogCapture() {
-    std::lock_guard<std::mutex> g(gMutex);
-    gActive = this;
-    mPrevAssertion = gPlatformCallbacks.onAssertion;
-    gPlatformCallbacks.onAssertion = &LogCapture::onAssertion;
+    {
+        std::lock_guard<std::mutex> g(gMutex);
+        gActive = this;
+        mPrevAssertion = gPlatformCallbacks.onAssertion;
+        gPlatformCallbacks.onAssertion = &LogCapture::onAssertion;
+    }
+    // Outside gMutex: a logging thread holds the sink's lock while onPiece takes gMutex.
     quv_log_detail::setSink(&LogCapture::onPiece, this);
 }
 
