@@ -8,6 +8,7 @@
 #include "sources/gameAPI/script/duel_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
@@ -42,5 +43,6 @@ void registerProfileSupportExports() {
     lua_support::addPlayerMassacreClasses();
     lua_support::addCorporateWarsClasses();
     lua_support::addCardsShopClasses();
+    lua_support::addPlayerRewardClasses();
     lua_support::addResourceWSGlobals();
 }

@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/PlayerReward.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/OfferForAdvisor.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
@@ -235,6 +236,34 @@ constexpr Constant kDailyRewards[] = {
     {"dsCanTake", 0}, {"dsTaken", 1}, {"dsProcessing", 2}, {"dsNotAvailable", 3},
 };
 
+// Item kinds, then chest pictures; the offer kind is placed after the end marker.
+using gameAPI::PlayerRewardItem;
+constexpr Constant kPlayerRewardItem[] = {
+    C(PlayerRewardItem, ANTIMATTER), C(PlayerRewardItem, CRYSTALS), C(PlayerRewardItem, TITAN),
+    C(PlayerRewardItem, ENERGY), C(PlayerRewardItem, MEDALS), C(PlayerRewardItem, GOLD_NICK_NAME),
+    C(PlayerRewardItem, MODULE), C(PlayerRewardItem, REINFORCEMENT), C(PlayerRewardItem, MINI_BOOST),
+    C(PlayerRewardItem, DRONES), C(PlayerRewardItem, ARTIFACT), C(PlayerRewardItem, HERO_CARDS),
+    C(PlayerRewardItem, HERO_CLONE), C(PlayerRewardItem, RESOURCE_WITHOUT_STORAGE),
+    C(PlayerRewardItem, RewardItemType_END), C(PlayerRewardItem, REWARD_FOR_CHOOSE_OFFER),
+    C(PlayerRewardItem, NO_CHEST), C(PlayerRewardItem, GOLD_CHEST), C(PlayerRewardItem, SILVER_CHEST),
+    C(PlayerRewardItem, BRONZE_CHEST), C(PlayerRewardItem, RewardVisualizationType_END),
+};
+
+using gameAPI::PlayerReward;
+constexpr Constant kPlayerReward[] = {
+    C(PlayerReward, COMPENSATION), C(PlayerReward, WAR_REWARD), C(PlayerReward, TOURNAMENT_REWARD),
+    C(PlayerReward, LEAGUE_REWARD), C(PlayerReward, PVP_DUEL_REWARD), C(PlayerReward, CHIPS_REMOVE),
+    C(PlayerReward, RATINGS_SEASON), C(PlayerReward, RAID), C(PlayerReward, WAR_TUTORIAL),
+    C(PlayerReward, CORPORATION_WAR_REWARD), C(PlayerReward, MONETIZER_REWARD), C(PlayerReward, LEAGUE_TUTORIAL),
+    C(PlayerReward, RATE_GAME_REWARD), C(PlayerReward, VALUABLE_CARGO), C(PlayerReward, PERIODIC_EVENT),
+    C(PlayerReward, SPLASHSCREEN), C(PlayerReward, HQ_LEVEL), C(PlayerReward, CORPORATION_MASSACRE_REWARD),
+    C(PlayerReward, MASSACRE_REWARD), C(PlayerReward, STRONGEST_TOP), C(PlayerReward, VIP_LEVELUP),
+    C(PlayerReward, CORPORATION_LEAGUE_REWARD), C(PlayerReward, RewardEventType_END),
+};
+
+// The two reward lists of the star base.
+constexpr Constant kPlayerRewards[] = {{"NEW", 1}, {"EVENTS", 2}, {"RewardsListType_END", 3}};
+
 constexpr Constant kMissions[] = {
     {"msInactive", 0}, {"msActive", 1}, {"msComplete", 2},
     {"dmAttackAlienBase", 1}, {"dmDestroyAlienBase", 2}, {"dmStealTitan", 3}, {"dmStealEnergy", 4},
@@ -352,6 +381,9 @@ void addStarBaseConstants() {
     lua::addConstants<"CorporateWars", kCorporateWars>();
     lua::addConstants<"BaseMassacre", kBaseMassacre>();
     lua::addConstants<"DailyRewards", kDailyRewards>();
+    lua::addConstants<"PlayerRewardItem", kPlayerRewardItem>();
+    lua::addConstants<"PlayerReward", kPlayerReward>();
+    lua::addConstants<"PlayerRewards", kPlayerRewards>();
     lua::addConstants<"Missions", kMissions>();
     lua::addConstants<"PlayerRank", kPlayerRank>();
     lua::addConstants<"SeasonState", kSeasonState>();
