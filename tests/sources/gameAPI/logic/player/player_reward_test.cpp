@@ -231,6 +231,10 @@ TEST_F(PlayerRewardTest, ClaimingGrantsEachKindToTheBase) {
          [](StarBase& b) { EXPECT_TRUE(b.getPlayerRankHelper()->isGold()); }},
         {"reinforcements", [](auto& m) { addItem(m, rw::REINFORCEMENT, 4); },
          [](StarBase& b) { EXPECT_EQ(b.getPlayerInfo().getForceUnitCounter(), 4); }},
+        {"drones for the item's duration", [](auto& m) { addItem(m, rw::DRONES, 2)->set_drones_duration("1h"); },
+         [](StarBase& b) {
+             EXPECT_EQ(b.getCurrentDrones().getDronsCountWithAdditional(), b.getCurrentDrones().getDronsCount() + 2);
+         }},
         {"hero cards",
          [](auto& m) {
              addItem(m, rw::HERO_CARDS, 6)->mutable_hero_card()->set_hero_type(game_logic::heroes::HeroType(2));
