@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pvp_duel_tournament.pb.h"
@@ -188,7 +189,14 @@ TEST_F(WarGamesScriptTest, TheRewardIsClaimedOnceAndTheHUDFlagKept) {
     ASSERT_TRUE(run("wg:setNeedShowInHUD(true)"));
     EXPECT_EQ(eval("StarBaseHelper:getWarGames():isNeedShowInHUD()"), "true");
     EXPECT_EQ(eval("wg:isNeedShowInHUD()"), "true");
-    EXPECT_EQ(actionNames(), std::vector<std::string>{"claim_reward"});
+    // The claim leaves with the next frame's batch, once.
+    auto claims = [this] {
+        const std::vector<std::string> sent = sentActions();
+        return std::count(sent.begin(), sent.end(), "claim_reward");
+    };
+    ASSERT_TRUE(pump([&] { return claims() > 0; }));
+    EXPECT_EQ(claims(), 1);
+    EXPECT_TRUE(actionNames().empty());
 }
 
 }  // namespace
