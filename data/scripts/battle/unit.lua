@@ -116,8 +116,14 @@ Unit.onDestinationFailed = Unit.onDestinationReached
 -- One pulse: retarget after a fall, else shoot when the cycle allows.
 function Unit:act(dt)
     if self.replayed then return end
-    if self.target and not self.target:isStanding() then self:chooseTarget() end
-    if not self.target or not self.attacking then return end
+    -- Every attacker asks this every step: the target's own field, which is all that
+    -- BattleBuilding:isStanding answers, without a method call through two classes.
+    local target = self.target
+    if target and not target.standing then
+        self:chooseTarget()
+        target = self.target
+    end
+    if not target or not self.attacking then return end
     self.cooldown = self.cooldown - dt
     if self.cooldown > 0 then return end
     self.cooldown = self.cooldown + self.attackCycle
