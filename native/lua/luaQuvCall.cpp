@@ -341,13 +341,19 @@ int pcallOn(lua_State* L, int nargs, int nresults) {
     lua_rawgeti(L, -1, kMessageHandlerSlot);
     lua_replace(L, -2);
     lua_insert(L, fn);
+    return call_detail::pcallUnder(L, fn, nargs, nresults);
+}
+
+namespace call_detail {
+
+int pcallUnder(lua_State* L, int handler, int nargs, int nresults) {
     gLastErrorNotString = false;
     // A call made while a lookup runs (from a script's __index) is not that lookup.
     const char* lookingUp = gLookingUp;
     gLookingUp = nullptr;
-    int status = lua_pcall(L, nargs, nresults, fn);
+    int status = lua_pcall(L, nargs, nresults, handler);
     gLookingUp = lookingUp;
-    lua_remove(L, fn);
+    lua_remove(L, handler);
     if (status == 0) return 0;
     // The error text sits where the function was; results become nils beneath it.
     for (int i = 0; i < nresults; ++i) {
@@ -358,6 +364,8 @@ int pcallOn(lua_State* L, int nargs, int nresults) {
         gLuaErrorCallback(lua_isstring(L, -1) && !gLastErrorNotString ? lua_tostring(L, -1) : "<no error string>");
     return status;
 }
+
+}  // namespace call_detail
 
 int pcallWithErrorCallback(int nargs, int nresults) { return pcallOn(gLuaState, nargs, nresults); }
 
@@ -384,12 +392,15 @@ int pushCallee(lua_State* L, const Callee& callee) {
             return 0;
         case Callee::kMethod: {
             // The method caller, the object and the name: the method is looked up in the call.
+            // The message handler takes the key table's place beneath them, so that the call
+            // need not fetch the table again (run() knows it is there).
             pushKeys(L);
             const int keys = lua_gettop(L);
             lua_rawgeti(L, keys, kMethodCallerSlot);
             lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(callee.object));
             pushName(L, keys, callee.name);
-            lua_remove(L, keys);
+            lua_rawgeti(L, keys, kMessageHandlerSlot);
+            lua_replace(L, keys);
             return 2;
         }
     }
@@ -398,8 +409,14 @@ int pushCallee(lua_State* L, const Callee& callee) {
 }
 
 void run(lua_State* L, int nargs, int nresults, const Callee& callee, const CallLog& log) {
-    if (callee.kind != Callee::kMethod) nameMissingCallee(L, lua_gettop(L) - nargs, callee);
-    if (pcallOn(L, nargs, nresults) == 0) return;
+    int status = 0;
+    if (callee.kind == Callee::kMethod) {
+        status = pcallUnder(L, lua_gettop(L) - nargs - 1, nargs, nresults);
+    } else {
+        nameMissingCallee(L, lua_gettop(L) - nargs, callee);
+        status = pcallOn(L, nargs, nresults);
+    }
+    if (status == 0) return;
     if (log.withName)
         quv_log(log.level, __FILE__, log.caller, __LINE__, "%s%s %s\n", log.prefix, callee.name, lua_tostring(L, -1));
     else

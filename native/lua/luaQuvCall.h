@@ -40,10 +40,14 @@ template <class T>
 struct Unchecked {};
 
 namespace call_detail {
-// Pushes the callee: the function, or for a method a caller that looks the method up in
-// the call, with the object and the method's name. Gives the number of arguments it
-// pushed (2 for a method, else 0).
+// Pushes the callee: the function, or for a method the message handler, then a caller that
+// looks the method up in the call, with the object and the method's name. Gives the number
+// of arguments it pushed (2 for a method, else 0). Always followed by run().
 int pushCallee(lua_State* L, const Callee& callee);
+// Calls the function beneath nargs arguments under the message handler at `handler` (the
+// slot beneath the function), which it removes; a failure leaves its text above
+// `nresults` nils and goes to the error callback.
+int pcallUnder(lua_State* L, int handler, int nargs, int nresults);
 // Calls under the message handler; a failure is logged per `log` and its text popped,
 // leaving `nresults` nils.
 void run(lua_State* L, int nargs, int nresults, const Callee& callee, const CallLog& log);

@@ -116,8 +116,14 @@ Unit.onDestinationFailed = Unit.onDestinationReached
 -- One pulse: retarget after a fall, else shoot when the cycle allows.
 function Unit:act(dt)
     if self.replayed then return end
-    if self.target and not self.target:isStanding() then self:chooseTarget() end
-    if not self.target or not self.attacking then return end
+    -- Every attacker asks this every step: the target's own field, which is all that
+    -- BattleBuilding:isStanding answers, without a method call through two classes.
+    local target = self.target
+    if target and not target.standing then
+        self:chooseTarget()
+        target = self.target
+    end
+    if not target or not self.attacking then return end
     self.cooldown = self.cooldown - dt
     if self.cooldown > 0 then return end
     self.cooldown = self.cooldown + self.attackCycle
@@ -138,12 +144,19 @@ function Unit:receiveDamage(damage, attacker)
     return true
 end
 
+-- Every healer heals every step: the smaller health is picked inline as math.min picks it,
+-- without a call into C, and a unit already in the healers' list is not noted again.
 local function heal(unit, amount)
     if not unit.alive then return false end
     local stats = BattleScripts.stats
     stats.heals = stats.heals + 1
-    unit.health = min(unit.maxHealth, unit.health + amount)
-    noteWounded(unit)
+    local health, maxHealth = unit.health + amount, unit.maxHealth
+    if health < maxHealth then
+        unit.health = health
+    else
+        unit.health = maxHealth
+    end
+    if not unit.inWounded then noteWounded(unit) end
     return true
 end
 Unit.heal = heal
@@ -153,8 +166,10 @@ Unit.heal = heal
 function Unit:onMakeHeal(dt)
     if self.unitType ~= HEALER_TYPE then return end
     local first, second = firstWounded(self)
-    if first then heal(first, self.dps * dt) end
-    if second then heal(second, self.dps * dt) end
+    if not first then return end
+    local amount = self.dps * dt
+    heal(first, amount)
+    if second then heal(second, amount) end
 end
 
 -- The record's hit: a share of the maximum health (negative: healing).
