@@ -1,45 +1,33 @@
 #include "sources/gameAPI/logic/player/PlayerReward.h"
 
-#include <algorithm>
-
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/shop/MiniBoosts.h"
 
 namespace gameAPI {
 
+PlayerReward::PlayerReward(const PlayerReward& other) = default;
+PlayerReward& PlayerReward::operator=(const PlayerReward& other) = default;
+PlayerReward::~PlayerReward() = default;
+
 void PlayerReward::clear() {
-    mId = -1;
-    mClaimed = false;
     mItems.clear();
+    for (int32_t tier = 0; tier < kNumChipTiers; ++tier) mChipsCount[tier] = mChipsModulesCount[tier] = 0;
+    mPlayerMassacreMembers.clear();
+    mCorpMassacreCorporations.clear();
 }
 
 bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, StarBase* starBase) {
-    (void)starBase;  // the items are read as sent; the base is needed only to claim them
     clear();
     mId = static_cast<int32_t>(info.id());
+    mEventType = static_cast<int32_t>(info.event_type());
     mClaimed = info.is_claimed();
+    mAddTimestamp = static_cast<int32_t>(info.add_timestamp());
     for (const auto& wire : info.items()) {
-        Item item;
-        item.type = static_cast<int32_t>(wire.type());
-        item.count = static_cast<int32_t>(wire.count());
-        if (wire.has_module()) {
-            item.hasModule = true;
-            item.moduleType = static_cast<int32_t>(wire.module().type()) - 1;
-            item.moduleTier = static_cast<int32_t>(wire.module().tier()) - 1;
-            item.moduleLevel = static_cast<int32_t>(wire.module().level());
-        }
-        if (item.type == itMiniBoost && wire.has_mini_boost_type()) {
-            const MiniBoosts::Key key = MiniBoosts::keyOfType(static_cast<int32_t>(wire.mini_boost_type()));
-            item.miniBoostType = key.paramType;
-            item.miniBoostTarget = key.subType;
-        }
-        if (wire.has_resource_ws_type()) item.resourceWSType = static_cast<int32_t>(wire.resource_ws_type()) - 1;
-        if (wire.has_is_absolute()) item.isAbsolute = wire.is_absolute();
-        mItems.push_back(item);
+        if (mItems.size() >= kMaxItems) break;
+        mItems.emplace_back().load(wire, starBase);
     }
     return true;
 }
@@ -52,34 +40,73 @@ void PlayerReward::apply(StarBase* starBase) {
     if (!QUV_CHECK(starBase)) return;
     QUV_LOG_INFO("applyReward(index = %d) claimed.\n", mId);
     actions::own("claim_reward", {protocol::Param("reward_id", mId)});
+    for (const PlayerRewardItem& item : mItems) item.grant(*starBase);
     mClaimed = true;
-    for (const Item& item : mItems) {
-        if (item.count <= 0) continue;
-        switch (item.type) {
-            case itAntimatter:
-                starBase->addAntimatter(item.count);
-                break;
-            case itCrystals:
-                starBase->addCrystals(item.count, "reward");
-                break;
-            case itTitan:
-            case itEnergy: {
-                const int32_t type = item.type == itTitan ? resources::rtTitan : resources::rtEnergy;
-                const int64_t amount =
-                    item.isAbsolute
-                        ? item.count
-                        : static_cast<int64_t>(starBase->getPlayerInfo().getResourceMax(type)) * item.count / 100;
-                starBase->addResource(type, static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX)), false);
-                break;
-            }
-            case itResourceWithoutStorage:
-                if (item.resourceWSType >= 0 && item.resourceWSType < kNoResourceWS)
-                    starBase->addResourceWithoutStorage(item.resourceWSType, static_cast<uint32_t>(item.count));
-                break;
-            default:
-                break;  // held by the server; the next profile shows it
-        }
-    }
+}
+
+const PlayerRewardItem* PlayerReward::getItem(int32_t index) const {
+    return index >= 0 && index < getItemsCount() ? &mItems[static_cast<size_t>(index)] : nullptr;
+}
+
+int32_t PlayerReward::getChipsCount(int32_t tier) const {
+    return tier >= 0 && tier < kNumChipTiers ? mChipsCount[tier] : 0;
+}
+
+int32_t PlayerReward::getChipsModulesCount(int32_t tier) const {
+    return tier >= 0 && tier < kNumChipTiers ? mChipsModulesCount[tier] : 0;
+}
+
+const char* PlayerReward::getStrongestTopDate(int32_t index) const {
+    if (!QUV_CHECK_AS(index >= 0 && static_cast<size_t>(index) < mStrongestTopInfos.size(),
+                      "index < mStrongestTopInfos.size()"))
+        return "";
+    return mStrongestTopInfos[static_cast<size_t>(index)].date.c_str();
+}
+
+int32_t PlayerReward::getStrongestTopPosition(int32_t index) const {
+    if (!QUV_CHECK_AS(index >= 0 && static_cast<size_t>(index) < mStrongestTopInfos.size(),
+                      "index < mStrongestTopInfos.size()"))
+        return 0;
+    return mStrongestTopInfos[static_cast<size_t>(index)].position;
+}
+
+const char* PlayerReward::getPlayerMassacrePlayerName(int32_t index) const {
+    return index >= 0 && index < getPlayerMassacrePlayersCount()
+               ? mPlayerMassacreMembers[static_cast<size_t>(index)].name.c_str()
+               : "";
+}
+
+int32_t PlayerReward::getPlayerMassacrePlayerRank(int32_t index) const {
+    return index >= 0 && index < getPlayerMassacrePlayersCount()
+               ? mPlayerMassacreMembers[static_cast<size_t>(index)].rank
+               : 0;
+}
+
+int32_t PlayerReward::getPlayerMassacrePlayerDamage(int32_t index) const {
+    return index >= 0 && index < getPlayerMassacrePlayersCount()
+               ? mPlayerMassacreMembers[static_cast<size_t>(index)].damage
+               : 0;
+}
+
+const PlayerReward::MassacreCorporation* PlayerReward::getCorpMassacreCorporation(int32_t index) const {
+    return index >= 0 && index < getCorpMassacreCorporationsCount()
+               ? &mCorpMassacreCorporations[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+const char* PlayerReward::getCorpMassacreCorporationId(int32_t index) const {
+    const MassacreCorporation* c = getCorpMassacreCorporation(index);
+    return c ? c->id.c_str() : "";
+}
+
+const char* PlayerReward::getCorpMassacreCorporationName(int32_t index) const {
+    const MassacreCorporation* c = getCorpMassacreCorporation(index);
+    return c ? c->name.c_str() : "";
+}
+
+int32_t PlayerReward::getCorpMassacreCorporationDamage(int32_t index) const {
+    const MassacreCorporation* c = getCorpMassacreCorporation(index);
+    return c ? c->damage : 0;
 }
 
 }  // namespace gameAPI
