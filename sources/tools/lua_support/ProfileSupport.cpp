@@ -8,6 +8,7 @@
 #include "sources/gameAPI/script/duel_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/player_rewards_helper_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
@@ -43,4 +44,5 @@ void registerProfileSupportExports() {
     lua_support::addCorporateWarsClasses();
     lua_support::addCardsShopClasses();
     lua_support::addResourceWSGlobals();
+    lua_support::addPlayerRewardsHelperClass();
 }
