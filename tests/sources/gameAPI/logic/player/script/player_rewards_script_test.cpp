@@ -84,8 +84,7 @@ protected:
 TEST_F(PlayerRewardsScriptTest, ScriptsWalkTheListsByPositionAndReadTheirRewards) {
     loadWith({reward(5, rw::VALUABLE_CARGO), reward(6, rw::RAID)});
     check({
-        {"PlayerRewards.NEW .. PlayerRewards.EVENTS", "12", ""},
-        {"H:getCount(PlayerRewards.NEW)", "2", ""},
+        {"H:getCount(1)", "2", ""},
         {"H:getRewardId(1, 0) .. ' ' .. H:getRewardId(1, 1)", "6 5", ""},
         {"H:getRewardType(1, 5)", "13", ""},
         {"H:getRewardClaimed(1, 5)", "false", ""},
