@@ -244,6 +244,33 @@ TEST_F(PlayerRewardsScriptTest, HandlesOfARewardClaimedOutOfNewAreRefusedAfterwa
     EXPECT_TRUE(mLog->contains("no longer exists"));
 }
 
+TEST_F(PlayerRewardsScriptTest, AClaimAskedForFromInsideAClaimIsRefused) {
+    // A screen that claims again when it hears of the resources would grant twice.
+    ASSERT_TRUE(run(R"lua(
+function luaCreateGameAPIEventHandler()
+  return {onChangeResourcesCount = function() PlayerRewardsHelper:applyReward(2, 40) end}
+end
+)lua"));
+    loadWith({});
+    rw::PlayerRewards events;
+    rw::PlayerReward titan = reward(40, rw::PERIODIC_EVENT);
+    auto* item = titan.add_items();
+    item->set_type(rw::TITAN);
+    item->set_count(10);
+    item->set_is_absolute(true);
+    *events.add_rewards() = titan;
+    mServer->setRewards(14, events);
+    ASSERT_TRUE(fetch("14"));
+    takeActions();
+    const int32_t before = mBase->getResource(gameAPI::resources::rtTitan);
+    mLog->clear();
+    ASSERT_TRUE(run("H:applyReward(2, 40)"));
+    EXPECT_EQ(mBase->getResource(gameAPI::resources::rtTitan), before + 10);
+    EXPECT_TRUE(mLog->contains("applyReward(2, 40): refused while another claim runs"));
+    EXPECT_EQ(actionNames(), std::vector<std::string>{"claim_reward"});
+    EXPECT_EQ(eval("H:getRewardClaimed(2, 40)"), "true");
+}
+
 TEST_F(PlayerRewardsScriptTest, WithoutACurrentBaseEveryMethodAssertsAndGivesItsDefault) {
     loadWith({reward(5)});
     gameAPI::gStarBase = nullptr;
