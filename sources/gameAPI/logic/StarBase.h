@@ -36,6 +36,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/player/PlayerRewards.h"
 #include "sources/gameAPI/logic/player/Settings.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/CardsShop.h"
@@ -285,6 +286,9 @@ public:
     const ResourceWS& getResourceWS() const { return mResourceWS; }
     CardsShop& getCardsShop() { return mCardsShop; }
     CreditsShop& getCreditsShop() { return mCreditsShop; }
+    // The NEW and EVENTS reward lists.
+    PlayerRewards& getPlayerRewards() { return mPlayerRewards; }
+    const PlayerRewards& getPlayerRewards() const { return mPlayerRewards; }
     Inventory& getInventory() { return mInventory; }
     ArtifactList& getArtifactList() { return mArtifactList; }
     ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
@@ -401,6 +405,7 @@ private:
     ResourceWS mResourceWS;
     CardsShop mCardsShop{this};
     CreditsShop mCreditsShop{this};
+    PlayerRewards mPlayerRewards{this};
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization{this};

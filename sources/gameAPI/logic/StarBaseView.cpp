@@ -66,6 +66,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onPurchaseSuccess", "t"},
     {"onRankChanged", ""},
     {"onRemoveAdditionalDrone", "i"},
+    {"onRewardsLoaded", "b"},
     {"onSecretKeyInvalidated", "t"},
     {"onSecretKeyObtained", "ti"},
     {"onSecretKeyValidated", "tii"},

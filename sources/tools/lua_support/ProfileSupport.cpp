@@ -9,6 +9,7 @@
 #include "sources/gameAPI/script/massacre_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
+#include "sources/gameAPI/script/player_rewards_helper_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
@@ -45,4 +46,5 @@ void registerProfileSupportExports() {
     lua_support::addCardsShopClasses();
     lua_support::addPlayerRewardClasses();
     lua_support::addResourceWSGlobals();
+    lua_support::addPlayerRewardsHelperClass();
 }

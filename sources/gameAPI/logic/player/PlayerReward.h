@@ -87,6 +87,8 @@ public:
     int32_t getId() const { return mId; }
     int32_t getRewardType() const { return mEventType; }
     bool isClaimed() const { return mClaimed; }
+    // The claimed flag a later answer reports for the same reward.
+    void setClaimed(bool claimed) { mClaimed = claimed; }
     int32_t getAddTimestamp() const { return mAddTimestamp; }
 
     const std::vector<PlayerRewardItem>& getItems() const { return mItems; }

@@ -1,13 +1,12 @@
 // The player's record: the load's name rules, resource kinds and capacities, the
 // force-unit counter's setter, and the country choice and corporation-join reward outside
 // the own base (changed locally, nothing queued).
-#include "sources/gameAPI/logic/player/PlayerInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "player_info.pb.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {

@@ -24,8 +24,8 @@
 namespace lua_support_test {
 namespace {
 
-using gameAPI::PlayerLeague;
 using game_logic::user_actions::StarBaseUserAction;
+using gameAPI::PlayerLeague;
 
 constexpr uint32_t kLeagueTournament = 59;
 
@@ -145,14 +145,17 @@ TEST_F(PlayerScriptTest, UpdateMovesUpOnlyAndTheServerHearsOfEachSeenLeague) {
     for (const Step& s : steps) {
         mLog->clear();
         ASSERT_TRUE(run(s.update)) << s.update;
-        if (*s.asserted) EXPECT_TRUE(mLog->asserted(s.asserted)) << s.update;
-        else EXPECT_TRUE(mLog->assertions().empty()) << s.update;
+        if (*s.asserted)
+            EXPECT_TRUE(mLog->asserted(s.asserted)) << s.update;
+        else
+            EXPECT_TRUE(mLog->assertions().empty()) << s.update;
         EXPECT_EQ(eval("league:getLeagueId()"), std::to_string(s.league)) << s.update;
         EXPECT_EQ(base.getPlayerInfoPtr()->getLeague()->getLeagueProgress(), s.progress) << s.update;
         EXPECT_EQ(handlerCalls(), s.handlerCalls) << s.update;
     }
     EXPECT_EQ(eval("league:isPlayerSee()"), "false");
-    EXPECT_EQ(eval("league:getLastLeagueId()"), std::to_string(base.getPlayerInfoPtr()->getLeague()->getLastLeagueId()));
+    EXPECT_EQ(eval("league:getLastLeagueId()"),
+              std::to_string(base.getPlayerInfoPtr()->getLeague()->getLastLeagueId()));
 
     check({
         {"PlayerLeague:getInfo_minHQ(0)", "1", ""},
@@ -163,8 +166,8 @@ TEST_F(PlayerScriptTest, UpdateMovesUpOnlyAndTheServerHearsOfEachSeenLeague) {
     });
 
     // Seen twice: told twice, with the progress.
-    ASSERT_TRUE(run("league:setPlayerSee() league:update(" + std::to_string(std::min(top, 5)) +
-                    ", 70) league:setPlayerSee()"));
+    ASSERT_TRUE(
+        run("league:setPlayerSee() league:update(" + std::to_string(std::min(top, 5)) + ", 70) league:setPlayerSee()"));
     EXPECT_EQ(eval("league:isPlayerSee()"), "true");
     const auto seen = named(sendAndReceive(2), "on_new_league_see");
     ASSERT_EQ(seen.size(), 2u);
@@ -182,8 +185,9 @@ TEST_F(PlayerScriptTest, PlayerRankShowsTheBasesRecordWhileTheBaseIsCurrent) {
     rating->set_medals(12);
     rating->set_strongest_top_country_position(4);
     loadBase(profile);
-    ASSERT_TRUE(run("rank = StarBaseHelper:getPlayerRankHelper() other = StarBaseHelper:getPlayerRankHelper() "
-                    "league = StarBaseHelper:getPlayerLeague()"));
+    ASSERT_TRUE(
+        run("rank = StarBaseHelper:getPlayerRankHelper() other = StarBaseHelper:getPlayerRankHelper() "
+            "league = StarBaseHelper:getPlayerLeague()"));
     check({
         {"rank:currentRank()", "2", ""},
         {"rank.Corporal", "2", ""},

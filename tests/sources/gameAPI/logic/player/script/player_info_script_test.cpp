@@ -45,8 +45,9 @@ protected:
         gNameRequests = 0;
         gNameRequestSent = true;
         gameAPI::PlayerInfo::setNameRequest(&recordNameRequest);
-        ASSERT_TRUE(run("p = StarBaseHelper:getStarBase():getPlayerInfoPtr() heard = {} "
-                        "GUICallbackCenter = {onPlayerNameSetup = function(r) heard[#heard + 1] = r end}"));
+        ASSERT_TRUE(
+            run("p = StarBaseHelper:getStarBase():getPlayerInfoPtr() heard = {} "
+                "GUICallbackCenter = {onPlayerNameSetup = function(r) heard[#heard + 1] = r end}"));
     }
     void TearDown() override {
         gameAPI::PlayerInfo::setNameRequest(nullptr);
@@ -151,10 +152,10 @@ TEST_F(PlayerInfoScriptTest, TheRenameAnswerReachesTheScriptsAndCountsTheChoices
         const char* expectedCount;
     };
     const Step steps[] = {
-        {"p:setPlayerName('Neo', false)", 0, "Neo", "Neo", "2"},       // one choice used
-        {"p:setPlayerName('Trinity', false)", 2, "", "Neo", "2"},      // refused: nothing changes
+        {"p:setPlayerName('Neo', false)", 0, "Neo", "Neo", "2"},                // one choice used
+        {"p:setPlayerName('Trinity', false)", 2, "", "Neo", "2"},               // refused: nothing changes
         {"p:setPlayerName('Morpheus', true)", 0, "Morpheus", "Morpheus", "0"},  // all used
-        {"p:setPlayerName('Smith', false)", 0, "Smith", "Smith", "0"},  // never below 0
+        {"p:setPlayerName('Smith', false)", 0, "Smith", "Smith", "0"},          // never below 0
     };
     std::string heard;
     for (const Step& s : steps) {
