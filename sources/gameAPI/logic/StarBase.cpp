@@ -342,6 +342,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mShield.load(profile.shields());
     mProgress->load(profile);
     mTutorial.load(profile);
+    mAchievements.load(profile.achievements());
 
     mSurfaces.load(main);
 
