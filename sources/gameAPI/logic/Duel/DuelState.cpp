@@ -5,6 +5,7 @@
 #include "core/prerequisites.h"
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Module.h"
 
 namespace gameAPI {
 
@@ -100,42 +101,43 @@ bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info, StarBase* 
 void DuelState::fillRealReward() {
     constexpr int32_t kRedCredits = 39;
     constexpr int32_t kDuelTicket = 52;
-    for (const PlayerReward::Item& item : mReward.getItems()) {
-        if (item.type != PlayerReward::itResourceWithoutStorage) continue;
-        if (item.resourceWSType == kRedCredits)
-            mRealReward.redCredits = item.count;
-        else if (item.resourceWSType == kDuelTicket)
-            mRealReward.duelTickets = item.count;
+    for (const PlayerRewardItem& item : mReward.getItems()) {
+        if (item.getType() != PlayerRewardItem::RESOURCE_WITHOUT_STORAGE) continue;
+        if (item.getResourceWSType() == kRedCredits)
+            mRealReward.redCredits = item.getCount();
+        else if (item.getResourceWSType() == kDuelTicket)
+            mRealReward.duelTickets = item.getCount();
     }
-    for (const PlayerReward::Item& item : mReward.getItems()) {
-        switch (item.type) {
-            case PlayerReward::itCrystals:
-                mRealReward.crystals = item.count;
+    for (const PlayerRewardItem& item : mReward.getItems()) {
+        switch (item.getType()) {
+            case PlayerRewardItem::CRYSTALS:
+                mRealReward.crystals = item.getCount();
                 break;
-            case PlayerReward::itAntimatter:
-                mRealReward.antimatter = item.count;
+            case PlayerRewardItem::ANTIMATTER:
+                mRealReward.antimatter = item.getCount();
                 break;
-            case PlayerReward::itReinforcement:
-                mRealReward.speedup = item.count;
+            case PlayerRewardItem::REINFORCEMENT:
+                mRealReward.speedup = item.getCount();
                 break;
-            case PlayerReward::itMedals:
-                mRealReward.medals = item.count;
+            case PlayerRewardItem::MEDALS:
+                mRealReward.medals = item.getCount();
                 break;
-            case PlayerReward::itTitan:
-            case PlayerReward::itEnergy:
-                mRealReward.resourceType = item.type == PlayerReward::itTitan ? 0 : 1;
-                mRealReward.resourceCount = item.count;
+            case PlayerRewardItem::TITAN:
+            case PlayerRewardItem::ENERGY:
+                mRealReward.resourceType = item.getType() == PlayerRewardItem::TITAN ? 0 : 1;
+                mRealReward.resourceCount = item.getCount();
                 break;
-            case PlayerReward::itModule:
-                if (!item.hasModule) break;
-                mRealReward.isModule = true;
-                mRealReward.moduleType = item.moduleType;
-                mRealReward.moduleTier = item.moduleTier;
-                mRealReward.moduleLevel = item.moduleLevel;
+            case PlayerRewardItem::MODULE:
+                if (const Module* module = item.getModule()) {
+                    mRealReward.isModule = true;
+                    mRealReward.moduleType = module->getType();
+                    mRealReward.moduleTier = module->getTier();
+                    mRealReward.moduleLevel = static_cast<int32_t>(module->getLevel());
+                }
                 break;
-            case PlayerReward::itMiniBoost:
-                mRealReward.miniBoostType = item.miniBoostType;
-                mRealReward.miniBoostTarget = item.miniBoostTarget;
+            case PlayerRewardItem::MINI_BOOST:
+                mRealReward.miniBoostType = item.getMiniBoostType();
+                mRealReward.miniBoostTarget = item.getMiniBoostTarget();
                 break;
             default:
                 break;

@@ -11,6 +11,7 @@
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -37,8 +38,8 @@ uint32_t gLastDuration = 0;
 bool gNeedShowInHUD = false;
 WarGames::Hooks gHooks;
 
-const char* rewardEntryName(const PlayerReward::Item& item) {
-    switch (item.type) {
+const char* rewardEntryName(const PlayerRewardItem& item) {
+    switch (item.getType()) {
         case rw::TITAN:
             return "titan";
         case rw::ENERGY:
@@ -46,11 +47,11 @@ const char* rewardEntryName(const PlayerReward::Item& item) {
         case rw::MEDALS:
             return "medals";
         case rw::RESOURCE_WITHOUT_STORAGE:
-            if (item.resourceWSType == kBlueCredits) return "blue_credits";
-            if (item.resourceWSType == kDuelTicket) return "duel_ticket";
+            if (item.getResourceWSType() == kBlueCredits) return "blue_credits";
+            if (item.getResourceWSType() == kDuelTicket) return "duel_ticket";
             return "error";
         case rw::MODULE:
-            return item.hasModule ? "module" : nullptr;
+            return item.getModule() ? "module" : nullptr;
         default:
             return nullptr;
     }
@@ -181,15 +182,15 @@ void WarGames::applyState(const tour::TournamentPlayerStateInfo& state) {
     mReward.clear();
     if (state.has_reward()) {
         mReward.load(state.reward(), mStarBase);
-        for (const PlayerReward::Item& item : mReward.getItems()) {
+        for (const PlayerRewardItem& item : mReward.getItems()) {
             const char* name = rewardEntryName(item);
             if (!name) continue;
             if (!QUV_CHECK_AS(mRewards.canAdd(), "canAdd()")) break;
             RewardEntry& entry = mRewards.add();
             entry.name = name;
-            const bool module = item.type == game_logic::rewards::MODULE;
-            entry.count = module ? 1 : item.count;
-            entry.tier = module ? item.moduleTier : 0;
+            const bool module = item.getType() == game_logic::rewards::MODULE;
+            entry.count = module ? 1 : item.getCount();
+            entry.tier = module ? item.getModule()->getTier() : 0;
         }
     }
 

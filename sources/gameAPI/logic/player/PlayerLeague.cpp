@@ -38,6 +38,14 @@ void PlayerLeague::update(StarBase* base, int32_t leagueId, int32_t leagueProgre
     mLeagueProgress = leagueProgress;
 }
 
+void PlayerLeague::raiseByReward(StarBase* base) {
+    if (mLeagueId >= maxLeagueValue()) return;
+    ++mLeagueId;
+    mPlayerSee = false;
+    ++mLastLeagueId;
+    if (base) base->callScript("onChangePlayerLeague");
+}
+
 void PlayerLeague::setPlayerSee() {
     mPlayerSee = true;
     actions::own("on_new_league_see", {actions::Param("league_progress", mLeagueProgress)});
