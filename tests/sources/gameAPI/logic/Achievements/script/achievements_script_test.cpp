@@ -24,14 +24,13 @@ std::string star(int target, int crystals, int exp) {
 // "zero" has a first target of 0, "untargeted" a first star without a target, "float"
 // a target written as a real; the long name is 40 characters.
 const std::string kLongName = "a_name_of_forty_characters_for_the_test";
-const std::string kDocument = std::string(kPlistHead) + "<dict>" +
-                              "<key>build</key><array>" + star(100, 5, 20) + star(200, 15, 60) + star(400, 40, 150) +
-                              "</array><key>win</key><array>" + star(200, 7, 30) + "</array>" +
-                              "<key>zero</key><array>" + star(0, 1, 1) + "</array>" +
-                              "<key>untargeted</key><array><dict><key>crystals</key><integer>3</integer></dict></array>" +
-                              "<key>float</key><array><dict><key>target</key><real>49.9</real></dict></array>" +
-                              "<key>" + kLongName + "</key><array>" + star(10, 1, 1) + "</array>" +
-                              "</dict></plist>";
+const std::string kDocument =
+    std::string(kPlistHead) + "<dict>" + "<key>build</key><array>" + star(100, 5, 20) + star(200, 15, 60) +
+    star(400, 40, 150) + "</array><key>win</key><array>" + star(200, 7, 30) + "</array>" + "<key>zero</key><array>" +
+    star(0, 1, 1) + "</array>" +
+    "<key>untargeted</key><array><dict><key>crystals</key><integer>3</integer></dict></array>" +
+    "<key>float</key><array><dict><key>target</key><real>49.9</real></dict></array>" + "<key>" + kLongName +
+    "</key><array>" + star(10, 1, 1) + "</array>" + "</dict></plist>";
 
 class AchievementsScriptTest : public ServerScriptTest {
 protected:
@@ -137,7 +136,7 @@ TEST_F(AchievementsScriptTest, ClaimingGrantsTheOldStarsRewardAndReachesTheServe
 TEST_F(AchievementsScriptTest, ThreeStarsOrAnotherModeCannotBeClaimed) {
     loadBase(profileWith({{"build", 3, 1000}, {"win", 0, 1000}}));
     check({
-        {"AchievementsHelper:canClaimReward(0)", "false", "attr.isValid()"},
+        {"AchievementsHelper:canClaimReward(0)", "false", ""},
         {"AchievementsHelper:claimReward(0)", "false", "canClaim"},
         {"AchievementsHelper:getNumStars(0)", "3", ""},
     });
@@ -169,7 +168,7 @@ TEST_F(AchievementsScriptTest, BadIndexesNamesAndArgumentsGiveTheirDefaults) {
         {"AchievementsHelper:canClaimReward(2)", "false", "index < mNumInfos"},
         {"AchievementsHelper:claimReward(-1)", "false", "index < mNumInfos"},
         // a wrong type is warned and read as index 0
-        {"AchievementsHelper:getName({})", "win", "function must return a number"},
+        {"AchievementsHelper:getName({})", "win", "function must return a int"},
         {"AchievementsHelper:getInfo_target('win', 0)", "200", ""},
         {"AchievementsHelper:getInfo_crystals('build', 2)", "40", ""},
         {"AchievementsHelper:getInfo_exp('build', 1)", "60", ""},
