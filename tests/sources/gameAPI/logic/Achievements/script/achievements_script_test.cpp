@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "achievements.pb.h"
+#include "core/plist/elements.h"
 #include "sources/gameAPI/logic/Achievements/Achievements.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 
 namespace lua_support_test {
@@ -209,6 +213,37 @@ TEST_F(AchievementsScriptTest, EventOneHundredOneOnlyEndsTheRegistration) {
     EventManager::instance()->sendEvent(EVENT_ACHIEVEMENTS, nullptr);
     EXPECT_EQ(model.getNumRegistrations(), 0);
     EXPECT_EQ(model.getNumStars(0), 1);
+}
+
+// The document the game ships: every achievement has three stars with rising targets and
+// rewards, and its first star can be claimed.
+TEST_F(AchievementsScriptTest, TheShippedDocumentGivesThreeClaimableStarsPerAchievement) {
+    std::ifstream in(std::string(KORVESSA_DATA_DIR) + "/configs/logic/achievements.plist");
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    useDocumentText(kAchievementsDoc, text.str());
+    const plist::Elem shipped = gameAPI::cfg::get(gameAPI::cfg::docAchievements);
+    ASSERT_EQ(shipped.getType(), plist::tDict);
+    ASSERT_GE(shipped.getNumElems(), 3);
+    std::vector<Record> records;
+    for (int i = 0; i < shipped.getNumElems(); ++i) records.push_back({shipped.getAt(i).element()->getName(), 0, 0});
+    loadBase(profileWith(records));
+    ASSERT_EQ(mBase->getAchievements().getNum(), static_cast<int32_t>(records.size()));
+    gameAPI::Achievements& achievements = mBase->getAchievements();
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(shipped.get(r.name.c_str()).getNumElems(), 3);
+        int32_t previous = 0;
+        for (int32_t star = 0; star < 3; ++star) {
+            const int32_t target = achievements.getInfo_target(r.name.c_str(), star);
+            EXPECT_GT(target, previous);
+            EXPECT_GT(achievements.getInfo_crystals(r.name.c_str(), star), 0);
+            EXPECT_GT(achievements.getInfo_exp(r.name.c_str(), star), 0);
+            previous = target;
+        }
+    }
+    EXPECT_TRUE(mLog->assertions().empty());
 }
 
 }  // namespace
