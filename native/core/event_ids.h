@@ -53,6 +53,7 @@
     X(EVENT_GAME_SOUND_FINISHED, 90)        /* GameSound* leaving the active list */                             \
     X(EVENT_PUSH_REGISTERED, 95)            /* 1 success, 0 failure as the pointer value */                      \
     X(EVENT_GAME_CENTER_LOGGED_IN, 100)     /* none: the game center's login ended */                            \
+    X(EVENT_ACHIEVEMENTS, 101)              /* none: nothing sends it; the achievements stop listening */        \
     X(EVENT_CHAT_MESSAGE, 110)              /* chat::AbstractMessageResponse*, valid during the call */          \
     X(EVENT_CHAT_CONNECTION, 111)           /* none: connected (not after a silent rejoin) or failed */          \
     X(EVENT_CHAT_DISCONNECTED, 112)         /* none: down after chat::disconnect */                              \

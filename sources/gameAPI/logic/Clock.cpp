@@ -29,6 +29,11 @@ Clock* setClock(Clock* clock) {
     return previous;
 }
 
+int64_t serverOrLocalTime() {
+    Clock& c = clock();
+    return c.getServerTime() != 0 ? c.getServerTimeCurrent() : c.getSecondsSince1970();
+}
+
 void ManualClock::advance(double seconds) {
     mTicks += static_cast<int64_t>(seconds * static_cast<double>(kFrequency));
     mCarry += seconds;

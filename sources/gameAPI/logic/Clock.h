@@ -25,6 +25,8 @@ Clock& clock();
 // Installs `clock` (kept alive by the caller while installed); null restores the real
 // clocks. Returns the previous one (null when the real clocks were in use).
 Clock* setClock(Clock* clock);
+// Now as the model counts it: the server time once one is known, else the local clock.
+int64_t serverOrLocalTime();
 
 // A clock that moves only when told to: one second of advance moves the counter by its
 // frequency and both server clocks and the calendar clock by one second.

@@ -343,6 +343,9 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mProgress->load(profile);
     mTutorial.load(profile);
     mPlayerRewards.load(profile, mIsEventOwnMode, mMode == modeOwn && !mTutorial.isActive());
+    mAchievements.load(profile.achievements());
+    if (mMode == modeOwn && profile.has_reward_for_choose_offer())
+        mProgress->getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
 
     mSurfaces.load(main);
 

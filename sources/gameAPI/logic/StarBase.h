@@ -14,6 +14,7 @@
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
+#include "sources/gameAPI/logic/Achievements/Achievements.h"
 #include "sources/gameAPI/logic/Authorization/Authorization.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Defense/DefenseInfo.h"
@@ -298,6 +299,7 @@ public:
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Authorization& getAuthorization() { return mAuthorization; }
+    Achievements& getAchievements() { return mAchievements; }
     // The player's missions, rewards, quests and offers.
     PlayerProgress& getProgress() { return *mProgress; }
     Settings& getSettings() { return mSettings; }
@@ -409,6 +411,7 @@ private:
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization{this};
+    Achievements mAchievements{this};
     std::unique_ptr<StarBaseDeveloper> mDeveloper;
     std::unique_ptr<StarBaseEditor> mEditor;
     MatchLogList mMatchLogList{this};

@@ -36,6 +36,7 @@ enum Document : uint32_t {
     docResourceCrystals = 28,
     docCommandCenter = 29,
     docTechFacility = 30,
+    docAchievements = 31,
     docCorporations = 33,
     docModules = 34,
     docPvpDuel = 38,

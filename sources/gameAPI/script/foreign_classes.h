@@ -21,7 +21,7 @@
     X(lua_support::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
     Bound(gameAPI::Authorization, "Authorization")       \
-    X(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
+    Bound(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
     X(gameAPI::ShopOffers, "ShopOffers")                 \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
     Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \

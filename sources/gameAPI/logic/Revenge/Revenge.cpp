@@ -34,10 +34,7 @@ void setTutorial(bool tutorial) {
     AttackInfo::setRevengeTutorial(tutorial);
 }
 
-int64_t now() {
-    Clock& c = clock();
-    return c.getServerTime() != 0 ? c.getServerTimeCurrent() : c.getSecondsSince1970();
-}
+int64_t now() { return serverOrLocalTime(); }
 
 // A duration key of the document; a value that is no text counts as `fallback`.
 void readDuration(plist::Elem document, const char* key, const char* fallback, uint32_t& out) {

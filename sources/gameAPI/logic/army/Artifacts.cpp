@@ -42,11 +42,7 @@ Owner ownerOf(int32_t type) {
 
 bool validType(int32_t type) { return type >= 0 && type < Artifact::numTypes; }
 
-// Server time when one is known, else the local clock.
-int64_t upgradeNow() {
-    Clock& clk = clock();
-    return clk.getServerTime() != 0 ? clk.getServerTimeCurrent() : clk.getSecondsSince1970();
-}
+int64_t upgradeNow() { return serverOrLocalTime(); }
 
 plist::Elem upgradeInfo() { return cfg::get(cfg::docModules).get("upgrade"); }
 

@@ -51,10 +51,7 @@ int32_t levelToCount(uint32_t level) {
     return cfg::get(cfg::docModules).get("upgrade").get("module_level_to_count").getAt(static_cast<int>(level)).getInt(0);
 }
 
-int64_t upgradeNow() {
-    Clock& c = clock();
-    return c.getServerTime() != 0 ? c.getServerTimeCurrent() : c.getSecondsSince1970();
-}
+int64_t upgradeNow() { return serverOrLocalTime(); }
 
 }  // namespace
 

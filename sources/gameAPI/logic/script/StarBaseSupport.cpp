@@ -21,4 +21,5 @@ void registerStarBaseSupportExports() {
     lua_support::addVideoAdsGlobals();
     lua_support::addMiniBoostsClasses();
     lua_support::addUnlocksHelperClass();
+    lua_support::addAchievementsHelperClass();
 }

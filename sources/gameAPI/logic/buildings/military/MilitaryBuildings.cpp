@@ -350,9 +350,7 @@ int32_t HelicopterPlatform::getBoostLimitedTime() const {
     if (!mStarBase) return 0;
     const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({1, -1});
     if (!boost) return 0;
-    Clock& clk = clock();
-    const int64_t now = clk.getServerTime() != 0 ? clk.getServerTimeCurrent() : clk.getSecondsSince1970();
-    const int64_t left = static_cast<int64_t>(boost->endTime) - now;
+    const int64_t left = static_cast<int64_t>(boost->endTime) - serverOrLocalTime();
     return left < 1 ? 0 : static_cast<int32_t>(left);
 }
 
