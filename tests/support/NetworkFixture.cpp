@@ -117,6 +117,23 @@ void startRequestEngine(const GsTestServer& server, const GSProtocol::Sources& s
     pointClientAt(server, sources);
 }
 
+bool signInAt(const GsTestServer& server) {
+    GSProtocol::Sources sources;
+    sources.accountId = [] { return "account-1"; };
+    startRequestEngine(server, sources);
+    if (!GSProtocol::init()) return false;
+    EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+    return true;
+}
+
+void signOut() {
+    GSProtocol::shutdown();
+    GSProtocol::setSources({});
+    gPlatformCallbacks.getParam = nullptr;
+    task::shutdown();
+    quv_time::shutdown();
+}
+
 void NetworkTest::SetUp() {
     ASSERT_TRUE(server && server->ok()) << "the local HTTPS server did not start";
     recorded().clear();

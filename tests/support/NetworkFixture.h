@@ -23,6 +23,13 @@ void pointClientAt(const GsTestServer& server, const GSProtocol::Sources& source
 // client pointed at `server` as pointClientAt does.
 void startRequestEngine(const GsTestServer& server, const GSProtocol::Sources& sources);
 
+// The game client of a model test signed in at `server` as "account-1": the request engine,
+// the request client and the authenticated event. False when the client does not start.
+bool signInAt(const GsTestServer& server);
+// Ends what signInAt started, after the last pump of the test (and after the game-API
+// queue, when one was set, is taken away).
+void signOut();
+
 // A copy of one GSResponseInfo that outlives its dispatch.
 struct FinishedEvent {
     uint8_t id = 0;

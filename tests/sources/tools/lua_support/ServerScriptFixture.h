@@ -63,11 +63,7 @@ end
 
     // The request client on the local server, with the game-API queue of the profile.
     void startClient() {
-        GSProtocol::Sources sources;
-        sources.accountId = [] { return "account-1"; };
-        test::startRequestEngine(*server, sources);
-        ASSERT_TRUE(GSProtocol::init());
-        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+        ASSERT_TRUE(test::signInAt(*server));
         mClient = true;
         gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
         server->setAnswer(kApplyActionsPath, {.body = ""});
@@ -77,11 +73,7 @@ end
         server->releaseStalls();
         pump([] { return true; });
         gameAPI::protocol::setGameAPIQueue(nullptr);
-        GSProtocol::shutdown();
-        GSProtocol::setSources({});
-        gPlatformCallbacks.getParam = nullptr;
-        task::shutdown();
-        quv_time::shutdown();
+        test::signOut();
         mClient = false;
     }
     bool pump(const std::function<bool()>& done) {

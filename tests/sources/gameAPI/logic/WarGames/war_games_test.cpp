@@ -309,22 +309,14 @@ protected:
         WarGamesTest::SetUp();
         ASSERT_TRUE(server && server->ok());
         server->reset();
-        GSProtocol::Sources sources;
-        sources.accountId = [] { return "account-1"; };
-        test::startRequestEngine(*server, sources);
-        ASSERT_TRUE(GSProtocol::init());
-        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+        ASSERT_TRUE(test::signInAt(*server));
         mWars = std::make_unique<test::WarGamesServer>(*server);
     }
     void TearDown() override {
         mWars.reset();
         server->releaseStalls();
         pump([] { return true; });
-        GSProtocol::shutdown();
-        GSProtocol::setSources({});
-        gPlatformCallbacks.getParam = nullptr;
-        task::shutdown();
-        quv_time::shutdown();
+        test::signOut();
         WarGamesTest::TearDown();
     }
     bool pump(const std::function<bool()>& done) {

@@ -539,21 +539,13 @@ protected:
         PlayerRewardTest::SetUp();
         ASSERT_TRUE(server && server->ok());
         server->reset();
-        GSProtocol::Sources sources;
-        sources.accountId = [] { return "account-1"; };
-        test::startRequestEngine(*server, sources);
-        ASSERT_TRUE(GSProtocol::init());
-        EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
+        ASSERT_TRUE(test::signInAt(*server));
         gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
     }
     void TearDown() override {
         pump([] { return true; });
         gameAPI::protocol::setGameAPIQueue(nullptr);
-        GSProtocol::shutdown();
-        GSProtocol::setSources({});
-        gPlatformCallbacks.getParam = nullptr;
-        task::shutdown();
-        quv_time::shutdown();
+        test::signOut();
         PlayerRewardTest::TearDown();
     }
     bool pump(const std::function<bool()>& done) {
