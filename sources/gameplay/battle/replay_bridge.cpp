@@ -370,6 +370,9 @@ void AttackListener::spawnDefenderHero(int32_t heroType) {
         HeropadUpdateLogic* pad = HeropadUpdateLogic::getHeroPad(i);
         const auto* heroPad = pad ? dynamic_cast<const gameAPI::HeroPad*>(pad->getBuildingApi()) : nullptr;
         if (!heroPad || heroPad->getHeroType() != heroType) continue;
+        // The spawner steps in the replay as it did live and sends this hero itself, on the
+        // step it came (the record would play it a step late); asking again would send two.
+        if (HeroSpawnUpdateLogic::spawnsWithBattle()) return;
         if (gameplay::callLuaObjBool(pad->getScriptRef(), "spawnHero")) pad->setSpawned(pad->getSpawned() + 1);
         return;
     }

@@ -73,6 +73,13 @@ void spawnStep(float dt) {
     gSpawner.timer -= gSpawner.delay;
 }
 
+// The heroes the pads have out already.
+int32_t sentByPads() {
+    int32_t sum = 0;
+    for (const HeropadUpdateLogic* pad : gHeroPads) sum += pad->getSpawned();
+    return sum;
+}
+
 void spawnHandler(float dt) { HeroSpawnUpdateLogic::update(dt); }
 
 void stepWithBattle() { HeroSpawnUpdateLogic::update(battle::kStep); }
@@ -155,18 +162,18 @@ void update(float dt) {
     // In a battle the spawner counts the battle's own steps, whatever the frame rate.
     if (gSpawner.battleSteps < 0 || gSpawner.battleSteps > steps) gSpawner.battleSteps = steps;
     while (gSpawner.battleSteps < steps) {
+        // A replay gets no attack-start answer: the heroes out already are counted when the
+        // battle's first step comes, in every mode, so a replay spawns as its battle did.
+        if (gSpawner.battleSteps == 0) gSpawner.total = sentByPads();
         ++gSpawner.battleSteps;
         spawnStep(battle::kStep);
     }
 }
 
-void onAttackStarted(uint8_t, void*) {
-    int32_t sum = 0;
-    for (const HeropadUpdateLogic* pad : gHeroPads) sum += pad->getSpawned();
-    gSpawner.total = sum;
-}
+void onAttackStarted(uint8_t, void*) { gSpawner.total = sentByPads(); }
 
 bool isInstalled() { return gSpawner.installed; }
+bool spawnsWithBattle() { return battle::current() && gSpawner.getBase(); }
 int32_t getHeroLimit() { return gSpawner.limit; }
 float getSpawnDelay() { return gSpawner.delay; }
 int32_t getSpawnedTotal() { return gSpawner.total; }

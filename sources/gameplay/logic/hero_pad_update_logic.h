@@ -44,6 +44,9 @@ void init(gameAPI::StarBase* base);
 void shutdown();
 // Whether init installed the handlers (an attack).
 bool isInstalled();
+// Whether the spawner sends the defenders with the running battle's steps (it has a base,
+// in any mode, a replay's too).
+bool spawnsWithBattle();
 // The spawner's counters: reset when a battle begins, part of its step hash.
 void addBattlePart();
 // One pass of the spawner with the frame's dt. In a battle the battle clock's steps since

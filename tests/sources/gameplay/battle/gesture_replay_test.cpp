@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,20 +19,26 @@
 
 #include "core/Vary.h"
 #include "core/event.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/defense_waves.h"
 #include "sources/gameplay/battle/live_battle.h"
 #include "sources/gameplay/battle/replay_bridge.h"
 #include "sources/gameplay/camera/camera.h"
 #include "sources/gameplay/input/input_manager.h"
+#include "sources/gameplay/logic/hero_pad_update_logic.h"
+#include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/tech_defensers.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 
@@ -38,6 +46,7 @@ namespace {
 
 using gameAPI::AttackInfo;
 using gameAPI::ScriptArg;
+using gameAPI::ScriptResult;
 
 constexpr int32_t kMarine = 0, kGrenadier = 1, kRoboMine = 4;
 constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport;
@@ -47,6 +56,11 @@ constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_log
 constexpr int64_t kOpeningStep = 60;
 constexpr int64_t kFirstGestureStep = 70;
 constexpr int64_t kSteps = 240;
+// The defender's hero pads and their heroes' types: the first pad's hero stands on it when
+// the battle begins (sent already), the second pad sends its own in the battle.
+constexpr uint32_t kFirstPadUid = 70;
+constexpr int32_t kPadHeroes[] = {0, 2};
+constexpr int32_t kFirstPadRef = 1000;
 
 const std::string kHead = "<plist version=\"1.0\">";
 // Marines and robomines take a place each, grenadiers two.
@@ -100,6 +114,25 @@ public:
         logics.emplace_back(unit);
         unitCells.push_back(cell);
     }
+    // A pad's hero comes out beside it; a live battle records it, as the pads' scripts do.
+    bool sendHero(int32_t ref) {
+        const size_t i = size_t(ref - kFirstPadRef);
+        if (i >= pads.size()) return false;
+        if (!replaying && !session->getArmiesPtr()->defenderSpawn(0, 0, kPadHeroes[i], 1, 0, 0)) return false;
+        const GamePosition* pad = pads[i]->getPosition();
+        const glm::vec2 cell{pad->x + 2.f, pad->y};
+        positions.push_back({});
+        positions.back().x = cell.x;
+        positions.back().y = cell.y;
+        auto* hero = new HeroUpdateLogic(&positions.back(), nullptr);
+        hero->setHeroType(kPadHeroes[i]);
+        hero->addAbility(kPadHeroes[i], 1);
+        logics.emplace_back(hero);
+        unitCells.push_back(cell);
+        return true;
+    }
+    std::vector<HeropadUpdateLogic*> pads;
+
     void makeTech(int32_t type, glm::vec2 cell) {
         positions.push_back({});
         positions.back().x = cell.x;
@@ -119,18 +152,22 @@ public:
     void call(const std::string& name, const ScriptArg* args, int32_t n) {
         if (name == "spawnUnit" && n >= 2) {
             const glm::vec2 cell = wholeCell(args[1].point);
-            if (!replaying && !session->getArmiesPtr()->spawnUnitAll(int32_t(args[0].number), int32_t(cell.x), int32_t(cell.y), false))
+            if (!replaying && !session->getArmiesPtr()->spawnUnitAll(int32_t(args[0].number), int32_t(cell.x),
+                                                                     int32_t(cell.y), false))
                 return;
             makeUnit(cell);
         } else if (name == "spawnSpecialUnit" && n >= 3) {
             const glm::vec2 cell = wholeCell(args[2].point);
-            if (!replaying && !session->getArmiesPtr()->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y))) return;
+            if (!replaying &&
+                !session->getArmiesPtr()->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y)))
+                return;
             makeUnit(cell);
         } else if (name == "useTech" && n >= 2 && !replaying) {
             const int32_t type = int32_t(args[0].number);
             const glm::vec2 cell = wholeCell(map::posToCell(args[1].point));
             const int32_t group = session->getArmies().getTechGroupByType(AttackInfo::armyMain, type);
-            if (session->getArmiesPtr()->techUse(AttackInfo::armyMain, group, int32_t(cell.x), int32_t(cell.y))) makeTech(type, cell);
+            if (session->getArmiesPtr()->techUse(AttackInfo::armyMain, group, int32_t(cell.x), int32_t(cell.y)))
+                makeTech(type, cell);
         } else if (name == "startTech" && n >= 2 && replaying) {
             makeTech(int32_t(args[0].number), args[1].point);
         }
@@ -138,6 +175,19 @@ public:
 };
 
 Scripts* gScripts = nullptr;
+
+// The pads' script objects: "spawnHero" sends the pad's hero; every other call fails, as
+// with no scripts.
+bool padCall(int32_t ref, const char* method, const ScriptArg*, int32_t, ScriptResult* result) {
+    if (!gScripts || std::string(method) != "spawnHero") return false;
+    const bool sent = gScripts->sendHero(ref);
+    if (result) {
+        *result = ScriptResult{};
+        result->kind = ScriptResult::kBool;
+        result->boolean = sent;
+    }
+    return true;
+}
 
 void callProc(const char*, const char* name, const ScriptArg* args, int32_t n) {
     if (gScripts) gScripts->call(name, args, n);
@@ -176,6 +226,13 @@ protected:
         useDocumentText(12, kUnits);
         useDocumentText(14, kTechnologies);
         useDocumentText(54, kDefense);
+        // The defenders' heroes come out after the opening tap, which must stay the record's first entry.
+        std::ifstream heroes(std::string(STARBASE_DATA_DIR) + "/full/heroes.plist");
+        std::string text((std::istreambuf_iterator<char>(heroes)), std::istreambuf_iterator<char>());
+        const size_t top = text.find("<dict>");
+        ASSERT_NE(top, std::string::npos);
+        text.insert(top + 6, "<key>defenders_spawn_delay</key><real>2.5</real>");
+        useDocumentText(gameAPI::cfg::docHeroes, text);
         live_battle::install();
         // The waves belong to the attacking side, like the gestures: a replay has none.
         battle::removePart("defense_waves");
@@ -196,6 +253,8 @@ protected:
         techs_logic::setEnvironment(env);
     }
     void TearDown() override {
+        HeroSpawnUpdateLogic::shutdown();
+        gameplay::setScriptHooks({});
         replay_bridge::shutdownReplayListener();
         input_manager::reset();
         input_manager::setScriptProcs({});
@@ -227,6 +286,39 @@ protected:
         return data;
     }
 
+    // The attacked base, with the defender's hero pads when `pads`.
+    game_logic::profile_data::ProfileData battleProfile(bool pads) const {
+        game_logic::profile_data::ProfileData profile = attackProfile(army());
+        if (pads)
+            for (size_t i = 0; i < std::size(kPadHeroes); ++i)
+                starbase_test::addBuild(profile.mutable_star_base(), kFirstPadUid + uint32_t(i),
+                                        gameAPI::Building::btHeroPad, 1, 50 + 6 * int32_t(i), 24);
+        return profile;
+    }
+
+    // The pads' logics and the defenders' spawner, as the scene makes them for the base.
+    static void setUpPads(Scripts& scripts) {
+        gameAPI::StarBase* base = gameAPI::gStarBase;
+        ASSERT_NE(base, nullptr);
+        for (int32_t type : kPadHeroes) base->getHeroesInventory().addHero(type);
+        for (size_t i = 0; i < std::size(kPadHeroes); ++i) {
+            auto* building = dynamic_cast<gameAPI::HeroPad*>(base->findBuilding(int32_t(kFirstPadUid + uint32_t(i))));
+            ASSERT_NE(building, nullptr);
+            scripts.positions.push_back({});
+            scripts.positions.back().x = float(50 + 6 * int32_t(i));
+            scripts.positions.back().y = 24.f;
+            auto* pad = new HeropadUpdateLogic(&scripts.positions.back());
+            pad->setScriptRef(kFirstPadRef + int32_t(i));
+            if (i == 0) building->setHero(kPadHeroes[i]);
+            pad->setBuildingUID(base, int32_t(building->getUID()));
+            if (i != 0) building->setHero(kPadHeroes[i]);
+            scripts.logics.emplace_back(pad);
+            scripts.pads.push_back(pad);
+        }
+        gameplay::setScriptHooks({&padCall, nullptr, nullptr});
+        HeroSpawnUpdateLogic::init(base);
+    }
+
     struct Run {
         std::vector<uint64_t> hashes;
         std::string record;
@@ -243,9 +335,8 @@ protected:
         gHashes = &run.hashes;
         scripts.session = &session();
         const float dt = 1.f / 30.f;
-        for (int guard = 0; session().getStatus() == AttackInfo::sBattle && battle::stepCount() < steps &&
-                            guard < 100000;
-             ++guard) {
+        for (int guard = 0;
+             session().getStatus() == AttackInfo::sBattle && battle::stepCount() < steps && guard < 100000; ++guard) {
             if (input) input(battle::stepCount(), dt);
             gDefaultManager->update(dt);
         }
@@ -256,11 +347,13 @@ protected:
     }
 
     // A live attack with `gestures`, then its record.
-    Run attack(const Gestures& gestures) {
-        loadAttack(army());
+    Run attack(const Gestures& gestures, bool pads = false) {
+        load(battleProfile(pads));
+        Scripts scripts;
+        gScripts = &scripts;
+        if (pads) setUpPads(scripts);
         enterBattle();
         input_manager::reset();
-        Scripts scripts;
         Run run = fight(scripts, kSteps, gestures);
         EXPECT_TRUE(session().finishBattle("surrender"));
         const attack_log_test::Bytes bytes = attack_log_test::recorded(*session().getAttackLogPtr());
@@ -271,8 +364,8 @@ protected:
     }
 
     // The record played back through the replay bridge.
-    Run replay(const std::string& record) {
-        game_logic::profile_data::ProfileData profile = attackProfile(army());
+    Run replay(const std::string& record, bool pads = false) {
+        game_logic::profile_data::ProfileData profile = battleProfile(pads);
         profile.set_mode(game_logic::profile_data::MODE_REPLAY);
         profile.mutable_replay_mode_data()->set_log_data(record);
         load(profile);
@@ -280,6 +373,8 @@ protected:
         EXPECT_TRUE(gIsReplayPlaying);
         Scripts scripts;
         scripts.replaying = true;
+        gScripts = &scripts;
+        if (pads) setUpPads(scripts);
         session().startPreview();
         EXPECT_TRUE(session().goToBattle());
         Run run = fight(scripts, kSteps, nullptr);
@@ -318,7 +413,8 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
     const struct {
         const char* name;
         Gestures gestures;
-        size_t units;  // units the battle made
+        size_t units;       // units the battle made
+        bool pads = false;  // the base has the defender's hero pads
     } battles[] = {
         {"hold-to-spawn",
          [](int64_t step, float dt) {
@@ -373,20 +469,29 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
              if (step == kFirstGestureStep + 10) tap({60.f, 10.f});
          },
          5},
+        {"hero pads",
+         [](int64_t step, float) {
+             // The defender's second pad sends its hero a second in; marines land by the pads.
+             if (step == kFirstGestureStep) tap({52.f, 30.f});
+             if (step == kFirstGestureStep + 30) tap({58.f, 30.f});
+         },
+         3, true},
     };
     for (const auto& b : battles) {
         SCOPED_TRACE(b.name);
-        const Run live = attack([&b](int64_t step, float dt) {
-            if (step == kOpeningStep) {
-                input_manager::setSpawnType(kMarine);
-                tap({2.f, 80.f});
-            }
-            b.gestures(step, dt);
-        });
+        const Run live = attack(
+            [&b](int64_t step, float dt) {
+                if (step == kOpeningStep) {
+                    input_manager::setSpawnType(kMarine);
+                    tap({2.f, 80.f});
+                }
+                b.gestures(step, dt);
+            },
+            b.pads);
         ASSERT_EQ(live.hashes.size(), size_t(kSteps));
         EXPECT_EQ(live.unitCells.size(), b.units + 1);
         ASSERT_GT(live.record.size(), 44u);
-        const Run played = replay(live.record);
+        const Run played = replay(live.record, b.pads);
         EXPECT_EQ(played.unitCells, live.unitCells);
         EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
         expectSameSteps(live.hashes, played.hashes);
