@@ -3,7 +3,8 @@
 // live battle was in what a replay reproduces, the battle's clock, generator and uids, its
 // logics' registries and its teleports. The gestures' own draws (hold-to-spawn jitter, the
 // mercenaries' spread) and the defense waves' choices must not touch the battle's generator,
-// since a replay plays what they chose and draws nothing.
+// since a replay plays what they chose and draws nothing. The defender's hero pads send
+// their heroes in the replay as they did live, each once, whatever the record says.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
