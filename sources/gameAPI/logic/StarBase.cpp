@@ -355,8 +355,8 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
     }
 
-    if (mMode == modeOwn && !mTutorial.isActive() && !mIsEventOwnMode &&
-        mProgress->loadOwn(profile, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
+    if (mMode == modeOwn && !mTutorial.isActive() &&
+        mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
                            clock().getServerTimeCurrent()))
         callScript("onMissionsLoaded");
 
