@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/live_object.h"
+
 namespace game_logic::profile_data {
 class ProfileData;
 }
@@ -18,7 +20,8 @@ namespace gameAPI {
 
 class StarBase;
 
-class EventMissions {
+// Scripts hold it by checked handle: one kept past its base is refused.
+class EventMissions : public LiveObject {
 public:
     enum Event : int32_t { emTitanBought = 5, emEnergyBought = 6, emBuildingLevel = 10 };
     enum MissionType : int32_t { dmCollectTitan = 5, dmCollectEnergy = 6, dmAnyBuildingBuildOrUpgrade = 10 };

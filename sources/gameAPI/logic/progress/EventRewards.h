@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/live_object.h"
 #include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/player/PlayerRewardItem.h"
 
@@ -21,7 +22,8 @@ namespace gameAPI {
 
 class StarBase;
 
-class EventRewards {
+// Scripts hold it by checked handle: one kept past its base is refused.
+class EventRewards : public LiveObject {
 public:
     // Exactly one of item and chooseOffer is set.
     struct Entry {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/live_object.h"
 #include "sources/gameAPI/logic/player/PlayerRewardItem.h"
 
 namespace game_logic::profile_data {
@@ -25,7 +26,8 @@ class StarBase;
 void setFreshStartSource(bool (*take)());
 bool takeFreshStart();
 
-class PeriodicalEvent {
+// Scripts hold it by checked handle: one kept past its base is refused.
+class PeriodicalEvent : public LiveObject {
 public:
     static constexpr int32_t kNumResources = 3;
     struct AutoAttack {
