@@ -27,7 +27,10 @@ std::string localised(const Default& text, bool hasText, const Translations& tra
     std::string result = hasText ? text.text() : std::string();
     const int current = localization::getCurrentLanguage();
     for (const auto& t : translations) {
-        if (!t.has_language() || localization::getLanguageByName(t.language().c_str()) != current) continue;
+        // An unknown language name never matches, not even while no language is set.
+        const int language =
+            t.has_language() ? localization::getLanguageByName(t.language().c_str()) : localization::numLanguages;
+        if (language >= localization::numLanguages || language != current) continue;
         result = t.text();
         break;
     }
