@@ -355,10 +355,15 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
     }
 
-    if (mMode == modeOwn && !mTutorial.isActive() && !mIsEventOwnMode &&
-        mProgress->loadOwn(profile, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
+    if (mMode == modeOwn && !mTutorial.isActive() &&
+        mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
                            clock().getServerTimeCurrent()))
         callScript("onMissionsLoaded");
+
+    // The periodical event: on its own base the missions with the reward track first.
+    const bool freshStart = takeFreshStart();
+    if (mMode == modeOwn && !mTutorial.isActive() && mIsEventOwnMode) mProgress->getEventMissions().load(profile, this);
+    mPeriodicalEvent.load(profile, this, freshStart);
 
     mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
     mNeedShowRatePopup = profile.rate_popup_needed();

@@ -39,6 +39,8 @@
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/PlayerRewards.h"
 #include "sources/gameAPI/logic/player/Settings.h"
+#include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/CardsShop.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
@@ -302,6 +304,9 @@ public:
     Achievements& getAchievements() { return mAchievements; }
     // The player's missions, rewards, quests and offers.
     PlayerProgress& getProgress() { return *mProgress; }
+    // The periodical event and, on its own base, its reward track.
+    PeriodicalEvent& getPeriodicalEvent() { return mPeriodicalEvent; }
+    EventRewards& getEventRewards() { return mEventRewards; }
     Settings& getSettings() { return mSettings; }
     // The owner's rank record, which scripts read and change through PlayerRank.
     PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
@@ -379,6 +384,8 @@ private:
     int32_t mChatBanEndTime = 0;
     simple_array<simple_string<64>, kMaxIgnoredPlayers> mIgnoredPlayersInChat;
     std::unique_ptr<PlayerProgress> mProgress;
+    EventRewards mEventRewards;
+    PeriodicalEvent mPeriodicalEvent;
     Settings mSettings{this};
     MiniBoosts mMiniBoosts;
     bool mIsWarGamesUnlocked = false;

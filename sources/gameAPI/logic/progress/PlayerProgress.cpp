@@ -9,14 +9,18 @@ void PlayerProgress::load(const game_logic::profile_data::ProfileData& profile) 
     mSinglePlayer.load(profile.company_missions());
 }
 
-bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool missionsOpen,
-                             bool dailyRewardsOpen, int64_t now) {
+bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode,
+                             bool missionsOpen, bool dailyRewardsOpen, int64_t now) {
     bool loaded = false;
-    if (missionsOpen) {
-        mMissions.load(profile.mission_levels(), now);
-        loaded = !mMissions.getEntries().empty();
+    if (!eventOwnMode) {
+        if (missionsOpen) {
+            mMissions.load(profile.mission_levels(), now);
+            loaded = !mMissions.getEntries().empty();
+        }
+        if (dailyRewardsOpen) mDailyRewards.setActive(true);
     }
-    if (dailyRewardsOpen) mDailyRewards.setActive(true);
+    // The event missions, the event track and the periodical event load here, on every own
+    // base (the event base included).
     return loaded;
 }
 

@@ -24,10 +24,11 @@ class PlayerProgress {
 public:
     // What every base reads of the answer: the campaign and the multiplayer threshold.
     void load(const game_logic::profile_data::ProfileData& profile);
-    // The own base's missions (when open) and daily rewards (when open); true when
+    // The own base's part of the answer. The event base carries no daily missions nor daily
+    // rewards: those load only outside it (and only when their unlock is open). True when
     // missions came with at least one level.
-    bool loadOwn(const game_logic::profile_data::ProfileData& profile, bool missionsOpen, bool dailyRewardsOpen,
-                 int64_t now);
+    bool loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode, bool missionsOpen,
+                 bool dailyRewardsOpen, int64_t now);
     // Counts the mission timers down (asking for new missions when one ran out) and runs
     // the daily rewards.
     void update(float x);

@@ -244,11 +244,11 @@ TEST(PlayerProgressTest, OpenMissionsLoadAndTheirTimersCountDown) {
     gameAPI::PlayerProgress progress;
     progress.load(profile);
     EXPECT_EQ(progress.getNumMissionsNeedToCompleteForMultiplayer(), 3);
-    EXPECT_FALSE(progress.loadOwn(profile, false, false, 1000));
+    EXPECT_FALSE(progress.loadOwn(profile, false, false, false, 1000));
     EXPECT_FALSE(progress.getMissions().isLoaded());
     EXPECT_FALSE(progress.getDailyRewards().isActive());
 
-    ASSERT_TRUE(progress.loadOwn(profile, true, true, 1000));
+    ASSERT_TRUE(progress.loadOwn(profile, false, true, true, 1000));
     EXPECT_TRUE(progress.getDailyRewards().isActive());
     auto& entries = progress.getMissions().getEntries();
     ASSERT_EQ(entries.size(), 2u);

@@ -1,0 +1,80 @@
+#include "tools/gs_server/EventServer.h"
+
+#include <mutex>
+#include <set>
+
+#include "user_actions.pb.h"
+
+namespace test {
+
+namespace {
+
+const std::set<std::string>& eventActions() {
+    static const std::set<std::string> names{
+        "do_autoattack",         "show_finish_window_see", "clear_mission_notifications",
+        "exchange_event_points", "mission_player_see",     "claim_reward_by_index"};
+    return names;
+}
+
+}  // namespace
+
+struct EventServer::State {
+    mutable std::mutex mutex;
+    std::vector<Action> actions;
+    std::vector<std::string> problems;
+
+    Answer batch(const ReceivedRequest& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& [key, value] : r.params) {
+            if (key != "action") continue;
+            game_logic::user_actions::StarBaseUserAction record;
+            if (!record.ParseFromString(value)) {
+                problems.push_back("an action of a batch does not parse");
+                continue;
+            }
+            if (eventActions().count(record.name())) take(record);
+        }
+        return {};
+    }
+
+    void take(const game_logic::user_actions::StarBaseUserAction& record) {
+        Action action{record.name(), {}};
+        for (const auto& arg : record.args()) {
+            if (!arg.has_int_value()) {
+                problems.push_back("'" + record.name() + "' with a \"" + arg.name() + "\" that is no integer");
+                continue;
+            }
+            action.ints[arg.name()] = arg.int_value();
+        }
+        const bool wantsIndex = record.name() == "claim_reward_by_index";
+        if (wantsIndex != (action.ints.count("reward_index") == 1) || action.ints.size() != (wantsIndex ? 1u : 0u))
+            problems.push_back("'" + record.name() + "' with arguments it does not take or without its own");
+        actions.push_back(std::move(action));
+    }
+};
+
+EventServer::EventServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+    // The responder holds the state, so an answer still running outlives this object safely.
+    std::shared_ptr<State> state = mState;
+    const Responder batch = [state](const ReceivedRequest& r) { return state->batch(r); };
+    for (const std::string& p : {std::string(kActionsPath), std::string("/") + kActionsPath}) {
+        mServer.setResponder(p, batch);
+        mPaths.push_back(p);
+    }
+}
+
+EventServer::~EventServer() {
+    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+}
+
+std::vector<EventServer::Action> EventServer::actions() const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->actions;
+}
+
+std::vector<std::string> EventServer::problems() const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->problems;
+}
+
+}  // namespace test
