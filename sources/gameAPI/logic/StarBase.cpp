@@ -359,6 +359,9 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mProgress->loadOwn(profile, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
                            clock().getServerTimeCurrent()))
         callScript("onMissionsLoaded");
+    // Quests: the own base only, once the feature left its locked state.
+    mProgress->getQuestList().setStarBase(this);
+    if (mMode == modeOwn && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) mProgress->getQuestList().load(profile);
 
     mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
     mNeedShowRatePopup = profile.rate_popup_needed();
