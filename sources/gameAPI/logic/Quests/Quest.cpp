@@ -23,8 +23,9 @@ namespace gameAPI {
 namespace {
 
 constexpr const char* kActionNames[Quest::numActionTypes] = {
-    "build",    "upgrade",  "research", "train",        "join_corp", "corp_war", "corp_win",
-    "extend_star_port_capacity", "enter_league", "client_manual"};
+    "build",        "upgrade",      "research", "train",
+    "join_corp",    "corp_war",     "corp_win", "extend_star_port_capacity",
+    "enter_league", "client_manual"};
 
 bool gDoubleSizePacks = false;
 
@@ -63,9 +64,7 @@ bool readBool(const plist::Elem& entry, const char* key, bool def) {
 
 }  // namespace
 
-const char* Quest::getActionName(int32_t type) {
-    return type >= 0 && type < numActionTypes ? kActionNames[type] : "";
-}
+const char* Quest::getActionName(int32_t type) { return type >= 0 && type < numActionTypes ? kActionNames[type] : ""; }
 
 void Quest::setDoubleSizePacks(bool doubleSize) { gDoubleSizePacks = doubleSize; }
 
@@ -231,7 +230,8 @@ void Quest::setProgressForManual(int32_t progress) {
     if (!QUV_CHECK_AS(!mActionCompleted, "!mActionCompleted")) return;
     if (progress == mProgress) return;
     mProgress = std::clamp(progress, 0, std::max(mTargetCount, 0));
-    actions::own("quest_set_progress", {actions::Param("quest_name", mName.c_str()), actions::Param("progress", mProgress)});
+    actions::own("quest_set_progress",
+                 {actions::Param("quest_name", mName.c_str()), actions::Param("progress", mProgress)});
     updateProgress();
 }
 
@@ -291,7 +291,8 @@ bool Quest::isResourcesLoaded() {
         }
     }
     if (mResourcesState == rsLoaded) return true;
-    if (mDownloadable && !content::open(getPackName().c_str())) QUV_LOG_INFO("isResourcesLoaded() can't open content.\n");
+    if (mDownloadable && !content::open(getPackName().c_str()))
+        QUV_LOG_INFO("isResourcesLoaded() can't open content.\n");
     mResourcesState = rsLoaded;
     return true;
 }
