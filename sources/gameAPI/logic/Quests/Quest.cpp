@@ -349,7 +349,7 @@ void Quest::onEvent(uint8_t id, void* data) {
             mResourcesState = rsNotLoaded;
             return;
         }
-        callScript("onQuestContentDownloadingComplete");
+        if (mStarBase) mStarBase->callScript("onQuestContentDownloadingComplete");
         if (mResourcesState != rsLoaded) {
             if (!content::open(pack.c_str())) QUV_LOG_INFO("onEvent() can't open content.\n");
             mResourcesState = rsLoaded;

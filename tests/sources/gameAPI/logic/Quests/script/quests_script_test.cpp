@@ -3,15 +3,25 @@
 // claims reaching the local HTTPS server, and the manual changes the scripts make.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/content.h"
+#include "core/file/file.h"
+#include "core/plist/elements.h"
+#include "network/stream/network_stream.h"
 #include "sources/gameAPI/logic/Quests/QuestList.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tools/gs_server/QuestsServer.h"
 
 namespace lua_support_test {
 namespace {
@@ -29,7 +39,8 @@ std::string after(const std::string& name) {
     return "<key>start_condition</key><dict><key>quest_name</key><string>" + name + "</string></dict>";
 }
 
-// A: q1 (claimed in the profile), q2 (an upgrade quest waiting for q1), q3 (manual).
+// A: q1 (claimed in the profile), q2 (an upgrade quest waiting for q1), q3 (manual, with
+// a content pack).
 // B: two corporation-win quests; C: one waiting for q3, so C has no active quest.
 // D: one failed quest and two the client cannot read; E: a fifth group. "titan_miner" is a known name that is skipped.
 const std::string kDocument =
@@ -37,7 +48,7 @@ const std::string kDocument =
     quest("q2", "upgrade",
           "<key>target</key><string>star_port</string>" + key("level", 3) + key("amount", 2) +
               key("reward_titan", 500) + key("reward_crystals", 20) + after("q1")) +
-    quest("q3", "client_manual", key("amount", 10)) + "</array><key>B</key><array>" +
+    quest("q3", "client_manual", key("amount", 10) + "<key>downloadable</key><true/>") + "</array><key>B</key><array>" +
     quest("w1", "corp_win", key("amount", 1)) + quest("w2", "corp_win", key("amount", 2)) +
     quest("titan_miner", "build", "<key>target</key><string>star_port</string>" + key("amount", 1)) +
     "</array><key>C</key><array>" + quest("w3", "corp_win", key("amount", 1) + after("q3")) +
@@ -288,6 +299,104 @@ TEST_F(QuestsScriptTest, SkippingAndFailingLetTheGroupPickAgain) {
         {"QuestsHelper:failedAllIncompleteQuests('Z')", "false", "has && mStarBase"},
     });
     EXPECT_EQ(actionNames(), (std::vector<std::string>{"quest_set_is_fail", "quest_set_is_fail"}));
+}
+
+// A zip archive holding one file, as bytes, and the fingerprint the client computes for it.
+std::string zipWith(const std::string& name, const std::string& text) {
+    const char* path = "quest_pack_build.zip";
+    std::filesystem::remove(path);
+    int error = 0;
+    zip_t* z = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(z, nullptr);
+    zip_file_add(z, name.c_str(), zip_source_buffer(z, text.data(), text.size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(z);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+std::string fingerprintOf(const std::string& bytes) {
+    const char* path = "quest_pack_fp.zip";
+    std::ofstream(path, std::ios::binary) << bytes;
+    zip* z = file::zipOpen(file::stNone, path);
+    EXPECT_NE(z, nullptr);
+    simple_string<36> md5;
+    if (z) EXPECT_TRUE(file::zipGetContentMD5(z, md5));
+    if (z) file::zipClose(z, false);
+    std::filesystem::remove(path);
+    return md5.c_str();
+}
+
+// q3's pack "quest_q3" through the real content module and the server's content check.
+class QuestPacksTest : public QuestsScriptTest {
+protected:
+    void SetUp() override {
+        QuestsScriptTest::SetUp();
+        std::filesystem::remove_all("storage/downloadable_content");
+        std::filesystem::create_directories("storage");
+        startClient();
+        ASSERT_TRUE(network_stream::init());
+        content::init();
+        plist::Element* doc = plist::createDict(nullptr, nullptr);
+        plist::Elem(doc).addDict("content").addDict("quest_q3");
+        content::setup(plist::Elem(doc));
+        delete doc;
+        mPacks = std::make_unique<test::QuestsServer>(*server);
+    }
+    void TearDown() override {
+        mPacks.reset();
+        content::shutdown();
+        QuestsScriptTest::TearDown();
+        network_stream::shutdown();
+        std::filesystem::remove_all("storage/downloadable_content");
+    }
+    bool settled(const gameAPI::Quest& q) {
+        return pump([&] { return q.getResourcesState() != gameAPI::Quest::rsDownloading; });
+    }
+
+    std::unique_ptr<test::QuestsServer> mPacks;
+};
+
+TEST_F(QuestPacksTest, AFailedDownloadIsRetriedAtTheNextRequestAndTheClaimRemovesThePack) {
+    const std::string pack = zipWith("quest_q3.txt", "briefing");
+    mPacks->offer("quest_q3", pack, fingerprintOf(pack));
+    mPacks->setBroken("quest_q3", true);
+    loadBase(questProfile());
+    gameAPI::Quest* q3 = quests().getQuestByName("q3");
+    ASSERT_NE(q3, nullptr);
+
+    EXPECT_FALSE(q3->isResourcesLoaded());
+    EXPECT_EQ(q3->getResourcesState(), gameAPI::Quest::rsDownloading);
+    // Asking again while it runs starts nothing.
+    EXPECT_FALSE(q3->isResourcesLoaded());
+    EXPECT_TRUE(mLog->contains("startDownloadResources() already downloading."));
+    ASSERT_TRUE(settled(*q3));
+    // The broken archive failed: the quest listens no more and may ask again.
+    EXPECT_EQ(q3->getResourcesState(), gameAPI::Quest::rsNotLoaded);
+    EXPECT_EQ(q3->getNumRegistrations(), 0);
+    EXPECT_FALSE(mView.called("onQuestContentDownloadingComplete()"));
+    EXPECT_FALSE(content::isDownloaded("quest_q3"));
+
+    mPacks->setBroken("quest_q3", false);
+    EXPECT_FALSE(q3->isResourcesLoaded());
+    ASSERT_TRUE(settled(*q3));
+    EXPECT_EQ(q3->getResourcesState(), gameAPI::Quest::rsLoaded);
+    EXPECT_TRUE(mView.called("onQuestContentDownloadingComplete()"));
+    EXPECT_TRUE(content::isDownloaded("quest_q3"));
+    EXPECT_TRUE(q3->isResourcesLoaded());
+
+    // Claiming deletes the pack.
+    q3->setCompleteManual();
+    ASSERT_TRUE(quests().claimRewardForQuest("A", "q3"));
+    EXPECT_FALSE(content::isDownloaded("quest_q3"));
+    EXPECT_FALSE(std::filesystem::exists("storage/downloadable_content/quest_q3.zip"));
+    EXPECT_EQ(q3->getResourcesState(), gameAPI::Quest::rsNotLoaded);
+
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] { return mPacks->actions().size() >= 2; }));
+    const auto sent = mPacks->actions();
+    EXPECT_EQ(sent[0].name(), "quest_set_progress");
+    EXPECT_EQ(sent[1].name(), "quest_claim_reward");
 }
 
 }  // namespace
