@@ -150,6 +150,13 @@ TEST_F(QuestsScriptTest, ProfileRecordsBecomeGroupsWithTheirActiveQuests) {
         {"QuestsHelper:getQuestByName('q2'):isResourcesLoaded()", "true", ""},
         {"Quest.numActionTypes", "10", ""},
     });
+    // The pack's name follows the pictures' size.
+    const gameAPI::Quest* q3 = quests().getQuestByName("q3");
+    ASSERT_NE(q3, nullptr);
+    EXPECT_STREQ(q3->getPackName().c_str(), "quest_q3");
+    gameAPI::Quest::setDoubleSizePacks(true);
+    EXPECT_STREQ(q3->getPackName().c_str(), "quest_q3_2x");
+    gameAPI::Quest::setDoubleSizePacks(false);
 }
 
 TEST_F(QuestsScriptTest, AnUpgradeCompletesTheQuestAndItsClaimPaysAndReachesTheServer) {
