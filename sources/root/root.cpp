@@ -35,6 +35,7 @@
 #endif
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
+#include "sources/gameAPI/logic/Quests/Quest.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
@@ -278,6 +279,8 @@ void onServerError(const GSResponseInfo* r) {
 
 bool init() {
     TextureLoader::setNeed2x(true);
+    // Quest packs come in the pictures' size.
+    gameAPI::Quest::setDoubleSizePacks(TextureLoader::isNeed2x());
     gPlatformCallbacks.onAssertion = &onAssertion;
 
     for (const FontSpec& f : kFonts) quv_freetype::loadFont(f.name, f.path);

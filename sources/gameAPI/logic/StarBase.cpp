@@ -359,6 +359,9 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
                            clock().getServerTimeCurrent()))
         callScript("onMissionsLoaded");
+    // Quests: the own base only, once the feature left its locked state.
+    mProgress->getQuestList().setStarBase(this);
+    if (mMode == modeOwn && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) mProgress->getQuestList().load(profile);
 
     // The periodical event: on its own base the missions with the reward track first.
     const bool freshStart = takeFreshStart();

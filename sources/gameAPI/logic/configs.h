@@ -37,6 +37,7 @@ enum Document : uint32_t {
     docCommandCenter = 29,
     docTechFacility = 30,
     docAchievements = 31,
+    docQuests = 32,
     docCorporations = 33,
     docModules = 34,
     docPvpDuel = 38,

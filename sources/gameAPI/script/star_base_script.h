@@ -135,6 +135,7 @@ void addBuildingClasses();  // Building to Shield, after StarBaseHelper
 void addForeignClasses();   // classes of other subsystems the star base hands out
 void addStarBaseConstants();
 void addAchievementsHelperClass();
+void addQuestClasses();  // QuestsHelper, then Quest
 
 // StarBaseHelper's groups of methods in other files, added at their places in its table.
 void addHelperBattleMethods(LuaMethodTable& t);  // goToBattle to finishBattle

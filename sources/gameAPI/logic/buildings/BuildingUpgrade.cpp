@@ -338,8 +338,8 @@ bool Building::upgradeInstantly(bool notifyScript) {
     if (!setLevel(level + 1)) return false;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     if (notifyScript) mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded
-                                                                : QuestList::qaBuildingBuilt);
+    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
+                                                                : Quest::atBuildingBuild);
     actions::own("building_upgrade_instantly", {uidParam(mUID), actions::Param("crystals", price)});
     notifyUpgradeDone(mLevel, false);
     const int32_t group = getBuildingGroup();
@@ -363,8 +363,8 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     if (!mStarBase) return true;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? QuestList::qaBuildingUpgraded
-                                                                : QuestList::qaBuildingBuilt);
+    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
+                                                                : Quest::atBuildingBuild);
     notifyUpgradeDone(mLevel, true);
     if (type == btHelicopterPlatform) mStarBase->getMiniBoosts().buy(*mStarBase, {1, -1}, true);
     if (type != btSpacePlatform) {

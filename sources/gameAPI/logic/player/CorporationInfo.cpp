@@ -87,7 +87,7 @@ void CorporationInfo::setId(const char* id) {
     mStarBase->getCorporateWars().setPlayerCorporationId(mId.c_str());
     mStarBase->getCorpMassacre().setPlayerCorporationId(mId.c_str());
     chat::setStatusParam("corpId", mId.c_str());
-    if (!mId.empty()) mStarBase->getProgress().getQuestList().onAction(QuestList::qaCorporationJoined);
+    if (!mId.empty()) mStarBase->getProgress().getQuestList().onCorpJoined();
 }
 
 void CorporationInfo::setName(const char* name) {

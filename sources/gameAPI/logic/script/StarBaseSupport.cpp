@@ -22,4 +22,5 @@ void registerStarBaseSupportExports() {
     lua_support::addMiniBoostsClasses();
     lua_support::addUnlocksHelperClass();
     lua_support::addAchievementsHelperClass();
+    lua_support::addQuestClasses();
 }

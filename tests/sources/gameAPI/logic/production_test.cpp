@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
@@ -130,26 +132,57 @@ TEST_F(ProductionTest, StarPortsTakeTurnsAndUnitOrdersMerge) {
 }
 
 TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
-    gameAPI::StarBase& base =
-        loadBase(profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {20, Building::btStarPort, 1}}));
-    const gameAPI::QuestList& quests = base.getProgress().getQuestList();
+    // Four marines trained at research level 2 or above; one light robot at any level.
+    useDocumentText(gameAPI::cfg::docQuests, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>army</key><array>
+<dict><key>name</key><string>marines</string><key>action</key><string>train</string>
+<key>target</key><string>space_marine</string><key>level</key><integer>2</integer><key>amount</key><integer>4</integer></dict>
+<dict><key>name</key><string>robots</string><key>action</key><string>train</string>
+<key>target</key><string>light_robot</string><key>amount</key><integer>1</integer></dict>
+</array></dict></plist>)");
+    auto profile =
+        profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {20, Building::btStarPort, 1}});
+    auto* unlock = profile.mutable_player_info()->add_unlocks();
+    unlock->set_type(game_logic::unlocks::UNLOCK_QUESTS);
+    unlock->set_state(game_logic::unlocks::UNLOCK_STATE_OPENED);
+    for (const char* name : {"marines", "robots"}) {
+        auto* quest = profile.add_quests();
+        quest->set_name(name);
+        quest->set_group("army");
+    }
+    gameAPI::StarBase& base = loadBase(profile);
+    const gameAPI::Quest* marines = base.getProgress().getQuestList().getQuestByName("marines");
+    const gameAPI::Quest* robots = base.getProgress().getQuestList().getQuestByName("robots");
+    ASSERT_NE(marines, nullptr);
+    ASSERT_NE(robots, nullptr);
+
+    // Marines of research level 1 do not count.
     ASSERT_TRUE(port(20)->addToProduction(0, 3));
     ASSERT_TRUE(techs()->addToProduction(0, 2));
     step(1.0f);
     step(24.0f);
-    EXPECT_EQ(quests.getUnitsProduced(0), 2);
     step(30.0f);
-    EXPECT_EQ(quests.getUnitsProduced(0), 3);
+    EXPECT_EQ(mView.count("onProductionTroopCompete"), 3);
+    EXPECT_EQ(marines->getProgress(), 0);
+
     // Finishing at once tells every unit of the queue, and the script none of them;
     // technologies are no units.
-    EXPECT_EQ(mView.count("onProductionTroopCompete"), 3);
+    auto* academy = static_cast<gameAPI::ResearchBuilding*>(base.findBuilding(12));
+    ASSERT_TRUE(academy->setLevelOf(0, 2));
     ASSERT_TRUE(port(20)->addToProduction(0, 2));
     ASSERT_TRUE(port(20)->finishProduction());
-    EXPECT_EQ(quests.getUnitsProduced(0), 5);
+    EXPECT_EQ(marines->getProgress(), 2);
+    EXPECT_FALSE(marines->isActionCompleted());
     EXPECT_EQ(mView.count("onProductionTroopCompete"), 3);
     EXPECT_EQ(techs()->getStoredCount(0), 2);
-    for (int32_t unitType = 1; unitType < gameAPI::units::numUnitTypes; ++unitType)
-        EXPECT_EQ(quests.getUnitsProduced(unitType), 0) << unitType;
+
+    ASSERT_TRUE(port(20)->addToProduction(0, 2));
+    ASSERT_TRUE(port(20)->finishProduction());
+    EXPECT_EQ(marines->getProgress(), 4);
+    EXPECT_TRUE(marines->isActionCompleted());
+    EXPECT_EQ(mView.count("onQuestCompleted"), 1);
+    EXPECT_TRUE(mView.called("onQuestCompleted(marines)"));
+    EXPECT_EQ(robots->getProgress(), 0);
 }
 
 TEST_F(ProductionTest, ARemovalGivesBackWhatTheItemsPaid) {

@@ -300,7 +300,7 @@ void StarPort::onShipUpgradeComplete(StarPortShipUpgradeProcess* process) {
         mStarBase->callScript("onStarshipUpgradeComplete", {ScriptArg::i(mUID), ScriptArg::i(static_cast<int32_t>(i))});
         if (process->getDuration() > 0)
             mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(process->getDuration()))));
-        mStarBase->getProgress().getQuestList().onAction(7);
+        mStarBase->getProgress().getQuestList().onAction(Quest::atStarPortCapacity);
         return;
     }
 }

@@ -358,7 +358,7 @@ bool ResearchBuilding::researchInstantly(int32_t type) {
     mStarBase->addCrystals(-price, mUnits ? "unit upgrade instantly" : "tech upgrade instantly");
     spendCards(type, level);
     if (seconds > 0) mStarBase->addExp(experienceFor(seconds));
-    if (mUnits) mStarBase->getProgress().getQuestList().onAction(2);
+    if (mUnits) mStarBase->getProgress().getQuestList().onAction(Quest::atUnitResearch);
     actions::own(mUnits ? "unit_research_instantly" : "technology_research_instantly",
                  {actions::Param(typeArgName(), type + 1), actions::Param("crystals", price)});
     return true;
@@ -395,7 +395,7 @@ void ResearchBuilding::onResearchComplete(LevelResearchProcess* process) {
     }
     if (!setLevelOf(process->getTargetType(), process->getLevel())) return;
     if (duration > 0) mStarBase->addExp(experienceFor(duration));
-    if (mUnits) mStarBase->getProgress().getQuestList().onAction(2);
+    if (mUnits) mStarBase->getProgress().getQuestList().onAction(Quest::atUnitResearch);
 }
 
 void ResearchBuilding::onProcessComplete(Process* process) {
