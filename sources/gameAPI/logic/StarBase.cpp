@@ -96,7 +96,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mPremiumAdvisor(this, PremiumAdvisor::atPremium),
       mSpecialAdvisor(this, PremiumAdvisor::atSpecial),
       mView(view ? view : &nullStarBaseView()),
-      mProgress(std::make_unique<PlayerProgress>()),
+      mProgress(std::make_unique<PlayerProgress>(this)),
       mDrones{Drones(this), Drones(this)},
       mPower(this),
       mResourceWS(this),

@@ -15,9 +15,10 @@ bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profil
     if (!eventOwnMode) {
         if (missionsOpen) {
             mMissions.load(profile.mission_levels(), now);
-            loaded = !mMissions.getEntries().empty();
+            loaded = mMissions.isValid();
         }
-        if (dailyRewardsOpen) mDailyRewards.setActive(true);
+        if (dailyRewardsOpen)
+            mDailyRewards.load(profile.daily_rewards_reset_time(), profile.daily_reward_day(), profile.daily_rewards());
     }
     // The event missions, the event track and the periodical event load here, on every own
     // base (the event base included).
@@ -25,18 +26,8 @@ bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profil
 }
 
 void PlayerProgress::update(float x) {
-    if (mMissions.isLoaded()) {
-        for (Missions::Entry& entry : mMissions.getEntries()) {
-            if (entry.state != Missions::msInactive) continue;
-            if (entry.secondsToNew > 0) {
-                entry.secondsToNew = static_cast<int32_t>(static_cast<float>(entry.secondsToNew) - x);
-                continue;
-            }
-            mMissions.requestMissions();
-            break;
-        }
-    }
-    if (mDailyRewards.isActive()) mDailyRewards.update(x);
+    mMissions.update(x);
+    mDailyRewards.update(x);
 }
 
 }  // namespace gameAPI
