@@ -93,6 +93,7 @@ void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::mission
     }
     std::stable_sort(mMissions.begin(), mMissions.end(),
                      [](const Mission& a, const Mission& b) { return a.level < b.level; });
+    refreshCounting();
     for (const int32_t level : completed) mStarBase->callScript("onMissionComplete", {ScriptArg::i(level)});
     mValid = !mMissions.empty();
     if (mValid) mStarBase->callScript("onMissionsLoaded");
@@ -113,8 +114,14 @@ bool Missions::applyAnswer(const void* data, uint32_t size) {
 
 // ---- counting ----
 
+void Missions::refreshCounting() {
+    mCounting = 0;
+    for (const Mission& mission : mMissions)
+        if (mission.state == msActive && mission.type >= 0 && mission.type < 32) mCounting |= 1u << mission.type;
+}
+
 void Missions::onMissionEvent(int32_t type, int32_t value) {
-    if (!mValid || mMissions.empty()) return;
+    if (!mValid || type < 0 || type >= 32 || !(mCounting & (1u << type))) return;
     for (Mission& mission : mMissions) {
         if (mission.type != type || mission.state != msActive) continue;
         const int32_t before = mission.counter;
@@ -144,6 +151,7 @@ void Missions::onMissionEvent(int32_t type, int32_t value) {
         const int32_t level = mission.level;
         if (mission.counter == mission.required) {
             mission.state = msComplete;
+            refreshCounting();
             if (mStarBase) mStarBase->callScript("onMissionComplete", {ScriptArg::i(level)});
         }
         if (mission.counter != before) {
@@ -162,6 +170,7 @@ void Missions::reset(Mission& mission) {
     mission.rewardCrystals = 0;
     mission.rewardHeroCardsType = kNoHeroCards;
     mission.timeLeft = updateTimeSeconds(mission.level);
+    refreshCounting();
 }
 
 void Missions::claimReward(uint32_t index) {

@@ -88,10 +88,14 @@ public:
 private:
     void reset(Mission& mission);
     void requestFailed();
+    // Rebuilt whenever a state changes: the base reports many events no mission counts.
+    void refreshCounting();
 
     StarBase* mStarBase = nullptr;
     simple_array<Mission, kMaxMissions> mMissions;
     bool mValid = false;
+    // Bit t set: an active mission of type t counts events.
+    uint32_t mCounting = 0;
     GSRequest* mRequest = nullptr;
     // After a failed request: the wait before the next one, and what is left of it.
     int32_t mRetryDelay = 0;
