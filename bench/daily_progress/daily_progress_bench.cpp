@@ -39,11 +39,19 @@ std::vector<BaseEvent> baseEvents() {
     events.reserve(kEvents);
     for (int i = 0; i < kEvents; ++i) {
         switch (i % 4) {
-            case 0: events.push_back({Missions::dmAnyBuildingBuildOrUpgrade, i % 40}); break;
+            case 0:
+                events.push_back({Missions::dmAnyBuildingBuildOrUpgrade, i % 40});
+                break;
             // A mine's collection: a few hundred at a time.
-            case 1: events.push_back({Missions::dmCollectTitan, 120 + i % 7}); break;
-            case 2: events.push_back({Missions::dmCollectEnergy, 150 + i % 11}); break;
-            default: events.push_back({kUnitProduced, i % 10}); break;
+            case 1:
+                events.push_back({Missions::dmCollectTitan, 120 + i % 7});
+                break;
+            case 2:
+                events.push_back({Missions::dmCollectEnergy, 150 + i % 11});
+                break;
+            default:
+                events.push_back({kUnitProduced, i % 10});
+                break;
         }
     }
     return events;

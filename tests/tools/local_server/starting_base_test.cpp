@@ -20,6 +20,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -30,7 +31,6 @@
 #include "tools/gs_server/DailyProgressServer.h"
 #include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "settings.pb.h"
 #include "user_actions.pb.h"
 

@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/RetryDelay.h"
+#include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -61,9 +61,15 @@ void DailyRewards::loadDay(const game_logic::daily_rewards::DailyReward& message
         Item item;
         item.kind = drResources;
         switch (r.resource_type()) {
-            case 1: item.subType = 0; break;
-            case 2: item.subType = 1; break;
-            case 4: item.subType = 2; break;
+            case 1:
+                item.subType = 0;
+                break;
+            case 2:
+                item.subType = 1;
+                break;
+            case 4:
+                item.subType = 2;
+                break;
             default:
                 QUV_CHECK_AS(false, "Unknown proto resource type!");
                 item.subType = 3;
@@ -144,8 +150,7 @@ void DailyRewards::load(uint32_t resetTime, uint32_t currentDay,
         mDays.emplace_back();
         Day& day = mDays.back();
         loadDay(days.Get(i), day);
-        day.isCurrent = static_cast<uint32_t>(i) == currentDay &&
-                        (day.state == dsCanTake || day.state == dsTaken);
+        day.isCurrent = static_cast<uint32_t>(i) == currentDay && (day.state == dsCanTake || day.state == dsTaken);
         if (day.isCurrent) mCurrentDay = i;
     }
     mResetRewardsTime = static_cast<int32_t>(std::min<uint32_t>(resetTime, INT_MAX));
@@ -162,14 +167,9 @@ void DailyRewards::load(uint32_t resetTime, uint32_t currentDay,
 }
 
 bool DailyRewards::applyAnswer(const void* data, uint32_t size) {
+    // A broken answer must not wipe what the player sees.
     game_logic::daily_rewards::DailyRewards answer;
-    if (size > static_cast<uint32_t>(INT_MAX) || (size > 0 && !data) ||
-        !answer.ParseFromArray(size > 0 ? data : "", static_cast<int>(size))) {
-        // A broken answer must not wipe the calendar the player sees.
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
-                      "mDailyRewardsRequestHandle.\n");
-        return false;
-    }
+    if (!parseAnswer(answer, data, size, "mDailyRewardsRequestHandle")) return false;
     load(answer);
     return true;
 }
@@ -335,21 +335,10 @@ void DailyRewards::requestFailed() {
 }
 
 void DailyRewards::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!mRequest || info->request != mRequest) return;
-    mRequest = nullptr;
-    if (info->status != sCompleted) {
-        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is "
-                     "mDailyMissionsRequestHandle.\n");
-        requestFailed();
-        return;
-    }
-    if (!applyAnswer(info->data, info->dataSize)) {
-        requestFailed();
-        return;
-    }
-    mRetryDelay = 0;
+    const RequestEnd end = endRequest(mRequest, id, data, "mDailyMissionsRequestHandle",
+                                      [this](const void* body, uint32_t size) { return applyAnswer(body, size); });
+    if (end == RequestEnd::Failed) requestFailed();
+    if (end == RequestEnd::Applied) mRetryDelay = 0;
 }
 
 }  // namespace gameAPI

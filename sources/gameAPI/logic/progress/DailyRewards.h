@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "daily_rewards.pb.h"
-
 #include "core/event.h"
+#include "daily_rewards.pb.h"
 
 struct GSRequest;
 

@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/RetryDelay.h"
+#include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -24,10 +24,14 @@ int32_t toInt(uint32_t v) { return static_cast<int32_t>(std::min<uint32_t>(v, IN
 
 const char* levelName(int32_t level) {
     switch (level) {
-        case game_logic::missions::simple: return "simple";
-        case game_logic::missions::middle: return "middle";
-        case game_logic::missions::hard: return "hard";
-        default: return nullptr;
+        case game_logic::missions::simple:
+            return "simple";
+        case game_logic::missions::middle:
+            return "middle";
+        case game_logic::missions::hard:
+            return "hard";
+        default:
+            return nullptr;
     }
 }
 
@@ -52,8 +56,7 @@ int32_t Missions::updateTimeSeconds(int32_t level) {
 
 // ---- loading ----
 
-void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::missions::MissionLevel>& levels,
-                    int64_t now) {
+void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::missions::MissionLevel>& levels, int64_t now) {
     if (!QUV_CHECK_AS(mStarBase != nullptr, "data && mStarBase") || mStarBase->getTutorial().isActive()) {
         mValid = false;
         return;
@@ -75,8 +78,8 @@ void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::mission
             if (mission.required == 0) mission.counter = mission.required = 1;
             mission.state = mission.counter == mission.required ? msComplete : msActive;
             if (mission.state == msComplete) completed.add(mission.level);
-            mission.oldCounter = body.has_old_counter() ? std::min(toInt(body.old_counter()), mission.required)
-                                                        : mission.counter;
+            mission.oldCounter =
+                body.has_old_counter() ? std::min(toInt(body.old_counter()), mission.required) : mission.counter;
         } else {
             mission.state = msInactive;
             const int64_t left = static_cast<int64_t>(m.update_time()) - now;
@@ -100,14 +103,9 @@ void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::mission
 }
 
 bool Missions::applyAnswer(const void* data, uint32_t size) {
+    // A broken answer must not wipe what the player sees.
     game_logic::missions::Missions answer;
-    if (size > static_cast<uint32_t>(INT_MAX) || (size > 0 && !data) ||
-        !answer.ParseFromArray(size > 0 ? data : "", static_cast<int>(size))) {
-        // A broken answer must not wipe the missions the player sees.
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is "
-                      "mMissionsRequestHandle.\n");
-        return false;
-    }
+    if (!parseAnswer(answer, data, size, "mMissionsRequestHandle")) return false;
     load(answer.levels(), serverOrLocalTime());
     return true;
 }
@@ -244,22 +242,13 @@ void Missions::requestFailed() {
 }
 
 void Missions::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!mRequest || info->request != mRequest) return;
-    mRequest = nullptr;
-    if (info->status != sCompleted) {
-        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is "
-                     "mMissionsRequestHandle.\n");
-        requestFailed();
-        return;
+    const RequestEnd end = endRequest(mRequest, id, data, "mMissionsRequestHandle",
+                                      [this](const void* body, uint32_t size) { return applyAnswer(body, size); });
+    if (end == RequestEnd::Failed) requestFailed();
+    if (end == RequestEnd::Applied) {
+        mRetryDelay = 0;
+        mRetryIn = 0;
     }
-    if (!applyAnswer(info->data, info->dataSize)) {
-        requestFailed();
-        return;
-    }
-    mRetryDelay = 0;
-    mRetryIn = 0;
 }
 
 }  // namespace gameAPI

@@ -32,8 +32,11 @@ public:
         dmTypes
     };
     // The names the base's callers use.
-    enum Event : int32_t { meCollectTitan = dmCollectTitan, meCollectEnergy = dmCollectEnergy,
-                           meBuildingLevel = dmAnyBuildingBuildOrUpgrade };
+    enum Event : int32_t {
+        meCollectTitan = dmCollectTitan,
+        meCollectEnergy = dmCollectEnergy,
+        meBuildingLevel = dmAnyBuildingBuildOrUpgrade
+    };
     static constexpr int32_t kNoHeroCards = 3;
     static constexpr unsigned kMaxMissions = 4;
     static constexpr const char* kPath = "/proto_gs_api/star_base/owner/update_missions";

@@ -9,8 +9,8 @@ void PlayerProgress::load(const game_logic::profile_data::ProfileData& profile) 
     mSinglePlayer.load(profile.company_missions());
 }
 
-bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode,
-                             bool missionsOpen, bool dailyRewardsOpen, int64_t now) {
+bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode, bool missionsOpen,
+                             bool dailyRewardsOpen, int64_t now) {
     bool loaded = false;
     if (!eventOwnMode) {
         if (missionsOpen) {

@@ -11,7 +11,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/progress/RetryDelay.h"
+#include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
@@ -73,7 +73,8 @@ TEST_F(DailyRewardsTest, ADayKeepsResourcesThenItsBuildingInItsThreeSlots) {
         r->set_resource_type(type);
         r->set_percent(25);
     }
-    day->add_build_rewards()->set_building_type(static_cast<game_logic::builds::BuildingType>(Building::btTitanMine + 1));
+    day->add_build_rewards()->set_building_type(
+        static_cast<game_logic::builds::BuildingType>(Building::btTitanMine + 1));
     for (int i = 0; i < 2; ++i) day->add_module_rewards()->set_tier(game_logic::modules::TIER_SIMPLE);
     day->set_boost(1);
     DailyRewards& d = loadWith(calendar);
@@ -150,8 +151,8 @@ TEST_F(DailyRewardsTest, ABuildingDayIsPaidByTheBuildingAtAnyLevelAndSendsNoClai
 
     mView.calls.clear();
     d.claimReward(0);
-    EXPECT_EQ(mView.calls, std::vector<std::string>{"onDailyRewardsBuildBuilding(" +
-                                                    std::to_string(Building::btTitanMine) + ")"});
+    EXPECT_EQ(mView.calls,
+              std::vector<std::string>{"onDailyRewardsBuildBuilding(" + std::to_string(Building::btTitanMine) + ")"});
     EXPECT_EQ(d.getDay(0)->state, DailyRewards::dsProcessing);
     EXPECT_EQ(mBase->getCrystals(), crystals);
     // Another building pays nothing; the day's building upgraded to level 2 pays the day.

@@ -2,6 +2,8 @@
 // from the base's events, claims, aborts, the seen flag, the pauses and an answer that
 // does not parse.
 
+#include "sources/gameAPI/logic/progress/Missions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "missions.pb.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -171,7 +172,7 @@ TEST_F(MissionsTest, ClaimPaysAndPausesAndAbortSkips) {
     m.abortMission(2);
     EXPECT_EQ(at(2).state, Missions::msInactive);
     EXPECT_EQ(at(2).timeLeft, 24 * 3600);  // "hard" has no value: the default
-    m.claimReward(9);  // outside: ignored
+    m.claimReward(9);                      // outside: ignored
     const auto actions = takeActions();
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0].name, "mission_claim_reward");
