@@ -355,10 +355,10 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
     }
 
-    if (mMode == modeOwn && !mTutorial.isActive() &&
+    // The missions tell "onMissionsLoaded" themselves, as they do for a later answer.
+    if (mMode == modeOwn && !mTutorial.isActive())
         mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
-                           clock().getServerTimeCurrent()))
-        callScript("onMissionsLoaded");
+                           clock().getServerTimeCurrent());
 
     mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
     mNeedShowRatePopup = profile.rate_popup_needed();

@@ -98,7 +98,7 @@ TEST_F(MissionsTest, FourOfSixAreKeptSortedByLevelAndRequiredZeroLoadsComplete) 
     EXPECT_EQ(at(3).state, Missions::msActive);
     EXPECT_EQ(at(3).rewardHeroCardsType, Missions::kNoHeroCards);
     EXPECT_EQ(mView.count("onMissionComplete"), 2);
-    EXPECT_TRUE(mView.called("onMissionsLoaded()"));
+    EXPECT_EQ(mView.count("onMissionsLoaded"), 1);
 }
 
 TEST_F(MissionsTest, CollectedTitanCompletesAtTheTargetWithTheOldCounterBefore) {
