@@ -38,8 +38,10 @@
 #include "common/config.h"
 #include "core/file/file.h"
 #include "tools/gs_server/AttackServer.h"
+#include "tools/gs_server/DailyProgressServer.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
+#include "tools/local_server/daily_progress.h"
 #include "tools/local_server/starting_base.h"
 
 namespace {
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
     test::VelloriaServer dates(server);  // an empty dates state
+    test::DailyProgressServer daily(server);
+    local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
     const std::string settings =
         "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" + server.baseUrl() +
         "\nKORVESSA_CA_FILE=" + server.caFile() + "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";

@@ -5,6 +5,7 @@
 
 #include "news.pb.h"
 #include "settings.pb.h"
+#include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
 #include "units.pb.h"
 #include "user_actions.pb.h"
@@ -104,6 +105,8 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
         offer->set_end_time(0);
         offer->set_duration(24 * 3600);
     }
+    if (mode == game_logic::profile_data::MODE_OWN)
+        addDailyProgress(profile, static_cast<uint32_t>(std::time(nullptr)));
     profile.set_mode(mode);
     profile.set_actions_send_period(10000);
     return profile;

@@ -96,7 +96,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mPremiumAdvisor(this, PremiumAdvisor::atPremium),
       mSpecialAdvisor(this, PremiumAdvisor::atSpecial),
       mView(view ? view : &nullStarBaseView()),
-      mProgress(std::make_unique<PlayerProgress>()),
+      mProgress(std::make_unique<PlayerProgress>(this)),
       mDrones{Drones(this), Drones(this)},
       mPower(this),
       mResourceWS(this),
@@ -355,10 +355,10 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
     }
 
-    if (mMode == modeOwn && !mTutorial.isActive() &&
+    // The missions tell "onMissionsLoaded" themselves, as they do for a later answer.
+    if (mMode == modeOwn && !mTutorial.isActive())
         mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
-                           clock().getServerTimeCurrent()))
-        callScript("onMissionsLoaded");
+                           clock().getServerTimeCurrent());
     // Quests: the own base only, once the feature left its locked state.
     mProgress->getQuestList().setStarBase(this);
     if (mMode == modeOwn && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) mProgress->getQuestList().load(profile);

@@ -41,6 +41,8 @@ enum Document : uint32_t {
     docCorporations = 33,
     docModules = 34,
     docPvpDuel = 38,
+    docMissions = 39,
+    docDailyRewards = 40,  // also the totems' level tables, under "buildings"
     docMiniBoosts = 41,
     docSupplyPacks = 47,
     docBuildingLevelLimits = 48,

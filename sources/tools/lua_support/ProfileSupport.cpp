@@ -1,5 +1,6 @@
 #include "sources/tools/lua_support/ProfileSupport.h"
 
+#include "sources/gameAPI/logic/progress/script/progress_bindings.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "sources/gameAPI/logic/progress/script/event_bindings.h"
 #include "sources/gameAPI/script/army_bindings.h"
@@ -49,4 +50,5 @@ void registerProfileSupportExports() {
     lua_support::addResourceWSGlobals();
     lua_support::addPlayerRewardsHelperClass();
     lua_support::addPeriodicalEventClasses();
+    lua_support::addDailyProgressClasses();
 }

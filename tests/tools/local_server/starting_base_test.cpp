@@ -20,6 +20,7 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -27,6 +28,8 @@
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
+#include "tools/gs_server/DailyProgressServer.h"
+#include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
 #include "settings.pb.h"
 #include "user_actions.pb.h"
@@ -119,6 +122,30 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
     EXPECT_EQ(own.settings().language(), game_logic::settings::LANGUAGE_ENGLISH);
     EXPECT_EQ(own.player_info().detected_country_code().size(), 2u);
     EXPECT_EQ(own.authorization_special_offer().duration(), 86400u);
+}
+
+TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes) {
+    test::DailyProgressServer daily(*server);
+    local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
+    test::LogCapture log;
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    gameAPI::DailyRewards& rewards = base->getProgress().getDailyRewards();
+    gameAPI::Missions& missions = base->getProgress().getMissions();
+    EXPECT_EQ(rewards.getDaysCount(), 30);
+    EXPECT_TRUE(rewards.checkCanTakeCurrentDay());
+    EXPECT_GT(rewards.getUpdateTableRemainingTime(), 0);
+    ASSERT_EQ(missions.getCount(), 2u);
+    EXPECT_EQ(missions.getMission(1)->type, gameAPI::Missions::dmAnyBuildingBuildOrUpgrade);
+    const int32_t titan = base->getResource(gameAPI::resources::rtTitan);
+    rewards.claimReward(0);
+    EXPECT_GT(base->getResource(gameAPI::resources::rtTitan), titan);
+    EXPECT_EQ(rewards.getUpdateTableRemainingTime(), 22 * 3600);  // the shipped pause
+    missions.requestMissions();
+    ASSERT_TRUE(pump([&] { return !missions.isRequestPending(); }));
+    EXPECT_EQ(daily.missionsRequests(), 1);
+    EXPECT_EQ(missions.getCount(), 2u);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
 }
 
 TEST_F(StartingBaseTest, TheFirstUpgradesAreWithinReachAndReachTheServer) {

@@ -7,7 +7,5 @@
 namespace gameAPI::cfg {
 
 constexpr Document docCorporationHQ = static_cast<Document>(19);
-// Its "buildings" key holds the totems' level tables.
-constexpr Document docDailyRewards = static_cast<Document>(40);
 
 }  // namespace gameAPI::cfg

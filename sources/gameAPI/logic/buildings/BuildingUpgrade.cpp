@@ -350,7 +350,7 @@ bool Building::upgradeInstantly(bool notifyScript) {
 void Building::notifyUpgradeDone(int32_t newLevel, bool) {
     const int32_t type = getBuildingType();
     mStarBase->getProgress().getMissions().onMissionEvent(Missions::meBuildingLevel, type);
-    if (newLevel == 1) mStarBase->getProgress().getDailyRewards().onBuildBuilding(type);
+    mStarBase->getProgress().getDailyRewards().onBuildBuilding(type);
     mStarBase->getProgress().getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
 }
 

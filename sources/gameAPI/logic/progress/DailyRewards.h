@@ -1,20 +1,124 @@
 #pragma once
-// The daily rewards: open or not, run by the player's progress and told of what the
-// player builds.
+// The daily rewards: a calendar of up to 30 days from the server, one day current at a
+// time. The player claims the current day; after "update_time" the next one comes; past
+// the last day a new calendar is asked for. A building day is paid only once the player
+// builds that building.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/event.h"
+#include "daily_rewards.pb.h"
+
+struct GSRequest;
 
 namespace gameAPI {
 
-class DailyRewards {
+class Module;
+class StarBase;
+
+class DailyRewards : public event::Listener {
 public:
-    bool isActive() const { return mActive; }
-    void setActive(bool active) { mActive = active; }
-    void update(float x);
+    enum Kind : int32_t {
+        drResources = 1,
+        drModule,
+        drUnits,
+        drBuilding,
+        drUnitProductionAccelerate,
+        drBoost,
+        drTypes
+    };
+    enum DayState : int32_t { dsCanTake = 0, dsTaken, dsProcessing, dsNotAvailable };
+    static constexpr unsigned kMaxDays = 30;
+    static constexpr unsigned kMaxItems = 3;
+    static constexpr const char* kPath = "/proto_gs_api/star_base/owner/update_daily_rewards";
+
+    struct Item {
+        Item();
+        ~Item();
+        Item(Item&&) noexcept;
+        Item& operator=(Item&&) noexcept;
+        int32_t kind = 0;
+        int32_t subType = 0;
+        std::unique_ptr<Module> module;
+        int32_t boostType = 7;
+        int32_t boostTarget = -1;
+        int32_t moduleTier = 0;
+        int32_t count = 0;
+        int32_t percent = 0;
+    };
+    struct AdvisorResource {
+        int32_t type = 0;
+        int32_t count = 0;
+    };
+    struct Day {
+        std::vector<Item> items;
+        int32_t state = dsNotAvailable;
+        int32_t crystals = 0;
+        int32_t antimatter = 0;
+        int32_t advisorCrystals = 0;
+        std::vector<AdvisorResource> advisorResources;
+        bool isCurrent = false;
+        bool hasBuilding() const;
+    };
+
+    explicit DailyRewards(StarBase* starBase = nullptr);
+    ~DailyRewards() override;
+    DailyRewards(const DailyRewards&) = delete;
+    DailyRewards& operator=(const DailyRewards&) = delete;
+    void setStarBase(StarBase* starBase) { mStarBase = starBase; }
+
+    // The calendar from the profile's fields or from an answer: the same rules.
+    void load(const game_logic::daily_rewards::DailyRewards& calendar);
+    void load(uint32_t resetTime, uint32_t currentDay,
+              const google::protobuf::RepeatedPtrField<game_logic::daily_rewards::DailyReward>& days);
+    // A completed answer's body; false (nothing changed) when it does not parse.
+    bool applyAnswer(const void* data, uint32_t size);
+
+    bool isValid() const { return mValid; }
+    // Kept for the star base's per-second update: runs only while a calendar is loaded.
+    bool isActive() const { return mValid; }
+    int32_t getDaysCount() const { return static_cast<int32_t>(mDays.size()); }
+    // Null (asserted) outside the calendar.
+    const Day* getDay(uint32_t day) const;
+    const Item* getRewardItem(uint32_t day, uint32_t item) const;
+    int32_t getAdvisorResourceWSCount(uint32_t day, int32_t type) const;
+    int32_t getCurrentDay() const { return mCurrentDay; }
+    int32_t getUpdateTableRemainingTime() const { return mTimeToUpdate; }
+    int32_t getResetRewardsTime() const { return mResetRewardsTime; }
+    bool checkCanTakeCurrentDay() const;
+
+    void claimReward(uint32_t day);
     void onBuildBuilding(int32_t buildingType);
+    void update(float elapsed);
+    void requestDailyRewards();
+    bool isRequestPending() const { return mRequest != nullptr; }
+    void onEvent(uint8_t id, void* data) override;
+
+    // Protocol building type to the game's: one less below 38, the same from 38 on.
+    static int32_t buildingTypeOfProto(int32_t value);
 
 private:
-    bool mActive = false;
+    void clear();
+    void loadDay(const game_logic::daily_rewards::DailyReward& message, Day& day);
+    void collectDay(uint32_t day);
+    void advance();
+    void requestFailed();
+    static int32_t updateTimeSeconds();
+
+    StarBase* mStarBase = nullptr;
+    std::vector<Day> mDays;
+    int32_t mResetRewardsTime = 0;
+    int32_t mTimeToUpdate = 0;
+    int32_t mCurrentDay = 0;
+    bool mValid = false;
+    bool mDayReached = false;
+    GSRequest* mRequest = nullptr;
+    // Wait before retrying a failed calendar request; doubles up to "update_time".
+    int32_t mRetryDelay = 0;
+    // Module prizes whose inventory refresh could not start yet (one already ran).
+    int32_t mPendingModules = 0;
 };
 
 }  // namespace gameAPI

@@ -1,41 +1,108 @@
 #pragma once
-// The player's missions by level with their timers: loaded from the profile, asked anew
-// from the server when a timer runs out, and told of what the player builds and collects.
+// The player's daily missions: up to four, one per slot, sorted by level. The server hands
+// them down; the client counts their progress from what happens on the base, pays their
+// rewards and, once a slot's pause is over, asks the server for the next list.
 
 #include <cstdint>
-#include <memory>
 
 #include "core/containers/simple_array.h"
+#include "core/event.h"
 #include "missions.pb.h"
 
 struct GSRequest;
 
 namespace gameAPI {
 
-class Missions {
+class StarBase;
+
+class Missions : public event::Listener {
 public:
     enum State : int32_t { msInactive = 0, msActive, msComplete };
-    enum Event : int32_t { meCollectTitan = 5, meCollectEnergy = 6, meBuildingLevel = 10 };
-    struct Entry {
-        int32_t state = msInactive;
-        int32_t secondsToNew = 0;
+    enum Type : int32_t {
+        dmAttackAlienBase = 1,
+        dmDestroyAlienBase,
+        dmStealTitan,
+        dmStealEnergy,
+        dmCollectTitan,
+        dmCollectEnergy,
+        dmWarGamesPositionUpperOrEqual,
+        dmDuelVictory,
+        dmDuelParticipate,
+        dmAnyBuildingBuildOrUpgrade,
+        dmTypes
     };
-    static constexpr unsigned kMaxLevels = 4;
+    // The names the base's callers use.
+    enum Event : int32_t {
+        meCollectTitan = dmCollectTitan,
+        meCollectEnergy = dmCollectEnergy,
+        meBuildingLevel = dmAnyBuildingBuildOrUpgrade
+    };
+    static constexpr int32_t kNoHeroCards = 3;
+    static constexpr unsigned kMaxMissions = 4;
+    static constexpr const char* kPath = "/proto_gs_api/star_base/owner/update_missions";
 
-    ~Missions();
+    struct Mission {
+        int32_t level = 0;
+        int32_t timeLeft = 0;
+        int32_t counter = 0;
+        int32_t oldCounter = 0;
+        int32_t required = 0;
+        int32_t optionalTarget = 0;
+        int32_t type = 0;
+        int32_t state = msInactive;
+        bool isNew = false;
+        int32_t rewardCrystals = 0;
+        int32_t rewardHeroCardsType = kNoHeroCards;
+        int32_t rewardHeroCardsCount = 0;
+    };
+
+    explicit Missions(StarBase* starBase = nullptr);
+    ~Missions() override;
+    Missions(const Missions&) = delete;
+    Missions& operator=(const Missions&) = delete;
+    void setStarBase(StarBase* starBase) { mStarBase = starBase; }
+
+    // The profile's list or an answer's: the first four, sorted by level. Pauses count
+    // from `now` (server seconds).
     void load(const google::protobuf::RepeatedPtrField<game_logic::missions::MissionLevel>& levels, int64_t now);
-    bool isLoaded() const { return mLoaded; }
-    simple_array<Entry, kMaxLevels>& getEntries() { return mEntries; }
+    // A completed answer's body; false (nothing changed) when it does not parse.
+    bool applyAnswer(const void* data, uint32_t size);
+
+    bool isValid() const { return mValid; }
+    bool isLoaded() const { return mValid; }
+    uint32_t getCount() const { return mMissions.size(); }
+    // Null outside the list.
+    const Mission* getMission(uint32_t index) const { return index < mMissions.size() ? &mMissions[index] : nullptr; }
+
+    void onMissionEvent(int32_t type, int32_t value);
+    void claimReward(uint32_t index);
+    void abortMission(uint32_t index);
+    void setMissionsSeen();
+    // The per-second countdown of the pauses; asks for new missions when one is over.
+    void update(float elapsed);
     // Asks the server for new missions unless a request is already out.
     void requestMissions();
-    bool isRequestPending() const { return *mRequest != nullptr; }
-    void onMissionEvent(int32_t event, int32_t value);
+    bool isRequestPending() const { return mRequest != nullptr; }
+    void onEvent(uint8_t id, void* data) override;
+
+    // The pause after a mission of that level ("update_time" of its level, 24 h without).
+    static int32_t updateTimeSeconds(int32_t level);
 
 private:
-    bool mLoaded = false;
-    simple_array<Entry, kMaxLevels> mEntries;
-    // Shared with the request's completion, which may come after the missions are gone.
-    std::shared_ptr<GSRequest*> mRequest = std::make_shared<GSRequest*>(nullptr);
+    void reset(Mission& mission);
+    void requestFailed();
+    // Rebuilt whenever a state changes: the base reports many events no mission counts.
+    void refreshCounting();
+
+    StarBase* mStarBase = nullptr;
+    simple_array<Mission, kMaxMissions> mMissions;
+    bool mValid = false;
+    // Bit t set: an active mission of type t counts events.
+    uint32_t mCounting = 0;
+    GSRequest* mRequest = nullptr;
+    // After a failed request: the wait before the next one, and what is left of it.
+    int32_t mRetryDelay = 0;
+    int32_t mRetryIn = 0;
 };
 
 }  // namespace gameAPI

@@ -9,15 +9,16 @@ void PlayerProgress::load(const game_logic::profile_data::ProfileData& profile) 
     mSinglePlayer.load(profile.company_missions());
 }
 
-bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode,
-                             bool missionsOpen, bool dailyRewardsOpen, int64_t now) {
+bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode, bool missionsOpen,
+                             bool dailyRewardsOpen, int64_t now) {
     bool loaded = false;
     if (!eventOwnMode) {
         if (missionsOpen) {
             mMissions.load(profile.mission_levels(), now);
-            loaded = !mMissions.getEntries().empty();
+            loaded = mMissions.isValid();
         }
-        if (dailyRewardsOpen) mDailyRewards.setActive(true);
+        if (dailyRewardsOpen)
+            mDailyRewards.load(profile.daily_rewards_reset_time(), profile.daily_reward_day(), profile.daily_rewards());
     }
     // The event missions, the event track and the periodical event load here, on every own
     // base (the event base included).
@@ -25,18 +26,8 @@ bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profil
 }
 
 void PlayerProgress::update(float x) {
-    if (mMissions.isLoaded()) {
-        for (Missions::Entry& entry : mMissions.getEntries()) {
-            if (entry.state != Missions::msInactive) continue;
-            if (entry.secondsToNew > 0) {
-                entry.secondsToNew = static_cast<int32_t>(static_cast<float>(entry.secondsToNew) - x);
-                continue;
-            }
-            mMissions.requestMissions();
-            break;
-        }
-    }
-    if (mDailyRewards.isActive()) mDailyRewards.update(x);
+    mMissions.update(x);
+    mDailyRewards.update(x);
 }
 
 }  // namespace gameAPI

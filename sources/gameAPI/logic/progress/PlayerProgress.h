@@ -20,8 +20,13 @@ class ProfileData;
 
 namespace gameAPI {
 
+class StarBase;
+
 class PlayerProgress {
 public:
+    // The base the missions and daily rewards report to and grant on (none in unit tests of
+    // the loading alone).
+    explicit PlayerProgress(StarBase* starBase = nullptr) : mMissions(starBase), mDailyRewards(starBase) {}
     // What every base reads of the answer: the campaign and the multiplayer threshold.
     void load(const game_logic::profile_data::ProfileData& profile);
     // The own base's part of the answer. The event base carries no daily missions nor daily
@@ -29,8 +34,7 @@ public:
     // missions came with at least one level.
     bool loadOwn(const game_logic::profile_data::ProfileData& profile, bool eventOwnMode, bool missionsOpen,
                  bool dailyRewardsOpen, int64_t now);
-    // Counts the mission timers down (asking for new missions when one ran out) and runs
-    // the daily rewards.
+    // The per-second work: the missions' pauses and the daily rewards' day timer.
     void update(float x);
 
     int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }

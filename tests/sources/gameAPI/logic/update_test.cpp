@@ -228,35 +228,24 @@ TEST_F(LimitedTimeTest, AnExpiringBuildingTakesItsOtherProcessesAlongInTheSameUp
     EXPECT_EQ(base.getProcess(0)->getProcessType(), Process::MercTime);
 }
 
-// Missions load only where the base opens them, and a waiting level counts down by
-// the update's seconds without asking the server early.
-TEST(PlayerProgressTest, OpenMissionsLoadAndTheirTimersCountDown) {
+// Missions and daily rewards load only where the base opens them (the rest of their
+// loading is in progress/).
+TEST(PlayerProgressTest, ClosedUnlocksLoadNeitherMissionsNorDailyRewards) {
     ProfileData profile;
     profile.set_missions_to_unlock_multiplayer(3);
     auto* done = profile.add_mission_levels();
     done->set_level(game_logic::missions::simple);
     done->mutable_mission()->set_counter(5);
     done->mutable_mission()->set_required(5);
-    auto* waiting = profile.add_mission_levels();
-    waiting->set_level(game_logic::missions::simple);
-    waiting->set_update_time(1030);
+    profile.add_daily_rewards()->set_can_take(true);
 
     gameAPI::PlayerProgress progress;
     progress.load(profile);
     EXPECT_EQ(progress.getNumMissionsNeedToCompleteForMultiplayer(), 3);
     EXPECT_FALSE(progress.loadOwn(profile, false, false, false, 1000));
     EXPECT_FALSE(progress.getMissions().isLoaded());
-    EXPECT_FALSE(progress.getDailyRewards().isActive());
-
-    ASSERT_TRUE(progress.loadOwn(profile, false, true, true, 1000));
-    EXPECT_TRUE(progress.getDailyRewards().isActive());
-    auto& entries = progress.getMissions().getEntries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].state, gameAPI::Missions::msComplete);
-    EXPECT_EQ(entries[1].state, gameAPI::Missions::msInactive);
-    EXPECT_EQ(entries[1].secondsToNew, 30);
+    EXPECT_FALSE(progress.getDailyRewards().isValid());
     progress.update(10.0f);
-    EXPECT_EQ(entries[1].secondsToNew, 20);
     EXPECT_FALSE(progress.getMissions().isRequestPending());
 }
 

@@ -1,0 +1,132 @@
+// 10,000 base events (constructions, upgrades, mine collections, unit productions) handed
+// to the progress listeners the base calls: the four daily missions and the event
+// missions, against the same events handed to one empty listener, both timed in the same
+// iteration: x_empty = (missions + event missions) / empty listener.
+// The missions are the server's kind (collect 1,000 titan and 2,000 energy, build or
+// upgrade 10 buildings, take part in 3 duels), loaded afresh before each iteration
+// outside both timings, so every iteration counts them up to completion again.
+// Goal: x_empty at most 3.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/support/Paired.h"
+#include "core/quv_log.h"
+#include "missions.pb.h"
+#include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+
+namespace {
+
+namespace ms = game_logic::missions;
+using gameAPI::EventMissions;
+using gameAPI::Missions;
+
+constexpr int kEvents = 10000;
+// What the base reports after a unit's production; no daily mission counts it.
+constexpr int32_t kUnitProduced = 11;
+
+struct BaseEvent {
+    int32_t type;
+    int32_t value;
+};
+
+std::vector<BaseEvent> baseEvents() {
+    std::vector<BaseEvent> events;
+    events.reserve(kEvents);
+    for (int i = 0; i < kEvents; ++i) {
+        switch (i % 4) {
+            case 0:
+                events.push_back({Missions::dmAnyBuildingBuildOrUpgrade, i % 40});
+                break;
+            // A mine's collection: a few hundred at a time.
+            case 1:
+                events.push_back({Missions::dmCollectTitan, 120 + i % 7});
+                break;
+            case 2:
+                events.push_back({Missions::dmCollectEnergy, 150 + i % 11});
+                break;
+            default:
+                events.push_back({kUnitProduced, i % 10});
+                break;
+        }
+    }
+    return events;
+}
+
+gameAPI::StarBase& benchBase() {
+    static game_logic::profile_data::ProfileData profile = [] {
+        quv_log_detail::setStandardOutputs(false);
+        game_logic::profile_data::ProfileData p;
+        p.mutable_star_base()->set_last_uid(0);
+        p.mutable_tutorial()->set_complete(true);
+        return p;
+    }();
+    static gameAPI::StarBase base(profile);
+    return base;
+}
+
+google::protobuf::RepeatedPtrField<ms::MissionLevel> fourMissions() {
+    google::protobuf::RepeatedPtrField<ms::MissionLevel> levels;
+    const struct {
+        ms::MissionLevelType level;
+        ms::MissionType type;
+        uint32_t required;
+    } specs[] = {{ms::simple, ms::dmCollectTitan, 1000},
+                 {ms::simple, ms::dmAnyBuildingBuildOrUpgrade, 10},
+                 {ms::middle, ms::dmCollectEnergy, 2000},
+                 {ms::hard, ms::dmDuelParticipate, 3}};
+    for (const auto& s : specs) {
+        ms::MissionLevel* m = levels.Add();
+        m->set_level(s.level);
+        m->mutable_mission()->set_type(s.type);
+        m->mutable_mission()->set_required(s.required);
+    }
+    return levels;
+}
+
+// The floor: a listener that does nothing, called where the base calls the progress.
+struct EmptyListener {
+    virtual ~EmptyListener() = default;
+    virtual void onEvent(int32_t, int32_t) {}
+};
+
+void BM_BaseEventsToMissions(benchmark::State& state) {
+    const std::vector<BaseEvent> events = baseEvents();
+    gameAPI::StarBase& base = benchBase();
+    Missions missions(&base);
+    // The event missions are called as the base calls them; their counting is not in this
+    // branch yet, so the place is measured with what they do today.
+    EventMissions eventMissions;
+    EmptyListener empty;
+    EmptyListener* listener = &empty;
+    benchmark::DoNotOptimize(listener);
+    const auto levels = fourMissions();
+    bench::Paired paired(state, "empty");
+    for (auto _ : state) {
+        missions.load(levels, 0);
+        paired.run(
+            [&] {
+                for (const BaseEvent& e : events) listener->onEvent(e.type, e.value);
+                benchmark::ClobberMemory();
+            },
+            [&] {
+                for (const BaseEvent& e : events) {
+                    missions.onMissionEvent(e.type, e.value);
+                    eventMissions.onBuildingEvent(e.type, {e.value, 0, 1});
+                }
+                benchmark::ClobberMemory();
+            });
+        if (missions.getMission(0)->state != Missions::msComplete || missions.getMission(2)->counter != 2000)
+            state.SkipWithError("the missions did not count to their targets");
+    }
+    paired.report();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BaseEventsToMissions)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

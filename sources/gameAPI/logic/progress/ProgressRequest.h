@@ -1,0 +1,51 @@
+#pragma once
+// What the daily missions and daily rewards share of their server requests: reading an
+// answer, ending a request, and the wait before retrying a failed one.
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "core/event_ids.h"
+#include "core/quv_log.h"
+#include "network/GSProtocol/GSProtocol.h"
+
+namespace gameAPI {
+
+// The wait before retrying a failed request: one second first, then doubling, never
+// above `cap` seconds (the model's own renewal pause).
+inline int32_t nextRetryDelay(int32_t previous, int32_t cap) {
+    const int32_t next = previous < 1 ? 1 : (previous > INT32_MAX / 2 ? INT32_MAX : previous * 2);
+    return std::max(1, std::min(next, cap));
+}
+
+// `body` parsed into `out`; false, logged, for bytes that do not parse (the caller then
+// keeps what it holds).
+template <class Message>
+bool parseAnswer(Message& out, const void* body, uint32_t size, const char* handleName) {
+    if (size > static_cast<uint32_t>(INT_MAX) || (size > 0 && !body) ||
+        !out.ParseFromArray(size > 0 ? body : "", static_cast<int>(size))) {
+        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is %s.\n", handleName);
+        return false;
+    }
+    return true;
+}
+
+enum class RequestEnd { NotOurs, Failed, Applied };
+
+// Ends `handle`'s request when event `id` finished it: an unfinished answer is logged,
+// a finished one handed to `apply` (true when it took the body).
+template <class Apply>
+RequestEnd endRequest(GSRequest*& handle, uint8_t id, void* data, const char* handleName, Apply&& apply) {
+    if (id != EVENT_GS_REQUEST_FINISHED || !data) return RequestEnd::NotOurs;
+    const auto* info = static_cast<const GSResponseInfo*>(data);
+    if (!handle || info->request != handle) return RequestEnd::NotOurs;
+    handle = nullptr;
+    if (info->status != sCompleted) {
+        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is %s.\n", handleName);
+        return RequestEnd::Failed;
+    }
+    return apply(info->data, info->dataSize) ? RequestEnd::Applied : RequestEnd::Failed;
+}
+
+}  // namespace gameAPI
