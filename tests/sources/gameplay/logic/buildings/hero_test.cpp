@@ -129,24 +129,20 @@ TEST_F(HeroTest, AnAbilityStartsAt5Then15Then28Seconds) {
                         return gameAPI::ScriptResult();
                     }));
     HeroAbility* ability = h->findAbility(HeroAbility::criticalDamage);
-    struct Phase {
-        float time;
-        bool active;
-    };
-    // Active from 5 to 8 s, again 10 s after its first start, then a reload after its end.
-    const Phase phases[] = {{4.9f, false},  {5.1f, true},  {7.9f, true},   {8.1f, false},
-                            {14.9f, false}, {15.1f, true}, {18.1f, false}, {28.1f, true}};
-    size_t next = 0;
+    // The battle steps after which the ability turns on or off.
+    std::vector<int> changes;
+    bool active = false;
     for (step = 1; step <= 30 * 30; ++step) {
         h->update(kStep);
-        const float t = float(step) / 30.f;
-        if (next < std::size(phases) && t >= phases[next].time - 1e-4f) {
-            EXPECT_EQ(ability->isActive(), phases[next].active) << t;
-            ++next;
+        if (ability->isActive() != active) {
+            active = ability->isActive();
+            changes.push_back(step);
         }
     }
-    // Each start on the battle step of its second, exactly: 5 s, 10 s after the first start,
-    // a whole reload after the second one ended.
+    // On the battle step of each second, exactly: started at 5 s, ended at 8 s, started
+    // again 10 s after its first start, ended 3 s later, then started a whole reload after
+    // that end.
+    EXPECT_EQ(changes, (std::vector<int>{5 * 30, 8 * 30, 15 * 30, 18 * 30, 28 * 30}));
     EXPECT_EQ(startSteps, (std::vector<int>{5 * 30, 15 * 30, 28 * 30}));
     EXPECT_TRUE(scripts->called("1:onStartAbility(1,3,4)"));
 }
@@ -194,16 +190,20 @@ TEST_F(HeroTest, AnEmpBlockStopsAnActiveAbilityAndRestartsItsReload) {
     EXPECT_FALSE(ability->isActive());
     EXPECT_EQ(scripts->count(1, "addEmpBlock"), 1);
     EXPECT_TRUE(scripts->called("1:addEmpBlock((3015.62,1784.03),false)"));
-    steps(h, 55);
-    EXPECT_EQ(scripts->count(1, "removeEmpBlock"), 0);
-    steps(h, 6);
-    EXPECT_EQ(scripts->count(1, "removeEmpBlock"), 1);
+    // The battle steps (counted from the block) on which the block ends and the ability
+    // starts again.
+    int blockEnd = 0, restart = 0;
+    for (int step = 1; step <= 400 && !restart; ++step) {
+        h->update(kStep);
+        if (!blockEnd && scripts->count(1, "removeEmpBlock") == 1) blockEnd = step;
+        if (scripts->count(1, "onStartAbility") == 2) restart = step;
+    }
     EXPECT_EQ(h->getEmpTime(), 0.f);
-    // A full reload from the block's end: not before 18 s.
-    steps(h, 290);
-    EXPECT_EQ(scripts->count(1, "onStartAbility"), 1);
-    steps(h, 10);
-    EXPECT_EQ(scripts->count(1, "onStartAbility"), 2);
+    // The block's own countdown ends on the step after its 2 s (the float residue of 60
+    // steps stays above 0); the ability then waits a full reload, step for step.
+    EXPECT_GE(blockEnd, 2 * 30);
+    EXPECT_LE(blockEnd, 2 * 30 + 1);
+    EXPECT_EQ(restart, blockEnd + 10 * 30);
 }
 
 TEST_F(HeroTest, HackingWeakensTheShieldAndEndsOnTimeOrRising) {
@@ -298,7 +298,10 @@ TEST_F(HeroTest, TheHealingPulseHealsEachOfItsSideOnce) {
     scripts->answer(7, "receiveDamage", true);
     const double hqHeal = 0.1 * hq->getBuildingApi()->getMaxHealth();
 
-    steps(healer, 31);
+    // The pulse comes on the battle step of its first second, not before.
+    steps(healer, 29);
+    EXPECT_EQ(scripts->count(2, "heal"), 0);
+    steps(healer, 1);
     EXPECT_EQ(scripts->count(2, "heal"), 1);
     EXPECT_TRUE(scripts->called("2:heal(50)"));
     EXPECT_EQ(scripts->count(2, "onHealEffect"), 1);
@@ -353,7 +356,10 @@ TEST_F(HeroTest, AHeroWaitsForTheBattleAndLosesItsAbilitiesAfterIt) {
     base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     quv_sendEvent(EVENT_ATTACK_STATUS_CHANGED);
     EXPECT_FALSE(h->isOutsideBattle());
-    steps(h, 151);
+    // The first start counts from the battle's start: 5 s of battle steps exactly.
+    steps(h, 149);
+    EXPECT_EQ(scripts->count(1, "onStartAbility"), 0);
+    steps(h, 1);
     EXPECT_EQ(scripts->count(1, "onStartAbility"), 1);
 
     base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sFinishing);
