@@ -10,6 +10,7 @@
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/player_rewards_helper_bindings.h"
+#include "sources/gameAPI/script/ratings_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
@@ -47,4 +48,7 @@ void registerProfileSupportExports() {
     lua_support::addPlayerRewardClasses();
     lua_support::addResourceWSGlobals();
     lua_support::addPlayerRewardsHelperClass();
+    lua_support::addRatingsGlobals();
+    lua_support::addStrongestTopGlobals();
+    lua_support::addRecruitingGlobals();
 }
