@@ -66,8 +66,10 @@ void BindingRequest::forget() {
 }
 
 void BindingRequest::cancel() {
-    if (isPending()) GSProtocol::cancelRequest(mHandle);
+    // Forgotten first: the client may announce the cancelled request at once.
+    GSRequest* handle = mHandle;
     forget();
+    if (handle != GS_HANDLE_INVALID) GSProtocol::cancelRequest(handle);
 }
 
 void BindingRequest::onEvent(uint8_t id, void* data) {

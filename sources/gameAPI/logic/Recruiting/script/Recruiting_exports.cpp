@@ -117,7 +117,7 @@ plist_lua::ScriptElem boardState() { return module().boardView.rebuild(&rc::fill
 
 bool isShowCorporateUI() {
     const gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base) return false;
+    if (!base || base->getBuildingsCount(gameAPI::Building::btCorporateHQ) == 0) return false;
     const gameAPI::Building* hq = base->getBuildingOfType(gameAPI::Building::btCorporateHQ, 0);
     return hq && hq->getLevel() > 0;
 }

@@ -11,6 +11,7 @@
 
 #include "core/event.h"
 #include "core/event_ids.h"
+#include "core/plist/script/elem_exports.h"
 #include "ratings.pb.h"
 #include "recruiting.pb.h"
 #include "sources/gameAPI/logic/Ratings/Ratings.h"
@@ -63,6 +64,8 @@ std::string profileOf(const std::string& name) {
 class RatingsScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
+        // The views are the scripts' Elem values.
+        registerElemExports();
         ServerScriptTest::SetUp();
         gameAPI::StarBase& base = loadBase(ownProfile());
         ASSERT_TRUE(mHandler.attach(base));
@@ -194,13 +197,13 @@ TEST_F(RatingsScriptTest, RatingsViewsShowTheNewestDictionary) {
 
 TEST_F(RatingsScriptTest, RemovingTheBaseCancelsTheRequestsInFlight) {
     lua_support::startRatingModules();
-    server->pushBehaviour(kGlobal, test::Behaviour::Stall);
-    server->setStallMs(60000);
+    server->setAnswer(kGlobal, {.body = players({"ann"})});
+    server->setAnswer(kTopList, {.body = ""});
     ASSERT_EQ(eval("ratings_getGlobalRating()"), "true");
     ASSERT_EQ(eval("strongestTop_requestList()"), "true");
     EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, gameAPI::gStarBase);
-    server->releaseStalls();
-    server->setAnswer(kGlobal, {.body = players({"ann"})});
+    settle();
+    EXPECT_EQ(calls(), "");
     EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");  // the kind is free again
     ASSERT_TRUE(waitCalls(1));
     EXPECT_EQ(calls(), "onGlobalRatingResponse(true)");
