@@ -62,8 +62,10 @@ bool applyBoard(const void* body, uint32_t size) {
     d.board.clear();
     d.countries.clear();
     for (const std::string& code : m.country_codes()) {
-        if (code.empty()) continue;
-        ratings::setField(d.countries.emplace_back(), code, nullptr);
+        // A code that reads as no text (empty, or a NUL first) names no country.
+        simple_string<4> taken;
+        ratings::setField(taken, code, nullptr);
+        if (*taken.c_str()) d.countries.push_back(taken);
     }
     if (d.board.capacity() < kBoardRoom) d.board.reserve(kBoardRoom);
     for (const auto& request : m.requests()) load(d.board.emplace_back(), request);
