@@ -38,6 +38,7 @@
 #include "common/config.h"
 #include "core/file/file.h"
 #include "tools/gs_server/AttackServer.h"
+#include "tools/local_server/ratings_answers.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
 #include "tools/local_server/starting_base.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
         printf("%s\n", line.c_str());
         fflush(stdout);
     });
+    local_server::answerRatings(server);
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
     test::VelloriaServer dates(server);  // an empty dates state

@@ -20,6 +20,7 @@
 #include "sources/gameAPI/script/ratings_bindings.h"
 #include "strongest_top.pb.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tools/local_server/ratings_answers.h"
 
 namespace lua_support_test {
 namespace {
@@ -337,6 +338,28 @@ TEST_F(RatingsScriptTest, SeenExpiredRequestIsSentOnce) {
     settle();
     EXPECT_EQ(count(kSeeExpired), 1);
     EXPECT_EQ(eval("recruiting_isShowCorporateUI()"), "false");
+}
+
+// What the local server answers reads without a failure, and clearing the duel result
+// queues its action.
+TEST_F(RatingsScriptTest, TheLocalServersAnswersReadAsSuccess) {
+    local_server::answerRatings(*server);
+    ASSERT_TRUE(run("assert(ratings_getPlayerProfile('') and ratings_getCorporationsRating() and "
+                    "ratings_getCorporationsLeagueRating() and ratings_getGlobalRating() and "
+                    "ratings_getCountryRating(nil) and strongestTop_requestList() and strongestTop_requestDuelState() "
+                    "and recruiting_getPlayerRecruitingRequest() and recruiting_getRecruitingBoardState('', 20, 1, 0, '', 0))"));
+    ASSERT_TRUE(waitCalls(9));
+    EXPECT_EQ(calls().find("false"), std::string::npos) << calls();
+    EXPECT_EQ(eval("ratings_globalRatingData():getElem('players'):getNumElems()"), "3");
+    EXPECT_EQ(eval("strongestTop_getListData():getElem('players'):getNumElems()"), "3");
+
+    queued();
+    EXPECT_EQ(eval("strongestTop_clearDuelResult()"), "true");
+    const std::vector<std::string> actions = queued();
+    ASSERT_EQ(actions.size(), 1u);
+    game_logic::user_actions::StarBaseUserAction action;
+    ASSERT_TRUE(action.ParseFromString(actions[0]));
+    EXPECT_EQ(action.name(), "clear_top_duel_state");
 }
 
 }  // namespace
