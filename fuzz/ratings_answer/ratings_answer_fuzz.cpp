@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1:
             r::applyCorporations(body, n);
-            expect(rows(&r::fillCorporations, "players") == static_cast<int>(r::data().corporations.corporations.size()));
+            expect(rows(&r::fillCorporations, "players") ==
+                   static_cast<int>(r::data().corporations.corporations.size()));
             break;
         case 2:
             r::applyLeague(body, n);

@@ -40,8 +40,10 @@ public:
 
     // The dictionary goes: a stable view then reads as an empty one.
     void clear() {
-        if (mKind == kFresh) free();
-        else empty();
+        if (mKind == kFresh)
+            free();
+        else
+            empty();
         mExists = false;
     }
 

@@ -5,19 +5,34 @@
 #include <cstring>
 #include <string>
 
-#include "corporation_league.pb.h"
 #include "core/prerequisites.h"
+#include "corporation_league.pb.h"
 #include "ratings.pb.h"
 #include "sources/gameAPI/logic/Ratings/TextField.h"
 
 namespace gameAPI::ratings {
 namespace {
 
-constexpr const char* kRankNames[kRanksCount] = {
-    "private",        "private_first_class", "corporal",       "sergeant",           "master_sergeant",
-    "first_sergeant", "sergeant_major",      "warent_officer", "second_lieutenant",  "first_lieutenant",
-    "captain",        "major",               "lieutenant_colonel", "colonel",        "brigadier_general",
-    "major_general",  "lieutenant_general",  "general",        "army_general",       "general_of_the_galaxy"};
+constexpr const char* kRankNames[kRanksCount] = {"private",
+                                                 "private_first_class",
+                                                 "corporal",
+                                                 "sergeant",
+                                                 "master_sergeant",
+                                                 "first_sergeant",
+                                                 "sergeant_major",
+                                                 "warent_officer",
+                                                 "second_lieutenant",
+                                                 "first_lieutenant",
+                                                 "captain",
+                                                 "major",
+                                                 "lieutenant_colonel",
+                                                 "colonel",
+                                                 "brigadier_general",
+                                                 "major_general",
+                                                 "lieutenant_general",
+                                                 "general",
+                                                 "army_general",
+                                                 "general_of_the_galaxy"};
 
 template <class Message>
 bool parse(Message& m, const void* body, uint32_t size) {
@@ -174,7 +189,8 @@ bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
         const auto& perf = m.performance();
         if (perf.has_duels()) loadCounter(p.performance[PlayerProfile::kDuels], perf.duels());
         if (perf.has_pvp()) loadCounter(p.performance[PlayerProfile::kPvp], perf.pvp());
-        if (perf.has_corporation_war()) loadCounter(p.performance[PlayerProfile::kCorporationWar], perf.corporation_war());
+        if (perf.has_corporation_war())
+            loadCounter(p.performance[PlayerProfile::kCorporationWar], perf.corporation_war());
         if (perf.has_corp_massacre()) loadCounter(p.performance[PlayerProfile::kCorpMassacre], perf.corp_massacre());
         if (perf.has_massacre()) loadCounter(p.performance[PlayerProfile::kMassacre], perf.massacre());
         if (perf.has_titan_looted()) loadCounter(p.performance[PlayerProfile::kTitanLooted], perf.titan_looted());

@@ -72,8 +72,10 @@ int32_t getRewardCreditsCount(int32_t place) {
             simple_string<16> key;
             key.append(e.element()->getName() ? e.element()->getName() : "");
             int32_t value = 0;
-            if (e.getType() == plist::tInt) value = e.getInt(0);
-            else if (e.getType() == plist::tFloat) value = static_cast<int32_t>(e.getFloat(0.0f));
+            if (e.getType() == plist::tInt)
+                value = e.getInt(0);
+            else if (e.getType() == plist::tFloat)
+                value = static_cast<int32_t>(e.getFloat(0.0f));
             table[std::atoi(key.c_str())] = value;
         }
     }

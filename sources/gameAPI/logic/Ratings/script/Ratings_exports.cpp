@@ -40,28 +40,38 @@ struct Module {
     ModelView leagueView{ModelView::kStable};
     ModelView globalView{ModelView::kStable};
     ModelView countryView{ModelView::kStable};
-    Kind profile{BindingRequest("gProfileRequestHandle"), "/proto_gs_api/ratings_v2/player_profile",
+    Kind profile{BindingRequest("gProfileRequestHandle"),
+                 "/proto_gs_api/ratings_v2/player_profile",
                  "onPlayerProfileResponse",
                  "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gProfileRequestHandle.\n",
-                 "requestPlayerProfile(): error.\n", nullptr};
+                 "requestPlayerProfile(): error.\n",
+                 nullptr};
     Kind corporations{
-        BindingRequest("gCorporationsRatingHandle"), "/proto_gs_api/ratings_v2/corporations_ratings",
+        BindingRequest("gCorporationsRatingHandle"),
+        "/proto_gs_api/ratings_v2/corporations_ratings",
         "onCorporationsRatingResponse",
         "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsRatingHandle.\n",
-        "requestCorporationsRating(): error.\n", &corporationsView};
+        "requestCorporationsRating(): error.\n",
+        &corporationsView};
     Kind league{
-        BindingRequest("gCorporationsLeagueRatingHandle"), "/proto_gs_api/corporation_league/rating",
+        BindingRequest("gCorporationsLeagueRatingHandle"),
+        "/proto_gs_api/corporation_league/rating",
         "onCorporationsLeagueRatingResponse",
         "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsLeagueRatingHandle.\n",
-        "requestCorporationsLeagueRating(): error.\n", nullptr};
-    Kind global{BindingRequest("gGlobalRatingHandle"), "/proto_gs_api/ratings_v2/global_ratings",
+        "requestCorporationsLeagueRating(): error.\n",
+        nullptr};
+    Kind global{BindingRequest("gGlobalRatingHandle"),
+                "/proto_gs_api/ratings_v2/global_ratings",
                 "onGlobalRatingResponse",
                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gGlobalRatingHandle.\n",
-                "requestGlobalRating(): error.\n", &globalView};
-    Kind country{BindingRequest("gCountryRatingHandle"), "/proto_gs_api/ratings_v2/country_ratings",
+                "requestGlobalRating(): error.\n",
+                &globalView};
+    Kind country{BindingRequest("gCountryRatingHandle"),
+                 "/proto_gs_api/ratings_v2/country_ratings",
                  "onCountryRatingResponse",
                  "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCountryRatingHandle.\n",
-                 "requestCountryRating(): error.\n", &countryView};
+                 "requestCountryRating(): error.\n",
+                 &countryView};
     bool ownProfile = false;
 };
 
@@ -117,15 +127,15 @@ int getPlayerProfile(lua_State* L) {
 bool getCorporationsRating() { return request(module().corporations, {}, &r::applyCorporations); }
 bool getCorporationsLeagueRating() { return request(module().league, {}, &r::applyLeague); }
 bool getGlobalRating() {
-    return request(module().global, {}, [](const void* b, uint32_t n) { return r::applyPlayers(r::data().global, b, n); });
+    return request(module().global, {},
+                   [](const void* b, uint32_t n) { return r::applyPlayers(r::data().global, b, n); });
 }
 
 int getCountryRating(lua_State* L) {
     bool given = false;
     const gs_protocol::KeyValues params = playerIdParams(L, &given);
-    lua_pushboolean(L, request(module().country, params, [](const void* b, uint32_t n) {
-                        return r::applyPlayers(r::data().country, b, n);
-                    }));
+    lua_pushboolean(L, request(module().country, params,
+                               [](const void* b, uint32_t n) { return r::applyPlayers(r::data().country, b, n); }));
     return 1;
 }
 

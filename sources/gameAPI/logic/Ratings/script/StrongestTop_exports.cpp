@@ -57,7 +57,8 @@ bool requestDuelState() {
 }
 
 bool clearDuelResult() {
-    if (gameAPI::protocol::getMode() == gameAPI::StarBase::modeOwn) gameAPI::protocol::addAction("clear_top_duel_state");
+    if (gameAPI::protocol::getMode() == gameAPI::StarBase::modeOwn)
+        gameAPI::protocol::addAction("clear_top_duel_state");
     return true;
 }
 

@@ -67,19 +67,20 @@ void setPlayerRequestExpiredSee() {
 bool getPlayerRecruitingRequest() {
     return makeRecruitingRequest(
         module().own, "/proto_gs_api/recruiting/request/state", {}, "player recruiting request error",
-        kPlayerRequestHandler, "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
+        kPlayerRequestHandler,
+        "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
         "Get responce from gRecruitingRequestHandle, call Event.\n", &rc::applyOwnRequest);
 }
 
 int addRequestToBoard(lua_State* L) {
     gs_protocol::KeyValues params;
     rc::addLanguages(params, lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : "");
-    lua_pushboolean(L, makeRecruitingRequest(module().add, "/proto_gs_api/recruiting/request/accept", params,
-                                             "add request to board error", kPlayerRequestHandler,
-                                             "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is "
-                                             "gRecruitingRequestAddHandle.\n",
-                                             "Get responce from gRecruitingRequestAdd, call Event.\n",
-                                             &rc::applyOwnRequest));
+    lua_pushboolean(
+        L, makeRecruitingRequest(module().add, "/proto_gs_api/recruiting/request/accept", params,
+                                 "add request to board error", kPlayerRequestHandler,
+                                 "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is "
+                                 "gRecruitingRequestAddHandle.\n",
+                                 "Get responce from gRecruitingRequestAdd, call Event.\n", &rc::applyOwnRequest));
     return 1;
 }
 
@@ -104,11 +105,12 @@ int buyRequest(lua_State* L) {
     const char* id = lua_tolstring(L, 1, &length);
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "player_id", 9, id, static_cast<unsigned>(length));
-    lua_pushboolean(L, makeRecruitingRequest(
-                           module().buy, "/proto_gs_api/recruiting/board/purchase", params, "buy request error",
-                           kPlayerRequestHandler,
-                           "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBuyRequestHandle.\n",
-                           "Get responce from gRecruitingBUYRequest, call Event.\n", &rc::applyOwnRequest));
+    lua_pushboolean(
+        L,
+        makeRecruitingRequest(
+            module().buy, "/proto_gs_api/recruiting/board/purchase", params, "buy request error", kPlayerRequestHandler,
+            "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBuyRequestHandle.\n",
+            "Get responce from gRecruitingBUYRequest, call Event.\n", &rc::applyOwnRequest));
     return 1;
 }
 

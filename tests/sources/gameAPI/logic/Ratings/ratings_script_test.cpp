@@ -85,7 +85,9 @@ protected:
         return pump([&] { return eval("#calls") == std::to_string(n); });
     }
     // A few frames more, for answers that should not come.
-    void settle() { test::pumpUntil([] { return false; }, {.maxSteps = 100, .frameSeconds = 0.01f, .pauseMs = 2}); }
+    void settle() {
+        test::pumpUntil([] { return false; }, {.maxSteps = 100, .frameSeconds = 0.01f, .pauseMs = 2});
+    }
     int count(const std::string& path) const {
         int n = 0;
         for (const test::ReceivedRequest& r : server->received()) n += r.path == path;
@@ -344,10 +346,11 @@ TEST_F(RatingsScriptTest, SeenExpiredRequestIsSentOnce) {
 // queues its action.
 TEST_F(RatingsScriptTest, TheLocalServersAnswersReadAsSuccess) {
     local_server::answerRatings(*server);
-    ASSERT_TRUE(run("assert(ratings_getPlayerProfile('') and ratings_getCorporationsRating() and "
-                    "ratings_getCorporationsLeagueRating() and ratings_getGlobalRating() and "
-                    "ratings_getCountryRating(nil) and strongestTop_requestList() and strongestTop_requestDuelState() "
-                    "and recruiting_getPlayerRecruitingRequest() and recruiting_getRecruitingBoardState('', 20, 1, 0, '', 0))"));
+    ASSERT_TRUE(run(
+        "assert(ratings_getPlayerProfile('') and ratings_getCorporationsRating() and "
+        "ratings_getCorporationsLeagueRating() and ratings_getGlobalRating() and "
+        "ratings_getCountryRating(nil) and strongestTop_requestList() and strongestTop_requestDuelState() "
+        "and recruiting_getPlayerRecruitingRequest() and recruiting_getRecruitingBoardState('', 20, 1, 0, '', 0))"));
     ASSERT_TRUE(waitCalls(9));
     EXPECT_EQ(calls().find("false"), std::string::npos) << calls();
     EXPECT_EQ(eval("ratings_globalRatingData():getElem('players'):getNumElems()"), "3");
