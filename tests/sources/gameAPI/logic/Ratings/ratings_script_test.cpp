@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "sources/gameAPI/script/ratings_bindings.h"
 #include "strongest_top.pb.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tools/gs_server/RatingsServer.h"
 #include "tools/local_server/ratings_answers.h"
 
 namespace lua_support_test {
@@ -27,13 +29,14 @@ namespace {
 
 namespace rt = game_logic::ratings;
 
-constexpr const char* kGlobal = "proto_gs_api/ratings_v2/global_ratings";
-constexpr const char* kProfile = "proto_gs_api/ratings_v2/player_profile";
-constexpr const char* kTopList = "proto_gs_api/strongest_top/list";
-constexpr const char* kBoard = "proto_gs_api/recruiting/board/state";
-constexpr const char* kAccept = "proto_gs_api/recruiting/request/accept";
-constexpr const char* kPurchase = "proto_gs_api/recruiting/board/purchase";
-constexpr const char* kSeeExpired = "proto_gs_api/recruiting/request/set_player_see_expired";
+using test::RatingsServer;
+constexpr const char* kGlobal = RatingsServer::kGlobal;
+constexpr const char* kProfile = RatingsServer::kProfile;
+constexpr const char* kTopList = RatingsServer::kTopList;
+constexpr const char* kBoard = RatingsServer::kBoard;
+constexpr const char* kAccept = RatingsServer::kAccept;
+constexpr const char* kPurchase = RatingsServer::kPurchase;
+constexpr const char* kSeeExpired = RatingsServer::kSeeExpired;
 
 std::string le32(int32_t v) {
     std::string s(4, '\0');
@@ -68,6 +71,7 @@ protected:
         // The views are the scripts' Elem values.
         registerElemExports();
         ServerScriptTest::SetUp();
+        mRatings = std::make_unique<RatingsServer>(*server);
         gameAPI::StarBase& base = loadBase(ownProfile());
         ASSERT_TRUE(mHandler.attach(base));
         gameAPI::gStarBase = &base;
@@ -80,6 +84,8 @@ protected:
         ServerScriptTest::TearDown();
     }
 
+    std::unique_ptr<RatingsServer> mRatings;
+
     // Pumps until the handler calls number `n`.
     bool waitCalls(int n) {
         return pump([&] { return eval("#calls") == std::to_string(n); });
@@ -88,15 +94,10 @@ protected:
     void settle() {
         test::pumpUntil([] { return false; }, {.maxSteps = 100, .frameSeconds = 0.01f, .pauseMs = 2});
     }
-    int count(const std::string& path) const {
-        int n = 0;
-        for (const test::ReceivedRequest& r : server->received()) n += r.path == path;
-        return n;
-    }
-    std::vector<std::pair<std::string, std::string>> paramsOf(const std::string& path) const {
-        for (const test::ReceivedRequest& r : server->received())
-            if (r.path == path) return r.params;
-        return {};
+    int count(const std::string& path) const { return static_cast<int>(mRatings->requests(path).size()); }
+    RatingsServer::Params paramsOf(const std::string& path) const {
+        const std::vector<RatingsServer::Params> all = mRatings->requests(path);
+        return all.empty() ? RatingsServer::Params{} : all.front();
     }
 };
 
@@ -363,6 +364,8 @@ TEST_F(RatingsScriptTest, TheLocalServersAnswersReadAsSuccess) {
     game_logic::user_actions::StarBaseUserAction action;
     ASSERT_TRUE(action.ParseFromString(actions[0]));
     EXPECT_EQ(action.name(), "clear_top_duel_state");
+    gameAPI::protocol::sendActions(true);
+    EXPECT_TRUE(pump([&] { return mRatings->clearDuelStates() == 1; }));
 }
 
 }  // namespace
