@@ -8,6 +8,7 @@
 // the previous one is freed, so views and handles into it are refused from then on.
 
 #include <memory>
+#include <utility>
 
 #include "core/plist/plist.h"
 #include "core/plist/script/elem_exports.h"
@@ -33,7 +34,7 @@ public:
         } else {
             empty();
         }
-        fill(plist::Elem(mTree->root));
+        fillFromArena(std::forward<Fill>(fill));
         mExists = true;
         return plist_lua::makeElem(plist::Elem(mTree->root), mTree->owner);
     }
@@ -55,6 +56,22 @@ private:
         plist_lua::TreeOwner owner;
     };
 
+    // A thousand-row view is tens of thousands of small elements: they are built in one
+    // arena (sized by the builds before) and then handed to the root, instead of one heap
+    // block each. Every element holds its own reference, so the arena goes with the last.
+    template <class Fill>
+    void fillFromArena(Fill&& fill) {
+        plist::Allocator* arena = plist::Allocator::create(mArenaBytes);
+        plist::Element* staging = plist::createDict(nullptr, arena);
+        if (arena) arena->release();
+        if (!staging) return;
+        fill(plist::Elem(staging));
+        if (arena && arena->getCapacity() - arena->getUsed() < kArenaSlack && mArenaBytes < kArenaMaxBytes)
+            mArenaBytes *= 4;
+        static_cast<plist::Array*>(mTree->root)->takeChildren(*static_cast<plist::Array*>(staging));
+        delete staging;
+    }
+
     void free() { mTree.reset(); }
     void empty() {
         if (!mTree) return;
@@ -66,6 +83,9 @@ private:
     Kind mKind;
     std::unique_ptr<Tree> mTree;
     bool mExists = false;
+    static constexpr uint32_t kArenaSlack = 256;
+    static constexpr uint32_t kArenaMaxBytes = 16u << 20;
+    uint32_t mArenaBytes = 16u << 10;
 };
 
 }  // namespace lua_support
