@@ -48,6 +48,7 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/protocol/purchases/purchases.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
+#include "sources/gameAPI/script/ratings_bindings.h"
 #include "sources/gameplay/game/game.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -378,6 +379,8 @@ void startGame() {
     // The own base asks for the agreements once its tutorial is done.
     gameAPI::profile::Hooks profileHooks;
     profileHooks.checkPrivacy = &gameAPI::gdpr::requestAgreements;
+    profileHooks.startRatingModules = &lua_support::startRatingModules;
+    profileHooks.stopRatingModules = &lua_support::stopRatingModules;
     gameAPI::profile::setHooks(profileHooks);
     perf_manager::init();  // the device is measured again
 

@@ -42,6 +42,7 @@
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
 #include "tools/local_server/daily_progress.h"
+#include "tools/local_server/ratings_answers.h"
 #include "tools/local_server/starting_base.h"
 
 namespace {
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
         printf("%s\n", line.c_str());
         fflush(stdout);
     });
+    local_server::answerRatings(server);
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
     test::VelloriaServer dates(server);  // an empty dates state

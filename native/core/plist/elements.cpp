@@ -266,6 +266,16 @@ bool Array::setValue(Element* e, uint32_t index) {
     return true;
 }
 
+void Array::takeChildren(Array& from) {
+    const uint32_t count = from.getNumElems();
+    if (!count || &from == this) return;
+    reserve(getNumElems() + count);
+    Element** children = from.elems();
+    from.header()[1] = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!addValue(children[i])) delete children[i];
+}
+
 void Array::removeAt(uint32_t index) {
     const uint32_t numElems = getNumElems();
     if (!numElems) return;

@@ -273,6 +273,9 @@ public:
     virtual bool addValue(Element* e);
     virtual bool setValue(Element* e, uint32_t index);
     void removeAt(uint32_t index);
+    // Moves every child of `from` in here, as addValue would take them one by one (a
+    // dict keeps its order); `from` ends empty. A child that cannot be taken is deleted.
+    void takeChildren(Array& from);
 
     uint32_t getNumElems() const { return mPtr ? header()[1] : 0; }
     uint32_t getCapacity() const { return mPtr ? header()[0] : 0; }

@@ -17,6 +17,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/Recruiting/Recruiting.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/profile/profile_private.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
@@ -121,6 +122,7 @@ void takeOwnValues(StarBase& base, const game_logic::profile_data::ProfileData& 
     gTester = profile.is_blayer();
     GSProtocol::setTester(gTester);
     gPayer = profile.is_payer();
+    recruiting::data().requestExpired = profile.has_recruiting_request_expired() && profile.recruiting_request_expired();
     gAdSegment = profile.ads_segment();
     if (gHooks.setServerProfile) {
         const std::string* digest = keyValue(profile, "profileServerMD5");
@@ -219,6 +221,7 @@ void init() {
     protocol::reset();
     state() = ModuleState();
     installAttackHooks();
+    if (gHooks.startRatingModules) gHooks.startRatingModules();
     gInited = true;
 }
 
@@ -226,6 +229,7 @@ void shutdown() {
     if (!gInited) return;
     protocol::shutdown();
     resetStarBase();
+    if (gHooks.stopRatingModules) gHooks.stopRatingModules();
     GSQueue* queue = protocol::getGameAPIQueue();
     protocol::setGameAPIQueue(GS_QUEUE_INVALID);
     account::setRequestQueueOverride(nullptr);

@@ -61,6 +61,10 @@ struct Hooks {
     bool (*watchedVideo)(simple_string<64>& id) = nullptr;
     // A push token waiting to reach the server; taken by the call.
     bool (*takePushToken)(simple_string<256>& token) = nullptr;
+    // The ratings, strongest-top and recruiting modules: started with the module (they
+    // listen for the removal of the current base), stopped with it.
+    void (*startRatingModules)() = nullptr;
+    void (*stopRatingModules)() = nullptr;
 };
 void setHooks(const Hooks& hooks);
 

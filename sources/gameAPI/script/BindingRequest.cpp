@@ -5,6 +5,7 @@
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
+#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace lua_support {
@@ -16,6 +17,24 @@ void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
 
 void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
     gs_protocol::addInt32(params, key, value);
+}
+
+bool readAnswer(const GSResponseInfo& info, const char* failedText,
+                const std::function<bool(const void*, uint32_t)>& read) {
+    if (info.status != sCompleted) {
+        QUV_LOG_INFO("%s", failedText);
+        return false;
+    }
+    static const uint8_t kEmpty = 0;
+    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0)) {
+        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n", info.url ? info.url : "");
+        return false;
+    }
+    return true;
+}
+
+void tellBase(const char* handler, bool success) {
+    if (gameAPI::gStarBase) gameAPI::gStarBase->callScript(handler, {gameAPI::ScriptArg::b(success)});
 }
 
 BindingRequest::BindingRequest(const char* handleName) : mHandleName(handleName) {}
@@ -44,6 +63,13 @@ bool BindingRequest::start(const std::string& path, const gs_protocol::KeyValues
 void BindingRequest::forget() {
     mHandle = GS_HANDLE_INVALID;
     mAnswer = nullptr;
+}
+
+void BindingRequest::cancel() {
+    // Forgotten first: the client may announce the cancelled request at once.
+    GSRequest* handle = mHandle;
+    forget();
+    if (handle != GS_HANDLE_INVALID) GSProtocol::cancelRequest(handle);
 }
 
 void BindingRequest::onEvent(uint8_t id, void* data) {

@@ -22,6 +22,13 @@ using gameAPI::protocol::starBaseRequestPath;
 void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value);
 void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value);
 
+// Whether a finished request brought a completed answer that `read` took. A failed
+// answer logs `failedText` at information level; a body `read` refuses logs an error.
+bool readAnswer(const GSResponseInfo& info, const char* failedText, const std::function<bool(const void*, uint32_t)>& read);
+// Calls `handler` of the current base's script object, if there is one, with the
+// outcome as its trailing argument.
+void tellBase(const char* handler, bool success);
+
 class BindingRequest : public event::Listener {
 public:
     using Answer = std::function<void(const GSResponseInfo& info)>;
@@ -42,6 +49,8 @@ public:
                GSQueue* queue = nullptr);
     // Forgets the pending request; its answer is then ignored.
     void forget();
+    // Cancels the pending request at the request client and forgets it.
+    void cancel();
 
     void onEvent(uint8_t id, void* data) override;
 

@@ -12,6 +12,7 @@
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/player_rewards_helper_bindings.h"
+#include "sources/gameAPI/script/ratings_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
@@ -51,4 +52,7 @@ void registerProfileSupportExports() {
     lua_support::addPlayerRewardsHelperClass();
     lua_support::addPeriodicalEventClasses();
     lua_support::addDailyProgressClasses();
+    lua_support::addRatingsGlobals();
+    lua_support::addStrongestTopGlobals();
+    lua_support::addRecruitingGlobals();
 }

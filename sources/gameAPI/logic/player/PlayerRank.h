@@ -26,6 +26,7 @@ public:
     void setRank(int32_t rank) { mCurrentRank = rank; }
     void setGold(bool gold) { mIsGold = gold; }
     void setMedals(uint32_t medals) { mMedals = medals; }
+    void setTutorComplete(bool complete) { mIsTutorComplete = complete; }
     // The chat presence's gold nick and strongest-top place; the own player's record only.
     void publishPresence() const;
 

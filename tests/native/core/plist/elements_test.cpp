@@ -55,8 +55,8 @@ TEST(PlistDict, KeepsChildrenSortedAndReplacesSameName) {
 // above 0x7F, while keys come and go; a length-bounded key matches only a whole name.
 TEST(PlistDict, LookupsFindWholeNamesOnly) {
     const char* names[] = {"a", "ab", "abc", "abd", "b", "ba", "bab", "\xC3\xA9", "\xC3\xA9t", "z", "zz"};
-    const char* probes[] = {"a", "ab", "abc", "abcd", "abd", "ac", "b", "ba", "bab", "baa", "\xC3", "\xC3\xA9",
-                            "\xC3\xA9t", "\xC3\xA9tt", "y", "z", "zz", "zzz", "A", ""};
+    const char* probes[] = {"a",    "ab",       "abc",       "abcd",       "abd", "ac", "b",  "ba",  "bab", "baa",
+                            "\xC3", "\xC3\xA9", "\xC3\xA9t", "\xC3\xA9tt", "y",   "z",  "zz", "zzz", "A",   ""};
     Owned root = newDict();
     auto* dict = static_cast<Dict*>(root.get());
     std::set<std::string> oracle;
@@ -117,6 +117,30 @@ TEST(PlistArray, GrowsAndRefusesBadIndexes) {
     EXPECT_EQ(Elem(arr).getAt(0).getInt(-1), 0);
     EXPECT_TRUE(Elem(arr).getAt(5).isNull());
     EXPECT_TRUE(Elem(arr).getAt(-1).isNull());
+}
+
+// Children built in an arena move to a heap dict, merge in name order, and outlive the
+// dict they were built in (the sanitizer build catches a freed arena).
+TEST(PlistDict, TakesChildrenFromAnArenaDict) {
+    Allocator* arena = Allocator::create(64);  // too small: the rest comes from the heap
+    Owned staging(createDict(nullptr, arena));
+    arena->release();
+    Elem from(staging.get());
+    from.addInt("c", 3);
+    from.addString("a", "new");
+    from.addArray("list").addString(nullptr, "row");
+    Owned root(createDict(nullptr, nullptr));
+    Elem to(root.get());
+    to.addString("a", "old");
+    to.addInt("b", 2);
+    static_cast<Array*>(root.get())->takeChildren(*static_cast<Array*>(staging.get()));
+    staging.reset();
+    ASSERT_EQ(static_cast<Array*>(root.get())->getNumElems(), 4u);
+    const char* names[] = {"a", "b", "c", "list"};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_STREQ(static_cast<Array*>(root.get())->getAt(i)->getName(), names[i]);
+    EXPECT_STREQ(to.get("a").getString(""), "new");
+    EXPECT_EQ(to.get("c").getInt(0), 3);
+    EXPECT_STREQ(to.get("list").getAt(0).getString(""), "row");
 }
 
 TEST(PlistElem, GettersGiveTheDefaultOnWrongTypes) {

@@ -13,6 +13,7 @@
 #include "gs_protocol.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
+#include "sources/gameAPI/logic/Recruiting/Recruiting.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -324,6 +325,37 @@ TEST_F(ProfileTest, AnAttackAnswerOpensTheActionQueueAtZeroAndLeavesTheOwnValues
     EXPECT_FALSE(profile::isPayer());
     EXPECT_EQ(gSaved.calls, 0);
     EXPECT_EQ(gPrivacyChecks, 0);
+}
+
+// The own base's answer brings the recruiting-request-expired flag; an attack's does not.
+// The rating modules start and stop with the module.
+TEST_F(ProfileTest, TheOwnBaseBringsTheRecruitingFlagAndTheRatingModulesFollowTheModule) {
+    static int started = 0, stopped = 0;
+    started = stopped = 0;
+    profile::Hooks hooks;
+    hooks.startRatingModules = [] { ++started; };
+    hooks.stopRatingModules = [] { ++stopped; };
+    profile::setHooks(hooks);
+    profile::init();
+    EXPECT_EQ(started, 1);
+    auto& expired = gameAPI::recruiting::data().requestExpired;
+    expired = false;
+    ProfileData own = makeProfile(1);
+    own.set_recruiting_request_expired(true);
+    ASSERT_NE(enterOwn(own), nullptr);
+    EXPECT_TRUE(expired);
+    ASSERT_NE(enterOwn(makeProfile(1)), nullptr);
+    EXPECT_FALSE(expired);  // absent reads as false
+
+    expired = true;
+    ProfileData target = makeProfile(3, "target-1");
+    server->setAnswer("proto_gs_api/star_base/attack/preview", answerOf(target));
+    ASSERT_TRUE(profile::requestAttackStarBase("target-1", false, false, false));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_TRUE(expired);
+    expired = false;
+    profile::shutdown();
+    EXPECT_EQ(stopped, 1);
 }
 
 TEST_F(ProfileTest, ABrokenAnswerLeavesNoBaseAndIsAServerError) {

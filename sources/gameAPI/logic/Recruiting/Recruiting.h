@@ -1,0 +1,60 @@
+#pragma once
+// The corporation recruiting board: the player's own recruiting request, the last board
+// page with its country codes, the request-expired flag the profile brings, the keys of
+// the board requests and the property-list views. Process-wide; the requests are the
+// script layer's, answers reach this module as raw bodies. Main thread.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/containers/simple_string.h"
+#include "core/plist/plist.h"
+
+namespace gs_protocol {
+class KeyValues;
+}
+
+namespace gameAPI::recruiting {
+
+// Board sorts (script table "RecruitinigFilter").
+enum RecruitinigFilter : int32_t { AverageDamage = 0, PlayerRank = 1, CrystalsPrice = 2, FiltersCount = 3, None = 4 };
+
+struct RecruitingRequest {
+    int32_t status = 0;
+    simple_string<64> playerID;
+    simple_string<64> playerName;
+    int32_t rank = 0;
+    int32_t warDestr = 0;
+    int32_t assaults = 0;
+    int32_t price = 0;
+    simple_string<8> country;
+
+    void fill(plist::Elem dict) const;
+};
+
+struct Data {
+    Data();
+    RecruitingRequest own;
+    std::vector<RecruitingRequest> board;
+    std::vector<simple_string<4>> countries;
+    bool requestExpired = false;
+};
+Data& data();
+
+// Completed answers; false, data untouched, when the body does not parse.
+bool applyOwnRequest(const void* body, uint32_t size);
+bool applyBoard(const void* body, uint32_t size);
+
+// The keys of the add-to-board request: one "languages" per comma-separated piece.
+void addLanguages(gs_protocol::KeyValues& params, const char* languages);
+// The keys of the board request. A sort outside the table sends no "sort".
+void addBoardKeys(gs_protocol::KeyValues& params, const char* cursor, uint32_t limit, int32_t sort, int32_t grade,
+                  const char* languages, uint32_t maxPrice);
+
+void fillOwnRequest(plist::Elem root);
+void fillBoard(plist::Elem root);
+
+// Everything back to the start (the expired flag stays: the profile owns it).
+void reset();
+
+}  // namespace gameAPI::recruiting
