@@ -3,8 +3,9 @@
 // missions, against the same events handed to one empty listener, both timed in the same
 // iteration: x_empty = (missions + event missions) / empty listener.
 // The missions are the server's kind (collect 1,000 titan and 2,000 energy, build or
-// upgrade 10 buildings, take part in 3 duels), loaded afresh before each iteration
-// outside both timings, so every iteration counts them up to completion again.
+// upgrade 10 buildings, take part in 3 duels; the event's three: collect 3,000 titan and
+// 5,000 energy, 10 titan mines at level 2), loaded afresh before each iteration outside
+// both timings, so every iteration counts them up to completion again.
 // Goal: x_empty at most 3.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "missions.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace {
@@ -29,9 +31,14 @@ constexpr int kEvents = 10000;
 // What the base reports after a unit's production; no daily mission counts it.
 constexpr int32_t kUnitProduced = 11;
 
+// As the base tells them: the missions a type and a value; the event missions a
+// construction or upgrade by building type and level, a collection by amount (type 0: not
+// told).
 struct BaseEvent {
     int32_t type;
     int32_t value;
+    int32_t eventType = 0;
+    EventMissions::Info eventInfo{};
 };
 
 std::vector<BaseEvent> baseEvents() {
@@ -53,8 +60,37 @@ std::vector<BaseEvent> baseEvents() {
                 events.push_back({kUnitProduced, i % 10});
                 break;
         }
+        BaseEvent& e = events.back();
+        if (e.type == Missions::dmAnyBuildingBuildOrUpgrade) {
+            e.eventType = EventMissions::emBuildingLevel;
+            e.eventInfo = {e.value % gameAPI::Building::numBuildingTypes, 0, 1};
+        } else if (e.type == Missions::dmCollectTitan || e.type == Missions::dmCollectEnergy) {
+            e.eventType = e.type;
+            e.eventInfo = {gameAPI::Building::numBuildingTypes, e.value, 0};
+        }
     }
     return events;
+}
+
+game_logic::profile_data::ProfileData threeEventMissions() {
+    game_logic::profile_data::ProfileData profile;
+    const struct {
+        ms::MissionType type;
+        uint32_t required;
+    } specs[] = {{ms::dmCollectTitan, 3000}, {ms::dmCollectEnergy, 5000}, {ms::dmAnyBuildingBuildOrUpgrade, 10}};
+    for (const auto& s : specs) {
+        ms::EventMission* m = profile.add_event_missions();
+        m->set_type(s.type);
+        m->set_required(s.required);
+        m->set_reward(10);
+        if (s.type == ms::dmAnyBuildingBuildOrUpgrade) {
+            // Wire numbers are the game's type + 1 below 38.
+            m->mutable_upgrade_build_info()->set_building_type(
+                static_cast<game_logic::builds::BuildingType>(gameAPI::Building::btTitanMine + 1));
+            m->mutable_upgrade_build_info()->set_building_level(2);
+        }
+    }
+    return profile;
 }
 
 gameAPI::StarBase& benchBase() {
@@ -98,9 +134,8 @@ void BM_BaseEventsToMissions(benchmark::State& state) {
     const std::vector<BaseEvent> events = baseEvents();
     gameAPI::StarBase& base = benchBase();
     Missions missions(&base);
-    // The event missions are called as the base calls them; their counting is not in this
-    // branch yet, so the place is measured with what they do today.
     EventMissions eventMissions;
+    const auto eventProfile = threeEventMissions();
     EmptyListener empty;
     EmptyListener* listener = &empty;
     benchmark::DoNotOptimize(listener);
@@ -108,6 +143,7 @@ void BM_BaseEventsToMissions(benchmark::State& state) {
     bench::Paired paired(state, "empty");
     for (auto _ : state) {
         missions.load(levels, 0);
+        eventMissions.load(eventProfile, &base);
         paired.run(
             [&] {
                 for (const BaseEvent& e : events) listener->onEvent(e.type, e.value);
@@ -116,11 +152,12 @@ void BM_BaseEventsToMissions(benchmark::State& state) {
             [&] {
                 for (const BaseEvent& e : events) {
                     missions.onMissionEvent(e.type, e.value);
-                    eventMissions.onBuildingEvent(e.type, {e.value, 0, 1});
+                    if (e.eventType) eventMissions.onBuildingEvent(e.eventType, e.eventInfo);
                 }
                 benchmark::ClobberMemory();
             });
-        if (missions.getMission(0)->state != Missions::msComplete || missions.getMission(2)->counter != 2000)
+        if (missions.getMission(0)->state != Missions::msComplete || missions.getMission(2)->counter != 2000 ||
+            eventMissions.getMission(0)->state != EventMissions::msComplete)
             state.SkipWithError("the missions did not count to their targets");
     }
     paired.report();

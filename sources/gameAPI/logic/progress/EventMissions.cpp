@@ -63,6 +63,7 @@ void EventMissions::load(const game_logic::profile_data::ProfileData& profile, S
     mNotifications.clear();
     for (const auto& info : profile.event_mission_notifications())
         mNotifications.push_back({static_cast<int32_t>(info.type()) - 1, static_cast<int32_t>(info.mission_id())});
+    noteCountedEvents();
     starBase->callScript("onMissionsLoaded");
     starBase->getEventRewards().load(profile.event_rewards(), starBase);
 }
@@ -111,8 +112,15 @@ void EventMissions::complete(size_t index) {
     mStarBase->callScript("onEventMissionComplete", {ScriptArg::i(static_cast<int32_t>(index))});
 }
 
+void EventMissions::noteCountedEvents() {
+    mCountedEvents = 0;
+    for (const Mission& mission : mMissions)
+        if (mission.state == msActive && mission.type >= 0 && mission.type < 32) mCountedEvents |= 1u << mission.type;
+}
+
 void EventMissions::onBuildingEvent(int32_t event, const Info& info) {
-    if (!mStarBase) return;
+    // Every collection and upgrade of the base comes here; most concern no active mission.
+    if (!mStarBase || event < 0 || event >= 32 || !(mCountedEvents & (1u << event))) return;
     bool any = false;
     for (size_t i = 0; i < mMissions.size(); ++i) {
         if (!check(mMissions[i], event, info)) continue;
@@ -121,6 +129,7 @@ void EventMissions::onBuildingEvent(int32_t event, const Info& info) {
     }
     if (!any) return;
     activateNext();
+    noteCountedEvents();
     mStarBase->callScript("onMissionComplete", {ScriptArg::i(0)});
     collectRewards();
     clearNotifications();

@@ -78,6 +78,8 @@ private:
     // True when the event completes the mission.
     bool check(Mission& mission, int32_t event, const Info& info);
     void complete(size_t index);
+    // The mission types the active missions count, one bit each.
+    void noteCountedEvents();
     void activateNext();
     // Buys the track's entries in order while the points cover the next one.
     void collectRewards();
@@ -86,6 +88,7 @@ private:
     std::vector<Mission> mMissions;
     std::vector<Notification> mNotifications;
     int32_t mPoints = 0;
+    uint32_t mCountedEvents = 0;
     int32_t mSavedPoints = 0;
 };
 

@@ -350,6 +350,22 @@ TEST_F(EventTest, TheEventBaseMakesTheFirstThreeOpenMissionsActive) {
     EXPECT_EQ(track().getNum(), 0);
 }
 
+TEST_F(EventTest, AMissionActivatedByAnotherOnesCompletionCountsItsKind) {
+    pd::ProfileData p = eventProfile();
+    for (int i = 0; i < 3; ++i) addMission(p, ms::dmCollectTitan, i ? 100 : 10, 5);
+    addMission(p, ms::dmCollectEnergy, 50, 5);
+    load(p);
+    using E = EventMissions;
+    const int32_t none = gameAPI::Building::numBuildingTypes;
+    // No active mission counts energy yet.
+    missions().onBuildingEvent(E::emEnergyBought, {none, 50, 0});
+    EXPECT_EQ(missions().getMission(3)->state, E::msInactive);
+    missions().onBuildingEvent(E::emTitanBought, {none, 10, 0});
+    ASSERT_EQ(missions().getMission(3)->state, E::msActive);
+    missions().onBuildingEvent(E::emEnergyBought, {none, 50, 0});
+    EXPECT_EQ(missions().getMission(3)->state, E::msComplete);
+}
+
 TEST_F(EventTest, OutOfRangeValuesAreReportedAndKeepTheirFallbacks) {
     pd::ProfileData p = eventProfile();
     addMission(p, ms::dmUnhandled, 5, 1);
