@@ -77,7 +77,7 @@ private:
         if (!mTree) return;
         auto* root = static_cast<plist::Array*>(mTree->root);
         while (root->getNumElems() > 0) root->removeAt(root->getNumElems() - 1);
-        mTree->owner.noteEdit();
+        mTree->owner.noteRebuild();
     }
 
     Kind mKind;

@@ -90,10 +90,15 @@ void assertMissing(const plist::Elem& e) {
     if (!e) QUV_ASSERT(!plist::gCheckForConsistancy);
 }
 
-// A child of `self` keeps self's owner.
+// A child of `self` keeps self's owner; it was just read from the live tree, so it is as
+// new as the tree's last change.
 ScriptElem child(const ScriptElem& self, plist::Elem e) {
     ScriptElem r = self;
     r.elem = e;
+    if (const TreeOwner* owner = e ? ownerOf(self) : nullptr) {
+        r.edits = owner->edits();
+        r.rebuilds = owner->rebuilds();
+    }
     return r;
 }
 
@@ -274,7 +279,7 @@ TreeOwner::TreeOwner(plist::Element* root) : mRoot(root) { owners()[liveSlot()] 
 TreeOwner::~TreeOwner() { owners().erase(liveSlot()); }
 
 ScriptElem makeElem(plist::Elem e, const TreeOwner& owner) {
-    return ScriptElem{e, owner.liveSlot(), owner.liveGeneration(), owner.edits()};
+    return ScriptElem{e, owner.liveSlot(), owner.liveGeneration(), owner.edits(), owner.rebuilds()};
 }
 
 ScriptElem missingElem() { return ScriptElem{}; }
@@ -282,7 +287,11 @@ ScriptElem missingElem() { return ScriptElem{}; }
 plist::Elem liveElem(lua_State* L, const ScriptElem& e) {
     if (!e.elem) return e.elem;
     const TreeOwner* owner = ownerOf(e);
-    if (owner && (owner->edits() == e.edits || contains(owner->root(), e.elem.element()))) return e.elem;
+    if (owner) {
+        const plist::Element* target = e.elem.element();
+        if (owner->edits() == e.edits) return e.elem;
+        if (owner->rebuilds() != e.rebuilds ? target == owner->root() : contains(owner->root(), target)) return e.elem;
+    }
     QUV_LOG_ERROR("Elem used after its property list was freed\n");
     if (L) debugPrintLuaTraceback(L);
     return plist::Elem();

@@ -29,10 +29,18 @@ public:
     // which older handles are checked against the tree itself.
     uint32_t edits() const { return mEdits; }
     void noteEdit() { ++mEdits; }
+    // Counts changes that replaced everything under the root: older handles then keep only
+    // the root, since a new element may sit where an old one was.
+    uint32_t rebuilds() const { return mRebuilds; }
+    void noteRebuild() {
+        ++mRebuilds;
+        ++mEdits;
+    }
 
 private:
     plist::Element* mRoot;
     uint32_t mEdits = 0;
+    uint32_t mRebuilds = 0;
 };
 
 // What a script value "Elem" holds.
@@ -41,6 +49,7 @@ struct ScriptElem {
     uint32_t slot = live_object::kNoSlot;
     uint32_t generation = 0;
     uint32_t edits = 0;
+    uint32_t rebuilds = 0;
 };
 
 // A handle of `e` in the tree of `owner` (a missing element when `e` is null).
