@@ -19,6 +19,7 @@
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
+#include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
 #include "tools/gs_server/GsTestServer.h"
@@ -298,36 +299,21 @@ TEST_F(WarGamesTest, TheHUDFlagStaysUntilCleared) {
 
 // ---- against the local HTTPS server ----
 
-class WarGamesServerTest : public WarGamesTest {
+class WarGamesServerTest : public starbase_test::ServedBaseTest<WarGamesTest> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        WarGamesTest::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(test::signInAt(*server));
+        ServedBaseTest::SetUp();
         mWars = std::make_unique<test::WarGamesServer>(*server);
     }
     void TearDown() override {
         mWars.reset();
-        server->releaseStalls();
-        pump([] { return true; });
-        test::signOut();
-        WarGamesTest::TearDown();
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
+        ServedBaseTest::TearDown();
     }
     bool loadState() {
         if (!wars().requestCurrentState()) return false;
         return pump([this] { return !wars().isStateRequestPending(); });
     }
 
-    static inline test::GsTestServer* server = nullptr;
     std::unique_ptr<test::WarGamesServer> mWars;
 };
 

@@ -25,6 +25,7 @@
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
@@ -528,29 +529,8 @@ TEST_F(PlayerRewardTest, ALeagueRewardOfGroupOneRaisesTheLeague) {
 
 // ---- against the local HTTPS server ----
 
-class PlayerRewardServerTest : public PlayerRewardTest {
+class PlayerRewardServerTest : public starbase_test::ServedBaseTest<PlayerRewardTest> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        PlayerRewardTest::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(test::signInAt(*server));
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
-    }
-    void TearDown() override {
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        test::signOut();
-        PlayerRewardTest::TearDown();
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
-    }
     int claims() const {
         int n = 0;
         for (const test::ReceivedRequest& r : server->received())
@@ -560,8 +540,6 @@ protected:
             }
         return n;
     }
-
-    static inline test::GsTestServer* server = nullptr;
 };
 
 TEST_F(PlayerRewardServerTest, OneClaimReachesTheServerAndAModuleAsksForTheModules) {

@@ -18,6 +18,7 @@
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/player/PlayerRewards.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
+#include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/support/CurrentBase.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
@@ -234,31 +235,15 @@ TEST_F(PlayerRewardsTest, AnswersMergeByIdUpdatingClaimedFlagsAndRemovingNothing
 
 // ---- against the local HTTPS server ----
 
-class PlayerRewardsServerTest : public PlayerRewardsTest {
+class PlayerRewardsServerTest : public starbase_test::ServedBaseTest<PlayerRewardsTest> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        PlayerRewardsTest::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(test::signInAt(*server));
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
+        ServedBaseTest::SetUp();
         mServer = std::make_unique<test::RewardsServer>(*server);
     }
     void TearDown() override {
         mServer.reset();
-        server->releaseStalls();
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        test::signOut();
-        PlayerRewardsTest::TearDown();
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
+        ServedBaseTest::TearDown();
     }
     bool fetch(int32_t eventType) {
         if (!rewards().loadEventsRewardsList(eventType)) return false;
@@ -272,7 +257,6 @@ protected:
         return told;
     }
 
-    static inline test::GsTestServer* server = nullptr;
     std::unique_ptr<test::RewardsServer> mServer;
 };
 

@@ -13,11 +13,9 @@
 #include "missions.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
 #include "tools/gs_server/DailyProgressServer.h"
-#include "tools/gs_server/GsTestServer.h"
 
 namespace starbase_test {
 namespace {
@@ -42,32 +40,16 @@ dr::DailyRewards calendar(int days, int64_t resetAt) {
     return c;
 }
 
-class DailyProgressServerTest : public StarBaseTest {
+class DailyProgressServerTest : public ServedBaseTest<StarBaseTest> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        StarBaseTest::SetUp();
+        ServedBaseTest::SetUp();
         mClock.setServerTime(kNow);
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(test::signInAt(*server));
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
         mDaily = std::make_unique<test::DailyProgressServer>(*server);
     }
     void TearDown() override {
         mDaily.reset();
-        server->releaseStalls();
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        test::signOut();
-        StarBaseTest::TearDown();
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
+        ServedBaseTest::TearDown();
     }
     // Both daily unlocks open, with this calendar and these mission levels.
     void loadWith(const dr::DailyRewards& days, const ms::Missions& missions = {}) {
@@ -96,7 +78,6 @@ protected:
         return n;
     }
 
-    static inline test::GsTestServer* server = nullptr;
     std::unique_ptr<test::DailyProgressServer> mDaily;
 };
 
