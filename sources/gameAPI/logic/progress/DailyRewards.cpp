@@ -294,8 +294,9 @@ void DailyRewards::advance() {
 
 void DailyRewards::update(float elapsed) {
     if (!mValid) return;
+    const int32_t passed = mSeconds.take(elapsed);
     if (mTimeToUpdate <= 0) return;
-    mTimeToUpdate = static_cast<int32_t>(static_cast<float>(mTimeToUpdate) - elapsed);
+    mTimeToUpdate -= passed;
     if (mTimeToUpdate > 0) return;
     const int32_t count = static_cast<int32_t>(mDays.size());
     if (mCurrentDay >= 0 && mCurrentDay < count - 1) {

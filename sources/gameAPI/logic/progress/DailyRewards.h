@@ -10,6 +10,7 @@
 
 #include "core/event.h"
 #include "daily_rewards.pb.h"
+#include "sources/gameAPI/logic/progress/WholeSeconds.h"
 
 struct GSRequest;
 
@@ -111,6 +112,7 @@ private:
     std::vector<Day> mDays;
     int32_t mResetRewardsTime = 0;
     int32_t mTimeToUpdate = 0;
+    WholeSeconds mSeconds;
     int32_t mCurrentDay = 0;
     bool mValid = false;
     bool mDayReached = false;

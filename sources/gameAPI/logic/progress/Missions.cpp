@@ -211,7 +211,8 @@ void Missions::setMissionsSeen() {
 
 void Missions::update(float elapsed) {
     if (!mValid) return;
-    if (mRetryIn > 0) mRetryIn = static_cast<int32_t>(static_cast<float>(mRetryIn) - elapsed);
+    const int32_t passed = mSeconds.take(elapsed);
+    if (mRetryIn > 0) mRetryIn -= passed;
     for (Mission& mission : mMissions) {
         if (mission.state != msInactive) continue;
         if (mission.timeLeft < 1) {
@@ -219,7 +220,7 @@ void Missions::update(float elapsed) {
             if (mRetryIn <= 0) requestMissions();
             break;
         }
-        mission.timeLeft = static_cast<int32_t>(static_cast<float>(mission.timeLeft) - elapsed);
+        mission.timeLeft -= passed;
     }
 }
 

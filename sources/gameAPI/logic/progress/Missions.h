@@ -8,6 +8,7 @@
 #include "core/containers/simple_array.h"
 #include "core/event.h"
 #include "missions.pb.h"
+#include "sources/gameAPI/logic/progress/WholeSeconds.h"
 
 struct GSRequest;
 
@@ -103,6 +104,7 @@ private:
     // After a failed request: the wait before the next one, and what is left of it.
     int32_t mRetryDelay = 0;
     int32_t mRetryIn = 0;
+    WholeSeconds mSeconds;
 };
 
 }  // namespace gameAPI

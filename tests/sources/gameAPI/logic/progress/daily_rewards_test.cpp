@@ -191,6 +191,13 @@ TEST_F(DailyRewardsTest, TheTimerSkipsAnUnclaimedDayAndABuildingDayWaits) {
     EXPECT_EQ(d.getCurrentDay(), 2);
 }
 
+TEST_F(DailyRewardsTest, FramesALittleOverASecondLoseNoTime) {
+    DailyRewards& d = loadWith(calendarOf(4, 100));
+    for (int i = 0; i < 50; ++i) step(61.0f / 60.0f);
+    EXPECT_EQ(d.getUpdateTableRemainingTime(), 100 - 50);
+    EXPECT_EQ(d.getCurrentDay(), 0);
+}
+
 TEST_F(DailyRewardsTest, AnAnswerThatDoesNotParseKeepsTheCalendar) {
     DailyRewards& d = loadWith(calendarOf(5));
     for (const std::string& body : {std::string("\xff\xff\xff", 3), dr::DailyRewards().SerializePartialAsString()}) {

@@ -217,5 +217,12 @@ TEST_F(MissionsTest, ThePauseCountsDownEverySecond) {
     EXPECT_FALSE(m.isRequestPending());
 }
 
+TEST_F(MissionsTest, FramesALittleOverASecondLoseNoTime) {
+    loadWith({{1, Missions::dmDuelParticipate, 0, 3}, {2}});
+    // The update queue hands the base about 1.017 s at 60 frames a second.
+    for (int i = 0; i < 30; ++i) step(61.0f / 60.0f);
+    EXPECT_EQ(at(1).timeLeft, 60 - 30);
+}
+
 }  // namespace
 }  // namespace starbase_test
