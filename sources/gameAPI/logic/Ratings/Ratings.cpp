@@ -63,13 +63,13 @@ void loadLeagueCorporation(LeagueCorporation& c, const game_logic::corporation_l
 }
 
 void fillLeagueCorporation(const LeagueCorporation& c, plist::Elem d) {
-    d.addString("id", c.id.c_str());
-    d.addString("name", c.name.c_str());
-    c.logo.fill(d.addDict("logo"));
-    d.addString("country", c.country.c_str());
-    d.addInt("level", c.level);
-    d.addInt("place", c.place);
     d.addInt("blueCreditsNumber", c.blueCreditsNumber);
+    d.addString("country", c.country.c_str());
+    d.addString("id", c.id.c_str());
+    d.addInt("level", c.level);
+    c.logo.fill(d.addDict("logo"));
+    d.addString("name", c.name.c_str());
+    d.addInt("place", c.place);
 }
 
 void loadCounter(Counter& c, const game_logic::ratings::Counter& m) {
@@ -81,14 +81,14 @@ void loadCounter(Counter& c, const game_logic::ratings::Counter& m) {
 
 void fillCounter(const Counter& c, plist::Elem d) {
     char text[24];
-    std::snprintf(text, sizeof text, "%" PRIu64, c.overall);
-    d.addString("overall", text);
-    std::snprintf(text, sizeof text, "%" PRIu64, c.month);
-    d.addString("month", text);
-    std::snprintf(text, sizeof text, "%" PRIu32, c.week);
-    d.addString("week", text);
     std::snprintf(text, sizeof text, "%" PRIu32, c.day);
     d.addString("day", text);
+    std::snprintf(text, sizeof text, "%" PRIu64, c.month);
+    d.addString("month", text);
+    std::snprintf(text, sizeof text, "%" PRIu64, c.overall);
+    d.addString("overall", text);
+    std::snprintf(text, sizeof text, "%" PRIu32, c.week);
+    d.addString("week", text);
 }
 
 }  // namespace
@@ -118,18 +118,18 @@ void PlayerRatingsInfo::load(const game_logic::ratings::PlayerRatingsInfo& info)
 }
 
 void PlayerRatingsInfo::fill(plist::Elem d) const {
+    d.addString("corporationID", corporationID.c_str());
+    d.addString("corporationName", corporationName.c_str());
+    d.addString("countryCode", countryCode.c_str());
     d.addString("playerID", playerID.c_str());
     d.addString("playerName", playerName.c_str());
-    d.addString("countryCode", countryCode.c_str());
     d.addInt("rank", rank);
     plist::Elem r = d.addDict("ratingInfo");
     r.addInt("currentRank", ratingInfo.getCurrentRank());
     addBool(r, "isGold", ratingInfo.isGold());
     r.addInt("medals", static_cast<int32_t>(ratingInfo.getMedals()));
-    r.addInt("strongestTopPosition", ratingInfo.getStrongestTopPlace());
     r.addInt("strongestTopCountryPosition", ratingInfo.getStrongestTopCountryPlace());
-    d.addString("corporationID", corporationID.c_str());
-    d.addString("corporationName", corporationName.c_str());
+    r.addInt("strongestTopPosition", ratingInfo.getStrongestTopPlace());
 }
 
 void SeasonInfo::load(const game_logic::ratings::SeasonInfo& info) {
@@ -139,9 +139,9 @@ void SeasonInfo::load(const game_logic::ratings::SeasonInfo& info) {
 }
 
 void SeasonInfo::fill(plist::Elem d) const {
+    d.addInt("endTimestamp", endTimestamp);
     d.addString("name", name.c_str());
     d.addInt("startTimestamp", startTimestamp);
-    d.addInt("endTimestamp", endTimestamp);
 }
 
 void CorporationLogo::load(const game_logic::common::CorporationLogo& info) {
@@ -155,10 +155,10 @@ void CorporationLogo::load(const game_logic::common::CorporationLogo& info) {
 
 void CorporationLogo::fill(plist::Elem d) const {
     d.addInt("background", background);
-    d.addInt("foreground", foreground);
-    d.addInt("shape", shape);
     d.addString("backgroundColor", backgroundColor.c_str());
+    d.addInt("foreground", foreground);
     d.addString("foregroundColor", foregroundColor.c_str());
+    d.addInt("shape", shape);
     d.addString("shapeColor", shapeColor.c_str());
 }
 
@@ -249,44 +249,44 @@ void clear() {
 void fillProfile(plist::Elem root) {
     const PlayerProfile& p = data().profile;
     p.commonInfo.fill(root.addDict("commonInfo"));
-    p.logo.fill(root.addDict("logo"));
     root.addString("corporationRole", p.corporationRole.c_str());
-    root.addInt("globalRank", p.globalRank);
-    root.addInt("globalChanges", p.globalChanges);
     root.addInt("countryRank", p.countryRank);
     root.addInt("countryRankChanges", p.countryRankChanges);
+    root.addInt("globalChanges", p.globalChanges);
+    root.addInt("globalRank", p.globalRank);
+    p.logo.fill(root.addDict("logo"));
     plist::Elem perf = root.addDict("performance");
     static constexpr const char* kCounterNames[PlayerProfile::kCounters] = {
         "duels", "pvp", "corporationWar", "corpMassacre", "massacre", "titanLooted", "energyLooted"};
     for (int i = 0; i < PlayerProfile::kCounters; ++i) fillCounter(p.performance[i], perf.addDict(kCounterNames[i]));
-    root.addInt("seasonState", p.seasonState);
-    p.seasonInfo.fill(root.addDict("seasonInfo"));
     root.addInt("playerLeague", p.playerLeague);
+    p.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", p.seasonState);
 }
 
 void fillPlayers(const PlayersRating& rating, plist::Elem root) {
-    root.addInt("seasonState", rating.seasonState);
     plist::Elem players = root.addArray("players");
     for (const PlayerRatingsInfo& p : rating.players) p.fill(players.addDict("player"));
     rating.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", rating.seasonState);
 }
 
 void fillCorporations(plist::Elem root) {
     const CorporationsRating& r = data().corporations;
-    root.addInt("seasonState", r.seasonState);
     plist::Elem players = root.addArray("players");
     for (const CorporationRatingInfo& c : r.corporations) {
         plist::Elem d = players.addDict("player");
         d.addString("corporationID", c.corporationID.c_str());
         d.addString("corporationName", c.corporationName.c_str());
         d.addString("countryCode", c.countryCode.c_str());
-        d.addInt("medals", c.medals);
+        d.addInt("level", c.level);
         c.logo.fill(d.addDict("logo"));
+        d.addInt("medals", c.medals);
         d.addInt("warWins", c.warWins);
         d.addInt("warWinsStreak", c.warWinsStreak);
-        d.addInt("level", c.level);
     }
     r.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", r.seasonState);
 }
 
 void fillLeague(plist::Elem root) {
