@@ -1,5 +1,8 @@
 #include "sources/gameAPI/logic/Ratings/Ratings.h"
 
+#include <google/protobuf/arena.h>
+
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -34,9 +37,22 @@ constexpr const char* kRankNames[kRanksCount] = {"private",
                                                  "army_general",
                                                  "general_of_the_galaxy"};
 
+// Reads the answer into a message on an arena: a thousand rows are thousands of small
+// objects and texts, which then come and go in a few blocks instead of one heap block each.
+// Null when the body does not parse.
 template <class Message>
-bool parse(Message& m, const void* body, uint32_t size) {
-    return m.ParseFromArray(body, static_cast<int>(size));
+const Message* parse(google::protobuf::Arena& arena, const void* body, uint32_t size) {
+    auto* m = google::protobuf::Arena::CreateMessage<Message>(&arena);
+    return m->ParseFromArray(body, static_cast<int>(size)) ? m : nullptr;
+}
+
+// About what a parsed answer takes, so that most answers fit the first block.
+google::protobuf::ArenaOptions arenaFor(uint32_t size) {
+    google::protobuf::ArenaOptions options;
+    constexpr size_t kMin = 1u << 10, kMax = 8u << 20;
+    options.start_block_size = std::clamp<size_t>(size_t{size} * 4, kMin, kMax);
+    options.max_block_size = kMax;
+    return options;
 }
 
 void loadCorporationInfo(CorporationRatingInfo& c, const game_logic::ratings::CorporationRatingInfo& info) {
@@ -168,8 +184,10 @@ Data& data() {
 }
 
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
-    game_logic::ratings::PlayerProfileResponse m;
-    if (!parse(m, body, size)) return false;
+    google::protobuf::Arena arena(arenaFor(size));
+    const auto* parsed = parse<game_logic::ratings::PlayerProfileResponse>(arena, body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::PlayerProfileResponse& m = *parsed;
     PlayerProfile& p = data().profile;
     PlayerRatingsInfo& c = p.commonInfo;
     setField(c.playerID, m.player_id(), "playerID.CAPACITY >= info->player_id().size()");
@@ -207,8 +225,10 @@ bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
 }
 
 bool applyCorporations(const void* body, uint32_t size) {
-    game_logic::ratings::CorporationRatingResponse m;
-    if (!parse(m, body, size)) return false;
+    google::protobuf::Arena arena(arenaFor(size));
+    const auto* parsed = parse<game_logic::ratings::CorporationRatingResponse>(arena, body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::CorporationRatingResponse& m = *parsed;
     CorporationsRating& r = data().corporations;
     r.seasonState = m.season_state();
     if (m.has_season_info()) r.seasonInfo.load(m.season_info());
@@ -218,8 +238,10 @@ bool applyCorporations(const void* body, uint32_t size) {
 }
 
 bool applyLeague(const void* body, uint32_t size) {
-    game_logic::corporation_league::CorporationRatingResponse m;
-    if (!parse(m, body, size)) return false;
+    google::protobuf::Arena arena(arenaFor(size));
+    const auto* parsed = parse<game_logic::corporation_league::CorporationRatingResponse>(arena, body, size);
+    if (!parsed) return false;
+    const game_logic::corporation_league::CorporationRatingResponse& m = *parsed;
     LeagueRating& r = data().league;
     r.corporations.resize(static_cast<size_t>(m.corporations_size()));
     for (int i = 0; i < m.corporations_size(); ++i) loadLeagueCorporation(r.corporations[i], m.corporations(i));
@@ -229,8 +251,10 @@ bool applyLeague(const void* body, uint32_t size) {
 }
 
 bool applyPlayers(PlayersRating& rating, const void* body, uint32_t size) {
-    game_logic::ratings::PlayersRatingsResponse m;
-    if (!parse(m, body, size)) return false;
+    google::protobuf::Arena arena(arenaFor(size));
+    const auto* parsed = parse<game_logic::ratings::PlayersRatingsResponse>(arena, body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::PlayersRatingsResponse& m = *parsed;
     rating.seasonState = m.season_state();
     if (m.has_season_info()) rating.seasonInfo.load(m.season_info());
     rating.players.resize(static_cast<size_t>(m.players_size()));
