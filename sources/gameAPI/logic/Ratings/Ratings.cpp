@@ -6,6 +6,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "core/prerequisites.h"
@@ -37,23 +40,52 @@ constexpr const char* kRankNames[kRanksCount] = {"private",
                                                  "army_general",
                                                  "general_of_the_galaxy"};
 
-// Reads the answer into a message on an arena: a thousand rows are thousands of small
-// objects and texts, which then come and go in a few blocks instead of one heap block each.
-// Null when the body does not parse.
-template <class Message>
-const Message* parse(google::protobuf::Arena& arena, const void* body, uint32_t size) {
-    auto* m = google::protobuf::Arena::CreateMessage<Message>(&arena);
-    return m->ParseFromArray(body, static_cast<int>(size)) ? m : nullptr;
-}
+// The arena an answer is read into: a thousand rows are thousands of small objects and
+// texts, which then come and go in a few blocks instead of one heap block each. Its first
+// block is kept for the thread's next answer, as large as the largest answer needed (up
+// to kKeptBytes), so that a usual answer asks the heap for nothing.
+class AnswerArena {
+public:
+    explicit AnswerArena(uint32_t bodySize) {
+        google::protobuf::ArenaOptions options;
+        options.start_block_size = std::clamp<size_t>(size_t{bodySize} * 4, kMinBlock, kMaxBlock);
+        options.max_block_size = kMaxBlock;
+        Kept& kept = keptBlock();
+        options.initial_block = kept.block.get();
+        options.initial_block_size = kept.bytes;
+        mArena.emplace(options);
+    }
+    ~AnswerArena() {
+        const size_t used = static_cast<size_t>(mArena->SpaceAllocated());
+        mArena.reset();
+        Kept& kept = keptBlock();
+        if (used <= kept.bytes) return;
+        const size_t bytes = std::min(used, kKeptBytes);
+        kept.block.reset(new (std::nothrow) char[bytes]);
+        kept.bytes = kept.block ? bytes : 0;
+    }
+    AnswerArena(const AnswerArena&) = delete;
+    AnswerArena& operator=(const AnswerArena&) = delete;
 
-// About what a parsed answer takes, so that most answers fit the first block.
-google::protobuf::ArenaOptions arenaFor(uint32_t size) {
-    google::protobuf::ArenaOptions options;
-    constexpr size_t kMin = 1u << 10, kMax = 8u << 20;
-    options.start_block_size = std::clamp<size_t>(size_t{size} * 4, kMin, kMax);
-    options.max_block_size = kMax;
-    return options;
-}
+    // The message of `body`, or null when the body does not parse.
+    template <class Message>
+    const Message* parse(const void* body, uint32_t size) {
+        auto* m = google::protobuf::Arena::CreateMessage<Message>(&*mArena);
+        return m->ParseFromArray(body, static_cast<int>(size)) ? m : nullptr;
+    }
+
+private:
+    static constexpr size_t kMinBlock = 1u << 10, kMaxBlock = 8u << 20, kKeptBytes = 4u << 20;
+    struct Kept {
+        std::unique_ptr<char[]> block;
+        size_t bytes = 0;
+    };
+    static Kept& keptBlock() {
+        thread_local Kept kept;
+        return kept;
+    }
+    std::optional<google::protobuf::Arena> mArena;
+};
 
 void loadCorporationInfo(CorporationRatingInfo& c, const game_logic::ratings::CorporationRatingInfo& info) {
     setField(c.corporationID, info.corporation_id(), "corporationID.CAPACITY >= info->corporation_id().size()");
@@ -184,8 +216,8 @@ Data& data() {
 }
 
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
-    google::protobuf::Arena arena(arenaFor(size));
-    const auto* parsed = parse<game_logic::ratings::PlayerProfileResponse>(arena, body, size);
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::PlayerProfileResponse>(body, size);
     if (!parsed) return false;
     const game_logic::ratings::PlayerProfileResponse& m = *parsed;
     PlayerProfile& p = data().profile;
@@ -225,8 +257,8 @@ bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
 }
 
 bool applyCorporations(const void* body, uint32_t size) {
-    google::protobuf::Arena arena(arenaFor(size));
-    const auto* parsed = parse<game_logic::ratings::CorporationRatingResponse>(arena, body, size);
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::CorporationRatingResponse>(body, size);
     if (!parsed) return false;
     const game_logic::ratings::CorporationRatingResponse& m = *parsed;
     CorporationsRating& r = data().corporations;
@@ -238,8 +270,8 @@ bool applyCorporations(const void* body, uint32_t size) {
 }
 
 bool applyLeague(const void* body, uint32_t size) {
-    google::protobuf::Arena arena(arenaFor(size));
-    const auto* parsed = parse<game_logic::corporation_league::CorporationRatingResponse>(arena, body, size);
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::corporation_league::CorporationRatingResponse>(body, size);
     if (!parsed) return false;
     const game_logic::corporation_league::CorporationRatingResponse& m = *parsed;
     LeagueRating& r = data().league;
@@ -251,8 +283,8 @@ bool applyLeague(const void* body, uint32_t size) {
 }
 
 bool applyPlayers(PlayersRating& rating, const void* body, uint32_t size) {
-    google::protobuf::Arena arena(arenaFor(size));
-    const auto* parsed = parse<game_logic::ratings::PlayersRatingsResponse>(arena, body, size);
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::PlayersRatingsResponse>(body, size);
     if (!parsed) return false;
     const game_logic::ratings::PlayersRatingsResponse& m = *parsed;
     rating.seasonState = m.season_state();
