@@ -59,8 +59,8 @@ public:
         const size_t used = static_cast<size_t>(mArena->SpaceAllocated());
         mArena.reset();
         Kept& kept = keptBlock();
-        if (used <= kept.bytes) return;
         const size_t bytes = std::min(used, kKeptBytes);
+        if (bytes <= kept.bytes) return;
         kept.block.reset(new (std::nothrow) char[bytes]);
         kept.bytes = kept.block ? bytes : 0;
     }
