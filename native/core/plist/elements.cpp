@@ -85,6 +85,28 @@ uint8_t* Allocator::takeObjects(uint32_t n, uint8_t** end) {
     return p;
 }
 
+bool Allocator::reset() {
+    if (getRefCount() != 1 || mHeapBlocks || mCollecting) return false;
+    mUsed = 0;
+    mForeignChildren = false;
+    if (!mChunks) return true;
+    if (!mChunks->next) {
+        mChunks->top = mChunks->begin;
+        return true;
+    }
+    uint64_t total = 0;
+    while (mChunks) {
+        Chunk* next = mChunks->next;
+        total += static_cast<uint64_t>(mChunks->end - mChunks->begin);
+        ::free(mChunks);
+        mChunks = next;
+    }
+    // A failed block leaves none: the next document then makes its own as it goes.
+    mNextChunk = total < (1u << 30) ? static_cast<uint32_t>(total) : (1u << 30);
+    newChunk(mNextChunk);
+    return true;
+}
+
 Allocator* Allocator::create(uint32_t capacity) { return new (std::nothrow) Allocator(capacity); }
 
 
@@ -274,6 +296,17 @@ void Array::takeChildren(Array& from) {
     from.header()[1] = 0;
     for (uint32_t i = 0; i < count; ++i)
         if (!addValue(children[i])) delete children[i];
+}
+
+void Array::clearChildren(const Allocator* whole) {
+    const uint32_t count = getNumElems();
+    if (!count) return;
+    // Anything in `whole` that held memory or a reference of its own has to be visited.
+    if (whole && !whole->holdsOnlyOneDocument()) whole = nullptr;
+    Element** children = elems();
+    header()[1] = 0;
+    for (uint32_t i = count; i-- > 0;)
+        if (!whole || children[i]->getAllocator() != whole || children[i]->holdsReference()) delete children[i];
 }
 
 void Array::removeAt(uint32_t index) {

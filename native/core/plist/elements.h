@@ -51,6 +51,11 @@ public:
     // A container of this allocator took a child from elsewhere (another allocator or the
     // heap): its tree can no longer go with the blocks alone.
     void noteForeignChild() { mForeignChildren = true; }
+    // Readies an allocator that nothing lives in any more (its holder's is the only
+    // reference, no heap block is out) for a new document, keeping its memory: the object
+    // blocks become one block as large as they were together. False, and nothing changed,
+    // while something still lives in it.
+    bool reset();
     // True for memory of the object block in use (the newest).
     bool inObjectBlock(const void* p) const {
         return mChunks && p >= mChunks->begin && static_cast<const uint8_t*>(p) < mChunks->end;
@@ -153,6 +158,7 @@ public:
 
 protected:
     friend class detail::BinaryReader;
+    friend class Array;
 
     // A name of nameLen characters (0: no name); 256 or more is refused. Elements made
     // while their allocator collects a document borrow the reference of the document's
@@ -276,6 +282,10 @@ public:
     // Moves every child of `from` in here, as addValue would take them one by one (a
     // dict keeps its order); `from` ends empty. A child that cannot be taken is deleted.
     void takeChildren(Array& from);
+    // Removes every child. When `whole` holds only one document (see holdsOnlyOneDocument),
+    // children that lie in it and borrow its reference go with its blocks, without a visit;
+    // every other child is deleted. Null `whole`: all are deleted.
+    void clearChildren(const Allocator* whole);
 
     uint32_t getNumElems() const { return mPtr ? header()[1] : 0; }
     uint32_t getCapacity() const { return mPtr ? header()[0] : 0; }

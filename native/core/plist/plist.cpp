@@ -234,7 +234,9 @@ Elem Elem::getAt(int index) const {
 }
 
 Element* Elem::addChild(int type, const char* name) const {
-    if (!isContainer()) {
+    // One type look-up: this runs for every element a fill builds.
+    const int own = getType();
+    if (own != tArray && own != tDict) {
         QUV_ASSERT(!gTypeValidation);
         QUV_ASSERT(!gCheckForConsistancy);
         return nullptr;

@@ -19,7 +19,10 @@ class ModelView {
 public:
     enum Kind { kStable, kFresh };
     explicit ModelView(Kind kind) : mKind(kind) {}
-    ~ModelView() { free(); }
+    ~ModelView() {
+        free();
+        releaseArena();
+    }
     ModelView(const ModelView&) = delete;
     ModelView& operator=(const ModelView&) = delete;
 
@@ -39,12 +42,13 @@ public:
         return plist_lua::makeElem(plist::Elem(mTree->root), mTree->owner);
     }
 
-    // The dictionary goes: a stable view then reads as an empty one.
+    // The dictionary goes, and its memory with it: a stable view then reads as an empty one.
     void clear() {
         if (mKind == kFresh)
             free();
         else
             empty();
+        releaseArena();
         mExists = false;
     }
 
@@ -56,35 +60,51 @@ private:
         plist_lua::TreeOwner owner;
     };
 
-    // A thousand-row view is tens of thousands of small elements: they are built in one
-    // arena (sized by the builds before) and then handed to the root, instead of one heap
-    // block each. Every element holds its own reference, so the arena goes with the last.
+    // A thousand-row view is tens of thousands of small elements: they are built as one
+    // document in an arena (each object with its name, in blocks sized by the builds
+    // before) and then handed to the root. They borrow the view's own reference on the
+    // arena, so that emptying the view drops them with its blocks instead of one by one,
+    // and the next build reuses the same memory.
     template <class Fill>
     void fillFromArena(Fill&& fill) {
-        plist::Allocator* arena = plist::Allocator::create(mArenaBytes);
-        plist::Element* staging = plist::createDict(nullptr, arena);
-        if (arena) arena->release();
+        if (mArena && (mArena->getCapacity() < mArenaBytes || !mArena->reset())) releaseArena();
+        if (!mArena) mArena = plist::Allocator::create(mArenaBytes);
+        if (mArena) mArena->beginObjects(kFirstObjectBlock);
+        plist::Element* staging = plist::createDict(nullptr, mArena);
+        if (staging) fill(plist::Elem(staging));
+        if (mArena) mArena->endObjects();
         if (!staging) return;
-        fill(plist::Elem(staging));
-        if (arena && arena->getCapacity() - arena->getUsed() < kArenaSlack && mArenaBytes < kArenaMaxBytes)
+        if (mArena && mArena->getCapacity() - mArena->getUsed() < kArenaSlack && mArenaBytes < kArenaMaxBytes)
             mArenaBytes *= 4;
         static_cast<plist::Array*>(mTree->root)->takeChildren(*static_cast<plist::Array*>(staging));
         delete staging;
     }
 
-    void free() { mTree.reset(); }
+    void dropChildren() { static_cast<plist::Array*>(mTree->root)->clearChildren(mArena); }
+    void free() {
+        if (!mTree) return;
+        dropChildren();
+        mTree.reset();
+    }
     void empty() {
         if (!mTree) return;
-        auto* root = static_cast<plist::Array*>(mTree->root);
-        while (root->getNumElems() > 0) root->removeAt(root->getNumElems() - 1);
+        dropChildren();
         mTree->owner.noteRebuild();
+    }
+    // Only once nothing lies in it any more.
+    void releaseArena() {
+        if (mArena) mArena->release();
+        mArena = nullptr;
     }
 
     Kind mKind;
     std::unique_ptr<Tree> mTree;
+    // Where the current contents lie; the view holds the one reference its elements borrow.
+    plist::Allocator* mArena = nullptr;
     bool mExists = false;
     static constexpr uint32_t kArenaSlack = 256;
     static constexpr uint32_t kArenaMaxBytes = 16u << 20;
+    static constexpr uint32_t kFirstObjectBlock = 16u << 10;
     uint32_t mArenaBytes = 16u << 10;
 };
 

@@ -1,8 +1,14 @@
 #include "sources/gameAPI/logic/Ratings/Ratings.h"
 
+#include <google/protobuf/arena.h>
+
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "core/prerequisites.h"
@@ -34,10 +40,52 @@ constexpr const char* kRankNames[kRanksCount] = {"private",
                                                  "army_general",
                                                  "general_of_the_galaxy"};
 
-template <class Message>
-bool parse(Message& m, const void* body, uint32_t size) {
-    return m.ParseFromArray(body, static_cast<int>(size));
-}
+// The arena an answer is read into: a thousand rows are thousands of small objects and
+// texts, which then come and go in a few blocks instead of one heap block each. Its first
+// block is kept for the thread's next answer, as large as the largest answer needed (up
+// to kKeptBytes), so that a usual answer asks the heap for nothing.
+class AnswerArena {
+public:
+    explicit AnswerArena(uint32_t bodySize) {
+        google::protobuf::ArenaOptions options;
+        options.start_block_size = std::clamp<size_t>(size_t{bodySize} * 4, kMinBlock, kMaxBlock);
+        options.max_block_size = kMaxBlock;
+        Kept& kept = keptBlock();
+        options.initial_block = kept.block.get();
+        options.initial_block_size = kept.bytes;
+        mArena.emplace(options);
+    }
+    ~AnswerArena() {
+        const size_t used = static_cast<size_t>(mArena->SpaceAllocated());
+        mArena.reset();
+        Kept& kept = keptBlock();
+        const size_t bytes = std::min(used, kKeptBytes);
+        if (bytes <= kept.bytes) return;
+        kept.block.reset(new (std::nothrow) char[bytes]);
+        kept.bytes = kept.block ? bytes : 0;
+    }
+    AnswerArena(const AnswerArena&) = delete;
+    AnswerArena& operator=(const AnswerArena&) = delete;
+
+    // The message of `body`, or null when the body does not parse.
+    template <class Message>
+    const Message* parse(const void* body, uint32_t size) {
+        auto* m = google::protobuf::Arena::CreateMessage<Message>(&*mArena);
+        return m->ParseFromArray(body, static_cast<int>(size)) ? m : nullptr;
+    }
+
+private:
+    static constexpr size_t kMinBlock = 1u << 10, kMaxBlock = 8u << 20, kKeptBytes = 4u << 20;
+    struct Kept {
+        std::unique_ptr<char[]> block;
+        size_t bytes = 0;
+    };
+    static Kept& keptBlock() {
+        thread_local Kept kept;
+        return kept;
+    }
+    std::optional<google::protobuf::Arena> mArena;
+};
 
 void loadCorporationInfo(CorporationRatingInfo& c, const game_logic::ratings::CorporationRatingInfo& info) {
     setField(c.corporationID, info.corporation_id(), "corporationID.CAPACITY >= info->corporation_id().size()");
@@ -63,13 +111,13 @@ void loadLeagueCorporation(LeagueCorporation& c, const game_logic::corporation_l
 }
 
 void fillLeagueCorporation(const LeagueCorporation& c, plist::Elem d) {
-    d.addString("id", c.id.c_str());
-    d.addString("name", c.name.c_str());
-    c.logo.fill(d.addDict("logo"));
-    d.addString("country", c.country.c_str());
-    d.addInt("level", c.level);
-    d.addInt("place", c.place);
     d.addInt("blueCreditsNumber", c.blueCreditsNumber);
+    d.addString("country", c.country.c_str());
+    d.addString("id", c.id.c_str());
+    d.addInt("level", c.level);
+    c.logo.fill(d.addDict("logo"));
+    d.addString("name", c.name.c_str());
+    d.addInt("place", c.place);
 }
 
 void loadCounter(Counter& c, const game_logic::ratings::Counter& m) {
@@ -81,14 +129,14 @@ void loadCounter(Counter& c, const game_logic::ratings::Counter& m) {
 
 void fillCounter(const Counter& c, plist::Elem d) {
     char text[24];
-    std::snprintf(text, sizeof text, "%" PRIu64, c.overall);
-    d.addString("overall", text);
-    std::snprintf(text, sizeof text, "%" PRIu64, c.month);
-    d.addString("month", text);
-    std::snprintf(text, sizeof text, "%" PRIu32, c.week);
-    d.addString("week", text);
     std::snprintf(text, sizeof text, "%" PRIu32, c.day);
     d.addString("day", text);
+    std::snprintf(text, sizeof text, "%" PRIu64, c.month);
+    d.addString("month", text);
+    std::snprintf(text, sizeof text, "%" PRIu64, c.overall);
+    d.addString("overall", text);
+    std::snprintf(text, sizeof text, "%" PRIu32, c.week);
+    d.addString("week", text);
 }
 
 }  // namespace
@@ -118,18 +166,18 @@ void PlayerRatingsInfo::load(const game_logic::ratings::PlayerRatingsInfo& info)
 }
 
 void PlayerRatingsInfo::fill(plist::Elem d) const {
+    d.addString("corporationID", corporationID.c_str());
+    d.addString("corporationName", corporationName.c_str());
+    d.addString("countryCode", countryCode.c_str());
     d.addString("playerID", playerID.c_str());
     d.addString("playerName", playerName.c_str());
-    d.addString("countryCode", countryCode.c_str());
     d.addInt("rank", rank);
     plist::Elem r = d.addDict("ratingInfo");
     r.addInt("currentRank", ratingInfo.getCurrentRank());
     addBool(r, "isGold", ratingInfo.isGold());
     r.addInt("medals", static_cast<int32_t>(ratingInfo.getMedals()));
-    r.addInt("strongestTopPosition", ratingInfo.getStrongestTopPlace());
     r.addInt("strongestTopCountryPosition", ratingInfo.getStrongestTopCountryPlace());
-    d.addString("corporationID", corporationID.c_str());
-    d.addString("corporationName", corporationName.c_str());
+    r.addInt("strongestTopPosition", ratingInfo.getStrongestTopPlace());
 }
 
 void SeasonInfo::load(const game_logic::ratings::SeasonInfo& info) {
@@ -139,9 +187,9 @@ void SeasonInfo::load(const game_logic::ratings::SeasonInfo& info) {
 }
 
 void SeasonInfo::fill(plist::Elem d) const {
+    d.addInt("endTimestamp", endTimestamp);
     d.addString("name", name.c_str());
     d.addInt("startTimestamp", startTimestamp);
-    d.addInt("endTimestamp", endTimestamp);
 }
 
 void CorporationLogo::load(const game_logic::common::CorporationLogo& info) {
@@ -155,10 +203,10 @@ void CorporationLogo::load(const game_logic::common::CorporationLogo& info) {
 
 void CorporationLogo::fill(plist::Elem d) const {
     d.addInt("background", background);
-    d.addInt("foreground", foreground);
-    d.addInt("shape", shape);
     d.addString("backgroundColor", backgroundColor.c_str());
+    d.addInt("foreground", foreground);
     d.addString("foregroundColor", foregroundColor.c_str());
+    d.addInt("shape", shape);
     d.addString("shapeColor", shapeColor.c_str());
 }
 
@@ -168,8 +216,10 @@ Data& data() {
 }
 
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
-    game_logic::ratings::PlayerProfileResponse m;
-    if (!parse(m, body, size)) return false;
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::PlayerProfileResponse>(body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::PlayerProfileResponse& m = *parsed;
     PlayerProfile& p = data().profile;
     PlayerRatingsInfo& c = p.commonInfo;
     setField(c.playerID, m.player_id(), "playerID.CAPACITY >= info->player_id().size()");
@@ -207,8 +257,10 @@ bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
 }
 
 bool applyCorporations(const void* body, uint32_t size) {
-    game_logic::ratings::CorporationRatingResponse m;
-    if (!parse(m, body, size)) return false;
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::CorporationRatingResponse>(body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::CorporationRatingResponse& m = *parsed;
     CorporationsRating& r = data().corporations;
     r.seasonState = m.season_state();
     if (m.has_season_info()) r.seasonInfo.load(m.season_info());
@@ -218,8 +270,10 @@ bool applyCorporations(const void* body, uint32_t size) {
 }
 
 bool applyLeague(const void* body, uint32_t size) {
-    game_logic::corporation_league::CorporationRatingResponse m;
-    if (!parse(m, body, size)) return false;
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::corporation_league::CorporationRatingResponse>(body, size);
+    if (!parsed) return false;
+    const game_logic::corporation_league::CorporationRatingResponse& m = *parsed;
     LeagueRating& r = data().league;
     r.corporations.resize(static_cast<size_t>(m.corporations_size()));
     for (int i = 0; i < m.corporations_size(); ++i) loadLeagueCorporation(r.corporations[i], m.corporations(i));
@@ -229,8 +283,10 @@ bool applyLeague(const void* body, uint32_t size) {
 }
 
 bool applyPlayers(PlayersRating& rating, const void* body, uint32_t size) {
-    game_logic::ratings::PlayersRatingsResponse m;
-    if (!parse(m, body, size)) return false;
+    AnswerArena arena(size);
+    const auto* parsed = arena.parse<game_logic::ratings::PlayersRatingsResponse>(body, size);
+    if (!parsed) return false;
+    const game_logic::ratings::PlayersRatingsResponse& m = *parsed;
     rating.seasonState = m.season_state();
     if (m.has_season_info()) rating.seasonInfo.load(m.season_info());
     rating.players.resize(static_cast<size_t>(m.players_size()));
@@ -249,44 +305,44 @@ void clear() {
 void fillProfile(plist::Elem root) {
     const PlayerProfile& p = data().profile;
     p.commonInfo.fill(root.addDict("commonInfo"));
-    p.logo.fill(root.addDict("logo"));
     root.addString("corporationRole", p.corporationRole.c_str());
-    root.addInt("globalRank", p.globalRank);
-    root.addInt("globalChanges", p.globalChanges);
     root.addInt("countryRank", p.countryRank);
     root.addInt("countryRankChanges", p.countryRankChanges);
+    root.addInt("globalChanges", p.globalChanges);
+    root.addInt("globalRank", p.globalRank);
+    p.logo.fill(root.addDict("logo"));
     plist::Elem perf = root.addDict("performance");
     static constexpr const char* kCounterNames[PlayerProfile::kCounters] = {
         "duels", "pvp", "corporationWar", "corpMassacre", "massacre", "titanLooted", "energyLooted"};
     for (int i = 0; i < PlayerProfile::kCounters; ++i) fillCounter(p.performance[i], perf.addDict(kCounterNames[i]));
-    root.addInt("seasonState", p.seasonState);
-    p.seasonInfo.fill(root.addDict("seasonInfo"));
     root.addInt("playerLeague", p.playerLeague);
+    p.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", p.seasonState);
 }
 
 void fillPlayers(const PlayersRating& rating, plist::Elem root) {
-    root.addInt("seasonState", rating.seasonState);
     plist::Elem players = root.addArray("players");
     for (const PlayerRatingsInfo& p : rating.players) p.fill(players.addDict("player"));
     rating.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", rating.seasonState);
 }
 
 void fillCorporations(plist::Elem root) {
     const CorporationsRating& r = data().corporations;
-    root.addInt("seasonState", r.seasonState);
     plist::Elem players = root.addArray("players");
     for (const CorporationRatingInfo& c : r.corporations) {
         plist::Elem d = players.addDict("player");
         d.addString("corporationID", c.corporationID.c_str());
         d.addString("corporationName", c.corporationName.c_str());
         d.addString("countryCode", c.countryCode.c_str());
-        d.addInt("medals", c.medals);
+        d.addInt("level", c.level);
         c.logo.fill(d.addDict("logo"));
+        d.addInt("medals", c.medals);
         d.addInt("warWins", c.warWins);
         d.addInt("warWinsStreak", c.warWinsStreak);
-        d.addInt("level", c.level);
     }
     r.seasonInfo.fill(root.addDict("seasonInfo"));
+    root.addInt("seasonState", r.seasonState);
 }
 
 void fillLeague(plist::Elem root) {

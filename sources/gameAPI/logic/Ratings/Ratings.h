@@ -151,7 +151,8 @@ bool applyPlayers(PlayersRating& rating, const void* body, uint32_t size);
 // corporation stay).
 void clear();
 
-// Fill an empty dictionary with a view of the current data.
+// Fill an empty dictionary with a view of the current data. The fills add each
+// dictionary's keys in name order, so that a thousand-row view appends instead of inserting.
 void fillProfile(plist::Elem root);
 void fillPlayers(const PlayersRating& rating, plist::Elem root);
 void fillCorporations(plist::Elem root);

@@ -143,6 +143,56 @@ TEST(PlistDict, TakesChildrenFromAnArenaDict) {
     EXPECT_STREQ(to.get("list").getAt(0).getString(""), "row");
 }
 
+// A document built in an arena whose elements borrow the builder's reference, then handed
+// to a heap root: clearing the root drops it with the arena's blocks when nothing else
+// lies in them, visits it otherwise, and the arena is then ready for the next document.
+TEST(PlistDict, ClearsAnArenaDocumentAndReusesTheArena) {
+    const struct {
+        const char* what;
+        uint32_t buffer;  // payload and children bytes; too few sends the rest to the heap
+        bool lateChild;   // a child added after the build holds a reference of its own
+        bool whole;
+    } cases[] = {
+        {"all in the blocks", 64u << 10, false, true},
+        {"payloads on the heap", 64, false, false},
+        {"a child with its own reference", 64u << 10, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Allocator* arena = Allocator::create(c.buffer);
+        Owned root = newDict();
+        Elem(root.get()).addInt("heap", 1);  // not in the arena: always deleted
+        for (int round = 0; round < 2; ++round) {
+            arena->beginObjects(64);  // small blocks, so that there are several
+            Owned staging = newDict(arena);
+            Elem rows = Elem(staging.get()).addArray("rows");
+            for (int i = 0; i < 40; ++i) {
+                Elem row = rows.addDict("row");
+                row.addInt("id", i + round);
+                row.addString("name", "a name longer than one word");
+            }
+            arena->endObjects();
+            if (c.lateChild) rows.getAt(3).addString("late", "x");
+            static_cast<Array*>(root.get())->takeChildren(*static_cast<Array*>(staging.get()));
+            staging.reset();
+            Elem view(root.get());
+            ASSERT_EQ(view.get("rows").getNumElems(), 40);
+            EXPECT_EQ(view.get("rows").getAt(39).get("id").getInt(0), 39 + round);
+            EXPECT_STREQ(view.get("rows").getAt(0).get("name").getString(""), "a name longer than one word");
+
+            EXPECT_FALSE(c.lateChild && arena->reset());  // refused while the late child lives
+            EXPECT_EQ(arena->holdsOnlyOneDocument(), c.whole);
+            static_cast<Array*>(root.get())->clearChildren(arena);
+            EXPECT_EQ(view.getNumElems(), 0);
+            EXPECT_EQ(arena->getRefCount(), 1);
+            ASSERT_TRUE(arena->reset());
+            EXPECT_EQ(arena->getUsed(), 0u);
+        }
+        root.reset();
+        arena->release();
+    }
+}
+
 TEST(PlistElem, GettersGiveTheDefaultOnWrongTypes) {
     Owned root = newDict();
     Elem d(root.get());

@@ -185,6 +185,9 @@ TEST_F(RatingsScriptTest, RatingsViewsShowTheNewestDictionary) {
     ASSERT_TRUE(waitCalls(1));
     ASSERT_TRUE(run("v1 = ratings_playerProfileData() old = v1:getElem('commonInfo')"));
     EXPECT_EQ(eval("v1:getElemByPath('performance.duels'):getElem('overall'):getString()"), "18446744073709551615");
+    // What a script adds to a view goes with the view's contents at the next build.
+    ASSERT_TRUE(run("old:addString('note', 'mine') v1:addInt('mark', 1)"));
+    EXPECT_EQ(eval("v1:getElemByPath('commonInfo.note'):getString()"), "mine");
 
     server->setAnswer(kProfile, {.body = profileOf("second")});
     ASSERT_EQ(eval("ratings_getPlayerProfile('a')"), "true");
@@ -194,6 +197,8 @@ TEST_F(RatingsScriptTest, RatingsViewsShowTheNewestDictionary) {
     ASSERT_TRUE(run("v2 = ratings_playerProfileData()"));
     EXPECT_EQ(eval("v1:getElemByPath('commonInfo.playerName'):getString()"), "second");
     EXPECT_EQ(eval("v2:getElemByPath('commonInfo.playerName'):getString()"), "second");
+    EXPECT_EQ(eval("v2:getElem('mark'):isValid()"), "false");
+    EXPECT_EQ(eval("v2:getElem('commonInfo'):getElem('note'):isValid()"), "false");
     mLog->clear();
     EXPECT_EQ(eval("old:isValid()"), "false");
     EXPECT_TRUE(mLog->contains("Elem used after its property list was freed")) << mLog->text();
