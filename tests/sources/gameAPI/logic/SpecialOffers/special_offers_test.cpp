@@ -13,6 +13,7 @@
 
 #include "core/platform_callbacks.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "special_offers.pb.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -445,6 +446,41 @@ TEST_F(SpecialOffersTest, SyncActionReplay) {
     SpecialOffers::applyActions(*mBase, counts);
     EXPECT_EQ(mBase->getAntimatter(), antimatter);
     EXPECT_TRUE(mView.called("onOfferRewardAction(8,2,77,-1)"));
+    EXPECT_FALSE(restarted());
+}
+
+TEST_F(SpecialOffersTest, BuildingWithoutGraphicsRestartsAfterTheList) {
+    load(profile());
+    game_logic::profile_data::StarBase record;
+    so::SyncActions list;
+    *addAction(list, so::BUILD_ADD)->mutable_build() =
+        *addBuild(&record, 9001, gameAPI::Building::btTitanMine, 1, 3, 3);
+    addAction(list, so::CRYSTALS_ADD, 7);
+    SpecialOffers::applyActions(*mBase, list);
+    ASSERT_NE(mBase->findBuilding(9001), nullptr);
+    EXPECT_TRUE(mView.called("onOfferRewardAction(0,9001,-1,-1)"));
+    // The graphics question came first; the restart only after the whole list.
+    EXPECT_GE(mView.indexOf("hasResourcesForBuilding("), 0);
+    EXPECT_TRUE(mView.called("onOfferRewardAction(6,7,-1,-1)"));
+    EXPECT_TRUE(restarted());
+}
+
+TEST_F(SpecialOffersTest, EventBaseTakesOnlyCrystals) {
+    game_logic::profile_data::ProfileData p = profile();
+    p.set_mode(game_logic::profile_data::MODE_EVENT);
+    load(std::move(p));
+    ASSERT_TRUE(mBase->isEventOwnMode());
+    game_logic::profile_data::StarBase record;
+    so::SyncActions list;
+    *addAction(list, so::BUILD_ADD)->mutable_build() =
+        *addBuild(&record, 9002, gameAPI::Building::btTitanMine, 1, 3, 3);
+    addAction(list, so::CRYSTALS_ADD, 12);
+    const int32_t crystals = mBase->getCrystals();
+    SpecialOffers::applyActions(*mBase, list);
+    EXPECT_EQ(mBase->findBuilding(9002), nullptr);
+    EXPECT_EQ(mBase->getCrystals(), crystals + 12);
+    EXPECT_TRUE(mView.called("onCrystalsChange(12,new special offer)"));
+    EXPECT_EQ(mView.count("onOfferRewardAction"), 1);
     EXPECT_FALSE(restarted());
 }
 
