@@ -36,6 +36,7 @@
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/Quests/Quest.h"
+#include "sources/gameAPI/logic/SpecialOffers/OfferMedia.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
@@ -352,6 +353,7 @@ bool init() {
     gameAPI::big_request_loader::init();
     gameAPI::profile::listenForPurchases();
     gameAPI::setRestartScheduler(&scheduleRestartFromOffers);
+    gameAPI::installEngineOfferMedia();
 
     trackAttribute("performance", perf_manager::getPerfLevel());
     trackAttribute("memory", perf_manager::getMemLevel());
