@@ -88,20 +88,6 @@ std::string absoluteUrl(const std::string& url) {
     return out.c_str();
 }
 
-int32_t gameResourceOfProto(uint32_t value) {
-    switch (value) {
-        case 1:
-            return 0;
-        case 2:
-            return 1;
-        case 4:
-            return 2;
-        default:
-            QUV_CHECK_AS(false, "!\"Unknown proto resource type!\"");
-            return 3;
-    }
-}
-
 int32_t clampInt(uint64_t v) { return static_cast<int32_t>(std::min<uint64_t>(v, INT_MAX)); }
 
 void addText(gs_protocol::KeyValues& params, const char* key, const char* text) {
@@ -208,6 +194,20 @@ int32_t SpecialOffers::offerTypeOfProto(int32_t value) {
 }
 
 int32_t SpecialOffers::protoOfOfferType(int32_t type) { return type == SOT_CRYSTALS_DISCOUNT_V2 ? 7 : type + 1; }
+
+int32_t SpecialOffers::gameResourceOfProto(uint32_t value) {
+    switch (value) {
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        default:
+            QUV_CHECK_AS(false, "!\"Unknown proto resource type!\"");
+            return 3;
+    }
+}
 
 int32_t SpecialOffers::discountedPrice(int32_t price, uint32_t percent) {
     const float share = (100.0f - static_cast<float>(percent)) / 100.0f;

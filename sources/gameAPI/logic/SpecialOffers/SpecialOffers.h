@@ -216,6 +216,8 @@ public:
     // Wire kind (1-5, 7) to the offer kind; SOT_END for anything else.
     static int32_t offerTypeOfProto(int32_t value);
     static int32_t protoOfOfferType(int32_t type);
+    // Wire resource type (1, 2, 4) to the game's (0-2); 3, asserted, for any other.
+    static int32_t gameResourceOfProto(uint32_t value);
     // A finish-now price less a discount in percent, rounded half up in single precision.
     static int32_t discountedPrice(int32_t price, uint32_t percent);
 

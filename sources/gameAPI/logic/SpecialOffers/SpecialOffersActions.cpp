@@ -33,20 +33,6 @@ bool hasResourcesForBuilding(StarBase& base, int32_t type, int32_t level) {
     return result.kind == ScriptResult::kBool && result.boolean;
 }
 
-int32_t gameResourceOfProto(uint32_t value) {
-    switch (value) {
-        case 1:
-            return 0;
-        case 2:
-            return 1;
-        case 4:
-            return 2;
-        default:
-            QUV_CHECK_AS(false, "!\"Unknown proto resource type!\"");
-            return 3;
-    }
-}
-
 struct Replay {
     StarBase& base;
     bool applied = false;
@@ -137,7 +123,7 @@ struct Replay {
     }
 
     void setResources(const so::SyncAction& a) {
-        const int32_t type = gameResourceOfProto(a.resource().type());
+        const int32_t type = SpecialOffers::gameResourceOfProto(a.resource().type());
         const int32_t count = static_cast<int32_t>(a.resource().count());
         if ((type == resources::rtTitan || type == resources::rtEnergy) && canChangeResources()) {
             const int64_t delta = static_cast<int64_t>(count) - base.getResource(type);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -482,6 +483,70 @@ TEST_F(SpecialOffersTest, EventBaseTakesOnlyCrystals) {
     EXPECT_TRUE(mView.called("onCrystalsChange(12,new special offer)"));
     EXPECT_EQ(mView.count("onOfferRewardAction"), 1);
     EXPECT_FALSE(restarted());
+}
+
+struct Shared {
+    std::string url;
+    std::string text;
+    std::function<void(bool, const std::string&)> done;
+};
+Shared gShared;
+
+TEST_F(SpecialOffersTest, SharingAppliesWithThePostId) {
+    gameAPI::setShareHook([](const char* url, const char* text, std::function<void(bool, const std::string&)> done) {
+        gShared = {url, text, std::move(done)};
+    });
+    game_logic::profile_data::ProfileData p = profile();
+    so::SpecialOffer shared = constructor("share", so::FOR_SHARING);
+    shared.set_sharing_url("https://share.test/offer");
+    *p.mutable_special_offer() = shared;
+    load(std::move(p));
+    SpecialOffers& c = offers(SpecialOffers::SOT_CONSTRUCTOR);
+    c.startPurchase("look at this", false);
+    ASSERT_TRUE(settle(c));
+    ASSERT_EQ(mOffers->count("start_buy_offer"), 1);
+    EXPECT_EQ(mOffers->requests("start_buy_offer")[0].find("purchase_product_key"), nullptr);
+    EXPECT_EQ(gShared.url, "https://share.test/offer");
+    EXPECT_EQ(gShared.text, "look at this");
+    ASSERT_TRUE(gShared.done);
+    gShared.done(true,
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                 "<key>post_id</key><string>post-7</string></dict></plist>");
+    ASSERT_TRUE(settle(c));
+    ASSERT_EQ(mOffers->count("apply_offer"), 1);
+    EXPECT_EQ(mOffers->requests("apply_offer")[0].param("shared_post_id"), "post-7");
+    gameAPI::setShareHook(nullptr);
+    gShared = {};
+}
+
+TEST_F(SpecialOffersTest, CancelAndKeepAfterApply) {
+    game_logic::profile_data::ProfileData p = profile();
+    so::SpecialOfferDiscount kept = discount("disc", 1);
+    kept.set_keep_after_apply(true);
+    *p.mutable_special_offer_discount() = kept;
+    *p.mutable_special_offer_fortune() = wheel(2, 0);
+    load(std::move(p));
+    SpecialOffers& d = offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT);
+    mOffers->setMessage("special_offer_discount", "apply_offer", so::SyncActions());
+    d.applyPurchase();
+    ASSERT_TRUE(settle(d));
+    ASSERT_NE(d.getOffer(), nullptr);
+    EXPECT_TRUE(d.getOffer()->isValid);
+    // A discount is withdrawn without a request.
+    mView.calls.clear();
+    d.cancelOffer();
+    EXPECT_EQ(d.getOffer(), nullptr);
+    EXPECT_TRUE(mView.called("onSpecialOfferUpdate()"));
+    EXPECT_EQ(mOffers->count("cancel_offer"), 0);
+    // The wheel tells the server, then asks for its next offer.
+    SpecialOffers& w = offers(SpecialOffers::SOT_WHELL_OF_FORTUNE);
+    w.cancelOffer();
+    EXPECT_EQ(w.getOffer(), nullptr);
+    ASSERT_TRUE(settle(w));
+    ASSERT_EQ(mOffers->count("cancel_offer"), 1);
+    EXPECT_EQ(mOffers->requests("cancel_offer")[0].path, "proto_gs_api/special_offer_fortune/cancel_offer");
+    EXPECT_EQ(mOffers->requests("cancel_offer")[0].param("offer_key"), "wheel");
+    EXPECT_EQ(mOffers->count("get_current"), 1);
 }
 
 TEST_F(SpecialOffersTest, DiscountedFinishNowPrice) {
