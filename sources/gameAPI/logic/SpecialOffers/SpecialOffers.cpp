@@ -650,7 +650,8 @@ void SpecialOffers::setAdSee(bool seen) {
 
 void SpecialOffers::onNewSpecialOffer(const char* key) {
     if (mOffer && key && strcmp(key, mOffer->key.c_str()) == 0) return;
-    if (mOfferRequestHandle) return;  // one fetch at a time: its answer is the current offer
+    // The newest fetch wins: an older one still running is dropped unanswered.
+    if (mOfferRequestHandle) GSProtocol::cancelRequest(mOfferRequestHandle);
     mOfferRequestHandle = GSProtocol::makeRequestImpl(typedRequestPath(kGetCurrent).c_str(), gs_protocol::KeyValues(),
                                                       GSProtocol::getDefaultQueue());
     if (!QUV_CHECK_AS(mOfferRequestHandle != nullptr, "mOfferRequestHandle != GS_HANDLE_INVALID"))
