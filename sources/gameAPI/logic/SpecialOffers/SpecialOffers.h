@@ -243,7 +243,7 @@ public:
 
     void onEvent(uint8_t id, void* data) override;
 
-    // Test hooks: the share hook's completion and an answer body of one request kind.
+    // The share hook's completion: a failure is told to the server, a success applies with the post id.
     void onShareFinished(bool success, const std::string& answer);
 
     // What every kind's message gives the common set-up.
