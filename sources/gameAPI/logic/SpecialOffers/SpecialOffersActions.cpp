@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "builds.pb.h"
 #include "core/quv_log.h"
@@ -10,11 +11,15 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "resources.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/Quests/Quest.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "special_offers.pb.h"
 
 namespace gameAPI {
@@ -146,6 +151,39 @@ struct Replay {
         report(SpecialOffers::satReinforcementAdd, count, -1, -1);
     }
 
+    void upgradeUnit(const so::SyncAction& a) {
+        const int32_t unitType = static_cast<int32_t>(a.unit_type()) - 1;
+        if (!QUV_CHECK_AS(unitType >= 0 && unitType < ResearchBuilding::kNumTypes, "unitType < numUnitTypes")) return;
+        const int32_t level = static_cast<int32_t>(std::min<uint32_t>(a.unit_level(), INT_MAX));
+        const int32_t buildingType = units::getResearcherType(unitType, level);
+        if (buildingType >= Building::numBuildingTypes) {
+            QUV_LOG_ERROR("applyActions(): Error in upgrade unit: building type =  %d.\n", Building::numBuildingTypes);
+            return;
+        }
+        const bool researcher = buildingType == Building::btAcademy || buildingType == Building::btMachineShop ||
+                                buildingType == Building::btHeavyVehicleFactory;
+        QUV_CHECK_AS(researcher,
+                     "buildingType == Building::btAcademy || buildingType == Building::btMachineShop || "
+                     "buildingType == Building::btHeavyVehicleFactory");
+        const std::vector<Building*>& candidates =
+            researcher ? base.getBuildings(buildingType) : std::vector<Building*>();
+        auto* building = candidates.empty() ? nullptr : static_cast<ResearchBuilding*>(candidates.front());
+        if (!building) {
+            QUV_LOG_ERROR("applyActions(): Cannot create BaseUnitResearch.\n");
+            return;
+        }
+        if (!building->setLevelOf(unitType, level)) {
+            QUV_LOG_ERROR("applyActions(): Error in upgrade unit: type =  %d, level = %d.\n", unitType, level);
+            return;
+        }
+        base.getProgress().getQuestList().onAction(Quest::atUnitResearch);
+        if (building->isResearching() && building->canFinishResearch()) {
+            const int32_t price = building->getNumCrystalsForFinishResearch();
+            if (price >= 0 && price <= base.getCrystals()) building->finishResearch(false);
+        }
+        report(SpecialOffers::satUnitUpgrade, unitType, level, -1);
+    }
+
     void apply(const so::SyncAction& a) {
         const int32_t proto = static_cast<int32_t>(a.type());
         const int32_t type = proto - 1;
@@ -208,10 +246,12 @@ struct Replay {
             case SpecialOffers::satSurfaceBought:
                 if (a.surface_index() <= 5) base.getSurfaces().markPurchased(static_cast<int32_t>(a.surface_index()));
                 return;
+            case SpecialOffers::satUnitUpgrade:
+                upgradeUnit(a);
+                return;
             case SpecialOffers::satEnabledOrExtendPremiumAdvisor:
             case SpecialOffers::satStarShipAdd:
             case SpecialOffers::satStarShipUpgrade:
-            case SpecialOffers::satUnitUpgrade:
                 // Not replayed here: the profile of the next start carries them.
                 QUV_LOG_WARNING("applyActions(): action '%d' is taken at the next start.\n", type);
                 return;

@@ -428,7 +428,9 @@ TEST_F(SpecialOffersTest, MonetizerOpensOnlyWebLinks) {
 }
 
 TEST_F(SpecialOffersTest, SyncActionReplay) {
+    useDocument(12, "full/units");
     game_logic::profile_data::ProfileData p = profile();
+    addBuild(p.mutable_star_base(), 9100, gameAPI::Building::btAcademy, 1, 6, 6);
     load(std::move(p));
     // A surface alone counts nothing.
     so::SyncActions surface;
@@ -447,6 +449,14 @@ TEST_F(SpecialOffersTest, SyncActionReplay) {
     SpecialOffers::applyActions(*mBase, counts);
     EXPECT_EQ(mBase->getAntimatter(), antimatter);
     EXPECT_TRUE(mView.called("onOfferRewardAction(8,2,77,-1)"));
+    // A unit research level the server granted lands in the researching building.
+    mView.calls.clear();
+    so::SyncActions research;
+    auto* unit = addAction(research, so::UNIT_UPGRADE);
+    unit->set_unit_type(game_logic::units::UNIT_SPACE_MARINE);
+    unit->set_unit_level(2);
+    SpecialOffers::applyActions(*mBase, research);
+    EXPECT_TRUE(mView.called("onOfferRewardAction(12,0,2,-1)")) << (mView.calls.empty() ? "" : mView.calls[0]);
     EXPECT_FALSE(restarted());
 }
 
