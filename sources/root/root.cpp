@@ -36,6 +36,8 @@
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/logic/Quests/Quest.h"
+#include "sources/gameAPI/logic/SpecialOffers/OfferMedia.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
@@ -64,6 +66,14 @@
 
 namespace root {
 namespace {
+
+// A special offer whose state the client can no longer trust restarts the game from the
+// update queue the offers' restarts use.
+void scheduleRestartFromOffers() {
+    if (!gDefaultManager) return;
+    auto* caller = new game_tools::GameRestartCaller();
+    if (!gDefaultManager->addToQueue(caller, 9)) delete caller;
+}
 
 struct QueueSpec {
     int index;
@@ -342,6 +352,8 @@ bool init() {
     perf_manager::init();
     gameAPI::big_request_loader::init();
     gameAPI::profile::listenForPurchases();
+    gameAPI::setRestartScheduler(&scheduleRestartFromOffers);
+    gameAPI::installEngineOfferMedia();
 
     trackAttribute("performance", perf_manager::getPerfLevel());
     trackAttribute("memory", perf_manager::getMemLevel());

@@ -21,6 +21,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 
 namespace gameAPI {
 
@@ -363,6 +364,8 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mProgress->getQuestList().setStarBase(this);
     if (mMode == modeOwn && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) mProgress->getQuestList().load(profile);
 
+    loadSpecialOffers(profile);
+
     // The periodical event: on its own base the missions with the reward track first.
     const bool freshStart = takeFreshStart();
     if (mMode == modeOwn && !mTutorial.isActive() && mIsEventOwnMode) mProgress->getEventMissions().load(profile, this);
@@ -428,6 +431,23 @@ void StarBase::computeResourceTotals() {
         for (BaseStorage* s : storages) sum += static_cast<int32_t>(s->getResource(t));
         mResources[t] = static_cast<int32_t>(sum);
     }
+}
+
+void StarBase::loadSpecialOffers(const game_logic::profile_data::ProfileData& profile) {
+    for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type)
+        mSpecialOffers[type] = std::make_unique<SpecialOffers>(this, type);
+    if (mMode != modeOwn) return;
+    mSpecialOffers[SpecialOffers::SOT_CRYSTALS_DISCOUNT]->setupOfferDiscount(profile.special_offer_discount());
+    mSpecialOffers[SpecialOffers::SOT_CONSTRUCTOR]->setupOffer(profile.special_offer());
+    mSpecialOffers[SpecialOffers::SOT_WHELL_OF_FORTUNE]->setupOfferFortune(profile.special_offer_fortune());
+    mSpecialOffers[SpecialOffers::SOT_MONETIZER]->setupOfferMonetizer(profile.special_offer_monetizer());
+    mSpecialOffers[SpecialOffers::SOT_BUILDINGS]->setupOfferBuildingFinishNow(profile.special_offer_buildings());
+    mSpecialOffers[SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2]->setupOfferDiscountV2(
+        profile.special_offer_crystals_discount());
+}
+
+SpecialOffers* StarBase::getSpecialOffers(int32_t type) const {
+    return type >= 0 && type < SpecialOffers::SOT_END ? mSpecialOffers[type].get() : nullptr;
 }
 
 StarBase::~StarBase() {

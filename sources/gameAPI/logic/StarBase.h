@@ -71,6 +71,7 @@ class Garbage;
 class Headquarters;
 class PlayerProgress;
 class Process;
+class SpecialOffers;
 class StarBaseDeveloper;
 class StarBaseEditor;
 
@@ -301,6 +302,10 @@ public:
     HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     Authorization& getAuthorization() { return mAuthorization; }
+    // The special-offer manager of an offer kind (0-6); null outside them.
+    SpecialOffers* getSpecialOffers(int32_t type) const;
+    // A building an applied offer added (a server record); null when it does not load.
+    Building* addBuildingFromRecord(const game_logic::builds::Build& build) { return loadBuilding(build); }
     Achievements& getAchievements() { return mAchievements; }
     // The player's missions, rewards, quests and offers.
     PlayerProgress& getProgress() { return *mProgress; }
@@ -350,6 +355,8 @@ private:
     // attack groups, the editor's layout, the corporation's reinforcements and the star
     // ports' production.
     void loadSpecialParts(const game_logic::profile_data::ProfileData& profile);
+    // The seven special-offer managers; the own base sets them up from the profile.
+    void loadSpecialOffers(const game_logic::profile_data::ProfileData& profile);
 
     simple_string<64> mPlayerId;
     int32_t mMode = modeOwn;
@@ -418,6 +425,7 @@ private:
     DefenseInfo mDefenseInfo{this};
     Vip mVip;
     Authorization mAuthorization{this};
+    std::unique_ptr<SpecialOffers> mSpecialOffers[7];
     Achievements mAchievements{this};
     std::unique_ptr<StarBaseDeveloper> mDeveloper;
     std::unique_ptr<StarBaseEditor> mEditor;

@@ -18,7 +18,7 @@
     Bound(gameAPI::PlayerLeague, "PlayerLeague")         \
     Bound(gameAPI::PlayerRank, "PlayerRank")             \
     Bound(lua_support::PlayerRating, "PlayerRating")     \
-    X(lua_support::SpecialOffers, "SpecialOffers")       \
+    Bound(gameAPI::SpecialOffers, "SpecialOffers")       \
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
     Bound(gameAPI::Authorization, "Authorization")       \
     Bound(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \

@@ -26,6 +26,7 @@ class PlayerInfo;
 class PlayerLeague;
 class PlayerRank;
 class PremiumAdvisor;
+class SpecialOffers;
 }  // namespace gameAPI
 
 // Script classes that stand for no model object, or whose model class does not exist
@@ -34,7 +35,6 @@ namespace lua_support {
 struct StarBaseHelper {};
 struct StarBaseHelperDev {};
 struct MineBoostHelper {};
-struct SpecialOffers {};
 struct EditorHelper {};
 // A map cell of the model as the scripts' Vec2, read or written through the object's
 // getter or setter: cellGetter<&Garbage::getPosition>, cellSetter<&Decoration::setPosition>.
@@ -75,7 +75,7 @@ QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
 QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRank);
-QUV_LUA_DECLARE_CLASS(lua_support::SpecialOffers);
+QUV_LUA_DECLARE_CLASS(gameAPI::SpecialOffers);
 
 namespace lua_support {
 

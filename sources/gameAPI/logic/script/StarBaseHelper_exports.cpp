@@ -9,6 +9,7 @@
 #include "common/localization.h"
 #include "core/prerequisites.h"
 #include "lua/luaHandles.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -142,11 +143,10 @@ int32_t getLanguage() {
     return localization::getCurrentLanguage();
 }
 
-// The offer objects of types 0 to 6 are not in the model yet: nil for every type, and
-// an assertion for a type outside them.
-std::nullptr_t getSpecialOffersPtr(StarBase&, int32_t type) {
-    if (type < 0 || type > 6) QUV_ASSERT_AT(__FILE__, __LINE__, "offerType < SOT_END");
-    return nullptr;
+// The base's offer manager of types 0 to 6; nil, asserted, for a type outside them.
+gameAPI::SpecialOffers* getSpecialOffersPtr(StarBase& base, int32_t type) {
+    if (type < 0 || type >= gameAPI::SpecialOffers::SOT_END) QUV_ASSERT_AT(__FILE__, __LINE__, "offerType < SOT_END");
+    return base.getSpecialOffers(type);
 }
 
 int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {

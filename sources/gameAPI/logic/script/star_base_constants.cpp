@@ -215,6 +215,23 @@ constexpr Constant kQuest[] = {
     {"atStarPortCapacity", 7}, {"atEnterLeague", 8}, {"atManual", 9}, {"numActionTypes", 10},
 };
 
+constexpr Constant kSpecialOffersKinds[] = {
+    {"SOT_CRYSTALS_DISCOUNT", 0}, {"SOT_CONSTRUCTOR", 1}, {"SOT_WHELL_OF_FORTUNE", 2}, {"SOT_MONETIZER", 3},
+    {"SOT_BUILDINGS", 4}, {"SOT_DLC_OFFER", 5}, {"SOT_CRYSTALS_DISCOUNT_V2", 6}, {"SOT_END", 7},
+    {"PT_ON_CRYSTALS", 0}, {"PT_INN_APP_PURCHASE", 1}, {"PT_FOR_SHARING", 2}, {"PT_FREE_GIFT", 3}, {"PT_END", 4},
+    {"DBT_DEFAULT", 0}, {"DBT_RAMADAN", 1}, {"DBT_NEW_YEAR", 2}, {"DBT_END", 3},
+};
+
+// Only the first fifteen actions have names; the count covers the four the scripts never see.
+constexpr Constant kSpecialOffersActions[] = {
+    {"satBuildAdd", 0}, {"satBuildUpgrade", 1}, {"satRemoveGarbage", 2}, {"satModuleAdd", 3},
+    {"satModuleUpdate", 4}, {"satAntimatterAdd", 5}, {"satCrystalsAdd", 6}, {"satReinforcementAdd", 7},
+    {"satSetResourcesCount", 8}, {"satEnabledOrExtendPremiumAdvisor", 9}, {"satStarShipAdd", 10},
+    {"satStarShipUpgrade", 11}, {"satUnitUpgrade", 12}, {"satError", 13}, {"satCrystalsJeckpotAdd", 14},
+    {"numSyncActionTypes", 19}, {"fatWithVideo", 0}, {"fatFree", 1}, {"fatWithForceVideo", 2},
+    {"numFortuneApplyType", 3},
+};
+
 constexpr Constant kDuelState[] = {{"dsNo", 0}, {"dsStarted", 1}, {"dsFinished", 2}, {"numDuelStatus", 3}};
 
 constexpr Constant kWarGames[] = {
@@ -370,12 +387,12 @@ void addStarBaseConstants() {
     lua::addConstants<"BaseAdvisor", kBaseAdvisor>();
     lua::addConstants<"MatchLogList", kMatchLogList>();
     lua::addConstants<"Quest", kQuest>();
-    // place of the first SpecialOffers run
+    lua::addConstants<"SpecialOffers", kSpecialOffersKinds>();
     lua::addConstants<"DuelState", kDuelState>();
     lua::addConstants<"Module", kModule>();
     lua::addConstants<"ModulesSupplyPacks", kModulesSupplyPacks>();
     lua::addConstants<"Artifact", kArtifact>();
-    // place of the second SpecialOffers run
+    lua::addConstants<"SpecialOffers", kSpecialOffersActions>();
     lua::addConstants<"MiniBoost", kMiniBoost>();
     lua::addConstants<"WarGames", kWarGames>();
     lua::addConstants<"CorporateWars", kCorporateWars>();

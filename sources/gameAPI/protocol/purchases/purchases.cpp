@@ -7,6 +7,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -69,10 +70,44 @@ constexpr ItemRow kItems[numPurchaseItems] = {
 };
 
 constexpr int32_t kNumSpecialOfferSets = 3;
-// Only the first two sets hear of a failure.
-constexpr int32_t kNumSpecialOfferSetsFailed = 2;
+// Every set hears of a failure: the second-generation discount too starts store purchases.
+constexpr int32_t kNumSpecialOfferSetsFailed = 3;
 
-PurchaseTargets gTargets;
+// Set 0 is the constructor offer, 1 the discount, 2 the second-generation discount.
+SpecialOffers* specialOfferSet(StarBase& base, int32_t set) {
+    static constexpr int32_t kKinds[kNumSpecialOfferSets] = {SpecialOffers::SOT_CONSTRUCTOR,
+                                                             SpecialOffers::SOT_CRYSTALS_DISCOUNT,
+                                                             SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
+    return set >= 0 && set < kNumSpecialOfferSets ? base.getSpecialOffers(kKinds[set]) : nullptr;
+}
+
+bool specialOfferPurchased(StarBase& base, int32_t set, const char* product, const purchase::PurchaseResult&) {
+    SpecialOffers* offers = specialOfferSet(base, set);
+    if (!product || !offers || !offers->isValidPurchase(product, strlen(product))) return false;
+    offers->onSpecialOfferPurchased();
+    return true;
+}
+
+bool specialOfferFailed(StarBase& base, int32_t set, const char* product) {
+    SpecialOffers* offers = specialOfferSet(base, set);
+    if (!product || !offers || !offers->isValidPurchase(product, strlen(product))) return false;
+    offers->onSpecialOfferPurchaseFailed();
+    return true;
+}
+
+PurchaseTargets withSpecialOffers() {
+    PurchaseTargets targets;
+    targets.specialOfferPurchased = &specialOfferPurchased;
+    targets.specialOfferFailed = &specialOfferFailed;
+    return targets;
+}
+
+PurchaseTargets gTargets = withSpecialOffers();
+
+bool startStorePurchase(const char* product) {
+    const int32_t item = findPurchaseItem(product);
+    return item < numPurchaseItems && startPurchase(item);
+}
 constexpr uint8_t kEvents[] = {EVENT_PURCHASE_FINISHED, EVENT_GAME_LISTENS_TO_INPUT};
 
 // The product of advisor kind k is the one of item piAdvisor + k.
@@ -222,6 +257,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
 void setPurchaseTargets(const PurchaseTargets& targets) { gTargets = targets; }
 
 void listenForPurchases() {
+    setStoreStarter(&startStorePurchase);
     EventManager* events = EventManager::instance();
     gCollectOnce = true;
     for (uint8_t id : kEvents)
@@ -229,6 +265,7 @@ void listenForPurchases() {
 }
 
 void stopListeningForPurchases() {
+    setStoreStarter(nullptr);
     for (uint8_t id : kEvents) EventManager::instance()->unregisterListener(id, nullptr, &onEvent);
 }
 

@@ -323,9 +323,11 @@ TEST_F(GamePurchasesTest, PriceLogFallsBackToTheTable) {
 
 TEST_F(GamePurchasesTest, FailedRestoredAndForeignResults) {
     loadOwn();
-    gTargets.acceptingSpecialSet = 1;
+    // The second-generation discount (set 2) hears of a failure too.
+    gTargets.acceptingSpecialSet = 2;
     profile::onItemPurchased(resultFor("special_offer_1", purchase::rFailed));
-    EXPECT_EQ(gTargets.calls, (std::vector<std::string>{"specialFailed0:special_offer_1", "specialFailed1:special_offer_1"}));
+    EXPECT_EQ(gTargets.calls, (std::vector<std::string>{"specialFailed0:special_offer_1", "specialFailed1:special_offer_1",
+                                                        "specialFailed2:special_offer_1"}));
     EXPECT_TRUE(mView.called("onPurchaseFailed(special_offer_1)"));
     EXPECT_TRUE(mLog->contains("Purchase result for item 'special_offer_1' is 'failed'.\n"));
     EXPECT_FALSE(profile::isPayer());

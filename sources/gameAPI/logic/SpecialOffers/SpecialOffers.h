@@ -1,0 +1,286 @@
+#pragma once
+// The server's time-limited special offers, one manager per offer kind: the current offer
+// of its kind, its pictures and video, the seen flag and timer, the purchase with the game
+// server, and the replay of the server's sync actions on the base after an apply.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/containers/simple_array.h"
+#include "core/containers/simple_string.h"
+#include "core/event.h"
+
+struct GSRequest;
+
+namespace game_logic::special_offers {
+class ResourceUrl;
+class LocalisedBackground;
+class LocalisedVideo;
+class SpecialOffer;
+class SpecialOfferDiscount;
+class SpectiaOfferFortune;
+class SpecialOfferMonetizer;
+class SpecialOfferBuildings;
+class SyncAction;
+class SyncActions;
+}  // namespace game_logic::special_offers
+namespace google::protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+
+namespace gameAPI {
+
+class StarBase;
+
+// A loaded picture of an offer; the media side keeps the engine's material alive for as
+// long as the offer holds this.
+struct OfferImage {
+    virtual ~OfferImage() = default;
+    std::string name;
+};
+using OfferImagePtr = std::shared_ptr<OfferImage>;
+
+// Where the offers get their pictures and video packs: the engine's image loader and
+// video packs in the game, a recording stand-in in tests. None installed: nothing loads.
+class OfferMedia {
+public:
+    using ImageDone = std::function<void(OfferImagePtr)>;
+    virtual ~OfferMedia() = default;
+    // `done` runs later on the main thread with the picture, or null; the media holds it
+    // weakly, so a callback whose offer is gone is skipped.
+    virtual void loadImage(const char* url, const std::shared_ptr<ImageDone>& done) = 0;
+    virtual bool addVideoPack(const char* folder, const char* name, const char* url) = 0;
+    // False for a pack that is not known.
+    virtual bool isVideoPackDownloaded(const char* name) = 0;
+    virtual void removeVideoFolder(const char* folder) = 0;
+    virtual bool isNeed2x() = 0;
+    // Video from the first (high quality) list.
+    virtual bool highVideoQuality() = 0;
+};
+void setOfferMedia(OfferMedia* media);
+OfferMedia* getOfferMedia();
+
+// The share hook of the platform: shares `url` with `text`, then `done`(success, answer).
+using ShareHook = void (*)(const char* url, const char* text,
+                           std::function<void(bool success, const std::string& answer)> done);
+void setShareHook(ShareHook hook);
+// Starts the store purchase of a product (installed by the purchases module).
+using StoreStarter = bool (*)(const char* product);
+void setStoreStarter(StoreStarter starter);
+// Opens an offer's outside link through the platform, http and https only.
+bool openOfferLink(const char* url);
+
+class SpecialOffers : public event::Listener {
+public:
+    enum OfferType : int32_t {
+        SOT_CRYSTALS_DISCOUNT = 0,
+        SOT_CONSTRUCTOR,
+        SOT_WHELL_OF_FORTUNE,
+        SOT_MONETIZER,
+        SOT_BUILDINGS,
+        SOT_DLC_OFFER,
+        SOT_CRYSTALS_DISCOUNT_V2,
+        SOT_END
+    };
+    enum PurchaseType : int32_t { PT_ON_CRYSTALS = 0, PT_INN_APP_PURCHASE, PT_FOR_SHARING, PT_FREE_GIFT, PT_END };
+    enum DiscountBackgroundType : int32_t { DBT_DEFAULT = 0, DBT_RAMADAN, DBT_NEW_YEAR, DBT_END };
+    enum FortuneApplyType : int32_t { fatWithVideo = 0, fatFree, fatWithForceVideo, numFortuneApplyType };
+    enum SyncActionType : int32_t {
+        satBuildAdd = 0,
+        satBuildUpgrade,
+        satRemoveGarbage,
+        satModuleAdd,
+        satModuleUpdate,
+        satAntimatterAdd,
+        satCrystalsAdd,
+        satReinforcementAdd,
+        satSetResourcesCount,
+        satEnabledOrExtendPremiumAdvisor,
+        satStarShipAdd,
+        satStarShipUpgrade,
+        satUnitUpgrade,
+        satError,
+        satCrystalsJeckpotAdd,
+        satUnused15,
+        satAdditionalDrone,
+        satHeroCards,
+        satSurfaceBought,
+        numSyncActionTypes
+    };
+    static constexpr unsigned kMaxPurchases = 16;
+    static constexpr unsigned kMaxFortuneItems = 32;
+    static constexpr unsigned kMaxJackpotWinners = 8;
+
+    struct Purchase {
+        simple_string<64> name;
+        int32_t crystals[2] = {0, 0};
+    };
+    struct PurchaseV2 {
+        simple_string<64> name;
+        simple_string<64> profitability;
+        int32_t bonusPercent = 0;
+        uint32_t normalCrystals = 0;
+        uint32_t crystals = 0;
+        uint32_t freeCrystals = 0;
+    };
+    struct FortuneItem {
+        int32_t type = numSyncActionTypes;
+        int32_t resourceType = 3;
+        int32_t count = 0;
+        int32_t moduleTier = 3;
+    };
+    struct JackpotWinner {
+        simple_string<64> name;
+        simple_string<64> id;
+        uint32_t timestamp = 0;
+        uint32_t rewardValue = 0;
+    };
+
+    struct OfferInfo {
+        bool isValid = true;
+        simple_string<64> key;
+        uint64_t endTime = 0;
+        bool isPlayerSee = false;
+        bool needPlayerRepeatSee = false;
+        bool needShowVideo = false;
+        simple_array<Purchase, kMaxPurchases> purchases;
+        int32_t purchaseType = PT_END;
+        uint32_t crystalsPrice = 0;
+        simple_string<64> inAppProductName;
+        simple_string<64> buttonName;
+        simple_string<64> backgroundName;
+        OfferImagePtr buttonMaterial;
+        OfferImagePtr backgroundMaterial;
+        OfferImagePtr shopImageMaterial;
+        std::shared_ptr<OfferMedia::ImageDone> mButtonCallback;
+        std::shared_ptr<OfferMedia::ImageDone> mBackgroundCallback;
+        std::shared_ptr<OfferMedia::ImageDone> mShopImageCallback;
+        simple_string<512> videoUrl;
+        bool isVideoReady = false;
+        bool isTimerStarted = false;
+        int64_t duration = 0;
+        bool keepAfterApply = false;
+        int32_t discountBackgroundType = DBT_DEFAULT;
+        simple_array<FortuneItem, kMaxFortuneItems> mFortuneItems;
+        simple_array<JackpotWinner, kMaxJackpotWinners> mJackpotWinners;
+        int32_t fortuneApplyType = numFortuneApplyType;
+        std::vector<PurchaseV2> purchasesV2;
+        int32_t monetizerType = 3;
+        simple_string<512> monetizerLinkUrl;
+        simple_string<128> monetizerName;
+        std::string monetizerDescription;
+        std::string monetizerGuideline;
+        uint32_t monetizerCrystalsReward = 0;
+        uint32_t buildingUid = 0;
+        uint32_t buildingLevel = 0;
+        uint32_t buildingDiscountPercent = 0;
+        bool needShowTimer = false;
+        simple_string<512> sharingUrl;
+        std::string shareText;
+        bool isAdSee = false;
+        bool isPriceOnButton = false;
+        simple_string<16> profitability;
+
+        // Images from the image loader (see OfferMedia); a second load of one asserts.
+        void loadButtonImage(const char* url);
+        void loadBackgroundImage(const char* url);
+        void loadShopImage(const char* url);
+        // The offer needs its video before it is shown.
+        bool needsVideoNow() const { return needShowVideo && (!isPlayerSee || needPlayerRepeatSee); }
+    };
+
+    SpecialOffers(StarBase* starBase, int32_t type);
+    ~SpecialOffers() override;
+    SpecialOffers(const SpecialOffers&) = delete;
+    SpecialOffers& operator=(const SpecialOffers&) = delete;
+
+    int32_t getType() const { return mType; }
+    const OfferInfo* getOffer() const { return mOffer.get(); }
+    StarBase* getStarBase() const { return mStarBase; }
+
+    // Set-up from the profile or from a "get_current" answer.
+    void setupOfferDiscount(const game_logic::special_offers::SpecialOfferDiscount& message);
+    void setupOffer(const game_logic::special_offers::SpecialOffer& message);
+    void setupOfferFortune(const game_logic::special_offers::SpectiaOfferFortune& message);
+    void setupOfferMonetizer(const game_logic::special_offers::SpecialOfferMonetizer& message);
+    void setupOfferBuildingFinishNow(const game_logic::special_offers::SpecialOfferBuildings& message);
+    void setupOfferDiscountV2(const game_logic::special_offers::SpecialOfferDiscount& message);
+
+    // The request path of this kind: "/special_offer/" replaced by the kind's segment.
+    std::string typedRequestPath(const char* path) const;
+    // Wire kind (1-5, 7) to the offer kind; SOT_END for anything else.
+    static int32_t offerTypeOfProto(int32_t value);
+    static int32_t protoOfOfferType(int32_t type);
+    // Wire resource type (1, 2, 4) to the game's (0-2); 3, asserted, for any other.
+    static int32_t gameResourceOfProto(uint32_t value);
+    // A finish-now price less a discount in percent, rounded half up in single precision.
+    static int32_t discountedPrice(int32_t price, uint32_t percent);
+
+    void onNewSpecialOffer(const char* key);
+    void setPlayerSee();
+    void setPlayerRepeatSee();
+    void setAdSee(bool seen);
+    bool isOfferActive() const;
+    int32_t getOfferTimeLeft() const;
+
+    // Purchases.
+    void startPurchase(const char* name, bool startByOfferWithAutoPopup);
+    void applyPurchase(const bool* startByOfferWithAutoPopup = nullptr, const char* sharedPostId = nullptr);
+    void onSpecialOfferPurchased();
+    void onSpecialOfferPurchaseFailed();
+    bool isValidPurchase(const char* product, size_t length) const;
+    void requestCrystalsPrice();
+    void cancelOffer();
+    bool isRequestPending() const;
+
+    // The server's changes after an apply, replayed on `base`.
+    static void applyActions(StarBase& base, const game_logic::special_offers::SyncActions& actions);
+
+    void onEvent(uint8_t id, void* data) override;
+
+    // The share hook's completion: a failure is told to the server, a success applies with the post id.
+    void onShareFinished(bool success, const std::string& answer);
+
+    // What every kind's message gives the common set-up.
+    struct Common;
+
+private:
+    bool _setupOffer(const Common& common);
+    void destroyOffer();
+    void loadBackground(const google::protobuf::RepeatedPtrField<game_logic::special_offers::LocalisedBackground>& list,
+                        bool notify);
+    void setupVideo(const google::protobuf::RepeatedPtrField<game_logic::special_offers::LocalisedVideo>& list);
+    void onOfferAnswer(const void* body, uint32_t size);
+    void onPlayerSeenAnswer(const void* body, uint32_t size);
+    void onApplyAnswer(bool completed, const void* body, uint32_t size);
+    void onStartBuyAnswer();
+    void onCrystalsPriceAnswer(bool completed, const void* body, uint32_t size);
+    void startBuyRequest(const char* product, bool withProduct, bool startByOfferWithAutoPopup);
+    void callScript(const char* method);
+    std::string videoPackName() const;
+
+    std::unique_ptr<OfferInfo> mOffer;
+    StarBase* mStarBase = nullptr;
+    GSRequest* mOfferRequestHandle = nullptr;
+    GSRequest* mBuyRequestHandle = nullptr;
+    GSRequest* mPlayerSeenHandle = nullptr;
+    GSRequest* mStartBuyHandle = nullptr;
+    simple_string<64> mStartBuyName;
+    GSRequest* mCancelBuyHandle = nullptr;
+    GSRequest* mCrystalsPriceHandle = nullptr;
+    int32_t mType = SOT_END;
+    simple_string<256> mVideoFolder;
+    GSRequest* mCancelHandle = nullptr;
+};
+
+// Schedules a game restart (the client no longer trusts its copy of the state), through
+// the scheduler the game root installs.
+void scheduleGameRestart();
+void setRestartScheduler(void (*schedule)());
+
+}  // namespace gameAPI
