@@ -90,6 +90,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onSecretKeyInvalidated", "t"},
     {"onSecretKeyObtained", "ti"},
     {"onSecretKeyValidated", "tii"},
+    {"onShopOfferPurchaseFinished", "b"},
     {"onSpawnAdditionalDron", "i"},
     {"onStarshipUpgradeComplete", "ii"},
     {"onStarshipUpgradeStart", "ii"},

@@ -7,6 +7,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -107,6 +108,28 @@ void advisorBought(StarBase& base, int32_t advisorType, const char* transaction,
     advisor.buy(transaction, extend, name);
 }
 
+// The base's own premium shop unless a test put another target in its place.
+bool shopOfferPurchased(StarBase& base, const char* name, const purchase::PurchaseResult& result) {
+    if (gTargets.shopOfferPurchased) return gTargets.shopOfferPurchased(base, name, result);
+    ShopOffers& shop = base.getProgress().getShopOffers();
+    if (!shop.isValidPurchase(name)) return false;
+    shop.onOfferPurchased(name, result.answer);
+    return true;
+}
+
+bool shopOfferFailed(StarBase& base, const char* name) {
+    if (gTargets.shopOfferFailed) return gTargets.shopOfferFailed(base, name);
+    ShopOffers& shop = base.getProgress().getShopOffers();
+    if (!shop.isValidPurchase(name)) return false;
+    shop.onOfferPurchaseFailed(name);
+    return true;
+}
+
+bool startPurchaseByName(const char* name) {
+    const int32_t item = findPurchaseItem(name);
+    return item < numPurchaseItems && startPurchase(item);
+}
+
 void applyPurchased(StarBase& base, int32_t item, const char* name, const purchase::PurchaseResult& result) {
     if (item == piAdvisorPremium || item == piAdvisorPremiumExtend) {
         // The subscription items buy more of the premium level held, else the first level:
@@ -119,7 +142,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
     }
     for (int32_t set = 0; set < kNumSpecialOfferSets; ++set)
         if (gTargets.specialOfferPurchased && gTargets.specialOfferPurchased(base, set, name, result)) return;
-    if (gTargets.shopOfferPurchased && gTargets.shopOfferPurchased(base, name, result)) return;
+    if (shopOfferPurchased(base, name, result)) return;
     switch (item) {
         case piSpecialOffer2StarterPack:
         case piRedCredits5:
@@ -214,7 +237,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
         bool told = false;
         for (int32_t set = 0; set < kNumSpecialOfferSetsFailed && !told; ++set)
             told = gTargets.specialOfferFailed && gTargets.specialOfferFailed(*base, set, name);
-        if (!told && gTargets.shopOfferFailed) gTargets.shopOfferFailed(*base, name);
+        if (!told) shopOfferFailed(*base, name);
         base->callScript("onPurchaseFailed", {ScriptArg::t(name)});
     }
 }
@@ -224,11 +247,13 @@ void setPurchaseTargets(const PurchaseTargets& targets) { gTargets = targets; }
 void listenForPurchases() {
     EventManager* events = EventManager::instance();
     gCollectOnce = true;
+    setStorePurchaseStarter(&startPurchaseByName);
     for (uint8_t id : kEvents)
         if (!events->isRegistered(id, nullptr, &onEvent)) events->registerCallback(id, &onEvent);
 }
 
 void stopListeningForPurchases() {
+    setStorePurchaseStarter(nullptr);
     for (uint8_t id : kEvents) EventManager::instance()->unregisterListener(id, nullptr, &onEvent);
 }
 
