@@ -11,6 +11,12 @@
 #include "sources/gameAPI/script/modules_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(Material);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferRewardItem);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferReward);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferContent);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffer);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffersTab);
+QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffers);
 
 namespace {
 
@@ -65,7 +71,16 @@ int getLocalizedPrice(lua_State* L) {
     lua_pushstring(L, self->getLocalizedPrice().c_str());
     return 1;
 }
-ShopOfferReward getRewardCopy(ShopOffer& o) { return o.getReward(); }
+// A copy the script owns: a value container under the class that views use, so that
+// both pass wherever a reward is expected.
+int getRewardCopy(lua_State* L) {
+    ShopOffer* self = lua::checkSelf<ShopOffer>(L);
+    if (!self) return 0;
+    new (lua_newuserdata(L, sizeof(LuaValueTypeContainer<ShopOfferReward>)))
+        LuaValueTypeContainer<ShopOfferReward>(self->getReward());
+    lua::detail::pushContainerMetatable(L, lua::classInfo<ShopOfferReward>());
+    return 1;
+}
 ShopOfferReward* getReward(ShopOffer& o) { return &o.getReward(); }
 ShopOfferReward* getRandomRewardResult(ShopOffer& o) { return &o.getRandomRewardResult(); }
 ShopOffersTab* getTabPtr(ShopOffer& o) { return o.getTab().get(); }
@@ -78,7 +93,7 @@ void describeOffer(LuaMethodTable& t) {
     t.add("getLocalizedPrice", &getLocalizedPrice);
     t.add("getContent", lua::method<O, &O::getContent>);
     t.add("getReward", lua::method<O, &getReward>);
-    t.add("getRewardCopy", lua::method<O, &getRewardCopy>);
+    t.add("getRewardCopy", &getRewardCopy);
     t.add("getRandomRewardResult", lua::method<O, &getRandomRewardResult>);
     t.add("isReadyToBuy", lua::method<O, &O::isReadyToBuy>);
     t.add("startPurchase", lua::method<O, &O::startPurchase>);
@@ -150,7 +165,7 @@ void describeShop(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::ShopOfferRewardItem, "ShopOfferRewardItem", void, describeRewardItem)
-QUV_LUA_VALUE_CLASS(gameAPI::ShopOfferReward, "ShopOfferReward", describeReward)
+QUV_LUA_CLASS(gameAPI::ShopOfferReward, "ShopOfferReward", void, describeReward)
 QUV_LUA_CLASS(gameAPI::ShopOfferContent, "ShopOfferContent", void, describeContent)
 QUV_LUA_CLASS(gameAPI::ShopOffer, "ShopOffer", void, describeOffer)
 QUV_LUA_CLASS(gameAPI::ShopOffersTab, "ShopOffersTab", void, describeTab)
