@@ -267,6 +267,24 @@ void ShopOfferReward::addReward(const ShopOfferReward& other) {
     mItems.insert(mItems.end(), items.begin(), items.end());
 }
 
+bool ShopOfferReward::decodeServerReward(const std::string& text, ShopOfferReward& out) {
+    if (!QUV_CHECK_AS(text.size() % 4 == 0, "!(base64len % 4)") || text.empty() || text.size() >= INT32_MAX / 2)
+        return false;
+    const auto length = static_cast<uint32_t>(text.size());
+    std::vector<uint8_t> decoded(length / 4 * 3 + 1, 0);
+    const uint32_t size = base64_decode(text.data(), length, decoded.data(), static_cast<uint32_t>(decoded.size()));
+    game_logic::how_offers::OfferReward message;
+    if (!message.ParseFromArray(decoded.data(), static_cast<int>(size))) {
+        QUV_LOG_INFO("ERROR: protoOfferReward.ParseFromArray(decodedData, decodedLen) return false.\n");
+        return false;
+    }
+    if (!out.load(message)) {
+        QUV_LOG_INFO("ERROR: reward.load(protoOfferReward) return false.\n");
+        return false;
+    }
+    return true;
+}
+
 void ShopOfferReward::apply(StarBase& starBase) {
     if (!QUV_CHECK_AS(!mCollected, "!mCollected")) return;
     mCollected = true;
@@ -654,22 +672,10 @@ void ShopOffer::onPurchased(const plist::Element* answer) {
         const plist::Elem entry = plist::Elem(const_cast<plist::Element*>(answer)).get("offer_reward");
         if (entry.getType() == plist::tString) text = entry.getString("");
     }
-    if (!text.empty() && QUV_CHECK_AS(text.size() % 4 == 0, "!(base64len % 4)") && text.size() < UINT32_MAX / 2) {
-        const auto length = static_cast<uint32_t>(text.size());
-        std::vector<uint8_t> decoded(length / 4 * 3 + 1, 0);
-        const uint32_t size = base64_decode(text.data(), length, decoded.data(), static_cast<uint32_t>(decoded.size()));
-        game_logic::how_offers::OfferReward message;
-        if (!message.ParseFromArray(decoded.data(), static_cast<int>(size))) {
-            QUV_LOG_INFO("ERROR: protoOfferReward.ParseFromArray(decodedData, decodedLen) return false.\n");
-        } else {
-            ShopOfferReward drawn;
-            if (!drawn.load(message)) {
-                QUV_LOG_INFO("ERROR: reward.load(protoOfferReward) return false.\n");
-            } else {
-                mRandomRewardResult = drawn;
-                if (mStarBase) drawn.apply(*mStarBase);
-            }
-        }
+    ShopOfferReward drawn;
+    if (!text.empty() && ShopOfferReward::decodeServerReward(text, drawn)) {
+        mRandomRewardResult = drawn;
+        if (mStarBase) drawn.apply(*mStarBase);
     }
     applyPurchase();
     finished(true);
@@ -746,24 +752,35 @@ bool ShopOffers::load(const game_logic::how_offers::PlayerOffers& info) {
                 addOffer(record.offer(), discount.discount_id().c_str(), &record.crystals());
     }
 
-    if (plist::Element* root = readPlist(kSeenTabsFile)) {
-        const plist::Elem seen(root);
-        for (const auto& tab : mOffersTabs) {
-            const plist::Elem entry = seen.get(tab->getUid().c_str());
-            if (entry.getType() == plist::tBool && entry.getBool(false)) {
-                tab->markSeen();
-                saveSeenTabs();
-            }
-        }
-        delete root;
-    }
-
+    plist::Element* seen = readPlist(kSeenTabsFile);
+    applySeenTabs(seen);
+    delete seen;
     plist::Element* clicks = readPlist(linkClickFileName().c_str());
-    const plist::Elem waiting(clicks);
+    applyLinkClicks(clicks);
+    delete clicks;
+    resetSeenOffers();
+    return true;
+}
+
+void ShopOffers::applySeenTabs(const plist::Element* root) {
+    if (!root || root->getType() != plist::tDict) return;
+    const plist::Elem seen(const_cast<plist::Element*>(root));
+    for (const auto& tab : mOffersTabs) {
+        const plist::Elem entry = seen.get(tab->getUid().c_str());
+        if (entry.getType() == plist::tBool && entry.getBool(false)) {
+            tab->markSeen();
+            saveSeenTabs();
+        }
+    }
+}
+
+void ShopOffers::applyLinkClicks(const plist::Element* root) {
+    const bool dict = root && root->getType() == plist::tDict;
+    const plist::Elem waiting(dict ? const_cast<plist::Element*>(root) : nullptr);
     for (const auto& tab : mOffersTabs) {
         for (const auto& offer : tab->offers()) {
             if (!offer->isLinkClick()) continue;
-            const plist::Elem entry = clicks ? waiting.get(offer->getUid().c_str()) : plist::Elem();
+            const plist::Elem entry = dict ? waiting.get(offer->getUid().c_str()) : plist::Elem();
             const int type = entry.getType();
             offer->setLinkClickTime(type == plist::tInt || type == plist::tFloat ? entry.getInt(0) : 0);
             QUV_LOG_INFO("link click offer '%s' loaded, waiting: %d, remained: %u sec.\n", offer->getUid().c_str(),
@@ -771,9 +788,6 @@ bool ShopOffers::load(const game_logic::how_offers::PlayerOffers& info) {
             offer->updateLinkClickReward();
         }
     }
-    delete clicks;
-    resetSeenOffers();
-    return true;
 }
 
 bool ShopOffers::addOffer(const game_logic::how_offers::PlayerOffer& info, const char* discountId,

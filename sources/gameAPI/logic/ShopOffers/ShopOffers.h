@@ -141,6 +141,9 @@ public:
     void add(const ShopOfferRewardItem& item) { mItems.push_back(item); }
     // Grants every item once; a collected reward grants nothing ("!mCollected").
     void apply(StarBase& starBase);
+    // The server's "offer_reward": base64 of an OfferReward message. False, logged, for a
+    // text that is no such message or holds no item the shop knows.
+    static bool decodeServerReward(const std::string& text, ShopOfferReward& out);
     bool isCollected() const { return mCollected; }
 
 private:
@@ -361,6 +364,9 @@ public:
     void saveLinkClickOffers() const;
     // The link-click file of this base: "offer_link_click_<base id>.info".
     std::string linkClickFileName() const;
+    // What the two files say, from their roots (null: no file); other shapes count as empty.
+    void applySeenTabs(const plist::Element* root);
+    void applyLinkClicks(const plist::Element* root);
 
     // The store's result for a product (Part of the game's purchase handling).
     bool isValidPurchase(const char* productKey) const;
