@@ -98,7 +98,10 @@ TEST_F(ShopOffersTest, EmptyProfileHoldsOnlyTheCrystalPacks) {
 
 TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
     ho::PlayerOffers offers;
-    addTab(offers, "first", 0);
+    // A title in another language only: the default title stands.
+    auto* russian = addTab(offers, "first", 0)->add_titles();
+    russian->set_text("Vkladka");
+    russian->set_language(localisations::RUSSIAN);
     addOffer(offers, 0, "first", kNow);
     addOffer(offers, 6, "first", kNow);
     // Ended, and sold out: listed only without the time check.
@@ -125,6 +128,7 @@ TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
     EXPECT_EQ(uids(s.getOffers(nullptr, false, true)), (std::vector<std::string>{"0", "6", "7", "8"}));
     EXPECT_EQ(tabUids(s.getTabs(true)), (std::vector<std::string>{"first", "Crystals"}));
     EXPECT_EQ(s.getTabByUid("first", true)->getRemainedTime(), 1000u);
+    EXPECT_STREQ(s.getTabByUid("first", true)->getTitle(), "Tab first");
     EXPECT_EQ(s.getLoadedOfferIndex("6"), 1);
 
     ShopOffer* first = s.getOfferByUid("0");
