@@ -58,6 +58,7 @@
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/support_mail.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
+#include "sources/gameAPI/logic/ShopOffers/script/shop_offers_bindings.h"
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
 #include "tools/profiler/profiler.h"
@@ -401,6 +402,7 @@ void startGame() {
     gameAPI::news::setSupportMailSender([] { sendSupportEmail(0, nullptr); });
     gameAPI::news::init();
     image_loader::init();
+    lua_support::installShopImageHooks();
     events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
     events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
     lua_support::startVideoAds();

@@ -347,6 +347,7 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
     mAchievements.load(profile.achievements());
     if (mMode == modeOwn && profile.has_reward_for_choose_offer())
         mProgress->getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
+    mProgress->getShopOffers().load(profile.player_offers());
 
     mSurfaces.load(main);
 

@@ -96,6 +96,7 @@ constexpr ScriptCallback kCallbacks[] = {
     {"onSecretKeyInvalidated", "t"},
     {"onSecretKeyObtained", "ti"},
     {"onSecretKeyValidated", "tii"},
+    {"onShopOfferPurchaseFinished", "b"},
     {"onSpawnAdditionalDron", "i"},
     {"onSpecialOfferPurchaseFailed", ""},
     {"onSpecialOfferStartApply", ""},

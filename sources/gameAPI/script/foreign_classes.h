@@ -7,6 +7,14 @@
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
+namespace gameAPI {
+class ShopOfferRewardItem;
+class ShopOfferReward;
+class ShopOfferContent;
+class ShopOffer;
+class ShopOffersTab;
+}  // namespace gameAPI
+
 #define QUV_STAR_BASE_FOREIGN_CLASSES(Bound, X)          \
     Bound(gameAPI::AttackInfo, "AttackInfo")             \
     Bound(gameAPI::PlayerInfo, "PlayerInfo")             \
@@ -22,7 +30,12 @@
     Bound(gameAPI::DefenseInfo, "DefenseInfo")           \
     Bound(gameAPI::Authorization, "Authorization")       \
     Bound(gameAPI::RewardForChooseOffer, "RewardForChooseOffer") \
-    X(gameAPI::ShopOffers, "ShopOffers")                 \
+    Bound(gameAPI::ShopOfferRewardItem, "ShopOfferRewardItem") \
+    Bound(gameAPI::ShopOfferReward, "ShopOfferReward")   \
+    Bound(gameAPI::ShopOfferContent, "ShopOfferContent") \
+    Bound(gameAPI::ShopOffer, "ShopOffer")               \
+    Bound(gameAPI::ShopOffersTab, "ShopOffersTab")       \
+    Bound(gameAPI::ShopOffers, "ShopOffers")             \
     Bound(gameAPI::MatchLog, "MatchLog")                 \
     Bound(lua_support::MatchLogsHelper, "MatchLogsHelper") \
     Bound(lua_support::ArtifactsHelper, "ArtifactsHelper") \

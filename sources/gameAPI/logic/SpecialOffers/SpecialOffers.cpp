@@ -24,6 +24,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
+#include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
 
@@ -35,7 +36,6 @@ namespace {
 
 OfferMedia* gMedia = nullptr;
 ShareHook gShareHook = nullptr;
-StoreStarter gStoreStarter = nullptr;
 void (*gRestartScheduler)() = nullptr;
 
 constexpr const char* kGetCurrent = "proto_gs_api/special_offer/get_current";
@@ -108,7 +108,6 @@ Building* findAnyBuilding(StarBase& base, uint32_t uid) {
 void setOfferMedia(OfferMedia* media) { gMedia = media; }
 OfferMedia* getOfferMedia() { return gMedia; }
 void setShareHook(ShareHook hook) { gShareHook = hook; }
-void setStoreStarter(StoreStarter starter) { gStoreStarter = starter; }
 
 // Only web links leave the game: another scheme (mail, a local file, an app) could do
 // more than show a page.
@@ -1010,7 +1009,7 @@ void SpecialOffers::onStartBuyAnswer() {
         return;
     }
     if (mOffer && mType == SOT_CONSTRUCTOR && mOffer->purchaseType == PT_FREE_GIFT) return;
-    if (gStoreStarter && !product.empty()) gStoreStarter(product.c_str());
+    if (!product.empty()) startStorePurchase(product.c_str());
 }
 
 void SpecialOffers::onCrystalsPriceAnswer(bool completed, const void* body, uint32_t size) {

@@ -69,9 +69,6 @@ OfferMedia* getOfferMedia();
 using ShareHook = void (*)(const char* url, const char* text,
                            std::function<void(bool success, const std::string& answer)> done);
 void setShareHook(ShareHook hook);
-// Starts the store purchase of a product (installed by the purchases module).
-using StoreStarter = bool (*)(const char* product);
-void setStoreStarter(StoreStarter starter);
 // Opens an offer's outside link through the platform, http and https only.
 bool openOfferLink(const char* url);
 

@@ -26,7 +26,8 @@ class PlayerProgress {
 public:
     // The base the missions and daily rewards report to and grant on (none in unit tests of
     // the loading alone).
-    explicit PlayerProgress(StarBase* starBase = nullptr) : mMissions(starBase), mDailyRewards(starBase) {}
+    explicit PlayerProgress(StarBase* starBase = nullptr)
+        : mMissions(starBase), mDailyRewards(starBase), mShopOffers(starBase) {}
     // What every base reads of the answer: the campaign and the multiplayer threshold.
     void load(const game_logic::profile_data::ProfileData& profile);
     // The own base's part of the answer. The event base carries no daily missions nor daily

@@ -195,6 +195,25 @@ constexpr Constant kArtifactProtections[] = {
     {"aptResource", 0}, {"aptCrystal", 1}, {"aptModule", 2}, {"aptArtifact", 3}, {"numExchangeOptionCostType", 4},
 };
 
+// In the class table of ShopOfferRewardItem: kinds, item sets and random item sets.
+constexpr Constant kShopOfferRewardItem[] = {
+    {"tAntimatter", 0}, {"tCrystals", 1}, {"tTitan", 2}, {"tEnergy", 3}, {"tResourceWS", 4}, {"tModule", 5},
+    {"tItemSet", 6}, {"tRandomItemSet", 7}, {"tArtifact", 8}, {"numShopOfferRewardItemTypes", 9},
+    {"itRedCrystals", 0}, {"itFreeTraining", 1}, {"numShopOfferRewardItemItemTypes", 2},
+    {"ritRandomHeroArtifactSet", 0}, {"ritRandomUnitArtifactSet", 1}, {"ritRandomTowerAritifactSet", 2},
+    {"ritLegendaryRandomTankModuleSet", 3}, {"ritLegendaryRandomHealerModuleSet", 4},
+    {"ritLegendaryRandomKillerModuleSet", 5}, {"ritRareRandomTankModuleSet", 6},
+    {"ritRareRandomHealerModuleSet", 7}, {"ritRareRandomKillerModuleSet", 8},
+    {"ritCommonRandomTankModuleSet", 9}, {"ritCommonRandomHealerModuleSet", 10},
+    {"ritCommonRandomKillerModuleSet", 11}, {"ritLegendaryRandomUnitModuleSet", 12},
+    {"ritRareRandomUnitModuleSet", 13}, {"ritCommonRandomUnitModuleSet", 14},
+    {"ritLegendaryRandomTowerModuleSet", 15}, {"ritRareRandomTowerModuleSet", 16},
+    {"ritCommonRandomTowerModuleSet", 17}, {"ritLegendaryRandomTechModuleSet", 18},
+    {"ritRareRandomTechModuleSet", 19}, {"ritCommonRandomTechModuleSet", 20}, {"ritCommonRandomModuleSet", 21},
+    {"ritRareRandomModuleSet", 22}, {"ritLegendaryRandomModuleSet", 23}, {"ritRandomArtifactSet", 24},
+    {"numShopOfferRewardItemRandomItemTypeTypes", 25},
+};
+
 // In the class table of Surfaces, which is registered before the constants.
 constexpr Constant kSurfaces[] = {
     {"surfaceDefault", 0}, {"surfaceWinter", 2}, {"surfaceCrystals", 1}, {"surfaceLava", 3},
@@ -418,7 +437,7 @@ void addStarBaseConstants() {
     lua::addConstants<"Surfaces", kSurfaces>();
     lua::addConstants<"Vip", kVip>();
     lua::addConstants<"ArtifactProtections", kArtifactProtections>();
-    // place of ShopOfferRewardItem
+    lua::addConstants<"ShopOfferRewardItem", kShopOfferRewardItem>();
     lua::addConstants<"AttackInfoAdsHelper", kAttackInfoAdsHelper>();
     lua::addConstants<"PremiumAdvisor", kPremiumAdvisor>();
     lua::addConstants<"OfferForAdvisor", kOfferForAdvisor>();

@@ -9,6 +9,8 @@
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -75,9 +77,8 @@ constexpr int32_t kNumSpecialOfferSetsFailed = 3;
 
 // Set 0 is the constructor offer, 1 the discount, 2 the second-generation discount.
 SpecialOffers* specialOfferSet(StarBase& base, int32_t set) {
-    static constexpr int32_t kKinds[kNumSpecialOfferSets] = {SpecialOffers::SOT_CONSTRUCTOR,
-                                                             SpecialOffers::SOT_CRYSTALS_DISCOUNT,
-                                                             SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
+    static constexpr int32_t kKinds[kNumSpecialOfferSets] = {
+        SpecialOffers::SOT_CONSTRUCTOR, SpecialOffers::SOT_CRYSTALS_DISCOUNT, SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
     return set >= 0 && set < kNumSpecialOfferSets ? base.getSpecialOffers(kKinds[set]) : nullptr;
 }
 
@@ -104,7 +105,7 @@ PurchaseTargets withSpecialOffers() {
 
 PurchaseTargets gTargets = withSpecialOffers();
 
-bool startStorePurchase(const char* product) {
+bool startItemByName(const char* product) {
     const int32_t item = findPurchaseItem(product);
     return item < numPurchaseItems && startPurchase(item);
 }
@@ -126,10 +127,14 @@ bool startAdvisor(const PremiumAdvisor& advisor, int32_t item, int32_t firstKind
 
 const char* resultName(int32_t result) {
     switch (result) {
-        case purchase::rPurchased: return "purchased";
-        case purchase::rRestored: return "restored";
-        case purchase::rAlreadyConsumed: return "already_consumed";
-        default: return "failed";
+        case purchase::rPurchased:
+            return "purchased";
+        case purchase::rRestored:
+            return "restored";
+        case purchase::rAlreadyConsumed:
+            return "already_consumed";
+        default:
+            return "failed";
     }
 }
 
@@ -138,8 +143,26 @@ void advisorBought(StarBase& base, int32_t advisorType, const char* transaction,
         gTargets.advisorBought(base, advisorType, transaction, extend, name);
         return;
     }
-    PremiumAdvisor& advisor = advisorType == PremiumAdvisor::atPremium ? base.getPremiumAdvisor() : base.getSpecialAdvisor();
+    PremiumAdvisor& advisor =
+        advisorType == PremiumAdvisor::atPremium ? base.getPremiumAdvisor() : base.getSpecialAdvisor();
     advisor.buy(transaction, extend, name);
+}
+
+// The base's own premium shop unless a test put another target in its place.
+bool shopOfferPurchased(StarBase& base, const char* name, const purchase::PurchaseResult& result) {
+    if (gTargets.shopOfferPurchased) return gTargets.shopOfferPurchased(base, name, result);
+    ShopOffers& shop = base.getProgress().getShopOffers();
+    if (!shop.isValidPurchase(name)) return false;
+    shop.onOfferPurchased(name, result.answer);
+    return true;
+}
+
+bool shopOfferFailed(StarBase& base, const char* name) {
+    if (gTargets.shopOfferFailed) return gTargets.shopOfferFailed(base, name);
+    ShopOffers& shop = base.getProgress().getShopOffers();
+    if (!shop.isValidPurchase(name)) return false;
+    shop.onOfferPurchaseFailed(name);
+    return true;
 }
 
 void applyPurchased(StarBase& base, int32_t item, const char* name, const purchase::PurchaseResult& result) {
@@ -154,7 +177,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
     }
     for (int32_t set = 0; set < kNumSpecialOfferSets; ++set)
         if (gTargets.specialOfferPurchased && gTargets.specialOfferPurchased(base, set, name, result)) return;
-    if (gTargets.shopOfferPurchased && gTargets.shopOfferPurchased(base, name, result)) return;
+    if (shopOfferPurchased(base, name, result)) return;
     switch (item) {
         case piSpecialOffer2StarterPack:
         case piRedCredits5:
@@ -191,8 +214,10 @@ void collectUnfinishedOnce() {
 }
 
 void onEvent(uint8_t id, void* data) {
-    if (id == EVENT_PURCHASE_FINISHED && data) onItemPurchased(*static_cast<const purchase::PurchaseResult*>(data));
-    else if (id == EVENT_GAME_LISTENS_TO_INPUT) collectUnfinishedOnce();
+    if (id == EVENT_PURCHASE_FINISHED && data)
+        onItemPurchased(*static_cast<const purchase::PurchaseResult*>(data));
+    else if (id == EVENT_GAME_LISTENS_TO_INPUT)
+        collectUnfinishedOnce();
 }
 
 }  // namespace
@@ -208,7 +233,9 @@ int32_t findPurchaseItem(const char* name) {
     return numPurchaseItems;
 }
 
-double getFallbackPrice(int32_t item) { return item >= 0 && item < numPurchaseItems ? kItems[item].fallbackPrice : 0.0; }
+double getFallbackPrice(int32_t item) {
+    return item >= 0 && item < numPurchaseItems ? kItems[item].fallbackPrice : 0.0;
+}
 
 bool startPurchase(int32_t item) {
     if (!QUV_CHECK_AS(item >= 0 && item < numPurchaseItems, "item < numPurchaseItems")) return false;
@@ -249,7 +276,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
         bool told = false;
         for (int32_t set = 0; set < kNumSpecialOfferSetsFailed && !told; ++set)
             told = gTargets.specialOfferFailed && gTargets.specialOfferFailed(*base, set, name);
-        if (!told && gTargets.shopOfferFailed) gTargets.shopOfferFailed(*base, name);
+        if (!told) shopOfferFailed(*base, name);
         base->callScript("onPurchaseFailed", {ScriptArg::t(name)});
     }
 }
@@ -257,7 +284,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
 void setPurchaseTargets(const PurchaseTargets& targets) { gTargets = targets; }
 
 void listenForPurchases() {
-    setStoreStarter(&startStorePurchase);
+    setStoreStarter(&startItemByName);
     EventManager* events = EventManager::instance();
     gCollectOnce = true;
     for (uint8_t id : kEvents)

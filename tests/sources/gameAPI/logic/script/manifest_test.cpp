@@ -150,7 +150,7 @@ protected:
 TEST_F(ManifestTest, TheScriptFaceIsTheManifestInEveryNewState) {
     const Manifest m = Manifest::read();
     ASSERT_EQ(m.registered.size(), 54u);
-    EXPECT_EQ(m.constants.size(), 629u);
+    EXPECT_EQ(m.constants.size(), 668u);
     EXPECT_EQ(m.classes.at("StarBase").entries, 56);
     EXPECT_EQ(m.classes.at("StarBaseHelperDev").entries, 14);
     EXPECT_EQ(m.classes.at("StarBaseHelper").entries, 262);
