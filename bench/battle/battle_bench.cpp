@@ -96,13 +96,27 @@ BENCHMARK(BM_ScriptedBattle)
     ->Iterations(3);
 
 // The 200-unit battle with and without its step hashes, in turns within each iteration so
-// that the machine's load weighs on both alike; the iteration's time is the pair's.
+// that the machine's load weighs on both alike; the iteration's time is the pair's. The
+// first battle of a process runs colder than the rest (first loads, a heap still growing),
+// so an untimed one goes before, and the two kinds take turns at going first.
 void BM_StepHashCost(benchmark::State& state) {
     constexpr int32_t kUnits = 200;
     double withHashes = 0.0, without = 0.0, simulated = 0.0;
+    if (timedBattle(kUnits, false).seconds < 0) {
+        state.SkipWithError("the scripted battle could not be set up");
+        return;
+    }
+    bool hashedFirst = true;
     for (auto _ : state) {
-        const Timed hashed = timedBattle(kUnits, true);
-        const Timed plain = timedBattle(kUnits, false);
+        Timed hashed, plain;
+        if (hashedFirst) {
+            hashed = timedBattle(kUnits, true);
+            plain = timedBattle(kUnits, false);
+        } else {
+            plain = timedBattle(kUnits, false);
+            hashed = timedBattle(kUnits, true);
+        }
+        hashedFirst = !hashedFirst;
         if (hashed.seconds < 0 || plain.seconds < 0) {
             state.SkipWithError("the scripted battle could not be set up");
             return;
@@ -118,7 +132,7 @@ void BM_StepHashCost(benchmark::State& state) {
     // The speed with the hashes as a share of the speed without them.
     state.counters["x_hash_speed"] = benchmark::Counter(without / withHashes);
 }
-BENCHMARK(BM_StepHashCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StepHashCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The reference battle of the tests, its hashes against the golden file.
 void BM_GoldenStepHashes(benchmark::State& state) {
