@@ -15,6 +15,7 @@
 #include "core/platform_callbacks.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "special_offers.pb.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
