@@ -225,15 +225,27 @@ gameAPI::StarBase& benchBase() {
     return base;
 }
 
-// The meta-game lines of the base's own load, in its order.
-void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p,
-                  std::unique_ptr<SpecialOffers> (&offers)[SpecialOffers::SOT_END]) {
-    gameAPI::PlayerProgress& progress = base.getProgress();
+// The meta-game lines of the base's own load, in its order, into fresh models as a new
+// base gets them (the shop, for one, is loaded once per base).
+struct MetaModels {
+    std::unique_ptr<gameAPI::PlayerProgress> progress;
+    std::unique_ptr<SpecialOffers> offers[SpecialOffers::SOT_END];
+    void reset() {
+        progress.reset();
+        for (auto& o : offers) o.reset();
+    }
+};
+
+void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels& models) {
+    models.progress = std::make_unique<gameAPI::PlayerProgress>(&base);
+    gameAPI::PlayerProgress& progress = *models.progress;
+    auto& offers = models.offers;
     progress.load(p);
     base.getPlayerRewards().load(p, false, true);
     base.getAchievements().load(p.achievements());
     progress.getShopOffers().load(p.player_offers());
     progress.loadOwn(p, false, true, true, kNow);
+    progress.getQuestList().setStarBase(&base);
     progress.getQuestList().load(p);
     for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type)
         offers[type] = std::make_unique<SpecialOffers>(&base, type);
@@ -254,9 +266,11 @@ void BM_MetaGameLoad(benchmark::State& state) {
         return;
     }
     gameAPI::StarBase& base = benchBase();
-    std::unique_ptr<SpecialOffers> offers[SpecialOffers::SOT_END];
+    MetaModels models;
     bench::Paired paired(state, "parse");
     for (auto _ : state) {
+        // The last iteration's models go outside both timings.
+        models.reset();
         paired.run(
             [&] {
                 pd::ProfileData p;
@@ -265,10 +279,11 @@ void BM_MetaGameLoad(benchmark::State& state) {
             [&] {
                 pd::ProfileData p;
                 if (!p.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) return;
-                loadMetaGame(base, p, offers);
+                loadMetaGame(base, p, models);
                 benchmark::ClobberMemory();
             });
-        if (base.getProgress().getDailyRewards().getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
+        if (!models.progress ||
+            models.progress->getDailyRewards().getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
             state.SkipWithError("the daily rewards did not load");
     }
     paired.report();
