@@ -263,6 +263,10 @@ GameAPIEventHandler.onCrystalsChange = GameAPIEventHandler.onChangeResourcesCoun
 -- The attack's start waits for the scene's resources once more.
 GameAPIEventHandler.onLoadingAttackStart = function() BattleScreen.onLoadingAttackStart() end
 GameAPIEventHandler.onDefenseModeWaveStarted = function(_, wave, transition) BattleScreen.onWaveStarted(wave, transition) end
+-- A shop purchase's end, shown by the meta-game view that started it.
+GameAPIEventHandler.onShopOfferPurchaseFinished = function(_, success)
+    if MetaGameView then MetaGameView.onPurchaseFinished(success) end
+end
 
 function luaCreateGameAPIEventHandler()
     return setmetatable({}, GameAPIEventHandler)

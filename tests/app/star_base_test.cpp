@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -35,7 +36,7 @@ struct Face {
     Rgb colour;
 };
 constexpr Face kFaces[] = {
-    {"headquarters", {96, 140, 220}},   {"dron_pod", {70, 196, 184}},      {"titan_mine", {214, 150, 70}},
+    {"headquarters", {96, 140, 220}},     {"dron_pod", {70, 196, 184}},      {"titan_mine", {214, 150, 70}},
     {"energy_generator", {236, 214, 70}}, {"titan_storage", {184, 112, 72}}, {"energy_storage", {104, 200, 104}},
 };
 
@@ -51,6 +52,17 @@ protected:
     bool clickButton(const std::string& name) {
         int x = 0, y = 0;
         return test::buttonCentre(log(), name, x, y) && click(x, y);
+    }
+    // A button of the meta-game view, from its last line "MetaGameView: button NAME x0-x1
+    // at y y0-y1".
+    bool clickViewButton(const std::string& name) {
+        const std::string text = log();
+        const std::string mark = "MetaGameView: button " + name + " ";
+        const size_t at = text.rfind(mark);
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        return at != std::string::npos &&
+               sscanf(text.c_str() + at + mark.size(), "%d-%d at y %d-%d", &x0, &x1, &y0, &y1) == 4 &&
+               click((x0 + x1) / 2, (y0 + y1) / 2);
     }
 };
 
@@ -129,7 +141,8 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
         ASSERT_TRUE(click(places[i].x, places[i].y));
         ASSERT_TRUE(click(places[i].x, places[i].y));
         ASSERT_TRUE(waitFor([&] { return tapAnswers(kFaces[i].building) >= before + 2; }, 60))
-            << kFaces[i].building << "\n" << log();
+            << kFaces[i].building << "\n"
+            << log();
     }
     EXPECT_EQ(countOf(log(), "upgrade of headquarters started"), 1u) << "a running upgrade is not started again";
     EXPECT_NE(log().find("GameLogic: headquarters cannot be upgraded now: headquarters is being upgraded already"),
@@ -218,6 +231,62 @@ TEST_F(StarBaseRunTest, APlayerDefendsTheOwnBaseAndGoesHome) {
     const std::string journal = readFile(journalPath());
     EXPECT_EQ(countOf(journal, "proto_gs_api/star_base/defense/preview"), 1u) << journal;
     EXPECT_EQ(journal.find("attack/"), std::string::npos) << "a defense asks no attack requests\n" << journal;
+}
+
+// The HUD's "Offers" on the own base opens the meta-game view: the stand-in server's daily
+// missions, daily rewards, shop offers (with their pictures) and special offers are listed;
+// "Buy" on a shop offer asks the server to start the purchase, the store (there is none on
+// Linux) refuses it, the server hears the cancel and the view says so; "Close" brings the
+// base back.
+TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
+    ASSERT_TRUE(startServer({"--journal", journalPath().string()}))
+        << "the local game server did not hand out its settings";
+    ASSERT_TRUE(startProgram({}));
+    const std::string onScreen = "GameLogic: the star base is on screen";
+    ASSERT_TRUE(logged(onScreen, 180)) << log();
+
+    ASSERT_TRUE(clickButton("offers")) << log();
+    ASSERT_TRUE(logged("MetaGameView: open", 60)) << log();
+    // The server offers show once their pictures have arrived.
+    for (const char* row :
+         {"Daily missions", "Collect titan: 0/500, 5 crystals", "Build or upgrade buildings: 0/3, 10 crystals",
+          "Daily rewards", "Day 1 of 30: 10% titan (can be taken)", "Day 3 of 30: 20 crystals (later)", "Shop",
+          "Crystals: 500 crystals", "Crystals: 18000 crystals", "Specials: Builder's crate, 5000 titan",
+          "Specials: Supply drop, 300 crystals + 2000 energy", "Sale: 1000 crystals", "Sale: 2400 crystals",
+          "Special offers", "Constructor local-constructor, 24 h left, 40 crystals",
+          "Crystal discount local-discount, 48 h left"})
+        ASSERT_TRUE(logged(std::string("MetaGameView: ") + row + "\n", 120)) << row << "\n" << log();
+    EXPECT_NE(log().find("Start download image with url"), std::string::npos);
+
+    ASSERT_TRUE(clickViewButton("buy_1")) << log();
+    ASSERT_TRUE(logged("MetaGameView: Buying Builder's crate...", 60)) << log();
+    ASSERT_TRUE(
+        logged("MetaGameView: The store refused the purchase of Builder's crate: there is no store on this "
+               "system",
+               60))
+        << log();
+    // The server heard the start and, after the store's refusal, the cancel.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return readFile(journalPath()).find("proto_gs_api/special_offer/cancel_buy_offer") != std::string::npos;
+        },
+        60))
+        << readFile(journalPath());
+    EXPECT_EQ(countOf(readFile(journalPath()), "proto_gs_api/special_offer/start_buy_offer"), 1u);
+
+    ASSERT_TRUE(clickViewButton("close")) << log();
+    ASSERT_TRUE(logged("MetaGameView: closed", 60)) << log();
+    // The base is back with the HUD's buttons: the view opens again.
+    ASSERT_TRUE(clickButton("offers")) << log();
+    ASSERT_TRUE(logged("MetaGameView: open", 60, 2)) << log();
+    ASSERT_TRUE(clickViewButton("close")) << log();
+    ASSERT_TRUE(logged("MetaGameView: closed", 60, 2)) << log();
+
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+    EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
+    const std::string text = log();
+    EXPECT_EQ(test::scriptErrors(text), "") << text;
+    EXPECT_EQ(text.find("BattleScreen:"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and a fresh signing key, answering the start-up requests (definitions, account
 // generation, configuration and content checks) with "nothing new", the own base with
 // the player's base as the action batches left it (a new player's at first, see
-// kept_base.h), the event base with a new player's base, the action batches and stored
+// kept_base.h) with the shop and special offers of offers.h, the offers' paths and
+// pictures, the event base with a new player's base, the action batches and stored
 // values with success, an attack search with another new player's base (the
 // attack, its record, replays and match logs as tools/gs_server/AttackServer.h says), the
 // chat's credentials with an error (there is no chat server here) and every other game
@@ -11,8 +12,8 @@
 //
 //   korvessa_local_server --settings FILE [--journal FILE] [--data DIR]
 //
-// DIR holds the shipped configuration documents that the kept base's rules read (the
-// source tree's "data" by default). Each request it answers is printed in one line (its
+// DIR holds the shipped configuration documents that the kept base's rules read and the
+// offers' pictures in "textures/offers" (the source tree's "data" by default). Each request it answers is printed in one line (its
 // path, its size and what became of it), and each batch that changed the own base in
 // another.
 //
@@ -42,6 +43,7 @@
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
 #include "tools/local_server/daily_progress.h"
+#include "tools/local_server/offers.h"
 #include "tools/local_server/ratings_answers.h"
 #include "tools/local_server/starting_base.h"
 
@@ -152,6 +154,10 @@ int main(int argc, char** argv) {
     test::VelloriaServer dates(server);  // an empty dates state
     test::DailyProgressServer daily(server);
     local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
+    // Without their pictures the offers still answer; the client then shows them without.
+    std::string problem;
+    if (!local_server::answerOffers(server, dataPath + "/textures/offers", problem))
+        fprintf(stderr, "local game server: %s\n", problem.c_str());
     const std::string settings =
         "KORVESSA_GS_URL=" + server.baseUrl() + "\nKORVESSA_DEFINITIONS_URL=" + server.baseUrl() +
         "\nKORVESSA_CA_FILE=" + server.caFile() + "\nKORVESSA_GS_SIGNING_KEY=" + signingKey + "\n";

@@ -7,6 +7,7 @@
 #include "settings.pb.h"
 #include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
+#include "tools/local_server/offers.h"
 #include "units.pb.h"
 #include "user_actions.pb.h"
 
@@ -115,7 +116,9 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
 void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note) {
     // The responders share the kept base; the server hands them only actions it has not
     // applied before.
-    auto kept = std::make_shared<KeptBase>(newPlayersBase(game_logic::profile_data::MODE_OWN));
+    game_logic::profile_data::ProfileData own = newPlayersBase(game_logic::profile_data::MODE_OWN);
+    addOffers(own, server.baseUrl(), static_cast<uint32_t>(std::time(nullptr)));
+    auto kept = std::make_shared<KeptBase>(std::move(own));
     server.setResponder("proto_gs_api/star_base/owner/enter", [kept](const test::ReceivedRequest&) {
         return test::Answer{.body = kept->at(static_cast<uint32_t>(std::time(nullptr))).SerializeAsString()};
     });

@@ -30,8 +30,8 @@ const std::vector<StartingBuilding>& startingBuildings();
 // player's corporation (level 2), language and unseen sign-in offer.
 game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::StarBaseEnterMode mode);
 
-// Sets the answers of a game beyond the start-up chain: the own base, kept between
-// sessions with the action batches applied to it (local_server::KeptBase; `note`, when
+// Sets the answers of a game beyond the start-up chain: the own base with the shop and
+// special offers of offers.h, kept between sessions with the action batches applied to it (local_server::KeptBase; `note`, when
 // given, gets a line for each batch that changed it), the event base (a new player's), the
 // own base's defense battle, other action batches and stored values with success, no
 // privacy agreements, the chat's credentials with an error (there is no chat server here).

@@ -3,12 +3,17 @@
 -- session. On the own base an "Attack" button searches a base to attack and a "Defense"
 -- button enters the defense battle of the own base; in a battle a line shows the time and
 -- the units left; after the battle a result line with "Replay" (the finished match again)
--- and "Home" (back to the own base).
+-- and "Home" (back to the own base). "Offers" on the own base opens the meta-game view
+-- (meta_game_view.lua) over it.
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
 
 HUD = {}
+
+-- The meta-game view ships beside the HUD; a host without it (a UI test) has no "Offers".
+local DATA_STORAGE = 0
+if file_isExists and file_isExists(DATA_STORAGE, "scripts/meta_game_view.lua") then require("meta_game_view") end
 
 local FONT = "Bender"
 local BUTTON_Y, BUTTON_HEIGHT, BUTTON_PADDING, BUTTON_GAP = 56, 32, 14, 12
@@ -23,23 +28,27 @@ function HUD.text(key, fallback)
     return text
 end
 
-local function place(parent, name, x, y, w, h)
+-- The widgets of the HUD and of the views over it.
+function HUD.place(parent, name, x, y, w, h)
     local e = UIElement:create(name, true)
     parent:addChild(e)
     e:setSize(Vec2(w, h))
     e:setPosition(Vec2(x, y), true)
     return e
 end
+local place = HUD.place
 
-local function label(root, name, x, y, w, h, size, colour)
+function HUD.label(root, name, x, y, w, h, size, colour)
     local e = place(root, name, x, y, w, h)
     e:text():setup("", FONT, size, colour, Vec2(0, 0), UIPText.cmDockLeftTop, 1, false, 0)
     return e
 end
+local label = HUD.label
 
--- A coloured button as wide as its text, at x; gives its right edge.
-local function button(root, name, text, x)
-    local e = place(root, name, x, BUTTON_Y, BUTTON_MEASURE_WIDTH, BUTTON_HEIGHT)
+-- A coloured button as wide as its text, at x (and y, the HUD's row by default); gives
+-- its right edge.
+function HUD.button(root, name, text, x, y)
+    local e = place(root, name, x, y or BUTTON_Y, BUTTON_MEASURE_WIDTH, BUTTON_HEIGHT)
     local b = e:button()
     b:setStateInfo(0, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFFFFFFF)
     b:setStateInfo(1, "hud_action", Vec2(0, 0), Vec2(1, 1), 0xFFC0C0C0)
@@ -51,6 +60,8 @@ local function button(root, name, text, x)
     e:setVisible(false)
     return x + width
 end
+local button = HUD.button
+HUD.BUTTON_HEIGHT = BUTTON_HEIGHT
 
 function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomArmy)
     local size = screenSize or Vec2(960, 640)
@@ -73,7 +84,8 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
 
     -- The actions of the session in one row, each a coloured button with its name on it.
     local x, spans = 144, {}
-    for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}, {"defense", "Defense"}}) do
+    for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}, {"defense", "Defense"},
+                         {"offers", "Offers"}}) do
         local right = button(root, a[1], a[2], x)
         spans[#spans + 1] = a[1] .. " " .. x .. "-" .. math.floor(right)
         x = right + BUTTON_GAP
@@ -89,7 +101,7 @@ end
 local function showOnly(visible)
     local root = HUD.root
     if not root then return end
-    for _, name in ipairs({"attack", "replay", "home", "defense"}) do
+    for _, name in ipairs({"attack", "replay", "home", "defense", "offers"}) do
         root:getChild(name):setVisible(visible[name] == true)
     end
 end
@@ -102,9 +114,9 @@ local function setLine(name, text)
     HUD[name] = text
 end
 
--- The own base: the ways into an attack and into its defense battle.
+-- The own base: the ways into an attack, into its defense battle and into the offers.
 function HUD.showBase()
-    showOnly({attack = true, defense = true})
+    showOnly({attack = true, defense = true, offers = MetaGameView ~= nil})
     setLine("result", "")
     setLine("battle", "")
 end
@@ -159,7 +171,20 @@ function HUD.showResources(titan, energy, crystals)
     end
 end
 
+-- The meta-game view over the own base; its own buttons are its business.
+function HUD.openOffers()
+    showOnly({})
+    MetaGameView.open(HUD.root)
+end
+
 function HUD.onButtonClicked(path)
+    if MetaGameView then
+        if path == "offers" then
+            HUD.openOffers()
+            return true
+        end
+        if MetaGameView.onButtonClicked(path) then return true end
+    end
     local action = sessionActions[path]
     if not action then return false end
     leaveFor(action)
@@ -176,6 +201,7 @@ end
 
 function HUD.onUpdate(dt)
     if GameLogic and GameLogic.update then GameLogic.update(dt) end
+    if MetaGameView then MetaGameView.update(dt) end
 end
 
 -- The engine has already stretched the root over the new screen.
@@ -189,6 +215,7 @@ function HUD.onFadeInDone()
 end
 
 function HUD.onDestroy()
+    if MetaGameView then MetaGameView.close(true) end
     -- The scene goes with the page that shows it (a restart or the program's end).
     if gameShutdown then gameShutdown() end
     HUD.root = nil

@@ -1,12 +1,15 @@
 // The base the stand-in server gives a new player, as the client's profile module builds
 // it with the shipped configuration documents: the six starting buildings on their cells,
 // a load without faults, and the first upgrades within reach of the starting resources.
-// Also the base its attack search finds, entered to attack on the same documents.
+// Also the base its attack search finds, entered to attack on the same documents, and the
+// shop and special offers of the own base with their pictures and paths.
 #include "tools/local_server/starting_base.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,11 @@
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
+#include "core/plist/plist.h"
+#include "network/stream/network_stream.h"
+#include "settings.pb.h"
+#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -24,6 +32,7 @@
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "special_offers.pb.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -31,7 +40,7 @@
 #include "tools/gs_server/DailyProgressServer.h"
 #include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
-#include "settings.pb.h"
+#include "tools/local_server/offers.h"
 #include "user_actions.pb.h"
 
 namespace {
@@ -278,8 +287,9 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
                t1);
     p = kept.at(t1);
     EXPECT_EQ(build(p, 3)->level(), 3u);
-    EXPECT_EQ(p.player_info().crystals(),
-              250u - uint32_t(gameAPI::resources::getCrystalsForTime(Building::getInfo_buildTime(nullptr, mineType, 2))));
+    EXPECT_EQ(
+        p.player_info().crystals(),
+        250u - uint32_t(gameAPI::resources::getCrystalsForTime(Building::getInfo_buildTime(nullptr, mineType, 2))));
     EXPECT_EQ(energy(p), energyBefore - cost2);
     const uint32_t crystals = p.player_info().crystals();
     kept.apply(batch({{"building_upgrade_instantly", {{"objUID", 3}, {"crystals", 7}}}}), t1);
@@ -314,6 +324,109 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     kept.apply(batch({{"building_upgrade_cancel", {{"objUID", 7}}}}), t1);
     EXPECT_EQ(build(kept.at(t1), 7), nullptr);
     EXPECT_NE(build(kept.at(t1), 6), nullptr);
+}
+
+// The own base carries the shop (the crystal packs, a tab of two offers and a sale tab) and
+// two special offers, as the client's models load them.
+TEST_F(StartingBaseTest, TheOwnBaseCarriesTheShopAndTwoSpecialOffers) {
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    const gameAPI::ShopOffers& shop = base->getProgress().getShopOffers();
+    std::vector<std::string> tabs;
+    for (const auto& tab : shop.allTabs()) tabs.push_back(tab->getUid());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Crystals", "specials", "sale"}));
+    ASSERT_EQ(shop.allTabs().size(), 3u);
+    std::vector<std::string> specials;
+    for (const auto& offer : shop.allTabs()[1]->offers())
+        specials.push_back(offer->getUid() + " " + offer->getProductKey());
+    EXPECT_EQ(specials, (std::vector<std::string>{"1 krvspromo499", "2 krvspromo999"}));
+    // The sale's offers wait for its pictures, which this test's client does not fetch
+    // (the program's run lists them).
+    EXPECT_TRUE(shop.allTabs()[2]->isDiscount());
+
+    const gameAPI::SpecialOffers::OfferInfo* constructor =
+        base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOffer();
+    ASSERT_NE(constructor, nullptr);
+    EXPECT_EQ(constructor->key, "local-constructor");
+    const gameAPI::SpecialOffers::OfferInfo* discount =
+        base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CRYSTALS_DISCOUNT)->getOffer();
+    ASSERT_NE(discount, nullptr);
+    EXPECT_EQ(discount->key, "local-discount");
+    EXPECT_EQ(discount->purchases.size(), 2u);
+    // Not seen yet: the whole day of the constructor is left.
+    EXPECT_EQ(base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOfferTimeLeft(), 24 * 3600);
+}
+
+// Every picture the offers name is served as its file; a folder without them is refused.
+// The offer paths answer as the maker's server does: the current offer, the seen notice
+// with the offer's end from then on (the kind's own path), the constructor's price, the
+// apply with its (empty) list of actions, and success for the start, cancel and seen
+// notices of the special offers and of the shop's sale.
+TEST_F(StartingBaseTest, TheOfferPathsAndPicturesAnswer) {
+    std::string problem;
+    const std::string empty = test::scratchFolder().string();
+    EXPECT_FALSE(local_server::answerOffers(*server, empty, problem));
+    EXPECT_NE(problem.find(empty + "/tab_specials.png"), std::string::npos) << problem;
+    const std::string folder = std::string(KORVESSA_DATA_DIR) + "/textures/offers";
+    ASSERT_TRUE(local_server::answerOffers(*server, folder, problem)) << problem;
+
+    ASSERT_TRUE(network_stream::init());
+    static std::string body;
+    static bool finished, fetched;
+    for (const std::string& name : local_server::offerPictureNames()) {
+        finished = fetched = false;
+        const std::string url = local_server::offerPictureUrl(server->baseUrl(), name);
+        ASSERT_TRUE(network_stream::startRequestImpl(url.c_str(), nullptr, nullptr, nullptr, 0,
+                                                     [](bool success, const char*, void* data, unsigned size, bool*) {
+                                                         finished = true;
+                                                         fetched = success;
+                                                         body.assign(static_cast<const char*>(data), size);
+                                                     }));
+        ASSERT_TRUE(pump([] { return finished; })) << name;
+        EXPECT_TRUE(fetched) << name;
+        std::ifstream in(folder + "/" + name + ".png", std::ios::binary);
+        EXPECT_EQ(body, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())) << name;
+        EXPECT_EQ(body.compare(1, 3, "PNG"), 0) << name;
+    }
+
+    namespace so = game_logic::special_offers;
+    const auto answer = [this](const std::string& path) {
+        GSRequest* request = make(path.c_str());
+        EXPECT_TRUE(pumpUntilFinished(request)) << path;
+        const test::FinishedEvent* finished = finishedOf(request);
+        EXPECT_TRUE(finished && finished->status == sCompleted) << path;
+        return finished ? finished->data : std::string();
+    };
+    const auto now = static_cast<int64_t>(std::time(nullptr));
+    so::SpecialOffer constructor;
+    ASSERT_TRUE(constructor.ParseFromString(answer("proto_gs_api/special_offer/get_current")));
+    EXPECT_EQ(constructor.offer_key(), "local-constructor");
+    EXPECT_FALSE(constructor.is_player_see());
+    ASSERT_TRUE(constructor.ParseFromString(answer("proto_gs_api/special_offer/set_current_player_see")));
+    EXPECT_TRUE(constructor.is_player_see());
+    EXPECT_NEAR(int64_t(constructor.expired_timestamp()), now + 24 * 3600, 60);
+    so::SpecialOfferDiscount discount;
+    ASSERT_TRUE(discount.ParseFromString(answer("proto_gs_api/special_offer_discount/set_current_player_see")));
+    EXPECT_EQ(discount.offer_key(), "local-discount");
+    EXPECT_NEAR(int64_t(discount.expired_timestamp()), now + 48 * 3600, 60);
+
+    const std::string price = answer("proto_gs_api/special_offer/get_crystals_price");
+    plist::Element* root = plist::load(price.data(), static_cast<uint32_t>(price.size()), nullptr);
+    ASSERT_NE(root, nullptr) << price;
+    EXPECT_EQ(plist::Elem(root).get("crystals_price").getInt(0), 40);
+    delete root;
+
+    so::SyncActions actions;
+    for (const char* segment : {"special_offer", "special_offer_discount"}) {
+        const std::string path = std::string("proto_gs_api/") + segment + "/";
+        EXPECT_TRUE(actions.ParseFromString(answer(path + "apply_offer"))) << segment;
+        EXPECT_EQ(actions.actions_size(), 0);
+        for (const char* notice : {"start_buy_offer", "cancel_buy_offer", "cancel_offer", "mark_offer_as_seen"})
+            EXPECT_EQ(answer(path + notice), "") << segment << " " << notice;
+    }
+    for (const char* path : {"proto_gs_api/special_offer_discount_v2/start_buy_offer",
+                             "proto_gs_api/special_offer_discount_v2/cancel_buy_offer"})
+        EXPECT_EQ(answer(path), "") << path;
 }
 
 // The session's other requests: stored values succeed, the chat is refused with a clear
@@ -406,7 +519,8 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     // The shipped technologies document holds none of the defense's three technologies, so
     // their groups are refused (the HUD offers no technology); nothing else is asserted.
     for (const test::AssertionRecord& a : log.assertions())
-        EXPECT_TRUE(a.expression.rfind("attr.", 0) == 0 || a.expression.find("Fail to add tech group") != std::string::npos)
+        EXPECT_TRUE(a.expression.rfind("attr.", 0) == 0 ||
+                    a.expression.find("Fail to add tech group") != std::string::npos)
             << a.file << ":" << a.line << " " << a.expression;
 }
 

@@ -631,9 +631,13 @@ void ShopOffer::onEvent(uint8_t id, void* data) {
             return;
         }
         if (isLinkClick() || mPurchaseKey.empty()) return;
-        // A product key that names no store item starts nothing.
+        // A store that refuses (no store, or no item of that name) sends no result later:
+        // the purchase ends here as a failed one, and the server's start is cancelled.
         const std::string name = mProductKey.substr(0, 63);
-        startStorePurchase(name.c_str());
+        if (!startStorePurchase(name.c_str())) {
+            QUV_LOG_ERROR("The store refused the purchase of '%s'.\n", name.c_str());
+            finishPurchase(false);
+        }
         return;
     }
     if (mCancelBuyHandle && info->request == mCancelBuyHandle) {

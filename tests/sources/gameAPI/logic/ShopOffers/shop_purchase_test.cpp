@@ -213,6 +213,30 @@ TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
     EXPECT_EQ(requests(ShopOffer::kSeenPath)[0].param("offer_key"), "5");
 }
 
+// A store that refuses to start (there is none on this system) sends no result later: the
+// purchase ends at once, the server's start is cancelled and the scripts hear of it.
+TEST_F(ShopPurchaseTest, StoreThatRefusesToStartEndsThePurchase) {
+    ho::PlayerOffers offers;
+    addTab(offers, "first", 0);
+    addOffer(offers, 5, "first", kNow);
+    ShopOffers& s = loadShop(offers);
+    ShopOffer* offer = s.getOfferByUid("5");
+    ASSERT_NE(offer, nullptr);
+    purchase::setStoreHooks({});
+    start(*offer);
+    EXPECT_TRUE(gStoreCalls.empty());
+    EXPECT_TRUE(mView.called("onShopOfferPurchaseFinished(false)"));
+    EXPECT_TRUE(offer->getPurchaseKey().empty());
+    EXPECT_FALSE(s.isValidPurchase("krvspromo099"));
+    ASSERT_TRUE(pump([&] { return !offer->isCancelPending(); }));
+    const auto cancels = requests(ShopOffer::kCancelPath);
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].param("purchase_product_key"), "krvspromo099");
+    EXPECT_EQ(cancels[0].param("reason"), "common reason");
+    EXPECT_EQ(offer->getAvailableCount(), 3u);
+    EXPECT_TRUE(mLog->contains("The store refused the purchase of 'krvspromo099'"));
+}
+
 TEST_F(ShopPurchaseTest, DiscountOfferGoesToTheSecondGenerationPath) {
     ho::PlayerOffers offers;
     addTab(offers, "sale", 3, true);
