@@ -220,7 +220,7 @@ local function drawRows()
     local root = View.root
     if not root then return end
     local old = root:getChild("rows")
-    if old then old:remove() end
+    if old then UIElement:remove(old) end
     local rows = HUD.place(root, "rows", 0, 0, PANEL_X + PANEL_W, PANEL_Y + PANEL_H)
     View.buttons = {}
     drawColumn(rows, View.left, LEFT_X, "left_")
@@ -243,7 +243,7 @@ function View.isOpen() return View.root ~= nil end
 function View.open(hudRoot)
     if View.root or not hudRoot then return end
     if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor(PANEL_MATERIAL, Vec2(16, 16), 0xE8402818) -- ABGR: dark blue
+        Material_createWithSizeAndColor(PANEL_MATERIAL, Vec2(16, 16), 0xFF402818) -- ABGR: dark blue
     end
     local root = HUD.place(hudRoot, NAME, 0, 0, PANEL_X + PANEL_W, PANEL_Y + PANEL_H)
     View.root = root
@@ -263,7 +263,7 @@ end
 -- `quietly`: the page goes (a restart), so the base is not shown again.
 function View.close(quietly)
     if not View.root then return end
-    View.root:remove()
+    UIElement:remove(View.root)
     View.root, View.left, View.right, View.drawn, View.buttons, View.buying = nil, nil, nil, nil, nil, nil
     if Material_release then Material_release(PANEL_MATERIAL) end
     say("closed")

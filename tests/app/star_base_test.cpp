@@ -241,7 +241,14 @@ TEST_F(StarBaseRunTest, APlayerDefendsTheOwnBaseAndGoesHome) {
 TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
     ASSERT_TRUE(startServer({"--journal", journalPath().string()}))
         << "the local game server did not hand out its settings";
-    ASSERT_TRUE(startProgram({}));
+    // Frames far apart, as in the first run: the first written once the view is drawn is
+    // read back.
+    std::vector<std::string> shots, args;
+    for (int f : {600, 1200, 2400, 4800, 9600, 19200}) {
+        shots.push_back((mBase / ("v" + std::to_string(f) + ".ppm")).string());
+        args.insert(args.end(), {"--screenshot", shots.back(), std::to_string(f)});
+    }
+    ASSERT_TRUE(startProgram(args));
     const std::string onScreen = "GameLogic: the star base is on screen";
     ASSERT_TRUE(logged(onScreen, 180)) << log();
 
@@ -252,11 +259,29 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
          {"Daily missions", "Collect titan: 0/500, 5 crystals", "Build or upgrade buildings: 0/3, 10 crystals",
           "Daily rewards", "Day 1 of 30: 10% titan (can be taken)", "Day 3 of 30: 20 crystals (later)", "Shop",
           "Crystals: 500 crystals", "Crystals: 18000 crystals", "Specials: Builder's crate, 5000 titan",
-          "Specials: Supply drop, 300 crystals + 2000 energy", "Sale: 1000 crystals", "Sale: 2400 crystals",
-          "Special offers", "Constructor local-constructor, 24 h left, 40 crystals",
-          "Crystal discount local-discount, 48 h left"})
+          "Specials: Supply drop, 300 crystals + 2000 energy", "Sale: Double 500 crystals, 1000 crystals",
+          "Sale: Double 1200 crystals, 2400 crystals", "Special offers",
+          "Constructor local-constructor, 24 h left, 40 crystals", "Crystal discount local-discount, 48 h left"})
         ASSERT_TRUE(logged(std::string("MetaGameView: ") + row + "\n", 120)) << row << "\n" << log();
     EXPECT_NE(log().find("Start download image with url"), std::string::npos);
+    // The panel is on screen over the base (its plain dark blue).
+    std::string shot;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string text = log();
+            const size_t listed = text.rfind("MetaGameView: Crystal discount");
+            for (const std::string& s : shots) {
+                const size_t written = text.find("Screenshot written to '" + s + "'");
+                if (written != std::string::npos && written > listed) {
+                    shot = s;
+                    return true;
+                }
+            }
+            return false;
+        },
+        300))
+        << log();
+    EXPECT_GT(readPpm(shot).count({24, 40, 64}), 100000) << shot;
 
     ASSERT_TRUE(clickViewButton("buy_1")) << log();
     ASSERT_TRUE(logged("MetaGameView: Buying Builder's crate...", 60)) << log();

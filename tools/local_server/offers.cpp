@@ -102,8 +102,7 @@ ho::PlayerOffers shopOffers(const std::string& baseUrl, uint32_t now) {
     tab("specials", "Specials", 1, "tab_specials", false);
     tab("sale", "Sale", 2, "tab_sale", true);
 
-    ho::PlayerOffer* builder =
-        addShopOffer(shop.add_offers(), 1, "Builder's crate", "specials", "krvspromo499", now);
+    ho::PlayerOffer* builder = addShopOffer(shop.add_offers(), 1, "Builder's crate", "specials", "krvspromo499", now);
     *builder->mutable_content()->mutable_icon() = picture("offer_builder");
     addBackground(builder->mutable_content()->mutable_backgrounds(), offerPictureUrl(baseUrl, "offer_background"));
     addReward(builder, game_logic::rewards::TITAN, 5000);
@@ -122,20 +121,22 @@ ho::PlayerOffers shopOffers(const std::string& baseUrl, uint32_t now) {
     addBackground(content->mutable_banners(), offerPictureUrl(baseUrl, "sale_banner"));
     const struct {
         const char* product;
-        uint32_t normal, crystals;
-    } kPacks[] = {{"dblCrys1", 500, 1000}, {"dblCrys5", 1200, 2400}};
+        uint32_t crystals;
+    } kPacks[] = {{"dblCrys1", 500}, {"dblCrys5", 1200}};
     int32_t uid = 100;
     for (const auto& pack : kPacks) {
         auto* entry = sale->add_offers();
-        ho::PlayerOffer* offer = addShopOffer(entry->mutable_offer(), ++uid,
-                                              std::to_string(pack.crystals) + " crystals", "sale", pack.product, now);
+        ho::PlayerOffer* offer =
+            addShopOffer(entry->mutable_offer(), ++uid, "Double " + std::to_string(pack.crystals) + " crystals", "sale",
+                         pack.product, now);
         offer->set_offer_type(so::CRYSTALS_DISCOUNT_V2);
         offer->clear_available_count();
+        *offer->mutable_content()->mutable_icon() = picture("sale_tab");
         auto* crystals = entry->mutable_crystals();
         crystals->set_purchase_product_key(pack.product);
-        crystals->set_normal_crystals_count(pack.normal);
+        crystals->set_normal_crystals_count(pack.crystals);
         crystals->set_crystals_count(pack.crystals);
-        crystals->set_free_crystals_count(pack.crystals - pack.normal);
+        crystals->set_free_crystals_count(pack.crystals);
     }
     return shop;
 }
