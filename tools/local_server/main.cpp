@@ -13,9 +13,9 @@
 //   korvessa_local_server --settings FILE [--journal FILE] [--data DIR]
 //
 // DIR holds the shipped configuration documents that the kept base's rules read and the
-// offers' pictures in "textures/offers" (the source tree's "data" by default). Each request it answers is printed in one line (its
-// path, its size and what became of it), and each batch that changed the own base in
-// another.
+// offers' pictures in "textures/offers" (the source tree's "data" by default). Each
+// request it answers is printed in one line (its path, its size and what became of it),
+// and each batch that changed the own base in another.
 //
 // Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
 // one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
