@@ -153,8 +153,7 @@ struct Replay {
     }
 
     void extendPremiumAdvisor(const so::SyncAction& a) {
-        const int64_t left = static_cast<int64_t>(a.premium_advisor_end_timestamp()) -
-                             clock().getServerTimeCurrent();
+        const int64_t left = static_cast<int64_t>(a.premium_advisor_end_timestamp()) - clock().getServerTimeCurrent();
         const auto seconds = static_cast<int32_t>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
         if (base.getPremiumAdvisor().hireFor(seconds))
             report(SpecialOffers::satEnabledOrExtendPremiumAdvisor, seconds, -1, -1);

@@ -533,10 +533,8 @@ TEST_F(SpecialOffersTest, StarShipsFromTheServer) {
         // The running upgrade is finished (and paid) first; the server's level holds.
         {so::STAR_SHIP_UPGRADE, 9200, 2, 3, "onOfferRewardAction(11,9200,-1,-1)", "", 4},
         {so::STAR_SHIP_UPGRADE, 9200, 1, 2, "onOfferRewardAction(11,9200,-1,-1)", "", 4},
-        {so::STAR_SHIP_UPGRADE, 9200, 5, 2, "",
-         "applyActions(): Error in set ship level: index = 4, level = 2.", 4},
-        {so::STAR_SHIP_UPGRADE, 9200, 1, 99, "",
-         "applyActions(): Error in set ship level: index = 0, level = 99.", 4},
+        {so::STAR_SHIP_UPGRADE, 9200, 5, 2, "", "applyActions(): Error in set ship level: index = 4, level = 2.", 4},
+        {so::STAR_SHIP_UPGRADE, 9200, 1, 99, "", "applyActions(): Error in set ship level: index = 0, level = 99.", 4},
         {so::STAR_SHIP_UPGRADE, 9201, 1, 2, "", "applyActions(): Bad building.", 4},
     };
     for (const Case& c : cases) {
