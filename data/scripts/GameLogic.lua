@@ -7,10 +7,11 @@
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
 
 require("battle_screen")
+require("building_graphics")
 
 GameLogic = GameLogic or {}
 
-local PICTURE_FOLDER = "textures/buildings"
+local PICTURE_FOLDER = BuildingGraphics.FOLDER
 local MAP_FOLDER = "textures/map"
 local MAP_TILES = 6
 -- The ground tiles' name prefixes by surface type, as the map background names them.
@@ -48,12 +49,7 @@ local function defineBuildingClass(typeName, picture)
     return class
 end
 
-defineBuildingClass("headquarters", "bld_headquarters")
-defineBuildingClass("dron_pod", "bld_dron_pod")
-defineBuildingClass("titan_mine", "bld_titan_mine")
-defineBuildingClass("energy_generator", "bld_energy_generator")
-defineBuildingClass("titan_storage", "bld_titan_storage")
-defineBuildingClass("energy_storage", "bld_energy_storage")
+for typeName, picture in pairs(BuildingGraphics.pictures) do defineBuildingClass(typeName, picture) end
 
 function BuildingObject:setStarbaseObjectAPI(building)
     self.building = building

@@ -715,12 +715,18 @@ void ShopOffer::setSeen() {
 
 // ---- the shop ----
 
-ShopOffers::~ShopOffers() {
+ShopOffers::~ShopOffers() { clear(); }
+
+void ShopOffers::clear() {
     // Offers first: their tabs are referred to weakly.
     for (const auto& tab : mOffersTabs) tab->offers().clear();
+    mOffersTabs.clear();
+    mDiscountTab.reset();
 }
 
 bool ShopOffers::load(const game_logic::how_offers::PlayerOffers& info) {
+    // A new list replaces the old one whole.
+    clear();
     auto crystalsTab = std::make_shared<ShopOffersTab>(this);
     crystalsTab->loadCrystals();
     mOffersTabs.push_back(crystalsTab);

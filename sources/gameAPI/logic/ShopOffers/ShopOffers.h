@@ -378,6 +378,7 @@ private:
                   const game_logic::special_offers::PurchaseProductKeyToCrystals* crystals);
     bool addOfferToTab(const std::shared_ptr<ShopOffer>& offer);
     ShopOffer* findPurchase(const char* productKey) const;
+    void clear();
 
     StarBase* mStarBase;
     Tabs mOffersTabs;

@@ -378,27 +378,28 @@ void SpecialOffers::setupVideo(const google::protobuf::RepeatedPtrField<so::Loca
 
 namespace {
 
-// The fields every discount-shaped message (discount, wheel) shares.
+// The fields every kind's message shares; those a kind lacks keep their defaults.
 template <class Message>
-void fillDiscountShaped(const Message& m, bool complete, SpecialOffers::Common& c) {
+SpecialOffers::Common commonOf(const Message& m) {
+    SpecialOffers::Common c;
     c.key = &m.offer_key();
-    c.complete = complete;
+    c.complete = m.IsInitialized();
     c.protoType = static_cast<int32_t>(m.offer_type());
     c.expiry = m.expired_timestamp();
     c.isPlayerSee = m.is_player_see();
     c.needPlayerRepeatSee = m.need_player_repeat_see();
-    c.needShowVideo = m.need_show_video();
+    if constexpr (requires { m.need_show_video(); }) c.needShowVideo = m.need_show_video();
     c.duration = m.duration();
     c.button = m.has_icon() ? &m.icon() : nullptr;
     c.needShowTimer = m.need_show_timer();
+    if constexpr (requires { m.keep_after_apply(); }) c.keepAfterApply = m.keep_after_apply();
+    return c;
 }
 
 }  // namespace
 
 void SpecialOffers::setupOfferDiscount(const so::SpecialOfferDiscount& m) {
-    Common c;
-    fillDiscountShaped(m, m.IsInitialized(), c);
-    c.keepAfterApply = m.keep_after_apply();
+    Common c = commonOf(m);
     c.backgroundType = static_cast<int32_t>(m.discount_background_type());
     if (!_setupOffer(c) || mType != SOT_CRYSTALS_DISCOUNT) return;
     for (const std::string& key : m.purchase_product_keys()) {
@@ -410,9 +411,7 @@ void SpecialOffers::setupOfferDiscount(const so::SpecialOfferDiscount& m) {
 }
 
 void SpecialOffers::setupOfferDiscountV2(const so::SpecialOfferDiscount& m) {
-    Common c;
-    fillDiscountShaped(m, m.IsInitialized(), c);
-    c.keepAfterApply = m.keep_after_apply();
+    Common c = commonOf(m);
     c.backgroundType = static_cast<int32_t>(m.discount_background_type());
     if (!_setupOffer(c) || mType != SOT_CRYSTALS_DISCOUNT_V2) return;
     // Entry i of field 11 goes with key i; a key without its entry is left out rather than
@@ -435,17 +434,7 @@ void SpecialOffers::setupOfferDiscountV2(const so::SpecialOfferDiscount& m) {
 }
 
 void SpecialOffers::setupOffer(const so::SpecialOffer& m) {
-    Common c;
-    c.key = &m.offer_key();
-    c.complete = m.IsInitialized();
-    c.protoType = static_cast<int32_t>(m.offer_type());
-    c.expiry = m.expired_timestamp();
-    c.isPlayerSee = m.is_player_see();
-    c.needPlayerRepeatSee = m.need_player_repeat_see();
-    c.needShowVideo = m.need_show_video();
-    c.duration = m.duration();
-    c.button = m.has_icon() ? &m.icon() : nullptr;
-    c.needShowTimer = m.need_show_timer();
+    const Common c = commonOf(m);
     if (!_setupOffer(c) || mType != SOT_CONSTRUCTOR) return;
     OfferInfo& o = *mOffer;
     const int32_t proto = static_cast<int32_t>(m.purchase_type());
@@ -480,9 +469,7 @@ void SpecialOffers::setupOffer(const so::SpecialOffer& m) {
 }
 
 void SpecialOffers::setupOfferFortune(const so::SpectiaOfferFortune& m) {
-    Common c;
-    fillDiscountShaped(m, m.IsInitialized(), c);
-    c.keepAfterApply = m.keep_after_apply();
+    Common c = commonOf(m);
     c.isAdSee = m.has_is_ad_see() && m.is_ad_see();
     if (!_setupOffer(c) || mType != SOT_WHELL_OF_FORTUNE) return;
     OfferInfo& o = *mOffer;
@@ -536,18 +523,10 @@ void SpecialOffers::setupOfferFortune(const so::SpectiaOfferFortune& m) {
 }
 
 void SpecialOffers::setupOfferMonetizer(const so::SpecialOfferMonetizer& m) {
-    Common c;
-    c.key = &m.offer_key();
+    Common c = commonOf(m);
     // Complete: fields 1-4 and, when present, a complete icon.
     c.complete = m.has_offer_type() && m.has_offer_key() && m.has_expired_timestamp() && m.has_is_player_see() &&
                  (!m.has_icon() || m.icon().IsInitialized());
-    c.protoType = static_cast<int32_t>(m.offer_type());
-    c.expiry = m.expired_timestamp();
-    c.isPlayerSee = m.is_player_see();
-    c.needPlayerRepeatSee = m.need_player_repeat_see();
-    c.duration = m.duration();
-    c.button = m.has_icon() ? &m.icon() : nullptr;
-    c.needShowTimer = m.need_show_timer();
     if (!_setupOffer(c) || mType != SOT_MONETIZER) return;
     OfferInfo& o = *mOffer;
     const int32_t kind = static_cast<int32_t>(m.monetizer_type());
@@ -565,16 +544,9 @@ void SpecialOffers::setupOfferMonetizer(const so::SpecialOfferMonetizer& m) {
 }
 
 void SpecialOffers::setupOfferBuildingFinishNow(const so::SpecialOfferBuildings& m) {
-    Common c;
-    c.key = &m.offer_key();
-    c.complete = m.IsInitialized();
-    c.protoType = static_cast<int32_t>(m.offer_type());
-    c.expiry = m.expired_timestamp();
-    c.isPlayerSee = m.is_player_see();
-    c.needPlayerRepeatSee = m.need_player_repeat_see();
-    c.duration = m.duration();
-    c.button = m.has_icon() ? &m.icon() : nullptr;
-    c.needShowTimer = m.need_show_timer();
+    Common c = commonOf(m);
+    // Its video field is never used: a building offer shows no video.
+    c.needShowVideo = false;
     if (!_setupOffer(c) || mType != SOT_BUILDINGS) return;
     OfferInfo& o = *mOffer;
     o.purchaseType = PT_ON_CRYSTALS;
@@ -1012,25 +984,30 @@ void SpecialOffers::onStartBuyAnswer() {
     if (!product.empty()) startStorePurchase(product.c_str());
 }
 
-void SpecialOffers::onCrystalsPriceAnswer(bool completed, const void* body, uint32_t size) {
-    bool success = false;
-    int32_t price = 0;
-    if (completed) {
-        const char* text = static_cast<const char*>(body);
-        const std::string bytes = text && size > 0 ? std::string(text, size) : std::string();
-        if (bytes.size() <= 8 || (bytes.compare(0, 8, "REV3_PBH") != 0 && bytes.find("<plist") == std::string::npos)) {
-            QUV_LOG_WARNING(
-                "onEvent(EVENT_GS_REQUEST_FINISHED):response->data isn't valid, response is "
-                "mCrystalsPriceHandle.\n");
-        } else if (plist::Element* root = plist::load(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr)) {
-            success = true;
-            if (root->getType() == plist::tDict) price = plist::Elem(root).get("crystals_price").getInt(0);
-            delete root;
-        } else {
-            QUV_LOG_ERROR("property list: dataSize='%d', offerName='%s'\n", static_cast<int>(size),
-                          mOffer ? mOffer->key.c_str() : "");
-        }
+bool SpecialOffers::readCrystalsPrice(const void* body, uint32_t size, int32_t& price, const char* offerKey) {
+    price = 0;
+    const char* text = static_cast<const char*>(body);
+    const std::string bytes = text && size > 0 ? std::string(text, size) : std::string();
+    if (bytes.size() <= 8 || (bytes.compare(0, 8, "REV3_PBH") != 0 && bytes.find("<plist") == std::string::npos)) {
+        QUV_LOG_WARNING(
+            "onEvent(EVENT_GS_REQUEST_FINISHED):response->data isn't valid, response is "
+            "mCrystalsPriceHandle.\n");
+        return false;
     }
+    plist::Element* root = plist::load(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
+    if (!root) {
+        QUV_LOG_ERROR("property list: dataSize='%d', offerName='%s'\n", static_cast<int>(size),
+                      offerKey ? offerKey : "");
+        return false;
+    }
+    if (root->getType() == plist::tDict) price = plist::Elem(root).get("crystals_price").getInt(0);
+    delete root;
+    return true;
+}
+
+void SpecialOffers::onCrystalsPriceAnswer(bool completed, const void* body, uint32_t size) {
+    int32_t price = 0;
+    const bool success = completed && readCrystalsPrice(body, size, price, mOffer ? mOffer->key.c_str() : "");
     if (mStarBase && mStarBase->hasScriptObject())
         mStarBase->callScript("onOffersCrystalPriceLoaded", {ScriptArg::b(success), ScriptArg::i(price)});
 }

@@ -232,6 +232,9 @@ public:
     void onSpecialOfferPurchaseFailed();
     bool isValidPurchase(const char* product, size_t length) const;
     void requestCrystalsPrice();
+    // The "get_crystals_price" answer, a property list (text or binary): false when it is
+    // none; a list without the price gives 0.
+    static bool readCrystalsPrice(const void* body, uint32_t size, int32_t& price, const char* offerKey);
     void cancelOffer();
     bool isRequestPending() const;
 

@@ -16,6 +16,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -151,6 +152,48 @@ struct Replay {
         report(SpecialOffers::satReinforcementAdd, count, -1, -1);
     }
 
+    void extendPremiumAdvisor(const so::SyncAction& a) {
+        const int64_t left = static_cast<int64_t>(a.premium_advisor_end_timestamp()) - clock().getServerTimeCurrent();
+        const auto seconds = static_cast<int32_t>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
+        if (base.getPremiumAdvisor().hireFor(seconds))
+            report(SpecialOffers::satEnabledOrExtendPremiumAdvisor, seconds, -1, -1);
+    }
+
+    StarPort* findStarPort(const so::SyncAction& a) {
+        const uint32_t uid = a.build().id();
+        Building* building =
+            uid <= static_cast<uint32_t>(INT_MAX) ? base.findBuilding(static_cast<int32_t>(uid)) : nullptr;
+        if (building && building->getBuildingType() == Building::btStarPort) return static_cast<StarPort*>(building);
+        QUV_LOG_WARNING("applyActions(): Bad building.\n");
+        return nullptr;
+    }
+
+    void addStarShip(const so::SyncAction& a) {
+        StarPort* port = findStarPort(a);
+        if (!port) return;
+        if (!port->addShip()) {
+            QUV_LOG_ERROR("applyActions(): Error in add ship.\n");
+            return;
+        }
+        report(SpecialOffers::satStarShipAdd, port->getUID(), -1, -1);
+    }
+
+    void upgradeStarShip(const so::SyncAction& a) {
+        StarPort* port = findStarPort(a);
+        if (!port) return;
+        const int32_t index = static_cast<int32_t>(std::min<uint32_t>(a.ship_index(), INT_MAX)) - 1;
+        const auto level = static_cast<int32_t>(std::min<uint32_t>(a.ship_level(), INT_MAX));
+        // A running upgrade ends first (paid as a finish now); the server's level holds either way.
+        const bool known = QUV_CHECK_AS(index >= 0 && index < port->getNumShips(), "(uint)index < mShips.size()");
+        if (!known || (port->isShipUpgrading(index) && !port->finishShipUpgradeNow(index)))
+            QUV_LOG_ERROR("applyActions(): Error in finish ship upgrade: index = %d, level = %d.\n", index, level);
+        if (!port->setShipLevel(index, level)) {
+            QUV_LOG_ERROR("applyActions(): Error in set ship level: index = %d, level = %d.\n", index, level);
+            return;
+        }
+        report(SpecialOffers::satStarShipUpgrade, port->getUID(), -1, -1);
+    }
+
     void upgradeUnit(const so::SyncAction& a) {
         const int32_t unitType = static_cast<int32_t>(a.unit_type()) - 1;
         if (!QUV_CHECK_AS(unitType >= 0 && unitType < ResearchBuilding::kNumTypes, "unitType < numUnitTypes")) return;
@@ -250,10 +293,13 @@ struct Replay {
                 upgradeUnit(a);
                 return;
             case SpecialOffers::satEnabledOrExtendPremiumAdvisor:
+                extendPremiumAdvisor(a);
+                return;
             case SpecialOffers::satStarShipAdd:
+                addStarShip(a);
+                return;
             case SpecialOffers::satStarShipUpgrade:
-                // Not replayed here: the profile of the next start carries them.
-                QUV_LOG_WARNING("applyActions(): action '%d' is taken at the next start.\n", type);
+                upgradeStarShip(a);
                 return;
             default:
                 QUV_CHECK_AS(proto <= SpecialOffers::numSyncActionTypes, "syncActionType < numSyncActionTypes");

@@ -309,6 +309,17 @@ bool PremiumAdvisor::debugBuy(int32_t level) {
 #endif
 }
 
+bool PremiumAdvisor::hireFor(int32_t seconds) {
+    if (mTimeLeft >= seconds) return false;
+    if (seconds <= 0) {
+        mAccumulator = 0.0f;
+        onFinish();
+    }
+    mTimeLeft = seconds;
+    onHire();
+    return true;
+}
+
 namespace {
 int32_t droneValue(int32_t droneCount, const char* key) {
     plist::Elem elem = cfg::get(cfg::docAdvisorPremium).get("drones").getAt(droneCount).get(key);

@@ -53,6 +53,9 @@ public:
     bool buy(const char* transaction, bool extend, const char* item);
     // A purchase without the store for the developer tools; refused in other builds.
     bool debugBuy(int32_t level);
+    // A hire the server granted, for `seconds` from now, keeping the level held. False
+    // (and nothing changes) when the advisor already has at least that long left.
+    bool hireFor(int32_t seconds);
 
     // Script readers: 0 (or false) while the advisor is inactive or the types are bad.
     float getActiveExchangeRatio() const;

@@ -239,7 +239,11 @@ bool StarPort::canShipBuild() const {
 
 bool StarPort::buildShip() {
     if (!QUV_CHECK_AS(canShipBuild(), "canShipBuild()")) return false;
-    if (!mShips.add({1, nullptr})) return false;
+    return addShip();
+}
+
+bool StarPort::addShip() {
+    if (!mShips.canAdd() || !mShips.add({1, nullptr})) return false;
     updateUnitsCapacity();
     return true;
 }
@@ -325,10 +329,14 @@ bool StarPort::cancelShipUpgrade(int32_t index) {
     return true;
 }
 
-bool StarPort::finishShipUpgrade(int32_t index) {
+bool StarPort::finishShipUpgradeNow(int32_t index) {
     if (!QUV_CHECK_AS(index >= 0 && index < getNumShips(), "(uint)index < mShips.size()")) return false;
+    return finishProcessForCrystals(mShips[static_cast<unsigned>(index)].upgradeProcess);
+}
+
+bool StarPort::finishShipUpgrade(int32_t index) {
     const int32_t uid = mUID;
-    if (!finishProcessForCrystals(mShips[static_cast<unsigned>(index)].upgradeProcess)) return false;
+    if (!finishShipUpgradeNow(index)) return false;
     actions::own("star_ship_upgrade_finish_now", {portParam(uid), actions::Param("type", index + 1)});
     return true;
 }

@@ -76,10 +76,14 @@ public:
     int32_t getNumCrystalsForFinishShipUpgrade(int32_t index) const;
     bool canShipBuild() const;
     bool buildShip();
+    // A ship of level 1, unpaid and without an action: false when the port holds four.
+    bool addShip();
     bool canShipUpgrade(int32_t index) const;
     bool startShipUpgrade(int32_t index);
     bool cancelShipUpgrade(int32_t index);
     bool finishShipUpgrade(int32_t index);
+    // Finishes the ship's upgrade for its crystal price without telling the server.
+    bool finishShipUpgradeNow(int32_t index);
     void updateUnitsCapacity();
     bool dev_setUnits(int32_t unitType, int32_t count);
 

@@ -145,6 +145,26 @@ TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
     EXPECT_EQ(first->getReward().getItemsCount(), 2u);
 }
 
+TEST_F(ShopOffersTest, ANewListReplacesTheOldOne) {
+    ho::PlayerOffers offers;
+    addTab(offers, "first", 0);
+    addOffer(offers, 6, "first", kNow);
+    addTab(offers, "sale", 5, true);
+    addDiscount(offers, "sale", kNow, 1);
+    ShopOffers& s = loadShop(offers);
+    images().finish(pictureUrl("icon_6"), true);
+    images().finish(pictureUrl("tab_first"), true);
+    ASSERT_EQ(s.allTabs().size(), 3u);
+    ASSERT_NE(s.getOfferByUid("6"), nullptr);
+
+    ASSERT_TRUE(s.load({}));
+    EXPECT_EQ(tabUids(s.allTabs()), std::vector<std::string>{"Crystals"});
+    EXPECT_EQ(uids(s.getOffers(nullptr, false, false)),
+              (std::vector<std::string>{"crys500", "crys1200", "crys2500", "crys6500", "crys14000"}));
+    EXPECT_EQ(s.getDiscountTab(), nullptr);
+    EXPECT_EQ(s.getOfferByUid("6"), nullptr);
+}
+
 TEST_F(ShopOffersTest, AnIconThatDoesNotLoadKeepsTheOfferOut) {
     ho::PlayerOffers offers;
     addTab(offers, "first", 0);

@@ -15,6 +15,7 @@
 #include "core/platform_callbacks.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "special_offers.pb.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
@@ -458,6 +459,105 @@ TEST_F(SpecialOffersTest, SyncActionReplay) {
     unit->set_unit_level(2);
     SpecialOffers::applyActions(*mBase, research);
     EXPECT_TRUE(mView.called("onOfferRewardAction(12,0,2,-1)")) << (mView.calls.empty() ? "" : mView.calls[0]);
+    EXPECT_FALSE(restarted());
+}
+
+TEST_F(SpecialOffersTest, PremiumAdvisorHiredUntilTheServersEnd) {
+    load(profile());
+    gameAPI::PremiumAdvisor& advisor = mBase->getPremiumAdvisor();
+    const int32_t before = advisor.getTimeLeft();
+    const auto hireUntil = [&](int64_t end) {
+        mView.calls.clear();
+        so::SyncActions list;
+        addAction(list, so::ENABLED_OR_EXTEND_PREMIUM_ADVISOR)
+            ->set_premium_advisor_end_timestamp(static_cast<uint32_t>(end));
+        SpecialOffers::applyActions(*mBase, list);
+    };
+    // A later end hires the advisor for the rest of it, keeping the level it holds.
+    const int32_t level = advisor.getLevel();
+    hireUntil(kNow + before + 3600);
+    EXPECT_EQ(advisor.getTimeLeft(), before + 3600);
+    EXPECT_TRUE(advisor.isActive());
+    EXPECT_EQ(advisor.getLevel(), level);
+    EXPECT_TRUE(mView.called("onHireAdvisor(0)"));
+    EXPECT_FALSE(mView.called("onFinishAdvisor(0)"));
+    EXPECT_TRUE(mView.called("onOfferRewardAction(9," + std::to_string(before + 3600) + ",-1,-1)"));
+    EXPECT_FALSE(mBase->getSpecialAdvisor().isActive() && mView.called("onHireAdvisor(1)"));
+    // An end before the one held changes nothing and counts nothing.
+    hireUntil(kNow + 60);
+    EXPECT_EQ(advisor.getTimeLeft(), before + 3600);
+    EXPECT_EQ(mView.count("onHireAdvisor"), 0);
+    EXPECT_EQ(mView.calls, std::vector<std::string>{"onOfferRewardAction(19,-1,-1,-1)"});
+}
+
+TEST_F(SpecialOffersTest, StarShipsFromTheServer) {
+    useDocument(4, "full/buildings");
+    useDocument(9, "full/star_port");
+    useDocument(10, "full/star_port_ship");
+    game_logic::profile_data::ProfileData p = profile();
+    p.mutable_player_info()->set_crystals(5000);
+    game_logic::builds::Build* record = addBuild(p.mutable_star_base(), 9200, gameAPI::Building::btStarPort, 3, 6, 6);
+    for (uint32_t id = 1; id <= 2; ++id) {
+        auto* ship = record->add_star_ships();
+        ship->set_id(id);
+        ship->set_level(1);
+    }
+    // The second ship's upgrade has an hour to run.
+    auto* running = record->mutable_upgrade_star_ship_process();
+    running->set_ship_id(2);
+    running->mutable_data()->set_elapsed_time(0);
+    running->mutable_data()->set_duration(3600);
+    running->mutable_data()->set_value_4(0);
+    addBuild(p.mutable_star_base(), 9201, gameAPI::Building::btAcademy, 1, 16, 6);
+    load(std::move(p));
+    auto* port = dynamic_cast<gameAPI::StarPort*>(mBase->findBuilding(9200));
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->isShipUpgrading(1));
+    const int32_t price = port->getNumCrystalsForFinishShipUpgrade(1);
+    ASSERT_GT(price, 0);
+    const int32_t crystals = mBase->getCrystals();
+
+    struct Case {
+        so::SyncActionType type;
+        uint32_t uid, shipIndex, shipLevel;
+        const char* reported;  // "" when the action counts nothing
+        const char* logged;
+        int32_t ships;
+    };
+    const Case cases[] = {
+        {so::STAR_SHIP_ADD, 9200, 0, 0, "onOfferRewardAction(10,9200,-1,-1)", "", 3},
+        {so::STAR_SHIP_ADD, 9201, 0, 0, "", "applyActions(): Bad building.", 3},
+        {so::STAR_SHIP_ADD, 9999, 0, 0, "", "applyActions(): Bad building.", 3},
+        {so::STAR_SHIP_ADD, 9200, 0, 0, "onOfferRewardAction(10,9200,-1,-1)", "", 4},
+        {so::STAR_SHIP_ADD, 9200, 0, 0, "", "applyActions(): Error in add ship.", 4},
+        // The running upgrade is finished (and paid) first; the server's level holds.
+        {so::STAR_SHIP_UPGRADE, 9200, 2, 3, "onOfferRewardAction(11,9200,-1,-1)", "", 4},
+        {so::STAR_SHIP_UPGRADE, 9200, 1, 2, "onOfferRewardAction(11,9200,-1,-1)", "", 4},
+        {so::STAR_SHIP_UPGRADE, 9200, 5, 2, "", "applyActions(): Error in set ship level: index = 4, level = 2.", 4},
+        {so::STAR_SHIP_UPGRADE, 9200, 1, 99, "", "applyActions(): Error in set ship level: index = 0, level = 99.", 4},
+        {so::STAR_SHIP_UPGRADE, 9201, 1, 2, "", "applyActions(): Bad building.", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.uid) + " " + std::to_string(c.shipIndex));
+        mView.calls.clear();
+        mLog->clear();
+        so::SyncActions list;
+        so::SyncAction* a = addAction(list, c.type);
+        a->mutable_build()->set_id(c.uid);
+        a->set_ship_index(c.shipIndex);
+        a->set_ship_level(c.shipLevel);
+        SpecialOffers::applyActions(*mBase, list);
+        EXPECT_EQ(mView.calls.back(), *c.reported ? c.reported : "onOfferRewardAction(19,-1,-1,-1)");
+        if (*c.logged) EXPECT_TRUE(mLog->contains(c.logged)) << mLog->text();
+        EXPECT_EQ(port->getNumShips(), c.ships);
+    }
+    EXPECT_EQ(port->getShipLevel(0), 2);
+    EXPECT_EQ(port->getShipLevel(1), 3);
+    EXPECT_EQ(port->getShipLevel(2), 1);
+    EXPECT_FALSE(port->isAnyShipUpgrading());
+    EXPECT_EQ(mBase->getCrystals(), crystals - price);
+    // Nothing of this goes back to the server: it made these changes itself.
+    for (const Action& action : takeActions()) EXPECT_EQ(action.name.rfind("star_ship", 0), std::string::npos);
     EXPECT_FALSE(restarted());
 }
 

@@ -1,8 +1,14 @@
 // SpecialOffers from Lua: the managers StarBaseHelper hands out, the readers of their
-// offers with their fallbacks, and the constants of both runs.
+// offers with their fallbacks, and the constants of both runs; a replayed building asks
+// the shipped scripts whether its picture is loaded.
 
 #include <gtest/gtest.h>
 
+#include "common/resource_loader.h"
+#include "common/script/resource_loader_exports.h"
+#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/tools/lua_support/GameApiHandler.h"
 #include "special_offers.pb.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
@@ -88,6 +94,83 @@ TEST_F(SpecialOffersScript, ReadersAndTheirFallbacks) {
         {"StarBaseHelper:getSpecialOffersPtr(0):getFortuneApplyType()", "3", "mOffer"},
         {"StarBaseHelper:getSpecialOffersPtr(0):isOfferActive()", "false", ""},
     });
+}
+
+// The shipped building pictures over the real resource loader, whose materials stand in
+// for textures (no renderer here).
+class ReplayedBuildingScript : public ScriptTest {
+protected:
+    static void SetUpTestSuite() { registerResourceLoaderExports(); }
+    void SetUp() override {
+        ScriptTest::SetUp();
+        resource_loader::init();
+        resource_loader::setKind(resource_loader::rtMaterial, {&loadPicture, &unloadPicture, nullptr});
+        gameAPI::setRestartScheduler(&countRestart);
+        sRestarts = 0;
+        ASSERT_EQ(luaL_dofile(L, KORVESSA_DATA_DIR "/scripts/building_graphics.lua"), 0) << lua_tostring(L, -1);
+        ASSERT_TRUE(run(R"lua(
+            created = {}
+            function luaCreateGameAPIEventHandler()
+              local handler = {onBuildingCreated = function(_, uid) created[#created + 1] = uid end}
+              return setmetatable(handler, {__index = function() return function() end end})
+            end)lua"));
+    }
+    void TearDown() override {
+        gameAPI::setRestartScheduler(nullptr);
+        resource_loader::shutdown();
+        resource_loader::setKind(resource_loader::rtMaterial, {});
+        ScriptTest::TearDown();
+    }
+    static bool loadPicture(const char*, const char*, int, void**) { return true; }
+    static bool unloadPicture(const char*, void*) { return true; }
+    static void countRestart() { ++sRestarts; }
+    static inline int sRestarts = 0;
+};
+
+TEST_F(ReplayedBuildingScript, ShownAtOnceWhenItsPictureIsLoaded) {
+    gameAPI::StarBase& base = loadBase(ownProfile());
+    lua_support::GameApiHandler handler;
+    ASSERT_TRUE(handler.attach(base));
+    ASSERT_TRUE(resource_loader::loadInstantly(resource_loader::rtMaterial, "bld_titan_storage", "textures/buildings",
+                                               file::stData));
+    using gameAPI::Building;
+    const struct {
+        int32_t type;
+        uint32_t uid;
+        bool restart;
+    } cases[] = {
+        {Building::btTitanStorage, 9301, false},
+        // Its picture is not loaded yet: the restart loads it.
+        {Building::btEnergyGenerator, 9302, true},
+        // No picture of this view draws it, so none is missing.
+        {Building::btAcademy, 9303, false},
+    };
+    game_logic::profile_data::StarBase records;
+    int32_t x = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Building::getTypeName(c.type));
+        sRestarts = 0;
+        ASSERT_TRUE(run("created = {}"));
+        so::SyncActions list;
+        so::SyncAction* action = list.add_actions();
+        action->set_type(so::BUILD_ADD);
+        *action->mutable_build() = *starbase_test::addBuild(&records, c.uid, c.type, 1, x, 60);
+        x += 8;
+        gameAPI::SpecialOffers::applyActions(base, list);
+        ASSERT_NE(base.findBuilding(static_cast<int32_t>(c.uid)), nullptr);
+        EXPECT_EQ(sRestarts, c.restart ? 1 : 0);
+        EXPECT_EQ(eval("table.concat(created, ',')"), c.restart ? "" : std::to_string(c.uid));
+    }
+    // A script that cannot answer counts as "not loaded".
+    ASSERT_TRUE(run("function hasResourcesForBuilding() error('broken') end"));
+    sRestarts = 0;
+    so::SyncActions list;
+    so::SyncAction* action = list.add_actions();
+    action->set_type(so::BUILD_ADD);
+    *action->mutable_build() = *starbase_test::addBuild(&records, 9304, Building::btTitanStorage, 1, x, 60);
+    gameAPI::SpecialOffers::applyActions(base, list);
+    EXPECT_EQ(sRestarts, 1);
+    handler.detach();
 }
 
 }  // namespace
