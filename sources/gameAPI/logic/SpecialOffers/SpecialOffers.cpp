@@ -981,7 +981,13 @@ void SpecialOffers::onStartBuyAnswer() {
         return;
     }
     if (mOffer && mType == SOT_CONSTRUCTOR && mOffer->purchaseType == PT_FREE_GIFT) return;
-    if (!product.empty()) startStorePurchase(product.c_str());
+    if (product.empty()) return;
+    // A store that refuses (no store, or no item of that name) sends no result later:
+    // the server's start is cancelled and the scripts hear of the failure.
+    if (!startStorePurchase(product.c_str())) {
+        QUV_LOG_ERROR("The store refused the purchase of '%s'.\n", product.c_str());
+        onSpecialOfferPurchaseFailed();
+    }
 }
 
 bool SpecialOffers::readCrystalsPrice(const void* body, uint32_t size, int32_t& price, const char* offerKey) {

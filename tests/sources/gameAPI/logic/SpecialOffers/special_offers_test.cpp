@@ -334,6 +334,23 @@ TEST_F(SpecialOffersTest, DiscountStoreFlowAppliesTheServersActions) {
     EXPECT_FALSE(restarted());
 }
 
+TEST_F(SpecialOffersTest, AStoreThatRefusesToStartEndsThePurchase) {
+    game_logic::profile_data::ProfileData p = profile();
+    *p.mutable_special_offer_discount() = discount("disc", 2);
+    load(std::move(p));
+    gameAPI::setStoreStarter([](const char* product) {
+        sStoreStarts.push_back(product);
+        return false;
+    });
+    SpecialOffers& o = offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT);
+    o.startPurchase("crys1", false);
+    ASSERT_TRUE(settle(o));
+    EXPECT_EQ(sStoreStarts, std::vector<std::string>{"crys1"});
+    EXPECT_TRUE(mLog->contains("The store refused the purchase of 'crys1'."));
+    ASSERT_EQ(mOffers->count("cancel_buy_offer"), 1);
+    EXPECT_TRUE(mView.called("onSpecialOfferPurchaseFailed()"));
+}
+
 TEST_F(SpecialOffersTest, FailuresReportAndRestart) {
     game_logic::profile_data::ProfileData p = profile();
     *p.mutable_special_offer_discount() = discount("disc", 2);
