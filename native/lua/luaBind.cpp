@@ -138,6 +138,7 @@ bool goneAnswersFallback(const ClassInfo& info) {
 namespace detail {
 
 void pushContainerMetatable(lua_State* L, const ClassInfo& info) {
+    if (lua_objlen(L, -1) >= sizeof(LuaPtrContainer)) static_cast<LuaPtrContainer*>(lua_touserdata(L, -1))->stamp(info);
     luaL_getmetatable(L, info.metatableName);
     lua_setmetatable(L, -2);
 }
@@ -153,6 +154,9 @@ void* self(lua_State* L, const ClassInfo& info, bool* gone) {
     if (!k) luaL_typerror(L, 1, info.metatableName);
     if (lua_objlen(L, 1) < actual->containerSize) luaL_argerror(L, 1, "broken object handle");
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
+    // A metatable swapped through the debug library does not make the object another class.
+    const ClassInfo* stamped = c->stampedClass();
+    if (stamped && stamped != actual) luaL_typerror(L, 1, info.metatableName);
     if (!handleIsLive(*actual, c)) {
         QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
         if (gone && goneAnswersFallback(*actual)) {

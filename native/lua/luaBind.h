@@ -210,9 +210,39 @@ void* checkSelf(lua_State* L, const ClassInfo& info);
 int noSelf(lua_State* L, const ClassInfo& info);
 }  // namespace detail
 
+namespace detail {
+// The common case of a method call without asking Lua for the metatable: argument 1 is a
+// live handle that this layer stamped, of `info`'s class or of one derived from it. Gives
+// the object (as `info`'s class) in `out`; false leaves everything else, the errors
+// included, to the full check.
+inline bool stampedSelf(lua_State* L, const ClassInfo& info, void*& out) {
+    auto* c = static_cast<const LuaPtrContainer*>(lua_touserdata(L, 1));
+    if (!c) return false;
+    // A light userdata has no length, so nothing behind its address is read.
+    const size_t length = lua_objlen(L, 1);
+    if (length < sizeof(LuaPtrContainer)) return false;
+    const ClassInfo* actual = c->stampedClass();
+    if (!actual || length < actual->containerSize) return false;
+    if (actual->tracked) {
+        auto* h = static_cast<const LuaHandleContainer*>(c);
+        if (!live_object::isLive(h->slot, h->generation)) return false;
+    }
+    void* p = c->ptr;
+    for (const ClassInfo* k = actual; k != &info; k = k->base) {
+        if (!k->base) return false;
+        p = p ? k->toBase(p) : p;
+    }
+    out = p;
+    return true;
+}
+}  // namespace detail
+
 template <class C>
 C* checkSelf(lua_State* L) {
-    return static_cast<C*>(detail::checkSelf(L, classInfo<C>()));
+    const ClassInfo& info = classInfo<C>();
+    void* p = nullptr;
+    if (detail::stampedSelf(L, info, p)) return static_cast<C*>(p);
+    return static_cast<C*>(detail::checkSelf(L, info));
 }
 
 // ---- wrappers ----------------------------------------------------------------------

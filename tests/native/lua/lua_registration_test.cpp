@@ -316,6 +316,17 @@ TEST_F(LuaClasses, DestroyedObjectsAreRefusedNotRead) {
     delete reuse;
 }
 
+// A handle whose metatable a script swapped keeps the class it was made with.
+TEST_F(LuaClasses, ASwappedMetatableDoesNotChangeTheHandlesClass) {
+    ASSERT_TRUE(run("other = test_getOther() debug.setmetatable(other, getmetatable(test_getWidget()))"));
+    for (const char* code : {"other:getValue()", "TestWidget.getValue(other)"}) {
+        std::string err;
+        EXPECT_FALSE(run(code, &err)) << code;
+        EXPECT_NE(err.find("luaL_TestWidget expected"), std::string::npos) << err;
+    }
+    EXPECT_EQ(eval("TestOther.getId(other)"), "7");
+}
+
 TEST_F(LuaClasses, CollectingHandlesLeavesObjectsAlive) {
     gWidget.value = 3;
     ASSERT_TRUE(run("for i = 1, 100 do local w = test_getWidget() end collectgarbage('collect')"));
