@@ -180,6 +180,16 @@ void pushValue(lua_State* L, const T& v) {
     detail::pushContainerMetatable(L, classInfo<T>());
 }
 
+// A text result that mostly stays the same from call to call (a name, a catalogue entry).
+// It is pushed from a cache of the state's strings kept by the text's address, its content
+// compared, which spares Lua hashing and looking it up again; null pushes nil.
+struct StableText {
+    const char* text = nullptr;
+    StableText() = default;
+    StableText(const char* t) : text(t) {}
+};
+void push(lua_State* L, const StableText& t);
+
 template <class T>
 void push(lua_State* L, const T& v) {
     using V = Plain<T>;
@@ -762,6 +772,20 @@ struct OnPart<Get, F, Fallback, std::tuple<A...>> {
     }
 };
 
+template <auto F, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member,
+          class Args = typename Sig<std::remove_cv_t<decltype(F)>>::Args>
+struct StableTextOf;
+template <auto F, class... A>
+struct StableTextOf<F, true, std::tuple<A...>> {
+    static StableText call(typename Sig<std::remove_cv_t<decltype(F)>>::Class& self, A... a) {
+        return (self.*F)(a...);
+    }
+};
+template <auto F, class... A>
+struct StableTextOf<F, false, std::tuple<A...>> {
+    static StableText call(A... a) { return F(a...); }
+};
+
 template <auto Field>
 struct FieldGet;
 template <class C, class T, T C::*Field>
@@ -847,6 +871,9 @@ inline constexpr auto onFound = &detail::OnFound<Find, F, Fallback, detail::Args
 // lua::onPart<&Building::getUnlockResearcher, &UnlockResearcher::canResearch, false>.
 template <auto Get, auto F, auto Fallback = DefaultFallback{}>
 inline constexpr auto onPart = &detail::OnPart<Get, F, Fallback, detail::ArgsOf<F>>::call;
+// The text F gives (a member, or any function) as a StableText: lua::stableText<&PlayerInfo::getName>.
+template <auto F>
+inline constexpr auto stableText = &detail::StableTextOf<F>::call;
 // One data member of the object: lua::field<&BuildInfo::uid>.
 template <auto Field>
 inline constexpr auto field = &detail::FieldGet<Field>::call;
