@@ -178,6 +178,8 @@ TEST_F(CardsShopTest, GlobalsAndConstantsNameTheCatalogue) {
         {"resourceWS_getResourceTypeByName('heart_even')", "55", "!\"Unknown resource name!\""},
         {"resourceWS_getResourceTypeByName('hearts')", "55", "!\"Unknown resource name!\""},
         {"resourceWS_getResourceTypeByName(nil)", "55", "name && *name"},
+        {"resourceWS_getResourceTypeName(-1)", "", "rt < numResourceWSTypes"},
+        {"resourceWS_getResourceTypeName('3')", "titan_storage_card", ""},
         {"resourceWS_getResourceTypeName(55)", "", "rt < numResourceWSTypes"},
         {"resourceWS_getResourceTypeName(54)", "heart_event", ""},
         {"resourceWS_getBuildingType(20)", "34", ""},
