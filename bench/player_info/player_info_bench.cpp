@@ -65,17 +65,11 @@ void runOnRecord(benchmark::State& state, const std::string& handle, const char*
     gameAPI::gStarBase = nullptr;
 }
 
-void BM_PlayerInfoGetName(benchmark::State& state) {
-    runOnRecord(state, "player", "getName");
-}
+void BM_PlayerInfoGetName(benchmark::State& state) { runOnRecord(state, "player", "getName"); }
 
-void BM_PlayerInfoGetCrystals(benchmark::State& state) {
-    runOnRecord(state, "player", "getCrystals");
-}
+void BM_PlayerInfoGetCrystals(benchmark::State& state) { runOnRecord(state, "player", "getCrystals"); }
 
-void BM_CorporationInfoGetLevel(benchmark::State& state) {
-    runOnRecord(state, "corporation", "getLevel");
-}
+void BM_CorporationInfoGetLevel(benchmark::State& state) { runOnRecord(state, "corporation", "getLevel"); }
 
 }  // namespace
 

@@ -777,9 +777,7 @@ template <auto F, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member,
 struct StableTextOf;
 template <auto F, class... A>
 struct StableTextOf<F, true, std::tuple<A...>> {
-    static StableText call(typename Sig<std::remove_cv_t<decltype(F)>>::Class& self, A... a) {
-        return (self.*F)(a...);
-    }
+    static StableText call(typename Sig<std::remove_cv_t<decltype(F)>>::Class& self, A... a) { return (self.*F)(a...); }
 };
 template <auto F, class... A>
 struct StableTextOf<F, false, std::tuple<A...>> {

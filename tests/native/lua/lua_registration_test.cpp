@@ -334,8 +334,15 @@ TEST_F(LuaClasses, StableTextsFollowTheirContent) {
     const auto setLabel = [](const std::string& text) {
         std::snprintf(gStableLabel, sizeof(gStableLabel), "%s", text.c_str());
     };
-    const std::vector<std::string> texts = {"Bench pilot", "Bench pilot", "Bench pilou", "Be", "", std::string(70, 'x'),
-                                            std::string(63, 'y'), std::string(63, 'y') + "z", "Bench pilot"};
+    const std::vector<std::string> texts = {"Bench pilot",
+                                            "Bench pilot",
+                                            "Bench pilou",
+                                            "Be",
+                                            "",
+                                            std::string(70, 'x'),
+                                            std::string(63, 'y'),
+                                            std::string(63, 'y') + "z",
+                                            "Bench pilot"};
     for (const std::string& text : texts) {
         setLabel(text);
         EXPECT_EQ(eval("tostring(test_stableLabel())"), text.empty() ? "nil" : text);

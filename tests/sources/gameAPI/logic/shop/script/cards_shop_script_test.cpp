@@ -211,9 +211,10 @@ TEST_F(CardsShopTest, GlobalsAndConstantsNameTheCatalogue) {
               "all");
     EXPECT_EQ(eval("(function() local n = 0 for _ in pairs(ResourceWS) do n = n + 1 end return n end)()"), "65");
     // Every name leads back to its type.
-    EXPECT_EQ(eval("(function() for t = 0, 54 do if resourceWS_getResourceTypeByName(resourceWS_getResourceTypeName(t)) "
-                   "~= t then return t end end return 'all' end)()"),
-              "all");
+    EXPECT_EQ(
+        eval("(function() for t = 0, 54 do if resourceWS_getResourceTypeByName(resourceWS_getResourceTypeName(t)) "
+             "~= t then return t end end return 'all' end)()"),
+        "all");
 }
 
 TEST_F(CardsShopTest, ThePriceFollowsTheSaleWindowWithBothEndsIncluded) {
