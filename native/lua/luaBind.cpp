@@ -76,6 +76,94 @@ private:
 
 MetatableMap gMetatables;
 
+// The strings pushed as StableText, by the text's address: each entry keeps a copy of
+// the text, to tell whether it changed, and a registry reference to the string. The text
+// is compared over the copy's length (StableText's storage keeps that many bytes). Kept
+// for the main state (and its threads, which share its registry) only; emptied when it
+// closes.
+class TextCache {
+public:
+    void push(lua_State* L, const char* text) {
+        // The main thread needs no look at its registry once the cache holds it.
+        if (L != gLuaState || !mRegistry) {
+            const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+            if (registry != mRegistry) {
+                if (!gLuaState || registry != lua_topointer(gLuaState, LUA_REGISTRYINDEX)) {
+                    lua_pushstring(L, text);
+                    return;
+                }
+                clear();
+                mRegistry = registry;
+            }
+        }
+        const size_t home = slotOf(text);
+        Entry* slot = nullptr;
+        for (size_t i = 0; i < kProbe; ++i) {
+            Entry& e = mEntries[(home + i) & (kSlots - 1)];
+            if (e.key == text) {
+                if (sameBytes(e.copy, text, e.length + 1)) {
+                    lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+                    return;
+                }
+                slot = &e;
+                break;
+            }
+            if (!slot && !e.key) slot = &e;
+        }
+        const size_t length = std::strlen(text);
+        lua_pushlstring(L, text, length);
+        if (length >= sizeof(Entry::copy)) return;
+        if (!slot) slot = &mEntries[home];  // a full run: the newest text takes its home slot
+        lua_pushvalue(L, -1);
+        if (slot->ref == LUA_NOREF)
+            slot->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        else
+            lua_rawseti(L, LUA_REGISTRYINDEX, slot->ref);
+        slot->key = text;
+        slot->length = length;
+        std::memcpy(slot->copy, text, length + 1);
+    }
+    void clear() {
+        for (Entry& e : mEntries) e = Entry{};
+        mRegistry = nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 256;  // a power of two
+    static constexpr size_t kProbe = 4;
+    struct Entry {
+        const char* key = nullptr;
+        int ref = LUA_NOREF;
+        size_t length = 0;
+        char copy[64] = {};
+    };
+    // n bytes (1 to 64) compared in words; short as the texts are, the library's call
+    // costs more. Overlapping reads stay inside the n bytes.
+    static bool sameBytes(const char* a, const char* b, size_t n) {
+        const auto word = [](const char* p) {
+            uint64_t w;
+            std::memcpy(&w, p, sizeof(w));
+            return w;
+        };
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+        uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
+        for (size_t i = 0; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
+        return diff == 0;
+    }
+    static size_t slotOf(const char* text) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> 56) & (kSlots - 1);
+    }
+
+    const void* mRegistry = nullptr;
+    Entry mEntries[kSlots];
+};
+
+TextCache gTexts;
+
 // The class whose metatable the userdata at `idx` carries, or null (no userdata, or not
 // one of ours). Leaves the stack as it was.
 const lua::ClassInfo* classOfUserdata(lua_State* L, int idx) {
@@ -122,6 +210,13 @@ void composeMethods(const lua::ClassInfo& info) {
 
 namespace lua {
 
+void push(lua_State* L, const StableText& t) {
+    if (t.text)
+        gTexts.push(L, t.text);
+    else
+        lua_pushnil(L);
+}
+
 const ClassInfo* classOf(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
     const ClassInfo* info = classOfUserdata(L, idx);
@@ -138,6 +233,7 @@ bool goneAnswersFallback(const ClassInfo& info) {
 namespace detail {
 
 void pushContainerMetatable(lua_State* L, const ClassInfo& info) {
+    if (lua_objlen(L, -1) >= sizeof(LuaPtrContainer)) static_cast<LuaPtrContainer*>(lua_touserdata(L, -1))->stamp(info);
     luaL_getmetatable(L, info.metatableName);
     lua_setmetatable(L, -2);
 }
@@ -153,6 +249,9 @@ void* self(lua_State* L, const ClassInfo& info, bool* gone) {
     if (!k) luaL_typerror(L, 1, info.metatableName);
     if (lua_objlen(L, 1) < actual->containerSize) luaL_argerror(L, 1, "broken object handle");
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
+    // A metatable swapped through the debug library does not make the object another class.
+    const ClassInfo* stamped = c->stampedClass();
+    if (stamped && stamped != actual) luaL_typerror(L, 1, info.metatableName);
     if (!handleIsLive(*actual, c)) {
         QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
         if (gone && goneAnswersFallback(*actual)) {
@@ -241,4 +340,7 @@ void setConstants(const char* group, const Constant* rows, size_t count) {
 }  // namespace detail
 }  // namespace lua
 
-void luaQuv::forgetClassMetatables() { gMetatables.clear(); }
+void luaQuv::forgetClassMetatables() {
+    gMetatables.clear();
+    gTexts.clear();
+}

@@ -180,6 +180,16 @@ void pushValue(lua_State* L, const T& v) {
     detail::pushContainerMetatable(L, classInfo<T>());
 }
 
+// A text result that mostly stays the same from call to call (a name, a catalogue entry).
+// It is pushed from a cache of the state's strings kept by the text's address, its content
+// compared, which spares Lua hashing and looking it up again; null pushes nil.
+struct StableText {
+    const char* text = nullptr;
+    StableText() = default;
+    StableText(const char* t) : text(t) {}
+};
+void push(lua_State* L, const StableText& t);
+
 template <class T>
 void push(lua_State* L, const T& v) {
     using V = Plain<T>;
@@ -210,9 +220,39 @@ void* checkSelf(lua_State* L, const ClassInfo& info);
 int noSelf(lua_State* L, const ClassInfo& info);
 }  // namespace detail
 
+namespace detail {
+// The common case of a method call without asking Lua for the metatable: argument 1 is a
+// live handle that this layer stamped, of `info`'s class or of one derived from it. Gives
+// the object (as `info`'s class) in `out`; false leaves everything else, the errors
+// included, to the full check.
+inline bool stampedSelf(lua_State* L, const ClassInfo& info, void*& out) {
+    auto* c = static_cast<const LuaPtrContainer*>(lua_touserdata(L, 1));
+    if (!c) return false;
+    // A light userdata has no length, so nothing behind its address is read.
+    const size_t length = lua_objlen(L, 1);
+    if (length < sizeof(LuaPtrContainer)) return false;
+    const ClassInfo* actual = c->stampedClass();
+    if (!actual || length < actual->containerSize) return false;
+    if (actual->tracked) {
+        auto* h = static_cast<const LuaHandleContainer*>(c);
+        if (!live_object::isLive(h->slot, h->generation)) return false;
+    }
+    void* p = c->ptr;
+    for (const ClassInfo* k = actual; k != &info; k = k->base) {
+        if (!k->base) return false;
+        p = p ? k->toBase(p) : p;
+    }
+    out = p;
+    return true;
+}
+}  // namespace detail
+
 template <class C>
 C* checkSelf(lua_State* L) {
-    return static_cast<C*>(detail::checkSelf(L, classInfo<C>()));
+    const ClassInfo& info = classInfo<C>();
+    void* p = nullptr;
+    if (detail::stampedSelf(L, info, p)) return static_cast<C*>(p);
+    return static_cast<C*>(detail::checkSelf(L, info));
 }
 
 // ---- wrappers ----------------------------------------------------------------------
@@ -732,6 +772,18 @@ struct OnPart<Get, F, Fallback, std::tuple<A...>> {
     }
 };
 
+template <auto F, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member,
+          class Args = typename Sig<std::remove_cv_t<decltype(F)>>::Args>
+struct StableTextOf;
+template <auto F, class... A>
+struct StableTextOf<F, true, std::tuple<A...>> {
+    static StableText call(typename Sig<std::remove_cv_t<decltype(F)>>::Class& self, A... a) { return (self.*F)(a...); }
+};
+template <auto F, class... A>
+struct StableTextOf<F, false, std::tuple<A...>> {
+    static StableText call(A... a) { return F(a...); }
+};
+
 template <auto Field>
 struct FieldGet;
 template <class C, class T, T C::*Field>
@@ -817,6 +869,9 @@ inline constexpr auto onFound = &detail::OnFound<Find, F, Fallback, detail::Args
 // lua::onPart<&Building::getUnlockResearcher, &UnlockResearcher::canResearch, false>.
 template <auto Get, auto F, auto Fallback = DefaultFallback{}>
 inline constexpr auto onPart = &detail::OnPart<Get, F, Fallback, detail::ArgsOf<F>>::call;
+// The text F gives (a member, or any function) as a StableText: lua::stableText<&PlayerInfo::getName>.
+template <auto F>
+inline constexpr auto stableText = &detail::StableTextOf<F>::call;
 // One data member of the object: lua::field<&BuildInfo::uid>.
 template <auto Field>
 inline constexpr auto field = &detail::FieldGet<Field>::call;

@@ -53,7 +53,9 @@ int liveCall(lua_State* L) {
     using S = Sig<std::remove_cv_t<decltype(F)>>;
     using Args = typename S::Args;
     bool gone = false;
-    C* self = static_cast<C*>(selfOrGone(L, classInfo<C>(), gone));
+    const ClassInfo& info = classInfo<C>();
+    void* raw = nullptr;
+    C* self = static_cast<C*>(stampedSelf(L, info, raw) ? raw : selfOrGone(L, info, gone));
     if (gone) return pushFallback<Fallback, typename S::Ret>(L);
     if constexpr (!S::member && !TakesSelf<C, Args>::value) {
         // A class-level helper: no object to judge.

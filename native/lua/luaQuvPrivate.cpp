@@ -22,8 +22,10 @@ void warnType(lua_State* L, int idx, const char* typeWord) {
 }
 
 lua_Number numberArg(lua_State* L, int idx, const char* typeWord) {
-    if (!lua_isnumber(L, idx)) warnType(L, idx, typeWord);
-    return lua_tonumber(L, idx);
+    const lua_Number v = lua_tonumber(L, idx);
+    // Only a zero can stand for a value that is no number: ask only then.
+    if (v == 0 && !lua_isnumber(L, idx)) warnType(L, idx, typeWord);
+    return v;
 }
 
 // Truncation toward zero that stays defined for NaN and out-of-range numbers (NaN gives
@@ -100,11 +102,10 @@ bool fromLua<bool>(lua_State* L, int idx) {
 
 template <>
 const char* fromLua<const char*>(lua_State* L, int idx) {
-    if (!lua_isstring(L, idx)) {
-        warnType(L, idx, "const char*");
-        return nullptr;
-    }
-    return lua_tolstring(L, idx, nullptr);
+    // Null exactly for the values lua_isstring refuses.
+    const char* text = lua_tolstring(L, idx, nullptr);
+    if (!text) warnType(L, idx, "const char*");
+    return text;
 }
 
 template <>

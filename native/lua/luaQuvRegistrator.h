@@ -66,15 +66,39 @@ struct LuaMethodTable {
     int find(const char* name) const;
 };
 
+namespace lua {
+struct ClassInfo;
+}
+
 // Payload of a userdata standing for a native object the script does not own.
 class LuaPtrContainer {
 public:
     explicit LuaPtrContainer(void* p) : ptr(p) {}
     virtual void release() {}
+
+    // Records the class whose metatable the userdata gets. The seal ties the record to
+    // this address, so bytes of another userdata (scripts cannot write any) or a copy
+    // never pass for a stamped container.
+    void stamp(const lua::ClassInfo& info) {
+        mClass = &info;
+        mSeal = sealOf(&info);
+    }
+    // The stamped class, or null for a container that carries none.
+    const lua::ClassInfo* stampedClass() const { return mClass && mSeal == sealOf(mClass) ? mClass : nullptr; }
+
     void* ptr;
 
 protected:
     ~LuaPtrContainer() = default;
+
+private:
+    uintptr_t sealOf(const lua::ClassInfo* info) const {
+        return (reinterpret_cast<uintptr_t>(this) ^ reinterpret_cast<uintptr_t>(info)) * 0x9E3779B97F4A7C15ull ^
+               0x5A17C0DE5A17C0DEull;
+    }
+
+    const lua::ClassInfo* mClass = nullptr;
+    uintptr_t mSeal = 0;
 };
 
 // Handle of an object whose lifetime the script can outlive: the slot and generation

@@ -6,6 +6,6 @@ namespace luaQuv {
 void resetRefs();
 // True when the last failed protected call raised a value that was not a string.
 bool lastErrorWasNotString();
-// Forgets the class metatables of a state that is being closed.
+// Forgets the class metatables and the cached texts of a state that is being closed.
 void forgetClassMetatables();
 }  // namespace luaQuv

@@ -17,6 +17,7 @@ struct lua::SelfRule<TestShape> {
 namespace test_lua {
 
 TestWidget gWidget;
+char gStableLabel[80] = {};
 TestGadget gGadget;
 TestOther gOther;
 TestSprite* gSprite = nullptr;
@@ -43,6 +44,7 @@ const TestPoint& widgetPoint(TestWidget&) { return gPoint; }
 int pointSum(const TestPoint& p) { return p.sum(); }
 
 TestWidget* getWidget() { return &gWidget; }
+const char* stableLabel() { return gStableLabel[0] ? gStableLabel : nullptr; }
 TestGadget* getGadget() { return &gGadget; }
 TestOther* getOther() { return &gOther; }
 TestOther copyOfOther() { return gOther; }
@@ -156,6 +158,7 @@ void registerTestExports() {
     lua::addFunction<"test_makeVec", makeVec>();
     lua::addFunction<"test_vecLength2", vecLength2>();
     lua::addFunction<"test_toUnsigned", toUnsigned>();
+    lua::addFunction<"test_stableLabel", lua::stableText<&stableLabel>>();
     lua::addFunction<"test_getTicket", getTicket>();
     lua::addFunction<"test_ticketNumber", ticketNumber>();
     lua::addFunction<"test_raiseWithGuard", raiseWithGuard>();

@@ -106,4 +106,6 @@ extern int gUnwoundGuards;
 extern bool gShapeUsable;
 // What the onFound rows find: gShape, or nothing.
 extern bool gShapeFound;
+// The text test_stableLabel hands out as a StableText (empty: none).
+extern char gStableLabel[80];
 }  // namespace test_lua

@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lua/luaBind.h"
 #include "tests/native/lua/LuaFixture.h"
@@ -314,6 +316,46 @@ TEST_F(LuaClasses, DestroyedObjectsAreRefusedNotRead) {
     EXPECT_EQ(eval("test_getSprite():getLayer()"), "0");
     gSprite = nullptr;
     delete reuse;
+}
+
+// A handle whose metatable a script swapped keeps the class it was made with.
+TEST_F(LuaClasses, ASwappedMetatableDoesNotChangeTheHandlesClass) {
+    ASSERT_TRUE(run("other = test_getOther() debug.setmetatable(other, getmetatable(test_getWidget()))"));
+    for (const char* code : {"other:getValue()", "TestWidget.getValue(other)"}) {
+        std::string err;
+        EXPECT_FALSE(run(code, &err)) << code;
+        EXPECT_NE(err.find("luaL_TestWidget expected"), std::string::npos) << err;
+    }
+    EXPECT_EQ(eval("TestOther.getId(other)"), "7");
+}
+
+// A text pushed from the cache is always the text's present content, in every state and thread.
+TEST_F(LuaClasses, StableTextsFollowTheirContent) {
+    const auto setLabel = [](const std::string& text) {
+        std::snprintf(gStableLabel, sizeof(gStableLabel), "%s", text.c_str());
+    };
+    const std::vector<std::string> texts = {"Bench pilot",
+                                            "Bench pilot",
+                                            "Bench pilou",
+                                            "Be",
+                                            "",
+                                            std::string(70, 'x'),
+                                            std::string(63, 'y'),
+                                            std::string(63, 'y') + "z",
+                                            "Bench pilot"};
+    for (const std::string& text : texts) {
+        setLabel(text);
+        EXPECT_EQ(eval("tostring(test_stableLabel())"), text.empty() ? "nil" : text);
+        EXPECT_EQ(eval("coroutine.wrap(function() return tostring(test_stableLabel()) end)()"),
+                  text.empty() ? "nil" : text);
+    }
+    // A new state holds none of the old one's strings.
+    luaQuv::close();
+    luaQuv::create();
+    L = gLuaState;
+    setLabel("after");
+    EXPECT_EQ(eval("test_stableLabel()"), "after");
+    setLabel("");
 }
 
 TEST_F(LuaClasses, CollectingHandlesLeavesObjectsAlive) {

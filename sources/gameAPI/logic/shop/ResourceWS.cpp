@@ -1,7 +1,8 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
-#include <string_view>
-#include <unordered_map>
+#include <array>
+#include <cstring>
+#include <string>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -166,6 +167,37 @@ namespace {
 #define QUV_RESOURCE_WS_NAME(constant, name) #name,
 constexpr const char* kResourceWSNames[ResourceWS::numResourceWSTypes] = {QUV_RESOURCE_WS_TYPES(QUV_RESOURCE_WS_NAME)};
 #undef QUV_RESOURCE_WS_NAME
+
+// Scripts ask by name in their loops: a perfect hash of the length and three letters
+// picks the one name to compare. A name added to the list may need a new multiplier:
+// the table below refuses to compile while two names share a slot.
+constexpr uint32_t nameSlot(const char* name, size_t length) {
+    const auto letter = [&](size_t fromEnd) {
+        return uint32_t(static_cast<unsigned char>(name[length >= fromEnd ? length - fromEnd : 0]));
+    };
+    const uint32_t second = static_cast<unsigned char>(name[length > 1 ? 1 : 0]);
+    const uint32_t key = second | letter(7) << 8 | letter(6) << 16 | uint32_t(length) << 24;
+    return (key * 0x500c6957u) >> 24;
+}
+
+struct NameTable {
+    std::array<uint8_t, 256> typeBySlot{};  // type + 1; 0: no name
+    std::array<uint8_t, ResourceWS::numResourceWSTypes> lengths{};
+    bool perfect = true;
+};
+
+constexpr NameTable kNameTable = [] {
+    NameTable table;
+    for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type) {
+        const size_t length = std::char_traits<char>::length(kResourceWSNames[type]);
+        uint8_t& slot = table.typeBySlot[nameSlot(kResourceWSNames[type], length)];
+        table.perfect = table.perfect && slot == 0;
+        slot = uint8_t(type + 1);
+        table.lengths[size_t(type)] = uint8_t(length);
+    }
+    return table;
+}();
+static_assert(kNameTable.perfect, "two resource names share a slot: choose another multiplier in nameSlot");
 }  // namespace
 
 const char* ResourceWS::getResourceTypeName(int32_t type) {
@@ -181,14 +213,11 @@ int32_t ResourceWS::getResourceTypeByName(const char* name) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "name && *name");
         return numResourceWSTypes;
     }
-    // Scripts ask by name in their loops: one hash lookup instead of 55 comparisons.
-    static const std::unordered_map<std::string_view, int32_t> kByName = [] {
-        std::unordered_map<std::string_view, int32_t> byName;
-        for (int32_t type = 0; type < numResourceWSTypes; ++type) byName.emplace(kResourceWSNames[type], type);
-        return byName;
-    }();
-    const auto found = kByName.find(name);
-    if (found != kByName.end()) return found->second;
+    const size_t length = std::strlen(name);
+    const int32_t type = int32_t(kNameTable.typeBySlot[nameSlot(name, length)]) - 1;
+    if (type >= 0 && kNameTable.lengths[size_t(type)] == length &&
+        std::memcmp(kResourceWSNames[type], name, length) == 0)
+        return type;
     QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown resource name!\"");
     return numResourceWSTypes;
 }

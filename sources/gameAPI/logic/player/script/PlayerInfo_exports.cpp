@@ -42,7 +42,7 @@ const char* purchaseAPIInfo(PlayerInfo& p) {
 void describePlayerInfo(LuaMethodTable& t) {
     using P = PlayerInfo;
     t.add("isValid", live<&P::isLoaded>);
-    t.add("getName", live<&P::getName, kNoText>);
+    t.add("getName", live<lua::stableText<&P::getName>, kNoText>);
     t.add("getExp", live<&P::getExp>);
     t.add("getRank", live<&P::getRank>);
     t.add("getTrophies", live<&P::getTrophies>);

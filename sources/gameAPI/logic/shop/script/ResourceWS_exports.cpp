@@ -1,12 +1,48 @@
 // The resourceWS_ globals: the catalogue of the resources without storage, with no base.
+// Scripts walk the catalogue by name and by type in their loops, so those two are plain
+// C functions rather than the general wrapper.
 
+#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 
+namespace {
+
+using R = gameAPI::ResourceWS;
+
+// The names, made once per state, are the function's upvalue (name of type t at t + 1):
+// a call hands out a string Lua already holds instead of hashing the text again.
+int typeName(lua_State* L) {
+    const int32_t type = lua::opt<int32_t>(L, 1);
+    if (type < 0 || type >= R::numResourceWSTypes)
+        lua::push(L, R::getResourceTypeName(type));  // asserts; ""
+    else
+        lua_rawgeti(L, lua_upvalueindex(1), type + 1);
+    return 1;
+}
+
+void registerTypeName() {
+    lua_State* L = gLuaState;
+    if (!QUV_CHECK(L)) return;
+    lua_createtable(L, R::numResourceWSTypes, 0);
+    for (int32_t type = 0; type < R::numResourceWSTypes; ++type) {
+        lua_pushstring(L, R::getResourceTypeName(type));
+        lua_rawseti(L, -2, type + 1);
+    }
+    lua_pushcclosure(L, typeName, 1);
+    lua_setglobal(L, "resourceWS_getResourceTypeName");
+}
+
+int typeByName(lua_State* L) {
+    lua_pushnumber(L, R::getResourceTypeByName(lua::opt<const char*>(L, 1)));
+    return 1;
+}
+
+}  // namespace
+
 void lua_support::addResourceWSGlobals() {
-    using R = gameAPI::ResourceWS;
-    lua::addFunction<"resourceWS_getResourceTypeName", &R::getResourceTypeName>();
-    lua::addFunction<"resourceWS_getResourceTypeByName", &R::getResourceTypeByName>();
+    Registrator::getFuncs().add(&registerTypeName);
+    lua::addFunction<"resourceWS_getResourceTypeByName", &typeByName>();
     lua::addFunction<"resourceWS_getResourceGroup", &R::getResourceGroup>();
     lua::addFunction<"resourceWS_getBuildingType", &R::getBuildingType>();
     lua::addFunction<"resourceWS_getUnitType", &R::getUnitType>();

@@ -173,6 +173,13 @@ TEST_F(CardsShopTest, GlobalsAndConstantsNameTheCatalogue) {
         {"resourceWS_getResourceTypeByName('blue_credits')", "40", ""},
         {"resourceWS_getResourceTypeByName('Blue_Credits')", "55", "!\"Unknown resource name!\""},
         {"resourceWS_getResourceTypeByName('')", "55", "name && *name"},
+        // Near misses of real names: same length, a prefix, one letter more.
+        {"resourceWS_getResourceTypeByName('wall_carx')", "55", "!\"Unknown resource name!\""},
+        {"resourceWS_getResourceTypeByName('heart_even')", "55", "!\"Unknown resource name!\""},
+        {"resourceWS_getResourceTypeByName('hearts')", "55", "!\"Unknown resource name!\""},
+        {"resourceWS_getResourceTypeByName(nil)", "55", "name && *name"},
+        {"resourceWS_getResourceTypeName(-1)", "", "rt < numResourceWSTypes"},
+        {"resourceWS_getResourceTypeName('3')", "titan_storage_card", ""},
         {"resourceWS_getResourceTypeName(55)", "", "rt < numResourceWSTypes"},
         {"resourceWS_getResourceTypeName(54)", "heart_event", ""},
         {"resourceWS_getBuildingType(20)", "34", ""},
@@ -203,6 +210,11 @@ TEST_F(CardsShopTest, GlobalsAndConstantsNameTheCatalogue) {
                    "if ResourceWS[string.upper(n)] ~= t then return n end end return 'all' end)()"),
               "all");
     EXPECT_EQ(eval("(function() local n = 0 for _ in pairs(ResourceWS) do n = n + 1 end return n end)()"), "65");
+    // Every name leads back to its type.
+    EXPECT_EQ(
+        eval("(function() for t = 0, 54 do if resourceWS_getResourceTypeByName(resourceWS_getResourceTypeName(t)) "
+             "~= t then return t end end return 'all' end)()"),
+        "all");
 }
 
 TEST_F(CardsShopTest, ThePriceFollowsTheSaleWindowWithBothEndsIncluded) {
