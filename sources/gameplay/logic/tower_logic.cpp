@@ -655,7 +655,17 @@ void TowerLogicBase::updateDirectionFrames(int32_t& direction) {
 }
 
 void TowerLogicBase::updateHeadPosition() {
-    if (mHeadSprite) battle::view().setPosition(mHeadSprite, screenPosition() + mSpriteOffset);
+    const glm::vec2 at = screenPosition() + mSpriteOffset;
+    if (mHeadSprite) battle::view().setPosition(mHeadSprite, at);
+    placePlate(at);
+}
+
+void TowerLogicBase::placePlate(glm::vec2 at) {
+    // Towers stand still: the plate's script is told again only once the head has moved,
+    // which spares a script call per tower and step.
+    if (mPlatePlaced && at == mPlateAt) return;
+    mPlatePlaced = true;
+    mPlateAt = at;
     callScript("updatePlatePosition");
 }
 
@@ -772,7 +782,8 @@ void TowerLogicBase::createSprites() {
         updateSpritePosition(depth);
     }
     callScript("createPlateIfEmpty");
-    callScript("updatePlatePosition");
+    mPlatePlaced = false;
+    placePlate(screenPosition() + mSpriteOffset);
 }
 
 void TowerLogicBase::destroySprites() {
@@ -786,6 +797,7 @@ void TowerLogicBase::destroySprites() {
         id = -1;
     }
     callScript("destroyPlate");
+    mPlatePlaced = false;
 }
 
 void TowerLogicBase::updateSpritePosition(int32_t depth) {

@@ -242,6 +242,7 @@ protected:
     void updateAttack(float dt);
     void updateIdleRotation(float dt);
     void updateHeadPosition();
+    void placePlate(glm::vec2 at);
     void updateBullets(float dt);
     void deleteBullets();
     // The step ordered for the kinds that fire a multi-rocket: the firing loop only when
@@ -263,6 +264,9 @@ protected:
     std::string mBodyAnimName;
     std::string mHeadSpriteName;
     glm::vec2 mSpriteOffset{0.f, 0.f};
+    // Where the plate was last placed, while it is.
+    glm::vec2 mPlateAt{0.f, 0.f};
+    bool mPlatePlaced = false;
     float mBodyFrameRate = 0.f;
     int32_t mBodyLastFrame = 0;
     bool mCanRotate = false;

@@ -377,6 +377,15 @@ TEST_F(TowerTest, PausedOrDestroyedTowersDoNothing) {
     EXPECT_FALSE(paused->getTarget().hasTarget());
 }
 
+TEST_F(TowerTest, ThePlateIsPlacedAgainOnlyOnceTheTowerHasMoved) {
+    auto* tower = addTower<GatlingUpdateLogic>({10.f, 10.f});
+    steps(*tower, 20);
+    EXPECT_EQ(mScripts.count(kTowerRef, "updatePlatePosition"), 1);
+    mPositions.back().x = 11.f;
+    steps(*tower, 20);
+    EXPECT_EQ(mScripts.count(kTowerRef, "updatePlatePosition"), 2);
+}
+
 TEST_F(TowerTest, DirectionsAndIdleTurns) {
     struct Case {
         float rotation;
