@@ -43,6 +43,9 @@ AsyncWorker::~AsyncWorker() {
     }
     task::deleteCriticalSection(mLock);
     mHandBack = nullptr;
+    // A detached worker is freed by its own thread, possibly after the event and update
+    // managers are gone; detach() already left both.
+    if (mStop) return;
     EventManager::instance()->unregisterListener(EVENT_TASK_FINISHED, this);
     if (getVaryManager()) getVaryManager()->removeVary(this);
 }

@@ -97,6 +97,21 @@ protected:
         return shop();
     }
     ShopOffers& shop() { return mBase->getProgress().getShopOffers(); }
+    // The shop with one server offer, uid "5" (store item "krvspromo099"), in tab "first".
+    ShopOffer* loadOneOffer() {
+        ho::PlayerOffers offers;
+        addTab(offers, "first", 0);
+        addOffer(offers, 5, "first", kNow);
+        return loadShop(offers).getOfferByUid("5");
+    }
+    // Waits for the offer's cancel and checks that exactly one went, for `product`.
+    void expectOneCancel(ShopOffer& offer, const char* product) {
+        ASSERT_TRUE(pump([&] { return !offer.isCancelPending(); }));
+        const auto cancels = requests(ShopOffer::kCancelPath);
+        ASSERT_EQ(cancels.size(), 1u);
+        EXPECT_EQ(cancels[0].param("purchase_product_key"), product);
+        EXPECT_EQ(cancels[0].param("reason"), "common reason");
+    }
     // Starts the purchase and waits for the start answer.
     void start(ShopOffer& offer) {
         offer.startPurchase();
@@ -180,11 +195,7 @@ TEST_F(ShopPurchaseTest, CrystalPackGrantsOnStoreSuccessWithTheServersItemsFirst
 }
 
 TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
-    ho::PlayerOffers offers;
-    addTab(offers, "first", 0);
-    addOffer(offers, 5, "first", kNow);
-    ShopOffers& s = loadShop(offers);
-    ShopOffer* offer = s.getOfferByUid("5");
+    ShopOffer* offer = loadOneOffer();
     ASSERT_NE(offer, nullptr);
     start(*offer);
     const auto sent = requests(ShopOffer::kStartPath);
@@ -198,11 +209,7 @@ TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
     EXPECT_TRUE(mView.called("onShopOfferPurchaseFinished(false)"));
     EXPECT_TRUE(mView.called("onPurchaseFailed(krvspromo099)"));
     EXPECT_TRUE(offer->getPurchaseKey().empty());
-    ASSERT_TRUE(pump([&] { return !offer->isCancelPending(); }));
-    const auto cancels = requests(ShopOffer::kCancelPath);
-    ASSERT_EQ(cancels.size(), 1u);
-    EXPECT_EQ(cancels[0].param("purchase_product_key"), "krvspromo099");
-    EXPECT_EQ(cancels[0].param("reason"), "common reason");
+    expectOneCancel(*offer, "krvspromo099");
     EXPECT_EQ(mBase->getCrystals(), crystals);
     EXPECT_EQ(offer->getAvailableCount(), 3u);
 
@@ -216,23 +223,15 @@ TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
 // A store that refuses to start (there is none on this system) sends no result later: the
 // purchase ends at once, the server's start is cancelled and the scripts hear of it.
 TEST_F(ShopPurchaseTest, StoreThatRefusesToStartEndsThePurchase) {
-    ho::PlayerOffers offers;
-    addTab(offers, "first", 0);
-    addOffer(offers, 5, "first", kNow);
-    ShopOffers& s = loadShop(offers);
-    ShopOffer* offer = s.getOfferByUid("5");
+    ShopOffer* offer = loadOneOffer();
     ASSERT_NE(offer, nullptr);
     purchase::setStoreHooks({});
     start(*offer);
     EXPECT_TRUE(gStoreCalls.empty());
     EXPECT_TRUE(mView.called("onShopOfferPurchaseFinished(false)"));
     EXPECT_TRUE(offer->getPurchaseKey().empty());
-    EXPECT_FALSE(s.isValidPurchase("krvspromo099"));
-    ASSERT_TRUE(pump([&] { return !offer->isCancelPending(); }));
-    const auto cancels = requests(ShopOffer::kCancelPath);
-    ASSERT_EQ(cancels.size(), 1u);
-    EXPECT_EQ(cancels[0].param("purchase_product_key"), "krvspromo099");
-    EXPECT_EQ(cancels[0].param("reason"), "common reason");
+    EXPECT_FALSE(shop().isValidPurchase("krvspromo099"));
+    expectOneCancel(*offer, "krvspromo099");
     EXPECT_EQ(offer->getAvailableCount(), 3u);
     EXPECT_TRUE(mLog->contains("The store refused the purchase of 'krvspromo099'"));
 }
