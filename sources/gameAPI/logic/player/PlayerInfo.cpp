@@ -41,7 +41,9 @@ void PlayerInfo::stopAwaitingName() {
 }
 
 bool PlayerInfo::takeCountryCode(const char* code, size_t length, simple_string<3>& out) {
-    if (!QUV_CHECK_AS(code && length == 2, "countryCode && strlen(countryCode) == 2")) return false;
+    // Two characters on the wire, neither a NUL: "r\0" would otherwise become the code "R".
+    if (!QUV_CHECK_AS(code && length == 2 && code[0] && code[1], "countryCode && strlen(countryCode) == 2"))
+        return false;
     const char upper[3] = {static_cast<char>(toupper(static_cast<unsigned char>(code[0]))),
                            static_cast<char>(toupper(static_cast<unsigned char>(code[1]))), 0};
     out = upper;
