@@ -219,7 +219,9 @@ void Target::update(TowerLogicBase& tower, glm::vec2 point, float range, float d
     UnitUpdateLogic* best = nullptr;
     float bestD2 = 0.f;
     // By index: a unit's first dead-zone read may ask its script, which may change the list.
-    const std::vector<UnitUpdateLogic*>& units = UnitUpdateLogic::units();
+    // An anti-air tower takes none but flying units: it walks those alone, in the same order.
+    const std::vector<UnitUpdateLogic*>& units =
+        mTargetType == UnitUpdateLogic::ttAir ? UnitUpdateLogic::flyingUnits() : UnitUpdateLogic::units();
     for (size_t i = 0; i < units.size(); ++i) {
         UnitUpdateLogic* u = units[i];
         if (!u || !isValidUnit(*u, point, range, deadZone, mTargetType)) continue;

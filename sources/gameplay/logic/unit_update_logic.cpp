@@ -36,6 +36,8 @@ std::map<int32_t, bool> gTowerShieldAttackFor;  // looked up only
 }  // namespace
 
 std::vector<UnitUpdateLogic*> UnitUpdateLogic::msUnits;
+uint32_t UnitUpdateLogic::msListEpoch = 0;
+std::vector<UnitUpdateLogic*> UnitUpdateLogic::msFlying;
 
 
 UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool registerUnit)
@@ -52,10 +54,12 @@ UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool regist
     mUID = int32_t(running ? running->nextUid() : gUnitCounter++);
     msUnits.push_back(this);
     mRegistered = true;
+    mListEpoch = msListEpoch;
 }
 
 UnitUpdateLogic::~UnitUpdateLogic() {
-    if (!mRegistered) return;
+    if (!isListed()) return;
+    if (mIsFlying) std::erase(msFlying, this);
     const auto it = std::find(msUnits.begin(), msUnits.end(), this);
     if (it != msUnits.end()) msUnits.erase(it);
 }
@@ -73,7 +77,11 @@ int32_t UnitUpdateLogic::getUnitCount() { return int32_t(msUnits.size()); }
 
 void UnitUpdateLogic::addBattlePart() {
     battle::addPart({"units",
-                     [] { msUnits.clear(); },
+                     [] {
+                         msUnits.clear();
+                         ++msListEpoch;
+                         msFlying.clear();
+                     },
                      [](battle::StepHash& h) {
                          h.addWords(msUnits.size(), [](size_t i) {
                              return battle::StepHash::pair(msUnits[i]->mUID, msUnits[i]->mState);
@@ -82,6 +90,21 @@ void UnitUpdateLogic::addBattlePart() {
 }
 
 void UnitUpdateLogic::setEnemyDamageHook(EnemyDamageHook hook) { gEnemyDamageHook = hook; }
+
+void UnitUpdateLogic::setIsFlying(bool flying) {
+    if (flying == mIsFlying) return;
+    mIsFlying = flying;
+    if (!isListed()) return;
+    if (!flying) {
+        std::erase(msFlying, this);
+    } else if (msUnits.back() == this) {
+        msFlying.push_back(this);  // the newest unit, just made: its place is the end
+    } else {
+        msFlying.clear();
+        for (UnitUpdateLogic* unit : msUnits)
+            if (unit->mIsFlying) msFlying.push_back(unit);
+    }
+}
 
 void UnitUpdateLogic::callScript(const char* method) const { gameplay::callLuaObjProc(getScriptRef(), method); }
 

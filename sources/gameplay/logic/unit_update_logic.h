@@ -48,6 +48,8 @@ public:
     static int32_t getUnitCount();
     // The registry itself, for the searches that walk it every step.
     static const std::vector<UnitUpdateLogic*>& units() { return msUnits; }
+    // The registry's flying units, in its order: an anti-air search walks these alone.
+    static const std::vector<UnitUpdateLogic*>& flyingUnits() { return msFlying; }
     // Calls fn(unit) for each registered unit in order; stops at the first false.
     template <class Fn>
     static void forEachUnit(Fn&& fn) {
@@ -117,7 +119,7 @@ public:
     bool isEnemy() const { return mIsEnemy; }
     void setIsEnemy(bool enemy) { mIsEnemy = enemy; }
     bool isFlying() const { return mIsFlying; }
-    void setIsFlying(bool flying) { mIsFlying = flying; }
+    void setIsFlying(bool flying);
     int32_t getTargetType() const { return mTargetType; }
     void setTargetType(int32_t type) { mTargetType = type; }
     bool hasQuantumArtifact() const { return mHasQuantumArtifact; }
@@ -188,9 +190,16 @@ private:
     bool mHasReflectionArtifact = false;
     float mLifeTime = -1.f;
     bool mRegistered = false;
+    // The registry's epoch when this unit joined it: a battle's start empties the registry
+    // without destroying its units, and a unit of an older epoch is in neither list.
+    uint32_t mListEpoch = 0;
+
+    bool isListed() const { return mRegistered && mListEpoch == msListEpoch; }
 
     // Every registered unit and hero, in order of creation.
     static std::vector<UnitUpdateLogic*> msUnits;
+    static uint32_t msListEpoch;
+    static std::vector<UnitUpdateLogic*> msFlying;
 };
 
 // The tower-shield debug settings the damage intake reads (script globals debug_logic_*).

@@ -111,6 +111,46 @@ TEST_F(TowerTest, TargetTypeFiltersFlyingUnits) {
     }
 }
 
+// An anti-air tower walks the flying units alone: that list follows every change of a
+// unit's flight, its end and a new battle that drops the units without destroying them,
+// and keeps the registry's order, which breaks ties between equally near units.
+TEST_F(TowerTest, AntiAirTowersFollowTheFlyingUnitsThroughEveryChange) {
+    auto* tower = addTower<GatlingUpdateLogic>({10.f, 10.f});
+    tower->setTargetType(UnitUpdateLogic::ttAir);
+    const auto target = [&] {
+        tower->clearTarget();
+        tower->update(battle::kStep);
+        return tower->getTarget().getUnit();
+    };
+    const auto flying = [] { return UnitUpdateLogic::flyingUnits(); };
+    using List = std::vector<UnitUpdateLogic*>;
+    UnitUpdateLogic* early = addUnit({12.f, 10.f});
+    UnitUpdateLogic* late = addUnit({8.f, 10.f}, 0, true);
+    EXPECT_EQ(flying(), List{late});
+    EXPECT_EQ(target(), late);
+    // The earlier unit takes off (twice: listed once) and wins the tie by its place.
+    early->setIsFlying(true);
+    early->setIsFlying(true);
+    EXPECT_EQ(flying(), (List{early, late}));
+    EXPECT_EQ(target(), early);
+    early->setIsFlying(false);
+    EXPECT_EQ(flying(), List{late});
+    EXPECT_EQ(target(), late);
+    destroyUnit(late);
+    EXPECT_TRUE(flying().empty());
+    EXPECT_EQ(target(), nullptr);
+    // Left over from an old battle: in no list, whatever it does.
+    early->setIsFlying(true);
+    mBattle.begin(8);
+    EXPECT_TRUE(flying().empty());
+    early->setIsFlying(false);
+    early->setIsFlying(true);
+    UnitUpdateLogic* fresh = addUnit({12.5f, 10.f}, 0, true);
+    destroyUnit(early);
+    EXPECT_EQ(flying(), List{fresh});
+    EXPECT_EQ(target(), fresh);
+}
+
 TEST_F(TowerTest, NoTargetLeftStopsTheLoopingAttackSound) {
     struct SoundView : battle::View {
         bool hasSoundTemplate(const char*) const override { return true; }
