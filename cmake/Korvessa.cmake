@@ -289,6 +289,8 @@ function(korvessa_add_proto_library name)
     korvessa_write_proto_batch(batch_content)
   endif()
   add_library(${name} STATIC ${srcs} ${batches})
+  # Already batched by size above.
+  set_property(TARGET ${name} PROPERTY UNITY_BUILD OFF)
   set_property(GLOBAL APPEND PROPERTY KORVESSA_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY KORVESSA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(TARGET ${name} PROPERTY KORVESSA_MESSAGES ON)
