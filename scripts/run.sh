@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 if [ ! -x "$root/build/app/korvessa" ] || [ ! -x "$root/build/tools/local_server/korvessa_local_server" ]; then
   echo "Building the client and the local game server for the first time: this takes a while" \
-    "(tens of minutes on two cores); the [done/total] lines below show the progress." >&2
+    "(about 11 minutes on two idle cores); the [done/total] lines below show the progress." >&2
 fi
 cmake -S "$root" -B "$root/build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
