@@ -21,7 +21,7 @@ simple_string<256>& supportAddress() {
     return address;
 }
 
-const char* text(const char* id) { return localization::getString(id, id); }
+const char* mailText(const char* id) { return localization::getString(id, id); }
 
 void platformParam(int number, simple_string<256>& out) {
     out.clear();
@@ -32,7 +32,7 @@ void platformParam(int number, simple_string<256>& out) {
 // Through the mail hook; without one, or when it fails, a notice with the address.
 void send(const char* subject, const char* body) {
     if (gPlatformCallbacks.sendMail && gPlatformCallbacks.sendMail(getSupportAddress(), subject, body)) return;
-    simple_string<512> notice(text("IDS_SUPPORT_NO_MAIL"));
+    simple_string<512> notice(mailText("IDS_SUPPORT_NO_MAIL"));
     notice.replace("&email", getSupportAddress());
     if (gPlatformCallbacks.showAlert) gPlatformCallbacks.showAlert("", notice.c_str(), nullptr);
 }
@@ -63,9 +63,9 @@ void sendSupportEmail(int kind, const char* userText) {
         body.append(userText);
         body.append("\n\n");
     }
-    body.append(text("IDS_SUPPORT_DESCRIPTION"));
+    body.append(mailText("IDS_SUPPORT_DESCRIPTION"));
     body.append("\n");
-    body.append(text("IDS_SUPPORT_BODY"));
+    body.append(mailText("IDS_SUPPORT_BODY"));
     body.append("\n");
     body.append(info.c_str());
 
@@ -78,19 +78,19 @@ void sendSupportEmail(int kind, const char* userText) {
 }
 
 void sendCorporationReportEmail(const char* uid, const char* name, const char* description) {
-    const simple_string<128> subject(text("IDS_REPORT_SUBJECT"));
+    const simple_string<128> subject(mailText("IDS_REPORT_SUBJECT"));
     simple_string<1024> body("\n\n\n\n");
-    body.append(text("IDS_REPORT_BODY"));
+    body.append(mailText("IDS_REPORT_BODY"));
     body.append("\n");
-    simple_string<1024> line(text("IDS_REPORT_UID"));
+    simple_string<1024> line(mailText("IDS_REPORT_UID"));
     line.replace("&uid", uid);
     body.append(line.c_str());
     body.append("\n");
-    line = text("IDS_REPORT_NAME");
+    line = mailText("IDS_REPORT_NAME");
     line.replace("&name", name);
     body.append(line.c_str());
     body.append("\n");
-    line = text("IDS_REPORT_DESC");
+    line = mailText("IDS_REPORT_DESC");
     line.replace("&desc", description);
     body.append(line.c_str());
     send(subject.c_str(), body.c_str());

@@ -17,7 +17,7 @@ namespace {
 simple_array<GameSoundTemplate*, GameSoundTemplate::kMaxTemplates> gTemplates;
 simple_array<GameSoundTemplate::Kind, GameSoundTemplate::kMaxKinds> gKinds;
 
-unsigned lowerBound(const char* name) {
+unsigned templateLowerBound(const char* name) {
     unsigned lo = 0, hi = gTemplates.size();
     while (lo < hi) {
         unsigned mid = (lo + hi) / 2;
@@ -110,7 +110,7 @@ GameSoundTemplate* GameSoundTemplate::create(const char* kind, const char* name)
                       kind);
         return nullptr;
     }
-    if (!gTemplates.insert(gTemplates.begin() + lowerBound(name), t)) {
+    if (!gTemplates.insert(gTemplates.begin() + templateLowerBound(name), t)) {
         k->remove(t);
         return nullptr;
     }
@@ -123,7 +123,7 @@ const GameSoundTemplate::Kind* GameSoundTemplate::kindAt(unsigned index) {
 
 int GameSoundTemplate::findIndex(const char* name) {
     if (!name || !*name) return -1;
-    unsigned at = lowerBound(name);
+    unsigned at = templateLowerBound(name);
     return at < gTemplates.size() && strcmp(gTemplates[at]->getName(), name) == 0 ? static_cast<int>(at) : -1;
 }
 

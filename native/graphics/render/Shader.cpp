@@ -10,10 +10,10 @@
 namespace {
 
 simple_array<Shader*, Shader::kMaxShaders> gShaders;
-Shader::Factory gFactory = nullptr;
-Shader::Destroyer gDestroyer = nullptr;
+Shader::Factory gShaderFactory = nullptr;
+Shader::Destroyer gShaderDestroyer = nullptr;
 
-Shader** lowerBound(const char* name) {
+Shader** shaderLowerBound(const char* name) {
     return std::lower_bound(gShaders.begin(), gShaders.end(), name,
                             [](const Shader* s, const char* n) { return std::strcmp(s->getName(), n) < 0; });
 }
@@ -22,16 +22,16 @@ Shader** lowerBound(const char* name) {
 
 Shader::~Shader() {
     // A shader released to zero leaves the table; removeShader took it out already.
-    Shader** it = lowerBound(getName());
+    Shader** it = shaderLowerBound(getName());
     if (it != gShaders.end() && *it == this) gShaders.removeAt(static_cast<unsigned>(it - gShaders.begin()));
 }
 
 void Shader::initSubsystem(Factory factory, Destroyer destroyer) {
-    gFactory = factory;
-    gDestroyer = destroyer;
+    gShaderFactory = factory;
+    gShaderDestroyer = destroyer;
 }
 
-bool Shader::isInitialized() { return gFactory != nullptr; }
+bool Shader::isInitialized() { return gShaderFactory != nullptr; }
 int Shader::getNumShaders() { return static_cast<int>(gShaders.size()); }
 
 void Shader::shutdown() {
@@ -39,18 +39,18 @@ void Shader::shutdown() {
         QUV_LOG_ERROR("Not all shaders released while shutdown: %d\n", static_cast<int>(gShaders.size()));
         while (!gShaders.empty()) removeShader(gShaders[0]);
     }
-    gFactory = nullptr;
-    gDestroyer = nullptr;
+    gShaderFactory = nullptr;
+    gShaderDestroyer = nullptr;
 }
 
 Shader* Shader::findShader(const char* name) {
     if (!name || !*name) return nullptr;
-    Shader** it = lowerBound(name);
+    Shader** it = shaderLowerBound(name);
     return it != gShaders.end() && std::strcmp((*it)->getName(), name) == 0 ? *it : nullptr;
 }
 
 Shader* Shader::createShader(const char* name) {
-    if (!gFactory) {
+    if (!gShaderFactory) {
         QUV_LOG_ERROR("Fail to create shader! Shader subsystem not initialized!\n");
         return nullptr;
     }
@@ -66,11 +66,11 @@ Shader* Shader::createShader(const char* name) {
         QUV_LOG_ERROR("Fail to create shader! Shader with name '%s' already exist!\n", name);
         return nullptr;
     }
-    Shader* s = gFactory(name);
+    Shader* s = gShaderFactory(name);
     if (!s) return nullptr;
-    Shader** where = lowerBound(name);
+    Shader** where = shaderLowerBound(name);
     if (!gShaders.insert(where, s)) {
-        gDestroyer(s);
+        gShaderDestroyer(s);
         return nullptr;
     }
     return s;
@@ -96,14 +96,14 @@ Shader* Shader::createFromFiles(const char* name, const char* vertexFile, const 
 
 void Shader::removeShader(Shader* shader) {
     if (!shader) return;
-    if (!gDestroyer) {
+    if (!gShaderDestroyer) {
         QUV_LOG_ERROR("Fail to remove shader '%s'! Shader subsystem not initialized!\n", shader->getName());
         return;
     }
-    Shader** it = lowerBound(shader->getName());
+    Shader** it = shaderLowerBound(shader->getName());
     if (it == gShaders.end() || *it != shader)
         QUV_LOG_ERROR("Fail to remove shader from list! Shader with name '%s' not found!\n", shader->getName());
     else
         gShaders.removeAt(static_cast<unsigned>(it - gShaders.begin()));
-    gDestroyer(shader);
+    gShaderDestroyer(shader);
 }

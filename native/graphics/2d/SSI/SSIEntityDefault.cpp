@@ -18,7 +18,7 @@
 namespace {
 
 SSIEntityDefault::ShaderMaterial gMaterials[SSIEntityDefault::kNumMaterials];
-bool gDeferred = false;
+bool gEntityDeferred = false;
 bool gPending = false;
 
 bool build(SSIEntityDefault::ShaderMaterial& sm, const char* name, const char* vs, const VertexLayout& layout,
@@ -56,17 +56,17 @@ SSIEntityDefault::ShaderMaterial& SSIEntityDefault::get(int index) {
     return gMaterials[index >= 0 && index < kNumMaterials ? index : 0];
 }
 
-void SSIEntityDefault::setDeferredCompile(bool on) { gDeferred = on; }
+void SSIEntityDefault::setDeferredCompile(bool on) { gEntityDeferred = on; }
 
 void SSIEntityDefault::compilePending() {
     if (!gPending) return;
     gPending = false;
-    gDeferred = false;
+    gEntityDeferred = false;
     init();
 }
 
 bool SSIEntityDefault::init() {
-    if (gDeferred) {
+    if (gEntityDeferred) {
         gPending = true;
         return true;
     }

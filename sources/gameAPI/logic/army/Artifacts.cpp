@@ -40,7 +40,7 @@ Owner ownerOf(int32_t type) {
     }
 }
 
-bool validType(int32_t type) { return type >= 0 && type < Artifact::numTypes; }
+bool knownType(int32_t type) { return type >= 0 && type < Artifact::numTypes; }
 
 int64_t upgradeNow() { return serverOrLocalTime(); }
 
@@ -62,19 +62,19 @@ bool allowedBy(plist::Elem info, const char* dictionary, const char* owner) {
 
 bool Artifact::isForUnit(int32_t type) {
     QUV_ASSERT_AS(type != numTypes, "Artifact::isForUnit(). Wrong artifact type");
-    if (!QUV_CHECK_AS(validType(type), "Artifact::isForUnit(). Unknown artifact type")) return false;
+    if (!QUV_CHECK_AS(knownType(type), "Artifact::isForUnit(). Unknown artifact type")) return false;
     return ownerOf(type) == Owner::unit;
 }
 
 bool Artifact::isForHero(int32_t type) {
     QUV_ASSERT_AS(type != numTypes, "Artifact::isForHero(). Wrong artifact type");
-    if (!QUV_CHECK_AS(validType(type), "Artifact::isForHero(). Unknown artifact type")) return false;
+    if (!QUV_CHECK_AS(knownType(type), "Artifact::isForHero(). Unknown artifact type")) return false;
     return ownerOf(type) == Owner::hero;
 }
 
 bool Artifact::isForTower(int32_t type) {
     QUV_ASSERT_AS(type != numTypes, "Artifact::isForTower(). Wrong artifact type");
-    if (!QUV_CHECK_AS(validType(type), "type < Artifact::numTypes")) return false;
+    if (!QUV_CHECK_AS(knownType(type), "type < Artifact::numTypes")) return false;
     return ownerOf(type) == Owner::tower;
 }
 
@@ -97,7 +97,7 @@ int32_t Artifact::getTowerTypeByType(int32_t buildingType) {
 }
 
 plist::Elem Artifact::getInfo(int32_t type) {
-    if (!validType(type)) return plist::Elem();
+    if (!knownType(type)) return plist::Elem();
     return cfg::get(cfg::docModules).get("artifacts").get(kTypeNames[type]);
 }
 
@@ -114,7 +114,7 @@ bool Artifact::isAvailableForTower(int32_t type, int32_t buildingType) {
 }
 
 const char* Artifact::getArtifactTypeName(int32_t type) {
-    if (!QUV_CHECK_AS(validType(type), "artifactType < numTypes")) return "";
+    if (!QUV_CHECK_AS(knownType(type), "artifactType < numTypes")) return "";
     return kTypeNames[type];
 }
 
@@ -136,14 +136,14 @@ int32_t Artifact::getMaxLevel() {
 bool Artifact::canActivateForUnit(int32_t unitType) const {
     if (isActive()) return false;
     if (!QUV_CHECK_AS(unitType >= 0 && unitType < units::numUnitTypes, "unitType < units::numUnitTypes")) return false;
-    if (!validType(mType) || ownerOf(mType) != Owner::unit) return false;
+    if (!knownType(mType) || ownerOf(mType) != Owner::unit) return false;
     return isAvailableForUnit(mType, unitType);
 }
 
 bool Artifact::canActivateForHero(int32_t heroType) const {
     if (isActive()) return false;
     if (!QUV_CHECK_AS(heroType >= 0 && heroType < heroes::numHeroTypes, "heroType < Hero::numTypes")) return false;
-    if (!validType(mType) || ownerOf(mType) != Owner::hero) return false;
+    if (!knownType(mType) || ownerOf(mType) != Owner::hero) return false;
     const bool can = isAvailableForHero(mType, heroType);
     QUV_CHECK_AS(can, "can");
     return can;
@@ -154,14 +154,14 @@ bool Artifact::canActivateForTower(int32_t buildingType) const {
     if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
                       "towerType < Building::numBuildingTypes"))
         return false;
-    if (!validType(mType) || ownerOf(mType) != Owner::tower) return false;
+    if (!knownType(mType) || ownerOf(mType) != Owner::tower) return false;
     const bool can = isAvailableForTower(mType, buildingType);
     QUV_CHECK_AS(can, "can");
     return can;
 }
 
 int32_t Artifact::getTowerLevelParam(const char* key) {
-    if (!validType(mType) || ownerOf(mType) != Owner::tower) return mTowerParam;
+    if (!knownType(mType) || ownerOf(mType) != Owner::tower) return mTowerParam;
     if (!mTowerParamLoaded) {
         mTowerParam = getInfo(mType).get("levels").getAt(static_cast<int>(mLevel)).get(key ? key : "").getInt(0);
         mTowerParamLoaded = true;
@@ -191,7 +191,7 @@ bool Artifact::load(const game_logic::modules::Artifact& record) { return load(r
 
 bool Artifact::load(const game_logic::modules::Artifact& record, int32_t maxLevel) {
     mType = static_cast<int32_t>(record.type()) - 1;
-    if (!QUV_CHECK_AS(validType(mType), "artifactType < numTypes")) return false;
+    if (!QUV_CHECK_AS(knownType(mType), "artifactType < numTypes")) return false;
     mLevel = record.level();
     mPartsCount = clampToInt(record.parts_count());
     mUpgradeTimestamp = clampToInt(record.upgrade_end_time());
@@ -355,8 +355,8 @@ bool ArtifactList::deactivateArtifact(Artifact* artifact) {
     artifact->mTowerType = Artifact::kNoTower;
     const int32_t type = artifact->mType;
     actions::own("takeoff_artifact", {actions::Param("artifact_type", type + 1)});
-    if (validType(type) && ownerOf(type) == Owner::hero) recalculatePower("heroes");
-    else if (validType(type) && ownerOf(type) == Owner::tower) recalculatePower("towers");
+    if (knownType(type) && ownerOf(type) == Owner::hero) recalculatePower("heroes");
+    else if (knownType(type) && ownerOf(type) == Owner::tower) recalculatePower("towers");
     return true;
 }
 
@@ -426,7 +426,7 @@ void ArtifactList::finishElapsedUpgrades() {
 void ArtifactList::onArtifactUpgradeFinished(int32_t type) {
     if (!mStarBase) return;
     mStarBase->callScript("onArtifactUpgradeFinished", {ScriptArg::i(type)});
-    if (!validType(type)) return;
+    if (!knownType(type)) return;
     if (ownerOf(type) == Owner::hero) recalculatePower("heroes");
     else if (ownerOf(type) == Owner::tower) recalculatePower("towers");
 }
@@ -458,7 +458,7 @@ bool ArtifactList::setArtifactPlayerSeen(int32_t type) {
 }
 
 Artifact* ArtifactList::create(int32_t type, int32_t level) {
-    if (!QUV_CHECK_AS(validType(type), "type < Artifact::numTypes")) return nullptr;
+    if (!QUV_CHECK_AS(knownType(type), "type < Artifact::numTypes")) return nullptr;
     if (!QUV_CHECK_AS(level >= 0 && level <= Artifact::getMaxLevel(), "Fail to add artifact, level is too high!"))
         return nullptr;
     auto artifact = std::make_unique<Artifact>();

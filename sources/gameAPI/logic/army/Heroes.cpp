@@ -19,7 +19,7 @@ namespace gameAPI {
 
 namespace {
 
-constexpr const char* kTypeNames[Hero::numTypes] = {"tank", "killer", "healer"};
+constexpr const char* kHeroKindNames[Hero::numTypes] = {"tank", "killer", "healer"};
 constexpr const char* kAbilityNames[Hero::numAbilityTypes] = {"full_shield", "critical_damage", "healing"};
 constexpr const char* kDamageTypeNames[Hero::numDamageTypes] = {"unit", "splash"};
 // Hero cards among the resources without storage, by hero type.
@@ -36,7 +36,7 @@ plist::Elem entryFrom(plist::Elem list, int32_t index, const char* positive) {
 }
 
 const char* typeNameForLookup(int32_t type) {
-    if (type >= 0 && type < Hero::numTypes) return kTypeNames[type];
+    if (type >= 0 && type < Hero::numTypes) return kHeroKindNames[type];
     QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
     return "";
 }
@@ -68,7 +68,7 @@ int32_t Hero::typeFromProto(int32_t protoType) {
 }
 
 const char* Hero::getTypeName(int32_t type) {
-    if (type >= 0 && type < numTypes) return kTypeNames[type];
+    if (type >= 0 && type < numTypes) return kHeroKindNames[type];
     QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
     return "";
 }

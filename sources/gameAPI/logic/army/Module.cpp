@@ -16,7 +16,7 @@ namespace gameAPI {
 
 namespace {
 
-constexpr const char* kTypeNames[Module::numTypes] = {
+constexpr const char* kModuleTypeNames[Module::numTypes] = {
     "gatling",       "rocket",         "multirocket",   "aa",            "tesla",        "plasma",
     "marine",        "grenadier",      "raider",        "light_robot",   "robotic_mines", "helicopter",
     "buggy",         "protoplasm_emitter", "battlecruiser", "heavy_robot", "rocket_strike", "kinetic_armor",
@@ -51,7 +51,7 @@ int32_t levelToCount(uint32_t level) {
     return cfg::get(cfg::docModules).get("upgrade").get("module_level_to_count").getAt(static_cast<int>(level)).getInt(0);
 }
 
-int64_t upgradeNow() { return serverOrLocalTime(); }
+int64_t moduleUpgradeNow() { return serverOrLocalTime(); }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ int32_t Module::readAttributes(int32_t type, int32_t tier, bool& clean) {
         group = "towers";
     } else {
         branch = "attributes_by_module";
-        group = kTypeNames[type];
+        group = kModuleTypeNames[type];
     }
     plist::Elem list =
         cfg::get(cfg::docModules).get("module_attributes").get(branch).get(group).get(kTierNames[tier]);
@@ -157,7 +157,7 @@ bool Module::startUpgrade() {
     const int32_t need = levelToCount(mLevel + 1) - levelToCount(mLevel);
     if (need < 0 || mPartsCount < need) return false;
     const int32_t seconds = cfg::getDuration(upgradeEntry(mLevel, mTier).get("duration"));
-    mUpgradeEndTime = static_cast<int32_t>(upgradeNow() + seconds);
+    mUpgradeEndTime = static_cast<int32_t>(moduleUpgradeNow() + seconds);
     mPartsCount -= need;
     return true;
 }
@@ -238,11 +238,11 @@ int32_t Module::getHQLevelForUpgrade(int32_t tier, int32_t, int32_t level) {
 
 const char* Module::getTypeName(int32_t type) {
     if (!QUV_CHECK_AS(type >= 0 && type < numTypes, "type < numTypes")) return "";
-    return kTypeNames[type];
+    return kModuleTypeNames[type];
 }
 
 int32_t Module::getTypeByName(const char* name) {
-    return findName(kTypeNames, name, "typeName && *typeName", "!\"Couldn't find type by name!\"");
+    return findName(kModuleTypeNames, name, "typeName && *typeName", "!\"Couldn't find type by name!\"");
 }
 
 const char* Module::getTierName(int32_t tier) {

@@ -27,7 +27,7 @@ int32_t gRememberedStarPort = -1;
 
 using Param = protocol::Param;
 
-int32_t wholeSeconds(float seconds) { return static_cast<int32_t>(seconds); }
+int32_t cooldownSeconds(float seconds) { return static_cast<int32_t>(seconds); }
 
 }  // namespace
 
@@ -323,7 +323,7 @@ int32_t AttackArmies::getMercenariesCooldown() const {
         QUV_ASSERT(!"Invalid mSelectedStarPortIndex!");
         return 999;
     }
-    return wholeSeconds(mStarports[static_cast<unsigned>(mSelectedStarPortIndex)].cooldown);
+    return cooldownSeconds(mStarports[static_cast<unsigned>(mSelectedStarPortIndex)].cooldown);
 }
 
 void AttackArmies::setMaxMercenariesCooldown() {

@@ -19,10 +19,10 @@ AttackLog::BattleSpeedHook gSpeedHook = nullptr;
 
 constexpr int32_t kNumArmies = 4;
 constexpr int32_t kNumTargetKinds = 2;  // unit, building
-constexpr float kMaxHeaderTimer = 1e9f;   // what wholeSeconds keeps
+constexpr float kMaxHeaderTimer = 1e9f;  // what wholeTimerSeconds keeps
 
 // Whole seconds, kept inside what the conversions can hold; NaN counts as 0.
-float wholeSeconds(float seconds) {
+float wholeTimerSeconds(float seconds) {
     if (!(seconds > -1e9f)) return seconds > 0.0f ? 1e9f : 0.0f;
     if (seconds > 1e9f) return 1e9f;
     return std::trunc(seconds);
@@ -82,7 +82,7 @@ bool AttackLog::startRecording(float battleTimer) {
     mLogTime = 0.0f;
     mUploadTimer = 0.0f;
     mLastActionTime = 0.0f;
-    mTimer = wholeSeconds(battleTimer);
+    mTimer = wholeTimerSeconds(battleTimer);
     mStatus = sRecording;
     addToQueue();
     return true;
@@ -237,7 +237,7 @@ bool AttackLog::writeTimer(float seconds) {
     if (mMode == numModes || mStatus == sInitial || mStatus == numStatuses) return true;
     mTimer = v;
     if (!isRecording() || !mActionBuffer.getData()) return true;
-    const float whole = std::min(wholeSeconds(v), static_cast<float>(INT16_MAX));
+    const float whole = std::min(wholeTimerSeconds(v), static_cast<float>(INT16_MAX));
     return record(laTimer, {static_cast<int32_t>(whole)});
 }
 
@@ -356,7 +356,7 @@ bool AttackLog::startPlayback(float battleTimer) {
     }
     mTimerRecorded = mVersion >= 3;
     // Before version 18 the header held the time already run, not the timer.
-    mTimer = mVersion >= kVersion ? mHeaderTimer : wholeSeconds(battleTimer) - mHeaderTimer;
+    mTimer = mVersion >= kVersion ? mHeaderTimer : wholeTimerSeconds(battleTimer) - mHeaderTimer;
     addToQueue();
     return true;
 }

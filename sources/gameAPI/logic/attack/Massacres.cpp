@@ -29,14 +29,14 @@ constexpr int32_t kHeroTypes = 3;
 // The unlock whose state marks the rating tutorial.
 constexpr int32_t kRatingUnlock = 6;
 
-MassacreHooks gHooks;
+MassacreHooks gMassacreHooks;
 
 int32_t toInt32(uint32_t value) {
     return value > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
                                                                               : static_cast<int32_t>(value);
 }
 
-bool sessionStarted() { return gHooks.sessionStarted && gHooks.sessionStarted(); }
+bool sessionStarted() { return gMassacreHooks.sessionStarted && gMassacreHooks.sessionStarted(); }
 
 // Massacre requests go on the default queue and leave the pending actions where they are.
 GSRequest* send(const char* url, const gs_protocol::KeyValues& params, const char* handleName, const char* function) {
@@ -67,8 +67,8 @@ BaseMassacre::BaseMassacre(StarBase* starBase, const char* startUrl, const char*
 
 BaseMassacre::~BaseMassacre() { EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this); }
 
-void BaseMassacre::setHooks(const MassacreHooks& hooks) { gHooks = hooks; }
-const MassacreHooks& BaseMassacre::getHooks() { return gHooks; }
+void BaseMassacre::setHooks(const MassacreHooks& hooks) { gMassacreHooks = hooks; }
+const MassacreHooks& BaseMassacre::getHooks() { return gMassacreHooks; }
 
 void BaseMassacre::requestStartWar() {
     if (mStartWarHandle) return;

@@ -13,14 +13,14 @@ QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);
 
 namespace {
 
-using H = lua_support::EditorHelper;
+using EditorH = lua_support::EditorHelper;
 using gameAPI::StarBase;
 using lua_support::onCurrentIfAny;
 namespace editing = gameAPI::editing;
 
 // The entry as a copy: it outlives neither its values nor the base's editor data.
 int getGroupBuilding(lua_State* L) {
-    (void)lua::checkSelf<H>(L);  // a raw function checks its self itself
+    (void)lua::checkSelf<EditorH>(L);  // a raw function checks its self itself
     const int32_t group = lua::opt<int32_t>(L, 2);
     const int32_t index = lua::opt<int32_t>(L, 3);
     StarBase* base = lua_support::currentBaseIfAny();
@@ -31,16 +31,16 @@ int getGroupBuilding(lua_State* L) {
 }
 
 void describeEditorHelper(LuaMethodTable& t) {
-    t.add("remove", onCurrentIfAny<H, &editing::remove, false>);
-    t.add("removeAll", onCurrentIfAny<H, &editing::removeAll, false>);
-    t.add("resetPositions", onCurrentIfAny<H, &editing::resetPositions, false>);
-    t.add("reset", onCurrentIfAny<H, &editing::reset, false>);
-    t.add("getPosition", onCurrentIfAny<H, lua_support::cellGetter<&editing::getPosition>>);
-    t.add("isAllBuildingsInstalled", onCurrentIfAny<H, &editing::isAllBuildingsInstalled, false>);
-    t.add("publish", onCurrentIfAny<H, &editing::publish, false>);
-    t.add("getGroupSize", onCurrentIfAny<H, &editing::getGroupSize>);
+    t.add("remove", onCurrentIfAny<EditorH, &editing::remove, false>);
+    t.add("removeAll", onCurrentIfAny<EditorH, &editing::removeAll, false>);
+    t.add("resetPositions", onCurrentIfAny<EditorH, &editing::resetPositions, false>);
+    t.add("reset", onCurrentIfAny<EditorH, &editing::reset, false>);
+    t.add("getPosition", onCurrentIfAny<EditorH, lua_support::cellGetter<&editing::getPosition>>);
+    t.add("isAllBuildingsInstalled", onCurrentIfAny<EditorH, &editing::isAllBuildingsInstalled, false>);
+    t.add("publish", onCurrentIfAny<EditorH, &editing::publish, false>);
+    t.add("getGroupSize", onCurrentIfAny<EditorH, &editing::getGroupSize>);
     t.add("getGroupBuilding", getGroupBuilding);
-    t.add("build", onCurrentIfAny<H, &StarBase::editorBuild, false>);
+    t.add("build", onCurrentIfAny<EditorH, &StarBase::editorBuild, false>);
 }
 
 }  // namespace

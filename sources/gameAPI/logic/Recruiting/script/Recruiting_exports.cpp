@@ -24,7 +24,7 @@ using lua_support::ModelView;
 constexpr const char* kPlayerRequestHandler = "onPlayerRequestResponse";
 constexpr const char* kBoardHandler = "onRecruitingBoardStateResponse";
 
-struct Module {
+struct RecruitingModule {
     BindingRequest own{"handle"};
     BindingRequest add{"handle"};
     BindingRequest board{"handle"};
@@ -33,8 +33,8 @@ struct Module {
     ModelView boardView{ModelView::kFresh};
 };
 
-Module& module() {
-    static auto* m = new Module();
+RecruitingModule& recruitingModule() {
+    static auto* m = new RecruitingModule();
     return *m;
 }
 
@@ -66,7 +66,7 @@ void setPlayerRequestExpiredSee() {
 
 bool getPlayerRecruitingRequest() {
     return makeRecruitingRequest(
-        module().own, "/proto_gs_api/recruiting/request/state", {}, "player recruiting request error",
+        recruitingModule().own, "/proto_gs_api/recruiting/request/state", {}, "player recruiting request error",
         kPlayerRequestHandler,
         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
         "Get responce from gRecruitingRequestHandle, call Event.\n", &rc::applyOwnRequest);
@@ -76,7 +76,7 @@ int addRequestToBoard(lua_State* L) {
     gs_protocol::KeyValues params;
     rc::addLanguages(params, lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : "");
     lua_pushboolean(
-        L, makeRecruitingRequest(module().add, "/proto_gs_api/recruiting/request/accept", params,
+        L, makeRecruitingRequest(recruitingModule().add, "/proto_gs_api/recruiting/request/accept", params,
                                  "add request to board error", kPlayerRequestHandler,
                                  "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is "
                                  "gRecruitingRequestAddHandle.\n",
@@ -89,8 +89,8 @@ bool getRecruitingBoardState(const char* cursor, uint32_t limit, int32_t sort, i
     gs_protocol::KeyValues params;
     rc::addBoardKeys(params, cursor, limit, sort, grade, languages, maxPrice);
     return makeRecruitingRequest(
-        module().board, "/proto_gs_api/recruiting/board/state", params, "get recruitinig board error", kBoardHandler,
-        "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBoardStateHandle.\n",
+        recruitingModule().board, "/proto_gs_api/recruiting/board/state", params, "get recruitinig board error",
+        kBoardHandler, "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBoardStateHandle.\n",
         "Get responce from gRecruitingBoardSTATE, call Event.\n", &rc::applyBoard);
 }
 
@@ -106,16 +106,16 @@ int buyRequest(lua_State* L) {
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "player_id", 9, id, static_cast<unsigned>(length));
     lua_pushboolean(
-        L,
-        makeRecruitingRequest(
-            module().buy, "/proto_gs_api/recruiting/board/purchase", params, "buy request error", kPlayerRequestHandler,
-            "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBuyRequestHandle.\n",
-            "Get responce from gRecruitingBUYRequest, call Event.\n", &rc::applyOwnRequest));
+        L, makeRecruitingRequest(
+               recruitingModule().buy, "/proto_gs_api/recruiting/board/purchase", params, "buy request error",
+               kPlayerRequestHandler,
+               "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBuyRequestHandle.\n",
+               "Get responce from gRecruitingBUYRequest, call Event.\n", &rc::applyOwnRequest));
     return 1;
 }
 
-plist_lua::ScriptElem playerRecruitingRequest() { return module().ownView.rebuild(&rc::fillOwnRequest); }
-plist_lua::ScriptElem boardState() { return module().boardView.rebuild(&rc::fillBoard); }
+plist_lua::ScriptElem playerRecruitingRequest() { return recruitingModule().ownView.rebuild(&rc::fillOwnRequest); }
+plist_lua::ScriptElem boardState() { return recruitingModule().boardView.rebuild(&rc::fillBoard); }
 
 bool isShowCorporateUI() {
     const gameAPI::StarBase* base = gameAPI::gStarBase;
@@ -139,7 +139,7 @@ void lua_support::addRecruitingGlobals() {
 }
 
 void lua_support::stopRecruiting() {
-    Module& m = module();
+    RecruitingModule& m = recruitingModule();
     // Their answers are ignored from now on; the requests themselves run out.
     for (BindingRequest* r : {&m.own, &m.add, &m.board, &m.buy}) r->forget();
     m.ownView.clear();

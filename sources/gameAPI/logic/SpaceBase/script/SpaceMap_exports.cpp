@@ -15,7 +15,7 @@ const SpaceMap::Item* item(const SpaceMap& map, uint32_t index) {
     return map.getItem(index <= INT32_MAX ? static_cast<int32_t>(index) : -1);
 }
 
-constexpr char kEmpty[] = "";
+constexpr char kNoSpaceMapText[] = "";
 
 template <auto Field, auto Fallback>
 constexpr auto itemField = lua::fieldOf<&item, Field, Fallback>;
@@ -33,8 +33,8 @@ glm::vec2 getPosInSector(const SpaceMap& map, uint32_t index) {
 void describeSpaceMap(LuaMethodTable& t) {
     using M = SpaceMap;
     t.add("getItemsCount", lua::method<M, &M::getItemsCount>);
-    t.add("getPlayerName", lua::method<M, itemField<&M::Item::playerName, kEmpty>>);
-    constexpr lua::Method playerId = lua::method<M, itemField<&M::Item::playerId, kEmpty>>;
+    t.add("getPlayerName", lua::method<M, itemField<&M::Item::playerName, kNoSpaceMapText>>);
+    constexpr lua::Method playerId = lua::method<M, itemField<&M::Item::playerId, kNoSpaceMapText>>;
     t.add("getPlayerId", playerId);
     t.add("getExpiredTimeStamp", lua::method<M, itemField<&M::Item::expiredTimeStamp, 0>>);
     t.add("getAntimatterCount", lua::method<M, itemField<&M::Item::antimatterCount, 0>>);

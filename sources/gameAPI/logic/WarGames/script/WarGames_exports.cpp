@@ -18,7 +18,7 @@ constexpr auto rowField = lua::fieldOf<&WarGames::getRow, Field, Fallback>;
 template <auto Field, auto Fallback>
 constexpr auto rewardField = lua::fieldOf<&WarGames::getRewardEntry, Field, Fallback>;
 
-constexpr char kEmpty[] = "";
+constexpr char kNoWarGamesText[] = "";
 
 const WarGames::AttackInfo* getPlayerBestAttack(WarGames& w, int32_t i) {
     const Row* row = w.getRow(i);
@@ -40,13 +40,13 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("requestSkipCountdown", lua::method<W, lua::as<void(), &W::requestSkipCountdown>>);
     t.add("requestClaimReward", lua::method<W, lua::as<void(), &W::requestClaimReward>>);
     t.add("getScoreboardSize", lua::method<W, &W::getScoreboardSize>);
-    t.add("getPlayerId", lua::method<W, rowField<&Row::id, kEmpty>>);
-    t.add("getPlayerName", lua::method<W, rowField<&Row::name, kEmpty>>);
+    t.add("getPlayerId", lua::method<W, rowField<&Row::id, kNoWarGamesText>>);
+    t.add("getPlayerName", lua::method<W, rowField<&Row::name, kNoWarGamesText>>);
     t.add("getPlayerRewardType", lua::method<W, rowField<&Row::rewardType, 0>>);
     t.add("getPlayerBestAttack", lua::method<W, &getPlayerBestAttack>);
     t.add("getPlayerLastAttack", lua::method<W, &getPlayerLastAttack>);
     t.add("getPlayerIsAttacking", lua::method<W, rowField<&Row::isAttacking, false>>);
-    t.add("getPlayerCorporationName", lua::method<W, rowField<&Row::corporationName, kEmpty>>);
+    t.add("getPlayerCorporationName", lua::method<W, rowField<&Row::corporationName, kNoWarGamesText>>);
     t.add("getPlayerGoldNick", lua::method<W, rowField<&Row::goldNick, false>>);
     t.add("getLastDuration", lua::method<W, &W::getLastDuration>);
     t.add("getLastPercent", lua::method<W, &W::getLastPercent>);
@@ -56,7 +56,7 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("setNeedShowInHUD", lua::method<W, &W::setNeedShowInHUD>);
     t.add("isNeedShowInHUD", lua::method<W, &W::isNeedShowInHUD>);
     t.add("getRewardsCount", lua::method<W, &W::getRewardsCount>);
-    t.add("getRewardName", lua::method<W, rewardField<&W::RewardEntry::name, kEmpty>>);
+    t.add("getRewardName", lua::method<W, rewardField<&W::RewardEntry::name, kNoWarGamesText>>);
     t.add("getRewardCount", lua::method<W, rewardField<&W::RewardEntry::count, 0>>);
     t.add("getRewardTier", lua::method<W, rewardField<&W::RewardEntry::tier, 0>>);
     t.add("getCrystalsNumForFinishCountdown", lua::method<W, &W::getCrystalsNumForFinishCountdown>);

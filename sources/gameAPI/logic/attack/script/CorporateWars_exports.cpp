@@ -23,9 +23,9 @@ const Corporation* corporation(CorporateWars& w, int32_t index) {
 }
 
 template <auto Field>
-constexpr auto corporationField = lua::fieldOf<&corporation, Field, nullptr>;
+constexpr auto warCorporationField = lua::fieldOf<&corporation, Field, nullptr>;
 
-int getLogo(lua_State* L) {
+int getWarLogo(lua_State* L) {
     CorporateWars* self = lua::checkSelf<CorporateWars>(L);
     if (!self) return lua::detail::noSelf(L, lua::classInfo<CorporateWars>());
     const int32_t index = lua::opt<int32_t>(L, 2);
@@ -54,11 +54,11 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("getLastWarResult", lua::method<W, &W::getLastWarResult>);
     t.add("getDestroyPercent", lua::method<W, &W::getDestroyPercent>);
     t.add("totalDamage", lua::method<W, lua::fieldOf<&corporation, &Corporation::totalDamage, 0>>);
-    t.add("getCorporationName", lua::method<W, corporationField<&Corporation::name>>);
-    t.add("getCorporationId", lua::method<W, corporationField<&Corporation::id>>);
+    t.add("getCorporationName", lua::method<W, warCorporationField<&Corporation::name>>);
+    t.add("getCorporationId", lua::method<W, warCorporationField<&Corporation::id>>);
     t.add("selectedBase", lua::method<W, &W::selectedBase>);
     t.add("corporationsCount", lua::method<W, &W::corporationsCount>);
-    t.add("getLogo", lua::method<W, &getLogo>);
+    t.add("getLogo", lua::method<W, &getWarLogo>);
     t.add("getPlayerRole", lua::method<W, &W::getPlayerRole>);
     t.add("getMembersCount", lua::method<W, &W::getMembersCount>);
     t.add("playerCorporationId", lua::method<W, &W::playerCorporationId>);

@@ -19,7 +19,7 @@ namespace {
 
 bool validKind(int32_t kind) { return kind >= ResearchedUnlocks::tBuilding && kind <= ResearchedUnlocks::tTech; }
 
-int32_t heldOf(const StarBase& base, int32_t resourceType) {
+int32_t resourceHeld(const StarBase& base, int32_t resourceType) {
     return resourceType >= 0 && resourceType < resources::numResourceTypes ? base.getResource(resourceType) : 0;
 }
 
@@ -176,7 +176,7 @@ int32_t UnlockResearcher::getNumCrystalsForResearchInstantly(int32_t kind, int32
     int32_t price = resources::getCrystalsForTime(base->getResearchUnlockTime(kind, target, level));
     const int32_t resourceType = getResearchResourceType(kind, target, level);
     const int32_t cost = base->getResearchUnlockCost(kind, target, level);
-    const int32_t held = heldOf(*base, resourceType);
+    const int32_t held = resourceHeld(*base, resourceType);
     if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
     return price;
 }
@@ -197,7 +197,7 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
     const int32_t seconds = base->getResearchUnlockTime(kind, target, level);
     const int32_t resourceType = getResearchResourceType(kind, target, level);
     const int32_t cost = base->getResearchUnlockCost(kind, target, level);
-    const int32_t held = heldOf(*base, resourceType);
+    const int32_t held = resourceHeld(*base, resourceType);
     int32_t price = resources::getCrystalsForTime(seconds);
     int32_t paid = cost;
     if (held < cost) {

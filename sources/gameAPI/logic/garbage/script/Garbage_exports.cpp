@@ -23,7 +23,7 @@ float getRemoveTime(Garbage& g) {
     return static_cast<float>(g.getRemoveTime());
 }
 
-const char* getTypeName(int32_t type) {
+const char* garbageTypeName(int32_t type) {
     if (type < 0 || type >= Garbage::numGarbageTypes) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "type < numGarbageTypes");
         return "";
@@ -47,7 +47,7 @@ void describeGarbage(LuaMethodTable& t) {
     t.add("getResourceType", lua::method<G, &G::getResourceType>);
     t.add("getResourceCount", lua::method<G, &G::getResourceCount>);
     t.add("getGarbageType", lua::method<G, &G::getGarbageType>);
-    t.add("getTypeName", lua::method<G, &getTypeName>);
+    t.add("getTypeName", lua::method<G, &garbageTypeName>);
     t.add("getTypeByName", lua::method<G, &G::getTypeByName>);
     t.add("hasFallen", lua::method<G, &G::hasFallen>);
     t.add("setFallen", lua::method<G, &G::setFallen>);

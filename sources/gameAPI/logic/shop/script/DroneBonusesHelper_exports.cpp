@@ -15,17 +15,17 @@ template <int32_t Bonus>
 int32_t forCurrent(gameAPI::StarBase& base) { return H::getCurrent(base, Bonus); }
 
 template <auto F>
-inline constexpr lua::Method onBase = lua::method<H, lua::onFound<&lua_support::currentBase, F, 0>>;
+inline constexpr lua::Method onDroneBase = lua::method<H, lua::onFound<&lua_support::currentBase, F, 0>>;
 
 void describeDroneBonusesHelper(LuaMethodTable& t) {
-    t.add("getBuildingUpgradeTimeBonus", onBase<&forDrones<H::BuildingUpgradeTime>>);
-    t.add("getBuildingUpgradeCostBonus", onBase<&forDrones<H::BuildingUpgradeCost>>);
-    t.add("getUnitResearchTimeBonus", onBase<&forDrones<H::UnitResearchTime>>);
-    t.add("getUnitResearchCostBonus", onBase<&forDrones<H::UnitResearchCost>>);
-    t.add("getCurrentBuildingUpgradeTimeBonus", onBase<&forCurrent<H::BuildingUpgradeTime>>);
-    t.add("getCurrentBuildingUpgradeCostBonus", onBase<&forCurrent<H::BuildingUpgradeCost>>);
-    t.add("getCurrentUnitResearchTimeBonus", onBase<&forCurrent<H::UnitResearchTime>>);
-    t.add("getCurrentUnitResearchCostBonus", onBase<&forCurrent<H::UnitResearchCost>>);
+    t.add("getBuildingUpgradeTimeBonus", onDroneBase<&forDrones<H::BuildingUpgradeTime>>);
+    t.add("getBuildingUpgradeCostBonus", onDroneBase<&forDrones<H::BuildingUpgradeCost>>);
+    t.add("getUnitResearchTimeBonus", onDroneBase<&forDrones<H::UnitResearchTime>>);
+    t.add("getUnitResearchCostBonus", onDroneBase<&forDrones<H::UnitResearchCost>>);
+    t.add("getCurrentBuildingUpgradeTimeBonus", onDroneBase<&forCurrent<H::BuildingUpgradeTime>>);
+    t.add("getCurrentBuildingUpgradeCostBonus", onDroneBase<&forCurrent<H::BuildingUpgradeCost>>);
+    t.add("getCurrentUnitResearchTimeBonus", onDroneBase<&forCurrent<H::UnitResearchTime>>);
+    t.add("getCurrentUnitResearchCostBonus", onDroneBase<&forCurrent<H::UnitResearchCost>>);
 }
 
 }  // namespace
