@@ -188,6 +188,13 @@ const lua::ClassInfo* classOfUserdata(lua_State* L, int idx) {
     return info;
 }
 
+// A metatable swapped through the debug library does not make the object another class:
+// a stamped container keeps the class it was made with.
+bool stampDisagrees(const LuaPtrContainer* c, const lua::ClassInfo* actual) {
+    const lua::ClassInfo* stamped = c->stampedClass();
+    return stamped && stamped != actual;
+}
+
 bool handleIsLive(const lua::ClassInfo& info, const LuaPtrContainer* c) {
     if (!info.tracked) return true;
     auto* h = static_cast<const LuaHandleContainer*>(c);
@@ -235,7 +242,8 @@ void push(lua_State* L, const StableText& t) {
 const ClassInfo* classOf(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
     const ClassInfo* info = classOfUserdata(L, idx);
-    if (info && lua_objlen(L, idx) < info->containerSize) return nullptr;
+    if (!info || lua_objlen(L, idx) < info->containerSize) return nullptr;
+    if (stampDisagrees(static_cast<const LuaPtrContainer*>(lua_touserdata(L, idx)), info)) return nullptr;
     return info;
 }
 
@@ -264,9 +272,7 @@ void* self(lua_State* L, const ClassInfo& info, bool* gone) {
     if (!k) luaL_typerror(L, 1, info.metatableName);
     if (lua_objlen(L, 1) < actual->containerSize) luaL_argerror(L, 1, "broken object handle");
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
-    // A metatable swapped through the debug library does not make the object another class.
-    const ClassInfo* stamped = c->stampedClass();
-    if (stamped && stamped != actual) luaL_typerror(L, 1, info.metatableName);
+    if (stampDisagrees(c, actual)) luaL_typerror(L, 1, info.metatableName);
     if (!handleIsLive(*actual, c)) {
         QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
         if (gone && goneAnswersFallback(*actual)) {
