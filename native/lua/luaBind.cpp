@@ -83,19 +83,45 @@ MetatableMap gMetatables;
 // closes.
 class TextCache {
 public:
+    // The common case, kept small: the main state, an unchanged text in its home slot.
     void push(lua_State* L, const char* text) {
-        // The main thread needs no look at its registry once the cache holds it.
-        if (L != gLuaState || !mRegistry) {
-            const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
-            if (registry != mRegistry) {
-                if (!gLuaState || registry != lua_topointer(gLuaState, LUA_REGISTRYINDEX)) {
-                    lua_pushstring(L, text);
-                    return;
-                }
-                clear();
-                mRegistry = registry;
+        if (L == mState) {
+            const Entry& e = mEntries[slotOf(text)];
+            if (e.key == text && sameBytes(e.copy, text, e.length + 1)) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+                return;
             }
         }
+        pushSlow(L, text);
+    }
+    void clear() {
+        for (Entry& e : mEntries) e = Entry{};
+        mRegistry = nullptr;
+        mState = nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 256;  // a power of two
+    static constexpr size_t kProbe = 4;
+    struct Entry {
+        const char* key = nullptr;
+        int ref = LUA_NOREF;
+        size_t length = 0;
+        char copy[64] = {};
+    };
+
+    [[gnu::noinline]] void pushSlow(lua_State* L, const char* text) {
+        const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+        if (registry != mRegistry) {
+            if (!gLuaState || registry != lua_topointer(gLuaState, LUA_REGISTRYINDEX)) {
+                lua_pushstring(L, text);
+                return;
+            }
+            clear();
+            mRegistry = registry;
+        }
+        // The main thread needs no look at its registry from now on.
+        if (L == gLuaState) mState = L;
         const size_t home = slotOf(text);
         Entry* slot = nullptr;
         for (size_t i = 0; i < kProbe; ++i) {
@@ -123,20 +149,6 @@ public:
         slot->length = length;
         std::memcpy(slot->copy, text, length + 1);
     }
-    void clear() {
-        for (Entry& e : mEntries) e = Entry{};
-        mRegistry = nullptr;
-    }
-
-private:
-    static constexpr size_t kSlots = 256;  // a power of two
-    static constexpr size_t kProbe = 4;
-    struct Entry {
-        const char* key = nullptr;
-        int ref = LUA_NOREF;
-        size_t length = 0;
-        char copy[64] = {};
-    };
     // n bytes (1 to 64) compared in words; short as the texts are, the library's call
     // costs more. Overlapping reads stay inside the n bytes.
     static bool sameBytes(const char* a, const char* b, size_t n) {
@@ -150,8 +162,10 @@ private:
                 if (a[i] != b[i]) return false;
             return true;
         }
-        uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
-        for (size_t i = 0; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
+        uint64_t diff = (word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8));
+        // At most six more words: a plain loop keeps the common path small.
+#pragma clang loop vectorize(disable) unroll(disable)
+        for (size_t i = 8; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
         return diff == 0;
     }
     static size_t slotOf(const char* text) {
@@ -159,6 +173,7 @@ private:
     }
 
     const void* mRegistry = nullptr;
+    lua_State* mState = nullptr;  // the main thread of the state whose registry holds the references
     Entry mEntries[kSlots];
 };
 
@@ -171,6 +186,13 @@ const lua::ClassInfo* classOfUserdata(lua_State* L, int idx) {
     const lua::ClassInfo* info = gMetatables.find(lua_topointer(L, -1));
     lua_pop(L, 1);
     return info;
+}
+
+// A metatable swapped through the debug library does not make the object another class:
+// a stamped container keeps the class it was made with.
+bool stampDisagrees(const LuaPtrContainer* c, const lua::ClassInfo* actual) {
+    const lua::ClassInfo* stamped = c->stampedClass();
+    return stamped && stamped != actual;
 }
 
 bool handleIsLive(const lua::ClassInfo& info, const LuaPtrContainer* c) {
@@ -220,7 +242,8 @@ void push(lua_State* L, const StableText& t) {
 const ClassInfo* classOf(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
     const ClassInfo* info = classOfUserdata(L, idx);
-    if (info && lua_objlen(L, idx) < info->containerSize) return nullptr;
+    if (!info || lua_objlen(L, idx) < info->containerSize) return nullptr;
+    if (stampDisagrees(static_cast<const LuaPtrContainer*>(lua_touserdata(L, idx)), info)) return nullptr;
     return info;
 }
 
@@ -249,9 +272,7 @@ void* self(lua_State* L, const ClassInfo& info, bool* gone) {
     if (!k) luaL_typerror(L, 1, info.metatableName);
     if (lua_objlen(L, 1) < actual->containerSize) luaL_argerror(L, 1, "broken object handle");
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, 1));
-    // A metatable swapped through the debug library does not make the object another class.
-    const ClassInfo* stamped = c->stampedClass();
-    if (stamped && stamped != actual) luaL_typerror(L, 1, info.metatableName);
+    if (stampDisagrees(c, actual)) luaL_typerror(L, 1, info.metatableName);
     if (!handleIsLive(*actual, c)) {
         QUV_LOG_ERROR("%s object used after it was destroyed\n", actual->name);
         if (gone && goneAnswersFallback(*actual)) {

@@ -176,7 +176,8 @@ ClassInfo makeClassInfo(const char* name, const char* metatableName, void (*desc
     return info;
 }
 
-// The class of a userdata at `idx` (by its metatable), or null for anything else.
+// The class of a userdata at `idx` (by its metatable), or null for anything else, a
+// handle whose metatable disagrees with the class it was made with included.
 const ClassInfo* classOf(lua_State* L, int idx);
 
 // Every class registered into a script state so far, in registration order.

@@ -327,6 +327,16 @@ TEST_F(LuaClasses, ASwappedMetatableDoesNotChangeTheHandlesClass) {
         EXPECT_NE(err.find("luaL_TestWidget expected"), std::string::npos) << err;
     }
     EXPECT_EQ(eval("TestOther.getId(other)"), "7");
+    // As an argument too: a gadget's pointer read as a widget's would miss its base offset.
+    gWidget.value = 1;
+    gGadget.value = 4;
+    ASSERT_TRUE(run("gadget = test_getGadget() debug.setmetatable(gadget, getmetatable(test_getWidget()))"));
+    for (const char* arg : {"other", "gadget"}) {
+        cap.clear();
+        EXPECT_EQ(eval(std::string("test_getWidget():valueOf(") + arg + ")"), "-1") << arg;
+        EXPECT_TRUE(cap.contains("object of class TestWidget expected, got [userdata], index: 2\n")) << cap.text();
+    }
+    EXPECT_EQ(eval("test_getWidget():valueOf(test_getGadget())"), "4");
 }
 
 // A text pushed from the cache is always the text's present content, in every state and thread.
