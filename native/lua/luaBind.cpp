@@ -164,7 +164,9 @@ private:
         }
         uint64_t diff = (word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8));
         // At most six more words: a plain loop keeps the common path small.
+#if defined(__clang__)
 #pragma clang loop vectorize(disable) unroll(disable)
+#endif
         for (size_t i = 8; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
         return diff == 0;
     }
