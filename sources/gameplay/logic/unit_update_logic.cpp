@@ -36,7 +36,6 @@ std::map<int32_t, bool> gTowerShieldAttackFor;  // looked up only
 }  // namespace
 
 std::vector<UnitUpdateLogic*> UnitUpdateLogic::msUnits;
-uint32_t UnitUpdateLogic::msListEpoch = 0;
 std::vector<UnitUpdateLogic*> UnitUpdateLogic::msFlying;
 
 
@@ -54,11 +53,10 @@ UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool regist
     mUID = int32_t(running ? running->nextUid() : gUnitCounter++);
     msUnits.push_back(this);
     mRegistered = true;
-    mListEpoch = msListEpoch;
 }
 
 UnitUpdateLogic::~UnitUpdateLogic() {
-    if (!isListed()) return;
+    if (!mRegistered) return;
     if (mIsFlying) std::erase(msFlying, this);
     const auto it = std::find(msUnits.begin(), msUnits.end(), this);
     if (it != msUnits.end()) msUnits.erase(it);
@@ -79,7 +77,6 @@ void UnitUpdateLogic::addBattlePart() {
     battle::addPart({"units",
                      [] {
                          msUnits.clear();
-                         ++msListEpoch;
                          msFlying.clear();
                      },
                      [](battle::StepHash& h) {
@@ -94,10 +91,12 @@ void UnitUpdateLogic::setEnemyDamageHook(EnemyDamageHook hook) { gEnemyDamageHoo
 void UnitUpdateLogic::setIsFlying(bool flying) {
     if (flying == mIsFlying) return;
     mIsFlying = flying;
-    if (!isListed()) return;
+    if (!mRegistered) return;
+    // The list is derived from the registry alone, so a unit left from an earlier battle
+    // (whose start empties the registry without destroying it) never joins it.
     if (!flying) {
         std::erase(msFlying, this);
-    } else if (msUnits.back() == this) {
+    } else if (!msUnits.empty() && msUnits.back() == this) {
         msFlying.push_back(this);  // the newest unit, just made: its place is the end
     } else {
         msFlying.clear();

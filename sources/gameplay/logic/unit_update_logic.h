@@ -190,15 +190,9 @@ private:
     bool mHasReflectionArtifact = false;
     float mLifeTime = -1.f;
     bool mRegistered = false;
-    // The registry's epoch when this unit joined it: a battle's start empties the registry
-    // without destroying its units, and a unit of an older epoch is in neither list.
-    uint32_t mListEpoch = 0;
-
-    bool isListed() const { return mRegistered && mListEpoch == msListEpoch; }
 
     // Every registered unit and hero, in order of creation.
     static std::vector<UnitUpdateLogic*> msUnits;
-    static uint32_t msListEpoch;
     static std::vector<UnitUpdateLogic*> msFlying;
 };
 
