@@ -49,10 +49,11 @@ namespace lua_detail {
 // Number of an enumeration argument ("function must return a number" on another type).
 long long enumFromLua(lua_State* L, int idx, const char* file, int line);
 // Object argument: null for nil; a warning and null for anything that is not a live
-// handle of `expected` or of a class derived from it.
-void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function);
+// handle of `expected` or of a class derived from it. `pretty` is the converter's
+// __PRETTY_FUNCTION__, shortened only when a warning names it (every spawn passes here).
+void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* pretty);
 // Value argument: the value container's pointer, or null after the warning.
-void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function);
+void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* pretty);
 }  // namespace lua_detail
 
 namespace lua {
@@ -87,15 +88,15 @@ struct FromLuaHelper;
 template <class T>
 struct FromLuaHelper<1, T*> {
     static T* fromLua(lua_State* L, int idx) {
-        return static_cast<T*>(lua_detail::objectFromLua(L, idx, lua::classInfo<std::remove_cv_t<T>>(),
-                                                         quv_log_detail_fn(__PRETTY_FUNCTION__)));
+        return static_cast<T*>(
+            lua_detail::objectFromLua(L, idx, lua::classInfo<std::remove_cv_t<T>>(), __PRETTY_FUNCTION__));
     }
 };
 
 template <class T>
 struct FromLuaHelper<0, T> {
     static T fromLua(lua_State* L, int idx) {
-        void* p = lua_detail::valueFromLua(L, idx, lua::classInfo<T>(), quv_log_detail_fn(__PRETTY_FUNCTION__));
+        void* p = lua_detail::valueFromLua(L, idx, lua::classInfo<T>(), __PRETTY_FUNCTION__);
         return p ? *static_cast<T*>(p) : T{};
     }
 };

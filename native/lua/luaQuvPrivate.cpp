@@ -49,7 +49,8 @@ int32_t toInt32(lua_Number d) {
 void debugPrintLuaTraceback(lua_State* L) {
     if (!L) return;
     luaQuv::traceback(L, L);
-    if (lua_isstring(L, -1)) quv_log(elWarning, __FILE__, "debugPrintLuaTraceback", __LINE__, "Callstack:\n%s\n", lua_tostring(L, -1));
+    if (lua_isstring(L, -1))
+        quv_log(elWarning, __FILE__, "debugPrintLuaTraceback", __LINE__, "Callstack:\n%s\n", lua_tostring(L, -1));
     lua_pop(L, 1);
 }
 
@@ -179,9 +180,7 @@ void releaseRef(lua_State* L, LuaObjectRef ref) {
     if (L) luaL_unref(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
 }
 
-void pushRef(lua_State* L, LuaObjectRef ref) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(ref));
-}
+void pushRef(lua_State* L, LuaObjectRef ref) { lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<int>(ref)); }
 
 // The state is gone: every reference with it.
 void resetRefs() { gRefCount = 0; }
@@ -201,12 +200,19 @@ long long enumFromLua(lua_State* L, int idx, const char* file, int line) {
 
 namespace {
 
+// The converter's short name as its warnings give it (what is left of the return type
+// dropped).
+const char* converterName(const char* pretty) {
+    const char* function = quv_log_detail_fn(pretty);
+    return function + strspn(function, "*&");
+}
+
 // The steps object and value arguments share: the warning for a value that is not a
 // userdata, then the assertion when there is no userdata at all (false then).
-bool userdataArg(lua_State* L, int idx, const char* function, bool pointerArg) {
+bool userdataArg(lua_State* L, int idx, const char* pretty, bool pointerArg) {
     int type = lua_type(L, idx);
     if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA) {
-        quv_log(elWarning, __FILE__, function, __LINE__,
+        quv_log(elWarning, __FILE__, converterName(pretty), __LINE__,
                 pointerArg ? "function must return a userdata [%s], index: %d\n"
                            : "function must return a userdata [%s], index '%d'\n",
                 lua_typename(L, type), idx);
@@ -214,14 +220,16 @@ bool userdataArg(lua_State* L, int idx, const char* function, bool pointerArg) {
     }
     if (lua_touserdata(L, idx)) return true;
     debugPrintLuaTraceback(L);
-    if (pointerArg) QUV_ASSERT(!"LuaPtrContainer is NULL!");
-    else QUV_ASSERT(!"LuaPtrContainer is NULL");
+    if (pointerArg)
+        QUV_ASSERT(!"LuaPtrContainer is NULL!");
+    else
+        QUV_ASSERT(!"LuaPtrContainer is NULL");
     return false;
 }
 
-void* refuseClass(lua_State* L, int idx, const char* function, const lua::ClassInfo& expected,
+void* refuseClass(lua_State* L, int idx, const char* pretty, const lua::ClassInfo& expected,
                   const lua::ClassInfo* actual) {
-    quv_log(elWarning, __FILE__, function, __LINE__, "object of class %s expected, got [%s], index: %d\n",
+    quv_log(elWarning, __FILE__, converterName(pretty), __LINE__, "object of class %s expected, got [%s], index: %d\n",
             expected.name, actual ? actual->name : luaL_typename(L, idx), idx);
     debugPrintLuaTraceback(L);
     return nullptr;
@@ -229,33 +237,31 @@ void* refuseClass(lua_State* L, int idx, const char* function, const lua::ClassI
 
 }  // namespace
 
-void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
-    function += strspn(function, "*&");  // what is left of the return type
-    if (lua_isnil(L, idx) || !userdataArg(L, idx, function, true)) return nullptr;
+void* objectFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* pretty) {
+    if (lua_isnil(L, idx) || !userdataArg(L, idx, pretty, true)) return nullptr;
     // Only a handle of the expected class or of one derived from it is taken; any other
     // userdata would be read as the wrong memory.
     const lua::ClassInfo* actual = lua::classOf(L, idx);
-    if (!actual) return refuseClass(L, idx, function, expected, nullptr);
+    if (!actual) return refuseClass(L, idx, pretty, expected, nullptr);
     auto* c = static_cast<LuaPtrContainer*>(lua_touserdata(L, idx));
     void* p = c->ptr;
     const lua::ClassInfo* k = actual;
     for (; k && k != &expected; k = k->base) p = k->toBase && p ? k->toBase(p) : p;
-    if (!k) return refuseClass(L, idx, function, expected, actual);
+    if (!k) return refuseClass(L, idx, pretty, expected, actual);
     if (actual->tracked && live_object::generation(static_cast<LuaHandleContainer*>(c)->slot) !=
                                static_cast<LuaHandleContainer*>(c)->generation) {
-        quv_log(elError, __FILE__, function, __LINE__, "%s object used after it was destroyed, index: %d\n",
-                actual->name, idx);
+        quv_log(elError, __FILE__, converterName(pretty), __LINE__,
+                "%s object used after it was destroyed, index: %d\n", actual->name, idx);
         debugPrintLuaTraceback(L);
         return nullptr;
     }
     return p;
 }
 
-void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* function) {
-    function += strspn(function, "*&");
-    if (!userdataArg(L, idx, function, false)) return nullptr;
+void* valueFromLua(lua_State* L, int idx, const lua::ClassInfo& expected, const char* pretty) {
+    if (!userdataArg(L, idx, pretty, false)) return nullptr;
     const lua::ClassInfo* actual = lua::classOf(L, idx);
-    if (actual != &expected) return refuseClass(L, idx, function, expected, actual);
+    if (actual != &expected) return refuseClass(L, idx, pretty, expected, actual);
     return static_cast<LuaPtrContainer*>(lua_touserdata(L, idx))->ptr;
 }
 
