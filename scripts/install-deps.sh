@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev lld
   # engine libraries
   libcurl4-openssl-dev libssl-dev libstrophe-dev libxml2-dev
   libprotobuf-dev protobuf-compiler

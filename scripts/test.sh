@@ -18,9 +18,15 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
+# For speed on CI's two cores: sources compiled in batches, and line tables only for
+# debug information (file:line in sanitizer reports and stack traces, at a fraction of
+# full debug information's compile and link time).
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  -DKORVESSA_UNITY=ON \
   -DKORVESSA_SANITIZE=ON -DKORVESSA_FUZZ=ON -DKORVESSA_WERROR=$werror \
   -DKORVESSA_DEVELOPER_TOOLS=ON -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=ON
 cmake --build "$BUILD" -j "$(nproc)"
@@ -40,6 +46,8 @@ NODEV=${KORVESSA_TEST_NODEV_BUILD:-build-nodev}
 cmake -S . -B "$NODEV" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=$werror \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=OFF
 NODEV=$(cd "$NODEV" && pwd)
