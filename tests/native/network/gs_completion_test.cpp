@@ -19,7 +19,7 @@ using test::Answer;
 using test::Behaviour;
 using test::NetworkTest;
 
-constexpr const char* kPing = "proto_gs_api/test/ping";
+constexpr const char* kCompletionPing = "proto_gs_api/test/ping";
 
 // What one completion call saw, copied while the record was valid.
 struct Call {
@@ -73,10 +73,10 @@ class CompletionOutcomeTest : public CompletionTest, public ::testing::WithParam
 TEST_P(CompletionOutcomeTest, CalledOnceAfterEventEightyWithItsRecord) {
     const OutcomeCase& c = GetParam();
     ASSERT_TRUE(startClient());
-    server->setAnswer(kPing, c.answer);
-    server->pushBehaviour(kPing, c.behaviour);
+    server->setAnswer(kCompletionPing, c.answer);
+    server->pushBehaviour(kCompletionPing, c.behaviour);
     std::vector<Call> calls;
-    GSRequest* request = make(kPing, {}, nullptr, recorder(calls));  // default queue: one attempt
+    GSRequest* request = make(kCompletionPing, {}, nullptr, recorder(calls));  // default queue: one attempt
     ASSERT_NE(request, GS_HANDLE_INVALID);
     ASSERT_TRUE(pumpUntilFinished(request));
     settle();
@@ -118,33 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompletionTest, RetriedRequestCompletesOnceAfterItsLastAttempt) {
     ASSERT_TRUE(startClient());
-    server->pushBehaviour(kPing, Behaviour::Drop);
+    server->pushBehaviour(kCompletionPing, Behaviour::Drop);
     GSQueue* queue = GSProtocol::createQueue(4, 15, 2);
     std::vector<Call> calls;
-    GSRequest* request = make(kPing, {}, queue, recorder(calls));
+    GSRequest* request = make(kCompletionPing, {}, queue, recorder(calls));
     ASSERT_TRUE(pump([&] { return !events(EVENT_GS_REQUEST_RETRIED).empty(); }));
     EXPECT_TRUE(calls.empty()) << "a retry is no end";
     ASSERT_TRUE(pumpUntilFinished(request));
     settle();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].status, sCompleted);
-    EXPECT_EQ(server->count(kPing), 2);
+    EXPECT_EQ(server->count(kCompletionPing), 2);
 }
 
 TEST_F(CompletionTest, CancelledRequestsCompleteAtOnceEachWithItsOwn) {
     ASSERT_TRUE(startClient());
     std::vector<Call> waiting;
-    GSRequest* request = make(kPing, {}, nullptr, recorder(waiting));
+    GSRequest* request = make(kCompletionPing, {}, nullptr, recorder(waiting));
     ASSERT_TRUE(GSProtocol::cancelRequest(request));
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_EQ(waiting[0].status, sCancelled);
     EXPECT_EQ(waiting[0].announcedBefore, 1);
 
     // A running request, cancelled while the server holds its answer back.
-    server->pushBehaviour(kPing, Behaviour::Stall);
+    server->pushBehaviour(kCompletionPing, Behaviour::Stall);
     std::vector<Call> running;
-    request = make(kPing, {}, nullptr, recorder(running));
-    ASSERT_TRUE(pump([&] { return server->count(kPing) == 1; }));
+    request = make(kCompletionPing, {}, nullptr, recorder(running));
+    ASSERT_TRUE(pump([&] { return server->count(kCompletionPing) == 1; }));
     ASSERT_TRUE(GSProtocol::cancelRequest(request));
     server->releaseStalls();
     pumpWorkersIdle();
@@ -175,7 +175,7 @@ void cancelOnAnnouncement(uint8_t, void* data) {
 TEST_F(CompletionTest, CancelDuringTheAnnouncementStillCompletesOnce) {
     ASSERT_TRUE(startClient());
     std::vector<Call> calls;
-    GSRequest* request = make(kPing, {}, nullptr, recorder(calls));
+    GSRequest* request = make(kCompletionPing, {}, nullptr, recorder(calls));
     gCancelOnAnnouncement = {request};
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, cancelOnAnnouncement);
     ASSERT_TRUE(GSProtocol::cancelRequest(request));
@@ -191,7 +191,7 @@ TEST_F(CompletionTest, CompletionMayMakeTheNextRequest) {
     GSCompletion chain = [&](const GSResponseInfo& info) {
         if (info.status == sCompleted) next = make("proto_gs_api/next", {}, nullptr, recorder(second));
     };
-    GSRequest* first = make(kPing, {}, nullptr, chain);
+    GSRequest* first = make(kCompletionPing, {}, nullptr, chain);
     ASSERT_TRUE(pumpUntilFinished(first));
     ASSERT_NE(next, GS_HANDLE_INVALID);
     ASSERT_TRUE(pumpUntilFinished(next));
@@ -207,19 +207,19 @@ TEST_F(CompletionTest, RequestsDroppedWithTheirQueueOrAtShutdownNeverComplete) {
     std::vector<Call> calls;
     std::shared_ptr<int> removedHolds;
     GSQueue* queue = GSProtocol::createQueue(4, 15, 1);
-    make(kPing, {}, queue, recorder(calls, &removedHolds));
+    make(kCompletionPing, {}, queue, recorder(calls, &removedHolds));
     ASSERT_TRUE(GSProtocol::removeQueue(queue));
     settle();
     EXPECT_FALSE(GSProtocol::hasQueue(queue));
     EXPECT_EQ(removedHolds.use_count(), 1);
 
     // One request on the wire, one waiting behind it in a sequential queue.
-    server->pushBehaviour(kPing, Behaviour::Stall);
+    server->pushBehaviour(kCompletionPing, Behaviour::Stall);
     std::shared_ptr<int> runningHolds, waitingHolds;
     GSQueue* sequential = GSProtocol::createQueue(4, 15, 1);
-    make(kPing, {}, sequential, recorder(calls, &runningHolds));
-    make(kPing, {}, sequential, recorder(calls, &waitingHolds));
-    ASSERT_TRUE(pump([&] { return server->count(kPing) == 1; }));
+    make(kCompletionPing, {}, sequential, recorder(calls, &runningHolds));
+    make(kCompletionPing, {}, sequential, recorder(calls, &waitingHolds));
+    ASSERT_TRUE(pump([&] { return server->count(kCompletionPing) == 1; }));
     GSProtocol::shutdown();
     mClientStarted = false;
     EXPECT_EQ(runningHolds.use_count(), 1);
@@ -235,7 +235,7 @@ TEST_F(CompletionTest, RequestThatCannotBeMadeNeverCompletes) {
     std::vector<Call> calls;
     std::shared_ptr<int> holds;
     test::LogCapture cap;
-    EXPECT_EQ(make(kPing, {}, nullptr, recorder(calls, &holds)), GS_HANDLE_INVALID);
+    EXPECT_EQ(make(kCompletionPing, {}, nullptr, recorder(calls, &holds)), GS_HANDLE_INVALID);
     EXPECT_TRUE(cap.contains("Couldn't fill GS request info"));
     EXPECT_EQ(holds.use_count(), 1);
     settle();

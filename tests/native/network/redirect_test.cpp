@@ -16,7 +16,7 @@ namespace {
 using test::Answer;
 using test::NetworkTest;
 
-constexpr const char* kPing = "proto_gs_api/test/ping";
+constexpr const char* kRedirectPing = "proto_gs_api/test/ping";
 
 // A plain TCP listener on 127.0.0.1 that counts connections and closes each at once.
 class PlainListener {
@@ -64,13 +64,13 @@ TEST_F(NetworkTest, RedirectToPlainHttpIsRefusedAndSendsNothing) {
     ASSERT_TRUE(startClient());
     Answer answer;
     answer.httpStatus = 302;
-    answer.location = "http://127.0.0.1:" + std::to_string(plain.port()) + "/" + kPing;
-    server->setAnswer(kPing, answer);
+    answer.location = "http://127.0.0.1:" + std::to_string(plain.port()) + "/" + kRedirectPing;
+    server->setAnswer(kRedirectPing, answer);
 
-    GSRequest* request = make(kPing);
+    GSRequest* request = make(kRedirectPing);
     ASSERT_TRUE(pumpUntilFinished(request));
     EXPECT_NE(finishedOf(request)->status, sCompleted);
-    EXPECT_EQ(server->count(kPing), 1);
+    EXPECT_EQ(server->count(kRedirectPing), 1);
     pumpWorkersIdle();
     EXPECT_EQ(plain.connections(), 0);
 }
@@ -81,13 +81,13 @@ TEST_F(NetworkTest, RedirectToHttpsIsStillFollowedWithTheSameBody) {
     Answer answer;
     answer.httpStatus = 302;
     answer.location = server->baseUrl() + target;
-    server->setAnswer(kPing, answer);
+    server->setAnswer(kRedirectPing, answer);
 
-    GSRequest* request = make(kPing);
+    GSRequest* request = make(kRedirectPing);
     ASSERT_TRUE(pumpUntilFinished(request));
     auto received = server->received();
     ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0].path, kPing);
+    EXPECT_EQ(received[0].path, kRedirectPing);
     EXPECT_EQ(received[1].path, target);
     EXPECT_EQ(received[1].envelope, received[0].envelope);
 }

@@ -17,14 +17,14 @@ using Contents = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-struct FreeDeleter {
+struct ZipFreeDeleter {
     void operator()(char* p) const { free(p); }
 };
-using Buffer = std::unique_ptr<char, FreeDeleter>;
+using ZipBuffer = std::unique_ptr<char, ZipFreeDeleter>;
 
 std::string readAll(int storage, const char* path) {
     uint32_t size = 0;
-    Buffer data(file::readData(storage, path, &size));
+    ZipBuffer data(file::readData(storage, path, &size));
     return data ? std::string(data.get(), size) : "<null>";
 }
 
@@ -281,7 +281,7 @@ TEST_F(FileTest, ValidationChecksEveryEntrysCrc) {
 TEST_F(FileTest, ReadsTheFirstRegularEntryOfADocumentsArchive) {
     makeZip(pathIn(file::stDocuments, "x.zip"), {{"dir/", "", false, true}, {"dir/id", "device", true}, {"b", "b"}});
     uint32_t size = 0;
-    Buffer data(file::readFirstZipEntry("x.zip", &size));
+    ZipBuffer data(file::readFirstZipEntry("x.zip", &size));
     ASSERT_TRUE(data);
     EXPECT_EQ(std::string(data.get(), size), "device");
     EXPECT_EQ(file::readFirstZipEntry("none.zip", &size), nullptr);

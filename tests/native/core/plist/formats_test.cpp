@@ -19,10 +19,10 @@ namespace {
 
 using namespace plist;
 
-struct Deleter {
+struct ElementDeleter {
     void operator()(Element* e) const { delete e; }
 };
-using Owned = std::unique_ptr<Element, Deleter>;
+using OwnedElement = std::unique_ptr<Element, ElementDeleter>;
 
 std::string saved(const Element* root, bool binary) {
     uint32_t len = 0;
@@ -32,7 +32,7 @@ std::string saved(const Element* root, bool binary) {
     return s;
 }
 
-Owned loaded(const std::string& s) { return Owned(load(s.data(), static_cast<uint32_t>(s.size()), nullptr)); }
+OwnedElement loaded(const std::string& s) { return OwnedElement(load(s.data(), static_cast<uint32_t>(s.size()), nullptr)); }
 
 // Element-by-element equality, floats by their bits (NaN equal to NaN).
 ::testing::AssertionResult sameTree(const Element* a, const Element* b, const std::string& at = "root") {
@@ -93,8 +93,8 @@ void addBool(Elem container, const char* name, bool v) {
 }
 
 // Everything the formats must carry unchanged.
-Owned richTree() {
-    Owned root(createDict(nullptr, nullptr));
+OwnedElement richTree() {
+    OwnedElement root(createDict(nullptr, nullptr));
     Elem d(root.get());
     Elem strings = d.addArray("strings");
     for (const char* s : {"", "plain", "a < b & c", "&amp; stays", "x</y", "</string>", "]]>", "<![CDATA[z]]>",
@@ -125,22 +125,22 @@ Owned richTree() {
 }
 
 TEST(PlistFormats, RoundTripKeepsEveryElement) {
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     for (const bool binary : {true, false}) {
         const std::string bytes = saved(tree.get(), binary);
         test::LogCapture cap;
-        Owned back = loaded(bytes);
+        OwnedElement back = loaded(bytes);
         ASSERT_NE(back, nullptr) << (binary ? "binary" : "text");
         EXPECT_TRUE(sameTree(tree.get(), back.get())) << (binary ? "binary" : "text");
         EXPECT_TRUE(cap.assertions().empty());
         // And again through the other form.
-        Owned across = loaded(saved(back.get(), !binary));
+        OwnedElement across = loaded(saved(back.get(), !binary));
         EXPECT_TRUE(sameTree(tree.get(), across.get()));
     }
 }
 
 TEST(PlistFormats, TextIsWrittenByteExactly) {
-    Owned root(createDict(nullptr, nullptr));
+    OwnedElement root(createDict(nullptr, nullptr));
     Elem d(root.get());
     d.addInt("a", 1);
     Elem b = d.addArray("b");
@@ -161,7 +161,7 @@ TEST(PlistFormats, TextIsWrittenByteExactly) {
 }
 
 TEST(PlistFormats, BinaryIsWrittenByteExactly) {
-    Owned root(createDict(nullptr, nullptr));
+    OwnedElement root(createDict(nullptr, nullptr));
     Elem d(root.get());
     d.addInt("a", 1);
     Elem b = d.addArray("b");
@@ -177,9 +177,9 @@ TEST(PlistFormats, BinaryIsWrittenByteExactly) {
 }
 
 TEST(PlistFormats, BinaryLoadsIntoItsRecordedArena) {
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     const std::string bytes = saved(tree.get(), true);
-    Owned back = loaded(bytes);
+    OwnedElement back = loaded(bytes);
     ASSERT_NE(back, nullptr);
     Allocator* arena = back->getAllocator();
     ASSERT_NE(arena, nullptr);
@@ -192,7 +192,7 @@ TEST(PlistFormats, BinaryLoadsIntoItsRecordedArena) {
     // A zero arena field means "use the data size".
     std::string zeroed = bytes;
     memset(&zeroed[8], 0, 4);
-    Owned again = loaded(zeroed);
+    OwnedElement again = loaded(zeroed);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getAllocator()->getCapacity() >= zeroed.size(), true);
     EXPECT_TRUE(sameTree(tree.get(), again.get()));
@@ -216,14 +216,14 @@ TEST(PlistFormats, TextReaderAcceptsWhatOlderFilesHold) {
         {"<plist><string>a < b</string></plist>", "", "a < b"},
     };
     for (const auto& c : cases) {
-        Owned root = loaded(c.doc);
+        OwnedElement root = loaded(c.doc);
         ASSERT_NE(root, nullptr) << c.doc;
         Elem e = *c.path ? Elem(root.get()).getByPath(c.path) : Elem(root.get());
         EXPECT_EQ(e.toString(), c.expect) << c.doc;
     }
-    Owned dup = loaded(cases[3].doc);
+    OwnedElement dup = loaded(cases[3].doc);
     EXPECT_EQ(Elem(dup.get()).getNumElems(), 1);
-    Owned u = loaded(cases[2].doc);
+    OwnedElement u = loaded(cases[2].doc);
     EXPECT_NE(saved(u.get(), false).find("<string>abc</string>"), std::string::npos);
 }
 
@@ -231,7 +231,7 @@ TEST(PlistFormats, TextReaderAcceptsWhatOlderFilesHold) {
 TEST(PlistFormats, KeysWithNulBytesStayLoadable) {
     const std::string doc("<plist><dict><key>\0x</key><integer>1</integer><key>b\0c</key><integer>2</integer>"
                           "</dict></plist>", 95);
-    Owned root = loaded(doc);
+    OwnedElement root = loaded(doc);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(Elem(root.get()).getNumElems(), 1);
     EXPECT_EQ(Elem(root.get()).get("b").getInt(0), 2);
@@ -240,13 +240,13 @@ TEST(PlistFormats, KeysWithNulBytesStayLoadable) {
 
 TEST(PlistFormats, DataKeepsItsExactLength) {
     // Older writers padded nothing extra; the reader now gives the bytes the text holds.
-    Owned root = loaded("<plist><data>YQ==</data></plist>");
+    OwnedElement root = loaded("<plist><data>YQ==</data></plist>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(static_cast<Data*>(root.get())->getLength(), 1u);
     EXPECT_EQ(static_cast<Data*>(root.get())->getBytes()[0], 'a');
 
     test::LogCapture cap;
-    Owned odd = loaded("<plist><data>YQ=</data></plist>");
+    OwnedElement odd = loaded("<plist><data>YQ=</data></plist>");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(static_cast<Data*>(odd.get())->getLength(), 0u);
     EXPECT_TRUE(cap.asserted("!(base64len % 4)"));
@@ -254,7 +254,7 @@ TEST(PlistFormats, DataKeepsItsExactLength) {
 
 TEST(PlistFormats, MissingEndTagStillLoadsWithAnAssertion) {
     test::LogCapture cap;
-    Owned root = loaded(std::string("<plist><dict><key>a</key><integer>3</integer></dict>\n", 53));
+    OwnedElement root = loaded(std::string("<plist><dict><key>a</key><integer>3</integer></dict>\n", 53));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Elem(root.get()).get("a").getInt(0), 3);
     EXPECT_EQ(cap.assertions().size(), 1u);
@@ -262,7 +262,7 @@ TEST(PlistFormats, MissingEndTagStillLoadsWithAnAssertion) {
 }
 
 TEST(PlistFormats, SaveEndsTheTextWithOneCountedNul) {
-    Owned root(createInt(nullptr, nullptr));
+    OwnedElement root(createInt(nullptr, nullptr));
     uint32_t len = 99;
     char* buf = save(root.get(), false, &len);
     ASSERT_NE(buf, nullptr);
@@ -277,7 +277,7 @@ TEST(PlistFormats, SaveEndsTheTextWithOneCountedNul) {
 // Every cut of a valid document either loads or gives null with a logged error, and
 // never reads outside the given bytes (the sanitizer checks that).
 TEST(PlistFormats, TruncatedDocumentsNeverReadPastTheirEnd) {
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     for (const bool binary : {true, false}) {
         std::string bytes = saved(tree.get(), binary);
         if (!binary) bytes.resize(bytes.size() - 1);  // no terminator to stop on
@@ -285,7 +285,7 @@ TEST(PlistFormats, TruncatedDocumentsNeverReadPastTheirEnd) {
             const std::unique_ptr<char[]> exact(new char[cut]);  // heap copy of exactly `cut` bytes
             memcpy(exact.get(), bytes.data(), cut);
             test::LogCapture cap;
-            Owned root(load(exact.get(), static_cast<uint32_t>(cut), nullptr));
+            OwnedElement root(load(exact.get(), static_cast<uint32_t>(cut), nullptr));
             if (!root) EXPECT_TRUE(cap.contains("Fail to load property list")) << cut;
         }
     }
@@ -313,7 +313,7 @@ TEST(PlistFormats, DamagedBinaryGivesNullWithoutHugeAllocations) {
     }
     // A damaged arena size is not trusted for the allocation.
     test::LogCapture cap;
-    Owned ok = loaded(std::string("REV3_PBH\xFF\xFF\xFF\xFF\x01\x05\0\0\0", 17));
+    OwnedElement ok = loaded(std::string("REV3_PBH\xFF\xFF\xFF\xFF\x01\x05\0\0\0", 17));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(Elem(ok.get()).getInt(0), 5);
     EXPECT_LE(ok->getAllocator()->getCapacity(), 8u * 17 + 64);
@@ -323,13 +323,13 @@ TEST(PlistFormats, DamagedBinaryGivesNullWithoutHugeAllocations) {
 // makes every element on its own: whole it gives the same tree, and every cut gives null
 // without reading past the cut or leaving anything behind.
 TEST(PlistFormats, BinaryElementsReadOutsideALoad) {
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     const std::string bytes = saved(tree.get(), true);
     for (const uint32_t arenaSize : {0u, 64u, 1u << 16}) {
         SCOPED_TRACE(arenaSize);
         Allocator* arena = arenaSize ? Allocator::create(arenaSize) : nullptr;
         uint32_t pos = 12;
-        Owned back(readElement(bytes.data(), &pos, static_cast<uint32_t>(bytes.size()), true, false, arena));
+        OwnedElement back(readElement(bytes.data(), &pos, static_cast<uint32_t>(bytes.size()), true, false, arena));
         EXPECT_TRUE(sameTree(tree.get(), back.get()));
         EXPECT_EQ(pos, bytes.size());
         for (size_t cut = 13; cut < bytes.size(); cut += 7) {
@@ -372,7 +372,7 @@ TEST(PlistFormats, UnclosedSectionAtTheStartReadsAsPlainText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
-        Owned root = loaded(c.doc);
+        OwnedElement root = loaded(c.doc);
         ASSERT_NE(root, nullptr);
         const Array* top = static_cast<const Array*>(root.get());
         std::vector<std::string> got;
@@ -382,7 +382,7 @@ TEST(PlistFormats, UnclosedSectionAtTheStartReadsAsPlainText) {
         }
         EXPECT_EQ(got, c.strings);
         // Saved again it reads back the same.
-        Owned back = loaded(saved(root.get(), false));
+        OwnedElement back = loaded(saved(root.get(), false));
         EXPECT_TRUE(sameTree(root.get(), back.get()));
     }
 }
@@ -403,7 +403,7 @@ TEST(PlistFormats, TextDictionariesSortAndReplaceLikeAMap) {
             doc += "<key>" + key + "</key>\n\t<integer>" + std::to_string(i) + "</integer>\n";
         }
         doc += "</dict></plist>";
-        Owned root = loaded(doc);
+        OwnedElement root = loaded(doc);
         ASSERT_NE(root, nullptr) << doc;
         const Array* dict = static_cast<const Array*>(root.get());
         ASSERT_EQ(dict->getNumElems(), oracle.size()) << doc;
@@ -417,7 +417,7 @@ TEST(PlistFormats, TextDictionariesSortAndReplaceLikeAMap) {
     }
     // An entry without a key is dropped with the dictionary's assertion; the rest stay.
     test::LogCapture cap;
-    Owned root = loaded("<plist><dict><key>a</key><integer>1</integer><integer>2</integer>"
+    OwnedElement root = loaded("<plist><dict><key>a</key><integer>1</integer><integer>2</integer>"
                         "<key>b</key><integer>3</integer></dict></plist>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Elem(root.get()).getNumElems(), 2);
@@ -476,14 +476,14 @@ TEST(PlistFormats, LoadedDocumentsChangeAndFreeCleanly) {
          },
          0},
     };
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     for (const bool binary : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (binary ? " (binary)" : " (text)"));
-            Owned back = loaded(saved(tree.get(), binary));
+            OwnedElement back = loaded(saved(tree.get(), binary));
             ASSERT_NE(back, nullptr);
             EXPECT_TRUE(back->getAllocator()->holdsOnlyOneDocument());
-            Owned expected(cloneElement(tree.get(), nullptr));
+            OwnedElement expected(cloneElement(tree.get(), nullptr));
             c.change(Elem(back.get()));
             c.change(Elem(expected.get()));
             EXPECT_TRUE(sameTree(expected.get(), back.get()));
@@ -497,14 +497,14 @@ TEST(PlistFormats, LoadedDocumentsChangeAndFreeCleanly) {
 // Two documents in one caller's arena each go on their own, in either order; in a small
 // arena their payloads spill to the heap.
 TEST(PlistFormats, DocumentsSharingAnArenaAreFreedEachOnTheirOwn) {
-    Owned tree = richTree();
+    OwnedElement tree = richTree();
     for (const uint32_t arenaSize : {64u, 1u << 16})
         for (const bool firstGoesFirst : {true, false})
             for (const bool binary : {true, false}) {
                 const std::string bytes = saved(tree.get(), binary);
                 Allocator* arena = Allocator::create(arenaSize);
-                Owned first(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
-                Owned second(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
+                OwnedElement first(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
+                OwnedElement second(load(bytes.data(), static_cast<uint32_t>(bytes.size()), arena));
                 arena->release();
                 ASSERT_NE(first, nullptr);
                 ASSERT_NE(second, nullptr);
@@ -530,7 +530,7 @@ TEST(PlistFormats, BinaryPayloadsAtTheEndOfTheDocument) {
         {std::string("\x05\x02\0\0\0\x04\x01\0\0\0z\x04\x01\0\0\0y", 17), tArray, ""},
     };
     for (const auto& c : cases) {
-        Owned root = loaded(std::string("REV3_PBH\0\0\0\0", 12) + c.body);
+        OwnedElement root = loaded(std::string("REV3_PBH\0\0\0\0", 12) + c.body);
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->getType(), c.type);
         if (c.type == tArray) {
