@@ -24,7 +24,7 @@ namespace protocol = gameAPI::protocol;
 using Fault = test::FaultServer::Fault;
 using gameAPI::StarBaseModes;
 
-constexpr const char* kUrl = "proto_gs_api/star_base/owner/apply_actions";
+constexpr const char* kFaultUrl = "proto_gs_api/star_base/owner/apply_actions";
 
 // The game server behind the faults: it applies each action number once.
 class AppliedActions {
@@ -155,7 +155,7 @@ int ActionFaultTest::sAttempts = 0;
 TEST_P(ActionFaultTest, EveryActionIsAppliedOnceAndEverySendWasCounted) {
     const FaultCase& c = GetParam();
     const uint32_t first = 17;
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, first);
+    protocol::init(StarBaseModes::modeOwn, false, kFaultUrl, 1000, first);
     const int seenBefore = sFaults->requestsSeen();
 
     // A first batch leaves the connection open for the next one.

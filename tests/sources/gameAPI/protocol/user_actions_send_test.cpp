@@ -24,7 +24,7 @@ using action_test::Record;
 using gameAPI::StarBaseModes;
 using protocol::Param;
 
-constexpr const char* kUrl = "proto_gs_api/star_base/owner/apply_actions";
+constexpr const char* kSendUrl = "proto_gs_api/star_base/owner/apply_actions";
 
 class ActionSendTest : public test::NetworkTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     bool pumpUntilNoneInFlight() {
         return pumpClient([] { return protocol::getNumBatchesInFlight() == 0; });
     }
-    std::vector<test::ReceivedRequest> batches(const char* path = kUrl) const {
+    std::vector<test::ReceivedRequest> batches(const char* path = kSendUrl) const {
         std::vector<test::ReceivedRequest> out;
         for (const test::ReceivedRequest& r : server->received()) {
             if (r.path == path) out.push_back(r);
@@ -68,7 +68,7 @@ protected:
 std::string hexOf(const char* text) { return hex(text); }
 
 TEST_F(ActionSendTest, ActionsReachTheServerByteForByte) {
-    protocol::init(StarBaseModes::modeOwn, true, kUrl, 1000, 8);
+    protocol::init(StarBaseModes::modeOwn, true, kSendUrl, 1000, 8);
     action_test::gLocalNow += 60;
     protocol::updateOnlineStatus(1.0f);
     protocol::sendActions(true);
@@ -97,7 +97,7 @@ TEST_F(ActionSendTest, ActionsReachTheServerByteForByte) {
 }
 
 TEST_F(ActionSendTest, OneBatchInFlightUnlessForced) {
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
     protocol::addAction("a");
     protocol::updateSendTimer(1.0f);
     EXPECT_EQ(protocol::getNumBatchesInFlight(), 1);
@@ -132,7 +132,7 @@ TEST_F(ActionSendTest, OneBatchInFlightUnlessForced) {
 }
 
 TEST_F(ActionSendTest, ADueBatchLeavesOnTheNextTickOrAfterTheAnswerInFlight) {
-    protocol::init(StarBaseModes::modeEditor, false, kUrl, 60000, 0);
+    protocol::init(StarBaseModes::modeEditor, false, kSendUrl, 60000, 0);
     ASSERT_TRUE(protocol::addEditorAction(3));
     protocol::updateSendTimer(0.5f);
     EXPECT_EQ(protocol::getNumBatchesInFlight(), 0);
@@ -163,7 +163,7 @@ TEST_F(ActionSendTest, NothingPendingMakesNoRequestAndStoppedQueueSendsNothing) 
     protocol::sendActions(true);
     EXPECT_EQ(protocol::getNumBatchesInFlight(), 0);
 
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 77);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 77);
     protocol::addAction("later");
     protocol::sendActions(true);
     ASSERT_TRUE(pumpUntilNoneInFlight());
@@ -206,10 +206,10 @@ class ActionFailureTest : public ActionSendTest, public ::testing::WithParamInte
 
 TEST_P(ActionFailureTest, IsReportedAsServerErrorAndNotSentAgain) {
     const FailureCase& c = GetParam();
-    server->setAnswer(kUrl, c.answer);
-    for (test::Behaviour b : c.behaviours) server->pushBehaviour(kUrl, b);
+    server->setAnswer(kSendUrl, c.answer);
+    for (test::Behaviour b : c.behaviours) server->pushBehaviour(kSendUrl, b);
     test::LogCapture log;
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
     protocol::addAction("a");
     protocol::sendActions(false);
     GSRequest* batch = protocol::getCurrentAction();
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionSendTest, ACancelledBatchOnlyLeavesTheFlight) {
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
     protocol::addAction("a");
     protocol::sendActions(false);
     ASSERT_TRUE(GSProtocol::cancelRequest(protocol::getCurrentAction()));
@@ -251,8 +251,8 @@ TEST_F(ActionSendTest, ACancelledBatchOnlyLeavesTheFlight) {
 // A forced send during a flight sends a second batch; the first one's failure must
 // still be heard.
 TEST_F(ActionSendTest, EveryBatchInFlightIsWatched) {
-    server->pushBehaviour(kUrl, test::Behaviour::Garbage);
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
+    server->pushBehaviour(kSendUrl, test::Behaviour::Garbage);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
     protocol::addAction("a");
     protocol::sendActions(false);
     GSRequest* first = protocol::getCurrentAction();
@@ -301,8 +301,8 @@ TEST_F(ActionSendTest, BuildingHitsGoAsOneActionPerBuilding) {
 }
 
 TEST_F(ActionSendTest, AStopSendsWhatIsPendingAndForgetsTheFlight) {
-    server->pushBehaviour(kUrl, test::Behaviour::Garbage);
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
+    server->pushBehaviour(kSendUrl, test::Behaviour::Garbage);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
     protocol::addAction("last");
     protocol::shutdown();
     EXPECT_EQ(protocol::getMode(), StarBaseModes::numModes);
@@ -312,7 +312,7 @@ TEST_F(ActionSendTest, AStopSendsWhatIsPendingAndForgetsTheFlight) {
     EXPECT_TRUE(action_test::serverErrors().empty());  // the next base does not hear it
 
     // A developer base drops its pending batch.
-    protocol::init(StarBaseModes::modeDeveloper, false, kUrl, 1000, 0);
+    protocol::init(StarBaseModes::modeDeveloper, false, kSendUrl, 1000, 0);
     protocol::addDeveloperAction(0);
     protocol::shutdown();
     EXPECT_EQ(protocol::getPendingBatch().values_size(), 0);
@@ -321,8 +321,8 @@ TEST_F(ActionSendTest, AStopSendsWhatIsPendingAndForgetsTheFlight) {
 
 TEST_F(ActionSendTest, TheActionsUrlFollowsTheBase) {
     test::LogCapture log;
-    protocol::init(StarBaseModes::modeOwn, false, kUrl, 1000, 0);
-    protocol::setActionsUrl(kUrl);
+    protocol::init(StarBaseModes::modeOwn, false, kSendUrl, 1000, 0);
+    protocol::setActionsUrl(kSendUrl);
     EXPECT_TRUE(log.asserted("gRequestAction != newActionUrl"));
     const char* space = "proto_gs_api/star_base/space_sb_owner/apply_actions";
     protocol::setActionsUrl(space);
@@ -339,7 +339,7 @@ TEST_F(ActionSendTest, TheActionsUrlFollowsTheBase) {
 TEST_F(ActionSendTest, TheStandInServerAppliesEachActionNumberOnce) {
     std::mutex mutex;
     std::vector<uint32_t> applied;
-    server->setResponder(kUrl, [&](const test::ReceivedRequest& r) {
+    server->setResponder(kSendUrl, [&](const test::ReceivedRequest& r) {
         std::lock_guard<std::mutex> lock(mutex);
         for (const Record& a : decode(r)) applied.push_back(a.action_index());
         return test::Answer{};
@@ -362,11 +362,11 @@ TEST_F(ActionSendTest, TheStandInServerAppliesEachActionNumberOnce) {
         const test::FinishedEvent* finished = finishedOf(request);
         return finished ? finished->status : -1;
     };
-    EXPECT_EQ(send(kUrl, batchOf({4, 5})), sCompleted);
-    EXPECT_EQ(send(kUrl, batchOf({4, 5})), sCompleted);
-    EXPECT_EQ(send(kUrl, batchOf({5, 6})), sCompleted);
+    EXPECT_EQ(send(kSendUrl, batchOf({4, 5})), sCompleted);
+    EXPECT_EQ(send(kSendUrl, batchOf({4, 5})), sCompleted);
+    EXPECT_EQ(send(kSendUrl, batchOf({5, 6})), sCompleted);
     EXPECT_EQ(send("proto_gs_api/star_base/owner/enter", {}), sCompleted);
-    EXPECT_EQ(send(kUrl, batchOf({0, 1})), sCompleted);
+    EXPECT_EQ(send(kSendUrl, batchOf({0, 1})), sCompleted);
 
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(applied, (std::vector<uint32_t>{4, 5, 6, 0, 1}));

@@ -22,7 +22,7 @@ namespace ms = game_logic::missions;
 using gameAPI::Building;
 using gameAPI::Missions;
 
-constexpr int64_t kNow = 1'000'000;
+constexpr int64_t kMissionsNow = 1'000'000;
 
 struct Spec {
     int level;
@@ -37,7 +37,7 @@ void addLevel(google::protobuf::RepeatedPtrField<ms::MissionLevel>& levels, cons
     ms::MissionLevel* m = levels.Add();
     m->set_level(static_cast<ms::MissionLevelType>(s.level));
     if (s.type == 0) {
-        m->set_update_time(static_cast<uint32_t>(kNow + 60));
+        m->set_update_time(static_cast<uint32_t>(kMissionsNow + 60));
     } else {
         m->mutable_mission()->set_type(static_cast<ms::MissionType>(s.type));
         m->mutable_mission()->set_counter(s.counter);
@@ -51,7 +51,7 @@ class MissionsTest : public StarBaseTest {
 protected:
     void SetUp() override {
         StarBaseTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kMissionsNow);
     }
     Missions& loadWith(const std::vector<Spec>& specs) {
         game_logic::profile_data::ProfileData profile = ownProfile();
