@@ -32,7 +32,7 @@ const std::string kDecorationLimitDocument = std::string(kPlistHead) +
                                              "<dict><key>flag_rus</key><array><integer>0</integer><integer>1</integer>"
                                              "<integer>2</integer><integer>3</integer></array></dict></plist>\n";
 
-const std::string kShieldDocument =
+const std::string kShieldDocumentText =
     std::string(kPlistHead) +
     "<dict><key>one_day</key><dict><key>duration_days</key><string>1d</string><key>reload_days</key>"
     "<string>2d</string><key>crystal_cost</key><integer>10</integer></dict>"
@@ -45,7 +45,7 @@ protected:
         useDocumentText(15, kGarbageDocument);
         useDocumentText(16, kDecorationDocument);
         useDocumentText(17, kDecorationLimitDocument);
-        useDocumentText(20, kShieldDocument);
+        useDocumentText(20, kShieldDocumentText);
     }
 
     // The fixture's base with an asteroid (uid 50, 5 crystals), a titan wagon (uid 51) and

@@ -29,9 +29,9 @@ using gameAPI::PremiumAdvisor;
 namespace res = gameAPI::resources;
 
 constexpr uint32_t kAdvisorPremium = 23, kResourcePackShop = 24, kResourceCrystals = 28, kOfferDoc = 43;
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kAdvisorNow = 1700000000;
 
-std::string plistOf(const std::string& body) { return std::string(kPlistHead) + body + "</plist>"; }
+std::string advisorPlist(const std::string& body) { return std::string(kPlistHead) + body + "</plist>"; }
 
 std::string level(const char* ratio, const char* mining, const char* loot, bool exchange = true) {
     return std::string("<dict><key>exchange_resources</key>") + (exchange ? "<true/>" : "<false/>") +
@@ -42,9 +42,9 @@ std::string level(const char* ratio, const char* mining, const char* loot, bool 
 }
 
 // level_1 divides by 3, level_2 by 0.5, level_3 by 12; the special levels exchange nothing.
-const std::string kAdvisor = plistOf(
+const std::string kAdvisor = advisorPlist(
     "<dict><key>buy_extend_time</key><string>10d</string><key>can_buy_until_timestamp</key><integer>" +
-    std::to_string(kNow + 50) + "</integer>"
+    std::to_string(kAdvisorNow + 50) + "</integer>"
     "<key>drones</key><array><dict/><dict/><dict><key>build_time_speedup_percent</key><integer>7</integer>"
     "<key>build_cost_decrease_percent</key><integer>3</integer><key>units_upgrade_time_speedup_percent</key>"
     "<integer>9</integer></dict></array>"
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
         useDocumentText(kAdvisorPremium, kAdvisor);
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kAdvisorNow);
         gameAPI::OfferForAdvisor::instance().reset();
     }
     void TearDown() override {
@@ -224,7 +224,7 @@ TEST_F(AdvisorShopTest, DebugBuyOfTheSpecialAdvisor) {
 // the subscription items of the store reach the advisor as the first level.
 TEST_F(AdvisorShopTest, PaidPurchasesOfTheHeldLevelExtend) {
     startClient();
-    loadWithAdvisor(1, static_cast<uint32_t>(kNow + 100));
+    loadWithAdvisor(1, static_cast<uint32_t>(kAdvisorNow + 100));
     ASSERT_EQ(premium().getTimeLeft(), 100);
     purchased("advisor", "tx-1");
     EXPECT_EQ(premium().getTimeLeft(), 100 + 864000);
@@ -268,7 +268,7 @@ TEST_F(AdvisorShopTest, NewPurchaseReplacesTheTimeAndSpawnsADrone) {
 
 TEST_F(AdvisorShopTest, ProfileStatesOfTheAdvisor) {
     // Run out before the load: finished, then hired, and inactive.
-    loadWithAdvisor(1, static_cast<uint32_t>(kNow - 5));
+    loadWithAdvisor(1, static_cast<uint32_t>(kAdvisorNow - 5));
     EXPECT_FALSE(premium().isActive());
     EXPECT_LT(mView.indexOf("onFinishAdvisor(0)"), mView.indexOf("onHireAdvisor(0)"));
     // Disabled with the buy flag: open until "can_buy_until_timestamp" while the store
@@ -284,7 +284,7 @@ TEST_F(AdvisorShopTest, ProfileStatesOfTheAdvisor) {
     EXPECT_EQ(premium().canBuyTimeLeft(), 50);
     purchase::setStoreHooks({});
     // A countdown of 2.7 s removes 2 s and keeps the rest.
-    loadWithAdvisor(1, static_cast<uint32_t>(kNow + 10));
+    loadWithAdvisor(1, static_cast<uint32_t>(kAdvisorNow + 10));
     premium().update(2.7f);
     EXPECT_EQ(premium().getTimeLeft(), 8);
     premium().update(0.3f);
@@ -298,10 +298,10 @@ TEST_F(AdvisorShopTest, OfferDelaysRepeatTheLastAndTheShownFlagBlocksAll) {
     O& offer = O::instance();
     std::string delays;
     for (int i = 0; i < 25; ++i) delays += "<real>0.5</real>";
-    useDocumentText(kOfferDoc, plistOf("<dict><key>delay</key><array>" + delays + "</array></dict>"));
+    useDocumentText(kOfferDoc, advisorPlist("<dict><key>delay</key><array>" + delays + "</array></dict>"));
     offer.readConfig();
     EXPECT_TRUE(mLog->asserted("canAdd()"));  // 25 delays: the first 20 kept
-    useDocumentText(kOfferDoc, plistOf("<dict><key>is_enabled</key><integer>1</integer><key>delay</key><array>"
+    useDocumentText(kOfferDoc, advisorPlist("<dict><key>is_enabled</key><integer>1</integer><key>delay</key><array>"
                                        "<real>1</real><integer>3</integer><real>7</real></array>"
                                        "<key>onscreen_time</key><integer>8</integer></dict>"));
     offer.readConfig();
@@ -310,17 +310,17 @@ TEST_F(AdvisorShopTest, OfferDelaysRepeatTheLastAndTheShownFlagBlocksAll) {
     EXPECT_TRUE(offer.isActive(O::oatMine));
     for (int32_t seconds : {86400, 259200, 604800, 604800}) {
         offer.setCountdown(O::oatUnits);
-        EXPECT_EQ(offer.getCountdown(O::oatUnits), kNow + seconds);
+        EXPECT_EQ(offer.getCountdown(O::oatUnits), kAdvisorNow + seconds);
     }
     // The shown flag: no kind is offered again in this run, even after its countdown.
-    mClock.setServerTime(kNow + 700000);
+    mClock.setServerTime(kAdvisorNow + 700000);
     EXPECT_FALSE(offer.isActive(O::oatDron));
     EXPECT_FALSE(offer.isActive(7));
     EXPECT_TRUE(mLog->asserted("index < mNumElems"));
 
-    mClock.setServerTime(kNow);
+    mClock.setServerTime(kAdvisorNow);
     offer.clearCountdowns();
-    EXPECT_EQ(offer.getCountdown(O::oatUnits), kNow + 86400);  // shortened to the first delay
+    EXPECT_EQ(offer.getCountdown(O::oatUnits), kAdvisorNow + 86400);  // shortened to the first delay
     EXPECT_EQ(offer.getCountdown(O::oatDron), 0);              // none set: stays 0
     EXPECT_FALSE(offer.isActive(O::oatDron));                  // still shown in this run
     EXPECT_EQ(offer.getDelayIndex(O::oatUnits), 0);
@@ -332,7 +332,7 @@ TEST_F(AdvisorShopTest, OfferDelaysRepeatTheLastAndTheShownFlagBlocksAll) {
     ASSERT_TRUE(offer.save(dict));
     O copy;
     ASSERT_TRUE(copy.load(dict));
-    EXPECT_EQ(copy.getCountdown(O::oatUnits), kNow + 86400);
+    EXPECT_EQ(copy.getCountdown(O::oatUnits), kAdvisorNow + 86400);
     EXPECT_FALSE(copy.load(dict.get("oatUnits").get("countdown")));
     plist::Element* partial = plist::createDict("", nullptr);
     plist::Elem units = plist::Elem(partial).addDict("oatUnits");
@@ -348,16 +348,16 @@ TEST_F(AdvisorShopTest, OfferDelaysRepeatTheLastAndTheShownFlagBlocksAll) {
 TEST_F(AdvisorShopTest, OfferWithoutDelaysComesBackNextRun) {
     using O = gameAPI::OfferForAdvisor;
     O& offer = O::instance();
-    useDocumentText(kOfferDoc, plistOf("<dict/>"));
+    useDocumentText(kOfferDoc, advisorPlist("<dict/>"));
     offer.readConfig();
     EXPECT_FALSE(offer.isEnabled());
     offer.setCountdown(O::oatResouces);
-    EXPECT_EQ(offer.getCountdown(O::oatResouces), kNow);
+    EXPECT_EQ(offer.getCountdown(O::oatResouces), kAdvisorNow);
     EXPECT_FALSE(offer.isActive(O::oatResouces));
     offer.reset();  // the next program run
-    mClock.setServerTime(kNow + 1);
+    mClock.setServerTime(kAdvisorNow + 1);
     plist::Element* root = plist::createDict("", nullptr);
-    plist::Elem(root).addDict("oatResouces").addInt("countdown", static_cast<int>(kNow));
+    plist::Elem(root).addDict("oatResouces").addInt("countdown", static_cast<int>(kAdvisorNow));
     offer.load(plist::Elem(root));
     EXPECT_TRUE(offer.isActive(O::oatResouces));
     delete root;
@@ -389,10 +389,10 @@ TEST_F(AdvisorShopTest, DroneBonusesFollowTheDronePods) {
 
 TEST_F(AdvisorShopTest, ResourcePacksAndCrystalPacks) {
     useDocumentText(kResourcePackShop,
-                    plistOf("<dict><key>titan_pack</key><dict><key>resource</key><string>titan</string>"
+                    advisorPlist("<dict><key>titan_pack</key><dict><key>resource</key><string>titan</string>"
                             "<key>size</key><integer>10</integer></dict></dict>"));
     useDocumentText(kResourceCrystals,
-                    plistOf("<dict><key>resource_crystals</key><array><dict><key>resource_count</key><integer>0"
+                    advisorPlist("<dict><key>resource_crystals</key><array><dict><key>resource_count</key><integer>0"
                             "</integer><key>crystal_cost</key><integer>"
                             "100</integer></dict></array></dict>"));
     loadWithAdvisor(0);
