@@ -13,7 +13,7 @@ using affector_buffer::make;
 
 namespace {
 
-constexpr float kEndless = std::numeric_limits<float>::infinity();
+constexpr float kEndlessLife = std::numeric_limits<float>::infinity();
 
 class EmitterTest : public AffectorTest {
 protected:
@@ -36,7 +36,7 @@ TEST_F(EmitterTest, APointEmitterSpreadsItsParticlesAlongItsWay) {
     GameSpriteTemplate* t = particles();
     t->addAffector(make<SetVisibleAffector>(100.f, true));  // particles stay
     GameSprite* gs = watchedAt(0, 0);
-    gs->addAffector(make<EmitterAffector>(0.f, kEndless, t, 0.1f, 0.f, int16_t(-2)));
+    gs->addAffector(make<EmitterAffector>(0.f, kEndlessLife, t, 0.1f, 0.f, int16_t(-2)));
     gs->getSprite()->setPosFromCenter({35, 0});
     step(0.35f);
     const std::vector<GameSprite*> made = emitted();
@@ -81,8 +81,8 @@ TEST_F(EmitterTest, AZeroIntervalIsBoundedPerUpdate) {
     GameSpriteTemplate* t = particles();
     t->addAffector(make<SetVisibleAffector>(100.f, true));
     GameSprite* gs = watchedAt(0, 0);
-    gs->addAffector(make<EmitterAffector>(0.f, kEndless, t, 0.f, 0.f, int16_t(0)));
-    gs->addAffector(make<RectEmitterAffector>(0.f, kEndless, t, 0.f, 0.f, glm::vec2(0, 0), glm::vec2(0, 0), 0,
+    gs->addAffector(make<EmitterAffector>(0.f, kEndlessLife, t, 0.f, 0.f, int16_t(0)));
+    gs->addAffector(make<RectEmitterAffector>(0.f, kEndlessLife, t, 0.f, 0.f, glm::vec2(0, 0), glm::vec2(0, 0), 0,
                                               int16_t(0), 0.f, 0.f));
     step(0.1f);
     EXPECT_EQ(emitted().size(), 256u);  // the particles queue is full; the rest are skipped
@@ -128,8 +128,8 @@ TEST_F(EmitterTest, RectEmitters) {
     GameSprite* aura = watchedAt(0, 0);
     FinishListener done;
     aura->setListener(&done);
-    aura->addAffector(make<RectEmitterAffector>(0.f, kEndless, t, 0.1f, 0.f, glm::vec2(0, 0), glm::vec2(0, 0), 2, o,
-                                                0.f, kEndless));
+    aura->addAffector(make<RectEmitterAffector>(0.f, kEndlessLife, t, 0.1f, 0.f, glm::vec2(0, 0), glm::vec2(0, 0), 2, o,
+                                                0.f, kEndlessLife));
     const size_t before = emitted().size();
     step(0.1f);
     ASSERT_EQ(emitted().size(), before + 1);
@@ -182,7 +182,7 @@ TEST_F(EmitterTest, ASequenceAddsItsTwoCopiesAndEnds) {
 
 TEST_F(EmitterTest, ALoopAddsCopiesUntilItsOwnerEnds) {
     GameSprite* gs = watchedAt(0, 0);
-    auto* mover = make<VelocityAffector>(0.f, kEndless, glm::vec2(0, 0), glm::vec2(0, 0), 0.f, 0.f, false);
+    auto* mover = make<VelocityAffector>(0.f, kEndlessLife, glm::vec2(0, 0), glm::vec2(0, 0), 0.f, 0.f, false);
     gs->addAffector(make<LoopAnotherAffector>(0.f, 0.2f, 0.f, mover));
     EXPECT_EQ(gs->getNumAffectors(), 2u);  // the first copy in the start pass
     for (int i = 0; i < 5; ++i) step(0.1f);
@@ -191,7 +191,7 @@ TEST_F(EmitterTest, ALoopAddsCopiesUntilItsOwnerEnds) {
     LogCapture cap;
     GameSprite* busy = watchedAt(0, 0);
     busy->addAffector(make<LoopAnotherAffector>(
-        0.f, 0.f, 0.f, make<VelocityAffector>(0.f, kEndless, glm::vec2(0, 0), glm::vec2(0, 0), 0.f, 0.f, false)));
+        0.f, 0.f, 0.f, make<VelocityAffector>(0.f, kEndlessLife, glm::vec2(0, 0), glm::vec2(0, 0), 0.f, 0.f, false)));
     EXPECT_TRUE(cap.asserted("time > 0 || mDellay > 0 || mRandomDellay > 0"));
     step(0.1f);
     step(0.1f);

@@ -26,7 +26,7 @@ using gameAPI::ResourceWS;
 constexpr uint32_t kSpecialOffers = 52, kShop = 53;
 constexpr int64_t kSaleStart = 1700000000, kSaleEnd = 1700003600;
 
-std::string plistOf(const std::string& body) { return std::string(kPlistHead) + body + "</plist>"; }
+std::string shopPlist(const std::string& body) { return std::string(kPlistHead) + body + "</plist>"; }
 
 std::string costs(int random, int first) {
     return "<dict><key>random_cards</key><dict><key>cost</key><integer>" + std::to_string(random) +
@@ -42,7 +42,7 @@ std::string credits(const char* name, int paid, int free, int crystals, const ch
 }
 
 // Level 3 (the fixture's headquarters) and level 4 differ; "odd" names no credits type.
-const std::string kShopDocument = plistOf(
+const std::string kShopDocument = shopPlist(
     "<dict><key>cards_shop</key><dict><key>buildings_cards</key>" + costs(70, 100) + "<key>attack_cards</key>" +
     costs(80, 60) + "<key>hq_required</key><integer>9</integer></dict>"
     "<key>credits_shop</key><dict><key>credits_by_hq</key><dict>"
@@ -50,7 +50,7 @@ const std::string kShopDocument = plistOf(
     "</dict><key>4</key><dict>" + credits("red_pack", 90, 0, 40, "blue_credits") + "</dict></dict></dict></dict>");
 
 // Both sales: blue credits with a price for the first button only, red credits at 5.
-const std::string kSaleDocument = plistOf(
+const std::string kSaleDocument = shopPlist(
     "<dict><key>cards_sale_offer</key><dict>"
     "<key>blue_credits</key><dict><key>start_date_timestamp</key><integer>" + std::to_string(kSaleStart) +
     "</integer><key>end_date_timestamp</key><integer>" + std::to_string(kSaleEnd) +
