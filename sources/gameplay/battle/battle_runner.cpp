@@ -30,8 +30,8 @@ uint64_t cellShare(uint32_t index, const map::GridNode& n, uint32_t objectUid, u
     return h.value();
 }
 
-// How many objects ahead the step fetches a logic into the cache: far enough for the
-// load to land before its turn, near enough for it still to be there.
+// How many objects ahead the step and the hash fetch a logic into the cache: far enough
+// for the load to land before its turn, near enough for it still to be there.
 constexpr size_t kPrefetchAhead = 3;
 
 }  // namespace
@@ -192,7 +192,12 @@ uint64_t Runner::stateHash() {
     StepHash h;
     mBattle.hash(h);
     h.add(static_cast<uint64_t>(mObjects.size()));
-    for (const Entry& e : mObjects) {
+    // As in the step: the logic a few places ahead is fetched while the ones before are
+    // hashed (nothing here can delete an object).
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        if (i + kPrefetchAhead < mObjects.size())
+            __builtin_prefetch(mObjects[i + kPrefetchAhead].object->getUpdateLogic());
+        const Entry& e = mObjects[i];
         const GamePosition& p = e.object->getGamePosition();
         const UpdateLogic* logic = e.object->getUpdateLogic();
         // A block of a fixed length each way, so that each is one straight run of code.
