@@ -37,6 +37,7 @@ function BattleScripts.reset()
     BattleScripts.removals = {}     -- twins whose objects leave at the next pulse
     BattleScripts.wounded = {}      -- attackers that may be below their maximum health
     BattleScripts.acting = 0        -- attackers that act by themselves (not replayed)
+    BattleScripts.healersIdle = false -- a healer found nobody to heal: wake them on a new wound
     BattleScripts.time = 0
     BattleScripts.stats = {unitHits = 0, buildingHits = 0, buildingsDestroyed = 0, unitsKilled = 0,
                            abilities = 0, techHits = 0, heals = 0}

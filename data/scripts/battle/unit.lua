@@ -27,6 +27,11 @@ local function noteWounded(unit)
     end
     wounded[at] = unit
     unit.inWounded = true
+    -- A healer that found nobody is skipped by the logic until told.
+    if BattleScripts.healersIdle then
+        BattleScripts.healersIdle = false
+        wakeHealers()
+    end
 end
 Unit.noteWounded = noteWounded
 
@@ -163,13 +168,19 @@ Unit.heal = heal
 
 -- Heals the first two other living attackers below their maximum health, in the order
 -- they came. A heal touches only the one healed, so both are picked before either is.
+-- True when there was nobody: the logic then skips this healer until noteWounded wakes it
+-- (after such a walk the list holds no one but the healer, so only a new entry matters).
 function Unit:onMakeHeal(dt)
-    if self.unitType ~= HEALER_TYPE then return end
+    if self.unitType ~= HEALER_TYPE then return false end
     local first, second = firstWounded(self)
-    if not first then return end
+    if not first then
+        BattleScripts.healersIdle = true
+        return true
+    end
     local amount = self.dps * dt
     heal(first, amount)
     if second then heal(second, amount) end
+    return false
 end
 
 -- The record's hit: a share of the maximum health (negative: healing).

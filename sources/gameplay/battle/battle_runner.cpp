@@ -30,6 +30,10 @@ uint64_t cellShare(uint32_t index, const map::GridNode& n, uint32_t objectUid, u
     return h.value();
 }
 
+// How many objects ahead the step and the hash fetch a logic into the cache: far enough
+// for the load to land before its turn, near enough for it still to be there.
+constexpr size_t kPrefetchAhead = 3;
+
 }  // namespace
 
 Runner::Runner(uint64_t seed, bool isSpace) {
@@ -124,8 +128,13 @@ void Runner::step() {
     // each is checked before it is touched.
     std::vector<Seen>& seen = mSeen;
     seen.clear();
-    for (const Entry& e : mObjects) seen.push_back({e.object->liveSlot(), e.object->liveGeneration(), false});
+    for (const Entry& e : mObjects)
+        seen.push_back({e.object->liveSlot(), e.object->liveGeneration(), false, e.object->getUpdateLogic()});
+    // Most of a step's own time waited for each logic's first line (its vtable): the logic
+    // a few places ahead is fetched while the ones before it run. The pointer is the one
+    // read above and is not read through here (the logic may be gone by now).
     for (size_t i = 0; i < seen.size(); ++i) {
+        if (i + kPrefetchAhead < seen.size()) __builtin_prefetch(seen[i + kPrefetchAhead].logicHint);
         Seen& s = seen[i];
         if (!live_object::isLive(s.slot, s.generation)) continue;
         UpdateLogic* logic = mObjects[i].object->getUpdateLogic();
@@ -183,7 +192,12 @@ uint64_t Runner::stateHash() {
     StepHash h;
     mBattle.hash(h);
     h.add(static_cast<uint64_t>(mObjects.size()));
-    for (const Entry& e : mObjects) {
+    // As in the step: the logic a few places ahead is fetched while the ones before are
+    // hashed (nothing here can delete an object).
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        if (i + kPrefetchAhead < mObjects.size())
+            __builtin_prefetch(mObjects[i + kPrefetchAhead].object->getUpdateLogic());
+        const Entry& e = mObjects[i];
         const GamePosition& p = e.object->getGamePosition();
         const UpdateLogic* logic = e.object->getUpdateLogic();
         // A block of a fixed length each way, so that each is one straight run of code.

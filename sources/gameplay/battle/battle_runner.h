@@ -81,6 +81,8 @@ private:
     struct Seen {
         uint32_t slot, generation;
         bool finished;
+        // The logic when the step began, only ever prefetched: the step may replace it.
+        const UpdateLogic* logicHint;
     };
     void step();
     // Drops the object from the numbers and clears the cells that name it (compared only:

@@ -37,6 +37,7 @@ std::map<int32_t, bool> gTowerShieldAttackFor;  // looked up only
 
 std::vector<UnitUpdateLogic*> UnitUpdateLogic::msUnits;
 std::vector<UnitUpdateLogic*> UnitUpdateLogic::msFlying;
+uint64_t UnitUpdateLogic::msHealEpoch = 1;
 
 
 UnitUpdateLogic::UnitUpdateLogic(GamePosition* position, Path* path, bool registerUnit)
@@ -140,10 +141,13 @@ bool UnitUpdateLogic::update(float dt) {
                 if (gone()) return true;
             }
         }
-        if (mIsEnemy && getUnitType() == kUnitTypeProtoplasmEmitter) {
+        // A script that answers true had nobody to heal: the healer is skipped until the
+        // scripts wake the healers, which saves a script call on many of its steps.
+        if (mIsEnemy && mHealIdleEpoch != msHealEpoch && getUnitType() == kUnitTypeProtoplasmEmitter) {
+            if (gone()) return true;  // the type may be asked of the script
+            const bool idle = gameplay::callLuaObjBool(getScriptRef(), "onMakeHeal", ScriptArg::num(dt));
             if (gone()) return true;
-            gameplay::callLuaObjProc(getScriptRef(), "onMakeHeal", ScriptArg::num(dt));
-            if (gone()) return true;
+            mHealIdleEpoch = idle ? msHealEpoch : 0;
         }
     }
     if (mState != stateDead) updateSprites(dt);

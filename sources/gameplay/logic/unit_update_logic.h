@@ -58,6 +58,9 @@ public:
     }
     // Adds msUnits to the battle's parts (reset at begin, hashed each step); idempotent.
     static void addBattlePart();
+    // An attacker was wounded: every healer whose script answered that it had nobody to
+    // heal is asked again from its next step on.
+    static void wakeHealers() { ++msHealEpoch; }
 
     bool update(float dt) override;
     LogicType getType() const override { return LogicType::ltUnit; }
@@ -190,10 +193,14 @@ private:
     bool mHasReflectionArtifact = false;
     float mLifeTime = -1.f;
     bool mRegistered = false;
+    // The msHealEpoch in which the script's onMakeHeal last answered that it had nobody to
+    // heal; 0 while it has not. The healer is not called again until the epoch moves.
+    uint64_t mHealIdleEpoch = 0;
 
     // Every registered unit and hero, in order of creation.
     static std::vector<UnitUpdateLogic*> msUnits;
     static std::vector<UnitUpdateLogic*> msFlying;
+    static uint64_t msHealEpoch;
 };
 
 // The tower-shield debug settings the damage intake reads (script globals debug_logic_*).

@@ -188,4 +188,6 @@ void registerUnitExports() {
     lua::addConstants<"DronUpdateLogic", kDronStates>();
     lua::addConstants<"UnitBuffType", kUnitBuffTypes>();
     lua::addConstants<"HeroAbilityType", kHeroAbilityTypes>();
+    // Called by the scripts when an attacker is wounded while a healer has nobody to heal.
+    lua::addFunction<"wakeHealers", &UnitUpdateLogic::wakeHealers>();
 }

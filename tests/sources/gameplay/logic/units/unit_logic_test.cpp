@@ -179,6 +179,42 @@ TEST(UnitStep, AnAttackingProtoplasmEmitterHealsEveryStep) {
     EXPECT_EQ(scripts.count(kSelf, "getUnitCType"), 1);
 }
 
+TEST(UnitStep, AHealerWithNobodyToHealWaitsUntilTheHealersAreWoken) {
+    FakeScripts scripts;
+    GamePosition position;
+    UnitUpdateLogic unit(&position, nullptr, false), other(&position, nullptr, false);
+    constexpr int32_t kOther = 2;
+    unit.setScriptRef(kSelf);
+    other.setScriptRef(kOther);
+    for (int32_t ref : {kSelf, kOther}) scripts.answerNumber(ref, "getUnitCType", 7);
+    unit.setIsEnemy(true);
+    other.setIsEnemy(true);
+    // A false answer (or none, or a failed call) keeps the call on every step.
+    scripts.answerBool(kSelf, "onMakeHeal", false);
+    unit.update(battle::kStep);
+    unit.update(battle::kStep);
+    EXPECT_EQ(scripts.count(kSelf, "onMakeHeal"), 2);
+
+    scripts.answerBool(kSelf, "onMakeHeal", true);
+    unit.update(battle::kStep);
+    unit.update(battle::kStep);
+    unit.update(battle::kStep);
+    EXPECT_EQ(scripts.count(kSelf, "onMakeHeal"), 3);
+    other.update(battle::kStep);  // each healer is idle on its own answer
+    EXPECT_EQ(scripts.count(kOther, "onMakeHeal"), 1);
+
+    // Woken, it is asked again on its next step, and waits again on the same answer.
+    UnitUpdateLogic::wakeHealers();
+    unit.update(battle::kStep);
+    unit.update(battle::kStep);
+    EXPECT_EQ(scripts.count(kSelf, "onMakeHeal"), 4);
+    scripts.answerBool(kSelf, "onMakeHeal", false);
+    UnitUpdateLogic::wakeHealers();
+    unit.update(battle::kStep);
+    unit.update(battle::kStep);
+    EXPECT_EQ(scripts.count(kSelf, "onMakeHeal"), 6);
+}
+
 // The attack document of a dead-zone case.
 plist::Element* gAttack = nullptr;
 plist::Elem attackSource(uint32_t index) { return index == gameAPI::cfg::docAttack ? plist::Elem(gAttack) : plist::Elem(); }
