@@ -156,7 +156,9 @@ struct Global {
     std::atomic<bool> videoRunning{false};
     bool videoInPass = false;
 };
-Global G;
+// Never destroyed: a program that exits without shutting the subsystem down leaves its
+// decode and video threads running while the exit handlers run.
+Global& G = *new Global;
 
 int64_t nowMicros() { return quv_time::ticksToMicroseconds(quv_time::getTicks()); }
 double msSince(int64_t tick) {
