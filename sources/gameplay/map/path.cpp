@@ -52,6 +52,14 @@ pathfinder::PathPoints& scratchPoints() {
     return points;
 }
 
+// A point's 8 bytes are its pair(x, y) word already (little-endian, x first).
+uint64_t pointWord(const glm::vec2& p) {
+    static_assert(sizeof(glm::vec2) == 8 && std::endian::native == std::endian::little);
+    uint64_t word;
+    std::memcpy(&word, &p, sizeof word);
+    return word;
+}
+
 }  // namespace
 
 Path::Path(glm::vec2 start, float speed, int32_t attackRange, int32_t walker, GameLuaObject* owner)
@@ -67,6 +75,7 @@ Path::Path(glm::vec2 start, float speed, int32_t attackRange, int32_t walker, Ga
         mWayProgressionCoef = read("way_progression_coef");
         mAttackerFactor = read("attacker_factor");
     }
+    notePoints();
 }
 
 int32_t Path::angleToDir(float radians) {
@@ -111,7 +120,7 @@ void Path::setStepSpeed(glm::vec2 from, glm::vec2 to) {
 
 bool Path::goTo(glm::vec2 destination, GameLuaObject* target, bool keep) {
     if (!keep) mSearched = false;
-    mDestination = destination;
+    noteSeldom(mDestination, destination);
     mLastTarget = pathfinder::MapObjectRef(target);
 
     if (mPosition == destination) {
@@ -281,7 +290,7 @@ void Path::updateWayProgressionCoef(const char* name) {
         if (plist::gCheckForConsistancy) QUV_ASSERT_AT(__FILE__, __LINE__, "!gCheckForConsistancy");
         return;
     }
-    if (const plist::Elem coef = entry.get("way_progression_coef")) mWayProgressionCoef = coef.getFloat(0.f);
+    if (const plist::Elem coef = entry.get("way_progression_coef")) noteSeldom(mWayProgressionCoef, coef.getFloat(0.f));
 }
 
 bool Path::gotoTarget(GameLuaObject* target) {
@@ -327,39 +336,49 @@ void Path::setWallTargetsNumAt(int32_t column, int32_t row, bool add) {
 
 void Path::hash(battle::StepHash& h) const {
     using battle::StepHash;
-    // The points change only where a search or the record sets them: their digest is kept
-    // from there.
-    // A point's 8 bytes are its pair(x, y) word already (little-endian, x first).
-    static_assert(sizeof(glm::vec2) == 8 && std::endian::native == std::endian::little);
-    const auto point = [](const glm::vec2& p) {
-        uint64_t word;
-        std::memcpy(&word, &p, sizeof word);
-        return word;
-    };
+    // The fields a step changes go in as they are; the rest by their digest, kept where
+    // they are written.
     const uint64_t words[] = {
         StepHash::pair(mResult.status, StepHash::flags(mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr,
-                                                       mFinished, mStandLogged, mShootOverWall, mBypassWallsPriority,
-                                                       mSearched, mOwner.get() != nullptr, mLastTarget.get() != nullptr,
-                                                       mIsAfterBattle, mCanWriteToLog)),
-        point(mPosition),
-        point(mDestination),
+                                                       mFinished, mStandLogged, mSearched, mOwner.get() != nullptr,
+                                                       mLastTarget.get() != nullptr)),
+        pointWord(mPosition),
         StepHash::pair(mIndex, mProgress),
-        StepHash::pair(mSpeed, mDps),
-        StepHash::pair(mWayProgressionCoef, mAttackerFactor),
-        StepHash::pair(mWalker, mAttackRange),
         StepHash::pair(mStepSpeed, mDir),
-        StepHash::pair(mAngle, mUnitId),
-        mPointsDigest,
+        StepHash::pair(mAngle, 0),
+        mSeldomDigest,
     };
     h.add(words, std::size(words));
 }
 
-void Path::notePoints() {
+uint64_t Path::digestSeldom() const {
+    using battle::StepHash;
+    const uint64_t words[] = {
+        mPointsDigest,
+        pointWord(mDestination),
+        StepHash::pair(mSpeed, mDps),
+        StepHash::pair(mWayProgressionCoef, mAttackerFactor),
+        StepHash::pair(mWalker, mAttackRange),
+        StepHash::pair(mUnitId, StepHash::flags(mShootOverWall, mBypassWallsPriority, mIsAfterBattle, mCanWriteToLog)),
+    };
+    StepHash h;
+    h.add(words, std::size(words));
+    return h.value();
+}
+
+uint64_t Path::digestPoints() const {
     battle::StepHash h;
     h.add(static_cast<uint64_t>(mPoints.size()));
     for (const glm::vec2& p : mPoints) h.add(p.x, p.y);
-    mPointsDigest = h.value();
+    return h.value();
 }
+
+void Path::notePoints() {
+    mPointsDigest = digestPoints();
+    mSeldomDigest = digestSeldom();
+}
+
+bool Path::hashDigestsAreCurrent() const { return mPointsDigest == digestPoints() && mSeldomDigest == digestSeldom(); }
 
 namespace path {
 

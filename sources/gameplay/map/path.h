@@ -68,17 +68,18 @@ public:
     float getAngleDegrees() const { return mAngle * 57.29578f; }
     // 0..16 (16 is the direction of 0).
     int32_t getDir() const { return mDir; }
-    void setSpeed(float speed) { mSpeed = speed; }
-    void setDPS(float dps) { mDps = dps; }
-    void setWayProgressionCoef(float coef) { mWayProgressionCoef = coef; }
-    void setAttackRange(float range) { mAttackRange = range; }
-    void setWalkerType(int32_t walker) { mWalker = walker; }
-    void setUnitID(int32_t id) { mUnitId = id; }
-    void setShootOverWall(bool value) { mShootOverWall = value; }
+    // The fields below change seldom: each write takes their digest again.
+    void setSpeed(float speed) { noteSeldom(mSpeed, speed); }
+    void setDPS(float dps) { noteSeldom(mDps, dps); }
+    void setWayProgressionCoef(float coef) { noteSeldom(mWayProgressionCoef, coef); }
+    void setAttackRange(float range) { noteSeldom(mAttackRange, range); }
+    void setWalkerType(int32_t walker) { noteSeldom(mWalker, walker); }
+    void setUnitID(int32_t id) { noteSeldom(mUnitId, id); }
+    void setShootOverWall(bool value) { noteSeldom(mShootOverWall, value); }
     bool doesShootOverWall() const { return mShootOverWall; }
-    void setBypassWallsPriority(bool value) { mBypassWallsPriority = value; }
-    void setIsAfterBattle(bool value) { mIsAfterBattle = value; }
-    void setCanWriteToLog(bool value) { mCanWriteToLog = value; }
+    void setBypassWallsPriority(bool value) { noteSeldom(mBypassWallsPriority, value); }
+    void setIsAfterBattle(bool value) { noteSeldom(mIsAfterBattle, value); }
+    void setCanWriteToLog(bool value) { noteSeldom(mCanWriteToLog, value); }
     bool isFinished() const { return mFinished; }
     int32_t getResult() const { return mResult.status; }
     bool meetsAnObstacle() const { return mResult.meetsAnObstacle; }
@@ -112,6 +113,9 @@ public:
 
     // What the path keeps between steps, targets by presence.
     void hash(battle::StepHash& h) const;
+    // Whether the kept digests of the points and of the seldom-changed fields (destination,
+    // speeds, kinds, flags) equal ones taken afresh: false when a write bypassed them.
+    bool hashDigestsAreCurrent() const;
 
     // The 16-way direction of an angle: 0..16.
     static int32_t angleToDir(float radians);
@@ -121,9 +125,17 @@ private:
     void recordMove(const glm::vec2* points, int32_t count);
     // Takes the digest of the points after they were set.
     void notePoints();
+    uint64_t digestPoints() const;
+    uint64_t digestSeldom() const;
+    template <class T>
+    void noteSeldom(T& field, T value) {
+        field = value;
+        mSeldomDigest = digestSeldom();
+    }
 
     std::vector<glm::vec2> mPoints;
     uint64_t mPointsDigest = 0;  // of mPoints, for the step hash
+    uint64_t mSeldomDigest = 0;  // of the fields set through noteSeldom()
     Result mResult;
     glm::vec2 mPosition;
     glm::vec2 mDestination{0.f, 0.f};

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profile_data.pb.h"
@@ -477,6 +479,42 @@ TEST_F(PathTest, SameRequestsGiveTheSameHash) {
         return h.value();
     };
     EXPECT_EQ(run(), run());
+}
+
+// Every write of a field the hash takes by digest refreshes the digest, also after a search
+// (which refreshes it too).
+TEST_F(PathTest, EveryWriteKeepsTheHashDigestsCurrent) {
+    Path p({10.4f, 12.f}, 1.5f, 2, pathfinder::kDefaulWalker, nullptr);
+    ASSERT_TRUE(p.hashDigestsAreCurrent());
+    p.goTo({40.f, 33.f}, nullptr, false);
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"speed", [&] { p.setSpeed(2.5f); }},
+        {"dps", [&] { p.setDPS(3.f); }},
+        {"coef", [&] { p.setWayProgressionCoef(0.25f); }},
+        {"range", [&] { p.setAttackRange(4.f); }},
+        {"walker", [&] { p.setWalkerType(pathfinder::kDefaulWalker + 1); }},
+        {"unit id", [&] { p.setUnitID(77); }},
+        {"shoot over wall", [&] { p.setShootOverWall(false); }},
+        {"bypass walls", [&] { p.setBypassWallsPriority(true); }},
+        {"after battle", [&] { p.setIsAfterBattle(true); }},
+        {"log", [&] { p.setCanWriteToLog(false); }},
+        {"walk", [&] { p.update(1.f / 30.f); }},
+        {"search", [&] { p.goTo({20.f, 50.f}, nullptr, false); }},
+        {"replay", [&] {
+             const int8_t points[] = {1, 1, 2, 2, 3, 3};
+             p.setFromReplay({1.f, 1.f}, {3.f, 3.5f}, points, 3, 0.5f);
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        battle::StepHash before;
+        p.hash(before);
+        write();
+        EXPECT_TRUE(p.hashDigestsAreCurrent());
+        battle::StepHash after;
+        p.hash(after);
+        EXPECT_NE(before.value(), after.value());
+    }
 }
 
 }  // namespace

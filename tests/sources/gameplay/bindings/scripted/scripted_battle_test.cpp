@@ -18,6 +18,8 @@
 #include <lua.hpp>
 
 #include "lua/luaQuv.h"
+#include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/path.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SecondProcess.h"
@@ -201,6 +203,29 @@ TEST(ScriptedBattle, TheFallenLeaveAndTheirHandlesAreRefused) {
     battle.frame(1.f);
     EXPECT_EQ(battle.outcome().buildingsDestroyed, 1);
     EXPECT_EQ(battle.outcome().unitsKilled, 1);
+}
+
+// A path's hash takes its points and seldom-changed fields from digests kept where they are
+// written: after every step of a battle (searches, walks, the scripts' setters) each kept
+// digest equals one taken afresh.
+TEST(ScriptedBattle, EveryPathKeepsItsHashDigestsCurrent) {
+    Plan plan;
+    plan.seconds = 20;
+    scripted_battle::Battle battle(paths(), plan);
+    ASSERT_TRUE(battle.ready());
+    int64_t checked = 0, moved = 0;
+    for (int32_t frame = 0; frame < plan.seconds * 30; ++frame) {
+        battle.frame(1.f / 30.f);
+        for (const UnitUpdateLogic* unit : UnitUpdateLogic::units()) {
+            const Path* path = unit->getPath();
+            if (!path) continue;
+            ASSERT_TRUE(path->hashDigestsAreCurrent()) << "a stale digest after frame " << frame;
+            ++checked;
+            if (path->getPoints().size() > 1) ++moved;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GT(moved, 100);
 }
 
 }  // namespace
