@@ -21,11 +21,11 @@ if [ "${CI:-}" = "true" ]; then werror=ON; fi
 # For speed on CI's two cores: sources compiled in batches, and line tables only for
 # debug information (file:line in sanitizer reports and stack traces, at a fraction of
 # full debug information's compile and link time).
+FLAGS="-O2 -gline-tables-only -DNDEBUG"
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$FLAGS" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" \
   -DKORVESSA_UNITY=ON \
   -DKORVESSA_SANITIZE=ON -DKORVESSA_FUZZ=ON -DKORVESSA_WERROR=$werror \
   -DKORVESSA_DEVELOPER_TOOLS=ON -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=ON
@@ -35,8 +35,8 @@ cmake --build "$BUILD" -j "$(nproc)"
 # The build without the developer tools (clang, no sanitizers). The option changes only
 # the files that test it, so only the tests whose programs are built from one of them
 # (found in the build graph) are built and run again here. It costs about 40 % of the run
-# so far, so it is left out (and said so) when the run so far leaves no room for it within
-# CI's 45 minutes.
+# so far, so it is left out (and said so) when the run so far took over 30 minutes: with
+# it, the run would pass CI's time goal of 35 minutes (the hard limit is 90).
 NODEV_BUDGET=${KORVESSA_TEST_NODEV_BUDGET:-1800}
 if [ "$SECONDS" -gt "$NODEV_BUDGET" ]; then
   echo "test.sh: the run took ${SECONDS} s, over ${NODEV_BUDGET} s: the build without the developer tools is left out"
@@ -46,8 +46,7 @@ NODEV=${KORVESSA_TEST_NODEV_BUILD:-build-nodev}
 cmake -S . -B "$NODEV" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$FLAGS" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=$werror \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=OFF
 NODEV=$(cd "$NODEV" && pwd)

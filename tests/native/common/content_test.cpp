@@ -22,7 +22,7 @@ namespace {
 using test::NetworkTest;
 using test::posted;
 
-constexpr const char* kCheck = "proto_gs_api/static_content/check_updates";
+constexpr const char* kCheckUpdates = "proto_gs_api/static_content/check_updates";
 constexpr const char* kConfigCheck = "proto_gs_api/configs/check_updates";
 const std::string kStore = "storage/downloadable_content/";
 
@@ -113,7 +113,7 @@ std::string readData(const char* path) {
 
 int gTextureResets = 0;
 uint64_t gFreeSpace = 0;
-std::vector<std::string> gAlerts;
+std::vector<std::string> gContentAlerts;
 void (*gAlertRetry)() = nullptr;
 
 class ContentTest : public NetworkTest {
@@ -124,7 +124,7 @@ protected:
         test::startRecording();
         gTextureResets = 0;
         gFreeSpace = 0;
-        gAlerts.clear();
+        gContentAlerts.clear();
         gAlertRetry = nullptr;
         ASSERT_TRUE(network_stream::init());
         ASSERT_TRUE(startClient());
@@ -147,7 +147,7 @@ protected:
 
     // Check, answer with `items`, download the batch; false when something hangs.
     bool checkAndDownload(const std::vector<Item>& items) {
-        server->setAnswer(kCheck, {.body = answerBody(items)});
+        server->setAnswer(kCheckUpdates, {.body = answerBody(items)});
         const size_t checks = posted(33).size();
         content::checkForUpdates();
         if (!pump([&] { return posted(33).size() > checks; })) return false;
@@ -451,19 +451,19 @@ TEST_F(ContentTest, TooLittleFreeSpaceShowsTheAlertAndItsRetryChecksAgain) {
     server->addFile("pack.zip", pack);
     setupPackages({{"pack", true}});
     Item item = offer("pack", pack);
-    server->setAnswer(kCheck, {.body = answerBody({item})});
+    server->setAnswer(kCheckUpdates, {.body = answerBody({item})});
     content::checkForUpdates();
     ASSERT_TRUE(pump([] { return !posted(33).empty(); }));
 
     gPlatformCallbacks.getFreeDiskSpace = [](const char*) { return gFreeSpace; };
     gPlatformCallbacks.showAlert = [](const char* title, const char* text, void (*onClose)()) {
-        gAlerts.push_back(std::string(title) + "|" + text);
+        gContentAlerts.push_back(std::string(title) + "|" + text);
         gAlertRetry = onClose;
     };
     gFreeSpace = 10;
     content::startDownload();
-    ASSERT_EQ(gAlerts.size(), 1u);
-    EXPECT_NE(gAlerts[0].find("need 0.00 MB, while only 0.00 MB"), std::string::npos) << gAlerts[0];
+    ASSERT_EQ(gContentAlerts.size(), 1u);
+    EXPECT_NE(gContentAlerts[0].find("need 0.00 MB, while only 0.00 MB"), std::string::npos) << gContentAlerts[0];
     EXPECT_FALSE(content::isDownloading());
 
     gFreeSpace = 1ull << 30;
@@ -471,7 +471,7 @@ TEST_F(ContentTest, TooLittleFreeSpaceShowsTheAlertAndItsRetryChecksAgain) {
     gAlertRetry();
     ASSERT_TRUE(pump([] { return !posted(35).empty(); }));
     EXPECT_EQ(posted(35).back().value, 1);
-    EXPECT_EQ(gAlerts.size(), 1u);
+    EXPECT_EQ(gContentAlerts.size(), 1u);
 }
 
 // From an empty cache: the shipped documents load, the server brings a newer "content"
@@ -489,7 +489,7 @@ TEST_F(ContentTest, NewerDocumentAndPackageSurviveARestart) {
     const std::string pack = zipBytes({{"scripts/hello.lua", "print('hi')"}});
     server->addFile("starter.zip", pack);
     Item item = offer("starter", pack);
-    server->setAnswer(kCheck, {.body = answerBody({item})});
+    server->setAnswer(kCheckUpdates, {.body = answerBody({item})});
 
     config::checkForUpdates();
     ASSERT_TRUE(pump([] { return !posted(30).empty(); }));

@@ -44,7 +44,7 @@ public:
 
 int gCompletions = 0;
 bool gSuccess = true;
-void onComplete(bool success, const char*, int) {
+void onCurlComplete(bool success, const char*, int) {
     ++gCompletions;
     gSuccess = success;
 }
@@ -61,7 +61,7 @@ TEST_F(NoCurlTest, TransfersAreRefusedWithOneLoggedErrorAndStartsStillSucceed) {
     EXPECT_EQ(finishedOf(request)->status, sCancelled);
 
     const std::string url = server->baseUrl() + "files/a.bin";
-    EXPECT_FALSE(network_stream::startRequestImpl(url.c_str(), onComplete, nullptr, nullptr, 0, nullptr));
+    EXPECT_FALSE(network_stream::startRequestImpl(url.c_str(), onCurlComplete, nullptr, nullptr, 0, nullptr));
     EXPECT_TRUE(log.contains("Fail to start 'download stream'")) << log.text();
     EXPECT_EQ(quv_curl::library(), nullptr);
     EXPECT_EQ(quv_curl::obtainHandle(), nullptr);
@@ -69,7 +69,7 @@ TEST_F(NoCurlTest, TransfersAreRefusedWithOneLoggedErrorAndStartsStillSucceed) {
 
     // A download held through the first frame is accepted, and ends as failed when it starts.
     network_stream::holdUntilFrameDrawn(true);
-    ASSERT_TRUE(network_stream::startRequestImpl(url.c_str(), onComplete, nullptr, nullptr, 0, nullptr));
+    ASSERT_TRUE(network_stream::startRequestImpl(url.c_str(), onCurlComplete, nullptr, nullptr, 0, nullptr));
     EventManager::instance()->sendEvent(EVENT_RENDER_FRAME_END, nullptr);
     ASSERT_TRUE(pump([] { return gCompletions > 0; }));
     EXPECT_EQ(gCompletions, 1);

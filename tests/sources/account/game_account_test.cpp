@@ -29,7 +29,7 @@ constexpr const char* kOwnId = "acct-own-7";
 constexpr const char* kCheck = "proto_gs_api/credentials/facebook/check";
 constexpr const char* kConnect = "proto_gs_api/credentials/facebook/connect";
 
-struct HandlerView final : gameAPI::StarBaseView {
+struct AccountHandlerView final : gameAPI::StarBaseView {
     std::vector<std::string> calls;
     bool hasScriptObject() const override { return true; }
     void call(const gameAPI::ScriptCallback& callback, std::initializer_list<gameAPI::ScriptArg>) override {
@@ -44,9 +44,9 @@ account::SignInHooks::LoginResult gLogin = nullptr;
 int gLogins = 0;
 int gLogouts = 0;
 bool gDefinitions = false;
-std::vector<std::string> gSwitches;
+std::vector<std::string> gAccountSwitches;
 
-test::Answer plistAnswer(const std::string& entries) {
+test::Answer accountPlistAnswer(const std::string& entries) {
     return {.body = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n"};
 }
 
@@ -63,7 +63,7 @@ protected:
         gLogin = nullptr;
         gLogins = gLogouts = 0;
         gDefinitions = false;
-        gSwitches.clear();
+        gAccountSwitches.clear();
         test::freshFolder("documents");
         file::init();
         network_settings::Settings s = network_settings::get();
@@ -91,7 +91,7 @@ protected:
         root.capacity = 16;
         root.name = "VARY_ROOT_QUEUE";
         gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        gameAPI::accMigration::setHooks({[](const char* id) { gSwitches.emplace_back(id); }});
+        gameAPI::accMigration::setHooks({[](const char* id) { gAccountSwitches.emplace_back(id); }});
         game_logic::profile_data::ProfileData profile;
         profile.set_mode(static_cast<game_logic::profile_data::StarBaseEnterMode>(1));
         mBase = std::make_unique<gameAPI::StarBase>(profile, &mView);
@@ -116,7 +116,7 @@ protected:
     // Facebook signs in and its check answers with `status`; waits until the game account
     // has done what it does with it.
     void facebookStatus(const std::string& status) {
-        server->setAnswer(kCheck, plistAnswer(status));
+        server->setAnswer(kCheck, accountPlistAnswer(status));
         ASSERT_TRUE(account::signInService(account::sFacebook));
         const std::string login = "<plist><dict><key>id</key><string>fb-42</string></dict></plist>";
         ASSERT_NE(gLogin, nullptr);
@@ -135,12 +135,12 @@ protected:
         return n;
     }
 
-    HandlerView mView;
+    AccountHandlerView mView;
     std::unique_ptr<gameAPI::StarBase> mBase;
 };
 
 TEST_F(GameAccountTest, TheOwnAccountConnectsAtOnce) {
-    server->setAnswer(kConnect, plistAnswer("<key>result</key><string>already_connect</string>"));
+    server->setAnswer(kConnect, accountPlistAnswer("<key>result</key><string>already_connect</string>"));
     test::LogCapture log;
     facebookStatus(exists(kOwnId, 30, "Me"));
     EXPECT_EQ(account::getServiceState(account::sFacebook), account::ssConnected);
@@ -166,7 +166,7 @@ TEST_F(GameAccountTest, AnotherAccountsBaseWaitsAndChangingToItSignsInAgainAfter
     ASSERT_TRUE(game_account::changeBase());
     EXPECT_TRUE(game_account::isGameCenterConnected());  // the scripts stop asking during the change
     gDefaultManager->update(0.1f);
-    EXPECT_EQ(gSwitches, std::vector<std::string>{"acct-other-8"});
+    EXPECT_EQ(gAccountSwitches, std::vector<std::string>{"acct-other-8"});
 
     // The game listens to input again after the restart: Facebook signs in once more.
     test::LogCapture log;
@@ -212,7 +212,7 @@ TEST_F(GameAccountTest, ANewIdentityWaitsAsANewEmptyBaseUnlessItMayConnectItself
     EXPECT_FALSE(game_account::hasServiceAwaiting());
     EXPECT_EQ(account::getServiceState(account::sFacebook), account::ssDisconnected);
 
-    server->setAnswer(kConnect, plistAnswer("<key>result</key><string>success_connect</string>"));
+    server->setAnswer(kConnect, accountPlistAnswer("<key>result</key><string>success_connect</string>"));
     test::LogCapture log;
     facebookStatus("<key>status</key><string>not_exists</string><key>can_auto_connect</key><true/>");
     EXPECT_TRUE(log.contains("Service '1' connecting automatically"));
@@ -232,7 +232,7 @@ TEST_F(GameAccountTest, OnlyItsServicesCountAndNothingAwaitingRefusesTheChoices)
     EXPECT_FALSE(game_account::cancelServiceAwaiting());
     EXPECT_EQ(log.count("hasServiceAwaiting()"), 2);
     gDefaultManager->update(0.1f);
-    EXPECT_TRUE(gSwitches.empty());
+    EXPECT_TRUE(gAccountSwitches.empty());
 
     // A second setup replaces the first, with a warning.
     ASSERT_TRUE(game_account::setupBaseInfo(account::sYandex, "acct-a", false, 3, "A"));

@@ -24,7 +24,7 @@ using test::Rgba;
 namespace {
 
 constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kIconRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kBlack{0, 0, 0, 255};
 
@@ -160,16 +160,16 @@ TEST_F(HudPage, ClickOnTheButtonChangesWhatIsDrawn) {
     ASSERT_NE(page_manager::getCurrentPage()->getRoot(), nullptr);
     EXPECT_STREQ(page_manager::getCurrentPage()->getRoot()->getName(), "HUD");
     EXPECT_TRUE(test::near(drawnAt(40, 70), kGreen));
-    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kIconRed));
     UIPText* title = page_manager::getCurrentPage()->getRoot()->getChild("title")->findProp<UIPText>();
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->getTextSprite(), nullptr);
     const float before = title->getTextSprite()->getSize()[0];
     tap(40, 70);
-    EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));  // the icon was hidden by the script
+    EXPECT_FALSE(test::near(drawnAt(110, 70), kIconRed));  // the icon was hidden by the script
     EXPECT_NE(title->getTextSprite()->getSize()[0], before);  // "Korvessa" became "Clicks: 1"
     tap(40, 70);
-    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kIconRed));
 }
 
 TEST_F(HudPage, PopupOpensOverThePageSwallowsTouchesAndCloses) {
@@ -178,12 +178,12 @@ TEST_F(HudPage, PopupOpensOverThePageSwallowsTouchesAndCloses) {
     page_manager::update(0.f);  // the popup's script unblocks it
     EXPECT_TRUE(test::near(drawnAt(112, 16), kBlue));
     tap(40, 70);  // under the popup's touch wall: the HUD's button never sees it
-    EXPECT_TRUE(test::near(drawnAt(110, 70), kRed));
+    EXPECT_TRUE(test::near(drawnAt(110, 70), kIconRed));
     run("closePopupFromLUA(false)");
     EXPECT_EQ(page_manager::getNumPopups(), 0u);
     EXPECT_FALSE(test::near(drawnAt(112, 16), kBlue));
     tap(40, 70);
-    EXPECT_FALSE(test::near(drawnAt(110, 70), kRed));
+    EXPECT_FALSE(test::near(drawnAt(110, 70), kIconRed));
 }
 
 TEST_F(HudPage, NextPageAndItsPopupAppearFromBlackAfterTheFades) {

@@ -24,7 +24,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kOwnId = "acct-own-1";
 
-int gPublisher = account::kWebPublisherNone;
+int gSigninPublisher = account::kWebPublisherNone;
 std::map<std::string, std::string> gLaunch;
 std::map<std::string, std::string> gWeb;
 account::SignInHooks::LoginResult gFacebookCallback = nullptr;
@@ -60,7 +60,7 @@ class SignInTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        gPublisher = account::kWebPublisherNone;
+        gSigninPublisher = account::kWebPublisherNone;
         gLaunch.clear();
         gWeb.clear();
         gFacebookCallback = gYandexCallback = nullptr;
@@ -74,7 +74,7 @@ protected:
         s.definitionsUrl = server->baseUrl().c_str();
         network_settings::set(s);
         server->setDefinitions({{"account_id", kOwnId}});
-        gPlatformCallbacks.getWebPublisher = [] { return gPublisher; };
+        gPlatformCallbacks.getWebPublisher = [] { return gSigninPublisher; };
         gPlatformCallbacks.getLaunchParam = [](const char* name, char* out, unsigned size) {
             return lookup(gLaunch, name, out, size);
         };
@@ -222,7 +222,7 @@ TEST_F(SignInTest, ConnectVerdictsDecideTheStateAndTheAccount) {
         {{}, true, account::ssDisconnected, kOwnId},
         {{{"result", "new_empty_reference"}}, false, account::ssConnected, ""},
     };
-    gPublisher = account::wpVK;
+    gSigninPublisher = account::wpVK;
     gWeb = {{"viewer_id", "vk-5"}, {"auth_key", "key-5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.empty() ? "failed" : c.answer[0].second);
@@ -284,7 +284,7 @@ TEST_F(SignInTest, EveryWebPublisherSignsInWithItsOwnParameters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        gPublisher = c.publisher;
+        gSigninPublisher = c.publisher;
         gLaunch = c.launch;
         gWeb = c.web;
         answerConnect(c.path, {{"result", "success_connect"}});
@@ -329,7 +329,7 @@ TEST_F(SignInTest, MissingIdentitiesAreRefusedWithoutARequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        gPublisher = c.publisher;
+        gSigninPublisher = c.publisher;
         gLaunch = c.launch;
         gChanges.clear();
         test::LogCapture log;
@@ -341,7 +341,7 @@ TEST_F(SignInTest, MissingIdentitiesAreRefusedWithoutARequest) {
     EXPECT_TRUE(credentialPaths().empty());
 
     // From another state only the services that drop show it.
-    gPublisher = account::wpKongregate;
+    gSigninPublisher = account::wpKongregate;
     gLaunch.clear();
     account::_setServiceState(account::sKongregate, account::ssStatusReceived);
     account::_setServiceState(account::sMailru, account::ssStatusReceived);
@@ -414,14 +414,14 @@ TEST_F(SignInTest, FailedLoginsAndChecksEndDisconnected) {
     EXPECT_TRUE(log.contains("Request status for service 'Yandex' was failed and return error code '77' and msg 'bad sig'"));
 
     // The stored Yandex login is what its connect sends.
-    gPublisher = account::wpYandex;
+    gSigninPublisher = account::wpYandex;
     answerConnect("yandex", {{"result", "success_connect"}});
     ASSERT_TRUE(account::connectService(account::sYandex));
     ASSERT_TRUE(settle(account::sYandex));
     EXPECT_EQ(account::getServiceState(account::sYandex), account::ssConnected);
     EXPECT_EQ(lastParams("proto_gs_api/credentials/yandex/connect"),
               (Pairs{{"player_id", "ya-1"}, {"signature", "ya-sig"}, {"rewrite", "False"}}));
-    gPublisher = account::wpVK;
+    gSigninPublisher = account::wpVK;
     EXPECT_FALSE(account::connectService(account::sYandex));  // not Yandex's portal: nothing changes
     EXPECT_EQ(account::getServiceState(account::sYandex), account::ssConnected);
 
@@ -467,7 +467,7 @@ TEST_F(SignInTest, SignOutEndsDisconnectedFromAnyState) {
 }
 
 TEST_F(SignInTest, AnAccountSwitchReconnectsTheConnectedServicesWithRewrite) {
-    gPublisher = account::wpOk;
+    gSigninPublisher = account::wpOk;
     gWeb = {{"logged_user_id", "ok-9"}, {"viewer_id", "vk-9"}};
     for (const char* path : {"ok", "vk"}) answerConnect(path, {{"result", "success_rewrite"}});
     for (int s : {account::sOk, account::sGameCenter, account::sIdnet}) account::_setServiceState(s, account::ssConnected);

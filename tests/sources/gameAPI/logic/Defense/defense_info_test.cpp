@@ -20,15 +20,15 @@ constexpr uint32_t kDefenseMode = 54, kVip = 57;
 constexpr int32_t kRedCredits = 39;
 constexpr int64_t kNow = 1'000'000;
 
-std::string plist(const std::string& body) { return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>"; }
+std::string defensePlist(const std::string& body) { return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>"; }
 
 std::string defenseDocument(int hqLevel) {
-    return plist("<key>hq_level_required</key><integer>" + std::to_string(hqLevel) + "</integer>");
+    return defensePlist("<key>hq_level_required</key><integer>" + std::to_string(hqLevel) + "</integer>");
 }
 
 // VIP level 1 gives 50 % more red credits.
 const std::string kVipDocument =
-    plist("<key>levels</key><array><dict/><dict><key>exp_required</key><integer>100</integer></dict></array>"
+    defensePlist("<key>levels</key><array><dict/><dict><key>exp_required</key><integer>100</integer></dict></array>"
           "<key>bonuses</key><array><dict/><dict><key>receiving_red_credits</key><real>50</real></dict></array>");
 
 void addReward(google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage>* list, int32_t type,
@@ -103,7 +103,7 @@ TEST_F(DefenseInfoTest, IndexOutsideTheResultsAssertsAndReadsZero) {
 }
 
 TEST_F(DefenseInfoTest, MissingRequiredLevelAssertsAndClosesTheMode) {
-    useDocumentText(kDefenseMode, plist(""));
+    useDocumentText(kDefenseMode, defensePlist(""));
     load(withDefense(ownProfile(), 0));
     EXPECT_TRUE(mLog->asserted("minHQ > 0"));
     EXPECT_EQ(DefenseInfo::getMinHQLevel(), 0);

@@ -26,7 +26,7 @@ using gameAPI::ShopOfferRewardItem;
 using gameAPI::ShopOffers;
 using namespace shop_test;
 
-constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kShopNow = 1'700'000'000;
 
 std::vector<std::string> uids(const ShopOffers::Offers& offers) {
     std::vector<std::string> out;
@@ -44,7 +44,7 @@ class ShopOffersTest : public StarBaseFilesTest {
 protected:
     void SetUp() override {
         StarBaseFilesTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kShopNow);
         shop_test::install();
         ShopOffers::resetForcedOfferTime();
     }
@@ -102,18 +102,18 @@ TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
     auto* russian = addTab(offers, "first", 0)->add_titles();
     russian->set_text("Vkladka");
     russian->set_language(localisations::RUSSIAN);
-    addOffer(offers, 0, "first", kNow);
-    addOffer(offers, 6, "first", kNow);
+    addOffer(offers, 0, "first", kShopNow);
+    addOffer(offers, 6, "first", kShopNow);
     // Ended, and sold out: listed only without the time check.
-    addOffer(offers, 7, "first", kNow)->set_end_timestamp(static_cast<uint32_t>(kNow - 1));
-    addOffer(offers, 8, "first", kNow)->set_available_count(0);
+    addOffer(offers, 7, "first", kShopNow)->set_end_timestamp(static_cast<uint32_t>(kShopNow - 1));
+    addOffer(offers, 8, "first", kShopNow)->set_available_count(0);
     // A tab no loaded tab has: dropped.
-    addOffer(offers, 9, "missing", kNow);
+    addOffer(offers, 9, "missing", kShopNow);
     // An item of an unknown kind is left out; the others stay.
     addItem(offers.mutable_offers(0)->mutable_reward(), 4, 1);
     addItem(offers.mutable_offers(0)->mutable_reward(), 0, 70);
     // Without content: rejected.
-    addOffer(offers, 10, "first", kNow)->clear_content();
+    addOffer(offers, 10, "first", kShopNow)->clear_content();
     ShopOffers& s = loadShop(offers);
     EXPECT_TRUE(mLog->asserted("it != mOffersTabs.end()"));
 
@@ -148,9 +148,9 @@ TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
 TEST_F(ShopOffersTest, ANewListReplacesTheOldOne) {
     ho::PlayerOffers offers;
     addTab(offers, "first", 0);
-    addOffer(offers, 6, "first", kNow);
+    addOffer(offers, 6, "first", kShopNow);
     addTab(offers, "sale", 5, true);
-    addDiscount(offers, "sale", kNow, 1);
+    addDiscount(offers, "sale", kShopNow, 1);
     ShopOffers& s = loadShop(offers);
     images().finish(pictureUrl("icon_6"), true);
     images().finish(pictureUrl("tab_first"), true);
@@ -168,7 +168,7 @@ TEST_F(ShopOffersTest, ANewListReplacesTheOldOne) {
 TEST_F(ShopOffersTest, AnIconThatDoesNotLoadKeepsTheOfferOut) {
     ho::PlayerOffers offers;
     addTab(offers, "first", 0);
-    ho::PlayerOffer* broken = addOffer(offers, 1, "first", kNow);
+    ho::PlayerOffer* broken = addOffer(offers, 1, "first", kShopNow);
     broken->mutable_content()->mutable_icon()->mutable_hd_urls(0)->set_url("https://img.test/broken.png");
     ShopOffers& s = loadShop(offers);
     images().finish(pictureUrl("tab_first"), true);
@@ -181,14 +181,14 @@ TEST_F(ShopOffersTest, AnIconThatDoesNotLoadKeepsTheOfferOut) {
 TEST_F(ShopOffersTest, BackgroundsFollowTheLanguageAndHoldBackTheListWhileFetched) {
     ho::PlayerOffers offers;
     addTab(offers, "first", 0);
-    ho::PlayerOffer* offer = addOffer(offers, 1, "first", kNow);
+    ho::PlayerOffer* offer = addOffer(offers, 1, "first", kShopNow);
     // Only language index 0 has backgrounds, the later one of the two wins.
     for (const char* name : {"bg_old", "bg_new"}) {
         auto* background = offer->mutable_content()->add_backgrounds();
         background->set_language(game_logic::special_offers::ENGLISH);
         setUrl(background->mutable_url(), name);
     }
-    addOffer(offers, 2, "first", kNow);  // no backgrounds at all
+    addOffer(offers, 2, "first", kShopNow);  // no backgrounds at all
     ShopOffers& s = loadShop(offers);
     images().finish(pictureUrl("tab_first"), true);
     images().finish(pictureUrl("icon_1"), true);
@@ -224,7 +224,7 @@ TEST_F(ShopOffersTest, DiscountOffersNeedTheDiscountPictures) {
         images() = ImageLoads();
         ho::PlayerOffers offers;
         addTab(offers, "sale", 5, true);
-        addDiscount(offers, "sale", kNow, 2, withShopImage);
+        addDiscount(offers, "sale", kShopNow, 2, withShopImage);
         ShopOffers& s = loadShop(offers);
         EXPECT_TRUE(images().requested(pictureUrl("hud")));
         EXPECT_TRUE(images().requested(pictureUrl("sale_tab")));
@@ -279,17 +279,17 @@ TEST_F(ShopOffersTest, SeenTabsSurviveARestart) {
 TEST_F(ShopOffersTest, SeenOffersStartOverOnceAllAreSeenAndTheForcedPopUpWaits) {
     ho::PlayerOffers offers;
     addTab(offers, "first", 0);
-    addOffer(offers, 1, "first", kNow)->set_seen(true);
-    addOffer(offers, 2, "first", kNow)->set_popup_order(-5);
+    addOffer(offers, 1, "first", kShopNow)->set_seen(true);
+    addOffer(offers, 2, "first", kShopNow)->set_popup_order(-5);
     ShopOffers& s = loadShop(offers);
     for (const char* name : {"tab_first", "icon_1", "icon_2"}) images().finish(pictureUrl(name), true);
 
     EXPECT_EQ(s.canShowOfferForcibly()->getUid(), "2");
     ShopOffers::notifyAboutShowingForcedOffer();
     EXPECT_EQ(s.canShowOfferForcibly(), nullptr);
-    mClock.setServerTime(kNow + 299);
+    mClock.setServerTime(kShopNow + 299);
     EXPECT_EQ(s.canShowOfferForcibly(), nullptr);
-    mClock.setServerTime(kNow + 300);
+    mClock.setServerTime(kShopNow + 300);
     EXPECT_EQ(s.canShowOfferForcibly()->getUid(), "2");
 
     s.getOfferByUid("2")->setPopupIsShown(true);

@@ -28,7 +28,7 @@ namespace {
 namespace so = game_logic::special_offers;
 using gameAPI::SpecialOffers;
 
-constexpr int64_t kNow = 3'000'000;
+constexpr int64_t kOffersNow = 3'000'000;
 
 // Pictures complete only when the test says so; every request is recorded.
 class FakeMedia : public gameAPI::OfferMedia {
@@ -143,7 +143,7 @@ class SpecialOffersTest : public ServedBaseTest<StarBaseTest> {
 protected:
     void SetUp() override {
         ServedBaseTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kOffersNow);
         gameAPI::setOfferMedia(&mMedia);
         gameAPI::setStoreStarter([](const char* product) {
             sStoreStarts.push_back(product);
@@ -252,7 +252,7 @@ TEST_F(SpecialOffersTest, UnseenOfferKeepsItsDurationUntilSeen) {
     *p.mutable_special_offer_discount() = discount("disc", 1);
     load(std::move(p));
     SpecialOffers& o = offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT);
-    mClock.setServerTime(kNow + 5000);
+    mClock.setServerTime(kOffersNow + 5000);
     EXPECT_EQ(o.getOfferTimeLeft(), 600);
     // The answer carries no expiry: the local end time stays.
     mOffers->setMessage("special_offer_discount", "set_current_player_see", so::SpecialOfferDiscount());
@@ -263,12 +263,12 @@ TEST_F(SpecialOffersTest, UnseenOfferKeepsItsDurationUntilSeen) {
     EXPECT_EQ(mOffers->requests("set_current_player_see")[0].path,
               "proto_gs_api/special_offer_discount/set_current_player_see");
     EXPECT_TRUE(mLog->contains("cannot set expired timestamp"));
-    mClock.setServerTime(kNow + 5100);
+    mClock.setServerTime(kOffersNow + 5100);
     EXPECT_EQ(o.getOfferTimeLeft(), 500);
     o.setPlayerSee();
     ASSERT_TRUE(settle(o));
     EXPECT_EQ(mOffers->count("set_current_player_see"), 1);
-    mClock.setServerTime(kNow + 5601);
+    mClock.setServerTime(kOffersNow + 5601);
     EXPECT_EQ(o.getOfferTimeLeft(), -1);
     EXPECT_FALSE(o.isOfferActive());
 }
@@ -492,7 +492,7 @@ TEST_F(SpecialOffersTest, PremiumAdvisorHiredUntilTheServersEnd) {
     };
     // A later end hires the advisor for the rest of it, keeping the level it holds.
     const int32_t level = advisor.getLevel();
-    hireUntil(kNow + before + 3600);
+    hireUntil(kOffersNow + before + 3600);
     EXPECT_EQ(advisor.getTimeLeft(), before + 3600);
     EXPECT_TRUE(advisor.isActive());
     EXPECT_EQ(advisor.getLevel(), level);
@@ -501,7 +501,7 @@ TEST_F(SpecialOffersTest, PremiumAdvisorHiredUntilTheServersEnd) {
     EXPECT_TRUE(mView.called("onOfferRewardAction(9," + std::to_string(before + 3600) + ",-1,-1)"));
     EXPECT_FALSE(mBase->getSpecialAdvisor().isActive() && mView.called("onHireAdvisor(1)"));
     // An end before the one held changes nothing and counts nothing.
-    hireUntil(kNow + 60);
+    hireUntil(kOffersNow + 60);
     EXPECT_EQ(advisor.getTimeLeft(), before + 3600);
     EXPECT_EQ(mView.count("onHireAdvisor"), 0);
     EXPECT_EQ(mView.calls, std::vector<std::string>{"onOfferRewardAction(19,-1,-1,-1)"});

@@ -18,7 +18,7 @@ namespace {
 
 using gameAPI::AttackInfoAdsHelper;
 
-constexpr uint32_t kAd = 37;
+constexpr uint32_t kAdsDocument = 37;
 constexpr int64_t kMinute = 60;
 
 std::string adDocument(const std::string& forcedAds, const std::string& bySegments = "") {
@@ -87,7 +87,7 @@ TEST_F(AdsHelperTest, OffersFollowTheSectionPayerAndCooldowns) {
         {"watched 10 minutes ago, no cooldown", kOn, false, 86400, 10 * kMinute, true},
     };
     for (const Row& r : rows) {
-        useDocumentText(kAd, adDocument(battleAds(section(AttackInfoAdsHelper::kResourcesSection, r.keys))));
+        useDocumentText(kAdsDocument, adDocument(battleAds(section(AttackInfoAdsHelper::kResourcesSection, r.keys))));
         PlayerState::payer = r.payer;
         mAds.setInstallTime(static_cast<uint32_t>(now() - r.installedAgo));
         const int64_t lastWatch = r.watchedAgo ? now() - r.watchedAgo : 0;
@@ -95,7 +95,7 @@ TEST_F(AdsHelperTest, OffersFollowTheSectionPayerAndCooldowns) {
     }
     // Another section, and no document at all, offer nothing.
     EXPECT_FALSE(mAds.canEnablePowerUp());
-    useDocumentText(kAd, "<plist version=\"1.0\"><dict/></plist>");
+    useDocumentText(kAdsDocument, "<plist version=\"1.0\"><dict/></plist>");
     EXPECT_FALSE(mAds.canEnableResources());
 }
 
@@ -103,7 +103,7 @@ TEST_F(AdsHelperTest, TheSegmentsOwnForcedAdsWinWhenTheyExist) {
     const std::string common = battleAds(section(AttackInfoAdsHelper::kPowerUpSection, kOn));
     const std::string segment1 =
         "<dict/><dict>" + battleAds(section(AttackInfoAdsHelper::kMedalsSection, kOn)) + "</dict>";
-    useDocumentText(kAd, adDocument(common, segment1));
+    useDocumentText(kAdsDocument, adDocument(common, segment1));
     EXPECT_TRUE(mAds.canEnablePowerUp());
     EXPECT_FALSE(mAds.canEnableMedalsAndPoints());
     PlayerState::segment = 1;
@@ -116,7 +116,7 @@ TEST_F(AdsHelperTest, TheSegmentsOwnForcedAdsWinWhenTheyExist) {
 
 TEST_F(AdsHelperTest, BonusesComeFromTheConfiguredPercents) {
     useDocumentText(
-        kAd,
+        kAdsDocument,
         adDocument(battleAds(
             section(AttackInfoAdsHelper::kPowerUpSection, "<key>percentage_of_power_up</key><integer>25</integer>") +
             section(AttackInfoAdsHelper::kResourcesSection, "<key>increase_percent</key><integer>50</integer>") +
@@ -139,7 +139,7 @@ TEST_F(AdsHelperTest, BonusesComeFromTheConfiguredPercents) {
     EXPECT_EQ(mAds.calcBonusMedalsAndPoints(1000), 0);
 
     // Without the sections: factor 1, percent 0.
-    useDocumentText(kAd, adDocument(""));
+    useDocumentText(kAdsDocument, adDocument(""));
     AttackInfoAdsHelper other;
     other.enablePowerUp();
     EXPECT_FLOAT_EQ(other.getPowerUpMultiplier(), 1.0f);
@@ -147,7 +147,7 @@ TEST_F(AdsHelperTest, BonusesComeFromTheConfiguredPercents) {
 }
 
 TEST_F(AdsHelperTest, HeroesRestoreStatesNeedTheOfferAndAValidType) {
-    useDocumentText(kAd, adDocument(battleAds(section(AttackInfoAdsHelper::kHeroesRestoreSection, kOn))));
+    useDocumentText(kAdsDocument, adDocument(battleAds(section(AttackInfoAdsHelper::kHeroesRestoreSection, kOn))));
     mAds.markHeroAsRestored(1);
     EXPECT_EQ(mAds.getHeroesRestoreState(0), AttackInfoAdsHelper::hrsCanUse);
     EXPECT_EQ(mAds.getHeroesRestoreState(1), AttackInfoAdsHelper::hrsAlreadyUsed);
@@ -162,13 +162,13 @@ TEST_F(AdsHelperTest, HeroesRestoreStatesNeedTheOfferAndAValidType) {
     EXPECT_EQ(mAds.getHeroesRestoreState(2), AttackInfoAdsHelper::hrsCanUse);
 
     // With the offer off every type answers "can't use", whatever was marked.
-    useDocumentText(kAd, adDocument(""));
+    useDocumentText(kAdsDocument, adDocument(""));
     for (int32_t type = 0; type < 3; ++type)
         EXPECT_EQ(mAds.getHeroesRestoreState(type), AttackInfoAdsHelper::hrsCantUse);
 }
 
 TEST_F(AdsHelperTest, TheFinishAnswerSetsTheLastWatchTimes) {
-    useDocumentText(kAd, adDocument(battleAds(section(AttackInfoAdsHelper::kResourcesSection,
+    useDocumentText(kAdsDocument, adDocument(battleAds(section(AttackInfoAdsHelper::kResourcesSection,
                                                       kOn + "<key>cooldown</key><string>1h</string>"))));
     game_logic::pvp_match::PVPMatch match;
     mAds.takeMatchVideos(match);  // no offer: nothing changes

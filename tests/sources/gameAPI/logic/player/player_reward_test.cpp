@@ -66,14 +66,14 @@ std::string coefficients(int32_t place, const char* value) {
                  "</real></dict>");
 }
 
-rw::RewardItem* addItem(rw::PlayerReward& m, rw::RewardItemType type, uint32_t count) {
+rw::RewardItem* addRewardItem(rw::PlayerReward& m, rw::RewardItemType type, uint32_t count) {
     rw::RewardItem* item = m.add_items();
     item->set_type(type);
     item->set_count(count);
     return item;
 }
 
-rw::PlayerReward rewardOf(uint32_t id, const std::function<void(rw::PlayerReward&)>& fill) {
+rw::PlayerReward playerRewardOf(uint32_t id, const std::function<void(rw::PlayerReward&)>& fill) {
     rw::PlayerReward m;
     m.set_id(id);
     fill(m);
@@ -205,47 +205,47 @@ TEST_F(PlayerRewardTest, ClaimingGrantsEachKindToTheBase) {
         std::function<void(StarBase&)> check;
     };
     const Case cases[] = {
-        {"titan without field 11 is a percentage", [](auto& m) { addItem(m, rw::TITAN, 50); },
+        {"titan without field 11 is a percentage", [](auto& m) { addRewardItem(m, rw::TITAN, 50); },
          [](StarBase& b) { EXPECT_EQ(b.getResource(rtTitan), 5000); }},
-        {"titan with field 11 is an amount", [](auto& m) { addItem(m, rw::TITAN, 50)->set_is_absolute(true); },
+        {"titan with field 11 is an amount", [](auto& m) { addRewardItem(m, rw::TITAN, 50)->set_is_absolute(true); },
          [](StarBase& b) { EXPECT_EQ(b.getResource(rtTitan), 50); }},
-        {"antimatter is cut to the free space", [](auto& m) { addItem(m, rw::ANTIMATTER, 1000); },
+        {"antimatter is cut to the free space", [](auto& m) { addRewardItem(m, rw::ANTIMATTER, 1000); },
          [](StarBase& b) { EXPECT_EQ(b.getResource(rtAntimatter), 1000); }},
-        {"crystals", [](auto& m) { addItem(m, rw::CRYSTALS, 7); },
+        {"crystals", [](auto& m) { addRewardItem(m, rw::CRYSTALS, 7); },
          [this](StarBase& b) {
              EXPECT_EQ(b.getCrystals(), 17);
              EXPECT_TRUE(mView.called("onCrystalsChange(7,compensation)")) << testing::PrintToString(mView.calls);
          }},
         {"blue credits with the VIP bonus",
          [](auto& m) {
-             addItem(m, rw::RESOURCE_WITHOUT_STORAGE, 100)
+             addRewardItem(m, rw::RESOURCE_WITHOUT_STORAGE, 100)
                  ->set_resource_ws_type(game_logic::resources::ResourceWithoutStorageType(kWireBlueCredits));
          },
          [](StarBase& b) { EXPECT_EQ(b.getResourceWS().getCount(ResourceWS::BLUE_CREDITS), 120u); }},
-        {"an artifact changes nothing", [](auto& m) { addItem(m, rw::ARTIFACT, 3); },
+        {"an artifact changes nothing", [](auto& m) { addRewardItem(m, rw::ARTIFACT, 3); },
          [this](StarBase& b) {
              EXPECT_EQ(b.getResource(rtTitan), 0);
              EXPECT_EQ(b.getCrystals(), 10);
              EXPECT_TRUE(mView.calls.empty()) << testing::PrintToString(mView.calls);
          }},
-        {"the gold nick", [](auto& m) { addItem(m, rw::GOLD_NICK_NAME, 1); },
+        {"the gold nick", [](auto& m) { addRewardItem(m, rw::GOLD_NICK_NAME, 1); },
          [](StarBase& b) { EXPECT_TRUE(b.getPlayerRankHelper()->isGold()); }},
-        {"reinforcements", [](auto& m) { addItem(m, rw::REINFORCEMENT, 4); },
+        {"reinforcements", [](auto& m) { addRewardItem(m, rw::REINFORCEMENT, 4); },
          [](StarBase& b) { EXPECT_EQ(b.getPlayerInfo().getForceUnitCounter(), 4); }},
-        {"drones for the item's duration", [](auto& m) { addItem(m, rw::DRONES, 2)->set_drones_duration("1h"); },
+        {"drones for the item's duration", [](auto& m) { addRewardItem(m, rw::DRONES, 2)->set_drones_duration("1h"); },
          [](StarBase& b) {
              EXPECT_EQ(b.getCurrentDrones().getDronsCountWithAdditional(), b.getCurrentDrones().getDronsCount() + 2);
          }},
         {"hero cards",
          [](auto& m) {
-             addItem(m, rw::HERO_CARDS, 6)->mutable_hero_card()->set_hero_type(game_logic::heroes::HeroType(2));
+             addRewardItem(m, rw::HERO_CARDS, 6)->mutable_hero_card()->set_hero_type(game_logic::heroes::HeroType(2));
          },
          [](StarBase& b) { EXPECT_EQ(b.getHeroesInventory().getHeroCardNum(1), 6u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StarBase& b = base();
-        PlayerReward reward = loaded(rewardOf(5, c.fill));
+        PlayerReward reward = loaded(playerRewardOf(5, c.fill));
         reward.apply(&b);
         EXPECT_TRUE(reward.isClaimed());
         c.check(b);
@@ -255,7 +255,7 @@ TEST_F(PlayerRewardTest, ClaimingGrantsEachKindToTheBase) {
 
 TEST_F(PlayerRewardTest, ASecondClaimOnlyLogs) {
     StarBase& b = base();
-    PlayerReward reward = loaded(rewardOf(31, [](auto& m) { addItem(m, rw::CRYSTALS, 7); }));
+    PlayerReward reward = loaded(playerRewardOf(31, [](auto& m) { addRewardItem(m, rw::CRYSTALS, 7); }));
     reward.apply(&b);
     reward.apply(&b);
     EXPECT_EQ(b.getCrystals(), 17);
@@ -268,9 +268,9 @@ TEST_F(PlayerRewardTest, ASecondClaimOnlyLogs) {
     EXPECT_TRUE(gameAPI::protocol::isBatchDue());
 
     // A reward the server sent as claimed is not claimed again.
-    PlayerReward claimed = loaded(rewardOf(32, [](auto& m) {
+    PlayerReward claimed = loaded(playerRewardOf(32, [](auto& m) {
         m.set_is_claimed(true);
-        addItem(m, rw::CRYSTALS, 7);
+        addRewardItem(m, rw::CRYSTALS, 7);
     }));
     claimed.apply(&b);
     EXPECT_EQ(b.getCrystals(), 17);
@@ -280,13 +280,13 @@ TEST_F(PlayerRewardTest, ASecondClaimOnlyLogs) {
 TEST_F(PlayerRewardTest, TheEventBaseTakesOnlyTheCrystals) {
     StarBase& b = base(1, true);
     ASSERT_TRUE(b.isEventOwnMode());
-    PlayerReward reward = loaded(rewardOf(8, [](auto& m) {
-        addItem(m, rw::TITAN, 50);
-        addItem(m, rw::CRYSTALS, 3);
-        addItem(m, rw::GOLD_NICK_NAME, 1);
-        addItem(m, rw::RESOURCE_WITHOUT_STORAGE, 100)
+    PlayerReward reward = loaded(playerRewardOf(8, [](auto& m) {
+        addRewardItem(m, rw::TITAN, 50);
+        addRewardItem(m, rw::CRYSTALS, 3);
+        addRewardItem(m, rw::GOLD_NICK_NAME, 1);
+        addRewardItem(m, rw::RESOURCE_WITHOUT_STORAGE, 100)
             ->set_resource_ws_type(game_logic::resources::ResourceWithoutStorageType(kWireBlueCredits));
-        addItem(m, rw::CRYSTALS, 4);
+        addRewardItem(m, rw::CRYSTALS, 4);
     }));
     reward.apply(&b);
     EXPECT_EQ(b.getCrystals(), 17);
@@ -299,10 +299,10 @@ TEST_F(PlayerRewardTest, TheEventBaseTakesOnlyTheCrystals) {
 
 TEST_F(PlayerRewardTest, ElevenItemsAreKeptAndEveryModuleCountsForTheChips) {
     base();
-    const rw::PlayerReward m = rewardOf(3, [](rw::PlayerReward& r) {
+    const rw::PlayerReward m = playerRewardOf(3, [](rw::PlayerReward& r) {
         r.set_event_type(rw::CHIPS_REMOVE);
         for (uint32_t i = 0; i < 15; ++i) {
-            rw::RewardItem* item = addItem(r, i % 5 == 0 ? rw::MODULE : rw::CRYSTALS, i);
+            rw::RewardItem* item = addRewardItem(r, i % 5 == 0 ? rw::MODULE : rw::CRYSTALS, i);
             if (i % 5 == 0) {
                 item->mutable_module()->set_type(game_logic::modules::ModuleType(1));
                 item->mutable_module()->set_tier(game_logic::modules::ModuleTier(i == 10 ? 3 : 1));
@@ -358,8 +358,8 @@ TEST_F(PlayerRewardTest, MassacreBlueCreditsSplitIntoBaseAndPlaceBonus) {
         useDocumentText(kCorpMassacre, coefficients(2, c.corporation ? c.coefficient : "1"));
         useDocumentText(kMassacre, coefficients(2, c.corporation ? "1" : c.coefficient));
         base(c.vipLevel);
-        PlayerReward reward = loaded(rewardOf(9, [&](rw::PlayerReward& m) {
-            addItem(m, rw::RESOURCE_WITHOUT_STORAGE, 1000)
+        PlayerReward reward = loaded(playerRewardOf(9, [&](rw::PlayerReward& m) {
+            addRewardItem(m, rw::RESOURCE_WITHOUT_STORAGE, 1000)
                 ->set_resource_ws_type(game_logic::resources::ResourceWithoutStorageType(kWireBlueCredits));
             if (c.corporation) {
                 m.mutable_corporation_massacre_info()->set_place(2);
@@ -378,10 +378,10 @@ TEST_F(PlayerRewardTest, MassacreBlueCreditsSplitIntoBaseAndPlaceBonus) {
 
 // A reward with every part that the copy used to drop.
 rw::PlayerReward fullReward() {
-    return rewardOf(44, [](rw::PlayerReward& m) {
+    return playerRewardOf(44, [](rw::PlayerReward& m) {
         m.set_event_type(rw::STRONGEST_TOP);
         m.set_add_timestamp(1234);
-        addItem(m, rw::CRYSTALS, 5);
+        addRewardItem(m, rw::CRYSTALS, 5);
         m.mutable_compensation_info()->set_title("sorry");
         m.mutable_rate_game_info()->set_description("rate us");
         m.mutable_season_info()->set_rank(game_logic::ratings::Rank(30));
@@ -454,7 +454,7 @@ TEST_F(PlayerRewardTest, ACopyKeepsEveryPartAndClearEmptiesThem) {
     EXPECT_NE(copy.liveSlot(), original.liveSlot());
 
     // Reloading shows only the new message.
-    original.load(rewardOf(45, [](auto&) {}), mBase.get());
+    original.load(playerRewardOf(45, [](auto&) {}), mBase.get());
     EXPECT_EQ(original.getStrongestTopRewardsCount(), 0);
     assigned.clear();
     for (const PlayerReward* r : {&original, &assigned}) {
@@ -484,9 +484,9 @@ TEST_F(PlayerRewardTest, OutsideIndexesGiveDefaults) {
 TEST_F(PlayerRewardTest, HandlesTakenFromARewardEndWithIt) {
     base();
     auto reward = std::make_unique<PlayerReward>();
-    reward->load(rewardOf(1,
+    reward->load(playerRewardOf(1,
                           [](rw::PlayerReward& m) {
-                              rw::RewardItem* item = addItem(m, rw::MODULE, 1);
+                              rw::RewardItem* item = addRewardItem(m, rw::MODULE, 1);
                               item->mutable_module()->set_type(game_logic::modules::ModuleType(1));
                               item->mutable_module()->set_tier(game_logic::modules::TIER_SIMPLE);
                               item->mutable_module()->set_level(1);
@@ -509,14 +509,14 @@ TEST_F(PlayerRewardTest, ALeagueRewardOfGroupOneRaisesTheLeague) {
     const int32_t before = league->getLeagueId(), lastBefore = league->getLastLeagueId();
     // Another league or another group leaves it.
     for (auto [group, leagueId] : {std::pair{2, before}, {1, before + 1}}) {
-        PlayerReward other = loaded(rewardOf(2, [&, g = group, l = leagueId](rw::PlayerReward& m) {
+        PlayerReward other = loaded(playerRewardOf(2, [&, g = group, l = leagueId](rw::PlayerReward& m) {
             m.mutable_league_info()->set_reward_group(g);
             m.mutable_league_info()->set_league(static_cast<uint32_t>(l));
         }));
         other.apply(&b);
         EXPECT_EQ(league->getLeagueId(), before);
     }
-    PlayerReward reward = loaded(rewardOf(3, [&](rw::PlayerReward& m) {
+    PlayerReward reward = loaded(playerRewardOf(3, [&](rw::PlayerReward& m) {
         m.mutable_league_info()->set_reward_group(1);
         m.mutable_league_info()->set_league(static_cast<uint32_t>(before));
     }));
@@ -545,9 +545,9 @@ protected:
 TEST_F(PlayerRewardServerTest, OneClaimReachesTheServerAndAModuleAsksForTheModules) {
     StarBase& b = base();
     const std::string modulesPath = gameAPI::protocol::starBaseRequestPath("player_modules");
-    PlayerReward reward = loaded(rewardOf(12, [](rw::PlayerReward& m) {
+    PlayerReward reward = loaded(playerRewardOf(12, [](rw::PlayerReward& m) {
         for (int i = 0; i < 2; ++i) {
-            rw::RewardItem* item = addItem(m, rw::MODULE, 1);
+            rw::RewardItem* item = addRewardItem(m, rw::MODULE, 1);
             item->mutable_module()->set_type(game_logic::modules::ModuleType(1));
             item->mutable_module()->set_tier(game_logic::modules::TIER_SIMPLE);
             item->mutable_module()->set_level(1);

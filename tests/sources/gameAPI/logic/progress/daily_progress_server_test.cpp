@@ -25,7 +25,7 @@ namespace ms = game_logic::missions;
 using gameAPI::DailyRewards;
 using gameAPI::Missions;
 
-constexpr int64_t kNow = 2'000'000;
+constexpr int64_t kServerNow = 2'000'000;
 constexpr float kDay = 22 * 3600;
 
 dr::DailyRewards calendar(int days, int64_t resetAt) {
@@ -44,7 +44,7 @@ class DailyProgressServerTest : public ServedBaseTest<StarBaseTest> {
 protected:
     void SetUp() override {
         ServedBaseTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kServerNow);
         mDaily = std::make_unique<test::DailyProgressServer>(*server);
     }
     void TearDown() override {
@@ -82,8 +82,8 @@ protected:
 };
 
 TEST_F(DailyProgressServerTest, ThirtyFiveDaysWalkAcrossARenewal) {
-    loadWith(calendar(30, kNow + static_cast<int64_t>(kDay)));
-    mDaily->setCalendar(calendar(30, kNow + 31 * static_cast<int64_t>(kDay)));
+    loadWith(calendar(30, kServerNow + static_cast<int64_t>(kDay)));
+    mDaily->setCalendar(calendar(30, kServerNow + 31 * static_cast<int64_t>(kDay)));
     int claimed = 0;
     int skipped = 0;
     for (int walked = 0; walked < 35; ++walked) {
@@ -119,7 +119,7 @@ TEST_F(DailyProgressServerTest, ThirtyFiveDaysWalkAcrossARenewal) {
 }
 
 TEST_F(DailyProgressServerTest, AnUnparsableCalendarKeepsTheOldOneAndIsRetriedOnABoundedBackOff) {
-    loadWith(calendar(2, kNow + 100));
+    loadWith(calendar(2, kServerNow + 100));
     mDaily->setRawBody(std::string("\x08", 1));
     tick(100.0f);  // day 0 runs out
     daily().claimReward(1);
@@ -133,7 +133,7 @@ TEST_F(DailyProgressServerTest, AnUnparsableCalendarKeepsTheOldOneAndIsRetriedOn
     EXPECT_TRUE(mLog->contains("error in ParseFromArray()"));
 
     mDaily->setRawBody(std::nullopt);
-    mDaily->setCalendar(calendar(30, kNow + 100000));
+    mDaily->setCalendar(calendar(30, kServerNow + 100000));
     for (int s = 0; s < 20 && daily().getDaysCount() != 30; ++s) tick();
     EXPECT_EQ(daily().getDaysCount(), 30);
 }
@@ -142,8 +142,8 @@ TEST_F(DailyProgressServerTest, TheMissionsAnswerIsLoadedAndABrokenOneRetriedOnA
     ms::Missions waiting;
     auto* level = waiting.add_levels();
     level->set_level(ms::simple);
-    level->set_update_time(static_cast<uint32_t>(kNow));
-    loadWith(calendar(0, kNow), waiting);
+    level->set_update_time(static_cast<uint32_t>(kServerNow));
+    loadWith(calendar(0, kServerNow), waiting);
     ASSERT_TRUE(missions().isValid());
     mDaily->setRawBody(std::string("\x0a\x02\x18\x05", 4));
     for (int s = 0; s < 30; ++s) tick();

@@ -22,7 +22,7 @@ using gameAPI::Building;
 using gameAPI::DailyRewards;
 using gameAPI::resources::rtTitan;
 
-constexpr int64_t kNow = 1'000'000;
+constexpr int64_t kRewardsNow = 1'000'000;
 
 dr::DailyReward* plainDay(dr::DailyRewards& calendar, uint32_t crystals, bool canTake = false) {
     dr::DailyReward* day = calendar.add_days();
@@ -34,7 +34,7 @@ dr::DailyReward* plainDay(dr::DailyRewards& calendar, uint32_t crystals, bool ca
 // A calendar of `days` plain days worth 10 crystals each; day 0 current.
 dr::DailyRewards calendarOf(int days, int64_t resetIn = 22 * 3600) {
     dr::DailyRewards calendar;
-    calendar.set_reset_time(static_cast<uint32_t>(kNow + resetIn));
+    calendar.set_reset_time(static_cast<uint32_t>(kRewardsNow + resetIn));
     calendar.set_current_day(0);
     for (int i = 0; i < days; ++i) plainDay(calendar, 10, i == 0);
     return calendar;
@@ -44,7 +44,7 @@ class DailyRewardsTest : public StarBaseTest {
 protected:
     void SetUp() override {
         StarBaseTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kRewardsNow);
     }
     // The own base with both daily unlocks open and `calendar` in its profile.
     DailyRewards& loadWith(const dr::DailyRewards& calendar, bool eventBase = false) {

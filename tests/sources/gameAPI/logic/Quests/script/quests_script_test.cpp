@@ -43,7 +43,7 @@ std::string after(const std::string& name) {
 // a content pack).
 // B: two corporation-win quests; C: one waiting for q3, so C has no active quest.
 // D: one failed quest and two the client cannot read; E: a fifth group. "titan_miner" is a known name that is skipped.
-const std::string kDocument =
+const std::string kQuestsDocument =
     std::string(kPlistHead) + "<dict><key>A</key><array>" + quest("q1", "client_manual", key("amount", 1)) +
     quest("q2", "upgrade",
           "<key>target</key><string>star_port</string>" + key("level", 3) + key("amount", 2) +
@@ -69,7 +69,7 @@ class QuestsScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
-        useDocumentText(gameAPI::cfg::docQuests, kDocument);
+        useDocumentText(gameAPI::cfg::docQuests, kQuestsDocument);
     }
 
     // The own base with quests open, star ports 20, 21, 22 at levels 2, 3 and 1, and the

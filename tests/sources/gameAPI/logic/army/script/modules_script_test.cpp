@@ -26,7 +26,7 @@ using gameAPI::Module;
 using starbase_test::WireModule;
 
 constexpr const char* kBase = "proto_gs_api/star_base/owner/";
-constexpr const char* kActionsPath = kApplyActionsPath;
+constexpr const char* kModulesActionsPath = kApplyActionsPath;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -60,7 +60,7 @@ protected:
     std::vector<test::ReceivedRequest> requests() const {
         std::vector<test::ReceivedRequest> out;
         for (const test::ReceivedRequest& r : server->received())
-            if (r.path != kActionsPath) out.push_back(r);
+            if (r.path != kModulesActionsPath) out.push_back(r);
         return out;
     }
     void runCases(std::initializer_list<Case> cases) {
@@ -201,7 +201,7 @@ TEST_F(ModulesScriptTest, TheCurrentModulesComeAfterThePendingActionsOneRequestA
     EXPECT_TRUE(sent[0].valid) << sent[0].problem;
     EXPECT_TRUE(sent[0].params.empty());
     EXPECT_EQ(sentActions(), (std::vector<std::string>{"sell_excess_module_parts"}));
-    EXPECT_EQ(server->received().front().path, kActionsPath);
+    EXPECT_EQ(server->received().front().path, kModulesActionsPath);
     EXPECT_EQ(eval("inv:getNumModules()"), "1");
     EXPECT_EQ(eval("inv:getModule(0):getType()"), "5");
     EXPECT_EQ(eval("inv:requestCurrentModules()"), "true");  // free again

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t kAd = 37;
 
-const std::string kAdDocument =
+const std::string kAttackAdDocument =
     "<plist version=\"1.0\"><dict><key>forced_ads</key><dict><key>battle_ads</key><dict>"
     "<key>power_up_army_ads</key><dict><key>is_enabled</key><true/>"
     "<key>percentage_of_power_up</key><integer>25</integer></dict>"
@@ -37,7 +37,7 @@ class AttackAdsScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
-        useDocumentText(kAd, kAdDocument);
+        useDocumentText(kAd, kAttackAdDocument);
     }
 
     // The global "ads": the helper of the loaded base's session, installed a day ago.

@@ -21,13 +21,13 @@ namespace pd = game_logic::profile_data;
 namespace ms = game_logic::missions;
 namespace rw = game_logic::rewards;
 
-constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kEventNow = 1'700'000'000;
 
 class EventScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
-        mClock.setServerTime(kNow);
+        mClock.setServerTime(kEventNow);
     }
     // The event base: two missions (one complete), a notification, a track of an item, a
     // choose offer and crystals, an event with its automatic attack due now.
@@ -66,9 +66,9 @@ protected:
         crystals->mutable_item()->set_count(12);
         crystals->set_points(100);
         auto* e = p.mutable_periodic_event();
-        e->set_preview_timestamp(kNow - 100);
-        e->set_start_timestamp(kNow - 50);
-        e->set_finish_timestamp(kNow + 1000);
+        e->set_preview_timestamp(kEventNow - 100);
+        e->set_start_timestamp(kEventNow - 50);
+        e->set_finish_timestamp(kEventNow + 1000);
         e->mutable_title()->set_text("Siege");
         auto* a = p.mutable_event_attack_info();
         a->add_attacker_names("Raider");
@@ -78,7 +78,7 @@ protected:
         r->set_count(120);
         a->set_next_attack_bonus(10);
         a->set_next_attack_delay(600);
-        a->set_next_attack_timestamp(kNow - 600);
+        a->set_next_attack_timestamp(kEventNow - 600);
         return p;
     }
     void loadEvent() {
@@ -170,9 +170,9 @@ TEST_F(EventScriptTest, TheEventAndItsAutomaticAttack) {
     loadEvent();
     check({
         {"getmetatable(ev) == PeriodicalEvent", "true", ""},
-        {"ev:getEventPreviewTimetamp()", std::to_string(kNow - 100).c_str(), ""},
-        {"ev:getEventStartTimetamp()", std::to_string(kNow - 50).c_str(), ""},
-        {"ev:getEventFinishTimetamp()", std::to_string(kNow + 1000).c_str(), ""},
+        {"ev:getEventPreviewTimetamp()", std::to_string(kEventNow - 100).c_str(), ""},
+        {"ev:getEventStartTimetamp()", std::to_string(kEventNow - 50).c_str(), ""},
+        {"ev:getEventFinishTimetamp()", std::to_string(kEventNow + 1000).c_str(), ""},
         {"ev:getEventName()", "Siege", ""},
         {"ev:isNeedShowEvent()", "false", ""},
         {"PeriodicalEvent:getIsFirstLaunchBySession()", "false", ""},
@@ -181,7 +181,7 @@ TEST_F(EventScriptTest, TheEventAndItsAutomaticAttack) {
         {"ev:getEventAutoAttackNextAttackerName()", "Raider", ""},
         {"ev:getEventAutoAttackResource(resources.rtTitan)", "-120", ""},
         {"ev:getEventAutoAttackResource(3)", "0", "resourcesType < resources::numResourceTypes"},
-        {"ev:getEventAutoAttackNextAttackTimastamp()", std::to_string(kNow).c_str(), ""},
+        {"ev:getEventAutoAttackNextAttackTimastamp()", std::to_string(kEventNow).c_str(), ""},
         {"ev:hasEventAutoNextAttackInfo()", "false", ""},
         {"ev:getEventAutoAttackNextAttackBonus()", "10", ""},
         {"ev:getRewardType()", "14", ""},
@@ -205,7 +205,7 @@ TEST_F(EventScriptTest, TheEventsActionsReachTheServer) {
     const int32_t titan = mBase->getResource(0);
     ASSERT_TRUE(run("ev:doManualAutoAttack() ev:doManualAutoAttack()"));
     EXPECT_EQ(mBase->getResource(0), titan + mBase->getResourceCapacity(0) / 10);
-    EXPECT_EQ(eval("ev:getEventAutoAttackNextAttackTimastamp()"), std::to_string(kNow + 600));
+    EXPECT_EQ(eval("ev:getEventAutoAttackNextAttackTimastamp()"), std::to_string(kEventNow + 600));
     ASSERT_TRUE(run("em:setMissionsSeen() em:clearNotifications() em:useSavedPoints() ev:onShowFinishWindow()"));
     ASSERT_TRUE(pump([&] { return eventServer.actions().size() >= 6; }));
     using A = test::EventServer::Action;
