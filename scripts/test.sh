@@ -35,9 +35,11 @@ cmake --build "$BUILD" -j "$(nproc)"
 # The build without the developer tools (clang, no sanitizers). The option changes only
 # the files that test it, so only the tests whose programs are built from one of them
 # (found in the build graph) are built and run again here. It costs about 40 % of the run
-# so far, so it is left out (and said so) when the run so far took over 30 minutes: with
-# it, the run would pass CI's time goal of 35 minutes (the hard limit is 90).
-NODEV_BUDGET=${KORVESSA_TEST_NODEV_BUDGET:-1800}
+# so far and shares no compiled file with it (other flags), so it runs only when the run so
+# far took under 20 minutes: with it, the run stays within CI's time goal of 35 minutes (the
+# hard limit is 45). A run from an empty compiler cache takes longer and leaves it out (and
+# says so).
+NODEV_BUDGET=${KORVESSA_TEST_NODEV_BUDGET:-1200}
 if [ "$SECONDS" -gt "$NODEV_BUDGET" ]; then
   echo "test.sh: the run took ${SECONDS} s, over ${NODEV_BUDGET} s: the build without the developer tools is left out"
   exit 0
