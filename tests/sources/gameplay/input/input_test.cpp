@@ -487,7 +487,7 @@ TEST_F(InputSpawnTest, ATapWithTheZoneChoiceTogglesTheZoneUnderIt) {
 
 // ---- taps and the prebuilder on map objects ----
 
-constexpr const char* kViewScript = R"(
+constexpr const char* kInputViewScript = R"(
 notes = {}
 function note(s) notes[#notes + 1] = s end
 function noted() local s = table.concat(notes, " ") notes = {} return s end
@@ -519,7 +519,7 @@ void advanceMs(int64_t ms) { gNow += ms * quv_time::getFrequency() / 1000; }
 class InputMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(mMap.start(kViewScript));
+        ASSERT_TRUE(mMap.start(kInputViewScript));
         input_manager::reset();
         gNow = 1000000;
         input_manager::setTickSource(&fakeTicks);
