@@ -222,6 +222,7 @@ using Gestures = std::function<void(int64_t step, float dt)>;
 
 class GestureReplayTest : public starbase_test::SessionTest {
 protected:
+    input_manager::ScriptProcs mSavedProcs;
     void SetUp() override {
         SessionTest::SetUp();
         useDocumentText(12, kUnits);
@@ -248,6 +249,7 @@ protected:
         pathfinder::create(false);
         input_manager::init();
         input_manager::reset();
+        mSavedProcs = input_manager::getScriptProcs();
         input_manager::setScriptProcs({&callProc, &hasNoFunction});
         techs_logic::Environment env = techs_logic::getEnvironment();
         env.callGlobalProc = &callGlobal;
@@ -258,7 +260,8 @@ protected:
         gameplay::setScriptHooks({});
         replay_bridge::shutdownReplayListener();
         input_manager::reset();
-        input_manager::setScriptProcs({});
+        // The script layer's procedures are installed once per process: later tests need them.
+        input_manager::setScriptProcs(mSavedProcs);
         techs_logic::Environment env = techs_logic::getEnvironment();
         env.callGlobalProc = nullptr;
         techs_logic::setEnvironment(env);
