@@ -364,13 +364,19 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     static constexpr decltype(mBuffs) kBlankBuffs{};
     constexpr uint32_t kAllBlank = (1u << kBlankBuffs.size()) - 1u;
     uint32_t blank = kAllBlank;
-    // By 4-byte words, which the compiler compares in vectors instead of calling memcmp.
+    // By 4-byte words read in place, which the compiler compares in vectors instead of
+    // calling memcmp. (Copies on the stack first cost more than the rest of the hash: the
+    // compiler wrote them in overlapping pieces that the loads then waited for.)
     static_assert(sizeof mBuffs % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<UnitBuff>);
-    uint32_t slots[sizeof mBuffs / sizeof(uint32_t)], blanks[std::size(slots)];
-    std::memcpy(slots, mBuffs.data(), sizeof slots);
-    std::memcpy(blanks, kBlankBuffs.data(), sizeof blanks);
+    const auto* slots = reinterpret_cast<const unsigned char*>(mBuffs.data());
+    const auto* blanks = reinterpret_cast<const unsigned char*>(kBlankBuffs.data());
     uint32_t differs = 0;
-    for (size_t i = 0; i < std::size(slots); ++i) differs |= slots[i] ^ blanks[i];
+    for (size_t i = 0; i < sizeof mBuffs; i += sizeof(uint32_t)) {
+        uint32_t slot, blankSlot;
+        std::memcpy(&slot, slots + i, sizeof slot);
+        std::memcpy(&blankSlot, blanks + i, sizeof blankSlot);
+        differs |= slot ^ blankSlot;
+    }
     if (differs != 0) {
         blank = 0;
         for (size_t i = 0; i < mBuffs.size(); ++i)

@@ -1,9 +1,7 @@
 #include "sources/gameplay/map/path.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
@@ -50,14 +48,6 @@ void addOccupancyAt(map::Grid& grid, glm::vec2 p, int32_t delta) {
 pathfinder::PathPoints& scratchPoints() {
     static pathfinder::PathPoints points;
     return points;
-}
-
-// A point's 8 bytes are its pair(x, y) word already (little-endian, x first).
-uint64_t pointWord(const glm::vec2& p) {
-    static_assert(sizeof(glm::vec2) == 8 && std::endian::native == std::endian::little);
-    uint64_t word;
-    std::memcpy(&word, &p, sizeof word);
-    return word;
 }
 
 }  // namespace
@@ -342,7 +332,7 @@ void Path::hash(battle::StepHash& h) const {
         StepHash::pair(mResult.status, StepHash::flags(mResult.meetsAnObstacle, mResult.obstacle.get() != nullptr,
                                                        mFinished, mStandLogged, mSearched, mOwner.get() != nullptr,
                                                        mLastTarget.get() != nullptr)),
-        pointWord(mPosition),
+        StepHash::pair(mPosition.x, mPosition.y),
         StepHash::pair(mIndex, mProgress),
         StepHash::pair(mStepSpeed, mDir),
         StepHash::pair(mAngle, 0),
@@ -355,7 +345,7 @@ uint64_t Path::digestSeldom() const {
     using battle::StepHash;
     const uint64_t words[] = {
         mPointsDigest,
-        pointWord(mDestination),
+        StepHash::pair(mDestination.x, mDestination.y),
         StepHash::pair(mSpeed, mDps),
         StepHash::pair(mWayProgressionCoef, mAttackerFactor),
         StepHash::pair(mWalker, mAttackRange),

@@ -9,6 +9,7 @@
 // PathRef. Owner, last target and obstacle are checked references: null once gone.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -129,6 +130,8 @@ private:
     uint64_t digestSeldom() const;
     template <class T>
     void noteSeldom(T& field, T value) {
+        // Setters run every step with the same value mostly: the digest only when it changes.
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
         mSeldomDigest = digestSeldom();
     }
