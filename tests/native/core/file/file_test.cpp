@@ -83,6 +83,7 @@ TEST(FilePaths, OverlongPathIsCutWithAnAssertion) {
 }
 
 TEST(FilePaths, OutsideNamesAreConfinedToTheirRoot) {
+    file::init();  // the platform roots, whatever an earlier test left
     const struct {
         const char* name;
         bool allowed;

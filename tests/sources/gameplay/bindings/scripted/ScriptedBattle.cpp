@@ -286,7 +286,10 @@ private:
     }
 
     bool setUpScripts() {
-        static const bool registered = (registerGameplayExports(), registerElemExports(), true);
+        // Again for every battle (the registrations are kept once): it installs the script
+        // layer's hooks, which other tests in the same process replace with their fakes.
+        registerGameplayExports();
+        static const bool registered = (registerElemExports(), true);
         (void)registered;
         luaQuv::create();
         // Headless: the logics' sprites and sounds go to the null view.

@@ -330,12 +330,15 @@ TEST(UnitSprites, PlacedOnTheUnitWithTheirOffsetsAndDepths) {
 
 TEST(UnitSprites, TheListHoldsAt24) {
     test::LogCapture log;
+    RecordingView view;
+    battle::setView(&view);
     GamePosition position;
     UnitUpdateLogic unit(&position, nullptr, false);
     std::vector<ViewSprite> sprites(25);
     for (ViewSprite& s : sprites) unit.addSpriteToUpdateList(RecordingView::handle(s), {0.f, 0.f}, 0, false, false);
     EXPECT_EQ(unit.getSprites().size(), 24);
     EXPECT_TRUE(log.asserted("canAdd()"));
+    battle::setView(nullptr);
 }
 
 TEST(UnitSprites, ADeadUnitPlacesNothingAndAnInertOneStopsForGood) {
