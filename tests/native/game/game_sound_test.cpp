@@ -363,8 +363,10 @@ TEST_F(GameSoundTest, SmallViewMovesDoNotReevaluateDistances) {
     GameSound::getListenerPoint(&x, &y);
     EXPECT_EQ(x, 10.0f);
     EXPECT_TRUE(s->hasFlag(GameSound::fVolumeDirty));
-    GameSound::setViewPointQuery(nullptr);
+    // The listener back at the origin, where the other tests hear from.
     gViewX = 0;
+    GameSound::updateAll(0.0f);
+    GameSound::setViewPointQuery(nullptr);
     s->release();
 }
 

@@ -12,24 +12,28 @@ using test::NetworkTest;
 TEST_F(NetworkTest, ServerTimeAdoptionAndMonotonicReadings) {
     ASSERT_TRUE(startClient());
     EXPECT_EQ(GSProtocol::getServerTime(), 0);
-    EXPECT_LT(GSProtocol::getServerTimeCurrent(), 5);  // counts from init
+    // Readings count from init but never go back for the whole process, so the answers
+    // below start above anything read so far.
+    const int64_t first = GSProtocol::getServerTimeCurrent();
+    EXPECT_GE(first, 0);
+    const int32_t t0 = static_cast<int32_t>(first + 1000000);
 
-    GSProtocol::adoptServerTime(1700000000, 0.9);
-    EXPECT_EQ(GSProtocol::getServerTime(), 1700000000);
-    GSProtocol::adoptServerTime(1700000000, 1.2);
-    EXPECT_EQ(GSProtocol::getServerTime(), 1700000001);
-    GSProtocol::adoptServerTime(1700000000, 1.0);  // equal candidate
-    GSProtocol::adoptServerTime(1600000000, 0.0);  // lower candidate
-    EXPECT_EQ(GSProtocol::getServerTime(), 1700000001);
+    GSProtocol::adoptServerTime(t0, 0.9);
+    EXPECT_EQ(GSProtocol::getServerTime(), t0);
+    GSProtocol::adoptServerTime(t0, 1.2);
+    EXPECT_EQ(GSProtocol::getServerTime(), t0 + 1);
+    GSProtocol::adoptServerTime(t0, 1.0);            // equal candidate
+    GSProtocol::adoptServerTime(t0 - 100000, 0.0);  // lower candidate
+    EXPECT_EQ(GSProtocol::getServerTime(), t0 + 1);
 
     int64_t jumped = GSProtocol::getServerTimeCurrent();
-    EXPECT_GE(jumped, 1700000001);
-    EXPECT_LT(jumped, 1700000010);
+    EXPECT_GE(jumped, t0 + 1);
+    EXPECT_LT(jumped, t0 + 10);
 
     // A higher answer moves the clock forward; readings never go back.
-    GSProtocol::adoptServerTime(1800000000, 0.0);
+    GSProtocol::adoptServerTime(t0 + 100000000, 0.0);
     int64_t previous = GSProtocol::getServerTimeCurrent();
-    EXPECT_GE(previous, 1800000000);
+    EXPECT_GE(previous, t0 + 100000000);
     for (int i = 0; i < 1000; ++i) {
         int64_t now = GSProtocol::getServerTimeCurrent();
         ASSERT_GE(now, previous);

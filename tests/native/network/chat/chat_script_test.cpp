@@ -55,7 +55,7 @@ TEST_F(ChatScriptTest, BadRoomsAssertAndGiveFalseWithoutAScriptError) {
     EXPECT_TRUE(log.asserted("index >= 0 && index < gChatRooms.size()"));
     EXPECT_EQ(script.eval("chat_isRoomReady(7)"), "false");
     EXPECT_TRUE(log.asserted("roomId >= 0 && roomId < gChatRooms.size()"));
-    EXPECT_EQ(script.eval("chat_getChatRoom(0)"), "nil");
+    EXPECT_EQ(script.eval("chat_getChatRoom(99)"), "nil");
     EXPECT_EQ(script.eval("chat_isConnected()"), "false");
     EXPECT_EQ(script.eval("chat_sendPrivateMessage('u2@localhost', 'private', 'x')"), "false");
 }
