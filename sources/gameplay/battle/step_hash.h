@@ -61,6 +61,25 @@ public:
         // not cancel out.
         add(even + std::rotl(odd, 32));
     }
+    // A block fed a word at a time, whose state can be kept between steps and carried on
+    // (a leading run of words that seldom changes, say): added, it gives the same value as
+    // add(words, count) with the same words. `count` is the block's full length.
+    class Block {
+    public:
+        explicit Block(size_t count) : mEven(kEvenChain ^ count), mOdd(kOddChain) {}
+        void push(uint64_t word) {
+            if (mNext++ & 1u)
+                mOdd = chain(mOdd, word);
+            else
+                mEven = chain(mEven, word);
+        }
+        uint64_t value() const { return mEven + std::rotl(mOdd, 32); }
+
+    private:
+        uint64_t mEven, mOdd;
+        size_t mNext = 0;
+    };
+    void add(const Block& block) { add(block.value()); }
     void add(int64_t v) { add(static_cast<uint64_t>(v)); }
     void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
     void add(int32_t v) { add(static_cast<uint64_t>(static_cast<int64_t>(v))); }

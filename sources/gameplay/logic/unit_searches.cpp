@@ -85,7 +85,8 @@ bool isWalkBlocked(const map::Grid& grid, glm::vec2 p, glm::vec2 c) {
 }  // namespace
 
 int32_t UnitUpdateLogic::findClosestTarget(float range) {
-    if (mPriorityBuildingGroup == -1) mPriorityBuildingGroup = unit_script::callInt(getScriptRef(), "getPriorityBuildingGroup");
+    if (mPriorityBuildingGroup == -1)
+        noteHashed(mPriorityBuildingGroup, unit_script::callInt(getScriptRef(), "getPriorityBuildingGroup"));
     const int32_t group = mPriorityBuildingGroup;
     if (group == Building::bgNone) {
         const int32_t hero = findNearestHero(range);
@@ -240,17 +241,20 @@ glm::vec2 UnitUpdateLogic::gotoAnotherPointNearTarget(glm::vec2 point, GameLuaOb
     if (mLastTarget.get() != target) {
         mLastTarget = pathfinder::MapObjectRef(target);
         mVisitedPoints.clear();
+        mHashHeadStale = true;
     }
     for (const glm::vec2& visited : mVisitedPoints) {
         if (visited == best) {
             mVisitedPoints.clear();
+            mHashHeadStale = true;
             mLastTarget = pathfinder::MapObjectRef();
             return none;
         }
     }
-    if (int32_t(mVisitedPoints.size()) < kMaxVisitedPoints)
+    if (int32_t(mVisitedPoints.size()) < kMaxVisitedPoints) {
         mVisitedPoints.push_back(best);
-    else
+        mHashHeadStale = true;
+    } else
         QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
     return best;
 }

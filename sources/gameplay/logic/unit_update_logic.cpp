@@ -91,7 +91,7 @@ void UnitUpdateLogic::setEnemyDamageHook(EnemyDamageHook hook) { gEnemyDamageHoo
 
 void UnitUpdateLogic::setIsFlying(bool flying) {
     if (flying == mIsFlying) return;
-    mIsFlying = flying;
+    noteHashed(mIsFlying, flying);
     if (!mRegistered) return;
     // The list is derived from the registry alone, so a unit left from an earlier battle
     // (whose start empties the registry without destroying it) never joins it.
@@ -110,7 +110,7 @@ void UnitUpdateLogic::callScript(const char* method) const { gameplay::callLuaOb
 
 bool UnitUpdateLogic::update(float dt) {
     if (mLifeTime > 0.f) {
-        mLifeTime -= dt;
+        noteHashed(mLifeTime, mLifeTime - dt);
         if (mLifeTime <= 0.f) return false;
     }
     if (mInert) return true;
@@ -135,7 +135,7 @@ bool UnitUpdateLogic::update(float dt) {
         stepPath(dt);
         if (gone()) return true;
         if (mUseShield && !mIsReplay) {
-            mShieldTime -= dt;
+            noteHashed(mShieldTime, mShieldTime - dt);
             if (mShieldTime <= 0.f) {
                 endShield(false);
                 if (gone()) return true;
@@ -175,7 +175,7 @@ void UnitUpdateLogic::stepPath(float dt) {
 
 void UnitUpdateLogic::updateSprites(float dt) {
     if (const Path* path = mPath.get(); path && path->getDir() != mLastDir) {
-        mLastDir = path->getDir();
+        noteHashed(mLastDir, path->getDir());
         const uint32_t slot = liveSlot(), generation = liveGeneration();
         gameplay::callLuaObjProc(getScriptRef(), "onRotationIndexChanged",
                                  ScriptArg::num(double(path->getAngle() * 57.295773f)));
@@ -194,6 +194,7 @@ bool UnitUpdateLogic::canBeAttackedBy(int32_t targetType) const {
 
 void UnitUpdateLogic::setupShield(float time) {
     if (!(time > 0.f)) return;
+    mHashHeadStale = true;
     mShieldTime = time;
     mShieldSetUp = true;
     mUseShield = false;
@@ -209,11 +210,12 @@ void UnitUpdateLogic::setShieldActive(bool active) {
 void UnitUpdateLogic::activateShield() {
     if (!(mShieldTime > 0.f)) QUV_ASSERT_AT(__FILE__, __LINE__, "mShieldTime > 0");
     if (mUseShield) QUV_ASSERT_AT(__FILE__, __LINE__, "mUseShield == false");
-    mUseShield = true;
+    noteHashed(mUseShield, true);
     callScript("onShieldActivated");
 }
 
 void UnitUpdateLogic::endShield(bool byBuilding) {
+    mHashHeadStale = true;
     mShieldSetUp = false;
     mUseShield = false;
     mShieldTime = -1.f;
@@ -296,7 +298,7 @@ int32_t UnitUpdateLogic::getUnitType() {
         const uint32_t slot = liveSlot(), generation = liveGeneration();
         const int32_t type = unit_script::callInt(getScriptRef(), "getUnitCType");
         if (!live_object::isLive(slot, generation)) return type;  // the script removed the unit
-        mUnitType = type;
+        noteHashed(mUnitType, type);
     }
     return mUnitType;
 }
@@ -307,7 +309,7 @@ float UnitUpdateLogic::readDeadZone() {
         const plist::Elem battleInfo = gameAPI::cfg::get(gameAPI::cfg::docAttack).get("battle");
         zone = float(std::max(0, battleInfo.get("robomine_dead_zone").getInt(25)));
     }
-    mDeadZone = zone;
+    noteHashed(mDeadZone, zone);
     return mDeadZone;
 }
 
@@ -319,7 +321,7 @@ void UnitUpdateLogic::addSpriteToUpdateList(battle::ViewSprite* sprite, glm::vec
 void UnitUpdateLogic::removeSpriteFromUpdateList(battle::ViewSprite* sprite) { mSprites.remove(sprite); }
 
 void UnitUpdateLogic::removeAllSpritesFromUpdateList() {
-    mInert = true;
+    noteHashed(mInert, true);
     mSprites.clear();
 }
 
@@ -386,19 +388,16 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     // object's. The last target by its place (objects have no uid of their own).
     const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
                                       : glm::vec2(0.f, 0.f);
-    const uint64_t words[] = {
-        StepHash::pair(StepHash::flags(mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
-                                       mHasQuantumArtifact, mHasReflectionArtifact, target != nullptr, path != nullptr),
-                       static_cast<uint32_t>(mVisitedPoints.size())),
-        StepHash::pair(mDeadZone, blank),
-        StepHash::pair(mUID, mPriorityBuildingGroup),
-        StepHash::pair(mTargetType, mUnitType),
-        StepHash::pair(mLastDir, mShieldTime),
-        StepHash::pair(mEmpTime, mHackTime),
-        StepHash::pair(mHackingPerformance, mLifeTime),
-        StepHash::pair(targetAt.x, targetAt.y),
-    };
-    h.add(words, std::size(words));
+    const bool hasTarget = target != nullptr, hasPath = path != nullptr;
+    const uint32_t key = blank << 2 | StepHash::flags(hasTarget, hasPath);
+    if (mHashHeadStale || key != mHashHeadKey) {
+        mHashHead = hashHead(blank, hasTarget, hasPath);
+        mHashHeadKey = key;
+        mHashHeadStale = false;
+    }
+    StepHash::Block block = mHashHead;
+    block.push(StepHash::pair(targetAt.x, targetAt.y));
+    h.add(block);
     if (blank != kAllBlank)
         for (size_t i = 0; i < mBuffs.size(); ++i)
             if (!(blank >> i & 1u)) mBuffs[i].hash(h);
@@ -406,6 +405,36 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     static_assert(sizeof(glm::vec2) == 2 * sizeof(float));
     h.addPairs(mVisitedPoints.data(), mVisitedPoints.size());
     if (path) path->hash(h);
+}
+
+battle::StepHash::Block UnitUpdateLogic::hashHead(uint32_t blank, bool hasTarget, bool hasPath) const {
+    using battle::StepHash;
+    const uint64_t words[] = {
+        StepHash::pair(StepHash::flags(mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
+                                       mHasQuantumArtifact, mHasReflectionArtifact, hasTarget, hasPath),
+                       static_cast<uint32_t>(mVisitedPoints.size())),
+        StepHash::pair(mDeadZone, blank),
+        StepHash::pair(mUID, mPriorityBuildingGroup),
+        StepHash::pair(mTargetType, mUnitType),
+        StepHash::pair(mLastDir, mShieldTime),
+        StepHash::pair(mEmpTime, mHackTime),
+        StepHash::pair(mHackingPerformance, mLifeTime),
+    };
+    static_assert(std::size(words) + 1 == kHashedWords);
+    StepHash::Block block(kHashedWords);
+    for (const uint64_t word : words) block.push(word);
+    return block;
+}
+
+bool UnitUpdateLogic::hashHeadIsCurrent() const {
+    if (mHashHeadStale) return true;
+    uint32_t blank = 0;
+    for (size_t i = 0; i < mBuffs.size(); ++i)
+        if (mBuffs[i].isBlank()) blank |= 1u << i;
+    const bool hasTarget = mLastTarget.get() != nullptr, hasPath = mPath.get() != nullptr;
+    if (mHashHeadKey != (blank << 2 | battle::StepHash::flags(hasTarget, hasPath)))
+        return true;  // redone at the next hash
+    return hashHead(blank, hasTarget, hasPath).value() == mHashHead.value();
 }
 
 namespace debug_logic {

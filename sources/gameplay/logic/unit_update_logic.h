@@ -115,30 +115,32 @@ public:
     UnitBuff* getBuff(int32_t type);
     const UnitBuff* getBuff(int32_t type) const;
     bool hasBuff(int32_t type) const;
+    // Whether the step hash's kept block of this unit's fields still matches them (tests).
+    bool hashHeadIsCurrent() const;
     bool addBuff(int32_t type, float value, float time);
     bool removeBuff(int32_t type);
 
     int32_t getUID() const { return mUID; }
     bool isEnemy() const { return mIsEnemy; }
-    void setIsEnemy(bool enemy) { mIsEnemy = enemy; }
+    void setIsEnemy(bool enemy) { noteHashed(mIsEnemy, enemy); }
     bool isFlying() const { return mIsFlying; }
     void setIsFlying(bool flying);
     int32_t getTargetType() const { return mTargetType; }
-    void setTargetType(int32_t type) { mTargetType = type; }
+    void setTargetType(int32_t type) { noteHashed(mTargetType, type); }
     bool hasQuantumArtifact() const { return mHasQuantumArtifact; }
-    void setHasQuantumArtifact(bool has) { mHasQuantumArtifact = has; }
+    void setHasQuantumArtifact(bool has) { noteHashed(mHasQuantumArtifact, has); }
     bool hasReflectionArtifact() const { return mHasReflectionArtifact; }
-    void setHasReflectionArtifact(bool has) { mHasReflectionArtifact = has; }
+    void setHasReflectionArtifact(bool has) { noteHashed(mHasReflectionArtifact, has); }
     float getEmpTime() const { return mEmpTime; }
-    void setEmpTime(float time) { mEmpTime = time; }
+    void setEmpTime(float time) { noteHashed(mEmpTime, time); }
     float getHackTime() const { return mHackTime; }
-    void setHackTime(float time) { mHackTime = time; }
+    void setHackTime(float time) { noteHashed(mHackTime, time); }
     float getHackingPerformance() const { return mHackingPerformance; }
-    void setHackingPerformance(float performance) { mHackingPerformance = performance; }
+    void setHackingPerformance(float performance) { noteHashed(mHackingPerformance, performance); }
     // A hero with hacking time left.
     bool isHacked() const { return isHero() && mHackTime > 0.f; }
     float getLifeTime() const { return mLifeTime; }
-    void setLifeTime(float time) { mLifeTime = time; }
+    void setLifeTime(float time) { noteHashed(mLifeTime, time); }
     bool isInert() const { return mInert; }
     bool isReplay() const { return mIsReplay; }
     bool isShieldSetUp() const { return mShieldSetUp; }
@@ -160,6 +162,14 @@ protected:
     void callScript(const char* method) const;
 
 private:
+    static constexpr size_t kHashedWords = 8;
+    // Every write of a field in the hash's block goes through here or marks it stale itself.
+    template <class T>
+    void noteHashed(T& field, T value) {
+        field = value;
+        mHashHeadStale = true;
+    }
+    battle::StepHash::Block hashHead(uint32_t blank, bool hasTarget, bool hasPath) const;
     float readDeadZone();
     void activateShield();
     // Ends the shield; `byBuilding` tells the script a building broke it.
@@ -192,6 +202,12 @@ private:
     bool mHasQuantumArtifact = false;
     bool mHasReflectionArtifact = false;
     float mLifeTime = -1.f;
+    // The step hash's block of this unit's own fields, carried up to its last word (the
+    // target's place, read at each hash). Kept while none of those fields is written (see
+    // noteHashed()) and the target's and path's presence and the blank buffs are the same.
+    mutable battle::StepHash::Block mHashHead{kHashedWords};
+    mutable uint32_t mHashHeadKey = 0;
+    mutable bool mHashHeadStale = true;
     bool mRegistered = false;
     // The msHealEpoch in which the script's onMakeHeal last answered that it had nobody to
     // heal; 0 while it has not. The healer is not called again until the epoch moves.

@@ -241,3 +241,19 @@ TEST(StepHashValue, PointsReadInPlaceHashAsABlockOfTheirPairs) {
     empty.addPairs(points.data(), 0);
     EXPECT_EQ(empty.value(), none.value());
 }
+
+// A block fed word by word, kept and carried on, is the block of the same words at once.
+TEST(StepHashValue, ABlockCarriedOnEqualsTheSameWordsAtOnce) {
+    const uint64_t words[] = {3, 0x8000000000000001ull, 0, 42, ~0ull, 9};
+    for (size_t count = 1; count <= std::size(words); ++count) {
+        SCOPED_TRACE(count);
+        battle::StepHash atOnce, carried;
+        atOnce.add(words, count);
+        battle::StepHash::Block head(count);
+        for (size_t i = 0; i + 1 < count; ++i) head.push(words[i]);
+        battle::StepHash::Block block = head;  // as kept from the step before
+        block.push(words[count - 1]);
+        carried.add(block);
+        EXPECT_EQ(carried.value(), atOnce.value());
+    }
+}

@@ -206,9 +206,10 @@ TEST(ScriptedBattle, TheFallenLeaveAndTheirHandlesAreRefused) {
 }
 
 // A path's hash takes its points and seldom-changed fields from digests kept where they are
-// written: after every step of a battle (searches, walks, the scripts' setters) each kept
-// digest equals one taken afresh.
-TEST(ScriptedBattle, EveryPathKeepsItsHashDigestsCurrent) {
+// written, a unit's its own fields from a block kept until one is written: after every step
+// of a battle (searches, walks, shields, the scripts' setters) each kept one equals one taken
+// afresh.
+TEST(ScriptedBattle, EveryPathAndUnitKeepsItsHashDigestsCurrent) {
     Plan plan;
     plan.seconds = 20;
     scripted_battle::Battle battle(paths(), plan);
@@ -217,6 +218,7 @@ TEST(ScriptedBattle, EveryPathKeepsItsHashDigestsCurrent) {
     for (int32_t frame = 0; frame < plan.seconds * 30; ++frame) {
         battle.frame(1.f / 30.f);
         for (const UnitUpdateLogic* unit : UnitUpdateLogic::units()) {
+            ASSERT_TRUE(unit->hashHeadIsCurrent()) << "a stale unit block after frame " << frame;
             const Path* path = unit->getPath();
             if (!path) continue;
             ASSERT_TRUE(path->hashDigestsAreCurrent()) << "a stale digest after frame " << frame;

@@ -76,6 +76,71 @@ TEST(UnitRegistry, TheRegistryIsPartOfTheStepHash) {
     EXPECT_NE(before.value(), after.value());
 }
 
+uint64_t hashOf(const UnitUpdateLogic& unit) {
+    battle::StepHash h;
+    unit.hash(h);
+    return h.value();
+}
+
+// The unit keeps the hash's block of its own fields from step to step: each way of writing
+// one of them shows in its very next hash.
+TEST(UnitHash, EveryWriteOfAHashedFieldChangesTheNextHash) {
+    using Write = std::function<void(UnitUpdateLogic&)>;
+    const auto nothing = [](UnitUpdateLogic&) {};
+    const auto step = [](UnitUpdateLogic& u) { u.update(battle::kStep); };
+    struct Case {
+        const char* what;
+        Write before, write;
+    };
+    const Case cases[] = {
+        {"enemy", nothing, [](UnitUpdateLogic& u) { u.setIsEnemy(true); }},
+        {"target type", nothing, [](UnitUpdateLogic& u) { u.setTargetType(UnitUpdateLogic::ttAll); }},
+        {"quantum artifact", nothing, [](UnitUpdateLogic& u) { u.setHasQuantumArtifact(true); }},
+        {"reflection artifact", nothing, [](UnitUpdateLogic& u) { u.setHasReflectionArtifact(true); }},
+        {"emp", nothing, [](UnitUpdateLogic& u) { u.setEmpTime(2.f); }},
+        {"hack", nothing, [](UnitUpdateLogic& u) { u.setHackTime(2.f); }},
+        {"hacking performance", nothing, [](UnitUpdateLogic& u) { u.setHackingPerformance(0.5f); }},
+        {"flying", nothing, [](UnitUpdateLogic& u) { u.setIsFlying(true); }},
+        {"life time", nothing, [](UnitUpdateLogic& u) { u.setLifeTime(3.f); }},
+        {"life time passing", [](UnitUpdateLogic& u) { u.setLifeTime(3.f); }, step},
+        {"shield set up", nothing, [](UnitUpdateLogic& u) { u.setupShield(2.f); }},
+        {"shield on", [](UnitUpdateLogic& u) { u.setupShield(2.f); },
+         [](UnitUpdateLogic& u) { u.setShieldActive(true); }},
+        {"shield time passing",
+         [](UnitUpdateLogic& u) {
+             u.setupShield(2.f);
+             u.setShieldActive(true);
+         },
+         step},
+        {"shield off",
+         [](UnitUpdateLogic& u) {
+             u.setupShield(2.f);
+             u.setShieldActive(true);
+         },
+         [](UnitUpdateLogic& u) { u.setShieldActive(false); }},
+        {"inert", nothing, [](UnitUpdateLogic& u) { u.removeAllSpritesFromUpdateList(); }},
+        {"unit type", nothing, [](UnitUpdateLogic& u) { u.getUnitType(); }},
+        {"dead zone", [](UnitUpdateLogic& u) { u.getUnitType(); }, [](UnitUpdateLogic& u) { u.getDeadZone(); }},
+        {"buff", nothing, [](UnitUpdateLogic& u) { u.addBuff(BuffType::attackDPS, 2.f, 1.f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeScripts scripts;
+        scripts.answerNumber(kSelf, "getUnitCType", 1);
+        battle::Battle battle;
+        battle.begin(1);
+        GamePosition position;
+        UnitUpdateLogic unit(&position, nullptr, true);
+        unit.setScriptRef(kSelf);
+        c.before(unit);
+        const uint64_t before = hashOf(unit);
+        EXPECT_EQ(hashOf(unit), before);
+        c.write(unit);
+        EXPECT_NE(hashOf(unit), before);
+        EXPECT_TRUE(unit.hashHeadIsCurrent());
+    }
+}
+
 TEST(UnitRegistry, ABadIndexIsLoggedAndAnswersNull) {
     test::LogCapture log;
     battle::Battle battle;
