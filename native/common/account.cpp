@@ -262,6 +262,8 @@ void shutdown() {
     resetServices();
     if (gRetry._getQueue() >= 0 && gDefaultManager) gDefaultManager->removeVary(&gRetry);
     GSProtocol::setSources({});
+    // Without the module there is no account, new or not, until the next init().
+    gNewAccount = false;
     gInited = false;
 }
 

@@ -142,6 +142,7 @@ TEST_F(AccountTest, DamagedFilesStartANewAccount) {
         EXPECT_TRUE(account::isNewAccount());
         EXPECT_STREQ(account::getId(), "");
         account::shutdown();
+        EXPECT_FALSE(account::isNewAccount());  // no account at all until the next init
     }
 }
 
