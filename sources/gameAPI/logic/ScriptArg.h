@@ -199,6 +199,7 @@ namespace detail {
 inline ScriptGlobalCall gScriptGlobalCall = nullptr;
 }
 inline void setScriptGlobalCall(ScriptGlobalCall call) { detail::gScriptGlobalCall = call; }
+inline ScriptGlobalCall scriptGlobalCall() { return detail::gScriptGlobalCall; }
 // Logs an error and gives false when no script layer installed the path.
 inline bool callScriptGlobal(const ScriptCallback& callback, std::span<const ScriptArg> args,
                              ScriptResult* result = nullptr) {

@@ -193,5 +193,6 @@ bool checkGlobalCall(std::string_view name, std::span<const gameAPI::ScriptArg> 
 View& view() { return *gView; }
 
 void setView(View* v) { gView = v ? v : &gNullView; }
+View* installedView() { return gView == &gNullView ? nullptr : gView; }
 
 }  // namespace battle

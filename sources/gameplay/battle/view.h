@@ -90,5 +90,7 @@ bool checkGlobalCall(std::string_view name, std::span<const gameAPI::ScriptArg> 
 View& view();
 // Installs `v` (not owned); null puts the base view back.
 void setView(View* v);
+// The view installed; null while the base view serves.
+View* installedView();
 
 }  // namespace battle

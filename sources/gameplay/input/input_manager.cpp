@@ -333,7 +333,7 @@ void reset() {
 }
 
 void setScriptProcs(const ScriptProcs& procs) { gProcs = procs; }
-ScriptProcs getScriptProcs() { return gProcs; }
+ScriptProcs scriptProcs() { return gProcs; }
 void setSpawnZones(const SpawnZones& zones) { gZones = zones; }
 void setTickSource(int64_t (*ticks)()) { gTicks = ticks; }
 

@@ -79,7 +79,7 @@ struct ScriptProcs {
     bool (*hasFunction)(const char* table, const char* name) = nullptr;
 };
 void setScriptProcs(const ScriptProcs& procs);
-ScriptProcs getScriptProcs();
+ScriptProcs scriptProcs();
 
 // A space spawn zone as the input reads it.
 struct SpawnZone {

@@ -146,6 +146,7 @@ void GameLuaObject::setScriptRef(int32_t ref) {
 
 namespace gameplay {
 void setScriptNumberCall(ScriptNumberCall call) { gScriptNumberCall = call; }
+ScriptNumberCall scriptNumberCall() { return gScriptNumberCall; }
 void setObjectDestroyedHook(ObjectDestroyedHook hook) { gObjectDestroyedHook = hook; }
 }  // namespace gameplay
 

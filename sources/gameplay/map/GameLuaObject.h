@@ -88,6 +88,7 @@ namespace gameplay {
 using ScriptNumberCall = float (*)(int32_t scriptRef, const char* method);
 // Installed by the script layer; null leaves the model without script calls.
 void setScriptNumberCall(ScriptNumberCall call);
+ScriptNumberCall scriptNumberCall();
 
 // Called first by every map object's destructor (the battle input drops its selection).
 using ObjectDestroyedHook = void (*)(GameLuaObject* object);

@@ -238,6 +238,7 @@ float StarBaseBorderVisualizatorSpace::fadeAlpha(float alpha, float target, floa
 // ---- the current visualiser ----
 
 void setFactory(Factory factory) { gFactory = factory; }
+Factory factory() { return gFactory; }
 
 void create(bool isSpace) {
     destroy();

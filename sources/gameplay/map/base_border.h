@@ -127,6 +127,7 @@ protected:
 // Makes the visualiser of a space or a ground base; the client installs one that draws.
 using Factory = StarBaseBorderVisualizatorBase* (*)(bool isSpace);
 void setFactory(Factory factory);
+Factory factory();
 
 // Creates the visualiser of a space or a ground base (replacing one left over).
 void create(bool isSpace);

@@ -20,6 +20,7 @@ bool call(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t 
 }  // namespace
 
 void setScriptHooks(const ScriptHooks& hooks) { gHooks = hooks; }
+ScriptHooks scriptHooks() { return gHooks; }
 
 bool callLuaObj(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs, ScriptResult* result) {
     return call(scriptRef, method, args, numArgs, result);

@@ -31,6 +31,7 @@ struct ScriptHooks {
 };
 // Installed by the script layer; empty hooks make every call fail with a logged error.
 void setScriptHooks(const ScriptHooks& hooks);
+ScriptHooks scriptHooks();
 
 // The call itself: true when it ran; `result` (may be null) gets the first returned value.
 bool callLuaObj(int32_t scriptRef, const char* method, const ScriptArg* args, int32_t numArgs, ScriptResult* result);

@@ -11,6 +11,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/native/game/GameSpriteFixture.h"
+#include "tests/support/Restore.h"
 
 namespace test {
 
@@ -38,9 +39,9 @@ protected:
     void TearDown() override {
         for (GameLuaObject* o : mObjects) delete o;
         mObjects.clear();
-        gameplay::setScriptNumberCall(nullptr);
         GameSpriteTest::TearDown();
     }
+    test::Restore mNumberCall{gameplay::scriptNumberCall(), gameplay::setScriptNumberCall};
 
     // The script objects' answers to "getHealth", by script reference.
     static std::map<int32_t, float>& health() {

@@ -21,6 +21,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/Restore.h"
 #include "user_actions.pb.h"
 
 namespace {
@@ -689,6 +690,7 @@ TEST_F(ProfileTest, TheRecordsRenameAnswersReachTheScripts) {
     ASSERT_NE(base, nullptr);
     gameAPI::PlayerInfo& player = *base->getPlayerInfoPtr();
     gScriptCalls.clear();
+    const test::Restore globalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
     gameAPI::setScriptGlobalCall(&recordScriptCall);
     const char* kSetName = "proto_gs_api/star_base/owner/set_name";
 
@@ -720,7 +722,6 @@ TEST_F(ProfileTest, TheRecordsRenameAnswersReachTheScripts) {
         EXPECT_EQ(player.getNameSelectedCount(), c.count);
     }
     EXPECT_EQ(requestsTo(kSetName).size(), 5u);
-    gameAPI::setScriptGlobalCall(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sources/gameplay/script/script_args.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/Restore.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace {
@@ -188,6 +189,7 @@ TEST_F(StarBaseRequestsScriptTest, OwnBaseKindAndDownloadableContent) {
 TEST_F(StarBaseRequestsScriptTest, ConnectionTroubleOnTheBasesPathReachesAStartedSession) {
     ASSERT_TRUE(script.run("troubles = 0 function onInternetConnectionStateChanged(s) troubles = troubles + 1 end"));
     // The script layer's call path, as the client's start installs it; no star base handler.
+    const test::Restore globalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
     gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
     static bool started = false;
     started = false;
@@ -206,7 +208,6 @@ TEST_F(StarBaseRequestsScriptTest, ConnectionTroubleOnTheBasesPathReachesAStarte
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &elsewhere);
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_NOTICE, &onBase);
     profile::setHooks({});
-    gameAPI::setScriptGlobalCall(nullptr);
     EXPECT_EQ(script.eval("troubles"), "1");
 }
 

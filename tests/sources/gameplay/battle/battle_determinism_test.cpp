@@ -38,6 +38,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/support/FrameSchedules.h"
+#include "tests/support/Restore.h"
 #include "tests/support/SecondProcess.h"
 
 namespace {
@@ -78,6 +79,10 @@ struct Twin {
 
 // The scripts' side: twins by script reference (1, 2, ...), answering the logics' calls.
 class Twins {
+    // Before the fakes go in (members come first), back after the destructor's body.
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
+    test::Restore mNumberCall{gameplay::scriptNumberCall(), gameplay::setScriptNumberCall};
+
 public:
     Twins() {
         gCurrent = this;
@@ -89,8 +94,6 @@ public:
     }
     ~Twins() {
         techs_logic::setEnvironment({});
-        gameplay::setScriptNumberCall(nullptr);
-        gameplay::setScriptHooks({});
         gCurrent = nullptr;
     }
     Twins(const Twins&) = delete;

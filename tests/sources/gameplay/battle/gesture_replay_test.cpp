@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -222,7 +224,10 @@ using Gestures = std::function<void(int64_t step, float dt)>;
 
 class GestureReplayTest : public starbase_test::SessionTest {
 protected:
-    input_manager::ScriptProcs mSavedProcs;
+    // The scripts' hooks as the tests before left them. The input's procedures are taken
+    // after input_manager::init(), which installs them the first time only.
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
+    std::optional<test::Restore> mProcs;
     void SetUp() override {
         SessionTest::SetUp();
         useDocumentText(12, kUnits);
@@ -249,7 +254,7 @@ protected:
         pathfinder::create(false);
         input_manager::init();
         input_manager::reset();
-        mSavedProcs = input_manager::getScriptProcs();
+        mProcs.emplace(input_manager::scriptProcs(), input_manager::setScriptProcs);
         input_manager::setScriptProcs({&callProc, &hasNoFunction});
         techs_logic::Environment env = techs_logic::getEnvironment();
         env.callGlobalProc = &callGlobal;
@@ -260,8 +265,6 @@ protected:
         gameplay::setScriptHooks({});
         replay_bridge::shutdownReplayListener();
         input_manager::reset();
-        // The script layer's procedures are installed once per process: later tests need them.
-        input_manager::setScriptProcs(mSavedProcs);
         techs_logic::Environment env = techs_logic::getEnvironment();
         env.callGlobalProc = nullptr;
         techs_logic::setEnvironment(env);

@@ -54,6 +54,7 @@
 #include "tests/sources/tools/FadeTime.h"
 #include "tests/support/ScriptRunner.h"
 #include "ui/page_manager.h"
+#include "tests/support/Restore.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 QUV_LUA_DECLARE_CLASS(Sprite);
@@ -291,6 +292,9 @@ protected:
         return mScreen.mainPixel(Screen::kSize / 2, Screen::kSize / 2);
     }
 
+    test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
+    test::Restore mBorders{base_border::factory(), base_border::setFactory};
     Screen mScreen;
     glm::vec2 mLastPointer{0.f, 0.f};
     bool mCameraOn = false;

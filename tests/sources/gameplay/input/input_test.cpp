@@ -23,6 +23,7 @@
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/support/BattleMap.h"
 #include "tests/support/ScriptRunner.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ protected:
         input_manager::onUntouch(touchAt(app::ikPressEnded, q));
     }
 
+    test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
     test::ScriptRunner mScript;
     battle::Battle mBattle;
 };

@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(BaseBorder, ShownBuildingsOfTheMapMakeTheGroundArea) {
     vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params);
     gameplay::ScriptHooks hooks;
     hooks.call = &answer;
+    const test::Restore restoreHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     gameplay::setScriptHooks(hooks);
     const struct {
         int32_t ref;

@@ -14,6 +14,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ protected:
     map::Grid& grid() { return *pathfinder::getGrid(); }
     map::GridNode& cell(int c, int r) { return *grid().node(c, r); }
 
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     GameLuaObject objects[3];
     GameLuaObject& platform = objects[0];
     GameLuaObject& otherPlatform = objects[1];

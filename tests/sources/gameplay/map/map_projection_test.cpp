@@ -6,6 +6,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -63,12 +64,13 @@ TEST(GameLuaObject, OwnsOneLogicThatCarriesItsScriptReference) {
 }
 
 TEST(GameLuaObject, ScriptCallsWithoutAScriptLayerAnswerZero) {
+    const test::Restore restoreCall{gameplay::scriptNumberCall(), gameplay::setScriptNumberCall};
+    gameplay::setScriptNumberCall(nullptr);
     test::LogCapture cap;
     EXPECT_EQ(callLuaObjFunc(3, "getHealth"), 0.f);
     EXPECT_TRUE(cap.contains("callLuaObjFunc error: no script layer"));
     gameplay::setScriptNumberCall([](int32_t ref, const char*) { return float(ref) * 2.f; });
     EXPECT_EQ(callLuaObjFunc(3, "getHealth"), 6.f);
-    gameplay::setScriptNumberCall(nullptr);
 }
 
 }  // namespace

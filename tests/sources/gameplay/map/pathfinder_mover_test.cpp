@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ protected:
         o->getGamePosition().x = float(column) + float(size - 1) / 2.f;
         o->getGamePosition().y = float(row) + float(size - 1) / 2.f;
     }
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     std::vector<std::unique_ptr<GameLuaObject>> objects;
 };
 

@@ -19,6 +19,7 @@
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 #include "tests/sources/gameplay/map/pathfinder_oracle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ protected:
         return false;
     }
 
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     SearchRequest request;
     pathfinder::PathPoints path;
 };

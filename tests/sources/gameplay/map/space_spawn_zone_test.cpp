@@ -17,6 +17,7 @@
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ protected:
     }
 
     MarkerView mView;
+    test::Restore mRestoreView{battle::installedView(), battle::setView};  // before mView goes
     std::vector<std::unique_ptr<GameLuaObject>> mPlatforms;
 };
 

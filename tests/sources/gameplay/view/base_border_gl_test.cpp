@@ -14,6 +14,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/view/border_view.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ protected:
     }
     static bool isBlack(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0; }
 
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     std::unique_ptr<battle::GroundBorderView> mBorder = std::make_unique<battle::GroundBorderView>();
 };
 

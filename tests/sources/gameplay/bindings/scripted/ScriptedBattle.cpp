@@ -34,10 +34,12 @@
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
+#include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/sources/gameAPI/logic/ModelStart.h"
 #include "tests/support/CurrentBase.h"
+#include "tests/support/Restore.h"
 
 QUV_LUA_DECLARE_CLASS(GameLuaObject);
 
@@ -287,7 +289,7 @@ private:
 
     bool setUpScripts() {
         // Again for every battle (the registrations are kept once): it installs the script
-        // layer's hooks, which other tests in the same process replace with their fakes.
+        // layer's hooks, which other tests in the same process may have replaced.
         registerGameplayExports();
         static const bool registered = (registerElemExports(), true);
         (void)registered;
@@ -519,6 +521,13 @@ private:
         return 1;
     }
 
+    // The script layer's hooks and the view as the battle found them, back after it (first:
+    // put back last).
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
+    test::Restore mNumberCall{gameplay::scriptNumberCall(), gameplay::setScriptNumberCall};
+    test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
+    test::Restore mSpriteView{battle::installedView(), battle::setView};
+    test::Restore mBorders{base_border::factory(), base_border::setFactory};
     Plan mPlan;
     bool mReady = false;
     gameAPI::ManualClock mClock;

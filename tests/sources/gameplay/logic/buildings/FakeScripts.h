@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/support/Restore.h"
 
 namespace buildings_test {
 
@@ -40,6 +41,7 @@ private:
                        gameAPI::ScriptResult* result);
 
     std::map<std::pair<int32_t, std::string>, Answer> mAnswers;
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
 };
 
 }  // namespace buildings_test

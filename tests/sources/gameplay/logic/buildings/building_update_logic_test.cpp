@@ -18,6 +18,7 @@
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
 #include "tests/support/CurrentBase.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ TEST_F(BuildingLogicTest, PlacesItsSpritesOnItsFootprint) {
         std::vector<glm::vec2> positions;
         std::vector<int32_t> depths;
     } view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     auto* logic = add(5, {12.f, 12.f}, 3);
     int a, b, c;

@@ -22,6 +22,7 @@
 #include "sources/gameplay/map/path.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameplay/logic/buildings/FakeScripts.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -438,6 +439,7 @@ TEST_F(HeroTest, AMovingHeroDrawsItsSpritesAtTheMovingDepth) {
         void setDepth(battle::ViewSprite*, int32_t d) override { depths.push_back(d); }
         std::vector<int32_t> depths;
     } view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     HeroUpdateLogic* h = hero(1);
     int a, b;

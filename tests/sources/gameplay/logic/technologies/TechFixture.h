@@ -21,6 +21,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/Restore.h"
 
 namespace tech_test {
 
@@ -85,6 +86,8 @@ public:
 protected:
     static techs_logic::Environment gEnvironment;
 
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
+    test::Restore mSpriteView{battle::installedView(), battle::setView};
     battle::Battle mBattle;
     SoundView mSounds;
     std::vector<std::unique_ptr<GamePosition>> mPositions;

@@ -20,6 +20,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/support/Restore.h"
 
 namespace tower_test {
 
@@ -99,6 +100,7 @@ public:
     }
     int32_t refOf(const UnitUpdateLogic* unit) const { return unit->getScriptRef(); }
 
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
     battle::Battle mBattle;
     Scripts mScripts;
     Records mRecords;

@@ -8,6 +8,7 @@
 #include "sources/gameplay/logic/bullet.h"
 #include "tests/sources/gameplay/logic/towers/TowerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace tower_test {
 namespace {
@@ -161,6 +162,7 @@ TEST_F(TowerTest, NoTargetLeftStopsTheLoopingAttackSound) {
         void stopSoundInstance(battle::ViewSound*) override { ++stopped; }
         int started = 0, stopped = 0;
     } view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     UnitUpdateLogic* unit = addUnit({12.f, 10.f});
     auto* tower = addTower<GatlingUpdateLogic>({10.f, 10.f});
@@ -514,6 +516,7 @@ TEST_F(TowerTest, SpritePatternsReachTheViewOnlyFilledWithIntegers) {
         std::vector<std::string> loads, heads;
         int32_t last = -1, headLayer = -1;
     } view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     mScripts.answers[{kTowerRef, "getVisualLevel"}] = {gameAPI::ScriptResult::kNumber, false, 2.0, {}};
     auto* tower = addTower<RocketLauncherUpdateLogic>({10.f, 10.f});

@@ -15,6 +15,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/view/sprite_view.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/Restore.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
     }
 
     battle::SpriteView mView;
+    test::Restore mRestoreView{battle::installedView(), battle::setView};  // before mView goes
     battle::Battle mBattle;
     Texture* mTexture = nullptr;
     std::vector<Material*> mMaterials;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/support/Restore.h"
 
 namespace units_test {
 
@@ -47,6 +48,7 @@ private:
     std::map<std::pair<int32_t, std::string>, gameAPI::ScriptResult> mAnswers;
     std::vector<ScriptCall> mCalls;
     std::map<std::pair<int32_t, std::string>, std::function<void()>> mActions;
+    test::Restore mHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
 };
 
 }  // namespace units_test

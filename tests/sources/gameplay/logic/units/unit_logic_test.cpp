@@ -22,6 +22,7 @@
 #include "sources/gameplay/map/pathfinder.h"
 #include "tests/sources/gameplay/logic/units/FakeScripts.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Restore.h"
 
 namespace units_test {
 namespace {
@@ -352,6 +353,7 @@ TEST(UnitSprites, PlacedOnTheUnitWithTheirOffsetsAndDepths) {
     test::LogCapture log;
     FakeScripts scripts;
     RecordingView view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     GamePosition position;
     position.x = 20.f;
@@ -396,6 +398,7 @@ TEST(UnitSprites, PlacedOnTheUnitWithTheirOffsetsAndDepths) {
 TEST(UnitSprites, TheListHoldsAt24) {
     test::LogCapture log;
     RecordingView view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     GamePosition position;
     UnitUpdateLogic unit(&position, nullptr, false);
@@ -409,6 +412,7 @@ TEST(UnitSprites, TheListHoldsAt24) {
 TEST(UnitSprites, ADeadUnitPlacesNothingAndAnInertOneStopsForGood) {
     FakeScripts scripts;
     RecordingView view;
+    const test::Restore restoreView{battle::installedView(), battle::setView};
     battle::setView(&view);
     GamePosition position;
     position.x = position.y = 10.f;

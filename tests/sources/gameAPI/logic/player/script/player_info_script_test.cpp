@@ -17,6 +17,7 @@
 #include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tests/support/BindingWalk.h"
+#include "tests/support/Restore.h"
 
 namespace lua_support_test {
 namespace {
@@ -51,9 +52,9 @@ protected:
     }
     void TearDown() override {
         gameAPI::PlayerInfo::setNameRequest(nullptr);
-        gameAPI::setScriptGlobalCall(nullptr);
         ServerScriptTest::TearDown();
     }
+    test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
 
     // The arguments of the first action of that name the server received, as "name=value".
     std::string sentArgs(const std::string& action) {
