@@ -42,7 +42,8 @@ Runner::Runner(uint64_t seed, bool isSpace) {
 }
 
 Runner::~Runner() {
-    for (const Entry& e : mObjects) delete e.object;
+    for (const Entry& e : mObjects)
+        if (e.live()) delete e.object;
     mObjects.clear();
     mBattle.end();
     pathfinder::destroy();
@@ -55,7 +56,7 @@ GameLuaObject* Runner::addObject(glm::vec2 cell, int32_t size, UpdateLogic* logi
     p.y = cell.y;
     p.size = size;
     object->setUpdateLogic(logic);
-    mObjects.push_back({object, mNextObjectNumber});
+    mObjects.push_back({object, mNextObjectNumber, object->liveSlot(), object->liveGeneration()});
     mUidsByAddress[object] = mNextObjectNumber++;
     return object;
 }
@@ -128,39 +129,45 @@ void Runner::step() {
     // each is checked before it is touched.
     std::vector<Seen>& seen = mSeen;
     seen.clear();
-    for (const Entry& e : mObjects)
-        seen.push_back({e.object->liveSlot(), e.object->liveGeneration(), false, e.object->getUpdateLogic()});
+    for (const Entry& e : mObjects) seen.push_back({false, e.live() ? e.object->getUpdateLogic() : nullptr});
     // Most of a step's own time waited for each logic's first line (its vtable): the logic
     // a few places ahead is fetched while the ones before it run. The pointer is the one
     // read above and is not read through here (the logic may be gone by now).
     for (size_t i = 0; i < seen.size(); ++i) {
         if (i + kPrefetchAhead < seen.size()) __builtin_prefetch(seen[i + kPrefetchAhead].logicHint);
-        Seen& s = seen[i];
-        if (!live_object::isLive(s.slot, s.generation)) continue;
-        UpdateLogic* logic = mObjects[i].object->getUpdateLogic();
+        const Entry& e = mObjects[i];
+        if (!e.live()) continue;
+        UpdateLogic* logic = e.object->getUpdateLogic();
         if (!logic) continue;
         const bool goesOn = logic->update(kStep);
-        s.finished = !goesOn && live_object::isLive(s.slot, s.generation);
+        // The list may have grown in the update: read the entry again.
+        seen[i].finished = !goesOn && mObjects[i].live();
     }
-    // Out of the list, in place: deleted by a step (no longer live) or finished (deleted
-    // here); no cell keeps either.
+    // Out of the list, in place: deleted since it joined (no longer live, also one made
+    // and deleted in this step) or finished (deleted here); no cell keeps either.
     size_t kept = 0;
     for (size_t i = 0; i < mObjects.size(); ++i) {
-        if (i < seen.size()) {
-            if (!live_object::isLive(seen[i].slot, seen[i].generation)) {
-                forget(mObjects[i]);
-                continue;
-            }
-            if (seen[i].finished) {
-                forget(mObjects[i]);
-                delete mObjects[i].object;
-                continue;
-            }
+        if (!mObjects[i].live()) {
+            forget(mObjects[i]);
+            continue;
+        }
+        if (i < seen.size() && seen[i].finished) {
+            forget(mObjects[i]);
+            delete mObjects[i].object;
+            continue;
         }
         mObjects[kept++] = mObjects[i];
     }
     mObjects.resize(kept);
-    if (mKeepStepHashes) mStepHashes.push_back(stateHash());
+    if (mKeepStepHashes) mStepHashes.push_back(hashLiveObjects());
+}
+
+void Runner::dropDeleted() {
+    std::erase_if(mObjects, [this](const Entry& e) {
+        if (e.live()) return false;
+        forget(e);
+        return true;
+    });
 }
 
 void Runner::forget(const Entry& entry) {
@@ -184,11 +191,18 @@ void Runner::forget(const Entry& entry) {
 std::vector<GameLuaObject*> Runner::objects() const {
     std::vector<GameLuaObject*> out;
     out.reserve(mObjects.size());
-    for (const Entry& e : mObjects) out.push_back(e.object);
+    for (const Entry& e : mObjects)
+        if (e.live()) out.push_back(e.object);
     return out;
 }
 
 uint64_t Runner::stateHash() {
+    // Between steps a script may have deleted objects.
+    dropDeleted();
+    return hashLiveObjects();
+}
+
+uint64_t Runner::hashLiveObjects() {
     StepHash h;
     mBattle.hash(h);
     h.add(static_cast<uint64_t>(mObjects.size()));

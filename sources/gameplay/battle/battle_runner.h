@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/live_object.h"
 #include "sources/gameplay/battle/battle.h"
 
 class GameLuaObject;
@@ -69,9 +70,13 @@ public:
     bool keepsStepHashes() const { return mKeepStepHashes; }
 
 private:
+    // The object's live slot is taken when it joins: a script may delete it at any time,
+    // and the entry must not read a deleted object to find out.
     struct Entry {
         GameLuaObject* object;
         uint32_t uid;
+        uint32_t slot, generation;
+        bool live() const { return live_object::isLive(slot, generation); }
     };
     struct PendingInput {
         uint64_t step;
@@ -79,12 +84,15 @@ private:
         Input input;
     };
     struct Seen {
-        uint32_t slot, generation;
         bool finished;
         // The logic when the step began, only ever prefetched: the step may replace it.
         const UpdateLogic* logicHint;
     };
     void step();
+    // Drops the entries of objects deleted since they joined (see forget()).
+    void dropDeleted();
+    // stateHash() over a list that holds live objects only.
+    uint64_t hashLiveObjects();
     // Drops the object from the numbers and clears the cells that name it (compared only:
     // it may be deleted already).
     void forget(const Entry& entry);

@@ -318,6 +318,38 @@ TEST(BattleRunner, FinishedAndSelfRemovedObjectsLeaveTheBattle) {
     EXPECT_EQ(runner.stepHashes().size(), 4u);
 }
 
+// Adds a map object in its step and deletes it again before the step ends.
+class FleetingLogic : public UpdateLogic {
+public:
+    explicit FleetingLogic(battle::Runner* runner) : mRunner(runner) {}
+    bool update(float) override {
+        delete mRunner->addObject({9.f, 9.f}, 1, nullptr);
+        return true;
+    }
+
+private:
+    battle::Runner* mRunner;
+};
+
+// Scripts delete map objects when they like: in an input, inside another object's step or
+// after the last step. The runner neither reads such an object again nor deletes it a
+// second time (the sanitizer's build tells).
+TEST(BattleRunner, ObjectsDeletedOutsideTheirOwnStepAreLeftAlone) {
+    battle::Runner runner(1);
+    auto* byInput = runner.addObject({5.f, 5.f}, 1, nullptr);
+    auto* resting = runner.addObject({6.f, 6.f}, 1, nullptr);
+    auto* maker = runner.addObject({7.f, 7.f}, 1, nullptr);
+    maker->setUpdateLogic(new FleetingLogic(&runner));
+    runner.addInput(0.0, [byInput](battle::Runner&) { delete byInput; });
+    EXPECT_EQ(runner.frame(0.1f), 3);
+    EXPECT_EQ(runner.objects(), (std::vector<GameLuaObject*>{resting, maker}));
+    EXPECT_EQ(runner.stepHashes().size(), 3u);
+    // Made and deleted between steps, then the runner ends.
+    delete runner.addObject({8.f, 8.f}, 1, nullptr);
+    EXPECT_EQ(runner.objects(), (std::vector<GameLuaObject*>{resting, maker}));
+    runner.stateHash();
+}
+
 TEST(BattleRunner, AnInputBeforeTheStartIsLoggedAndRunsFirst) {
     battle::Runner runner(1);
     test::LogCapture log;
