@@ -357,18 +357,12 @@ bool UnitUpdateLogic::removeBuff(int32_t type) {
     return true;
 }
 
-void UnitUpdateLogic::hash(battle::StepHash& h) const {
-    using battle::StepHash;
-    const GameLuaObject* target = mLastTarget.get();
-    const Path* path = mPath.get();
-    // Most buff slots are unused: the mask of the blank ones stands for them, the others are
-    // hashed whole. Mostly all are blank, which one compare of the slots tells.
+uint32_t UnitUpdateLogic::blankBuffMask() const {
+    // Mostly all slots are blank, which one compare of the slots tells: by 4-byte words read
+    // in place, which the compiler compares in vectors instead of calling memcmp. (Copies on
+    // the stack first cost more than the rest of the hash: the compiler wrote them in
+    // overlapping pieces that the loads then waited for.)
     static constexpr decltype(mBuffs) kBlankBuffs{};
-    constexpr uint32_t kAllBlank = (1u << kBlankBuffs.size()) - 1u;
-    uint32_t blank = kAllBlank;
-    // By 4-byte words read in place, which the compiler compares in vectors instead of
-    // calling memcmp. (Copies on the stack first cost more than the rest of the hash: the
-    // compiler wrote them in overlapping pieces that the loads then waited for.)
     static_assert(sizeof mBuffs % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<UnitBuff>);
     const auto* slots = reinterpret_cast<const unsigned char*>(mBuffs.data());
     const auto* blanks = reinterpret_cast<const unsigned char*>(kBlankBuffs.data());
@@ -379,11 +373,20 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
         std::memcpy(&blankSlot, blanks + i, sizeof blankSlot);
         differs |= slot ^ blankSlot;
     }
-    if (differs != 0) {
-        blank = 0;
-        for (size_t i = 0; i < mBuffs.size(); ++i)
-            if (mBuffs[i].isBlank()) blank |= 1u << i;
-    }
+    if (differs == 0) return kAllBlankBuffs;
+    uint32_t blank = 0;
+    for (size_t i = 0; i < mBuffs.size(); ++i)
+        if (mBuffs[i].isBlank()) blank |= 1u << i;
+    return blank;
+}
+
+void UnitUpdateLogic::hash(battle::StepHash& h) const {
+    using battle::StepHash;
+    const GameLuaObject* target = mLastTarget.get();
+    const Path* path = mPath.get();
+    // Most buff slots are unused: the mask of the blank ones stands for them, the others are
+    // hashed whole.
+    const uint32_t blank = blankBuffMask();
     // The place, size and state are left to the battle, which hashes them with the map
     // object's. The last target by its place (objects have no uid of their own).
     const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
@@ -398,7 +401,7 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     StepHash::Block block = mHashHead;
     block.push(StepHash::pair(targetAt.x, targetAt.y));
     h.add(block);
-    if (blank != kAllBlank)
+    if (blank != kAllBlankBuffs)
         for (size_t i = 0; i < mBuffs.size(); ++i)
             if (!(blank >> i & 1u)) mBuffs[i].hash(h);
     // Each point as add(x, y), read straight from the list.
@@ -428,9 +431,7 @@ battle::StepHash::Block UnitUpdateLogic::hashHead(uint32_t blank, bool hasTarget
 
 bool UnitUpdateLogic::hashHeadIsCurrent() const {
     if (mHashHeadStale) return true;
-    uint32_t blank = 0;
-    for (size_t i = 0; i < mBuffs.size(); ++i)
-        if (mBuffs[i].isBlank()) blank |= 1u << i;
+    const uint32_t blank = blankBuffMask();
     const bool hasTarget = mLastTarget.get() != nullptr, hasPath = mPath.get() != nullptr;
     if (mHashHeadKey != (blank << 2 | battle::StepHash::flags(hasTarget, hasPath)))
         return true;  // redone at the next hash

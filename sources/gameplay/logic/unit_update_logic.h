@@ -170,6 +170,9 @@ private:
         mHashHeadStale = true;
     }
     battle::StepHash::Block hashHead(uint32_t blank, bool hasTarget, bool hasPath) const;
+    // A bit for each buff slot that is blank, the first slot in the lowest bit.
+    static constexpr uint32_t kAllBlankBuffs = (1u << BuffType::NUM) - 1u;
+    uint32_t blankBuffMask() const;
     float readDeadZone();
     void activateShield();
     // Ends the shield; `byBuilding` tells the script a building broke it.
