@@ -132,7 +132,7 @@ void BM_StepHashCost(benchmark::State& state) {
     // The speed with the hashes as a share of the speed without them.
     state.counters["x_hash_speed"] = benchmark::Counter(without / withHashes);
 }
-BENCHMARK(BM_StepHashCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_StepHashCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The reference battle of the tests, its hashes against the golden file.
 void BM_GoldenStepHashes(benchmark::State& state) {
@@ -200,7 +200,7 @@ void BM_ReplayedBattle(benchmark::State& state) {
     state.counters["live_sim_s_per_wall_s"] = benchmark::Counter(kSimulatedSeconds / liveWall);
     state.counters["record_bytes"] = benchmark::Counter(double(live.record.size()));
 }
-BENCHMARK(BM_ReplayedBattle)->ArgNames({"units"})->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplayedBattle)->ArgNames({"units"})->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor: what a binding written by hand does, the handle check included.
 int rawCanBeAttackedBy(lua_State* L) {
