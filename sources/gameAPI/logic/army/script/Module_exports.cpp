@@ -9,19 +9,17 @@
 
 namespace {
 
-using gameAPI::Module;
-
 int32_t attributeValue(int32_t attribute, int32_t tier, int32_t level) {
-    return Module::getStatValue("module_stat", attribute, tier, level);
+    return gameAPI::Module::getStatValue("module_stat", attribute, tier, level);
 }
 int32_t attributeValueForHero(int32_t attribute, int32_t tier, int32_t level) {
-    return Module::getStatValue("module_stat_for_hero", attribute, tier, level);
+    return gameAPI::Module::getStatValue("module_stat_for_hero", attribute, tier, level);
 }
 // The second number is read and not used.
-int32_t salePrice(int32_t tier, int32_t) { return Module::getSalePrice(tier); }
+int32_t salePrice(int32_t tier, int32_t) { return gameAPI::Module::getSalePrice(tier); }
 
 void describeModule(LuaMethodTable& t) {
-    using M = Module;
+    using M = gameAPI::Module;
     t.add("getType", lua::method<M, &M::getType>);
     t.add("getAttributeValue", lua::method<M, &M::getAttributeValue>);
     t.add("getTier", lua::method<M, &M::getTier>);
