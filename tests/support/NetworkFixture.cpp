@@ -173,7 +173,7 @@ void NetworkTest::TearDown() {
 }
 
 bool NetworkTest::pump(const std::function<bool()>& done, int maxSteps) {
-    return pumpUntil(done, {.maxSteps = maxSteps, .frameSeconds = 0.01f, .pauseMs = 1});
+    return pumpUntil(done, {.maxSteps = maxSteps, .frameSeconds = 0.01f, .pauseMs = 1, .frame = {}});
 }
 
 bool NetworkTest::pumpUntilFinished(GSRequest* request) {

@@ -97,7 +97,9 @@ TEST_F(SavePlist, WritesEitherFormWholeAndRefusesAMissingTree) {
         EXPECT_TRUE(tools::savePlistToFile("saved.plist", file::stDocuments, root, binary));
         const std::string written = read("saved.plist");
         EXPECT_EQ(written, std::string(expected, len));
-        if (!binary) EXPECT_EQ(written.back(), '\0');  // the text form keeps its final NUL
+        if (!binary) {
+            EXPECT_EQ(written.back(), '\0');  // the text form keeps its final NUL
+        }
         std::free(expected);
     }
     delete root;
