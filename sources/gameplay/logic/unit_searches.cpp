@@ -241,19 +241,19 @@ glm::vec2 UnitUpdateLogic::gotoAnotherPointNearTarget(glm::vec2 point, GameLuaOb
     if (mLastTarget.get() != target) {
         mLastTarget = pathfinder::MapObjectRef(target);
         mVisitedPoints.clear();
-        mHashHeadStale = true;
+        markHashHeadStale();
     }
     for (const glm::vec2& visited : mVisitedPoints) {
         if (visited == best) {
             mVisitedPoints.clear();
-            mHashHeadStale = true;
+            markHashHeadStale();
             mLastTarget = pathfinder::MapObjectRef();
             return none;
         }
     }
     if (int32_t(mVisitedPoints.size()) < kMaxVisitedPoints) {
         mVisitedPoints.push_back(best);
-        mHashHeadStale = true;
+        markHashHeadStale();
     } else
         QUV_ASSERT_AT(__FILE__, __LINE__, "canAdd()");
     return best;

@@ -194,10 +194,9 @@ bool UnitUpdateLogic::canBeAttackedBy(int32_t targetType) const {
 
 void UnitUpdateLogic::setupShield(float time) {
     if (!(time > 0.f)) return;
-    mHashHeadStale = true;
-    mShieldTime = time;
-    mShieldSetUp = true;
-    mUseShield = false;
+    noteHashed(mShieldTime, time);
+    noteHashed(mShieldSetUp, true);
+    noteHashed(mUseShield, false);
 }
 
 void UnitUpdateLogic::setShieldActive(bool active) {
@@ -215,10 +214,9 @@ void UnitUpdateLogic::activateShield() {
 }
 
 void UnitUpdateLogic::endShield(bool byBuilding) {
-    mHashHeadStale = true;
-    mShieldSetUp = false;
-    mUseShield = false;
-    mShieldTime = -1.f;
+    noteHashed(mShieldSetUp, false);
+    noteHashed(mUseShield, false);
+    noteHashed(mShieldTime, -1.f);
     if (byBuilding)
         gameplay::callLuaObjProc(getScriptRef(), "onShieldIsOver", ScriptArg::b(true));
     else

@@ -163,11 +163,13 @@ protected:
 
 private:
     static constexpr size_t kHashedWords = 8;
-    // Every write of a field in the hash's block goes through here or marks it stale itself.
+    // Every write of a field in the hash's block goes through noteHashed(), or, for the
+    // visited points' list, markHashHeadStale().
+    void markHashHeadStale() { mHashHeadStale = true; }
     template <class T>
     void noteHashed(T& field, T value) {
         field = value;
-        mHashHeadStale = true;
+        markHashHeadStale();
     }
     battle::StepHash::Block hashHead(uint32_t blank, bool hasTarget, bool hasPath) const;
     // A bit for each buff slot that is blank, the first slot in the lowest bit.

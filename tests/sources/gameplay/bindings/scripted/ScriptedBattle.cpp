@@ -289,7 +289,7 @@ private:
 
     bool setUpScripts() {
         // Again for every battle (the registrations are kept once): it installs the script
-        // layer's hooks, which other tests in the same process may have replaced.
+        // layer's hooks, and each battle puts back at its end the hooks it found.
         registerGameplayExports();
         static const bool registered = (registerElemExports(), true);
         (void)registered;
