@@ -122,12 +122,12 @@ function(korvessa_add_test name)
   if(A_GL)
     # -noreset: a test that closes its window and opens another must not meet the
     # server resetting after its last client left.
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>
-             WORKING_DIRECTORY ${workdir})
+    add_test(NAME ${name} COMMAND ${KORVESSA_FRESH_WORLD} xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
+                                  $<TARGET_FILE:${name}> WORKING_DIRECTORY ${workdir})
     list(PREPEND env ${KORVESSA_GL_TEST_ENV})
     list(PREPEND labels gl)
   else()
-    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> WORKING_DIRECTORY ${workdir})
+    add_test(NAME ${name} COMMAND ${KORVESSA_FRESH_WORLD} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${workdir})
   endif()
   if(env)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
@@ -260,6 +260,9 @@ function(korvessa_pch_launcher target)
                ${CMAKE_CXX_COMPILER_LAUNCHER})
 endfunction()
 
+# Every test and fuzz run starts in its own empty home, cache and temporary folders.
+set(KORVESSA_FRESH_WORLD ${PROJECT_SOURCE_DIR}/tests/support/fresh_world.sh)
+
 set(KORVESSA_GL_TEST_ENV
     "LIBGL_ALWAYS_SOFTWARE=1"
     "LP_NUM_THREADS=0"
@@ -288,10 +291,11 @@ function(korvessa_add_fuzzer name)
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set(scratch ${CMAKE_BINARY_DIR}/fuzzrun/${name})
   file(MAKE_DIRECTORY ${scratch})
+  # New inputs go to the run's own fresh temporary folder (tests/support/fresh_world.sh).
   add_test(NAME fuzz_${name}
-           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+           COMMAND ${KORVESSA_FRESH_WORLD} ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                    $<TARGET_FILE:${name}> -max_total_time=10 -rss_limit_mb=2048 -print_final_stats=0
-                   ${scratch} ${corpus}
+                   ${scratch}/world/tmp ${corpus}
            WORKING_DIRECTORY ${scratch})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120)
 endfunction()

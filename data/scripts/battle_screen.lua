@@ -59,6 +59,8 @@ function BattleScreen.reset()
     BattleScreen.ended = false
     BattleScreen.endReason = nil
     BattleScreen.spawned = 0
+    BattleScreen.wave = 0
+    BattleScreen.infoShown = false
     BattleScreen.resultShown = false
     BattleScripts.reset()
 end
@@ -92,7 +94,8 @@ function BattleScreen.onSceneLoaded()
         defense_logic_prepareToStart()
         input_setSpawnType(-1)
         if status() == S_PREVIEW then StarBaseHelper:goToBattle() end
-        print("BattleScreen: the defense is on screen, wave " .. defense_logic_getWaveNumber())
+        BattleScreen.wave = defense_logic_getWaveNumber()
+        print("BattleScreen: the defense is on screen, wave " .. BattleScreen.wave)
     else
         local unitType = nextUnitType()
         input_setSpawnType(unitType)
@@ -102,7 +105,9 @@ function BattleScreen.onSceneLoaded()
 end
 
 -- A wave of the defense battle has been built: its attackers come after the transition.
+-- The waves end with the battle, so the screen keeps the last one for the result.
 function BattleScreen.onWaveStarted(wave, transition)
+    BattleScreen.wave = wave
     print("BattleScreen: defense wave " .. tostring(wave) .. " in " .. tostring(transition) .. " s")
 end
 
@@ -217,6 +222,15 @@ end
 
 local function anyAttackerLeft() return unitsLeft() > 0 end
 
+-- The defense's own side: the buildings and towers still standing.
+local function defendersLeft()
+    local n = 0
+    for _, defender in ipairs(BattleScripts.defenders or {}) do
+        if defender:isStanding() then n = n + 1 end
+    end
+    return n
+end
+
 -- Why a battle ended, in the words of the result line.
 local END_TEXTS = {
     all_destroyed = {"IDS_KRV_RESULT_BASE_DESTROYED", "Base destroyed"},
@@ -257,7 +271,7 @@ function BattleScreen.showResultOnce()
     local why = END_TEXTS[endReason()]
     local text = GameLogic.text(why[1], why[2]) .. ". Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
     if BattleScreen.isReplay() then text = "Replay over. " .. text end
-    if BattleScreen.isDefense() then text = "Defense over at wave " .. defense_logic_getWaveNumber() .. ". " .. text end
+    if BattleScreen.isDefense() then text = "Defense over at wave " .. BattleScreen.wave .. ". " .. text end
     print("BattleScreen: result " .. text)
     local canReplay = BattleScreen.isAttack() and not BattleScreen.isDefense()
     if HUD and HUD.showBattleResult then HUD.showBattleResult(text, canReplay) end
@@ -267,7 +281,13 @@ function BattleScreen.update(dt)
     darkenFallen()
     checkEnd()
     if status() == S_BATTLE and HUD and HUD.showBattleInfo then
-        HUD.showBattleInfo(StarBaseHelper:getAttackDisplayRemainedTime(), unitsLeft())
+        local defense = BattleScreen.isDefense()
+        local info = HUD.showBattleInfo(StarBaseHelper:getAttackDisplayRemainedTime(),
+                                        defense and defendersLeft() or unitsLeft(), defense)
+        if not BattleScreen.infoShown then
+            BattleScreen.infoShown = true
+            print("BattleScreen: " .. tostring(info))
+        end
     end
     BattleScreen.showResultOnce()
 end

@@ -107,10 +107,10 @@ int findNextToProcess() {
     return -1;
 }
 
-bool performStep(Resource& r) {
+bool performStep(Resource& r, int target) {
     if (r.type < 0 || r.type >= numResourceTypes) return false;
     const Kind& kind = gKinds[r.type];
-    if (r.wanted == rsLoaded) return kind.load && kind.load(r.name.c_str(), r.directory.c_str(), r.storage, &r.object);
+    if (target == rsLoaded) return kind.load && kind.load(r.name.c_str(), r.directory.c_str(), r.storage, &r.object);
     if (!kind.unload || !kind.unload(r.name.c_str(), r.object)) return false;
     r.object = nullptr;
     return true;
@@ -118,26 +118,30 @@ bool performStep(Resource& r) {
 
 bool processResource(int index) {
     Resource* r = nullptr;
+    // The state this step makes: the main thread may want another one while a worker is
+    // inside the step, and the next step then goes back.
+    int target = rsUnloaded;
     {
         task::ScopedLock lock(gLock);
         if (index < 0 || size_t(index) >= gResources.size()) return false;
         r = gResources[size_t(index)];
         if (r->wanted == r->current) return true;
+        target = r->wanted;
     }
     const uint32_t gen = generation();
     bool ok;
     {
         task::ScopedLock rl(r->lock);
-        ok = performStep(*r);
+        ok = performStep(*r, target);
     }
     if (generation() != gen) return false;
     task::ScopedLock lock(gLock);
     if (ok) {
-        if (r->wanted == rsLoaded) {
+        if (target == rsLoaded) {
             gLoadedWeight += r->weight;
             gProgressChanged = true;
         }
-        r->current = r->wanted;
+        r->current = target;
         r->changed = true;
     } else {
         quv_log(elError, __FILE__, "resource_loader::_processResource", __LINE__,

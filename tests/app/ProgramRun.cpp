@@ -216,7 +216,18 @@ bool ProgramRunTest::startProgram(const std::vector<std::string>& args) {
 std::string ProgramRunTest::log() const { return readFile(mBase / "build/log.txt"); }
 
 bool ProgramRunTest::waitFor(const std::function<bool()>& done, int seconds) {
-    return pumpUntil(done, {.maxSteps = seconds * 20, .pauseMs = 50, .frame = noFrame});
+    // An assertion or a script error ends the wait at once: the program may sit behind an
+    // assertion's dialog, and nothing after a fault is worth waiting for.
+    std::string faults;
+    const bool held = pumpUntil(
+        [&] {
+            faults = scriptErrors(log());
+            return !faults.empty() || done();
+        },
+        {.maxSteps = seconds * 20, .pauseMs = 50, .frame = noFrame});
+    if (faults.empty()) return held;
+    ADD_FAILURE() << "the program reported a fault:\n" << faults;
+    return false;
 }
 
 bool ProgramRunTest::logged(const std::string& what, int seconds, size_t times) {

@@ -41,7 +41,8 @@ bool click(int x, int y);
 // it would. False without the window.
 bool loseFocus();
 
-// The lines of `log` that report a script error (a failed call into scripts, a traceback).
+// The lines of `log` that report a fault: an assertion, a script error (a failed call into
+// scripts, a traceback).
 std::string scriptErrors(const std::string& log);
 
 // The centre of a HUD button from the HUD's line "HUD: buttons attack 144-228, ... at y
@@ -58,6 +59,7 @@ protected:
     // Starts the program in the build folder with `args` after the executable.
     bool startProgram(const std::vector<std::string>& args);
     std::string log() const;
+    // Fails the test at once, with the fault's lines, when the log reports a fault.
     bool waitFor(const std::function<bool()>& done, int seconds);
     // Waits until the log holds `what` at least `times` times.
     bool logged(const std::string& what, int seconds, size_t times = 1);

@@ -208,6 +208,11 @@ TEST_F(StarBaseRunTest, APlayerDefendsTheOwnBaseAndGoesHome) {
     ASSERT_TRUE(clickButton("defense")) << log();
     ASSERT_TRUE(logged("BattleScreen: the defense is on screen, wave 1", 120)) << log();
     ASSERT_TRUE(logged("BattleScreen: defense wave ", 120)) << log();
+    // The HUD counts the defending side: the base's buildings and towers, all standing.
+    ASSERT_TRUE(logged("Defenders left: ", 120)) << log();
+    const std::string battle = log();
+    const size_t info = battle.find("Defenders left: ");
+    EXPECT_EQ(std::stoi(battle.substr(info + 16)), int(std::size(kFaces))) << battle;
 
     ASSERT_TRUE(clickButton("home")) << log();
     ASSERT_TRUE(logged(onScreen, 120, 2)) << log();
@@ -215,18 +220,7 @@ TEST_F(StarBaseRunTest, APlayerDefendsTheOwnBaseAndGoesHome) {
     EXPECT_EQ(stop(mPid, SIGTERM), 0);
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
     const std::string text = log();
-    // Known, outside this view: the shipped technologies document is empty, so the three
-    // technology groups of the defense army are refused; and "Home" taken while the
-    // battle's loading pass still runs finds the loader busy, so the own base's ground
-    // tiles are not loaded ("already processing resources asynchronously").
-    std::string errors;
-    std::istringstream lines(test::scriptErrors(text));
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("Fail to add tech group!") == std::string::npos &&
-            line.find("ArmyInfo.cpp") == std::string::npos && line.find("'tileMat'") == std::string::npos &&
-            line.find("stack traceback") == std::string::npos)
-            errors += line + "\n";
-    EXPECT_EQ(errors, "") << text;
+    EXPECT_EQ(test::scriptErrors(text), "") << text;
     EXPECT_EQ(text.find("BattleScreen: the attack is on screen"), std::string::npos) << text;
     const std::string journal = readFile(journalPath());
     EXPECT_EQ(countOf(journal, "proto_gs_api/star_base/defense/preview"), 1u) << journal;

@@ -134,10 +134,15 @@ function HUD.showBattle(replay, defense)
 end
 
 -- The battle's clock and what is left of the army, each second.
-function HUD.showBattleInfo(secondsLeft, unitsLeft)
+-- In the defense the count is of the defending side. Answers the line.
+function HUD.showBattleInfo(secondsLeft, left, defense)
     local s = math.max(0, math.floor(secondsLeft or 0))
     local time = string.format("%d:%02d", math.floor(s / 60), s % 60)
-    setLine("battle", string.format(HUD.text("IDS_KRV_BATTLE_INFO", "Time left: %s   Units left: %d"), time, unitsLeft or 0))
+    local format = defense and HUD.text("IDS_KRV_DEFENSE_INFO", "Time left: %s   Defenders left: %d")
+        or HUD.text("IDS_KRV_BATTLE_INFO", "Time left: %s   Units left: %d")
+    local text = string.format(format, time, left or 0)
+    setLine("battle", text)
+    return text
 end
 
 -- The battle's end: its result, and its replay after an attack.

@@ -260,8 +260,12 @@ void applyProfileLanguage() {
         const char* name = plist::Elem(gLocal.root).getByPath("settings.language").getString(nullptr);
         if (name) language = localization::getLanguageByName(name);
     }
-    if (language < 0 || language >= localization::numLanguages)
-        language = gPlatformCallbacks.getLanguage ? gPlatformCallbacks.getLanguage() : localization::numLanguages;
+    if ((language < 0 || language >= localization::numLanguages) && gPlatformCallbacks.getLanguage) {
+        language = gPlatformCallbacks.getLanguage();
+        // A system locale without a language of ours (C, POSIX) reads English, as the
+        // configuration update chooses it.
+        if (!localization::isLanguageSupported(language)) language = localization::lEnglish;
+    }
     localization::setLanguage(language, false);
     localization::reloadStrings();
 }

@@ -45,6 +45,11 @@ bool loadSound(const char* name, const char*, int, void**) {
     return std::string(name) != "bad";
 }
 bool unloadSound(const char* name, void*) {
+    if (gBlockSounds) {
+        gInSound = true;
+        std::unique_lock<std::mutex> l(gGateMutex);
+        gGate.wait(l, [] { return gGateOpen; });
+    }
     gSoundLog.push_back(std::string("unload ") + name);
     return true;
 }
@@ -187,6 +192,28 @@ TEST_F(ResourceLoaderTest, CancelEndsThePassWithEventSeventySixCarryingOne) {
     EXPECT_EQ(gSoundLog, (std::vector<std::string>{"load one"}));
     ASSERT_FALSE(gEvents.empty());
     EXPECT_EQ(gEvents.back(), (std::pair<int, int>{EVENT_RESOURCE_LOADING_FINISHED, 1}));
+}
+
+// A scene left while a worker unloads the last one's resources wants some of them back
+// (the ground tiles both use): the pass must load them again, not take them as loaded.
+TEST_F(ResourceLoaderTest, AResourceWantedBackWhileAWorkerUnloadsItIsLoadedAgain) {
+    ASSERT_TRUE(rl::loadInstantly(rl::rtSound, "tile", "", 0));
+    gSoundLog.clear();
+    gBlockSounds = true;
+    rl::wantAllUnloaded();
+    rl::processResourcesAsync();
+    while (!gInSound) std::this_thread::yield();  // the worker is inside the unload
+    rl::wantLoaded(rl::rtSound, "tile", "", 0);
+    {
+        std::lock_guard<std::mutex> l(gGateMutex);
+        gGateOpen = true;
+    }
+    gGate.notify_all();
+    finishAsync();
+    EXPECT_EQ(gSoundLog, (std::vector<std::string>{"unload tile", "load tile"}));
+    EXPECT_EQ(rl::getResourceState(rl::rtSound, "tile", "", 0), rl::rsLoaded);
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back(), (std::pair<int, int>{EVENT_RESOURCE_LOADING_FINISHED, 0}));
 }
 
 TEST_F(ResourceLoaderTest, AWorkerWithoutARenderContextDoesNotRestartForever) {

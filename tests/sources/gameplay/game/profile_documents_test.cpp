@@ -261,6 +261,15 @@ TEST_F(ProfileDocumentsTest, TheLanguageComesFromTheLocalProfileThenThePlatform)
     gPlatformCallbacks.getLanguage = [] { return int32_t(localization::lGerman); };
     game::applyProfileLanguage();
     EXPECT_EQ(localization::getCurrentLanguage(), localization::lGerman);
+    // A system locale with no language of ours (the platform answers none), or one not
+    // offered, reads English.
+    for (int32_t answer : {int32_t(localization::numLanguages), int32_t(localization::lFrench)}) {
+        static int32_t platform;
+        platform = answer;
+        gPlatformCallbacks.getLanguage = [] { return platform; };
+        game::applyProfileLanguage();
+        EXPECT_EQ(localization::getCurrentLanguage(), localization::lEnglish) << answer;
+    }
     plist::Elem(game::getLocalProfile()).addDict("settings").addString("language", "russian");
     game::applyProfileLanguage();
     gPlatformCallbacks.getLanguage = nullptr;
