@@ -252,9 +252,9 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
     for (const char* row :
          {"Daily missions", "Collect titan: 0/500, 5 crystals", "Build or upgrade buildings: 0/3, 10 crystals",
           "Daily rewards", "Day 1 of 30: 10% titan (can be taken)", "Day 3 of 30: 20 crystals (later)", "Shop",
-          "Crystals: 500 crystals", "Crystals: 18000 crystals", "Specials: Builder's crate, 5000 titan",
-          "Specials: Supply drop, 300 crystals + 2000 energy", "Sale: Double 500 crystals, 1000 crystals",
-          "Sale: Double 1200 crystals, 2400 crystals", "Special offers",
+          "Crystals: 500 crystals, $4.99", "Crystals: 18000 crystals, $99.99", "Specials: Builder's crate, 5000 titan, $4.99",
+          "Specials: Supply drop, 300 crystals + 2000 energy, $9.99", "Sale: Double 500 crystals, 1000 crystals, $1.00",
+          "Sale: Double 1200 crystals, 2400 crystals, $5.00", "Special offers",
           "Constructor local-constructor, 24 h left, 40 crystals", "Crystal discount local-discount, 48 h left"})
         ASSERT_TRUE(logged(std::string("MetaGameView: ") + row + "\n", 120)) << row << "\n" << log();
     EXPECT_NE(log().find("Start download image with url"), std::string::npos);

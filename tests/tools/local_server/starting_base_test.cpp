@@ -516,12 +516,10 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     EXPECT_EQ(session.getStatus(), AttackInfo::sBattle);
     // The period's battle time: open at the headquarters' level.
     EXPECT_EQ(int(session.getBattleTimer()), 600);
-    // The shipped technologies document holds none of the defense's three technologies, so
-    // their groups are refused (the HUD offers no technology); nothing else is asserted.
+    // The shipped documents hold the defense army whole: its three technology groups too.
+    EXPECT_EQ(session.getArmies().getNumTechGroups(AttackInfo::armyMain), 3);
     for (const test::AssertionRecord& a : log.assertions())
-        EXPECT_TRUE(a.expression.rfind("attr.", 0) == 0 ||
-                    a.expression.find("Fail to add tech group") != std::string::npos)
-            << a.file << ":" << a.line << " " << a.expression;
+        ADD_FAILURE() << a.file << ":" << a.line << " " << a.expression;
 }
 
 }  // namespace
