@@ -330,7 +330,6 @@ bool init() {
 
     for (uint8_t id : kInitEvents) events()->registerCallback(id, &onEvent, false);
 
-    QUV_LOG_NOT_IN_BUILD("Video ads");
     profiler::setDisplay(true, 50, 3);
     GSAsync::init();
     musicManager::init();
