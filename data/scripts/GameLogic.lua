@@ -339,7 +339,13 @@ function getBattleAliveUnitsString() return "" end
 
 function spawnUnitWrongState() BattleScreen.onWrongState() end
 function spawnUnitWrongPlace() print("GameLogic: units cannot land there") end
-function spawnUnitEmptyUnitGroups() print("GameLogic: no units left to land") end
+-- Taps after the army's last unit land nothing; the screen says so.
+function spawnUnitEmptyUnitGroups()
+    local text = GameLogic.text("IDS_KRV_NO_UNITS_LEFT", "No units left to land")
+    if HUD and HUD.result == text then return end
+    print("GameLogic: " .. text)
+    if HUD and HUD.showMessage then HUD.showMessage(text) end
+end
 
 function onBeforeShutdownGame()
     if BattleScreen.active() then BattleScreen.shutdown() end
