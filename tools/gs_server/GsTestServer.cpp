@@ -124,6 +124,7 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
     Impl* impl = mImpl.get();
     httplib::SSLServer& srv = *mImpl->server;
     srv.set_keep_alive_max_count(100000);
+    srv.set_keep_alive_timeout(kServerKeepAliveSeconds);
     srv.set_tcp_nodelay(true);
     // One worker per kept-alive connection: room for every parallel request and download.
     srv.new_task_queue = [] { return new httplib::ThreadPool(64); };  // small answers must not wait for delayed acknowledgements

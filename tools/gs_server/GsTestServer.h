@@ -35,6 +35,10 @@
 
 namespace test {
 
+// How long the server keeps an idle connection open; the request client lets its idle
+// connections go sooner.
+constexpr int kServerKeepAliveSeconds = 5;
+
 // Lowercase hex MD5 of `bytes`: the server checks signatures and record seals with its own.
 std::string md5Hex(const std::string& bytes);
 // `text` with "&", "<" and ">" escaped, for the text property lists the server answers.
