@@ -111,6 +111,11 @@ struct ReceivedRequest {
     std::string param(const std::string& key) const;
 };
 
+// One game request as the server receives it (`path` with its leading '/'), checked as the
+// header comment says and decoded; `valid` false with the reason when it fails a check.
+ReceivedRequest readGameRequest(const std::string& path, const std::string& contentType, const std::string& userAgent,
+                                const std::string& body, const std::string& signingKey);
+
 // The server applies each user action once. A batch to "<base>/apply_actions" carries the
 // actions numbered in the client's order; the ones whose numbers were applied before, for
 // that account and path, are left out, so a batch sent again after its answer was lost
