@@ -34,17 +34,24 @@ state="$(mktemp -d)"
 server=$!
 client=""
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
-# Ctrl-C or a TERM ends the client (its window closes as on a close request; a client that
-# does not end within ten seconds is killed), then the EXIT trap stops the server.
+# Ctrl-C or a TERM ends the client, then the EXIT trap stops the server. The client takes
+# a TERM as a close request; while an alert is up it waits for the alert's own process
+# (its child), which is ended after two seconds; a client still running ten seconds later
+# is killed.
+alive_for() {
+  for _ in $(seq "$1"); do
+    kill -0 "$client" 2>/dev/null || return 1
+    sleep 0.05
+  done
+}
 stop() {
   trap - INT TERM
   if [ -n "$client" ]; then
     kill -TERM "$client" 2>/dev/null || true
-    for _ in $(seq 200); do
-      kill -0 "$client" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -KILL "$client" 2>/dev/null || true
+    if alive_for 40; then
+      pkill -KILL -P "$client" 2>/dev/null || true
+      alive_for 200 && kill -KILL "$client" 2>/dev/null
+    fi
     wait "$client" 2>/dev/null || true
   fi
   exit "$1"
