@@ -95,6 +95,39 @@ std::string md5Hex(const std::string& text) {
     return out;
 }
 
+ReceivedRequest readGameRequest(const std::string& path, const std::string& contentType, const std::string& userAgent,
+                                const std::string& body, const std::string& signingKey) {
+    ReceivedRequest rec;
+    rec.path = path.starts_with('/') ? path.substr(1) : path;
+    rec.envelope = body;
+    gs_protocol::Request env;
+    if (contentType != "application/octet-stream") {
+        rec.problem = "content type '" + contentType + "'";
+    } else if (userAgent != "quv") {
+        rec.problem = "user agent";
+    } else if (!env.ParseFromString(body)) {
+        rec.problem = "envelope does not parse or lacks a required part";
+    } else {
+        const gs_protocol::ClientInfo& ci = env.client_info();
+        rec.accountId = ci.account().id();
+        rec.accountKind = ci.account().account_kind();
+        rec.language = ci.account().language();
+        rec.deviceId = ci.device().id().id();
+        rec.countryCode = ci.location().country_code();
+        rec.signature = env.signature();
+        for (const gs_protocol::KeyValue& kv : env.params()) rec.params.emplace_back(kv.key(), kv.value());
+        const std::string expected = md5Hex(path + "win32" + rec.accountId + rec.deviceId + signingKey);
+        if (ci.env().platform() != "win32" || ci.env().env_kind() != 3 || ci.os().os_kind() != 3 ||
+            ci.device().id().id_kind() != 4 || ci.application().version() != KORVESSA_VERSION) {
+            rec.problem = "client information";
+        } else if (env.signature() != expected) {
+            rec.problem = "signature";
+        }
+    }
+    rec.valid = rec.problem.empty();
+    return rec;
+}
+
 struct GsTestServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;
     std::string signingKey;
@@ -124,40 +157,14 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
     Impl* impl = mImpl.get();
     httplib::SSLServer& srv = *mImpl->server;
     srv.set_keep_alive_max_count(100000);
+    srv.set_keep_alive_timeout(kServerKeepAliveSeconds);
     srv.set_tcp_nodelay(true);
     // One worker per kept-alive connection: room for every parallel request and download.
     srv.new_task_queue = [] { return new httplib::ThreadPool(64); };  // small answers must not wait for delayed acknowledgements
 
     srv.Post(R"(/proto_gs_api/.*)", [this, impl](const httplib::Request& req, httplib::Response& res) {
-        ReceivedRequest rec;
-        rec.path = req.path.substr(1);
-        rec.envelope = req.body;
-        gs_protocol::Request env;
-        if (req.get_header_value("Content-Type") != "application/octet-stream") {
-            rec.problem = "content type '" + req.get_header_value("Content-Type") + "'";
-        } else if (req.get_header_value("User-Agent") != "quv") {
-            rec.problem = "user agent";
-        } else if (!env.ParseFromString(req.body)) {
-            rec.problem = "envelope does not parse or lacks a required part";
-        } else {
-            const gs_protocol::ClientInfo& ci = env.client_info();
-            rec.accountId = ci.account().id();
-            rec.accountKind = ci.account().account_kind();
-            rec.language = ci.account().language();
-            rec.deviceId = ci.device().id().id();
-            rec.countryCode = ci.location().country_code();
-            rec.signature = env.signature();
-            for (const gs_protocol::KeyValue& kv : env.params()) rec.params.emplace_back(kv.key(), kv.value());
-            std::string expected =
-                md5Hex(req.path + "win32" + rec.accountId + rec.deviceId + impl->signingKey);
-            if (ci.env().platform() != "win32" || ci.env().env_kind() != 3 || ci.os().os_kind() != 3 ||
-                ci.device().id().id_kind() != 4 || ci.application().version() != KORVESSA_VERSION) {
-                rec.problem = "client information";
-            } else if (env.signature() != expected) {
-                rec.problem = "signature";
-            }
-        }
-        rec.valid = rec.problem.empty();
+        ReceivedRequest rec = readGameRequest(req.path, req.get_header_value("Content-Type"),
+                                              req.get_header_value("User-Agent"), req.body, impl->signingKey);
         if (rec.valid) mActions.noteRequest(rec.accountId, rec.path);
 
         Behaviour behaviour = Behaviour::Normal;

@@ -35,6 +35,10 @@
 
 namespace test {
 
+// How long the server keeps an idle connection open; the request client lets its idle
+// connections go sooner.
+constexpr int kServerKeepAliveSeconds = 5;
+
 // Lowercase hex MD5 of `bytes`: the server checks signatures and record seals with its own.
 std::string md5Hex(const std::string& bytes);
 // `text` with "&", "<" and ">" escaped, for the text property lists the server answers.
@@ -106,6 +110,11 @@ struct ReceivedRequest {
     // The first value under `key`, empty when none.
     std::string param(const std::string& key) const;
 };
+
+// One game request as the server receives it (`path` with its leading '/'), checked as the
+// header comment says and decoded; `valid` false with the reason when it fails a check.
+ReceivedRequest readGameRequest(const std::string& path, const std::string& contentType, const std::string& userAgent,
+                                const std::string& body, const std::string& signingKey);
 
 // The server applies each user action once. A batch to "<base>/apply_actions" carries the
 // actions numbered in the client's order; the ones whose numbers were applied before, for

@@ -41,6 +41,28 @@ int32_t protoResource(int32_t modelResource) {
 
 KeptBase::KeptBase(game_logic::profile_data::ProfileData base) : mBase(std::move(base)) {}
 
+void KeptBase::restore(StoredBase stored) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    *mBase.mutable_star_base() = std::move(*stored.base.mutable_star_base());
+    *mBase.mutable_player_info() = std::move(*stored.base.mutable_player_info());
+    mUpgradeStarted = std::move(stored.upgradeStarted);
+}
+
+void KeptBase::storeIn(std::string path, std::function<void(const std::string&)> onError) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPath = std::move(path);
+    mOnError = std::move(onError);
+}
+
+// Under the lock, so that the files are written in the order of the changes.
+void KeptBase::store(uint32_t now) {
+    if (mPath.empty()) return;
+    const std::string bytes = encodeStoredBase(mBase, mUpgradeStarted, now);
+    std::string problem = bytes.empty() ? "the base lacks a required part" : "";
+    if ((bytes.empty() || !writeFileAtomically(mPath, bytes, problem)) && mOnError)
+        mOnError("cannot keep the base: " + problem);
+}
+
 Build* KeptBase::find(uint32_t uid) {
     for (Build& build : *mBase.mutable_star_base()->mutable_builds())
         if (build.id() == uid) return &build;
@@ -79,9 +101,14 @@ void KeptBase::give(int32_t protoType, int64_t amount, uint32_t except) {
     }
 }
 
+bool KeptBase::atMaxLevel(const Build& build) {
+    const int32_t type = modelType(build);
+    return type >= Building::numBuildingTypes || int64_t(build.level()) >= Building::getMaxLevel(type, false);
+}
+
 void KeptBase::levelUp(Build& build) {
     build.clear_upgrade_process();
-    build.set_level(build.level() + 1);
+    if (!atMaxLevel(build)) build.set_level(build.level() + 1);
     mUpgradeStarted.erase(build.id());
 }
 
@@ -110,9 +137,8 @@ uint32_t KeptBase::freeDrone() const {
 
 bool KeptBase::startUpgrade(uint32_t uid, uint32_t now) {
     Build* build = find(uid);
-    if (!build || build->has_upgrade_process()) return false;
+    if (!build || build->has_upgrade_process() || atMaxLevel(*build)) return false;
     const int32_t type = modelType(*build);
-    if (type >= Building::numBuildingTypes) return false;
     const int32_t level = static_cast<int32_t>(build->level());
     if (level == 0 && Building::getInfo_needCrystalsForBuild(type)) {
         int32_t count = 0;
@@ -157,7 +183,7 @@ bool KeptBase::cancelUpgrade(uint32_t uid) {
 
 bool KeptBase::finishUpgrade(uint32_t uid, uint32_t now) {
     Build* build = find(uid);
-    if (!build || !build->has_upgrade_process()) return false;
+    if (!build || !build->has_upgrade_process() || atMaxLevel(*build)) return false;
     // The price of the time left, as the model reckons it.
     const uint32_t duration = build->upgrade_process().data().duration();
     const auto started = mUpgradeStarted.find(uid);
@@ -172,7 +198,7 @@ bool KeptBase::finishUpgrade(uint32_t uid, uint32_t now) {
 
 bool KeptBase::upgradeInstantly(uint32_t uid, int32_t crystals) {
     Build* build = find(uid);
-    if (!build || build->has_upgrade_process()) return false;
+    if (!build || build->has_upgrade_process() || atMaxLevel(*build)) return false;
     const int32_t type = modelType(*build);
     const int32_t level = static_cast<int32_t>(build->level());
     const int32_t resource = protoResource(Building::getInfo_upgradeCostResource(nullptr, type, level));
@@ -236,6 +262,7 @@ std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string
             changed = collect(uid, intArg(action, "type"), intArg(action, "value"));
         if (changed) applied.push_back(name);
     }
+    if (!applied.empty()) store(now);
     return applied;
 }
 

@@ -7,9 +7,11 @@
 // Handled: add_building, building_upgrade_start, building_upgrade_cancel,
 // building_upgrade_finish_now, building_upgrade_instantly and mine_collect_resources;
 // other actions change nothing. An upgrade's timer runs on the server's clock: once it
-// has run out, the next answer shows the new level. Thread-safe.
+// has run out, the next answer shows the new level. A level past the configuration's
+// highest is refused. Kept in a file when asked (kept_base_file.h). Thread-safe.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,12 +19,19 @@
 #include <vector>
 
 #include "profile_data.pb.h"
+#include "tools/local_server/kept_base_file.h"
 
 namespace local_server {
 
 class KeptBase {
 public:
     explicit KeptBase(game_logic::profile_data::ProfileData base);
+
+    // The base stored in a file replaces this one's star base and player record.
+    void restore(StoredBase stored);
+    // From now on each batch that changes the base writes it to `path`; `onError` hears of
+    // each write that failed (the base stays in memory).
+    void storeIn(std::string path, std::function<void(const std::string&)> onError);
 
     // Applies the serialised actions under "action", in order, at server time `now`; the
     // names of the ones that changed the base.
@@ -42,6 +51,8 @@ private:
     void finishDueUpgrades(uint32_t now);
     uint32_t freeDrone() const;  // 0 when every drone works
     void levelUp(game_logic::builds::Build& build);
+    static bool atMaxLevel(const game_logic::builds::Build& build);
+    void store(uint32_t now);
 
     bool startUpgrade(uint32_t uid, uint32_t now);
     bool cancelUpgrade(uint32_t uid);
@@ -53,6 +64,8 @@ private:
     std::mutex mMutex;
     game_logic::profile_data::ProfileData mBase;
     std::map<uint32_t, uint32_t> mUpgradeStarted;  // building uid -> server time
+    std::string mPath;
+    std::function<void(const std::string&)> mOnError;
 };
 
 }  // namespace local_server

@@ -10,12 +10,14 @@
 // chat's credentials with an error (there is no chat server here) and every other game
 // request with "nothing new".
 //
-//   korvessa_local_server --settings FILE [--journal FILE] [--data DIR]
+//   korvessa_local_server --settings FILE [--journal FILE] [--data DIR] [--base-file FILE]
 //
 // DIR holds the shipped configuration documents that the kept base's rules read and the
 // offers' pictures in "textures/offers" (the source tree's "data" by default). Each
 // request it answers is printed in one line (its path, its size and what became of it),
-// and each batch that changed the own base in another.
+// and each batch that changed the own base in another. With --base-file the own base is
+// read from FILE at the start and written to it after each change (kept_base_file.h);
+// without, it lives as long as the server.
 //
 // Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
 // one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
@@ -90,7 +92,7 @@ void printRequests(const std::vector<test::ReceivedRequest>& received) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string settingsPath, journalPath, dataPath = KORVESSA_DATA_DIR;
+    std::string settingsPath, journalPath, baseFile, dataPath = KORVESSA_DATA_DIR;
     for (int i = 1; i + 1 < argc; ++i) {
         if (strcmp(argv[i], "--settings") == 0)
             settingsPath = argv[++i];
@@ -98,9 +100,11 @@ int main(int argc, char** argv) {
             journalPath = argv[++i];
         else if (strcmp(argv[i], "--data") == 0)
             dataPath = argv[++i];
+        else if (strcmp(argv[i], "--base-file") == 0)
+            baseFile = argv[++i];
     }
     if (settingsPath.empty()) {
-        fprintf(stderr, "usage: %s --settings FILE [--journal FILE] [--data DIR]\n", argv[0]);
+        fprintf(stderr, "usage: %s --settings FILE [--journal FILE] [--data DIR] [--base-file FILE]\n", argv[0]);
         return 2;
     }
     // Signals are taken by sigwait below; every server thread inherits the mask.
@@ -144,10 +148,13 @@ int main(int argc, char** argv) {
     config::init();
 
     server.answerStartUp("local-" + randomText(12));
-    local_server::answerGame(server, [](const std::string& line) {
-        printf("%s\n", line.c_str());
-        fflush(stdout);
-    });
+    local_server::answerGame(
+        server,
+        [](const std::string& line) {
+            printf("%s\n", line.c_str());
+            fflush(stdout);
+        },
+        baseFile, [](const std::string& problem) { fprintf(stderr, "local game server: %s\n", problem.c_str()); });
     local_server::answerRatings(server);
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);

@@ -113,12 +113,27 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
     return profile;
 }
 
-void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note) {
+void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note, const std::string& baseFile,
+                std::function<void(const std::string&)> error) {
     // The responders share the kept base; the server hands them only actions it has not
     // applied before.
     game_logic::profile_data::ProfileData own = newPlayersBase(game_logic::profile_data::MODE_OWN);
     addOffers(own, server.baseUrl(), static_cast<uint32_t>(std::time(nullptr)));
     auto kept = std::make_shared<KeptBase>(std::move(own));
+    if (!baseFile.empty()) {
+        const auto complain = [error](const std::string& text) {
+            if (error) error(text);
+        };
+        StoredBase stored;
+        std::string aside, problem;
+        const StoredBaseState state = readStoredBase(baseFile, stored, aside, problem);
+        if (state == StoredBaseState::Loaded) kept->restore(std::move(stored));
+        if (state == StoredBaseState::SetAside)
+            complain(problem + "; kept as '" + aside + "', the player starts with a new base");
+        // Writing over a file that could not be moved would lose whatever it holds.
+        if (state == StoredBaseState::Stuck) complain(problem + "; the base is kept in memory only this session");
+        else kept->storeIn(baseFile, complain);
+    }
     server.setResponder("proto_gs_api/star_base/owner/enter", [kept](const test::ReceivedRequest&) {
         return test::Answer{.body = kept->at(static_cast<uint32_t>(std::time(nullptr))).SerializeAsString()};
     });

@@ -36,7 +36,11 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
 // own base's defense battle, other action batches and stored values with success, no
 // privacy agreements, the chat's credentials with an error (there is no chat server here).
 // Every other request keeps the server's successful empty answer: nothing new.
-void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note = {});
+// With a `baseFile` the own base is read from it at the start and written to it after each
+// batch that changed it; `error`, when given, hears why the file could not be read or
+// written (a broken file is renamed beside itself and the player starts afresh).
+void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note = {},
+                const std::string& baseFile = {}, std::function<void(const std::string&)> error = {});
 
 // The base a search finds: another new player's ("local-defender"), in attack mode.
 game_logic::profile_data::ProfileData attackTarget();

@@ -62,6 +62,10 @@ void NetworkAPICurl::destroyAsync(AsyncRequest* ar) {
     delete ar;
 }
 
+namespace {
+constexpr long kMaxIdleConnectionSeconds = 4;
+}  // namespace
+
 #define SETOPT(h, opt, value)                                                                                        \
     do {                                                                                                             \
         CURLcode res_ = mCurl->easySetopt((h), (opt), (value));                                                      \
@@ -108,6 +112,11 @@ bool NetworkAPICurl::createRequest(GSRequest* request) {
     // request once more on a fresh connection, a send the request client never counted:
     // a second send without an answer in between is refused, the transfer fails, and the
     // request client decides (redirects come after an answer and go on).
+    // Such a resend follows most often from a connection the server closed while it lay
+    // idle (libcurl takes the server's closing TLS record for a live connection): one idle
+    // longer than this is not reused. It stays below the keep-alive of common servers (the
+    // test server's is 5 s).
+    SETOPT(h, CURLOPT_MAXAGE_CONN, kMaxIdleConnectionSeconds);
     SETOPT(h, CURLOPT_PREREQFUNCTION, beforeSend);
     SETOPT(h, CURLOPT_PREREQDATA, ar);
     SETOPT(h, CURLOPT_HEADERFUNCTION, noteAnswer);

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@
 #include "tools/gs_server/DailyProgressServer.h"
 #include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
+#include "tools/local_server/kept_base_file.h"
 #include "tools/local_server/offers.h"
 #include "user_actions.pb.h"
 
@@ -49,6 +53,31 @@ namespace profile = gameAPI::profile;
 using gameAPI::Building;
 
 constexpr const char* kOwnActions = "proto_gs_api/star_base/owner/apply_actions";
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+// The "action" parameters of a batch: each action's name with its integer arguments.
+Params batch(std::initializer_list<std::pair<const char*, std::vector<std::pair<const char*, int32_t>>>> actions) {
+    Params params;
+    for (const auto& [name, args] : actions) {
+        game_logic::user_actions::StarBaseUserAction a;
+        a.set_name(name);
+        a.set_time(1);
+        for (const auto& [argName, value] : args) {
+            auto* arg = a.add_args();
+            arg->set_name(argName);
+            arg->set_int_value(value);
+        }
+        params.emplace_back("action", a.SerializeAsString());
+    }
+    return params;
+}
+
+const game_logic::builds::Build* build(const game_logic::profile_data::ProfileData& p, uint32_t uid) {
+    for (const auto& b : p.star_base().builds())
+        if (b.id() == uid) return &b;
+    return nullptr;
+}
 
 class StartingBaseTest : public test::NetworkTest {
 protected:
@@ -226,27 +255,6 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     namespace pd = game_logic::profile_data;
     const uint32_t t0 = 1000000;
     local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
-    auto batch =
-        [](std::initializer_list<std::pair<const char*, std::vector<std::pair<const char*, int32_t>>>> actions) {
-            std::vector<std::pair<std::string, std::string>> params;
-            for (const auto& [name, args] : actions) {
-                game_logic::user_actions::StarBaseUserAction a;
-                a.set_name(name);
-                a.set_time(1);
-                for (const auto& [argName, value] : args) {
-                    auto* arg = a.add_args();
-                    arg->set_name(argName);
-                    arg->set_int_value(value);
-                }
-                params.emplace_back("action", a.SerializeAsString());
-            }
-            return params;
-        };
-    auto build = [](const pd::ProfileData& p, uint32_t uid) -> const game_logic::builds::Build* {
-        for (const auto& b : p.star_base().builds())
-            if (b.id() == uid) return &b;
-        return nullptr;
-    };
     auto held = [](const pd::ProfileData& p, game_logic::resources::ResourceType type) {
         int64_t total = 0;
         for (const auto& b : p.star_base().builds())
@@ -520,6 +528,175 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     EXPECT_EQ(session.getArmies().getNumTechGroups(AttackInfo::armyMain), 3);
     for (const test::AssertionRecord& a : log.assertions())
         ADD_FAILURE() << a.file << ":" << a.line << " " << a.expression;
+}
+
+// What the server says about the kept base's file, heard on its threads.
+struct Complaints {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink() {
+        return [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    std::vector<std::string> taken() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return lines;
+    }
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The own base outlives the server: a server started again on the same file serves the
+// base as the last batch left it, a running upgrade still running.
+TEST_F(StartingBaseTest, TheOwnBaseOutlivesTheServerInItsFile) {
+    const std::string file = (test::scratchFolder() / "kept_base").string();
+    Complaints complaints;
+    local_server::answerGame(*server, {}, file, complaints.sink());
+    gs_protocol::KeyValues changes;
+    for (const auto& [key, value] :
+         batch({{"building_upgrade_instantly", {{"objUID", 1}, {"crystals", 5}}},
+                {"building_upgrade_start", {{"objUID", 3}}}}))
+        gs_protocol::add(changes, key.c_str(), unsigned(key.size()), value.data(), unsigned(value.size()));
+    GSRequest* request = make(kOwnActions, changes);
+    ASSERT_TRUE(pumpUntilFinished(request));
+    ASSERT_EQ(finishedOf(request)->status, sCompleted);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // Started again: a new kept base, nothing of the old one but its file.
+    local_server::answerGame(*server, {}, file, complaints.sink());
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->findBuilding(1)->getLevel(), 2);
+    EXPECT_EQ(base->getCrystals(), 245);
+    EXPECT_TRUE(base->findBuilding(3)->isUpgrading());
+    EXPECT_EQ(base->findBuilding(3)->getLevel(), 1);
+    EXPECT_FALSE(base->getProgress().getShopOffers().allTabs().empty()) << "the session's offers go with it";
+    EXPECT_TRUE(complaints.taken().empty());
+}
+
+// A file that is no kept base is renamed beside itself, never lost, and the player starts
+// with a new base, which the next change keeps in a new file.
+TEST_F(StartingBaseTest, ABrokenBaseFileIsSetAsideForANewBase) {
+    const std::filesystem::path folder = test::scratchFolder();
+    const std::filesystem::path file = folder / "kept_base";
+    const std::string broken = std::string("korvessa-kept-base 1 1700000000\n\xff\xff\x01half a base", 43);
+    std::ofstream(file, std::ios::binary) << broken;
+    Complaints complaints;
+    local_server::answerGame(*server, {}, file.string(), complaints.sink());
+
+    const std::vector<std::string> said = complaints.taken();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("is broken"), std::string::npos) << said[0];
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("kept_base.broken-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), broken);
+    EXPECT_NE(said[0].find(aside[0].string()), std::string::npos) << said[0];
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->findBuilding(1)->getLevel(), 1);
+    base->start();
+    ASSERT_TRUE(base->findBuilding(3)->startUpgrade(false));
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] { return std::filesystem::exists(file); }));
+    local_server::StoredBase stored;
+    std::string problem;
+    ASSERT_TRUE(local_server::decodeStoredBase(readFile(file), stored, problem)) << problem;
+    EXPECT_EQ(stored.upgradeStarted.count(3), 1u);
+}
+
+TEST_F(StartingBaseTest, TheBaseFileReaderRefusesWhatIsNoKeptBase) {
+    namespace pd = game_logic::profile_data;
+    const std::string base = local_server::newPlayersBase(pd::MODE_OWN).SerializeAsString();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"another header", "korvessa-kept-base 2 10\n" + base},
+        {"no time", "korvessa-kept-base 1 \n" + base},
+        {"no line end", "korvessa-kept-base 1 10"},
+        {"a time past 32 bits", "korvessa-kept-base 1 4294967296\n" + base},
+        {"a base that does not parse", "korvessa-kept-base 1 10\n\x0a\xff"},
+        {"no star base", "korvessa-kept-base 1 10\n"},
+    };
+    for (const auto& c : cases) {
+        local_server::StoredBase stored;
+        std::string problem;
+        EXPECT_FALSE(local_server::decodeStoredBase(c.bytes, stored, problem)) << c.name;
+        EXPECT_FALSE(problem.empty()) << c.name;
+    }
+    local_server::StoredBase stored;
+    std::string problem;
+    EXPECT_TRUE(local_server::decodeStoredBase(
+        local_server::encodeStoredBase(local_server::newPlayersBase(pd::MODE_OWN), {}, 10), stored, problem))
+        << problem;
+    EXPECT_EQ(stored.base.star_base().builds_size(), 6);
+}
+
+// An upgrade's timer runs on while the server is down: started before a restart, it is
+// done once its time has run, counted from its start.
+TEST_F(StartingBaseTest, AKeptUpgradeRunsOnAcrossARestart) {
+    namespace pd = game_logic::profile_data;
+    const std::string file = (test::scratchFolder() / "kept_base").string();
+    const uint32_t t0 = 1000000;
+    const int32_t duration =
+        Building::getInfo_buildTime(nullptr, Building::getBuildingTypeByProtoType(game_logic::builds::BUILDING_TITAN_MINE), 1);
+    ASSERT_GT(duration, 10);
+    {
+        local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+        kept.storeIn(file, {});
+        kept.apply(batch({{"building_upgrade_start", {{"objUID", 3}}}}), t0);
+        kept.apply(batch({{"mine_collect_resources",
+                           {{"objUID", 3}, {"type", game_logic::resources::RESOURCE_TITAN}, {"value", 1}}}}),
+                   t0 + 10);
+    }
+    local_server::StoredBase stored;
+    std::string aside, problem;
+    ASSERT_EQ(local_server::readStoredBase(file, stored, aside, problem), local_server::StoredBaseState::Loaded)
+        << problem;
+    local_server::KeptBase restarted(local_server::newPlayersBase(pd::MODE_OWN));
+    restarted.restore(std::move(stored));
+    pd::ProfileData p = restarted.at(t0 + 20);
+    ASSERT_TRUE(build(p, 3)->has_upgrade_process());
+    EXPECT_EQ(build(p, 3)->upgrade_process().data().elapsed_time(), 20u);
+    p = restarted.at(t0 + uint32_t(duration));
+    EXPECT_FALSE(build(p, 3)->has_upgrade_process());
+    EXPECT_EQ(build(p, 3)->level(), 2u);
+}
+
+// No action takes a building past the highest level its document describes.
+TEST_F(StartingBaseTest, TheKeptBaseRefusesALevelPastTheHighest) {
+    namespace pd = game_logic::profile_data;
+    const uint32_t t0 = 1000000;
+    const int32_t maxLevel = Building::getMaxLevel(Building::btHeadquarters, false);
+    ASSERT_GT(maxLevel, 1);
+    pd::ProfileData start = local_server::newPlayersBase(pd::MODE_OWN);
+    start.mutable_star_base()->mutable_builds(0)->set_level(uint32_t(maxLevel - 1));
+    start.mutable_player_info()->set_crystals(100000);
+    local_server::KeptBase kept(start);
+    EXPECT_EQ(kept.apply(batch({{"building_upgrade_instantly", {{"objUID", 1}, {"crystals", 1}}}}), t0).size(), 1u);
+    for (const char* name : {"building_upgrade_instantly", "building_upgrade_start"}) {
+        EXPECT_TRUE(kept.apply(batch({{name, {{"objUID", 1}, {"crystals", 1}}}}), t0).empty()) << name;
+        EXPECT_EQ(build(kept.at(t0), 1)->level(), uint32_t(maxLevel)) << name;
+    }
+    // A running upgrade at the highest level (a stored base may hold one) finishes nowhere.
+    start.mutable_star_base()->mutable_builds(0)->set_level(uint32_t(maxLevel));
+    auto* running = start.mutable_star_base()->mutable_builds(0)->mutable_upgrade_process()->mutable_data();
+    running->set_duration(100000);
+    running->set_elapsed_time(0);
+    local_server::KeptBase stored(start);
+    EXPECT_TRUE(stored.apply(batch({{"building_upgrade_finish_now", {{"objUID", 1}}}}), t0).empty());
+    EXPECT_EQ(build(stored.at(t0 + 200000), 1)->level(), uint32_t(maxLevel));
+    EXPECT_EQ(stored.at(t0).player_info().crystals(), 100000u);
 }
 
 }  // namespace
