@@ -10,6 +10,7 @@
 #include "core/live_ref.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -20,6 +21,7 @@
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
+#include "sources/gameplay/logic/tech_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/scene.h"
 #include "sources/gameplay/map/script_calls.h"
@@ -40,6 +42,14 @@ gameAPI::AttackInfo* session() {
 }
 
 bool ours() { return gBattle.isRunning() && battle::current() == &gBattle; }
+
+// A technology's module: the first active one of its type among the attacker's modules of
+// the session (a replay's session loads the same from its record's attack data).
+const gameAPI::Module* attackerModule(int32_t moduleType) {
+    const gameAPI::AttackInfo* info = session();
+    const gameAPI::Inventory* modules = info ? info->getAttackerInventory() : nullptr;
+    return modules ? modules->getActiveModuleByType(moduleType) : nullptr;
+}
 
 int64_t currentStep() {
     battle::Battle* b = battle::current();
@@ -294,6 +304,9 @@ void install() {
     steps.stepSeconds = battle::kStep;
     gameAPI::AttackLog::setBattleSteps(steps);
     UnitUpdateLogic::setEnemyDamageHook(&onEnemyDamage);
+    techs_logic::Environment techs = techs_logic::getEnvironment();
+    techs.findModule = &attackerModule;
+    techs_logic::setEnvironment(techs);
     battle::addPart({"defense_waves", nullptr, &hashDefense});
     EventManager* events = EventManager::instance();
     if (!events->isRegistered(EVENT_ATTACK_STATUS_CHANGED, nullptr, &onStatusChanged))
@@ -315,6 +328,9 @@ void uninstall() {
     if (gDefaultManager) gDefaultManager->removeHandler(&frame);
     end();
     UnitUpdateLogic::setEnemyDamageHook(nullptr);
+    techs_logic::Environment techs = techs_logic::getEnvironment();
+    if (techs.findModule == &attackerModule) techs.findModule = nullptr;
+    techs_logic::setEnvironment(techs);
 }
 
 void frame(float dt) {

@@ -178,14 +178,11 @@ void Healing::onStartAbility(float power) {
     if (!scene::isMode(gameAPI::StarBase::modeReplay)) {
         const GamePosition* centre = hero.getPosition();
         const float radius2 = mRadius * mRadius;
-        // A hero is in msUnits and msHeroes: each unit is healed once, in msUnits order, then
-        // the heroes msUnits does not hold.
+        // The units, then the heroes: a hero, being in both lists, is healed twice by one
+        // pulse, as the battle's rules count it.
         std::vector<UnitUpdateLogic*> targets;
         for (int32_t i = 0; i < UnitUpdateLogic::getUnitCount(); ++i) targets.push_back(UnitUpdateLogic::getUnit(i));
-        for (int32_t i = 0; i < HeroUpdateLogic::getHeroCount(); ++i) {
-            UnitUpdateLogic* h = HeroUpdateLogic::getHero(i);
-            if (std::find(targets.begin(), targets.end(), h) == targets.end()) targets.push_back(h);
-        }
+        for (int32_t i = 0; i < HeroUpdateLogic::getHeroCount(); ++i) targets.push_back(HeroUpdateLogic::getHero(i));
         // Healing calls scripts, which may destroy units: each is checked before it is read.
         struct Seen {
             UnitUpdateLogic* unit;

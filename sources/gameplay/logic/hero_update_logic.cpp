@@ -111,7 +111,9 @@ bool HeroUpdateLogic::update(float dt) {
             }
         }
     }
-    if (!UnitUpdateLogic::update(dt)) return false;
+    // A hero never ends its map object: a run-out life time (a dead attacker of a defense
+    // wave) leaves its removal to the hero's script.
+    UnitUpdateLogic::update(dt);
     if (gone()) return true;
     const int32_t now = getState();
     if (!isReplay() && (now == stateAlive || now == stateDurability) && !(getEmpTime() > 0.f)) {

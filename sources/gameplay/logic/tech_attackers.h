@@ -4,12 +4,13 @@
 // where the attacker may land units. In defense mode the nano heal repairs buildings.
 //
 // A unit is in the area when its squared distance to the technology is below the squared
-// range. Each unit and hero is visited once per pass (heroes are registered units too).
+// range. A pass visits the units, then the heroes (so each hero twice).
 
 #include <cstdint>
 #include <vector>
 
 #include "core/plist/plist.h"
+#include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 
@@ -42,14 +43,17 @@ public:
 
     // Takes `buffType` off every marked unit that is still alive, then clears the marks.
     void removeBuffs(int32_t buffType);
-    // Calls fn(unit) once for every registered unit and hero, in registry order. Heroes
-    // are registered units, so one walk over the units meets each hero once (a hero met
-    // twice would be healed, or take a shield place, twice).
+    // Calls fn(unit) for every registered unit in registry order, then for every hero in
+    // the heroes' order. Heroes are registered units too, so each hero comes twice in one
+    // pass: healed twice a tick, two places of a shield, as the rules of the battle have it
+    // (a replay shown elsewhere and the server's account of a battle count so).
     template <class Fn>
     static void forEachUnitAndHero(Fn&& fn) {
-        // The count is read anew: a script call may remove a unit.
+        // The counts are read anew: a script call may remove a unit.
         for (int32_t i = 0; i < UnitUpdateLogic::getUnitCount(); ++i)
             if (UnitUpdateLogic* unit = UnitUpdateLogic::getUnit(i)) fn(*unit);
+        for (int32_t i = 0; i < HeroUpdateLogic::getHeroCount(); ++i)
+            if (UnitUpdateLogic* hero = HeroUpdateLogic::getHero(i)) fn(*hero);
     }
     const AffectedUnits& affected() const { return mAffected; }
 

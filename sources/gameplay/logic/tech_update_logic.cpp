@@ -89,7 +89,8 @@ bool TechUpdateLogic::update(float dt) {
     }
     if (mLingerTime > 0.f) {
         mLingerTime -= dt;
-        return mLingerTime >= 0.f;
+        // Steps that divide the linger land on 0 exactly: that step is its last too.
+        return mLingerTime > 0.f;
     }
     return true;
 }

@@ -52,7 +52,8 @@ using gameAPI::ScriptArg;
 using gameAPI::ScriptResult;
 
 constexpr int32_t kMarine = 0, kGrenadier = 1, kRoboMine = 4;
-constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport;
+constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport,
+                  kNanoHeal = techs_logic::ttNanoHeal;
 // A record starts with its first entry, which a replay plays two seconds in: each battle
 // opens with a tap at that step, so that the live battle and its replay take every gesture
 // before the same step. The gestures under test follow.
@@ -72,9 +73,11 @@ const std::string kUnits = kHead + R"(<dict>
 <key>grenadier</key><array><dict/><dict><key>health</key><integer>90</integer><key>places_count</key><integer>2</integer></dict></array>
 <key>robomine</key><array><dict/><dict><key>health</key><integer>40</integer><key>places_count</key><integer>1</integer></dict></array>
 </dict></plist>)";
-// A teleport of four places reaching five cells, an earthquake of three.
+// A teleport of eight places reaching five cells, an earthquake of three, a nano heal of
+// four healing 5 a second.
 const std::string kTechnologies = kHead + R"(<dict>
-<key>teleport</key><array><dict/><dict><key>capacity</key><integer>4</integer><key>radius</key><real>5</real><key>duration</key><real>60</real></dict></array>
+<key>nano_heal</key><array><dict/><dict><key>radius</key><real>4</real><key>hps</key><real>5</real><key>duration</key><real>3</real></dict></array>
+<key>teleport</key><array><dict/><dict><key>capacity</key><integer>8</integer><key>radius</key><real>5</real><key>duration</key><real>60</real></dict></array>
 <key>earthquake</key><array><dict/><dict><key>radius</key><real>3</real><key>damage</key><real>50</real><key>duration</key><real>4</real></dict></array>
 </dict></plist>)";
 // One wave of marines coming in pairs after a second.
@@ -143,6 +146,7 @@ public:
         techs_logic::TechUpdateLogic* tech = nullptr;
         if (type == kTeleport) tech = new techs_logic::TeleportUpdateLogic(&positions.back());
         if (type == kEarthquake) tech = new techs_logic::EarthquakeUpdateLogic(&positions.back());
+        if (type == kNanoHeal) tech = new techs_logic::NanoHealUpdateLogic(&positions.back());
         if (!tech) return;
         logics.emplace_back(tech);
         tech->setPosition(cell);
@@ -221,6 +225,16 @@ void probe(float) {
 
 // A battle's input, given between frames: the live gestures or the spawns to inject.
 using Gestures = std::function<void(int64_t step, float dt)>;
+// The length of each frame, by its index.
+using Frames = std::function<float(int)>;
+float at30(int) { return 1.f / 30.f; }
+float at144(int) { return 1.f / 144.f; }
+// Thirty a second up to the opening tap, which a record's first entry must meet (a replay
+// plays it two seconds in), then frames of uneven lengths that carry 0 to 3 steps each.
+float irregular(int frame) {
+    static constexpr float kLengths[] = {0.021f, 0.07f, 0.004f, 0.1f, 0.033f, 0.012f, 0.049f};
+    return frame < 60 ? 1.f / 30.f : kLengths[frame % 7];
+}
 
 class GestureReplayTest : public starbase_test::SessionTest {
 protected:
@@ -284,7 +298,7 @@ protected:
         addUnits(data.mutable_own_units(), kRoboMine, 3);
         addUnits(data.mutable_mercenary_units(), kMarine, 3);
         addUnits(data.mutable_mercenary_units(), kGrenadier, 2);
-        for (int32_t type : {kTeleport, kEarthquake}) {
+        for (int32_t type : {kTeleport, kEarthquake, kNanoHeal}) {
             auto* tech = data.add_technologies();
             tech->set_tech_type(static_cast<game_logic::technology::TechnologyType>(type + 1));
             tech->set_count(1);
@@ -334,17 +348,20 @@ protected:
         int32_t teleportsLeft = -1;
     };
 
-    // Steps the session's battle frame by frame (30 a second) for `steps`, `input` given
-    // before each frame; the run ends with the scripts' logics.
-    Run fight(Scripts& scripts, int64_t steps, const Gestures& input) {
+    // Steps the session's battle frame by frame for `steps`, frame i lasting frames(i);
+    // `input` is given each step once, between the frames, at the first frame boundary at or
+    // after it. The run ends with the scripts' logics.
+    Run fight(Scripts& scripts, int64_t steps, const Gestures& input, const Frames& frames = at30) {
         Run run;
         gScripts = &scripts;
         gHashes = &run.hashes;
         scripts.session = &session();
-        const float dt = 1.f / 30.f;
+        int64_t given = -1;
         for (int guard = 0;
              session().getStatus() == AttackInfo::sBattle && battle::stepCount() < steps && guard < 100000; ++guard) {
-            if (input) input(battle::stepCount(), dt);
+            const float dt = frames(guard);
+            // The gestures keep battle time, so that they are the same at every frame rate.
+            for (; input && given < battle::stepCount(); ++given) input(given + 1, battle::kStep);
             gDefaultManager->update(dt);
         }
         run.unitCells = scripts.unitCells;
@@ -354,14 +371,14 @@ protected:
     }
 
     // A live attack with `gestures`, then its record.
-    Run attack(const Gestures& gestures, bool pads = false) {
+    Run attack(const Gestures& gestures, bool pads = false, const Frames& frames = at30) {
         load(battleProfile(pads));
         Scripts scripts;
         gScripts = &scripts;
         if (pads) setUpPads(scripts);
         enterBattle();
         input_manager::reset();
-        Run run = fight(scripts, kSteps, gestures);
+        Run run = fight(scripts, kSteps, gestures, frames);
         EXPECT_TRUE(session().finishBattle("surrender"));
         const attack_log_test::Bytes bytes = attack_log_test::recorded(*session().getAttackLogPtr());
         run.record.assign(bytes.begin(), bytes.end());
@@ -371,7 +388,7 @@ protected:
     }
 
     // The record played back through the replay bridge.
-    Run replay(const std::string& record, bool pads = false) {
+    Run replay(const std::string& record, bool pads = false, const Frames& frames = at30) {
         game_logic::profile_data::ProfileData profile = battleProfile(pads);
         profile.set_mode(game_logic::profile_data::MODE_REPLAY);
         profile.mutable_replay_mode_data()->set_log_data(record);
@@ -384,7 +401,7 @@ protected:
         if (pads) setUpPads(scripts);
         session().startPreview();
         EXPECT_TRUE(session().goToBattle());
-        Run run = fight(scripts, kSteps, nullptr);
+        Run run = fight(scripts, kSteps, nullptr, frames);
         // The record's end comes a step after the compared ones.
         session().finishBattle("");
         replay_bridge::shutdownReplayListener();
@@ -472,10 +489,46 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
                  input_manager::setTechType(-1);
                  input_manager::setSpawnType(kMarine);
              }
-             if (step > kFirstGestureStep && step <= kFirstGestureStep + 4) tap({41.f + float(step % 3), 40.f});
+             if (step > kFirstGestureStep && step <= kFirstGestureStep + 8) tap({41.f + float(step % 3), 40.f});
              if (step == kFirstGestureStep + 10) tap({60.f, 10.f});
          },
+         9},
+        {"mercenaries through the teleport",
+         [](int64_t step, float) {
+             // The mercenaries' seven places of the teleport's eight, then a marine in the last.
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(-1);
+                 input_manager::setTechType(kTeleport);
+                 tap({40.f, 40.f});
+                 input_manager::setTechType(-1);
+                 input_manager::setSpawnType(input_manager::kSpawnMercenaries);
+             }
+             if (step == kFirstGestureStep + 5) tap({41.f, 40.f});
+             if (step == kFirstGestureStep + 20) {
+                 input_manager::setSpawnType(kMarine);
+                 tap({42.f, 41.f});
+             }
+         },
+         6},
+        {"nano heal",
+         [](int64_t step, float) {
+             // Marines in a row, a nano heal over them, marines landing in its area later.
+             if (step >= kFirstGestureStep && step < kFirstGestureStep + 4) tap({20.f + float(step % 4), 20.f});
+             if (step == kFirstGestureStep + 10) {
+                 input_manager::setSpawnType(-1);
+                 input_manager::setTechType(kNanoHeal);
+                 tap({21.f, 20.f});
+                 input_manager::setTechType(-1);
+                 input_manager::setSpawnType(kMarine);
+             }
+             if (step == kFirstGestureStep + 40) tap({22.f, 22.f});
+         },
          5},
+        {"taps late in the battle",
+         [](int64_t step, float) {
+             if (step == 200 || step == 215 || step == kSteps - 5) tap({10.f + float(step % 7), 60.f});
+         },
+         3},
         {"hero pads",
          [](int64_t step, float) {
              // The defender's second pad sends its hero a second in; marines land by the pads.
@@ -484,24 +537,30 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
          },
          3, true},
     };
-    for (const auto& b : battles) {
-        SCOPED_TRACE(b.name);
-        const Run live = attack(
-            [&b](int64_t step, float dt) {
-                if (step == kOpeningStep) {
-                    input_manager::setSpawnType(kMarine);
-                    tap({2.f, 80.f});
-                }
-                b.gestures(step, dt);
-            },
-            b.pads);
-        ASSERT_EQ(live.hashes.size(), size_t(kSteps));
-        EXPECT_EQ(live.unitCells.size(), b.units + 1);
-        ASSERT_GT(live.record.size(), 44u);
-        const Run played = replay(live.record, b.pads);
-        EXPECT_EQ(played.unitCells, live.unitCells);
-        EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
-        expectSameSteps(live.hashes, played.hashes);
+    const struct {
+        const char* name;
+        Frames frames;
+    } rates[] = {{"30 fps", at30}, {"144 fps", at144}, {"irregular frames", irregular}};
+    for (const auto& r : rates) {
+        for (const auto& b : battles) {
+            SCOPED_TRACE(std::string(b.name) + ", " + r.name);
+            const Run live = attack(
+                [&b](int64_t step, float dt) {
+                    if (step == kOpeningStep) {
+                        input_manager::setSpawnType(kMarine);
+                        tap({2.f, 80.f});
+                    }
+                    b.gestures(step, dt);
+                },
+                b.pads, r.frames);
+            ASSERT_GE(live.hashes.size(), size_t(kSteps));
+            EXPECT_EQ(live.unitCells.size(), b.units + 1);
+            ASSERT_GT(live.record.size(), 44u);
+            const Run played = replay(live.record, b.pads, r.frames);
+            EXPECT_EQ(played.unitCells, live.unitCells);
+            EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
+            expectSameSteps(live.hashes, played.hashes);
+        }
     }
 }
 

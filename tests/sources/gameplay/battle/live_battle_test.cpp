@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Vary.h"
 #include "core/event.h"
+#include "modules.pb.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/battle/battle_clock.h"
 #include "sources/gameplay/battle/live_battle.h"
+#include "sources/gameplay/logic/tech_attackers.h"
+#include "sources/gameplay/map/GamePosition.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 
@@ -231,6 +236,63 @@ TEST_F(LiveBattleTest, MapObjectsTakeEachStepAfterTheLog) {
     gDefaultManager->update(0.5f);
     EXPECT_FALSE(gDefaultManager->getQueue(GAME_LUA_OBJECTS_VARY_QUEUE)->paused);
     gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+}
+
+// Level 0 of a kinetic armor, and the stats of simple modules: duration 20 %, range 50 %.
+const char* const kArmorTechnology =
+    "<plist version=\"1.0\"><dict><key>kinetic_armor</key><array><dict><key>duration</key><real>10</real>"
+    "<key>radius</key><real>3</real></dict></array></dict></plist>";
+const char* const kModuleStats =
+    "<plist version=\"1.0\"><dict><key>module_attributes</key><dict><key>attributes_by_module</key><dict>"
+    "<key>kinetic_armor</key><dict><key>simple</key><array><string>duration</string><string>range</string>"
+    "</array></dict></dict></dict>"
+    "<key>module_stat</key><array><dict><key>tier1_duration</key><integer>20</integer>"
+    "<key>tier1_range</key><integer>50</integer></dict></array></dict></plist>";
+
+void addModule(game_logic::profile_data::AttackModeData& data, game_logic::modules::ModuleType type, bool active) {
+    game_logic::modules::Module* module = data.mutable_modules()->add_modules();
+    module->set_type(type);
+    module->set_tier(game_logic::modules::TIER_SIMPLE);
+    module->set_level(0);
+    module->set_active(active);
+}
+
+// The battle the game sets up finds a technology's module among the attacker's modules of
+// the session, live and in a replay; an inactive one, or none, leaves its numbers alone.
+TEST_F(LiveBattleTest, ATechnologyTakesTheAttackersActiveModuleOfItsType) {
+    useDocumentText(gameAPI::cfg::docTechnologies, kArmorTechnology);
+    useDocumentText(gameAPI::cfg::docModules, kModuleStats);
+    const auto armor = [](GamePosition& at) {
+        auto logic = std::make_unique<techs_logic::KineticArmorUpdateLogic>(&at);
+        logic->setLevel(0);
+        return logic;
+    };
+    GamePosition at;
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        AttackData data = army();
+        addModule(data, game_logic::modules::MODULE_FURY, true);
+        addModule(data, game_logic::modules::MODULE_KINETIC_ARMOR, active);
+        loadAttack(data);
+        enterBattle();
+        const auto live = armor(at);
+        EXPECT_EQ(live->getModule() != nullptr, active);
+        EXPECT_FLOAT_EQ(live->getLiveTime(), active ? 12.f : 10.f);
+        EXPECT_FLOAT_EQ(live->getRange(), active ? 4.5f : 3.f);
+        EXPECT_TRUE(session().finishBattle("surrender"));
+        const attack_log_test::Bytes bytes = attack_log_test::recorded(*session().getAttackLogPtr());
+
+        game_logic::profile_data::ProfileData profile = attackProfile(data);
+        profile.set_mode(game_logic::profile_data::MODE_REPLAY);
+        profile.mutable_replay_mode_data()->set_log_data(std::string(bytes.begin(), bytes.end()));
+        load(profile);
+        session().startPreview();
+        ASSERT_TRUE(session().goToBattle());
+        const auto replayed = armor(at);
+        EXPECT_EQ(replayed->getModule() != nullptr, active);
+        EXPECT_FLOAT_EQ(replayed->getLiveTime(), live->getLiveTime());
+        EXPECT_FLOAT_EQ(replayed->getRange(), live->getRange());
+    }
 }
 
 TEST(LiveBattleSeed, TheSeedIsTheDefendersIdHashed) {

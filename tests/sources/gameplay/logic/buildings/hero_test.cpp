@@ -234,9 +234,10 @@ TEST_F(HeroTest, HackingWeakensTheShieldAndEndsOnTimeOrRising) {
     EXPECT_EQ(h->getHackingPerformance(), 1.f);
 }
 
-// A script that removes its hero when told the hacking ended: the step ends there. And a
-// hero whose life time runs out leaves the battle like any unit.
-TEST_F(HeroTest, AHeroRemovedByItsScriptOrOutOfLifeTimeEndsItsStep) {
+// A script that removes its hero when told the hacking ended: the step ends there. A hero
+// whose life time runs out (a dead attacker of a defense wave) stays on the map: only its
+// script removes it.
+TEST_F(HeroTest, AHeroRemovedByItsScriptEndsItsStepButItsLifeTimeDoesNot) {
     loadBattle();
     HeroUpdateLogic* h = hero(1);
     h->setHackTime(kStep);
@@ -248,10 +249,10 @@ TEST_F(HeroTest, AHeroRemovedByItsScriptOrOutOfLifeTimeEndsItsStep) {
     EXPECT_TRUE(logics.empty());
 
     HeroUpdateLogic* mortal = hero(2);
+    mortal->setState(UpdateLogic::stateDead);
     mortal->setLifeTime(2.5f * kStep);
-    EXPECT_TRUE(mortal->update(kStep));
-    EXPECT_TRUE(mortal->update(kStep));
-    EXPECT_FALSE(mortal->update(kStep));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(mortal->update(kStep)) << i;
+    EXPECT_LE(mortal->getLifeTime(), 0.f);
 }
 
 TEST_F(HeroTest, AShieldOverTheHeldArmourTakesASecondReference) {
@@ -267,7 +268,9 @@ TEST_F(HeroTest, AShieldOverTheHeldArmourTakesASecondReference) {
     EXPECT_EQ(scripts->count(1, "onAddBuff"), 0);
 }
 
-TEST_F(HeroTest, TheHealingPulseHealsEachOfItsSideOnce) {
+// The pulse walks the units, then the heroes: another hero of its side, in both lists, is
+// healed twice; the healer itself never.
+TEST_F(HeroTest, TheHealingPulseHealsItsSideAndOtherHeroesTwice) {
     loadBattle();
     HeroUpdateLogic* healer = hero(1);
     healer->addAbility(HeroAbility::healing, 1);
@@ -303,9 +306,9 @@ TEST_F(HeroTest, TheHealingPulseHealsEachOfItsSideOnce) {
     steps(healer, 29);
     EXPECT_EQ(scripts->count(2, "heal"), 0);
     steps(healer, 1);
-    EXPECT_EQ(scripts->count(2, "heal"), 1);
+    EXPECT_EQ(scripts->count(2, "heal"), 2);
     EXPECT_TRUE(scripts->called("2:heal(50)"));
-    EXPECT_EQ(scripts->count(2, "onHealEffect"), 1);
+    EXPECT_EQ(scripts->count(2, "onHealEffect"), 2);
     EXPECT_EQ(scripts->count(3, "heal"), 1);
     for (int ref : {1, 4, 5, 6}) EXPECT_EQ(scripts->count(ref, "heal"), 0) << ref;
     EXPECT_TRUE(scripts->called("7:receiveDamage(" + std::to_string(int(-hqHeal)) + ")"));

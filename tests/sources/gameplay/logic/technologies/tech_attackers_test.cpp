@@ -290,9 +290,10 @@ TEST_F(TechAttackersTest, TeleportOffersItsCapacityFromStartToEnd) {
 }
 
 
-// Heroes are in msUnits and msHeroes: every pass still meets each hero once, so a hero is
-// healed once a tick and takes one place of a shield.
-TEST_F(TechAttackersTest, HeroesAreHealedOnceATickAndTakeOneShieldPlace) {
+// A pass meets the units, then the heroes, and heroes are units too: a hero is healed twice
+// a tick and given its armour twice; the shield's count of places reaches it twice, after
+// every unit.
+TEST_F(TechAttackersTest, APassMeetsEachHeroTwiceAfterTheUnits) {
     HeroUpdateLogic* tank = addHero({10, 10}, true, 0);
     HeroUpdateLogic* healer = addHero({10, 11}, true, 2);
     UnitUpdateLogic* unit = addUnit({11, 10});
@@ -302,13 +303,17 @@ TEST_F(TechAttackersTest, HeroesAreHealedOnceATickAndTakeOneShieldPlace) {
     auto* heal = addTech<NanoHealUpdateLogic>({10, 10});
     heal->setLevel(0);
     for (int i = 0; i < 31; ++i) step(heal);
-    const std::vector<std::pair<int32_t, double>> once = {
-        {tank->getScriptRef(), 50.f * 0.8f}, {healer->getScriptRef(), 50.f * 0.6f}, {unit->getScriptRef(), 75.0}};
-    EXPECT_EQ(heals(), once);
+    const std::vector<std::pair<int32_t, double>> twice = {{tank->getScriptRef(), 50.f * 0.8f},
+                                                           {healer->getScriptRef(), 50.f * 0.6f},
+                                                           {unit->getScriptRef(), 75.0},
+                                                           {tank->getScriptRef(), 50.f * 0.8f},
+                                                           {healer->getScriptRef(), 50.f * 0.6f}};
+    EXPECT_EQ(heals(), twice);
     EXPECT_EQ(refs(tank, BuffType::healthRecover), 1);
     EXPECT_FALSE(hacked->hasBuff(BuffType::healthRecover));
 
-    // Capacity 2: the tank and the healer; the unit after them finds no place.
+    // Capacity 2: the tank and the healer; the unit after them finds no place. Once the
+    // healer leaves, the unit takes its place in the same step.
     auto* shield = addTech<EnergyShieldUpdateLogic>({10, 10});
     shield->setLevel(0);
     step(shield);
@@ -319,13 +324,16 @@ TEST_F(TechAttackersTest, HeroesAreHealedOnceATickAndTakeOneShieldPlace) {
     healer->getPosition()->x = 30.f;
     step(shield);
     EXPECT_TRUE(unit->hasBuff(BuffType::invulnerability));
+    EXPECT_FALSE(healer->hasBuff(BuffType::invulnerability));
 
-    // The armour of a hero is given once, at its rate.
+    // The second meeting replaces the first armour: one reference, told twice.
     auto* armor = addTech<KineticArmorUpdateLogic>({10, 10});
     armor->setLevel(0);
     clearCalls();
     armor->start();
-    EXPECT_EQ(count("onAddBuff", tank->getScriptRef()), 1);
+    EXPECT_EQ(count("onAddBuff", tank->getScriptRef()), 2);
+    EXPECT_EQ(count("onAddBuff", unit->getScriptRef()), 1);
+    EXPECT_EQ(refs(tank, BuffType::kineticArmor), 1);
     EXPECT_FLOAT_EQ(tank->getBuff(BuffType::kineticArmor)->getValue(), 200.f * 0.8f);
     EXPECT_FALSE(hacked->hasBuff(BuffType::kineticArmor));
 }

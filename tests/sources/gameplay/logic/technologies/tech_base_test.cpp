@@ -61,6 +61,21 @@ TEST_F(TechBaseTest, WithoutLiveTimeItEndsInItsFirstStepAndLeaves60SecondsLater)
     EXPECT_EQ(tech->updates, 1);
 }
 
+// Steps that divide 60 s land the linger on 0 exactly: the step that reaches 0 is its
+// last, whatever the step.
+TEST_F(TechBaseTest, ItLeavesInTheStepItsLingerReachesZero) {
+    for (const float dt : {0.5f, 0.25f, 1.f, 2.f}) {
+        SCOPED_TRACE(dt);
+        ProbeTech* tech = addTech<ProbeTech>({10, 10});
+        ASSERT_TRUE(tech->update(dt));
+        ASSERT_EQ(tech->ends, 1);
+        int32_t steps = 1;
+        while (tech->update(dt) && steps < 5000) ++steps;
+        EXPECT_EQ(steps, int32_t(std::lround(60.f / dt)));
+        EXPECT_EQ(tech->ends, 1);
+    }
+}
+
 TEST_F(TechBaseTest, ItActsInEveryStepUpToTheOneItsLiveTimeRunsOutInAndEndsThere) {
     ProbeTech* tech = addTech<ProbeTech>({10, 10});
     tech->setLiveTime(2.f);
