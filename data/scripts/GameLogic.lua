@@ -29,6 +29,14 @@ function GameLogic.text(key, fallback, ...)
     return string.format(text, ...)
 end
 
+-- A building type's name for the player: "IDS_KRV_BUILDING_<TYPE>" of the localisation,
+-- else the type's own name with spaces.
+function GameLogic.buildingName(typeName)
+    local plain = tostring(typeName):gsub("_", " ")
+    plain = plain:sub(1, 1):upper() .. plain:sub(2)
+    return GameLogic.text("IDS_KRV_BUILDING_" .. tostring(typeName):upper(), plain)
+end
+
 -- ---------------------------------------------------------------------------------------
 -- Map objects of buildings
 
@@ -97,10 +105,10 @@ local function clockText(seconds)
     return string.format("%d:%02d", math.floor(s / 60), s % 60)
 end
 
--- The level, and a running upgrade's next level with its time left.
+-- The building's name over its level, and a running upgrade's next level with its time left.
 function BuildingObject:levelText()
     local b = self.building
-    local text = "Lv " .. b:getLevel()
+    local text = GameLogic.buildingName(self.typeName) .. "\nLv " .. b:getLevel()
     if b:isUpgrading() then text = text .. " > " .. (b:getLevel() + 1) .. "  " .. clockText(b:getUpgradeRemainedTime()) end
     return text
 end
@@ -151,7 +159,7 @@ local RESOURCE_NAMES = {[0] = "titan", [1] = "energy"}
 
 -- Why the base refuses this building's upgrade now, in one line.
 function BuildingObject:refusal()
-    local b, name = self.building, self.typeName
+    local b, name = self.building, GameLogic.buildingName(self.typeName)
     local t = GameLogic.text
     if b:isUpgrading() then return t("IDS_KRV_UPGRADE_RUNNING", "%s is being upgraded already", name) end
     local type, level = b:getBuildingType(), b:getLevel()

@@ -60,7 +60,9 @@ function BattleScreen.reset()
     BattleScreen.endReason = nil
     BattleScreen.spawned = 0
     BattleScreen.wave = 0
+    BattleScreen.replayLanded = 0
     BattleScreen.infoShown = false
+    BattleScreen.lastInfo = nil
     BattleScreen.resultShown = false
     BattleScripts.reset()
 end
@@ -143,7 +145,11 @@ end
 -- record the landing and puts the unit's object on the map, then its twin joins the fight.
 -- A replay's landings come from its record.
 function BattleScreen.spawnUnit(unitType, cell, third)
-    if BattleScripts.replaying then return Unit.spawn(unitType, cell, 1, true) end
+    if BattleScripts.replaying then
+        -- A replayed landing is not counted by the session.
+        BattleScreen.replayLanded = BattleScreen.replayLanded + 1
+        return Unit.spawn(unitType, cell, 1, true)
+    end
     if type(third) ~= "boolean" then return Unit.spawn(unitType, cell, third or 1, false) end
     local twin, level, left = input_landUnit(unitType, cell)
     if not twin then
@@ -208,12 +214,15 @@ local function anyStanding()
     return false
 end
 
--- The army's units still to land and those fighting on the map.
+-- The army's units still to land and those fighting on the map; a replay's landings
+-- come from its record, so the screen counts them itself.
 local function unitsLeft()
     local n = 0
     for g = 0, StarBaseHelper:getNumUnits() - 1 do
-        n = n + math.max(0, StarBaseHelper:getUnitCount(g) - StarBaseHelper:getUnitNumSpawned(g))
+        local landed = BattleScripts.replaying and 0 or StarBaseHelper:getUnitNumSpawned(g)
+        n = n + math.max(0, StarBaseHelper:getUnitCount(g) - landed)
     end
+    if BattleScripts.replaying then n = math.max(0, n - BattleScreen.replayLanded) end
     for _, attacker in ipairs(BattleScripts.attackers or {}) do
         if attacker.alive then n = n + 1 end
     end
@@ -272,6 +281,7 @@ function BattleScreen.showResultOnce()
     local text = GameLogic.text(why[1], why[2]) .. ". Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
     if BattleScreen.isReplay() then text = "Replay over. " .. text end
     if BattleScreen.isDefense() then text = "Defense over at wave " .. BattleScreen.wave .. ". " .. text end
+    if BattleScreen.lastInfo then print("BattleScreen: at the end " .. BattleScreen.lastInfo) end
     print("BattleScreen: result " .. text)
     local canReplay = BattleScreen.isAttack() and not BattleScreen.isDefense()
     if HUD and HUD.showBattleResult then HUD.showBattleResult(text, canReplay) end
@@ -288,6 +298,7 @@ function BattleScreen.update(dt)
             BattleScreen.infoShown = true
             print("BattleScreen: " .. tostring(info))
         end
+        BattleScreen.lastInfo = info
     end
     BattleScreen.showResultOnce()
 end

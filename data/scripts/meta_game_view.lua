@@ -71,7 +71,7 @@ local function dayReward(rewards, day)
             parts[#parts + 1] = percent > 0 and (percent .. "% " .. resource)
                                 or (rewards:getRewardItemCount(day, item) .. " " .. resource)
         elseif kind == DAY_BUILDING then
-            parts[#parts + 1] = "a " .. Building:getTypeName(rewards:getBuildingType(day, item))
+            parts[#parts + 1] = "a " .. GameLogic.buildingName(Building:getTypeName(rewards:getBuildingType(day, item)))
         else
             parts[#parts + 1] = "a reward of kind " .. kind
         end
@@ -139,7 +139,10 @@ local function specialOfferRows(rows)
         local offers = StarBaseHelper:getSpecialOffersPtr(kind[1])
         local left = offers and offers:getOfferTimeLeft() or -1
         if left >= 0 then
-            local text = kind[2] .. " " .. offers:getOfferName() .. ", " .. hoursLeft(left)
+            -- The offer's title by its key; the key itself is the server's, not the player's.
+            local key = offers:getOfferName()
+            local title = GameLogic.text("IDS_KRV_OFFER_" .. key, "")
+            local text = kind[2] .. (title ~= "" and ": " .. title or "") .. ", " .. hoursLeft(left)
             local crystals = offers:crystalsCountForBuy()
             if crystals > 0 then text = text .. ", " .. crystals .. " crystals" end
             rows[#rows + 1] = {text = text}

@@ -67,8 +67,10 @@ protected:
 };
 
 TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
-    // The stand-in server as run.sh starts it, with its journal of requests.
-    ASSERT_TRUE(startServer({"--journal", journalPath().string()}))
+    // The stand-in server as run.sh starts it, with its journal of requests and the file
+    // that keeps the base between sessions.
+    const std::string keptBase = (mBase / "kept_base").string();
+    ASSERT_TRUE(startServer({"--journal", journalPath().string(), "--base-file", keptBase}))
         << "the local game server did not hand out its settings";
 
     // Frames far apart: the first written after the scene is on screen is read back, so
@@ -117,7 +119,7 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
 
     // The drone pod has no next level: the tap says why in one line.
     ASSERT_TRUE(click(places[1].x, places[1].y));
-    ASSERT_TRUE(logged("GameLogic: dron_pod cannot be upgraded now: dron_pod ", 60)) << log();
+    ASSERT_TRUE(logged("GameLogic: dron_pod cannot be upgraded now: Drone pod ", 60)) << log();
     // The headquarters' upgrade is within the starting titan. This second tap of the run
     // used to stop on a script error about the first tapped building.
     ASSERT_TRUE(click(places[0].x, places[0].y));
@@ -145,7 +147,7 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
             << log();
     }
     EXPECT_EQ(countOf(log(), "upgrade of headquarters started"), 1u) << "a running upgrade is not started again";
-    EXPECT_NE(log().find("GameLogic: headquarters cannot be upgraded now: headquarters is being upgraded already"),
+    EXPECT_NE(log().find("GameLogic: headquarters cannot be upgraded now: Headquarters is being upgraded already"),
               std::string::npos);
 
     // The attack, chosen and loaded while another window has the focus: a desktop window
@@ -177,6 +179,16 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
     ASSERT_TRUE(logged("BattleScreen: the replay is on screen", 120)) << log();
     ASSERT_TRUE(logged("BattleScreen: result Replay over", 300)) << log();
 
+    // The replay ends with the count its battle ended with.
+    const std::string replayed = log();
+    const auto unitsAtEnd = [](const std::string& text, size_t from) {
+        const size_t at = text.find("BattleScreen: at the end ", from);
+        const size_t units = at == std::string::npos ? at : text.find("Units left: ", at);
+        return units == std::string::npos ? std::string("none") : text.substr(units, text.find('\n', units) - units);
+    };
+    const size_t replayStart = replayed.find("BattleScreen: the replay is on screen");
+    EXPECT_EQ(unitsAtEnd(replayed, replayStart), unitsAtEnd(replayed, 0)) << replayed;
+
     ASSERT_TRUE(clickButton("home")) << log();
     ASSERT_TRUE(logged(onScreen, 120, 2)) << log();
 
@@ -194,6 +206,19 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
     for (const char* path : {"attack/search", "attack/enter", "attack/finish", "replay"})
         EXPECT_NE(journal.find(path), std::string::npos) << path << "\n" << journal;
     EXPECT_NE(journal.find(" unit_spawn"), std::string::npos) << journal;
+    // A quiet run resends nothing on a connection the server had closed.
+    EXPECT_EQ(countOf(text, "aborted by an application callback"), 0u) << text;
+
+    // The next session, on the same kept base: the headquarters' upgrade goes on.
+    fs::rename(mBase / "build" / "log.txt", mBase / "first_log.txt");
+    ASSERT_TRUE(startServer({"--journal", (mBase / "journal2.txt").string(), "--base-file", keptBase}));
+    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(logged(onScreen, 180)) << log();
+    ASSERT_TRUE(click(places[0].x, places[0].y));
+    ASSERT_TRUE(logged("GameLogic: headquarters cannot be upgraded now: Headquarters is being upgraded already", 60))
+        << log();
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+    EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
 }
 
 // The HUD's "Defense" on the own base: the session enters the defense battle, the first
@@ -255,7 +280,7 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
           "Crystals: 500 crystals, $4.99", "Crystals: 18000 crystals, $99.99", "Specials: Builder's crate, 5000 titan, $4.99",
           "Specials: Supply drop, 300 crystals + 2000 energy, $9.99", "Sale: Double 500 crystals, 1000 crystals, $1.00",
           "Sale: Double 1200 crystals, 2400 crystals, $5.00", "Special offers",
-          "Constructor local-constructor, 24 h left, 40 crystals", "Crystal discount local-discount, 48 h left"})
+          "Constructor: Builder's week, 24 h left, 40 crystals", "Crystal discount: Crystal sale, 48 h left"})
         ASSERT_TRUE(logged(std::string("MetaGameView: ") + row + "\n", 120)) << row << "\n" << log();
     EXPECT_NE(log().find("Start download image with url"), std::string::npos);
     // The panel is on screen over the base (its plain dark blue).
