@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/content.h"
 #include "core/Vary.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
@@ -16,6 +17,7 @@
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -115,6 +117,14 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     // The space base record and the main one are read as present from here on.
     game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
 
+    if (enterMode == 1) {
+        // Only the plain own base's answer says whether the player is premium; it has
+        // also counted any video the request reported.
+        content::setPremiumUser(profile.is_premium());
+        if (profile.is_premium()) QUV_LOG_INFO("is_premium flag received from starbase!\n");
+        VideoAds::removeRecord();
+    }
+
     if (gDefaultManager) {
         for (int queue : {VARY_GAME_API_QUEUE, GAME_LUA_OBJECTS_VARY_QUEUE, VARY_GAME_EFFECTS_QUEUE,
                           GAME_IDLES_VARY_QUEUE, GAME_ATTACK_LOG_QUEUE, VARY_GAME_TOOLS_QUEUE})
@@ -204,6 +214,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         default: QUV_ASSERT(!"Unknown proto duel status!"); break;
     }
     if (mMode == modeOwn) mPlayerInfo.setDuelState(duelState);
+    else if (mMode == modeAttack) mAttackInfo.getAttackerInfoPtr()->setDuelState(duelState);
 
     BaseObjectUID::setUIDCounter(static_cast<int32_t>(main.last_uid()));
 
@@ -220,8 +231,6 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
     mArtifactList.load(main.modules());
     mArtifactProtections.load(&main.artifact_protections());
-    // The own base's answer has counted any video the request reported.
-    if (mMode == modeOwn) VideoAds::removeRecord();
     if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
 
     if (mState == stateSpace)
@@ -268,8 +277,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     if (mMode == modeAttack && profile.has_antimatter_for_grab())
         mAntimatterForGrabCount = profile.antimatter_for_grab();
     if (mMode == modeAttack || mMode == modeReplay) {
-        // Module bonuses to building health come with the module statistics.
-        const float bonus = 0.0f;
+        // The active modules of the towers the base owns raise its other buildings' health.
+        const float bonus = static_cast<float>(mInventory.getHealthBuildingsBonus());
         for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
             if (type == Building::btSpacePlatform || Building::getGroupByBuildingType(type) == Building::bgTower)
                 continue;
@@ -297,6 +306,16 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         for (Process* process : mProcesses) {
             process->attachDron();
             getDrones(process->isSpace()).bindProcessDrone(process);
+        }
+    }
+
+    // A defender beaten in the battle a revenge or this replay answers does not stand again.
+    if (mIsRevengeMode || (mMode == modeReplay && mReplayType == 5)) {
+        for (int32_t type : {Building::btHeroPad, Building::btSpaceHeroPad}) {
+            for (Building* building : mBuildings[type]) {
+                auto* pad = static_cast<HeroPad*>(building);
+                if (pad->getHeroesSize() > 0 && pad->getHero()->getReceiveDamage() == 100) pad->clearDefenders();
+            }
         }
     }
 
@@ -452,6 +471,8 @@ SpecialOffers* StarBase::getSpecialOffers(int32_t type) const {
 }
 
 StarBase::~StarBase() {
+    // The wall preview lists walls of this base.
+    WallsHelper::getInstance().clearAll();
     for (auto& list : mBuildings)
         while (!list.empty()) removeBuilding(list.front());
     while (!mGarbages.empty()) delete mGarbages[0];
@@ -467,7 +488,7 @@ void StarBase::start() {
 }
 
 void StarBase::stop() {
-    QUV_ASSERT(mStarted && _getQueue() >= 0);
+    QUV_ASSERT_AS(mStarted && _getQueue() >= 0, "mStarted && inQueue()");
     if (!QUV_CHECK(gDefaultManager)) return;
     if (_getQueue() >= 0) gDefaultManager->removeVary(this);
     mStarted = false;
@@ -577,9 +598,12 @@ Building* StarBase::createFromTile(const game_logic::space_tile::SpaceTile& tile
 // ---- Lookups ----
 
 Building* StarBase::getBuildingOfType(int32_t buildingType, int32_t index) const {
-    if (!QUV_CHECK(buildingType >= 0 && buildingType < Building::numBuildingTypes)) return nullptr;
+    if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
+                      "buildingType < Building::numBuildingTypes"))
+        return nullptr;
     const std::vector<Building*>& list = mBuildings[buildingType];
-    if (!QUV_CHECK(index >= 0 && index < static_cast<int32_t>(list.size()))) return nullptr;
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(list.size()), "index < mBuildings[buildingType].size()"))
+        return nullptr;
     return list[static_cast<size_t>(index)];
 }
 

@@ -146,8 +146,10 @@ int32_t StarBase::getConcentrateAMDuration(int32_t buildingType, int32_t level) 
     const int32_t rph = BaseMine::getInfo_rph(buildingType, level);
     if (rph <= 0) return time;
     int32_t boosted = rph;
-    mVip.applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
-                                                                         : Vip::vbGenerateAmFromEnergy);
+    // The event base takes no VIP bonus here, the generation ones included.
+    if (!mIsEventOwnMode)
+        mVip.applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
+                                                                             : Vip::vbGenerateAmFromEnergy);
     if (boosted <= 0) return time;
     return static_cast<int32_t>(static_cast<double>(rph) / boosted * time);
 }

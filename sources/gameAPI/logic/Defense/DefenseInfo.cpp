@@ -81,7 +81,7 @@ void DefenseInfo::applyHeroStates() {
             for (int32_t i = 0; i < mStarBase->getHeroesInventory().getCount(); ++i) {
                 Hero* hero = mStarBase->getHeroesInventory().getHero(i);
                 if (hero && hero->mType == first->mType)
-                    hero->mReceivedDamage = Hero::getHealth(hero->mType, hero->mLevel, hero->mGrade);
+                    hero->mReceiveDamage = Hero::getHealth(hero->mType, hero->mLevel, hero->mGrade);
             }
             pad->removeHero();
         }

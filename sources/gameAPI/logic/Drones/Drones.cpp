@@ -121,12 +121,16 @@ bool Drones::updateAdditionalDrones() {
 }
 
 int32_t Drones::getAdditionalDroneEndTimestamp(int32_t index) const {
-    if (!QUV_CHECK(index >= 0 && index < static_cast<int32_t>(mAdditionalDrones.size()))) return 0;
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mAdditionalDrones.size()),
+                      "index >= 0 && index < mAdditionalDrones.size()"))
+        return 0;
     return mAdditionalDrones[static_cast<unsigned>(index)].endTime;
 }
 
 int32_t Drones::getAdditionalDroneUID(int32_t index) const {
-    if (!QUV_CHECK(index >= 0 && index < static_cast<int32_t>(mAdditionalDrones.size()))) return -1;
+    if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(mAdditionalDrones.size()),
+                      "index >= 0 && index < mAdditionalDrones.size()"))
+        return -1;
     return mAdditionalDrones[static_cast<unsigned>(index)].uid;
 }
 

@@ -218,11 +218,11 @@ bool Hero::load(const game_logic::heroes::Hero& info) {
         QUV_ASSERT(!"Fail to load, invalid hero params!");
         return false;
     }
-    mAttackEnabled = info.attack_enabled();
+    mEnabledForAttack = info.attack_enabled();
     if (info.has_attack_slot()) mAttackSlot = static_cast<int32_t>(info.attack_slot());
-    mSpaceAttackEnabled = info.space_attack_enabled();
+    mEnabledForSpaceAttack = info.space_attack_enabled();
     if (info.space_attack_slot() != 0) mSpaceAttackSlot = static_cast<int32_t>(info.space_attack_slot());
-    mNewLevel = info.show_new_level();
+    mIsNeedShowNewLevel = info.show_new_level();
     return true;
 }
 
@@ -243,7 +243,7 @@ uint32_t Hero::getHeroPadUID() const {
 }
 
 bool Hero::setToAttack(bool space, int32_t slot, bool enable) {
-    bool& enabled = space ? mSpaceAttackEnabled : mAttackEnabled;
+    bool& enabled = space ? mEnabledForSpaceAttack : mEnabledForAttack;
     int32_t& slotNumber = space ? mSpaceAttackSlot : mAttackSlot;
     if (enable == enabled) return false;
     if (mType >= 0 && mType < numTypes) {
@@ -317,13 +317,47 @@ bool Hero::finishRepair() {
                 process->setTime(0.0f);
             }
     const int32_t type = mType;
-    const int32_t clone = mCloneNumber;
+    const int32_t clone = mCloneUID;
     if (!mRepairProcess->finishNow()) return false;
     mStarBase->addCrystals(-price, "finish hero repair");
     if (type >= 0 && type < numTypes)
         actions::own("hero_repair_finish_now", {actions::Param("hero_type", static_cast<int32_t>(type + 1)),
                                                 actions::Param("clone_uid", static_cast<uint32_t>(clone))});
     return true;
+}
+
+void Hero::onLevelUpFinished(bool canceled) {
+    if (!QUV_CHECK_AS(mLevelUpProcess, "isLevelUpInProgress()")) return;
+    mLevelUpProcess = nullptr;
+    if (canceled) {
+        if (mStarBase) mStarBase->callScript("onHeroLevelUpCancel", {ScriptArg::i(mType)});
+        return;
+    }
+    mLevel += 1;
+    mIsNeedShowNewLevel = true;
+    if (mStarBase) mStarBase->callScript("onHeroLevelUpComplete", {ScriptArg::i(mType)});
+}
+
+void Hero::onRepairFinished() {
+    if (!QUV_CHECK_AS(mRepairProcess, "isRepairInProgress()")) return;
+    mRepairProcess = nullptr;
+    mRepairTotalTime = 0;
+    mFinishRepairTimestamp = 0;
+    if (mStarBase) mStarBase->callScript("onHeroRepairCallback", {ScriptArg::i(mType)});
+}
+
+void Hero::setLevelUpProcess(HeroLevelUpProcess* process) {
+    QUV_ASSERT_AS((mLevelUpProcess && !process) || (!mLevelUpProcess && process),
+                  "(mLevelUpProcess && !process) || (!mLevelUpProcess && process)");
+    if (process) QUV_ASSERT_AS(process->getHeroType() == mType, "process->getHeroType() == mType");
+    mLevelUpProcess = process;
+}
+
+void Hero::setRepairProcess(HeroRepairProcess* process) {
+    QUV_ASSERT_AS((mRepairProcess && !process) || (!mRepairProcess && process),
+                  "(mRepairProcess && !process) || (!mRepairProcess && process)");
+    if (process) QUV_ASSERT_AS(process->getHeroType() == mType, "process->getHeroType() == mType");
+    mRepairProcess = process;
 }
 
 bool Hero::canLevelUp() const {
@@ -399,7 +433,7 @@ bool Hero::levelUpInstantly() {
     }
     mStarBase->addCrystals(-price, "hero upgrade instantly");
     mLevel = next;
-    mNewLevel = true;
+    mIsNeedShowNewLevel = true;
     mStarBase->callScript("onHeroLevelUpComplete", {ScriptArg::i(mType)});
     queue("hero_research_finish_instantly");
     updatePower();
@@ -423,8 +457,8 @@ bool Hero::upgrade() {
 bool Hero::hasDrone() const { return mLevelUpProcess && mLevelUpProcess->hasDron(); }
 
 void Hero::newLevelShowed() {
-    if (!mNewLevel) return;
-    mNewLevel = false;
+    if (!mIsNeedShowNewLevel) return;
+    mIsNeedShowNewLevel = false;
     queue("clear_show_new_hero_level");
 }
 
@@ -447,9 +481,9 @@ bool HeroesInventory::load(const game_logic::heroes::Hero& info, bool skipRepair
             QUV_ASSERT(!"Fail to load hero!");
             return false;
         }
-        hero->mReceivedDamage = static_cast<int32_t>(info.received_damage());
-        hero->mRepairEndTime = info.repair_end_time();
-        hero->mRepairTime = static_cast<int64_t>(info.repair_end_time()) - info.repair_start_time();
+        hero->mReceiveDamage = static_cast<int32_t>(info.received_damage());
+        hero->mFinishRepairTimestamp = static_cast<int32_t>(info.repair_end_time());
+        hero->mRepairTotalTime = static_cast<int32_t>(info.repair_end_time() - info.repair_start_time());
         mHeroes.push_back(std::move(hero));
         return true;
     }
@@ -460,10 +494,10 @@ bool HeroesInventory::load(const game_logic::heroes::Hero& info, bool skipRepair
             QUV_ASSERT(!"Fail to load hero!");
             return false;
         }
-        hero->mCloneNumber = static_cast<int32_t>(clone.clone_number());
-        hero->mReceivedDamage = static_cast<int32_t>(clone.received_damage());
-        hero->mRepairEndTime = clone.repair_end_time();
-        hero->mRepairTime = static_cast<int64_t>(clone.repair_end_time()) - clone.repair_start_time();
+        hero->mCloneUID = static_cast<int32_t>(clone.clone_number());
+        hero->mReceiveDamage = static_cast<int32_t>(clone.received_damage());
+        hero->mFinishRepairTimestamp = static_cast<int32_t>(clone.repair_end_time());
+        hero->mRepairTotalTime = static_cast<int32_t>(clone.repair_end_time() - clone.repair_start_time());
         mHeroes.push_back(std::move(hero));
         if (firstCloneOnly) break;
     }
@@ -496,7 +530,7 @@ Hero* HeroesInventory::getFirstHero(int32_t type) const {
 
 Hero* HeroesInventory::findHero(int32_t type, int32_t cloneNumber) const {
     for (const auto& hero : mHeroes)
-        if (hero->mType == type && hero->mCloneNumber == cloneNumber) return hero.get();
+        if (hero->mType == type && hero->mCloneUID == cloneNumber) return hero.get();
     return nullptr;
 }
 
@@ -613,9 +647,9 @@ Hero* HeroesInventory::addHero(int32_t type) {
     std::shared_ptr<Hero> hero = createHero(type);
     int32_t lastClone = -1;
     for (const auto& h : mHeroes)
-        if (h->mType == type) lastClone = std::max(lastClone, h->mCloneNumber);
+        if (h->mType == type) lastClone = std::max(lastClone, h->mCloneUID);
     if (lastClone >= 0) {
-        hero->mCloneNumber = lastClone + 1;
+        hero->mCloneUID = lastClone + 1;
         hero->mIsAddedClone = true;
     }
     mHeroes.push_back(hero);

@@ -84,12 +84,12 @@ public:
     int32_t getLevel() const { return mLevel; }
     int32_t getGrade() const { return mGrade; }
     int32_t getMaxLevel() const { return getMaxLevel(mType, mGrade); }
-    int32_t getFinishRepairTimestamp() const { return static_cast<int32_t>(mRepairEndTime); }
-    int32_t getRepairTotalTime() const { return static_cast<int32_t>(mRepairTime); }
-    int32_t getReceiveDamage() const { return mReceivedDamage; }
-    int32_t getCloneUID() const { return mCloneNumber; }
+    int32_t getFinishRepairTimestamp() const { return mFinishRepairTimestamp; }
+    int32_t getRepairTotalTime() const { return mRepairTotalTime; }
+    int32_t getReceiveDamage() const { return mReceiveDamage; }
+    int32_t getCloneUID() const { return mCloneUID; }
     bool isAddedClone() const { return mIsAddedClone; }
-    bool isEnabledForAttack(bool space) const { return space ? mSpaceAttackEnabled : mAttackEnabled; }
+    bool isEnabledForAttack(bool space) const { return space ? mEnabledForSpaceAttack : mEnabledForAttack; }
     int32_t getAttackSlotNumber(bool space) const { return space ? mSpaceAttackSlot : mAttackSlot; }
     // The hero pad of the base's current state (the space one in the space state).
     uint32_t getHeroPadUID() const;
@@ -121,30 +121,37 @@ public:
     bool canUpgrade() const;
     bool upgrade();
     bool hasDrone() const;
-    bool isNeedShowNewLevel() const { return mNewLevel; }
+    bool isNeedShowNewLevel() const { return mIsNeedShowNewLevel; }
     void newLevelShowed();
+
+    // The headquarters' side of the processes: the end of a level-up or a repair, and the
+    // processes it hands back when it loads.
+    void onLevelUpFinished(bool canceled);
+    void onRepairFinished();
+    void setLevelUpProcess(HeroLevelUpProcess* process);
+    void setRepairProcess(HeroRepairProcess* process);
 
     // Public for the headquarters, the hero pads, the attack session and the power.
     StarBase* mStarBase = nullptr;
     Building* mHQ = nullptr;
     int32_t mType = numTypes;
-    int32_t mLevel = -1;
     int32_t mGrade = -1;
-    int32_t mCloneNumber = 0;
-    int32_t mReceivedDamage = 0;
-    int64_t mRepairEndTime = 0;
-    int64_t mRepairTime = 0;
-    bool mAttackEnabled = false;
+    int32_t mLevel = -1;
+    int32_t mFinishRepairTimestamp = 0;
+    int32_t mRepairTotalTime = 0;
+    int32_t mReceiveDamage = 0;
+    bool mEnabledForAttack = false;
     int32_t mAttackSlot = -1;
-    bool mSpaceAttackEnabled = false;
+    bool mEnabledForSpaceAttack = false;
     int32_t mSpaceAttackSlot = -1;
     bool mSpawned = false;
     bool mIsAddedClone = false;
-    bool mNewLevel = false;
-    HeroLevelUpProcess* mLevelUpProcess = nullptr;
-    HeroRepairProcess* mRepairProcess = nullptr;
     int32_t mDefencePadUID = 0;
     int32_t mSpaceDefencePadUID = 0;
+    int32_t mCloneUID = 0;
+    HeroLevelUpProcess* mLevelUpProcess = nullptr;
+    HeroRepairProcess* mRepairProcess = nullptr;
+    bool mIsNeedShowNewLevel = false;
 
 private:
     // Queues an action with `hero_type` (and more) in the own mode of the queue.

@@ -146,20 +146,10 @@ void Vip::addEarned(int32_t type, uint32_t count) {
     mEarnedResources.push_back({type, count});
 }
 
-void Vip::takeEarned(int32_t type) {
-    for (size_t i = 0; i < mEarnedResources.size(); ++i) {
-        if (mEarnedResources[i].type != type) continue;
-        mEarnedResources.erase(mEarnedResources.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
-}
-
 void Vip::addExp(uint32_t amount) {
-    if (amount == 0) return;
-    // Experience gathered at the highest level (or past the levels the document knows)
-    // still counts: the server keeps it, and a longer level table reads it later.
+    // At the highest level (or past the levels the document knows) nothing is gathered.
+    if (amount == 0 || mExpToNextLevel == 0) return;
     mExp += amount;
-    if (mExpToNextLevel == 0) return;
     const uint32_t before = mLevel;
     while (mExp >= mExpToNextLevel) {
         ++mLevel;
@@ -191,9 +181,9 @@ bool Vip::collectLevelUpReward() {
         if (count != 0 && mStarBase) mStarBase->addResourceWithoutStorage(type, count);
     }
     actions::own("collect_vip_level_reward");
+    // Earnings of other types go too: kept, they would leave a reward to collect for ever.
     mEarnedCrystals = 0;
-    // Only what was handed out is taken: earned items of other types stay to be collected.
-    for (int32_t type : kRewardCredits) takeEarned(type);
+    mEarnedResources.clear();
     return true;
 }
 

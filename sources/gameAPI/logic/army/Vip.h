@@ -82,7 +82,6 @@ private:
         uint32_t count;
     };
     void addEarned(int32_t type, uint32_t count);
-    void takeEarned(int32_t type);
 
     StarBase* mStarBase;
     uint32_t mLevel = 0;

@@ -242,8 +242,6 @@ protected:
     double mMaxHealth = 0.0;
     bool mIsDestroyed = false;
     int32_t mLastDamagePercent = 0;
-    // Crystals paid for a crystal-priced first construction, refunded in part on cancel.
-    int32_t mPaidCrystals = 0;
     bool mListed = false;
 
 private:

@@ -194,13 +194,12 @@ bool Building::startUpgrade(bool withDiscount) {
 
 void Building::payForUpgrade(bool withDiscount) {
     const int32_t type = getBuildingType();
-    mPaidCrystals = 0;
     if (mLevel == 0 && getInfo_needCrystalsForBuild(type)) {
         const int32_t n = mStarBase->getBuildingsCount(type);
         const int32_t index = n > 0 ? n - 1 : 0;
         const int32_t price = withDiscount ? getInfo_getNumCrystalsForBuildNewWithDiscount(type, index)
                                            : getInfo_getNumCrystalsForBuildNew(type, index);
-        if (mStarBase->addCrystals(-price, "building for crystals")) mPaidCrystals = price;
+        mStarBase->addCrystals(-price, "building for crystals");
         return;
     }
     if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
@@ -222,16 +221,11 @@ void Building::refundUpgrade() {
     const int32_t type = getBuildingType();
     const int32_t percent = cfg::getCancelResourceRestorePercent();
     if (mLevel == 0 && getInfo_needCrystalsForBuild(type)) {
-        // The share of what was really paid, the discount price included; the full price
-        // of its index for a construction started before this base was loaded.
-        int32_t paid = mPaidCrystals;
-        if (paid <= 0) {
-            const int32_t n = mStarBase->getBuildingsCount(type);
-            paid = getInfo_getNumCrystalsForBuildNew(type, n > 0 ? n - 1 : 0);
-        }
-        const int32_t refund = percent * paid / 100;
+        // A share of the full price of its index, whatever was paid: the server keeps no
+        // paid price, so a cancel after a reload gives the same.
+        const int32_t n = mStarBase->getBuildingsCount(type);
+        const int32_t refund = percent * getInfo_getNumCrystalsForBuildNew(type, n > 0 ? n - 1 : 0) / 100;
         if (refund > 0) mStarBase->addCrystals(refund, "building for crystals cancel");
-        mPaidCrystals = 0;
         return;
     }
     const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel) ? getInfo_upgradeCost(mStarBase, type, mLevel)

@@ -41,7 +41,9 @@ bool Process::needsDron(int32_t type) {
 }
 
 Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner) {
-    if (!QUV_CHECK(type >= 0 && type < numProcessTypes && owner && starBase)) return nullptr;
+    if (!QUV_CHECK_AS(type >= 0 && type < numProcessTypes && owner && starBase,
+                      "type < numProcessTypes && owner && starBase"))
+        return nullptr;
     if (!QUV_CHECK_AS(starBase->processList().canAdd(),
                       "process && mProcesses.find(process) < 0 && mProcesses.canAdd()"))
         return nullptr;

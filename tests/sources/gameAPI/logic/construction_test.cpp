@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -97,6 +101,34 @@ TEST_F(ConstructionTest, EveryTypeComesFromTheFactoryUnknownRecordsAreSkipped) {
         EXPECT_EQ(base.getBuildings(type).back(), b);
     }
     EXPECT_EQ(base.getDrones(true).getDronsCount(), 1);
+}
+
+// A tower's class is its kind in all three types; the antimatter type is a subclass.
+template <class Tower, class TowerAm>
+void expectTowerClasses(StarBase& base, int32_t planet, int32_t space, int32_t antimatter) {
+    SCOPED_TRACE(planet);
+    for (int32_t type : {planet, space, antimatter}) {
+        Building* tower = Building::create(type, 0, &base);
+        EXPECT_NE(dynamic_cast<Tower*>(tower), nullptr) << type;
+        EXPECT_EQ(dynamic_cast<TowerAm*>(tower) != nullptr, type == antimatter) << type;
+        EXPECT_EQ(tower->getBuildingType(), type);
+    }
+}
+
+TEST_F(ConstructionTest, EachTowerKindHasItsClassAndAnAntimatterSubclass) {
+    StarBase& base = load(ownProfile());
+    expectTowerClasses<gameAPI::GattlingTower, gameAPI::GattlingTower_am>(
+        base, Building::btGattlingTower, Building::btSpaceGattlingTower, Building::btGattlingTower_am);
+    expectTowerClasses<gameAPI::RocketLauncher, gameAPI::RocketLauncher_am>(
+        base, Building::btRocketLauncher, Building::btSpaceRocketLauncher, Building::btRocketLauncher_am);
+    expectTowerClasses<gameAPI::MultiRocket, gameAPI::MultiRocket_am>(
+        base, Building::btMultiRocket, Building::btSpaceMultiRocket, Building::btMultiRocket_am);
+    expectTowerClasses<gameAPI::AntiAircraftTower, gameAPI::AntiAircraftTower_am>(
+        base, Building::btAntiAircraftTower, Building::btSpaceAntiAircraftTower, Building::btAntiAircraftTower_am);
+    expectTowerClasses<gameAPI::TeslaTower, gameAPI::TeslaTower_am>(
+        base, Building::btTeslaTower, Building::btSpaceTeslaTower, Building::btTeslaTower_am);
+    expectTowerClasses<gameAPI::PlasmaTower, gameAPI::PlasmaTower_am>(
+        base, Building::btPlasmaTower, Building::btSpacePlasmaTower, Building::btPlasmaTower_am);
 }
 
 TEST_F(ConstructionTest, BattleBasesMarkBuildingsLoadedWithoutHealthDestroyed) {
@@ -256,6 +288,78 @@ TEST_F(ConstructionTest, PlainReadersAndIdentityOfTheAnswer) {
 
     profile.set_player_id("player-EpicBase");
     EXPECT_FALSE(load(profile).getIsEpicBase());
+}
+
+TEST_F(ConstructionTest, TheDuelStatusGoesToTheOwnerOrTheAttacker) {
+    struct Case {
+        game_logic::profile_data::StarBaseEnterMode mode;
+        int32_t owner;
+        int32_t attacker;
+    };
+    for (const Case& c : {Case{game_logic::profile_data::MODE_OWN, 2, 0}, Case{game_logic::profile_data::MODE_ATTACK, 0, 2},
+                          Case{game_logic::profile_data::MODE_GUEST, 0, 0}}) {
+        ProfileData profile = ownProfile();
+        profile.set_mode(c.mode);
+        profile.set_duel_status(game_logic::profile_data::DUEL_STATUS_5);
+        StarBase& base = load(profile);
+        EXPECT_EQ(base.getPlayerInfo().getDuelState(), c.owner) << c.mode;
+        EXPECT_EQ(base.getAttackInfoPtr()->getAttackerInfo().getDuelState(), c.attacker) << c.mode;
+    }
+}
+
+TEST_F(ConstructionTest, RefusedLookupsAndQueueCallsNameTheirConditions) {
+    StarBase& base = load(ownProfile());
+    gameAPI::Drones& drones = base.getCurrentDrones();
+    const struct {
+        bool refused;
+        const char* assertion;
+    } cases[] = {
+        {base.getBuildingOfType(Building::numBuildingTypes, 0) == nullptr, "buildingType < Building::numBuildingTypes"},
+        {base.getBuildingOfType(Building::btAcademy, 0) == nullptr, "index < mBuildings[buildingType].size()"},
+        {drones.getAdditionalDroneUID(0) == -1, "index >= 0 && index < mAdditionalDrones.size()"},
+        {drones.getAdditionalDroneEndTimestamp(-1) == 0, "index >= 0 && index < mAdditionalDrones.size()"},
+        {gameAPI::Process::create(gameAPI::Process::numProcessTypes, &base, base.findBuilding(1)) == nullptr,
+         "type < numProcessTypes && owner && starBase"},
+        {gameAPI::Process::create(gameAPI::Process::Upgrade, &base, nullptr) == nullptr,
+         "type < numProcessTypes && owner && starBase"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.refused) << c.assertion;
+        EXPECT_TRUE(mLog->asserted(c.assertion)) << c.assertion;
+    }
+    base.stop();
+    mLog->clear();
+    base.stop();
+    EXPECT_TRUE(mLog->asserted("mStarted && inQueue()"));
+}
+
+TEST_F(ConstructionTest, ADestroyedBaseLeavesNoWallsInThePreview) {
+    gameAPI::WallsHelper& walls = gameAPI::WallsHelper::getInstance();
+    load(ownProfile());
+    walls.addWall(0, 1, 10.0f, 10.0f);
+    walls.addWall(1, 1, 11.0f, 10.0f);
+    ASSERT_EQ(walls.getEntries().size(), 2u);
+    mBase.reset();
+    EXPECT_TRUE(walls.getEntries().empty());
+}
+
+using ConstructionFilesTest = StarBaseFilesTest;
+
+TEST_F(ConstructionFilesTest, OnlyThePlainOwnBaseReadsThePremiumFlagAndClearsTheVideoRecord) {
+    ProfileData profile = ownProfile();
+    profile.set_is_premium(true);
+    gameAPI::VideoAds::show("video-1");
+    for (auto mode : {game_logic::profile_data::MODE_EVENT, game_logic::profile_data::MODE_GUEST}) {
+        profile.set_mode(mode);
+        load(profile);
+        EXPECT_EQ(files(), std::vector<std::string>{"video_ads"}) << mode;
+    }
+    EXPECT_FALSE(mLog->contains("is_premium flag received from starbase!"));
+
+    profile.set_mode(game_logic::profile_data::MODE_OWN);
+    load(profile);
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(mLog->contains("is_premium flag received from starbase!"));
 }
 
 TEST_F(ConstructionTest, HeadquartersLevelByState) {

@@ -3,6 +3,8 @@
 // platforms and the walls preview.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "heroes.pb.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -157,6 +159,19 @@ TEST_F(ConcentrationTest, FinishingEarlyDeliversTheRestAtOnce) {
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("generate_antimatter_finish_now", {{"objUID", 30}})});
 }
 
+TEST_F(ConcentrationTest, TheEventBaseTakesNoVipBonusOnTheConcentrationTime) {
+    // VIP level 1 generates antimatter from titan 25 % faster.
+    useDocumentText(57, "<plist version=\"1.0\"><dict><key>bonuses</key><array><dict/>"
+                        "<dict><key>generate_am_from_titan</key><integer>25</integer></dict></array></dict></plist>");
+    for (const auto& [mode, duration] : {std::pair{game_logic::profile_data::MODE_OWN, 2880},
+                                         std::pair{game_logic::profile_data::MODE_EVENT, 3600}}) {
+        auto profile = profileWith({{30, Building::btGenerator_TT_am, 1}});
+        profile.set_mode(mode);
+        profile.mutable_vip_level()->set_level(1);
+        EXPECT_EQ(loadBase(profile).getConcentrateAMDuration(Building::btGenerator_TT_am, 1), duration) << mode;
+    }
+}
+
 TEST_F(ConcentrationTest, AFullProcessListRefusesTheStartBeforeThePayment) {
     gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btGenerator_TT_am, 1}}));
     Building* hq = base.getBuildingOfType(Building::btHeadquarters, 0);
@@ -253,6 +268,49 @@ TEST_F(SpecialTest, AHeroPadGivenAnotherTypeUnmarksItsFormerDefenders) {
     ASSERT_TRUE(pad->removeHero());
     EXPECT_EQ(killer->mDefencePadUID, 0);
     EXPECT_FALSE(pad->setHeroToDefence());
+}
+
+TEST_F(SpecialTest, ABeatenDefenderLeavesItsPadInARevengeAndAReplayOfKind5) {
+    struct Case {
+        game_logic::profile_data::StarBaseEnterMode mode;
+        bool revenge;
+        uint32_t replayType;
+        uint32_t damage;
+        bool stays;
+    };
+    const Case cases[] = {
+        {game_logic::profile_data::MODE_ATTACK, true, 0, 100, false},
+        {game_logic::profile_data::MODE_REPLAY, false, 5, 100, false},
+        {game_logic::profile_data::MODE_ATTACK, true, 0, 99, true},
+        {game_logic::profile_data::MODE_ATTACK, false, 0, 100, true},
+        {game_logic::profile_data::MODE_REPLAY, false, 4, 100, true},
+        {game_logic::profile_data::MODE_OWN, false, 0, 100, true},
+    };
+    struct RevengeReset {
+        ~RevengeReset() { gameAPI::StarBase::setSessionRevengeAttack(false); }
+    } reset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << (c.revenge ? " revenge" : "") << " kind " << c.replayType
+                                        << " damage " << c.damage);
+        auto profile = profileWith({{35, Building::btHeroPad, 1}});
+        profile.set_mode(c.mode);
+        if (c.replayType)
+            profile.mutable_replay_mode_data()->set_replay_type(
+                static_cast<game_logic::profile_data::ReplayType>(c.replayType));
+        auto* hero = profile.mutable_star_base()->mutable_builds(0)->add_heroes();
+        hero->set_hero_type(game_logic::heroes::HERO_TANK);
+        hero->set_level(1);
+        hero->set_grade(1);
+        hero->set_received_damage(c.damage);
+        profile.mutable_star_base()->mutable_builds(3)->mutable_hero_defender()->set_hero_type(
+            game_logic::heroes::HERO_TANK);
+        gameAPI::StarBase::setSessionRevengeAttack(c.revenge);
+        gameAPI::StarBase& base = loadBase(profile);
+        auto* pad = static_cast<gameAPI::HeroPad*>(base.findBuilding(35));
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->getHeroesSize(), c.stays ? 1 : 0);
+        EXPECT_EQ(base.getHeroesInventory().getFirstHero(0)->mDefencePadUID, c.stays ? 35 : 0);
+    }
 }
 
 TEST_F(SpecialTest, LevelCapsFollowTheResearchedUnlocksAndTheLimits) {

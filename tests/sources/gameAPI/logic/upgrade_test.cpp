@@ -175,7 +175,7 @@ TEST_F(UpgradeTest, AFullProcessListRefusesANewBuildingBeforeItIsSentOrPaid) {
     EXPECT_EQ(freeDrones(), 1);
 }
 
-TEST_F(UpgradeTest, CancelledCrystalConstructionRefundsAShareOfThePriceActuallyPaid) {
+TEST_F(UpgradeTest, CancelledCrystalConstructionRefundsAShareOfTheFullPrice) {
     useDocumentText(27, R"(<plist><dict><key>academy</key><array>
         <dict><key>crystal_cost</key><integer>80</integer><key>crystal_discount_cost</key><integer>40</integer></dict>
         </array></dict></plist>)");
@@ -190,9 +190,10 @@ TEST_F(UpgradeTest, CancelledCrystalConstructionRefundsAShareOfThePriceActuallyP
     EXPECT_TRUE(mView.called("onCrystalsChange(-40,building for crystals)"));
 
     ASSERT_TRUE(academy->cancelUpgrade());
-    // Half of the 40 paid, not of the full price of 80.
-    EXPECT_EQ(base.getCrystals(), 80);
-    EXPECT_TRUE(mView.called("onCrystalsChange(20,building for crystals cancel)"));
+    // Half of the full price of 80, though the discount price of 40 was paid: the same
+    // as a cancel after a reload, which no longer knows what was paid.
+    EXPECT_EQ(base.getCrystals(), 100);
+    EXPECT_TRUE(mView.called("onCrystalsChange(40,building for crystals cancel)"));
     EXPECT_EQ(base.getBuildingsCount(Building::btAcademy), 0);
     actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);

@@ -104,17 +104,17 @@ bool Headquarters::load(const game_logic::builds::Build& info) {
         const int64_t now = clock().getServerTimeCurrent();
         for (int32_t i = 0; i < heroes.getCount(); ++i) {
             Hero* hero = heroes.getHero(i);
-            if (hero->mType != heroType || hero->mRepairEndTime <= now) continue;
+            if (hero->mType != heroType || hero->mFinishRepairTimestamp <= now) continue;
             if (!QUV_CHECK_AS(!hero->mRepairProcess, "(mRepairProcess && !process) || (!mRepairProcess && process)"))
                 continue;
             Process* created = Process::create(Process::HeroRepair, mStarBase, this);
             if (!created) continue;
             HeroRepairProcess* process = static_cast<HeroRepairProcess*>(created);
-            process->setHero(heroType, hero->mCloneNumber);
+            process->setHero(heroType, hero->mCloneUID);
             process->setTime(0.0f);
-            process->setDuration(static_cast<int32_t>(hero->mRepairEndTime - now));
+            process->setDuration(static_cast<int32_t>(hero->mFinishRepairTimestamp - now));
             mRepairProcesses.push_back(process);
-            hero->mRepairProcess = process;
+            hero->setRepairProcess(process);
         }
     }
     for (const auto& record : info.research_hero_processes()) {
@@ -134,7 +134,7 @@ bool Headquarters::load(const game_logic::builds::Build& info) {
         process->setup(heroType, hero->mLevel + 1);
         process->loadData(record.data());
         mLevelUpProcesses.push_back(process);
-        hero->mLevelUpProcess = process;
+        hero->setLevelUpProcess(process);
     }
     return true;
 }
@@ -146,18 +146,7 @@ void Headquarters::onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cance
     if (processFound) mLevelUpProcesses.erase(it);
     if (!mStarBase) return;
     Hero* hero = mStarBase->getHeroesInventory().getFirstHero(process->getHeroType());
-    if (QUV_CHECK(hero)) {
-        if (QUV_CHECK(hero->isLevelUpInProgress())) {
-            hero->mLevelUpProcess = nullptr;
-            if (cancelled) {
-                mStarBase->callScript("onHeroLevelUpCancel", {ScriptArg::i(process->getHeroType())});
-            } else {
-                hero->mLevel += 1;
-                hero->mNewLevel = true;
-                mStarBase->callScript("onHeroLevelUpComplete", {ScriptArg::i(process->getHeroType())});
-            }
-        }
-    }
+    if (QUV_CHECK(hero)) hero->onLevelUpFinished(cancelled);
     mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
     mStarBase->callScript("onUpdatePower");
 }
@@ -168,12 +157,7 @@ void Headquarters::onHeroRepairFinished(HeroRepairProcess* process) {
     if (!QUV_CHECK(processFound) || !mStarBase) return;
     Hero* hero = mStarBase->getHeroesInventory().findHero(process->getHeroType(), process->getHeroClone());
     if (!QUV_CHECK(hero)) return;
-    if (QUV_CHECK(hero->isRepairInProgress())) {
-        hero->mRepairProcess = nullptr;
-        hero->mRepairEndTime = 0;
-        hero->mRepairTime = 0;
-        mStarBase->callScript("onHeroRepairCallback", {ScriptArg::i(process->getHeroType())});
-    }
+    hero->onRepairFinished();
     mRepairProcesses.erase(it);
 }
 

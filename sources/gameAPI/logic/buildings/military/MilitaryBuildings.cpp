@@ -179,10 +179,14 @@ bool HeroPad::setHeroToDefence() {
 bool HeroPad::removeHero() {
     if (mHeroes.empty()) return false;
     actions::own("hero_disable_to_defense", {actions::Param("build_id", static_cast<uint32_t>(mUID))});
-    markHeroes(0);
-    mHeroes.clear();
+    clearDefenders();
     recalculateHeroesPower();
     return true;
+}
+
+void HeroPad::clearDefenders() {
+    markHeroes(0);
+    mHeroes.clear();
 }
 
 int32_t HeroPad::getHeroType() const { return mHeroes.empty() ? Hero::numTypes : mHeroes.front()->mType; }

@@ -78,6 +78,9 @@ public:
     void setHero(int32_t heroType);
     bool setHeroToDefence();
     bool removeHero();
+    // Unmarks and drops the defenders without telling the server: a battle base whose
+    // defender came back beaten.
+    void clearDefenders();
     int32_t getHeroType() const;
     int32_t getHeroLevel() const;
     int32_t getHeroGrade() const;

@@ -72,20 +72,14 @@ int32_t nameIndex(const char* text, std::initializer_list<const char*> names) {
 }  // namespace
 
 BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
-    switch (getBaseBuildingType(type)) {
-        case btGattlingTower:
-        case btSpaceGattlingTower: return new GattlingTower(uid, starBase, type);
-        case btRocketLauncher:
-        case btSpaceRocketLauncher: return new RocketLauncher(uid, starBase, type);
-        case btAntiAircraftTower:
-        case btSpaceAntiAircraftTower: return new AntiAircraftTower(uid, starBase, type);
-        case btPlasmaTower:
-        case btSpacePlasmaTower: return new PlasmaTower(uid, starBase, type);
-        case btTeslaTower:
-        case btSpaceTeslaTower: return new TeslaTower(uid, starBase, type);
-        case btMultiRocket:
-        case btSpaceMultiRocket: return new MultiRocket(uid, starBase, type);
-        default: return new BaseTower(uid, starBase, type);
+    switch (type) {
+#define QUV_CREATE_TOWER(Class, planet, space, antimatter)       \
+    case planet: return new Class(uid, starBase, false);          \
+    case space: return new Class(uid, starBase, true);            \
+    case antimatter: return new Class##_am(uid, starBase);
+        QUV_TOWER_CLASSES(QUV_CREATE_TOWER)
+#undef QUV_CREATE_TOWER
+        default: QUV_ASSERT(!"Unknown building type!"); return nullptr;
     }
 }
 

@@ -30,7 +30,6 @@ public:
 
 class BaseTower : public Building {
 public:
-    int32_t getBuildingType() const override { return mType; }
     int32_t getBuildingGroup() const override { return bgTower; }
     void onLevelChanged() override;
 
@@ -44,41 +43,36 @@ public:
     static float getInfo_shotSpeed(int32_t buildingType, int32_t level);
     static int32_t getInfo_DPS(int32_t buildingType, int32_t level);
 
-    // Every tower type: its class answers the planet, space or antimatter type it is.
-    BaseTower(int32_t uid, StarBase* starBase, int32_t type) : Building(uid, starBase, isSpaceType(type)), mType(type) {}
-    // A tower of its kind's class.
+    // A tower of its type's class; null for a type that is no tower.
     static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
 
-private:
-    int32_t mType;
+protected:
+    using Building::Building;
 };
 
-// One class per kind of tower, its antimatter and space types included, so that each
-// kind reaches scripts as a class of its own.
-class GattlingTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class RocketLauncher : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class AntiAircraftTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class PlasmaTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class TeslaTower : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
-class MultiRocket : public BaseTower {
-public:
-    using BaseTower::BaseTower;
-};
+// One class per kind of tower, answering its planet or space type; each kind's
+// antimatter variant is a subclass of its own that answers the antimatter type.
+#define QUV_TOWER_CLASSES(X)                                                                  \
+    X(GattlingTower, btGattlingTower, btSpaceGattlingTower, btGattlingTower_am)               \
+    X(RocketLauncher, btRocketLauncher, btSpaceRocketLauncher, btRocketLauncher_am)           \
+    X(MultiRocket, btMultiRocket, btSpaceMultiRocket, btMultiRocket_am)                       \
+    X(AntiAircraftTower, btAntiAircraftTower, btSpaceAntiAircraftTower, btAntiAircraftTower_am) \
+    X(TeslaTower, btTeslaTower, btSpaceTeslaTower, btTeslaTower_am)                           \
+    X(PlasmaTower, btPlasmaTower, btSpacePlasmaTower, btPlasmaTower_am)
+
+#define QUV_DECLARE_TOWER_CLASSES(Class, planet, space, antimatter)                                     \
+    class Class : public BaseTower {                                                                    \
+    public:                                                                                             \
+        Class(int32_t uid, StarBase* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
+        int32_t getBuildingType() const override { return mIsSpace ? space : planet; }                  \
+    };                                                                                                  \
+    class Class##_am : public Class {                                                                   \
+    public:                                                                                             \
+        Class##_am(int32_t uid, StarBase* starBase) : Class(uid, starBase, false) {}                    \
+        int32_t getBuildingType() const override { return antimatter; }                                 \
+    };
+QUV_TOWER_CLASSES(QUV_DECLARE_TOWER_CLASSES)
+#undef QUV_DECLARE_TOWER_CLASSES
 
 class BaseTotem : public Building {
 public:

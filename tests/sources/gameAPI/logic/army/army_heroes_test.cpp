@@ -10,6 +10,7 @@
 
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
@@ -174,7 +175,7 @@ TEST_F(HeroesTest, CardsUnlockHeroesAndAddedHeroesAreClones) {
     EXPECT_FALSE(heroes().addHeroCards(0, -1));
     EXPECT_TRUE(mLog->asserted("cardNum >= 0"));
 
-    heroes().getHero(0)->mCloneNumber = 4;
+    heroes().getHero(0)->mCloneUID = 4;
     Hero* clone = heroes().addHero(1);
     EXPECT_EQ(clone->getCloneUID(), 5);
     EXPECT_TRUE(clone->isAddedClone());
@@ -284,6 +285,47 @@ TEST_F(HeroesTest, ARepairFinishedForCrystalsQueuesTheCloneAndFreesTheHero) {
     EXPECT_EQ(actions[0].name, "hero_repair_finish_now");
     EXPECT_EQ(actions[0].ints.at("hero_type"), 2);
     EXPECT_EQ(actions[0].ints.at("clone_uid"), 3);
+}
+
+// The headquarters hands its processes to the hero and tells it when they end; a hero
+// told of an end it has no process for changes nothing.
+TEST_F(HeroesTest, ProcessEndsReachTheHeroThatRunsThem) {
+    loadWithHeroes({heroRecord(0, 4, 1)});
+    Hero* tank = heroes().getFirstHero(0);
+    mLog->clear();
+    tank->onLevelUpFinished(false);
+    tank->onRepairFinished();
+    EXPECT_TRUE(mLog->asserted("isLevelUpInProgress()"));
+    EXPECT_TRUE(mLog->asserted("isRepairInProgress()"));
+    EXPECT_EQ(tank->getLevel(), 4);
+    EXPECT_FALSE(tank->isNeedShowNewLevel());
+    EXPECT_FALSE(mView.called("onHeroLevelUpComplete(0)"));
+    EXPECT_FALSE(mView.called("onHeroRepairCallback(0)"));
+
+    // Clearing a process that was never set, and setting one of another kind of hero, are
+    // reported; the process is stored whatever.
+    tank->setLevelUpProcess(nullptr);
+    EXPECT_TRUE(mLog->asserted("(mLevelUpProcess && !process) || (!mLevelUpProcess && process)"));
+    auto* repair = static_cast<gameAPI::HeroRepairProcess*>(gameAPI::Process::create(
+        gameAPI::Process::HeroRepair, mBase.get(), mBase->getBuildingOfType(gameAPI::Building::btHeadquarters, 0)));
+    ASSERT_NE(repair, nullptr);
+    repair->setHero(1, 0);
+    tank->setRepairProcess(repair);
+    EXPECT_TRUE(mLog->asserted("process->getHeroType() == mType"));
+    EXPECT_TRUE(tank->isRepairInProgress());
+    tank->onRepairFinished();
+    delete repair;
+    EXPECT_FALSE(tank->isRepairInProgress());
+    EXPECT_TRUE(mView.called("onHeroRepairCallback(0)"));
+
+    // A level-up that runs out completes on the hero.
+    takeActions();
+    ASSERT_TRUE(tank->startLevelUp());
+    for (int i = 0; i < 100 && tank->isLevelUpInProgress(); ++i) step(3600.0f);
+    EXPECT_FALSE(tank->isLevelUpInProgress());
+    EXPECT_EQ(tank->getLevel(), 5);
+    EXPECT_TRUE(tank->isNeedShowNewLevel());
+    EXPECT_TRUE(mView.called("onHeroLevelUpComplete(0)"));
 }
 
 TEST_F(HeroesTest, OutsideTheOwnModeHeroesHaveNoHeadquarters) {

@@ -400,6 +400,21 @@ TEST_F(ModulesTest, TheHealthBonusCountsEachTowerModuleOnce) {
     Inventory& inventory = loadBase(profile).getInventory();
     // Only the gatling towers stand: simple, level 1, health_buildings (11).
     EXPECT_EQ(inventory.getHealthBuildingsBonus(), 1021);
+
+    // An attacked or replayed base gets it on every building but its towers.
+    const auto maxHealth = [&](game_logic::profile_data::StarBaseEnterMode mode, int32_t type) {
+        profile.set_mode(mode);
+        return loadBase(profile).getBuildingOfType(type, 0)->getMaxHealth();
+    };
+    const int32_t hq = gameAPI::Building::getInfo_health(gameAPI::Building::btHeadquarters, 3);
+    EXPECT_EQ(maxHealth(game_logic::profile_data::MODE_OWN, gameAPI::Building::btHeadquarters), hq);
+    for (auto mode : {game_logic::profile_data::MODE_ATTACK, game_logic::profile_data::MODE_REPLAY}) {
+        EXPECT_EQ(maxHealth(mode, gameAPI::Building::btHeadquarters),
+                  static_cast<int32_t>(static_cast<float>(hq) * (1.0f + 1021 * 0.01f)))
+            << mode;
+    }
+    // A tower takes its own module bonus in an attack, and none of the buildings' one.
+    EXPECT_EQ(maxHealth(game_logic::profile_data::MODE_REPLAY, 16), maxHealth(game_logic::profile_data::MODE_OWN, 16));
 }
 
 TEST_F(ModulesTest, FreeAndAdvertisedSummonsFollowTheSettingsAndThePayerFlag) {

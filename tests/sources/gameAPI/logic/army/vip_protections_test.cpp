@@ -117,17 +117,16 @@ TEST_F(VipTest, ExperiencePassesEveryLevelItReachesWithOneEventAndOneCall) {
     EXPECT_EQ(gLevelUps, 2);
 }
 
-TEST_F(VipTest, ExperienceBeyondTheLevelsIsKept) {
-    // The highest level.
+TEST_F(VipTest, AtTheHighestLevelExperienceIsNotGathered) {
     Vip& vip = load(withVip(ownProfile(), 3, 600)).getVip();
     EXPECT_EQ(vip.getExpToNextLevel(), 0u);
     vip.addExp(50);
-    EXPECT_EQ(vip.getExp(), 650u);
+    EXPECT_EQ(vip.getExp(), 600u);
     EXPECT_EQ(vip.getLevel(), 3u);
     EXPECT_EQ(gLevelUps, 0);
 
-    // A document whose next level has no threshold stops levelling there, and the
-    // experience still counts.
+    // A document whose next level has no threshold stops levelling there, and gathers
+    // nothing more either.
     useDocumentText(kVip, plist("<key>levels</key><array><dict/>"
                                 "<dict><key>exp_required</key><integer>100</integer><key>rewards</key><array/></dict>"
                                 "<dict><key>rewards</key><array/></dict><dict/></array>"));
@@ -136,11 +135,11 @@ TEST_F(VipTest, ExperienceBeyondTheLevelsIsKept) {
     EXPECT_EQ(next.getLevel(), 1u);
     EXPECT_EQ(next.getExpToNextLevel(), 0u);
     next.addExp(70);
-    EXPECT_EQ(next.getExp(), 220u);
+    EXPECT_EQ(next.getExp(), 150u);
     EXPECT_EQ(next.getLevel(), 1u);
 }
 
-TEST_F(VipTest, CollectingHandsOutCrystalsAndCreditsAndKeepsOtherEarnings) {
+TEST_F(VipTest, CollectingHandsOutCrystalsAndCreditsAndEmptiesTheList) {
     game_logic::profile_data::ProfileData profile = withVip(ownProfile(), 2, 300);
     auto* reward = profile.mutable_vip_level()->add_level_up_rewards();
     auto* crystals = reward->add_items();
@@ -169,9 +168,14 @@ TEST_F(VipTest, CollectingHandsOutCrystalsAndCreditsAndKeepsOtherEarnings) {
     EXPECT_EQ(actions[0].name, "collect_vip_level_reward");
     EXPECT_EQ(vip.getEarnedCrystals(), 0u);
     EXPECT_EQ(vip.getEarnedResourceWS(kRedCredits), 0u);
-    EXPECT_EQ(vip.getEarnedResourceWS(kTankCard), 4u);
+    // Other earnings go with the rest: nothing is left to collect a second time.
+    EXPECT_EQ(vip.getEarnedResourceWS(kTankCard), 0u);
+    EXPECT_FALSE(vip.canCollectLevelUpReward());
+    EXPECT_FALSE(vip.collectLevelUpReward());
+    EXPECT_TRUE(takeActions().empty());
 
     // Nothing earned at all: refused.
+    mLog->clear();
     Vip& fresh = load(withVip(ownProfile(), 1, 100)).getVip();
     EXPECT_FALSE(fresh.canCollectLevelUpReward());
     EXPECT_FALSE(fresh.collectLevelUpReward());
