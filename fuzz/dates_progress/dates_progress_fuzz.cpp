@@ -12,6 +12,7 @@
 
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "fuzz/support/quiet.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/dates/dates_plist.h"
 #include "sources/gameAPI/dates/dates_state.h"
@@ -32,6 +33,7 @@ void expect(bool ok, int line = __builtin_LINE()) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
     std::filesystem::create_directories(kDocuments);
     file::Roots roots;
     roots.data = ".";
