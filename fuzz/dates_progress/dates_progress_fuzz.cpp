@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/quiet.h"
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     roots.data = ".";
     roots.documents = kDocuments;
     file::init(roots);
+    file::setDurableWrites(false);
     return 0;
 }
 
