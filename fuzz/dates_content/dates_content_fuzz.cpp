@@ -22,10 +22,10 @@
 #include <string>
 
 #include "common/config.h"
-#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "fuzz/support/ink_story.h"
 #include "fuzz/support/quiet_protobuf.h"
+#include "fuzz/support/scratch_files.h"
 #include "ink/ink.h"
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_cms_private.h"
@@ -144,13 +144,7 @@ void playDialogue(int32_t scene) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogAndProtobuf();
-    fs::create_directories(kData);
-    fs::create_directories(kDocuments);
-    file::Roots roots;
-    roots.data = kData;
-    roots.documents = kDocuments;
-    file::init(roots);
-    file::setDurableWrites(false);
+    fuzz::useScratchFiles(kData, kDocuments);
     config::init();
     cms::_setDisplayWidthQuery([] { return 1920; });
     cms::_setDownloadStarter(&startTransfer);

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "fuzz/support/quiet.h"
+#include "fuzz/support/scratch_files.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader_async_worker.h"
 
@@ -68,12 +68,8 @@ void download(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
+    fuzz::useScratchFiles(".", kDocuments);
     std::filesystem::create_directories(std::string(kDocuments) + "/ild");
-    file::Roots roots;
-    roots.data = ".";
-    roots.documents = kDocuments;
-    file::init(roots);
-    file::setDurableWrites(false);
     return 0;
 }
 
