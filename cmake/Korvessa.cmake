@@ -276,11 +276,11 @@ if(KORVESSA_SWRAST_DRI)
   set(KORVESSA_GL_PRELOAD_ENV "LD_PRELOAD=${KORVESSA_SWRAST_DRI}")
 endif()
 
-# korvessa_add_fuzzer(<name> SOURCES ... [LIBS ...])
+# korvessa_add_fuzzer(<name> SOURCES ... [LIBS ...] [GL])
 # Built only with KORVESSA_FUZZ (clang); CTest gives each a 10-second smoke
-# run over fuzz/corpus/<name>.
+# run over fuzz/corpus/<name>. A GL target runs as the GL tests do.
 function(korvessa_add_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT KORVESSA_FUZZ)
     return()
   endif()
@@ -291,13 +291,20 @@ function(korvessa_add_fuzzer name)
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set(scratch ${CMAKE_BINARY_DIR}/fuzzrun/${name})
   file(MAKE_DIRECTORY ${scratch})
+  set(display)
+  if(A_GL)
+    set(display xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+  endif()
   # New inputs go to the run's own fresh temporary folder (tests/support/fresh_world.sh).
   add_test(NAME fuzz_${name}
-           COMMAND ${KORVESSA_FRESH_WORLD} ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+           COMMAND ${KORVESSA_FRESH_WORLD} ${display} ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                    $<TARGET_FILE:${name}> -max_total_time=10 -rss_limit_mb=2048 -print_final_stats=0
                    ${scratch}/world/tmp ${corpus}
            WORKING_DIRECTORY ${scratch})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+  if(A_GL)
+    set_tests_properties(fuzz_${name} PROPERTIES LABELS "fuzz;gl" ENVIRONMENT "${KORVESSA_GL_TEST_ENV}")
+  endif()
 endfunction()
 
 # korvessa_add_benchmark(<name> SOURCES ... [LIBS ...])

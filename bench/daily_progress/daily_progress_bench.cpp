@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/daily_progress/empty_listener.h"
 #include "bench/support/Paired.h"
 #include "core/quv_log.h"
 #include "missions.pb.h"
@@ -124,20 +125,15 @@ google::protobuf::RepeatedPtrField<ms::MissionLevel> fourMissions() {
     return levels;
 }
 
-// The floor: a listener that does nothing, called where the base calls the progress.
-struct EmptyListener {
-    virtual ~EmptyListener() = default;
-    virtual void onEvent(int32_t, int32_t) {}
-};
-
 void BM_BaseEventsToMissions(benchmark::State& state) {
     const std::vector<BaseEvent> events = baseEvents();
     gameAPI::StarBase& base = benchBase();
     Missions missions(&base);
     EventMissions eventMissions;
     const auto eventProfile = threeEventMissions();
-    EmptyListener empty;
-    EmptyListener* listener = &empty;
+    // The floor: the empty listener called where the base calls the progress.
+    bench::EmptyListener empty;
+    bench::EmptyListener* listener = &empty;
     benchmark::DoNotOptimize(listener);
     const auto levels = fourMissions();
     bench::Paired paired(state, "empty");
@@ -146,7 +142,10 @@ void BM_BaseEventsToMissions(benchmark::State& state) {
         eventMissions.load(eventProfile, &base);
         paired.run(
             [&] {
-                for (const BaseEvent& e : events) listener->onEvent(e.type, e.value);
+                for (const BaseEvent& e : events) {
+                    benchmark::DoNotOptimize(listener);
+                    listener->onEvent(e.type, e.value);
+                }
                 benchmark::ClobberMemory();
             },
             [&] {

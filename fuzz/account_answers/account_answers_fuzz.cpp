@@ -2,7 +2,8 @@
 // their own handlers. The first byte picks the request: 0 the authentication, 1 a social
 // service's status check, 2 a web portal's connect, 3 the migration key, 4 the migration
 // key's check, 5 a coupon, 6 a purchase's validation (repeated while the server asks),
-// 7 the chat credentials (their body as the chat module stores it). The second byte is
+// 7 the chat credentials (their body as the chat module stores it); with bit 3 set, 1 is
+// the login hook's data instead (Facebook's, or Yandex's with bit 4). The second byte is
 // the status and error code, the rest the body (for a failed authentication also the
 // update address). Whatever the bytes: ids and texts stay within their capacities,
 // service states in range, the crystals count whole and only what the answer gave, every
@@ -119,6 +120,17 @@ void authenticate(answers::Answer a) {
         expect(gAlerts == 1 && std::strlen(account::getUpdateUrl()) < 256);
     }
     account::_setAuthenticatedID("fuzz-account", false);
+}
+
+// The body as the login hook's data, a success when the status is; a status check it
+// starts waits unanswered.
+void loginData(const answers::Answer& a, bool yandex) {
+    const int service = yandex ? account::sYandex : account::sFacebook;
+    (yandex ? &account::_onYandexLoginResult : &account::_onFacebookLoginResult)(a.status == sCompleted, a.body, a.size);
+    checkAccount();
+    const int state = account::getServiceState(service);
+    expect(state == account::ssRequestingStatus || state == account::ssDisconnected);
+    account::signOutService(service);
 }
 
 void serviceStatus(const answers::Answer& a) {
@@ -279,7 +291,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             authenticate(a);
             break;
         case 1:
-            serviceStatus(a);
+            if (data[0] & 8) loginData(a, data[0] & 16);
+            else serviceStatus(a);
             break;
         case 2:
             portalConnect(a);

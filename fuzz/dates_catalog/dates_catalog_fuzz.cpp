@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file/file.h"
+#include "fuzz/support/quiet_protobuf.h"
 #include "sources/gameAPI/dates/dates_cms.h"
 
 namespace {
@@ -64,6 +65,11 @@ void check(const std::vector<cms::Girl>& girls) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLogAndProtobuf();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

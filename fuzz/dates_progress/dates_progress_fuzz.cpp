@@ -7,11 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "fuzz/support/quiet.h"
+#include "fuzz/support/scratch_files.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
 #include "sources/gameAPI/dates/dates_plist.h"
 #include "sources/gameAPI/dates/dates_state.h"
@@ -32,11 +33,8 @@ void expect(bool ok, int line = __builtin_LINE()) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::filesystem::create_directories(kDocuments);
-    file::Roots roots;
-    roots.data = ".";
-    roots.documents = kDocuments;
-    file::init(roots);
+    fuzz::quietLog();
+    fuzz::useScratchFiles(".", kDocuments);
     return 0;
 }
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 16)) return 0;
+    if (size > (1u << 18)) return 0;
     std::string compiled;
     const ink::CompileResult result = ink::compile(std::string_view(reinterpret_cast<const char*>(data), size), compiled);
     if (!result.ok()) {

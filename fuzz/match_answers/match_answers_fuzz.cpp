@@ -1,5 +1,6 @@
 // Outside bytes as the answers that carry match records: the first byte picks the answer
-// (even: an attack's finish answer into one record; odd: a match-log answer into the
+// (even: an attack's finish answer into one record, read directly or, when bit 1 is set,
+// by an attack session run to its finish request; odd: a match-log answer into the
 // attack list, or the defence list when bit 1 is set), the rest is its body. Whatever the
 // bytes, lists keep within their capacities, every listed record is valid with both
 // player ids, and every reader stays within its record; a broken one traps.
@@ -9,12 +10,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/event.h"
+#include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
+#include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ void expect(bool ok, int line = __builtin_LINE()) {
 }
 
 // Reads every field, one past each list as well.
-void readAll(MatchLog& log) {
+void readAll(MatchLog& log, bool finishedAttack = false) {
     expect(log.getNumSpawnedUnitGroups() <= 32 && log.getNumSavedUnitGroups() <= 32 &&
            log.getNumUsedTechGroups() <= 32 && log.getNumRewardModules() <= 16);
     for (int32_t g = -1; g <= log.getNumSpawnedUnitGroups(); ++g) {
@@ -57,19 +62,68 @@ void readAll(MatchLog& log) {
     expect(log.getUnitsRecreationCostResourceType() >= 0 && log.getUnitsRecreationCostResourceType() <= 3);
     log.getAttackerPlayerTrophies();
     log.getDefenserPlayerGoldNick();
-    // Not in a finished attack: nothing may be requested.
-    expect(!log.canRecreateUnits() && !log.canRecreateUnitsForResource() && !log.recreateUnitsForCrystals());
+    // Only the record of a finished attack may offer to rebuild its units.
+    if (finishedAttack) {
+        (void)log.canRecreateUnits();
+        (void)log.canRecreateUnitsForResource();
+    } else {
+        expect(!log.canRecreateUnits() && !log.canRecreateUnitsForResource() && !log.recreateUnitsForCrystals());
+    }
+}
+
+// An attack on the fixture base, entered and run to its finish request; the answer comes
+// as the profile's request client hands it over.
+void finishAttack(const uint8_t* body, size_t size) {
+    using gameAPI::AttackInfo;
+    game_logic::profile_data::ProfileData profile = fuzz::ownProfile("fixture-player");
+    profile.set_mode(game_logic::profile_data::MODE_ATTACK);
+    auto* attacker = profile.mutable_attack_mode_data()->mutable_attacker_info();
+    attacker->set_name("Attacker");
+    attacker->set_exp(0);
+    attacker->set_rank(1);
+    attacker->set_trophies(0);
+    attacker->set_is_tutorial(false);
+    profile.mutable_attack_mode_data()->set_attacker_hq_level(4);
+    gameAPI::StarBase base(profile);
+    gameAPI::gStarBase = &base;
+    AttackInfo& attack = *base.getAttackInfoPtr();
+    EventManager* events = EventManager::instance();
+    expect(attack.startPreview() && attack.goToBattle());
+    events->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
+    events->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+    expect(attack.getStatus() == AttackInfo::sBattle && attack.finishBattle("fuzz"));
+    GSResponseInfo info;
+    info.status = sCompleted;
+    info.data = size ? body : nullptr;
+    info.dataSize = static_cast<uint32_t>(size);
+    events->sendEvent(EVENT_ATTACK_FINISHED, &info);
+    expect(attack.getStatus() == AttackInfo::sFinished);
+    readAll(*attack.getMatchLogPtr(), true);
+    gameAPI::gStarBase = nullptr;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::star_base::setUp({{gameAPI::cfg::docModules, "army/modules"}});
+    fuzz::star_base::setUp({{gameAPI::cfg::docModules, "army/modules"},
+                            {gameAPI::cfg::docUnits, "full/units"},
+                            {gameAPI::cfg::docTechnologies, "full/techs"},
+                            {gameAPI::cfg::docAttack, "full/attack"}});
+    gameAPI::AttackHooks hooks;
+    hooks.requestStart = [](int32_t) { return true; };
+    hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
+    gameAPI::AttackInfo::setHooks(hooks);
+    EventManager::instance()->setEnabled(true);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
+    if (data[0] % 4 == 2) {
+        finishAttack(data + 1, size - 1);
+        gameAPI::BaseObjectUID::setUIDCounter(0);
+        return 0;
+    }
     game_logic::profile_data::ProfileData profile;
     profile.set_player_id("fixture-player");
     profile.mutable_star_base()->set_last_uid(0);

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/file/durable_writes.h"
 #include "core/file/file.h"
 #include "core/plist/plist.h"
+#include "fuzz/support/scratch_files.h"
 #include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Revenge/Revenge.h"
@@ -78,12 +77,7 @@ void checkMap(const SpaceMap& map) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::star_base::setUp();
     // Inside the run's working folder, which is its own.
-    std::filesystem::create_directories(kDocuments);
-    file::Roots roots;
-    roots.data = kDocuments;
-    roots.documents = kDocuments;
-    file::init(roots);
-    file::setDurableWrites(false);
+    fuzz::useScratchFiles(kDocuments, kDocuments);
     return 0;
 }
 

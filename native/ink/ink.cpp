@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "ink/internal/engine.h"
+#include "ink/internal/json_read.h"
 
 namespace ink {
 
@@ -62,17 +63,15 @@ bool openSnapshot(const Snapshot& snapshot, const detail::StoryImpl& story, Json
         error = "the snapshot belongs to another story or another version of it";
         return false;
     }
-    const std::string_view text = snapshot.stateJson();
-    try {
-        out = Json::parse(text.begin(), text.end(), nullptr, false);
-    } catch (const std::exception& e) {
-        out = Json::value_t::discarded;
-    }
-    if (out.is_discarded()) {
-        error = "the snapshot's state is not valid JSON";
+    switch (detail::readJson(snapshot.stateJson(), out)) {
+    case detail::JsonRead::Ok: return true;
+    case detail::JsonRead::TooDeep:
+        error = "the snapshot's state nests deeper than " + std::to_string(detail::kMaxJsonDepth) + " levels";
         return false;
+    case detail::JsonRead::Invalid: break;
     }
-    return true;
+    error = "the snapshot's state is not valid JSON";
+    return false;
 }
 
 }  // namespace
@@ -109,7 +108,11 @@ CompileResult compile(std::string_view json, std::string& output) {
     auto story = detail::loadStory(json, result);
     if (!story || !result.errors.empty()) return result;
     try {
-        output = Json::parse(json.begin(), json.end()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        Json root;
+        if (detail::readJson(json, root) == detail::JsonRead::Ok)
+            output = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+        else
+            result.errors.push_back("the story could not be read again");
     } catch (const std::exception& e) {
         output.clear();
         result.errors.push_back(std::string("the story could not be written: ") + e.what());

@@ -4,6 +4,7 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "ink/internal/json_read.h"
 #include "ink/internal/story.h"
 
 namespace ink::detail {
@@ -657,11 +658,75 @@ const char* commandName(Cmd c) {
     return "?";
 }
 
+namespace {
+
+// The DOM builder of the library, stopped as soon as arrays and objects nest too deep.
+class DepthLimitedBuilder {
+public:
+    explicit DepthLimitedBuilder(Json& out) : mDom(out, false) {}
+    bool tooDeep() const { return mTooDeep; }
+
+    bool null() { return mDom.null(); }
+    bool boolean(bool v) { return mDom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return mDom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return mDom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return mDom.number_float(v, s); }
+    bool string(Json::string_t& v) { return mDom.string(v); }
+    bool binary(Json::binary_t& v) { return mDom.binary(v); }
+    bool key(Json::string_t& v) { return mDom.key(v); }
+    bool start_object(std::size_t n) { return enter() && mDom.start_object(n); }
+    bool start_array(std::size_t n) { return enter() && mDom.start_array(n); }
+    bool end_object() {
+        --mDepth;
+        return mDom.end_object();
+    }
+    bool end_array() {
+        --mDepth;
+        return mDom.end_array();
+    }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+        return mDom.parse_error(at, token, e);
+    }
+
+private:
+    bool enter() {
+        if (++mDepth <= kMaxJsonDepth) return true;
+        mTooDeep = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> mDom;
+    int mDepth = 0;
+    bool mTooDeep = false;
+};
+
+}  // namespace
+
+JsonRead readJson(std::string_view text, Json& out) {
+    out = Json();
+    JsonRead read = JsonRead::Invalid;
+    try {
+        DepthLimitedBuilder builder(out);
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) read = out.is_discarded() ? JsonRead::Invalid : JsonRead::Ok;
+        else if (builder.tooDeep()) read = JsonRead::TooDeep;
+    } catch (const std::exception&) {
+        read = JsonRead::Invalid;
+    }
+    // A partly built tree is no deeper than the bound, so dropping it is safe.
+    if (read != JsonRead::Ok) out = Json::value_t::discarded;
+    return read;
+}
+
 std::unique_ptr<StoryImpl> loadStory(std::string_view json, CompileResult& result) {
     auto story = std::make_unique<StoryImpl>();
     try {
-        const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-        if (root.is_discarded()) {
+        Json root;
+        const JsonRead read = readJson(json, root);
+        if (read == JsonRead::TooDeep) {
+            result.errors.push_back("the story nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            return nullptr;
+        }
+        if (read != JsonRead::Ok) {
             result.errors.push_back("the story is not valid JSON");
             return nullptr;
         }

@@ -69,6 +69,11 @@ Text girlFolder(int32_t girl);
 bool _saveCache();
 void _synchronizeAssetStates();
 
+// How a file's transfer starts: network_stream::startDownload unless a fuzz target put
+// its own transfer in its place (null: back to the network).
+using DownloadStarter = network_stream::DownloadId (*)(const char* url, network_stream::DownloadCallbacks callbacks);
+void _setDownloadStarter(DownloadStarter starter);
+
 // Downloads: the next file when nothing runs; the requests dropped at shutdown.
 bool _startDownloadIfCan();
 void _dropDownloads();

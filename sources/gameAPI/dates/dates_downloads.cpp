@@ -32,6 +32,8 @@ const char* girlName(int32_t girl) {
     return g ? g->name.c_str() : "";
 }
 
+DownloadStarter gStarter = nullptr;
+
 bool isHttps(const char* url) { return std::strncmp(url, "https://", 8) == 0; }
 
 DownloadRequest* front() {
@@ -205,6 +207,8 @@ bool _checkFileType(const char* extension, const std::string& head) {
     return false;
 }
 
+void _setDownloadStarter(DownloadStarter starter) { gStarter = starter; }
+
 bool _addRequest(int32_t girl, int32_t scene) {
     State& st = moduleState();
     const std::vector<AssetFile>* missing = getMissingAssets(girl, scene);
@@ -269,7 +273,7 @@ bool _startDownloadIfCan() {
     };
     // Content is fetched over a verified connection only.
     if (!isHttps(url.c_str())) QUV_LOG_ERROR("Download url '%s' is refused: it is not https\n", url.c_str());
-    else st.stream = network_stream::startDownload(url.c_str(), std::move(callbacks));
+    else st.stream = (gStarter ? gStarter : &network_stream::startDownload)(url.c_str(), std::move(callbacks));
     st.downloading = st.stream != 0;
     if (!st.downloading) {
         QUV_LOG_ERROR("Fail to start download url '%s'\n", url.c_str());

@@ -42,6 +42,11 @@ std::string allText(ink::Runner& runner) {
     return out;
 }
 
+// `json`, an object, with a key before its own that holds arrays nested `levels` deep.
+std::string withDeepKey(const std::string& json, int levels) {
+    return R"J({"deep":)J" + std::string(size_t(levels), '[') + std::string(size_t(levels), ']') + "," + json.substr(1);
+}
+
 TEST(InkRuntime, CompileRefusesWhatIsNotAStory) {
     std::string deep = "0";
     for (int k = 0; k < 300; ++k) deep = "[" + deep + ",null]";
@@ -64,6 +69,9 @@ TEST(InkRuntime, CompileRefusesWhatIsNotAStory) {
         {story(R"J(["^x",5])J"), "neither null nor an object"},
         {story(R"J(5000000000)J"), "out of range"},
         {story(deep), "nest deeper"},
+        {withDeepKey(good, 500), ""},
+        {withDeepKey(good, 513), "nests deeper than 512 levels"},
+        {withDeepKey(good, 50000), "nests deeper than 512 levels"},
         {story(R"J({"list":{"noDot":1}})J"), "malformed"},
         {story(R"J("^x")J", R"J({"k":5})J"), "is not a container"},
     };
@@ -182,6 +190,7 @@ TEST(InkRuntime, BrokenOrForeignSnapshotsGiveInvalidHandles) {
         replaced(R"J("evalStack":[])J", R"J("evalStack":[{"->":"0"}])J"),
         replaced(R"J("threads":[)J", R"J("threads":[],"t":[)J"),
         replaced(R"J("inkSaveVersion":10)J", R"J("inkSaveVersion":2)J"),
+        withDeepKey(state, 50000),
     };
     for (const std::string& json : broken) {
         SCOPED_TRACE(json.substr(0, 120));
@@ -193,6 +202,11 @@ TEST(InkRuntime, BrokenOrForeignSnapshotsGiveInvalidHandles) {
         EXPECT_EQ(sr.getLine(), "");
         EXPECT_FALSE(sr.choose(0));
     }
+    const ink::Snapshot deepState = ink::Snapshot::fromStateJson(r.story, withDeepKey(state, 50000));
+    EXPECT_NE(r.story.newGlobals(deepState).error().find("nests deeper than 512 levels"), std::string::npos);
+    EXPECT_NE(r.story.newRunner(deepState, r.globals).error().find("nests deeper than 512 levels"), std::string::npos);
+    EXPECT_TRUE(r.story.newGlobals(ink::Snapshot::fromStateJson(r.story, withDeepKey(state, 500))).valid());
+
     // Runner index 0 is the only one.
     EXPECT_FALSE(r.story.newRunner(good, r.globals, 1).valid());
     EXPECT_TRUE(r.story.newRunner(good, r.globals, 0).valid());

@@ -47,6 +47,9 @@ public:
     bool update(float dt) override;
     void onEvent(uint8_t id, void* data) override;
 
+    // The thread's work on one task, for the fuzz target to run without the thread.
+    bool _process(Task& task) { return process(task); }
+
 private:
     static void* threadEntry(void* self);
     void threadMain();
