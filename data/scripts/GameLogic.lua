@@ -119,7 +119,7 @@ function BuildingObject:showLevel()
     local text = self:levelText()
     if text == self.labelText then return end
     self:removeLabel()
-    local name = Material_createMaterialWithText(text, 240, LABEL_FONT, 28, LABEL_COLOUR, true)
+    local name = Material_createMaterialWithText(text, 240, LABEL_FONT, 22, LABEL_COLOUR, true)
     local material = name ~= "" and Material:get(name) or nil
     if not material then return end
     self.labelText = text

@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -115,6 +116,14 @@ TEST_F(StarBaseRunTest, APlayerTapsTheBaseAttacksWatchesTheReplayAndGoesHome) {
         Place p;
         EXPECT_GT(picture.count(face.colour, &p.x, &p.y), 200) << face.building;
         places.push_back(p);
+    }
+    // The base's buttons are red to both ends of their text's box.
+    const std::string hud = log();
+    for (const char* name : {"attack", "defense", "offers"}) {
+        const size_t at = hud.rfind(std::string(" ") + name + " ", hud.find(" at y ", hud.rfind("HUD: buttons ")));
+        int x0 = 0, x1 = 0;
+        ASSERT_EQ(sscanf(hud.c_str() + at + strlen(name) + 2, "%d-%d", &x0, &x1), 2) << hud;
+        for (int x : {x0 + 3, x1 - 3}) EXPECT_TRUE(picture.near(x, 72, {176, 48, 48})) << name << " at " << x;
     }
 
     // The drone pod has no next level: the tap says why in one line.

@@ -72,7 +72,8 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     -- A plain colour picture: the HUD ships no artwork of its own. A host without the
     -- material functions (a UI test) shows the HUD without it.
     if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor("hud_action", Vec2(96, 32), 0xFF3030B0) -- ABGR: dark red
+        -- A power-of-two picture: the renderer pads others and the colour would not fill the button.
+        Material_createWithSizeAndColor("hud_action", Vec2(16, 16), 0xFF3030B0) -- ABGR: dark red
     end
 
     label(root, "title", 16, 16, 200, 24, 20, 0xFFFFFFFF):text():change("Korvessa")
