@@ -110,7 +110,7 @@ int getPlayerProfile(lua_State* L) {
     Module& m = module();
     bool given = false;
     const gs_protocol::KeyValues params = playerIdParams(L, &given);
-    if (m.profile.request.isPending()) {
+    if (r::isOffline() || m.profile.request.isPending()) {
         lua_pushboolean(L, false);
         return 1;
     }

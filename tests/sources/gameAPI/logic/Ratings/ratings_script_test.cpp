@@ -1,8 +1,9 @@
 // The ratings_, strongestTop_ and recruiting_ globals against the local HTTPS server: the
 // requests and their exact keys, answers read into the views, handlers called without
 // arguments (the ratings' and the strongest top's on completed answers only, the
-// recruiting's on every answer), refused starts answering false, the cached and replaced
-// views, and the removal of the base cancelling what is in flight.
+// recruiting's on every answer), refused starts answering false, the profile refused
+// offline, the cached and replaced views, and the removal of the base cancelling what is
+// in flight.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ protected:
     void TearDown() override {
         lua_support::stopRatingModules();
         gameAPI::recruiting::data().requestExpired = false;
+        gameAPI::ratings::setOffline(false);
         gameAPI::gStarBase = nullptr;
         ServerScriptTest::TearDown();
     }
@@ -169,6 +171,21 @@ TEST_F(RatingsScriptTest, FailedAnswersCallNoHandlerAndUnreadableOnesKeepTheData
     EXPECT_TRUE(mLog->contains("does not parse")) << mLog->text();
     EXPECT_EQ(calls(), "onGlobalRatingResponse() onGlobalRatingResponse()");
     EXPECT_EQ(gameAPI::ratings::data().global.players.size(), 1u);
+}
+
+TEST_F(RatingsScriptTest, TheProfileIsRefusedOfflineAndTheOtherRatingsAreNot) {
+    server->setAnswer(kGlobal, {.body = players({"ann"})});
+    gameAPI::ratings::setOffline(true);
+    EXPECT_EQ(eval("ratings_getPlayerProfile('x')"), "false");
+    EXPECT_EQ(eval("ratings_getPlayerProfile(nil)"), "false");
+    EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");
+    ASSERT_TRUE(waitCalls(1));
+    gameAPI::ratings::setOffline(false);
+    EXPECT_EQ(count(kProfile), 0);
+    server->setAnswer(kProfile, {.body = profileOf("back")});
+    EXPECT_EQ(eval("ratings_getPlayerProfile('x')"), "true");
+    ASSERT_TRUE(waitCalls(2));
+    EXPECT_EQ(calls(), "onGlobalRatingResponse() onPlayerProfileResponse()");
 }
 
 TEST_F(RatingsScriptTest, PlayerIdKeyAndTheOwnRank) {
