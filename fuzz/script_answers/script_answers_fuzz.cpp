@@ -85,8 +85,8 @@ BigTable = {}
 function BigTable.onBig(failed, e) if failed == 0 then walk(e) else Walk.count = -2 end end
 function luaCreateGameAPIEventHandler()
   return {
-    onWarRatingLoaded = function(_, e, ok) walk(e) end,
-    onMassacreRatingLoaded = function(_, e, ok) walk(e) end,
+    onWarRatingLoaded = function(_, e) walk(e) end,
+    onMassacreRatingLoaded = function(_, e) walk(e) end,
   }
 end
 )lua";

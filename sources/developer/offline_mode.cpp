@@ -22,6 +22,7 @@
 #include "player_info.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/Ratings/Ratings.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -517,6 +518,7 @@ bool enter() {
     const Node* completed = gState.find("completed");
     gCompleted = completed && completed->type == plist::tBool && completed->boolValue;
     gActive = true;
+    gameAPI::ratings::setOffline(true);
     installHandlers(true);
     if (!gCompleted) installRequestHooks(true);
     return true;
@@ -532,6 +534,7 @@ void removeSelf() {
     // mode comes before the own base whose scene load takes the skip.
     if (!gSkipTutorialRequested) installHandlers(false);
     gActive = false;
+    gameAPI::ratings::setOffline(false);
     gCompleted = false;
 }
 

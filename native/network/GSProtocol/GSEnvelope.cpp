@@ -250,10 +250,13 @@ void addInt64(KeyValues& params, const char* key, int64_t value) {
     add(params, key, static_cast<unsigned>(strlen(key)), bytes, 8);
 }
 
+void addBool(KeyValues& params, const char* key, bool value) {
+    const uint8_t byte = value ? 1 : 0;
+    add(params, key, static_cast<unsigned>(strlen(key)), &byte, 1);
+}
+
 void addFlag(KeyValues& params, const char* key, bool value) {
-    if (!value) return;
-    const uint8_t one = 1;
-    add(params, key, static_cast<unsigned>(strlen(key)), &one, 1);
+    if (value) addBool(params, key, true);
 }
 
 }  // namespace gs_protocol

@@ -161,5 +161,8 @@ void add(KeyValues& params, const char* key, unsigned keyLength, const void* val
 void add(KeyValues& params, const char* key, const char* text);
 void addInt32(KeyValues& params, const char* key, int32_t value);
 void addInt64(KeyValues& params, const char* key, int64_t value);
+// A truth value as one byte, 0 or 1, always sent.
+void addBool(KeyValues& params, const char* key, bool value);
+// A flag: the byte 1 when set; a clear flag sends no key, which the server reads as false.
 void addFlag(KeyValues& params, const char* key, bool value);
 }  // namespace gs_protocol

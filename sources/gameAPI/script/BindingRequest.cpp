@@ -11,8 +11,7 @@
 namespace lua_support {
 
 void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
-    const uint8_t byte = value ? 1 : 0;
-    gs_protocol::add(params, key, static_cast<unsigned>(strlen(key)), &byte, 1);
+    gs_protocol::addBool(params, key, value);
 }
 
 void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
@@ -26,15 +25,14 @@ bool readAnswer(const GSResponseInfo& info, const char* failedText,
         return false;
     }
     static const uint8_t kEmpty = 0;
-    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0)) {
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n", info.url ? info.url : "");
-        return false;
-    }
+    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0))
+        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n",
+                      info.url ? info.url : "");
     return true;
 }
 
-void tellBase(const char* handler, bool success) {
-    if (gameAPI::gStarBase) gameAPI::gStarBase->callScript(handler, {gameAPI::ScriptArg::b(success)});
+void tellBase(const char* handler) {
+    if (gameAPI::gStarBase) gameAPI::gStarBase->callScript(handler);
 }
 
 BindingRequest::BindingRequest(const char* handleName) : mHandleName(handleName) {}

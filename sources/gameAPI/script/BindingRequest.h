@@ -22,12 +22,12 @@ using gameAPI::protocol::starBaseRequestPath;
 void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value);
 void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value);
 
-// Whether a finished request brought a completed answer that `read` took. A failed
-// answer logs `failedText` at information level; a body `read` refuses logs an error.
+// Whether a finished request brought a completed answer; its body is handed to `read`. A
+// failed answer logs `failedText` at information level; a body `read` refuses logs an
+// error (what it would have replaced stays).
 bool readAnswer(const GSResponseInfo& info, const char* failedText, const std::function<bool(const void*, uint32_t)>& read);
-// Calls `handler` of the current base's script object, if there is one, with the
-// outcome as its trailing argument.
-void tellBase(const char* handler, bool success);
+// Calls `handler`, without arguments, of the current base's script object, if there is one.
+void tellBase(const char* handler);
 
 class BindingRequest : public event::Listener {
 public:

@@ -33,6 +33,8 @@ TEST_F(NetworkTest, SignedRequestIsAnsweredWithBinaryBodyIntact) {
     gs_protocol::addInt32(params, "n", 0x01020304);
     gs_protocol::addFlag(params, "off", false);
     gs_protocol::addFlag(params, "on", true);
+    gs_protocol::addBool(params, "no", false);
+    gs_protocol::addBool(params, "yes", true);
     GSRequest* request = make(kPing, params);
     ASSERT_NE(request, GS_HANDLE_INVALID);
     ASSERT_TRUE(pumpUntilFinished(request));
@@ -55,7 +57,9 @@ TEST_F(NetworkTest, SignedRequestIsAnsweredWithBinaryBodyIntact) {
     std::vector<KV> expected = {{"blob", std::string(binary, 4)},
                                 {"name", "value"},
                                 {"n", std::string("\x04\x03\x02\x01", 4)},
-                                {"on", std::string("\x01", 1)}};
+                                {"on", std::string("\x01", 1)},
+                                {"no", std::string(1, '\0')},
+                                {"yes", std::string("\x01", 1)}};
     EXPECT_EQ(received[0].params, expected);
 
     // Event 81 follows the request's event 80.

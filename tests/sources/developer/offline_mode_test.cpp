@@ -23,6 +23,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "sources/developer/offline_mode.h"
+#include "sources/gameAPI/logic/Ratings/Ratings.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -194,6 +195,7 @@ TEST_F(OfflineMode, OnlyAStateWhoseChecksumMatchesIsTaken) {
     std::ofstream(mDocs / "om", std::ios::binary) << bytes;
     ASSERT_TRUE(offline_mode::enter());
     EXPECT_TRUE(offline_mode::isActive());
+    EXPECT_TRUE(gameAPI::ratings::isOffline());  // the profile rating is refused meanwhile
     ASSERT_NE(offline_mode::getState().find("completed_tutorial"), nullptr);
     EXPECT_NE(offline_mode::getState().find("completed_tutorial")->find("TutorialBuild1"), nullptr);
 
@@ -211,6 +213,7 @@ TEST_F(OfflineMode, OnlyAStateWhoseChecksumMatchesIsTaken) {
     offline_mode::removeSelf();
     EXPECT_FALSE(fs::exists(mDocs / "om"));
     EXPECT_FALSE(offline_mode::isActive());
+    EXPECT_FALSE(gameAPI::ratings::isOffline());
 }
 
 TEST_F(OfflineMode, RequestsOfTheSevenPathsAreAnsweredLocally) {

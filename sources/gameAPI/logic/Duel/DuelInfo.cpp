@@ -159,30 +159,28 @@ void DuelInfo::onEvent(uint8_t id, void* data) {
     auto* info = static_cast<GSResponseInfo*>(data);
     if (!info->request) return;
     const int size = static_cast<int>(info->dataSize);
-    // Every handler also learns whether the answer was taken (its last argument).
+    // A failed or unreadable answer is only logged: the scripts hear of taken answers alone.
     if (info->request == mCurrentDuelStateHandle || info->request == mSearchHandle) {
         const bool search = info->request == mSearchHandle;
         if (search)
             mSearchHandle = nullptr;
         else
             mCurrentDuelStateHandle = nullptr;
-        bool ok = info->status == sCompleted;
-        if (!ok)
+        if (info->status != sCompleted) {
             QUV_LOG_INFO(
                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
-        else
-            ok = applyStateAnswer(info->data, size, search);
-        tellScripts(mStarBase, "onCurrentDuelStateLoaded",
-                    {ScriptArg::b(ok && mCurrentState.isPlayersChanged()), ScriptArg::b(ok)});
+            return;
+        }
+        if (!applyStateAnswer(info->data, size, search)) return;
+        tellScripts(mStarBase, "onCurrentDuelStateLoaded", {ScriptArg::b(mCurrentState.isPlayersChanged())});
     } else if (info->request == mDuelHistoryHandle) {
         mDuelHistoryHandle = nullptr;
-        bool ok = info->status == sCompleted;
-        if (!ok)
+        if (info->status != sCompleted) {
             QUV_LOG_INFO(
                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
-        else
-            ok = applyHistoryAnswer(info->data, size);
-        tellScripts(mStarBase, "onDuelHistoryLoaded", {ScriptArg::b(ok)});
+            return;
+        }
+        if (applyHistoryAnswer(info->data, size)) tellScripts(mStarBase, "onDuelHistoryLoaded", {});
     } else if (info->request == mClearHandle) {
         mClearHandle = nullptr;
         if (info->status == sCompleted)

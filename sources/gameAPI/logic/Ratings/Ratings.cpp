@@ -215,6 +215,13 @@ Data& data() {
     return *d;
 }
 
+namespace {
+bool gOffline = false;
+}  // namespace
+
+void setOffline(bool offline) { gOffline = offline; }
+bool isOffline() { return gOffline; }
+
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
     AnswerArena arena(size);
     const auto* parsed = arena.parse<game_logic::ratings::PlayerProfileResponse>(body, size);

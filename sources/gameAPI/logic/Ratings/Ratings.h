@@ -140,6 +140,11 @@ struct Data {
 };
 Data& data();
 
+// Whether the game runs without its server (the offline mode, a layer above, sets it):
+// the profile request is then refused.
+void setOffline(bool offline);
+bool isOffline();
+
 // Each reads one completed answer's body into the data; false (data untouched) when the
 // body does not parse. `ownRank`, when set, takes the profile answer's rating too.
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank);

@@ -133,9 +133,8 @@ void WarGames::onEvent(uint8_t id, void* data) {
     }
     if (info->request != mStateHandle) return;
     mStateHandle = nullptr;
-    bool success = false;
-    if (info->status == sCompleted) success = applyStateAnswer(info->data, info->dataSize);
-    notifyScripts(success);
+    if (info->status == sCompleted) applyStateAnswer(info->data, info->dataSize);
+    notifyScripts();
 }
 
 void WarGames::onSkipAnswered(bool completed) {
@@ -148,10 +147,10 @@ void WarGames::onSkipAnswered(bool completed) {
     if (mStarBase && price > 0) mStarBase->addCrystals(-price, kSkipReason);
 }
 
-void WarGames::notifyScripts(bool success) {
+void WarGames::notifyScripts() {
     if (!gHooks.sessionStarted || !gHooks.sessionStarted()) return;
-    // Scripts written before the outcome was passed ignore the extra argument.
-    if (mStarBase) mStarBase->callScript("onWarGamesLoaded", {ScriptArg::b(success)});
+    // Every answer, failed ones too; what changed is read from the model.
+    if (mStarBase) mStarBase->callScript("onWarGamesLoaded");
 }
 
 bool WarGames::applyStateAnswer(const void* data, uint32_t size) {

@@ -137,7 +137,7 @@ public:
 private:
     void applyState(const game_logic::pvp_duel_tournament::TournamentPlayerStateInfo& state);
     void onSkipAnswered(bool completed);
-    void notifyScripts(bool success);
+    void notifyScripts();
 
     StarBase* mStarBase;
     std::vector<ScoreboardEntry> mScoreboard;

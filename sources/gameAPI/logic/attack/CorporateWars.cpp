@@ -231,16 +231,13 @@ void CorporateWars::onEvent(uint8_t id, void* data) {
     } else if (info->request == mRatingHandle) {
         mRatingHandle = nullptr;
         if (!completed) return;
-        if (mStarBase)
-            mStarBase->callScript("onWarRatingLoaded",
-                                  {ScriptArg::tree(info->info), ScriptArg::b(info->info != nullptr)});
+        if (mStarBase) mStarBase->callScript("onWarRatingLoaded", {ScriptArg::tree(info->info)});
     } else if (info->request == mStatusHandle) {
         mStatusHandle = nullptr;
         if (!completed) return;
-        const bool parsed = applyStateAnswer(info->data, info->dataSize);
-        // Scripts learn whether the answer was read, so a broken one is not taken as news.
-        if (mStarBase && gSessionStarted && gSessionStarted())
-            mStarBase->callScript("onCorpWarsLoaded", {ScriptArg::b(parsed)});
+        // An unreadable body keeps the previous state and is still announced.
+        applyStateAnswer(info->data, info->dataSize);
+        if (mStarBase && gSessionStarted && gSessionStarted()) mStarBase->callScript("onCorpWarsLoaded");
     }
 }
 

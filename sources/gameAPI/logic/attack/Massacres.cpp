@@ -177,11 +177,12 @@ bool BaseMassacre::handleStateEvent(const GSResponseInfo& info, const char* load
         mStatusHandle = nullptr;
     else
         return false;
-    // A failed request brings nothing new; the scripts hear of it no more than before.
+    // A failed request brings nothing new and calls nothing; an unreadable body is logged
+    // and still announced, the previous state kept.
     if (info.status != sCompleted) return true;
-    const bool parsed = applyStateAnswer(info.data, info.dataSize);
-    if (!parsed) QUV_LOG_ERROR("%s: the state answer does not parse; the previous state is kept\n", info.url);
-    if (mStarBase && sessionStarted()) mStarBase->callScript(loadedHandler, {ScriptArg::b(parsed)});
+    if (!applyStateAnswer(info.data, info.dataSize))
+        QUV_LOG_ERROR("%s: the state answer does not parse; the previous state is kept\n", info.url);
+    if (mStarBase && sessionStarted()) mStarBase->callScript(loadedHandler);
     return true;
 }
 
@@ -284,8 +285,7 @@ void CorpMassacre::onEvent(uint8_t id, void* data) {
     if (info.request == mRatingHandle) {
         mRatingHandle = nullptr;
         if (info.status == sCompleted && mStarBase)
-            mStarBase->callScript("onMassacreRatingLoaded",
-                                  {ScriptArg::tree(info.info), ScriptArg::b(info.info != nullptr)});
+            mStarBase->callScript("onMassacreRatingLoaded", {ScriptArg::tree(info.info)});
         return;
     }
     handleStateEvent(info, "onCorpMassacreLoaded");

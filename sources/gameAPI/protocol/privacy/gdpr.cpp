@@ -224,7 +224,7 @@ bool accept() {
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "gdpr_ids", ids.c_str());
     gs_protocol::add(params, "showed_datetime", std::to_string(gAgreements[0].showedTimestamp).c_str());
-    gs_protocol::addFlag(params, "is_expired", now >= gFinishTimestamp);
+    gs_protocol::addBool(params, "is_expired", now >= gFinishTimestamp);
     gAcceptHandle = GSProtocol::makeRequestImpl(kAcceptPath, params, GSProtocol::getDefaultQueue());
     if (!QUV_CHECK_AS(gAcceptHandle != GS_HANDLE_INVALID, "handle != GS_HANDLE_INVALID")) return false;
     gAcceptTime = now;

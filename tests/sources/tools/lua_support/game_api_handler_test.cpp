@@ -33,8 +33,8 @@ function luaCreateGameAPIEventHandler()
   function h:onCrystalsChange(...) record("onCrystalsChange", ...) end
   function h:onTyped(...) record("onTyped", ...) end
   function h:onBroken(...) error("handler broke") end
-  function h:onMassacreRatingLoaded(tree, ok)
-    record("onMassacreRatingLoaded", type(tree), ok)
+  function h:onMassacreRatingLoaded(tree, ...)
+    record("onMassacreRatingLoaded", type(tree), ...)
   end
   return h
 end
@@ -61,11 +61,11 @@ TEST_F(GameApiHandlerTest, CallsReachTheHandlerByNameWithTypedArguments) {
     base.callScript("onCrystalsChange", {ScriptArg::i(2), ScriptArg::t("tank")});
     handler.call({"onTyped", "iubtt"}, {ScriptArg::i(-7), ScriptArg::u(4000000000u), ScriptArg::b(true),
                                         ScriptArg::t("text"), ScriptArg::t(nullptr)});
-    base.callScript("onWarGamesLoaded", {ScriptArg::b(false)});  // a global function
+    base.callScript("onWarGamesLoaded");  // a global function
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(calls(),
               "onUpdatePower() onCrystalsChange(2,tank) onTyped(-7,4000000000,true,text,nil) "
-              "global:onWarGamesLoaded(false)");
+              "global:onWarGamesLoaded()");
 
     handler.detach();
     EXPECT_EQ(&base.getView(), &gameAPI::nullStarBaseView());
@@ -109,7 +109,7 @@ TEST_F(GameApiHandlerTest, AnErrorInsideTheHandlerIsLoggedAndContained) {
     // A missing global is a warning naming it.
     ASSERT_TRUE(run("onWarGamesLoaded = nil"));
     mLog->clear();
-    base.callScript("onWarGamesLoaded", {ScriptArg::b(true)});
+    base.callScript("onWarGamesLoaded");
     EXPECT_TRUE(mLog->contains("callLuaProc error: onWarGamesLoaded ")) << mLog->text();
     // The handler goes on working after the errors.
     handler.call({"onTyped", "i"}, {ScriptArg::i(1)});
@@ -124,9 +124,9 @@ TEST_F(GameApiHandlerTest, ATreeArgumentReachesTheHandler) {
     const std::string text = "<plist><dict><key>rank</key><integer>3</integer></dict></plist>";
     std::unique_ptr<plist::Element> tree(plist::load(text.data(), static_cast<uint32_t>(text.size()), nullptr));
     ASSERT_TRUE(tree);
-    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(tree.get()), ScriptArg::b(true)});
-    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(nullptr), ScriptArg::b(false)});
-    EXPECT_EQ(calls(), "onMassacreRatingLoaded(userdata,true) onMassacreRatingLoaded(userdata,false)");
+    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(tree.get())});
+    base.callScript("onMassacreRatingLoaded", {ScriptArg::tree(nullptr)});
+    EXPECT_EQ(calls(), "onMassacreRatingLoaded(userdata) onMassacreRatingLoaded(userdata)");
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

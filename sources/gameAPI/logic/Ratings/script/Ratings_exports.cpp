@@ -1,7 +1,7 @@
 // The ratings_ globals: the rating requests, started here and read into the ratings
 // model when they finish, the rating views, and the rank names. A request whose start
-// is refused answers false, and every answer, failed ones too, reaches the handler with
-// its outcome as the trailing argument.
+// is refused answers false; a completed answer calls its handler without arguments, a
+// failed one is only logged.
 
 #include <string>
 
@@ -82,13 +82,13 @@ Module& module() {
 
 bool request(Kind& kind, const gs_protocol::KeyValues& params, std::function<bool(const void*, uint32_t)> read) {
     if (kind.view && kind.view->exists()) {
-        lua_support::tellBase(kind.handler, true);
+        lua_support::tellBase(kind.handler);
         return true;
     }
     if (kind.request.isPending()) return false;
     Kind* k = &kind;
     const bool started = kind.request.start(kind.path, params, [k, read](const GSResponseInfo& info) {
-        lua_support::tellBase(k->handler, lua_support::readAnswer(info, k->failedText, read));
+        if (lua_support::readAnswer(info, k->failedText, read)) lua_support::tellBase(k->handler);
     });
     if (!started) QUV_LOG_ERROR("%s", kind.errorText);
     return started;
@@ -110,7 +110,7 @@ int getPlayerProfile(lua_State* L) {
     Module& m = module();
     bool given = false;
     const gs_protocol::KeyValues params = playerIdParams(L, &given);
-    if (m.profile.request.isPending()) {
+    if (r::isOffline() || m.profile.request.isPending()) {
         lua_pushboolean(L, false);
         return 1;
     }

@@ -1,7 +1,6 @@
 // The strongestTop_ globals: the list and duel-state requests (a new one replaces the
 // one in flight), their views, the reward the list brings and the credits per place.
-// Every answer, failed ones too, reaches the handler with its outcome as the trailing
-// argument.
+// A completed answer calls its handler without arguments; a failed one is only logged.
 
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
@@ -35,7 +34,7 @@ bool start(BindingRequest& request, const char* path, const char* handler, const
            const char* errorText, std::function<bool(const void*, uint32_t)> read) {
     request.cancel();
     const bool started = request.start(path, {}, [=](const GSResponseInfo& info) {
-        lua_support::tellBase(handler, lua_support::readAnswer(info, failedText, read));
+        if (lua_support::readAnswer(info, failedText, read)) lua_support::tellBase(handler);
     });
     if (!started) QUV_LOG_ERROR("%s", errorText);
     return started;

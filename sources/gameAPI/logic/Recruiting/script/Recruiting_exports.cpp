@@ -1,8 +1,8 @@
 // The recruiting_ globals: the player's own recruiting request, the board and its
 // purchase, started here and read into the recruiting model when they finish, and the
 // two views, each of which ends at the next call of its function. A request whose start
-// is refused answers false; every answer reaches its handler with the outcome as the
-// trailing argument.
+// is refused answers false; every answer, failed ones too, calls its handler without
+// arguments, and the scripts read what it left.
 
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
@@ -43,9 +43,9 @@ bool makeRecruitingRequest(BindingRequest& request, const char* path, const gs_p
                            bool (*read)(const void*, uint32_t)) {
     if (request.isPending()) return false;
     const bool started = request.start(path, params, [=](const GSResponseInfo& info) {
-        const bool ok = lua_support::readAnswer(info, failedText, read);
+        lua_support::readAnswer(info, failedText, read);
         QUV_LOG_INFO("%s", doneText);
-        lua_support::tellBase(handler, ok);
+        lua_support::tellBase(handler);
     });
     if (!started) QUV_LOG_ERROR("%s\n", errorText);
     return started;

@@ -284,7 +284,7 @@ TEST_F(DuelTest, AClearThatCouldNotBeSentLeavesTheDuel) {
     EXPECT_EQ(duels->getCurrentDuelState()->getStatus(), DuelState::dsFinished);
 }
 
-TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndTellTheScriptsWhetherTheyWereTaken) {
+TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndOnlyTakenOnesReachTheScripts) {
     gTakenPaths.clear();
     GSProtocol::setRequestHook(&takeRequest);
     mBase->addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
@@ -302,22 +302,31 @@ TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndTellTheScriptsWhetherTheyWe
     info.status = sFailed;
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
     EXPECT_FALSE(duels->isSearchPending());
-    EXPECT_TRUE(mView.called("onCurrentDuelStateLoaded(false,false)"));
+    EXPECT_TRUE(mLog->contains("response isn't completed, response is mDuelStateHandle."));
+    // A completed answer that does not parse is logged alone too.
+    duels->requestSearch();
+    info.status = sCompleted;
+    const std::string broken("\x08\x04", 2);
+    info.data = reinterpret_cast<const uint8_t*>(broken.data());
+    info.dataSize = static_cast<uint32_t>(broken.size());
+    EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
+    EXPECT_FALSE(duels->isSearchPending());
+    EXPECT_TRUE(mLog->contains("error in ParseFromArray(), response is mCurrentDuelStateHandle."));
+    EXPECT_EQ(mView.count("onCurrentDuelStateLoaded"), 0);
     EXPECT_EQ(duels->getCurrentDuelStatus(), DuelState::numDuelStatus);
     EXPECT_EQ(tickets(), 3u);
 
     duels->requestSearch();
-    info.status = sCompleted;
     info.data = reinterpret_cast<const uint8_t*>(body.data());
     info.dataSize = static_cast<uint32_t>(body.size());
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
-    EXPECT_TRUE(mView.called("onCurrentDuelStateLoaded(true,true)"));
+    EXPECT_TRUE(mView.called("onCurrentDuelStateLoaded(true)"));
     EXPECT_EQ(duels->getCurrentDuelStatus(), DuelState::dsStarted);
     EXPECT_EQ(tickets(), 2u);
     // An answer nobody waits for changes nothing.
     EventManager::instance()->sendEvent(EVENT_GS_REQUEST_FINISHED, &info);
     EXPECT_EQ(tickets(), 2u);
-    EXPECT_EQ(mView.count("onCurrentDuelStateLoaded"), 2);
+    EXPECT_EQ(mView.count("onCurrentDuelStateLoaded"), 1);
     GSProtocol::setRequestHook(nullptr);
 }
 

@@ -1,7 +1,9 @@
 // The ratings_, strongestTop_ and recruiting_ globals against the local HTTPS server: the
-// requests and their exact keys, answers read into the views, failed and unreadable
-// answers told to the handlers as false, refused starts answering false, the cached and
-// replaced views, and the removal of the base cancelling what is in flight.
+// requests and their exact keys, answers read into the views, handlers called without
+// arguments (the ratings' and the strongest top's on completed answers only, the
+// recruiting's on every answer), refused starts answering false, the profile refused
+// offline, the cached and replaced views, and the removal of the base cancelling what is
+// in flight.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,7 @@ protected:
     void TearDown() override {
         lua_support::stopRatingModules();
         gameAPI::recruiting::data().requestExpired = false;
+        gameAPI::ratings::setOffline(false);
         gameAPI::gStarBase = nullptr;
         ServerScriptTest::TearDown();
     }
@@ -119,7 +122,7 @@ TEST_F(RatingsScriptTest, GlobalRatingIsAnsweredFromItsViewUntilCleared) {
     EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");
     EXPECT_EQ(eval("ratings_getGlobalRating()"), "false");  // one in flight
     ASSERT_TRUE(waitCalls(1));
-    EXPECT_EQ(calls(), "onGlobalRatingResponse(true)");
+    EXPECT_EQ(calls(), "onGlobalRatingResponse()");
     ASSERT_TRUE(run("v = ratings_globalRatingData()"));
     EXPECT_EQ(eval("v:getElem('players'):getNumElems()"), "2");
     EXPECT_EQ(eval("v:getElemByPath('seasonInfo.name'):getString()"), "winter");
@@ -128,7 +131,7 @@ TEST_F(RatingsScriptTest, GlobalRatingIsAnsweredFromItsViewUntilCleared) {
 
     // From memory: the handler at once, nothing sent.
     EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");
-    EXPECT_EQ(calls(), "onGlobalRatingResponse(true) onGlobalRatingResponse(true)");
+    EXPECT_EQ(calls(), "onGlobalRatingResponse() onGlobalRatingResponse()");
     EXPECT_EQ(count(kGlobal), 1);
 
     ASSERT_TRUE(run("ratings_clear()"));
@@ -138,21 +141,51 @@ TEST_F(RatingsScriptTest, GlobalRatingIsAnsweredFromItsViewUntilCleared) {
     EXPECT_EQ(count(kGlobal), 2);
 }
 
-TEST_F(RatingsScriptTest, FailedAndUnreadableAnswersTellTheHandlerFalseAndKeepTheData) {
+TEST_F(RatingsScriptTest, FailedAnswersCallNoHandlerAndUnreadableOnesKeepTheData) {
     server->setAnswer(kGlobal, {.body = players({"ann"})});
     ASSERT_EQ(eval("ratings_getGlobalRating()"), "true");
     ASSERT_TRUE(waitCalls(1));
 
-    server->pushBehaviour(kProfile, test::Behaviour::Status503);
-    ASSERT_EQ(eval("ratings_getPlayerProfile('x')"), "true");
-    ASSERT_TRUE(waitCalls(2));
-    EXPECT_TRUE(mLog->contains("response isn't completed, response is gProfileRequestHandle.")) << mLog->text();
+    // A failed answer is only logged, the ratings' and the strongest top's alike.
+    struct Failed {
+        const char* path;
+        const char* start;
+        const char* logged;
+    };
+    for (const Failed& f : {Failed{kProfile, "ratings_getPlayerProfile('x')", "gProfileRequestHandle."},
+                            Failed{kTopList, "strongestTop_requestList()", "gListRequestHandle."}}) {
+        server->pushBehaviour(f.path, test::Behaviour::Status503);
+        ASSERT_EQ(eval(f.start), "true") << f.start;
+        const std::string logged = std::string("response isn't completed, response is ") + f.logged;
+        ASSERT_TRUE(pump([&] { return mLog->contains(logged); })) << f.start;
+    }
+    settle();
+    EXPECT_EQ(calls(), "onGlobalRatingResponse()");
 
-    server->setAnswer(kProfile, {.body = "\xff\xff\xff"});
-    ASSERT_EQ(eval("ratings_getPlayerProfile('x')"), "true");
-    ASSERT_TRUE(waitCalls(3));
-    EXPECT_EQ(calls(), "onGlobalRatingResponse(true) onPlayerProfileResponse(false) onPlayerProfileResponse(false)");
+    // A completed answer that does not parse is logged, keeps the data and is announced.
+    server->setAnswer(kGlobal, {.body = "\xff\xff\xff"});
+    ASSERT_TRUE(run("ratings_clear()"));
+    gameAPI::ratings::data().global.players.resize(1);
+    ASSERT_EQ(eval("ratings_getGlobalRating()"), "true");
+    ASSERT_TRUE(waitCalls(2));
+    EXPECT_TRUE(mLog->contains("does not parse")) << mLog->text();
+    EXPECT_EQ(calls(), "onGlobalRatingResponse() onGlobalRatingResponse()");
     EXPECT_EQ(gameAPI::ratings::data().global.players.size(), 1u);
+}
+
+TEST_F(RatingsScriptTest, TheProfileIsRefusedOfflineAndTheOtherRatingsAreNot) {
+    server->setAnswer(kGlobal, {.body = players({"ann"})});
+    gameAPI::ratings::setOffline(true);
+    EXPECT_EQ(eval("ratings_getPlayerProfile('x')"), "false");
+    EXPECT_EQ(eval("ratings_getPlayerProfile(nil)"), "false");
+    EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");
+    ASSERT_TRUE(waitCalls(1));
+    gameAPI::ratings::setOffline(false);
+    EXPECT_EQ(count(kProfile), 0);
+    server->setAnswer(kProfile, {.body = profileOf("back")});
+    EXPECT_EQ(eval("ratings_getPlayerProfile('x')"), "true");
+    ASSERT_TRUE(waitCalls(2));
+    EXPECT_EQ(calls(), "onGlobalRatingResponse() onPlayerProfileResponse()");
 }
 
 TEST_F(RatingsScriptTest, PlayerIdKeyAndTheOwnRank) {
@@ -215,7 +248,7 @@ TEST_F(RatingsScriptTest, RemovingTheBaseCancelsTheRequestsInFlight) {
     EXPECT_EQ(calls(), "");
     EXPECT_EQ(eval("ratings_getGlobalRating()"), "true");  // the kind is free again
     ASSERT_TRUE(waitCalls(1));
-    EXPECT_EQ(calls(), "onGlobalRatingResponse(true)");
+    EXPECT_EQ(calls(), "onGlobalRatingResponse()");
 }
 
 TEST_F(RatingsScriptTest, RefusedStartsAnswerFalse) {
@@ -252,7 +285,7 @@ TEST_F(RatingsScriptTest, StrongestTopListPlaceRewardAndCredits) {
     ASSERT_EQ(eval("strongestTop_requestList()"), "true");
     ASSERT_TRUE(waitCalls(1));
     settle();
-    EXPECT_EQ(calls(), "onStrongestTopListResponse(true)");
+    EXPECT_EQ(calls(), "onStrongestTopListResponse()");
     EXPECT_EQ(eval("strongestTop_getListData():getElem('myIndex'):getInt()"), "3");
     EXPECT_EQ(eval("strongestTop_getDuelStateData():getElem('status'):getInt()"), "1");
 
@@ -307,7 +340,7 @@ TEST_F(RatingsScriptTest, AddToBoardSplitsLanguagesAndBuyIsRefusedWhilePending) 
     EXPECT_EQ(eval("recruiting_buyRequest('p7')"), "true");
     EXPECT_EQ(eval("recruiting_buyRequest('p7')"), "false");
     ASSERT_TRUE(waitCalls(3));
-    EXPECT_EQ(calls(), "onPlayerRequestResponse(true) onPlayerRequestResponse(true) onPlayerRequestResponse(true)");
+    EXPECT_EQ(calls(), "onPlayerRequestResponse() onPlayerRequestResponse() onPlayerRequestResponse()");
     EXPECT_EQ(eval("recruiting_playerRecruitingRequest():getElem('rank'):getInt()"), "13");
 }
 
@@ -326,7 +359,7 @@ TEST_F(RatingsScriptTest, RecruitingViewsEndAtTheNextCallAndAFailedBoardKeepsThe
     server->pushBehaviour(kBoard, test::Behaviour::Status503);
     ASSERT_EQ(eval("recruiting_getRecruitingBoardState('', 0, 4, 0, '', 0)"), "true");
     ASSERT_TRUE(waitCalls(2));
-    EXPECT_EQ(calls(), "onRecruitingBoardStateResponse(true) onRecruitingBoardStateResponse(false)");
+    EXPECT_EQ(calls(), "onRecruitingBoardStateResponse() onRecruitingBoardStateResponse()");
     ASSERT_TRUE(run("b2 = recruiting_getReqruitingBoardState()"));
     EXPECT_EQ(eval("plist_getElemByIndex(b2:getElem('requests'), 0):getElem('playerName'):getString()"), "ann");
     mLog->clear();

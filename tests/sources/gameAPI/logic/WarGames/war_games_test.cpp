@@ -73,12 +73,15 @@ protected:
     }
 
     WarGames& wars() { return mBase->getWarGames(); }
-    // What the scripts' "onWarGamesLoaded" was told, call by call.
-    std::vector<bool> loaded() const {
-        std::vector<bool> told;
-        for (const std::string& call : mView.calls)
-            if (call.starts_with("onWarGamesLoaded(")) told.push_back(call == "onWarGamesLoaded(true)");
-        return told;
+    // The calls of the scripts' "onWarGamesLoaded", each made without arguments.
+    size_t loaded() const {
+        size_t count = 0;
+        for (const std::string& call : mView.calls) {
+            if (!call.starts_with("onWarGamesLoaded(")) continue;
+            EXPECT_EQ(call, "onWarGamesLoaded()");
+            ++count;
+        }
+        return count;
     }
     bool apply(const tour::TournamentPlayerStateInfo& s) {
         const std::string bytes = s.SerializeAsString();
@@ -325,15 +328,15 @@ TEST_F(WarGamesServerTest, TheStateArrivesOnceAndTheScriptsHearOfIt) {
     EXPECT_EQ(server->count(WarGames::kStatePath), 1);
     EXPECT_EQ(wars().getStatus(), WarGames::wgsActive);
     EXPECT_EQ(wars().getScoreboardSize(), 3);
-    EXPECT_EQ(loaded(), std::vector<bool>{true});
+    EXPECT_EQ(loaded(), 1u);
 
     // Before the session has started the scripts are not called.
     gSessionStarted = false;
     ASSERT_TRUE(loadState());
-    EXPECT_EQ(loaded().size(), 1u);
+    EXPECT_EQ(loaded(), 1u);
 }
 
-TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndSaysSo) {
+TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndIsStillAnnounced) {
     mWars->setState(stateWith(tour::TOURNAMENT_ACTIVE, {"a", "me"}));
     ASSERT_TRUE(loadState());
     for (test::Behaviour b : {test::Behaviour::Status503, test::Behaviour::Garbage}) {
@@ -350,7 +353,7 @@ TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndSaysSo) {
     server->setResponder(WarGames::kStatePath, {});
     ASSERT_TRUE(loadState());
     EXPECT_EQ(wars().getScoreboardSize(), 2);
-    EXPECT_EQ(loaded(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(loaded(), 4u);
 }
 
 TEST_F(WarGamesServerTest, TheSkipIsPaidOnceTheServerTookIt) {

@@ -1,6 +1,6 @@
-// The contract between the model and its scripts: every name the star base model's
-// sources call on the base's script object is declared, with its argument kinds, and
-// the shipped handler object answers only declared names; every name the battle calls on
+// The contract between the model and its scripts: every call the star base model's
+// sources make on the base's script object is declared and passes the declared argument
+// kinds, and the shipped handler object answers only declared names; every name the battle calls on
 // its map objects' script objects or as a global function is declared; every call the
 // session makes is declared with the kinds it passes, and the shipped scripts define the
 // session's globals.
@@ -50,14 +50,51 @@ std::string callText(const std::string& text, size_t from) {
     return text.substr(from, i - from);
 }
 
-// The method names the model's sources hand to the base's callScript: a call on a base
+// The letters of the argument kinds that `ScriptArg::kind(...)` texts in `args` name, in
+// order; '?' for a constructor of no known kind.
+std::string kindsIn(const std::string& args) {
+    static const std::regex kind(R"(ScriptArg::(\w+)\()");
+    static const std::map<std::string, char> letters = {
+        {"i", 'i'},          {"u", 'u'},           {"num", 'n'},
+        {"b", 'b'},          {"t", 't'},           {"tree", 'p'},
+        {"vec2", 'v'},       {"mapObject", 'o'},   {"scriptObject", 'r'},
+        {"viewSprite", 's'}, {"boundObject", 'c'},
+    };
+    std::string kinds;
+    for (auto k = std::sregex_iterator(args.begin(), args.end(), kind); k != std::sregex_iterator(); ++k)
+        kinds += letters.count((*k)[1]) ? letters.at((*k)[1]) : '?';
+    return kinds;
+}
+
+// Arguments of the kinds that `kinds` spells, letter by letter.
+std::vector<ScriptArg> argsOfKinds(const std::string& kinds) {
+    std::vector<ScriptArg> args;
+    for (char k : kinds) {
+        ScriptArg a;
+        for (int i = ScriptArg::kNil; i <= ScriptArg::kObject; ++i)
+            if (gameAPI::kindLetter(static_cast<ScriptArg::Kind>(i)) == k) a.kind = static_cast<ScriptArg::Kind>(i);
+        args.push_back(a);
+    }
+    return args;
+}
+
+// One call of the model into the base's script object: its name and the kinds it passes
+// ("*" where the arguments are not written at the call).
+struct ModelCall {
+    std::string name, file, kinds;
+};
+
+// The calls the model's sources hand to the base's callScript: a call on a base
 // (`->callScript(`, `.callScript(`), any callScript inside the model, and the model's
-// forwarders. Names sit in literals before the argument list (one, or two in a choice).
-std::map<std::string, std::string> calledNames() {
+// forwarders. Names sit in literals before the argument list (one, or two in a choice);
+// the arguments are the list in braces, none when there is no list.
+std::vector<ModelCall> modelCalls() {
     const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources";
     const std::regex call(R"((->|\.|\b)(callScript|callScriptFunction|tellScripts|handleStateEvent)\()");
     const std::regex literal(R"re("(\w+)")re");
-    std::map<std::string, std::string> names;  // name -> where it was seen
+    // What a forwarder passes on of its own (a quest's own callScript adds its name).
+    const std::map<std::string, std::string> forwarded = {{"handleStateEvent", ""}, {"Quest.cpp:callScript", "t"}};
+    std::vector<ModelCall> calls;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".cpp") continue;
         const bool model = entry.path().generic_string().find("/sources/gameAPI/") != std::string::npos;
@@ -71,23 +108,56 @@ std::map<std::string, std::string> calledNames() {
             if (m[1].str().empty() && m[2] == "callScript" && !model) continue;  // a global or a map object
             const size_t open = static_cast<size_t>(m.position(0) + m.length(0));
             const std::string args = callText(text, open);
-            const std::string head = m[2] == "handleStateEvent" ? args : args.substr(0, args.find('{'));
+            const size_t brace = args.find('{');
+            const std::string head = m[2] == "handleStateEvent" ? args : args.substr(0, brace);
+            const std::string own = entry.path().filename().string() + ":" + m[2].str();
+            std::string kinds = "*";
+            if (m[1].str().empty() && forwarded.count(own))
+                kinds = forwarded.at(own);
+            else if (forwarded.count(m[2]))
+                kinds = forwarded.at(m[2]);
+            else if (brace == std::string::npos)
+                kinds = "";
+            else if (const std::string list = args.substr(brace); list.find_first_not_of("{} \n)") == std::string::npos)
+                kinds = "";
+            else if (!kindsIn(list).empty())
+                kinds = kindsIn(list);
             for (auto l = std::sregex_iterator(head.begin(), head.end(), literal); l != std::sregex_iterator(); ++l)
-                names.emplace((*l)[1], entry.path().filename().string());
+                calls.push_back({(*l)[1], entry.path().filename().string(), kinds});
         }
     }
-    return names;
+    return calls;
 }
 
-TEST(ScriptContract, EveryNameTheModelCallsIsDeclared) {
-    const auto names = calledNames();
-    // The scan itself works: the most frequent calls are found.
+TEST(ScriptContract, EveryCallTheModelMakesIsDeclaredWithItsKinds) {
+    std::map<std::string, std::string> names;  // name -> kinds of its first call seen
+    for (const ModelCall& c : modelCalls()) {
+        names.emplace(c.name, c.kinds);
+        const gameAPI::ScriptCallback* declared = gameAPI::findStarBaseCallback(c.name);
+        EXPECT_TRUE(declared) << c.name << " in " << c.file;
+        if (!declared || c.kinds == "*") continue;
+        EXPECT_TRUE(gameAPI::matchesCallback(*declared, argsOfKinds(c.kinds)))
+            << c.name << " called with \"" << c.kinds << "\" in " << c.file << ", declared \"" << declared->args
+            << "\"";
+    }
+    // The scan itself works: the most frequent calls are found, with their kinds.
     ASSERT_TRUE(names.count("onChangeResourcesCount"));
+    EXPECT_EQ(names["onChangeResourcesCount"], "");
     ASSERT_TRUE(names.count("onUpgradeComplete"));
+    EXPECT_EQ(names["onUpgradeComplete"], "i");
     ASSERT_TRUE(names.count("onProductionTechsStart")) << "both names of a choice";
     ASSERT_TRUE(names.count("onPlayerMassacreLoaded")) << "a forwarder's name";
     ASSERT_TRUE(names.count("getBattleAnalyticsString")) << "a function's name";
-    for (const auto& [name, file] : names) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << file;
+    // The handlers of the answers, as the scripts' screens take them.
+    const std::map<std::string, std::string> answers = {
+        {"onCurrentDuelStateLoaded", "b"}, {"onDuelHistoryLoaded", ""},     {"onCorpMassacreLoaded", ""},
+        {"onPlayerMassacreLoaded", ""},    {"onMassacreRatingLoaded", "p"}, {"onCorpWarsLoaded", ""},
+        {"onWarRatingLoaded", "p"},        {"onWarGamesLoaded", ""},
+    };
+    for (const auto& [name, kinds] : answers) {
+        ASSERT_TRUE(names.count(name)) << name;
+        EXPECT_EQ(names[name], kinds) << name;
+    }
 }
 
 TEST(ScriptContract, ShippedHandlersAnswerOnlyDeclaredNames) {
@@ -274,20 +344,13 @@ std::vector<std::pair<std::string, std::string>> sessionCalls() {
     const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources" / "gameplay" / "game";
     // Not a base's own callScript (`base.callScript(`, `base->callScript(`).
     const std::regex call(R"re((?:^|[^.>\w])(callScript|callWithStarBase|findScriptCallback)\(\s*"([\w.]+)")re");
-    const std::regex kind(R"(ScriptArg::(\w+)\()");
-    const std::map<std::string, char> letters = {
-        {"i", 'i'},    {"u", 'u'},         {"num", 'n'},          {"b", 'b'},          {"t", 't'},          {"tree", 'p'},
-        {"vec2", 'v'}, {"mapObject", 'o'}, {"scriptObject", 'r'}, {"viewSprite", 's'}, {"boundObject", 'c'},
-    };
     std::vector<std::pair<std::string, std::string>> calls;
     for (const auto& entry : fs::directory_iterator(root)) {
         if (entry.path().extension() != ".cpp") continue;
         const std::string text = readAll(entry.path());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
             const std::string args = callText(text, static_cast<size_t>(it->position(1) + (*it)[1].length() + 1));
-            std::string kinds = (*it)[1] == "callWithStarBase" ? "c" : "";
-            for (auto k = std::sregex_iterator(args.begin(), args.end(), kind); k != std::sregex_iterator(); ++k)
-                kinds += letters.count((*k)[1]) ? letters.at((*k)[1]) : '?';
+            std::string kinds = ((*it)[1] == "callWithStarBase" ? "c" : "") + kindsIn(args);
             if ((*it)[1] == "findScriptCallback") kinds = "*";  // the site passes its own arguments
             calls.emplace_back((*it)[2], kinds);
         }
@@ -303,14 +366,8 @@ TEST(ScriptContract, EverySessionCallIsDeclaredWithItsKinds) {
         const gameAPI::ScriptCallback* declared = game::findScriptCallback(name);
         ASSERT_TRUE(declared) << name;
         if (kinds == "*") continue;
-        std::vector<ScriptArg> args;
-        for (char k : kinds) {
-            ScriptArg a;
-            for (int i = ScriptArg::kNil; i <= ScriptArg::kObject; ++i)
-                if (gameAPI::kindLetter(static_cast<ScriptArg::Kind>(i)) == k) a.kind = static_cast<ScriptArg::Kind>(i);
-            args.push_back(a);
-        }
-        EXPECT_TRUE(gameAPI::matchesCallback(*declared, args)) << name << " called with \"" << kinds << "\"";
+        EXPECT_TRUE(gameAPI::matchesCallback(*declared, argsOfKinds(kinds)))
+            << name << " called with \"" << kinds << "\"";
         EXPECT_EQ(declared->target, gameAPI::ScriptCallback::kGlobal) << name;
     }
     // The scan itself works: a plain call, a table's function, the profile documents' and

@@ -289,7 +289,7 @@ TEST_F(GdprTest, AFailedAcceptanceLeavesTheAgreementsToAccept) {
     server->setAnswer(kAcceptPath, {.success = false, .errorCode = 500, .errorTitle = "INTERNAL"});
     ASSERT_TRUE(gdpr::accept());
     ASSERT_TRUE(pump([] { return !gdpr::isAccepting(); }));
-    EXPECT_EQ(param(requests(kAcceptPath)[0], "is_expired"), "<none>");  // before the deadline
+    EXPECT_EQ(param(requests(kAcceptPath)[0], "is_expired"), std::string(1, '\0'));  // before the deadline
     EXPECT_TRUE(gdpr::needAccept());
     EXPECT_EQ(gdpr::getAgreements()[0].acceptTimestamp, 0u);
     EXPECT_FALSE(gdpr::getAgreements()[0].playerSee);

@@ -1,6 +1,6 @@
 // DuelInfo and DuelState from scripts against the local HTTPS game server: the search and
-// state requests with the duel ticket, an answer that does not parse, the claim that
-// clears a finished duel, the history, and the getters' fallbacks.
+// state requests with the duel ticket, an answer that does not parse (logged, no handler
+// called), the claim that clears a finished duel, the history, and the getters' fallbacks.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F(DuelScriptTest, ASearchGoesOutOnceAfterThePendingActionsAndSpendsOneTicke
     mBase->rateOnPopupCloseWithoutAction();
     ASSERT_TRUE(run("duel:requestSearch() duel:requestSearch()"));
     ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 1));
-    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(true,true)");
+    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(true)");
     EXPECT_EQ(server->count(kSearch), 1);
     ASSERT_GE(indexOf(kApplyActionsPath), 0);
     EXPECT_LT(indexOf(kApplyActionsPath), indexOf(kSearch));
@@ -83,7 +83,7 @@ TEST_F(DuelScriptTest, ASearchGoesOutOnceAfterThePendingActionsAndSpendsOneTicke
     // The same duel read through the state request spends nothing.
     ASSERT_TRUE(run("duel:requestCurrentDuelState()"));
     ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 2));
-    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(false,true)");
+    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(false)");
     EXPECT_EQ(tickets(), 2u);
     check({
         {"duel:getCurrentDuelStatus() == DuelState.dsStarted", "true", ""},
@@ -98,7 +98,7 @@ TEST_F(DuelScriptTest, ASearchGoesOutOnceAfterThePendingActionsAndSpendsOneTicke
     });
 }
 
-TEST_F(DuelScriptTest, AStateAnswerThatDoesNotParseKeepsTheDuelAndSaysSo) {
+TEST_F(DuelScriptTest, AStateAnswerThatDoesNotParseKeepsTheDuelAndCallsNothing) {
     pv::DuelStateInfo finished = duelState(pv::PVP_DUEL_FINISHED);
     addPlayer(finished, kOwn, true, 11);
     addPlayer(finished, "rival", false);
@@ -109,17 +109,17 @@ TEST_F(DuelScriptTest, AStateAnswerThatDoesNotParseKeepsTheDuelAndSaysSo) {
 
     duels->setRawAnswer("state", std::string("\x08\x04", 2));  // a status without the configuration
     ASSERT_TRUE(run("duel:requestCurrentDuelState()"));
-    ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 2));
-    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(false,false)");
-    EXPECT_TRUE(mLog->contains("error in ParseFromArray(), response is mCurrentDuelStateHandle"));
+    ASSERT_TRUE(pump([&] { return mLog->contains("error in ParseFromArray(), response is mCurrentDuelStateHandle"); }));
+    EXPECT_EQ(handlerCalls("onCurrentDuelStateLoaded"), 1);
     check({
         {"duel:getCurrentDuelStatus() == DuelState.dsFinished", "true", ""},
         {"duel:getCurrentDuelState():getRealReward_Crystals()", "5", ""},
         {"duel:getTotalWins()", "12", ""},
     });
     // The request is free again.
+    duels->setRawAnswer("state", "");
     ASSERT_TRUE(run("duel:requestCurrentDuelState()"));
-    ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 3));
+    ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 2));
     EXPECT_EQ(server->count(kState), 3);
 }
 
@@ -160,7 +160,7 @@ TEST_F(DuelScriptTest, TheHistoryAndTheGettersFallbacks) {
     duels->setHistory(history);
     ASSERT_TRUE(run("duel:requestDuelHistory() duel:requestDuelHistory()"));
     ASSERT_TRUE(pumpCalls("onDuelHistoryLoaded", 1));
-    EXPECT_EQ(lastCall(), "onDuelHistoryLoaded(true)");
+    EXPECT_EQ(lastCall(), "onDuelHistoryLoaded()");
     EXPECT_EQ(server->count(kHistory), 1);
     check({
         {"duel:isHistoryLoaded()", "true", ""},
@@ -192,7 +192,7 @@ TEST_F(DuelScriptTest, ARecordWithoutCountersStillTakesItsAnswers) {
     EXPECT_EQ(eval("duel:isValid()"), "false");
     ASSERT_TRUE(run("duel:requestCurrentDuelState()"));
     ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 1));
-    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(false,true)");
+    EXPECT_EQ(lastCall(), "onCurrentDuelStateLoaded(false)");
     // The request did not stay pending.
     ASSERT_TRUE(run("duel:requestCurrentDuelState()"));
     ASSERT_TRUE(pumpCalls("onCurrentDuelStateLoaded", 2));

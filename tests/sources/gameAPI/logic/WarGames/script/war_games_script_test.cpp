@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(mHandler.attach(*mBase));
         ASSERT_TRUE(run(R"lua(
 loaded = {}
-function onWarGamesLoaded(ok) loaded[#loaded + 1] = tostring(ok) end
+function onWarGamesLoaded(...) loaded[#loaded + 1] = "args:" .. select('#', ...) end
 wg = StarBaseHelper:getWarGames()
 )lua"));
     }
@@ -107,7 +107,7 @@ TEST_F(WarGamesScriptTest, TheHelperHandsOutTheBasesWarGames) {
 TEST_F(WarGamesScriptTest, AStateAnswerFillsEveryReader) {
     mWars->setState(finishedState());
     ASSERT_TRUE(loadState());
-    EXPECT_EQ(eval("table.concat(loaded, ' ')"), "true");
+    EXPECT_EQ(eval("table.concat(loaded, ' ')"), "args:0");
     ASSERT_TRUE(run("best = wg:getPlayerBestAttack(0) last = wg:getPlayerLastAttack(0)"));
     check({
         {"wg:getStatus() == WarGames.wgsFinished", "true", ""},
@@ -148,12 +148,12 @@ TEST_F(WarGamesScriptTest, AStateAnswerFillsEveryReader) {
     EXPECT_EQ(eval("wg:getLastPercent()"), "0");
 }
 
-TEST_F(WarGamesScriptTest, AFailedAnswerReachesTheScriptsAsAFailure) {
+TEST_F(WarGamesScriptTest, AFailedAnswerStillCallsTheHandlerAndKeepsTheState) {
     mWars->setState(finishedState());
     ASSERT_TRUE(loadState());
     server->pushBehaviour(test::WarGamesServer::kStatePath, test::Behaviour::Status503);
     ASSERT_TRUE(loadState());
-    EXPECT_EQ(eval("table.concat(loaded, ' ')"), "true false");
+    EXPECT_EQ(eval("table.concat(loaded, ' ')"), "args:0 args:0");
     EXPECT_EQ(eval("wg:getScoreboardSize()"), "2");
 }
 

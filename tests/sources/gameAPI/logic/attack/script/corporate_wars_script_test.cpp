@@ -61,13 +61,14 @@ protected:
 local record = luaCreateGameAPIEventHandler
 function luaCreateGameAPIEventHandler()
   local h = record()
-  rawset(h, "onWarRatingLoaded", function(_, answer, ok)
+  rawset(h, "onWarRatingLoaded", function(_, answer, ...)
+    local more = "more:" .. select('#', ...)
     if not answer:isValid() then
-      calls[#calls + 1] = "onWarRatingLoaded(none," .. tostring(ok) .. ")"
+      calls[#calls + 1] = "onWarRatingLoaded(none," .. more .. ")"
       return
     end
     calls[#calls + 1] = "onWarRatingLoaded(" .. answer:getElem("corporation_id"):getString() .. "," ..
-      tostring(answer:getElem("place"):getInt()) .. "," .. tostring(ok) .. ")"
+      tostring(answer:getElem("place"):getInt()) .. "," .. more .. ")"
   end)
   return h
 end
@@ -158,18 +159,18 @@ TEST_F(CorporateWarsScriptTest, WithoutACorporationOnlyTheStartIsSentAndEachKind
     EXPECT_EQ(wars.count(test::CorpWarServer::kWarRating), 1);
     EXPECT_EQ(wars.lastRatingCorporation(), "corp-Z");
     // The start's answer is not read: the status stays and no handler hears of it.
-    EXPECT_EQ(calls(), "onWarRatingLoaded(corp-Z,1,true)");
+    EXPECT_EQ(calls(), "onWarRatingLoaded(corp-Z,1,more:0)");
     EXPECT_EQ(eval("w:getStatus()"), "5");
     // A rating asked without a text names no corporation.
     wars.setRatingPlace(4);
     ASSERT_TRUE(run("calls = {} w:requestWarRating(17)"));
     ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
-    EXPECT_EQ(calls(), "onWarRatingLoaded(,4,true)");
-    // An answer that is no property list is told as a failure, not as an empty rating.
+    EXPECT_EQ(calls(), "onWarRatingLoaded(,4,more:0)");
+    // An answer that is no property list hands over no list.
     wars.setRawRating("\x08\x01");
     ASSERT_TRUE(run("calls = {} w:requestWarRating('corp-Z')"));
     ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
-    EXPECT_EQ(calls(), "onWarRatingLoaded(none,false)");
+    EXPECT_EQ(calls(), "onWarRatingLoaded(none,more:0)");
 }
 
 TEST_F(CorporateWarsScriptTest, AFailedRequestOnlyClearsItsHandle) {
@@ -210,7 +211,7 @@ TEST_F(CorporateWarsScriptTest, TheOtherLogoClassesShowTheSameRecord) {
     EXPECT_NE(eval("CorporateWars_LogoInfo.bg(reward)").find("error"), std::string::npos);
 }
 
-TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithWhetherItWasRead) {
+TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithoutArguments) {
     loadWithCorporation("corp-B");
     startClient();
     test::CorpWarServer wars(*server);
@@ -218,7 +219,7 @@ TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithWhetherItWasR
     ASSERT_TRUE(run("w:requestWarStatus() w:requestWarStatus()"));
     ASSERT_TRUE(pumpUntilCalled("onCorpWarsLoaded"));
     EXPECT_EQ(wars.count(test::CorpWarServer::kWarState), 1);
-    EXPECT_EQ(calls(), "onCorpWarsLoaded(true)");
+    EXPECT_EQ(calls(), "onCorpWarsLoaded()");
     check({
         {"w:getStatus()", "3", ""},
         {"w:corporationsCount()", "2", ""},
@@ -241,11 +242,12 @@ TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithWhetherItWasR
     ASSERT_TRUE(pumpUntilCalled("onCorpWarsLoaded"));
     EXPECT_EQ(eval("logo:bgColor()"), "green");
 
-    // A broken answer keeps the state and says so.
+    // A broken answer keeps the state, is logged, and is still announced.
     wars.setRawState("\x08\x03\x2a\xff\xff");
     ASSERT_TRUE(run("calls = {} w:requestWarStatus()"));
     ASSERT_TRUE(pumpUntilCalled("onCorpWarsLoaded"));
-    EXPECT_EQ(calls(), "onCorpWarsLoaded(false)");
+    EXPECT_EQ(calls(), "onCorpWarsLoaded()");
+    EXPECT_TRUE(mLog->contains("corporate war state: the answer does not parse"));
     EXPECT_EQ(eval("w:corporationsCount() .. logo:bgColor()"), "2green");
 
     // Before the game session starts the state is read but no handler is called.

@@ -45,9 +45,9 @@ protected:
 local make = luaCreateGameAPIEventHandler
 function luaCreateGameAPIEventHandler()
   local h = make()
-  rawset(h, "onMassacreRatingLoaded", function(_, e, ok)
+  rawset(h, "onMassacreRatingLoaded", function(_, e, ...)
     calls[#calls + 1] = "rating(" .. e:getElem("corporation_id"):getString() .. "," ..
-      e:getElem("places"):getNumElems() .. "," .. tostring(ok) .. ")"
+      e:getElem("places"):getNumElems() .. ",more:" .. select('#', ...) .. ")"
   end)
   return h
 end
@@ -169,7 +169,7 @@ TEST_F(MassacreScriptTest, TheStateRequestSendsItsFlagAsFourBytesOnceAtATime) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(params(kCorpState, "reset_progress"),
               (std::vector<std::string>{std::string("\x01\x00\x00\x00", 4), std::string(4, '\0')}));
-    EXPECT_EQ(calls(), "onCorpMassacreLoaded(true) onCorpMassacreLoaded(true)");
+    EXPECT_EQ(calls(), "onCorpMassacreLoaded() onCorpMassacreLoaded()");
     runCases({
         {"cm:getStatus()", "1", ""},
         {"cm:corporationsCount()", "2", ""},
@@ -188,7 +188,7 @@ TEST_F(MassacreScriptTest, TheStateRequestSendsItsFlagAsFourBytesOnceAtATime) {
     });
 }
 
-TEST_F(MassacreScriptTest, HandlersLearnWhetherAnAnswerCouldBeRead) {
+TEST_F(MassacreScriptTest, HandlersHearOfEveryCompletedAnswerWithoutArguments) {
     mm::MassacreState player;
     player.set_status(mm::NO_ACTIVE);
     mm::MassacreMember* member = player.add_members();
@@ -201,18 +201,19 @@ TEST_F(MassacreScriptTest, HandlersLearnWhetherAnAnswerCouldBeRead) {
     ASSERT_TRUE(run("pm:requestStartWar() pm:requestStartWar()"));
     ASSERT_TRUE(idle());
     EXPECT_EQ(server->count(kPlayerStart), 1);
-    EXPECT_EQ(calls(), "onPlayerMassacreLoaded(true)");
+    EXPECT_EQ(calls(), "onPlayerMassacreLoaded()");
     runCases({{"pm:getStatus()", "1", ""},
               {"pm:getPlayerName(0)", "Ace", ""},
               {"pm:getPlayerId(0)", "p-1", ""},
               {"pm:getPlayerRank(0)", "4", ""},
               {"pm:totalDamage(0)", "77", ""}});
 
-    // Bytes that are no state: the handler hears of a failure and the state stays.
+    // Bytes that are no state: logged, the state stays, and the handler is still called.
     massacres->setPlayerRawBody(std::string("\x08\x07\xff", 3));
     ASSERT_TRUE(run("pm:requestWarStatus(false)"));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(calls(), "onPlayerMassacreLoaded(true) onPlayerMassacreLoaded(false)");
+    EXPECT_EQ(calls(), "onPlayerMassacreLoaded() onPlayerMassacreLoaded()");
+    EXPECT_TRUE(mLog->contains("the state answer does not parse; the previous state is kept"));
     EXPECT_EQ(eval("pm:getPlayerName(0)"), "Ace");
     EXPECT_EQ(eval("pm:getStatus()"), "1");
 
@@ -220,7 +221,7 @@ TEST_F(MassacreScriptTest, HandlersLearnWhetherAnAnswerCouldBeRead) {
     server->pushBehaviour(kCorpStart, test::Behaviour::Status503);
     ASSERT_TRUE(run("cm:requestStartWar()"));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(calls(), "onPlayerMassacreLoaded(true) onPlayerMassacreLoaded(false)");
+    EXPECT_EQ(calls(), "onPlayerMassacreLoaded() onPlayerMassacreLoaded()");
     EXPECT_EQ(eval("cm:getStatus()"), "3");
     ASSERT_TRUE(run("cm:requestStartWar()"));
     ASSERT_TRUE(idle());
@@ -232,7 +233,7 @@ TEST_F(MassacreScriptTest, HandlersLearnWhetherAnAnswerCouldBeRead) {
     massacres->setPlayerRawBody(std::nullopt);
     ASSERT_TRUE(run("pm:requestWarStatus(false)"));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(calls(), "onPlayerMassacreLoaded(true) onPlayerMassacreLoaded(false) onCorpMassacreLoaded(true)");
+    EXPECT_EQ(calls(), "onPlayerMassacreLoaded() onPlayerMassacreLoaded() onCorpMassacreLoaded()");
     EXPECT_EQ(server->count(kPlayerState), 2);
 }
 
@@ -241,7 +242,7 @@ TEST_F(MassacreScriptTest, TheRatingGoesOutOnceAndItsTreeReachesTheHandler) {
     ASSERT_TRUE(run("cm:requestMassacreRating('corp-9') cm:requestMassacreRating('corp-9')"));
     ASSERT_TRUE(idle());
     EXPECT_EQ(params(kCorpRating, "corporation_id"), std::vector<std::string>{"corp-9"});
-    EXPECT_EQ(calls(), "rating(corp-9,3,true)");
+    EXPECT_EQ(calls(), "rating(corp-9,3,more:0)");
     // A wrong argument sends the empty id.
     ASSERT_TRUE(run("cm:requestMassacreRating({})"));
     ASSERT_TRUE(idle());
