@@ -253,8 +253,45 @@ end
 -- The handler of the star base's events
 
 local GameAPIEventHandler = {}
--- Events this view does not show are taken and dropped.
-GameAPIEventHandler.__index = function(_, key) return GameAPIEventHandler[key] or nothing end
+GameAPIEventHandler.__index = GameAPIEventHandler
+
+-- The base's events that this view has nothing to show for: taken and dropped on purpose.
+-- Every other event the model sends has its handler below (the script contract test
+-- checks that the two lists hold every event).
+local IGNORED_EVENTS = {
+    "onAccountServiceHasConnectedBase", "onAdditionalDroneGainedTarget", "onArtifactListUpdated",
+    "onArtifactUpgradeFinished", "onBattleTimerSecondsChanged", "onBuildingApiUpdatedFromOffer",
+    "onBuildingCreated", "onBuildingExpired", "onBuyCardPack", "onBuyMiniboost", "onChangeAccountInfo",
+    "onChangeOffer", "onChangePlayerLeague", "onCloseOfferPopup", "onCorpMassacreLoaded", "onCorpWarsLoaded",
+    "onCorporationChanged", "onCorporationCrystalsChanged", "onCorporationExpChanged",
+    "onCorporationLevelChanged", "onCorporationsLeagueRatingResponse", "onCorporationsRatingResponse",
+    "onCountryRatingResponse", "onCouponApplyResult", "onCurrentDuelStateLoaded",
+    "onDailyRewardsBuildBuilding", "onDailyRewardsDayReached", "onDailyRewardsLoaded",
+    "onDailyRewardsTimeIsUp", "onDecorationSold", "onDronesStateChanged", "onDuelHistoryLoaded",
+    "onEventMissionComplete", "onEventMissionNew", "onEventPointsChanged", "onEventRewardCollected",
+    "onExpChanged", "onFinishAdvisor", "onForceDebriefingVideoCallback", "onGarbageRemoved",
+    "onGlobalRatingResponse", "onHeroLevelUpCancel", "onHeroLevelUpComplete", "onHeroLevelUpStarted",
+    "onHeroRepairCallback", "onHireAdvisor", "onLoadingAttackFinish", "onMassacreRatingLoaded",
+    "onMercenariesCooldownExpired", "onMineAntimatterStart", "onMineAntimatterStop", "onMineBoostFinished",
+    "onMineBoostStarted", "onMiniBoostFinished", "onMissionComplete", "onMissionStateChanged",
+    "onMissionsLoaded", "onModuleInventoryUpdated", "onModuleUpgradeFinished", "onOfferRewardAction",
+    "onOffersCrystalPriceLoaded", "onPlayerMassacreLoaded", "onPlayerProfileResponse",
+    "onPlayerRequestResponse", "onProductionTechsCompete", "onProductionTechsFinish", "onProductionTechsStart",
+    "onProductionTroopCompete", "onProductionTroopsFinish", "onProductionTroopsStart", "onPurchaseFailed",
+    "onPurchaseStart", "onPurchaseSuccess", "onQuestCompleted", "onQuestContentDownloadingComplete",
+    "onQuestRewardClaimed", "onRankChanged", "onRecruitingBoardStateResponse", "onRemoveAdditionalDrone",
+    "onRewardsLoaded", "onSecretKeyInvalidated", "onSecretKeyObtained", "onSecretKeyValidated",
+    "onSpawnAdditionalDron", "onSpecialOfferPurchaseFailed", "onSpecialOfferStartApply",
+    "onSpecialOfferUpdate", "onStarshipUpgradeComplete", "onStarshipUpgradeStart",
+    "onStrongestTopDuelResponse", "onStrongestTopListResponse", "onTechAddedToProduction",
+    "onTechUpgradeStarted", "onUnitAddedToProduction", "onUnitUpgradeStarted", "onUnitsRecreationFinish",
+    "onUnlockResearchStarted", "onUpdatePower", "onVideoAdAvailabilityChange",
+    "onVideoForFastConstructionCallback", "onVideoForFreeModulesCallback", "onVideoForLuckyWheelCallback",
+    "onVideoForMultiplicationOfMedalsAndPointsCallback", "onVideoForMultiplicationOfResourcesCallback",
+    "onVideoForPowerUpArmyInBattleCallback", "onVideoForRestoreHeroesInBattleCallback", "onVideoPackFinished",
+    "onVideoPackReady", "onVipLevelUp", "onWarRatingLoaded"
+}
+for _, name in ipairs(IGNORED_EVENTS) do GameAPIEventHandler[name] = nothing end
 
 -- An upgrade's end or cancel changes a level label and gives back or spends resources.
 function GameAPIEventHandler.onUpgradeComplete()
@@ -275,6 +312,39 @@ end
 function luaCreateGameAPIEventHandler()
     return setmetatable({}, GameAPIEventHandler)
 end
+
+-- ---------------------------------------------------------------------------------------
+-- The calls outside the base's events: a rename's answer, the server's notices, the end
+-- of a rewarded video's speed-up.
+
+GUICallbackCenter = GUICallbackCenter or {}
+
+local function notice(text)
+    print("GameLogic: " .. text)
+    if HUD and HUD.showMessage then HUD.showMessage(text) end
+end
+
+-- The rename's answer: 0 taken, else the server's refusal.
+function GUICallbackCenter.onPlayerNameSetup(result)
+    if result == 0 then notice(GameLogic.text("IDS_KRV_NAME_SET", "Your name is set")) return end
+    notice(GameLogic.text("IDS_KRV_NAME_REFUSED", "The name could not be set (code %d)", tonumber(result) or -1))
+end
+function GUICallbackCenter.onServerMaintenace()
+    notice(GameLogic.text("IDS_KRV_SERVER_MAINTENANCE", "The game server is under maintenance"))
+end
+function GUICallbackCenter.onStarBaseUnderAttack()
+    notice(GameLogic.text("IDS_KRV_BASE_UNDER_ATTACK", "Your base is under attack"))
+end
+function GUICallbackCenter.onStarBasePlayerIsCheater()
+    notice(GameLogic.text("IDS_KRV_CHEATER", "The server refused this base's changes"))
+end
+-- A video shortened the running upgrades: their clocks change.
+function GUICallbackCenter.onSpeedUpUpgradeForVideoAd(seconds)
+    for object in pairs(livingObjects) do object:showLevel() end
+end
+-- This view has no unit or technology production to show.
+local IGNORED_CALLS = {"onSpeedUpUnitProductionForVideoAd", "onSpeedUpTechProductionForVideoAd"}
+for _, name in ipairs(IGNORED_CALLS) do GUICallbackCenter[name] = nothing end
 
 -- ---------------------------------------------------------------------------------------
 -- The session's entry points

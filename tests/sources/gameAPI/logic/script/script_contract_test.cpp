@@ -160,23 +160,91 @@ TEST(ScriptContract, EveryCallTheModelMakesIsDeclaredWithItsKinds) {
     }
 }
 
-TEST(ScriptContract, ShippedHandlersAnswerOnlyDeclaredNames) {
+// The quoted names of the Lua list `local NAME = { ... }` in `text`.
+std::set<std::string> luaList(const std::string& text, const std::string& name) {
+    std::set<std::string> names;
+    const size_t at = text.find("local " + name + " = {");
+    if (at == std::string::npos) return names;
+    const std::string body = text.substr(at, text.find('}', at) - at);
+    const std::regex literal(R"re("(\w+)")re");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), literal); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// What the shipped scripts define in a table, and what they declare dropped on purpose
+// (the list `ignoredList`): `function Table:name(` / `.name(`, and `Table.name =`.
+struct ShippedAnswers {
+    std::map<std::string, std::string> handled;  // name -> file
+    std::set<std::string> ignored;
+};
+ShippedAnswers shippedAnswers(const std::string& table, const std::string& ignoredList) {
     const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "data" / "scripts";
-    // `function GameAPIEventHandler:name(` / `.name(`, and `GameAPIEventHandler.name =`.
-    const std::regex handler(R"(\bGameAPIEventHandler[.:](\w+)\s*(\(|=[^=]))");
-    std::set<std::string> handled;
+    const std::regex handler("\\b" + table + R"([.:](\w+)\s*(\(|=[^=]))");
+    ShippedAnswers answers;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".lua") continue;
         const std::string text = readAll(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), handler); it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            if (name.rfind("__", 0) == 0) continue;  // metamethods
-            handled.insert(name);
-            EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << entry.path().filename();
-        }
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), handler); it != std::sregex_iterator(); ++it)
+            if ((*it)[1].str().rfind("__", 0) != 0) answers.handled.emplace((*it)[1], entry.path().filename().string());
+        for (const std::string& name : luaList(text, ignoredList)) answers.ignored.insert(name);
     }
-    EXPECT_TRUE(handled.count("onChangeResourcesCount"));
-    EXPECT_TRUE(handled.count("onUpgradeComplete"));
+    return answers;
+}
+
+// The shipped view answers each event of the base: with a handler, or in its list of events
+// it drops on purpose; never both, and nothing the model does not send.
+TEST(ScriptContract, ShippedHandlersAnswerEachDeclaredNameOnce) {
+    const ShippedAnswers answers = shippedAnswers("GameAPIEventHandler", "IGNORED_EVENTS");
+    for (const auto& [name, file] : answers.handled) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << file;
+    for (const std::string& name : answers.ignored) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name;
+    for (const gameAPI::ScriptCallback& c : gameAPI::starBaseCallbacks()) {
+        if (c.target == gameAPI::ScriptCallback::kGlobal) continue;
+        const bool handled = answers.handled.count(c.name) > 0, ignored = answers.ignored.count(c.name) > 0;
+        EXPECT_TRUE(handled != ignored) << c.name << (handled ? " is handled and ignored" : " is not answered");
+    }
+    EXPECT_TRUE(answers.handled.count("onChangeResourcesCount"));
+    EXPECT_TRUE(answers.handled.count("onUpgradeComplete"));
+}
+
+// The names the sources call in the scripts' table "GUICallbackCenter": a call in the
+// table, a "GUICallbackCenter.name" callback, the root's procedures (the table's, else
+// the global's) and the rewarded videos' completions.
+std::map<std::string, std::string> guiCallbackNames() {
+    const fs::path root = fs::path(KORVESSA_SOURCE_ROOT) / "sources";
+    const std::vector<std::regex> calls = {std::regex(R"re(inTable\("GUICallbackCenter",\s*"(\w+)")re"),
+                                           std::regex(R"re("GUICallbackCenter\.(\w+)")re"),
+                                           std::regex(R"re(callScriptProcedure\("(\w+)")re"),
+                                           std::regex(R"re("(on\w+ForVideoAd)")re")};
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".cpp") continue;
+        const std::string text = readAll(entry.path());
+        if (text.find("GUICallbackCenter") == std::string::npos && text.find("callScriptProcedure") == std::string::npos &&
+            text.find("ForVideoAd") == std::string::npos)
+            continue;
+        for (const std::regex& call : calls)
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
+                names.emplace((*it)[1], entry.path().filename().string());
+    }
+    return names;
+}
+
+// The same for "GUICallbackCenter": each name the sources call is answered once by the
+// shipped view, and the view answers nothing that no source calls.
+TEST(ScriptContract, ShippedScriptsAnswerEachGuiCallbackOnce) {
+    const std::map<std::string, std::string> called = guiCallbackNames();
+    for (const char* name : {"onPlayerNameSetup", "onServerMaintenace", "onStarBaseUnderAttack",
+                             "onStarBasePlayerIsCheater", "onSpeedUpUpgradeForVideoAd"})
+        EXPECT_TRUE(called.count(name)) << name;
+    const ShippedAnswers answers = shippedAnswers("GUICallbackCenter", "IGNORED_CALLS");
+    for (const auto& [name, file] : called) {
+        const bool handled = answers.handled.count(name) > 0, ignored = answers.ignored.count(name) > 0;
+        EXPECT_TRUE(handled != ignored) << name << " (" << file << ")"
+                                        << (handled ? " is handled and ignored" : " is not answered");
+    }
+    for (const auto& [name, file] : answers.handled) EXPECT_TRUE(called.count(name)) << name << " in " << file;
+    for (const std::string& name : answers.ignored) EXPECT_TRUE(called.count(name)) << name;
 }
 
 // The names the battle's sources hand to its calls into scripts: the literals of a call's
