@@ -412,6 +412,14 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
             EXPECT_TRUE(mView.calls.empty()) << r.type << " " << r.amount;
     }
 
+    // With the tutorial's videos off a watched video is still paid; only the reload waits.
+    mBase->getTutorial().setVideoAdsDisabled(true);
+    gLoads.clear();
+    finish(video_ads::vatFreeModules, 0, 0, 2);
+    EXPECT_TRUE(mView.called("onVideoForFreeModulesCallback(2)"));
+    EXPECT_TRUE(gLoads.empty());
+    mBase->getTutorial().setVideoAdsDisabled(false);
+
     // Service -1: the report only, with the label of the kind that ran.
     gLoads.clear();
     takeActions();
