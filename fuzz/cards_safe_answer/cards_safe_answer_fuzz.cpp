@@ -2,6 +2,7 @@
 // the bytes, the shown safes are grouped, the totals hold one record per type and equal
 // the sum of the safes, and the base holds exactly the totals of the valid types.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,9 +48,13 @@ void check(const gameAPI::StarBase& base, const CardsShop& shop, bool parsed) {
         expect(group >= lastGroup);
         lastGroup = group;
     }
+    // The base's counts are signed and stop at their largest value.
     for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type) {
-        const auto it = sums.find(type);
-        expect(base.getResourceWS().getCount(type) == (it == sums.end() ? 0u : it->second));
+        int64_t added = 0;
+        for (uint32_t s = 0; s < shop.lastBoughtSafesCount(); ++s)
+            for (uint32_t i = 0; i < shop.lastBoughtCardsCountInSafe(s); ++i)
+                if (shop.lastBoughtCardTypeInSafe(s, i) == type) added += shop.lastBoughtCardAmountInSafe(s, i);
+        expect(base.getResourceWS().getCount(type) == std::min<int64_t>(added, INT32_MAX));
     }
 }
 

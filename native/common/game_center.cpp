@@ -34,6 +34,15 @@ bool showAchievementsUI() {
     return false;
 }
 
+void logout() {
+    if (!gLoggedIn) {
+        QUV_LOG_WARNING("Attempt to logout was ignored, because player is not logged in.\n");
+        return;
+    }
+    gLoggedIn = false;
+    gPlayerName.clear();
+}
+
 const char* getPlayerName() { return gPlayerName.c_str(); }
 
 void setPlayerName(const char* name) { gPlayerName = name ? name : ""; }

@@ -14,6 +14,8 @@ bool showAchievementsUI();
 // The player's name: empty unless a platform sign-in set it.
 const char* getPlayerName();
 void setPlayerName(const char* name);
+// Signs the player out; without a sign-in it only logs that.
+void logout();
 // Forgets the sign-in state and the name.
 void shutdown();
 

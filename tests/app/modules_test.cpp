@@ -146,6 +146,7 @@ TEST_F(Modules, ANewScriptStateGetsEveryModulesExports) {
         {"InitPageType.tDevStarBaseForAttackSpaceBase", "15"},
         {"InitPageType.tDevStarBaseForAttackSpaceCompany", "16"},
         {"type(BasePage.setBlocked)", "function"},
+        {"type(web_getPublisherName)", "function"},
         {"type(Material_create)", "function"},
         {"type(Texture)", "table"},
         {"type(Sprite_adjustColor)", "function"},

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/game_center.h"
 #include "core/containers/simple_string.h"
 #include "core/event.h"
 #include "core/platform_callbacks.h"
@@ -119,6 +120,7 @@ struct Param {
 
 // The services whose connect reads a few parameters and sends them as they are.
 struct WebConnect {
+    const char* function;  // the public connect that runs the row: its lines are logged as its own
     int service;
     int publisher;
     bool webPage;  // web-page parameters, else launch parameters
@@ -131,11 +133,11 @@ struct WebConnect {
 };
 
 constexpr WebConnect kWebConnects[] = {
-    {sVK, wpVK, true, "proto_gs_api/credentials/vk/connect",
+    {"account::_connectVk", sVK, wpVK, true, "proto_gs_api/credentials/vk/connect",
      {{"viewer_id", "player_id", true}, {"auth_key", "auth_key", false}},
      "Connecting VK as publisher with player ID '%s'\n", "Fail to connect VK service, because player ID is empty!\n",
      "Fail to request VK service status, fail to make request!\n", false},
-    {sRambler, wpRambler, true, "proto_gs_api/credentials/rambler/connect",
+    {"account::_connectRambler", sRambler, wpRambler, true, "proto_gs_api/credentials/rambler/connect",
      {{"user_id", "player_id", true},
       {"game_id", "game_id", true},
       {"slug", "slug", true},
@@ -143,23 +145,23 @@ constexpr WebConnect kWebConnects[] = {
       {"sig", "sig", true}},
      nullptr, "Fail to connect RAMBLER service, because params is invalid!\n",
      "Fail to request RAMBLER service status, fail to make request!\n", false},
-    {sFotostrana, wpFotostrana, true, "proto_gs_api/credentials/fotostrana/connect",
+    {"account::_connectFs", sFotostrana, wpFotostrana, true, "proto_gs_api/credentials/fotostrana/connect",
      {{"viewerId", "player_id", true}}, "Connecting FS as publisher with player ID '%s'\n",
      "Fail to connect FS service, because player ID is empty!\n", "Fail to request FS service status, fail to make request!\n",
      false},
-    {sRBKgames, wpRBKgames, false, "proto_gs_api/credentials/rbkgames/connect", {{"user_id", "player_id", true}},
+    {"account::_connectRBKgames", sRBKgames, wpRBKgames, false, "proto_gs_api/credentials/rbkgames/connect", {{"user_id", "player_id", true}},
      "Connecting %s as publisher with user ID '%s'\n", "Fail to connect %s service, because user ID is empty!\n",
      "Fail to request %s service status, fail to make request!\n", true},
-    {sForgamer, wpForgamer, false, "proto_gs_api/credentials/forgamer/connect", {{"user_id", "player_id", true}},
+    {"account::_connectRBKgames", sForgamer, wpForgamer, false, "proto_gs_api/credentials/forgamer/connect", {{"user_id", "player_id", true}},
      "Connecting %s as publisher with user ID '%s'\n", "Fail to connect %s service, because user ID is empty!\n",
      "Fail to request %s service status, fail to make request!\n", true},
-    {sMailru, wpMailru, false, "proto_gs_api/credentials/mailru/connect", {{"uid", "player_id", true}},
+    {"account::_connectMailru", sMailru, wpMailru, false, "proto_gs_api/credentials/mailru/connect", {{"uid", "player_id", true}},
      "Connecting Mailru as publisher with player ID '%s'\n", "Fail to connect Mailru service, because player ID is empty!\n",
      "Fail to request Mailru service status, fail to make request!\n", false},
-    {sChrome, wpChrome, false, "proto_gs_api/credentials/webstore/connect", {{"player_id", "player_id", true}},
+    {"account::_connectChrome", sChrome, wpChrome, false, "proto_gs_api/credentials/webstore/connect", {{"player_id", "player_id", true}},
      "Connecting Chrome as publisher with player ID '%s'\n", "Fail to connect Chrome service, because player ID is empty!\n",
      "Fail to request Chrome service status, fail to make request!\n", false},
-    {sOk, wpOk, true, "proto_gs_api/credentials/ok/connect", {{"logged_user_id", "player_id", true}},
+    {"account::_connectOK", sOk, wpOk, true, "proto_gs_api/credentials/ok/connect", {{"logged_user_id", "player_id", true}},
      "Connecting OK as publisher with player ID '%s'\n", "Fail to connect OK service, because player ID is empty!\n",
      "Fail to request OK service status, fail to make request!\n", false},
 };
@@ -169,6 +171,9 @@ const WebConnect* findWebConnect(int service) {
         if (c.service == service) return &c;
     return nullptr;
 }
+
+// A line logged as the row's connect function.
+#define LOG_AS_CONNECT(c, level, ...) ::quv_log((level), __FILE__, (c).function, __LINE__, __VA_ARGS__)
 
 bool connectWeb(const WebConnect& c) {
     const char* name = getServiceName(c.service);
@@ -181,17 +186,18 @@ bool connectWeb(const WebConnect& c) {
         }
         if (c.service == sRambler) {
             // The signature proves the portal's user: only its beginning goes to the log.
-            QUV_LOG_INFO("Connecting RAMBLER as publisher with params '%s', '%s', '%s', '%s', '%s'.\n", values[0].c_str(),
-                         values[1].c_str(), values[2].c_str(), values[3].c_str(), maskId(values[4].c_str()).c_str());
+            LOG_AS_CONNECT(c, elInfo, "Connecting RAMBLER as publisher with params '%s', '%s', '%s', '%s', '%s'.\n",
+                           values[0].c_str(), values[1].c_str(), values[2].c_str(), values[3].c_str(),
+                           maskId(values[4].c_str()).c_str());
         } else if (c.named) {
-            QUV_LOG_INFO(c.connecting, name, values[0].c_str());
+            LOG_AS_CONNECT(c, elInfo, c.connecting, name, values[0].c_str());
         } else {
-            QUV_LOG_INFO(c.connecting, values[0].c_str());
+            LOG_AS_CONNECT(c, elInfo, c.connecting, values[0].c_str());
         }
     }
     if (!complete) {
-        if (c.named) QUV_LOG_ERROR(c.emptyError, name);
-        else QUV_LOG_ERROR("%s", c.emptyError);
+        if (c.named) LOG_AS_CONNECT(c, elError, c.emptyError, name);
+        else LOG_AS_CONNECT(c, elError, "%s", c.emptyError);
         toDisconnected(c.service);
         return false;
     }
@@ -200,8 +206,8 @@ bool connectWeb(const WebConnect& c) {
     addRewrite(params);
     cancelPending(c.service);
     if (!send(c.service, c.path, params)) {
-        if (c.named) QUV_LOG_ERROR(c.requestError, name);
-        else QUV_LOG_ERROR("%s", c.requestError);
+        if (c.named) LOG_AS_CONNECT(c, elError, c.requestError, name);
+        else LOG_AS_CONNECT(c, elError, "%s", c.requestError);
         toDisconnected(c.service);
         return false;
     }
@@ -209,141 +215,7 @@ bool connectWeb(const WebConnect& c) {
     return true;
 }
 
-bool connectFacebook() {
-    simple_string<256> name, email, fid, token;
-    if (webPublisher() == wpFacebook) {
-        name = launchParam("name");
-        email = launchParam("email");
-        fid = launchParam("uid");
-        token = launchParam("token");
-        QUV_LOG_INFO("Connecting Facebook as publisher with fid '%s'\n", fid.c_str());
-    } else {
-        plist::Elem login(gFacebookLogin);
-        name = login.get("name").getString("");
-        email = login.get("email").getString("");
-        fid = login.get("id").getString("");
-        token = login.get("token").getString("");
-        QUV_LOG_INFO("Connecting Facebook as service with fid '%s'\n", fid.c_str());
-    }
-    if (fid.empty()) {
-        QUV_LOG_ERROR("Fail to connect Facebook service, because fbId is empty!\n");
-        toDisconnected(sFacebook);
-        return false;
-    }
-    _setServiceUserName(sFacebook, name.c_str());
-    gs_protocol::KeyValues params;
-    gs_protocol::add(params, "fid", fid.c_str());
-    gs_protocol::add(params, "token", token.c_str());
-    gs_protocol::add(params, "display_name", name.c_str());
-    gs_protocol::add(params, "email", email.c_str());
-    addRewrite(params);
-    cancelPending(sFacebook);
-    if (!send(sFacebook, "proto_gs_api/credentials/facebook/connect", params)) {
-        QUV_LOG_ERROR("Fail to request Facebook service status, fail to make request!\n");
-        toDisconnected(sFacebook);
-        return false;
-    }
-    _setServiceState(sFacebook, ssConnecting);
-    return true;
-}
-
-bool connectKongregate() {
-    if (webPublisher() != wpKongregate) {
-        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because web publisher is not kongregate!\n");
-        return false;
-    }
-    // Only a portal user who is signed in (not a guest) owns an identity to bind.
-    if (strcmp(launchParam("is_guest").c_str(), "false") != 0) {
-        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because user is Guest!\n");
-        return false;
-    }
-    const simple_string<256> userId = launchParam("user_id");
-    const simple_string<256> token = launchParam("auth_token");
-    if (userId.empty() || token.empty()) {
-        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because user_id or auth_token are invalid!\n");
-        return false;
-    }
-    QUV_LOG_INFO("Connecting Kongregate publisher with user ID '%s'\n", userId.c_str());
-    gs_protocol::KeyValues params;
-    gs_protocol::add(params, "user_id", userId.c_str());
-    gs_protocol::add(params, "auth_token", token.c_str());
-    gs_protocol::add(params, "display_name", launchParam("user_name").c_str());
-    addRewrite(params);
-    const char* path = "proto_gs_api/credentials/kongregate/connect";
-    if (!send(sKongregate, path, params)) {
-        QUV_LOG_ERROR("Fail to connect Kongregate publisher, fail to make request to url: '%s'\n", path);
-        toDisconnected(sKongregate);
-        return false;
-    }
-    _setServiceState(sKongregate, ssConnecting);
-    return true;
-}
-
-bool connectArmorGames() {
-    if (webPublisher() != wpArmorGames) {
-        QUV_LOG_ERROR("Fail to connect Armor Games publisher, because web publisher is not Armor Games!\n");
-        return false;
-    }
-    const simple_string<256> userId = launchParam("user_id");
-    if (userId.empty()) {
-        QUV_LOG_ERROR("Fail to connect Armor Games publisher, because user_id is invalid!\n");
-        return false;
-    }
-    QUV_LOG_INFO("Connecting Armor Games publisher with user ID '%s'\n", userId.c_str());
-    gs_protocol::KeyValues params;
-    gs_protocol::add(params, "user_id", userId.c_str());
-    addRewrite(params);
-    const char* path = "proto_gs_api/credentials/armorgames/connect";
-    if (!send(sArmorGames, path, params)) {
-        QUV_LOG_ERROR("Fail to connect Armor Games publisher, fail to make request to url: '%s'\n", path);
-        toDisconnected(sArmorGames);
-        return false;
-    }
-    _setServiceState(sArmorGames, ssConnecting);
-    return true;
-}
-
-bool connectYandex() {
-    if (webPublisher() != wpYandex) return false;
-    plist::Elem login(gYandexLogin);
-    simple_string<64> userId;
-    simple_string<1024> sig;
-    copyCut(userId, login.get("user_id").getString(""));
-    copyCut(sig, login.get("sig").getString(""));
-    if (userId.empty() || sig.empty()) {
-        QUV_LOG_ERROR("Fail to connect Yandex service, because player ID is empty!\n");
-        toDisconnected(sYandex);
-        return false;
-    }
-    QUV_LOG_INFO("Connecting Yandex as service with user id '%s'\n", userId.c_str());
-    gs_protocol::KeyValues params;
-    gs_protocol::add(params, "player_id", userId.c_str());
-    gs_protocol::add(params, "signature", sig.c_str());
-    addRewrite(params);
-    cancelPending(sYandex);
-    if (!send(sYandex, "proto_gs_api/credentials/yandex/connect", params)) {
-        QUV_LOG_ERROR("Fail to request Yandex service status, fail to make request!\n");
-        toDisconnected(sYandex);
-        return false;
-    }
-    _setServiceState(sYandex, ssConnecting);
-    return true;
-}
-
-// The connect of a service that has one (every service but Game Center, Steam and Idnet).
-bool connect(int service) {
-    switch (service) {
-        case sFacebook: return connectFacebook();
-        case sKongregate: return connectKongregate();
-        case sArmorGames: return connectArmorGames();
-        case sRBKgames: return _connectRBKgames(wpRBKgames);
-        case sForgamer: return _connectRBKgames(wpForgamer);
-        case sYandex: return connectYandex();
-        default: break;
-    }
-    const WebConnect* c = findWebConnect(service);
-    return c && connectWeb(*c);
-}
+#undef LOG_AS_CONNECT
 
 // ---- login results --------------------------------------------------------------------
 
@@ -418,6 +290,168 @@ void onGameCenterEvent(uint8_t, void*) { _onGameCenterLoggedIn(); }
 
 }  // namespace
 
+bool _connectFacebook() {
+    simple_string<256> name, email, fid, token;
+    if (webPublisher() == wpFacebook) {
+        name = launchParam("name");
+        email = launchParam("email");
+        fid = launchParam("uid");
+        token = launchParam("token");
+        QUV_LOG_INFO("Connecting Facebook as publisher with fid '%s'\n", fid.c_str());
+    } else {
+        plist::Elem login(gFacebookLogin);
+        name = login.get("name").getString("");
+        email = login.get("email").getString("");
+        fid = login.get("id").getString("");
+        token = login.get("token").getString("");
+        QUV_LOG_INFO("Connecting Facebook as service with fid '%s'\n", fid.c_str());
+    }
+    if (fid.empty()) {
+        QUV_LOG_ERROR("Fail to connect Facebook service, because fbId is empty!\n");
+        toDisconnected(sFacebook);
+        return false;
+    }
+    _setServiceUserName(sFacebook, name.c_str());
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "fid", fid.c_str());
+    gs_protocol::add(params, "token", token.c_str());
+    gs_protocol::add(params, "display_name", name.c_str());
+    gs_protocol::add(params, "email", email.c_str());
+    addRewrite(params);
+    cancelPending(sFacebook);
+    if (!send(sFacebook, "proto_gs_api/credentials/facebook/connect", params)) {
+        QUV_LOG_ERROR("Fail to request Facebook service status, fail to make request!\n");
+        toDisconnected(sFacebook);
+        return false;
+    }
+    _setServiceState(sFacebook, ssConnecting);
+    return true;
+}
+
+bool _connectKongregate() {
+    if (webPublisher() != wpKongregate) {
+        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because web publisher is not kongregate!\n");
+        return false;
+    }
+    // Only a portal user who is signed in (not a guest) owns an identity to bind.
+    if (strcmp(launchParam("is_guest").c_str(), "false") != 0) {
+        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because user is Guest!\n");
+        return false;
+    }
+    const simple_string<256> userId = launchParam("user_id");
+    const simple_string<256> token = launchParam("auth_token");
+    if (userId.empty() || token.empty()) {
+        QUV_LOG_ERROR("Fail to connect Kongregate publisher, because user_id or auth_token are invalid!\n");
+        return false;
+    }
+    QUV_LOG_INFO("Connecting Kongregate publisher with user ID '%s'\n", userId.c_str());
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "user_id", userId.c_str());
+    gs_protocol::add(params, "auth_token", token.c_str());
+    gs_protocol::add(params, "display_name", launchParam("user_name").c_str());
+    addRewrite(params);
+    const char* path = "proto_gs_api/credentials/kongregate/connect";
+    if (!send(sKongregate, path, params)) {
+        QUV_LOG_ERROR("Fail to connect Kongregate publisher, fail to make request to url: '%s'\n", path);
+        toDisconnected(sKongregate);
+        return false;
+    }
+    _setServiceState(sKongregate, ssConnecting);
+    return true;
+}
+
+bool _connectArmorGames() {
+    if (webPublisher() != wpArmorGames) {
+        QUV_LOG_ERROR("Fail to connect Armor Games publisher, because web publisher is not Armor Games!\n");
+        return false;
+    }
+    const simple_string<256> userId = launchParam("user_id");
+    if (userId.empty()) {
+        QUV_LOG_ERROR("Fail to connect Armor Games publisher, because user_id is invalid!\n");
+        return false;
+    }
+    QUV_LOG_INFO("Connecting Armor Games publisher with user ID '%s'\n", userId.c_str());
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "user_id", userId.c_str());
+    addRewrite(params);
+    const char* path = "proto_gs_api/credentials/armorgames/connect";
+    if (!send(sArmorGames, path, params)) {
+        QUV_LOG_ERROR("Fail to connect Armor Games publisher, fail to make request to url: '%s'\n", path);
+        toDisconnected(sArmorGames);
+        return false;
+    }
+    _setServiceState(sArmorGames, ssConnecting);
+    return true;
+}
+
+bool _connectYandex() {
+    if (webPublisher() != wpYandex) return false;
+    plist::Elem login(gYandexLogin);
+    simple_string<64> userId;
+    simple_string<1024> sig;
+    copyCut(userId, login.get("user_id").getString(""));
+    copyCut(sig, login.get("sig").getString(""));
+    if (userId.empty() || sig.empty()) {
+        QUV_LOG_ERROR("Fail to connect Yandex service, because player ID is empty!\n");
+        toDisconnected(sYandex);
+        return false;
+    }
+    QUV_LOG_INFO("Connecting Yandex as service with user id '%s'\n", userId.c_str());
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "player_id", userId.c_str());
+    gs_protocol::add(params, "signature", sig.c_str());
+    addRewrite(params);
+    cancelPending(sYandex);
+    if (!send(sYandex, "proto_gs_api/credentials/yandex/connect", params)) {
+        QUV_LOG_ERROR("Fail to request Yandex service status, fail to make request!\n");
+        toDisconnected(sYandex);
+        return false;
+    }
+    _setServiceState(sYandex, ssConnecting);
+    return true;
+}
+
+bool _connectVk() { return connectWeb(*findWebConnect(sVK)); }
+bool _connectRambler() { return connectWeb(*findWebConnect(sRambler)); }
+bool _connectFs() { return connectWeb(*findWebConnect(sFotostrana)); }
+bool _connectMailru() { return connectWeb(*findWebConnect(sMailru)); }
+bool _connectChrome() { return connectWeb(*findWebConnect(sChrome)); }
+bool _connectOK() { return connectWeb(*findWebConnect(sOk)); }
+
+bool _connectIdnet() {
+    QUV_LOG_INFO("_connectIdnet\n");
+    toDisconnected(sIdnet);
+    return false;
+}
+
+bool _signInGameCenter() {
+    QUV_LOG_WARNING("Fail to connect Game Center, it's not supported\n");
+    return false;
+}
+
+namespace {
+
+// The connect of a service that has one (every service but Game Center, Steam and Idnet).
+bool connect(int service) {
+    switch (service) {
+        case sFacebook: return _connectFacebook();
+        case sKongregate: return _connectKongregate();
+        case sArmorGames: return _connectArmorGames();
+        case sVK: return _connectVk();
+        case sRambler: return _connectRambler();
+        case sFotostrana: return _connectFs();
+        case sRBKgames: return _connectRBKgames(wpRBKgames);
+        case sForgamer: return _connectRBKgames(wpForgamer);
+        case sMailru: return _connectMailru();
+        case sChrome: return _connectChrome();
+        case sOk: return _connectOK();
+        case sYandex: return _connectYandex();
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void setSignInHooks(const SignInHooks& hooks) { gHooks = hooks; }
 
 void initServices() {
@@ -468,10 +502,10 @@ bool signInService(int service) {
     }
     switch (service) {
         case sGameCenter:
-            QUV_LOG_WARNING("Fail to connect Game Center, it's not supported\n");
+            _signInGameCenter();
             break;
         case sFacebook:
-            if (webPublisher() == wpFacebook) return connectFacebook();
+            if (webPublisher() == wpFacebook) return _connectFacebook();
             _setServiceState(service, ssSigningIn);
             if (gHooks.facebookLogin && gHooks.facebookLogin(&_onFacebookLoginResult)) return true;
             break;
@@ -493,10 +527,7 @@ bool connectService(int service) {
     QUV_LOG_INFO("Connect initiated for service '%s' with state '%s'\n", getServiceName(service), stateName(state));
     switch (service) {
         case sGameCenter: toDisconnected(service); return false;
-        case sIdnet:
-            QUV_LOG_INFO("_connectIdnet\n");
-            toDisconnected(service);
-            return false;
+        case sIdnet: return _connectIdnet();
         case sSteam: return false;
         default: return connect(service);
     }
@@ -518,7 +549,7 @@ bool signOutService(int service) {
     _setServiceUserName(service, "");
     if (service == sGameCenter) {
         _setServiceState(service, ssSigningOut);
-        QUV_LOG_WARNING("Attempt to logout was ignored, because player is not logged in.\n");
+        game_center::logout();
     } else if (service == sFacebook) {
         _setServiceState(service, ssSigningOut);
         if (gHooks.facebookLogout && gHooks.facebookLogout(&_onFacebookLogoutResult)) return true;

@@ -63,7 +63,21 @@ void _onYandexLoginResult(bool success, const void* data, uint32_t size);
 void _onFacebookLogoutResult(bool success);
 void _onGameCenterLoggedIn();
 void _onEvent(uint8_t id, void* data);
-// RBKgames and Forgamer share one connect; `publisher` is 8 or 9.
+// The connect of each service: its identity read from the platform, then its connect
+// request. RBKgames and Forgamer share one; `publisher` is 8 or 9.
+bool _connectFacebook();
+bool _connectKongregate();
+bool _connectArmorGames();
+bool _connectVk();
+bool _connectRambler();
+bool _connectFs();
 bool _connectRBKgames(int publisher);
+bool _connectMailru();
+bool _connectChrome();
+bool _connectOK();
+bool _connectYandex();
+// Neither Idnet nor Game Center can be signed in here: both only log that.
+bool _connectIdnet();
+bool _signInGameCenter();
 
 }  // namespace account

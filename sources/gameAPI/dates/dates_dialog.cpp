@@ -93,8 +93,8 @@ int32_t _getAnswerType(int32_t index, bool allFree) {
     const std::string answer = _getChoiceText(gDialog.runner, index);
     copy.choose(static_cast<size_t>(index));
     const std::string next = _readStepText(copy);
-    if (!copy.valid()) return atNormal;
-    if (copy.numChoices() == 0) return atLast;
+    // A story that fails after the answer offers nothing more: the answer ends it.
+    if (!copy.valid() || copy.numChoices() == 0) return atLast;
     return next == answer ? atFree : atNormal;
 }
 

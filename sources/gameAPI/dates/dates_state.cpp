@@ -89,10 +89,9 @@ void _onSaved() {
     dialog::_saveProgressFile();
     StarBase* base = profile::getOwnStarBase();
     if (base && base == gModule.sendStarBase) {
-        if (gModule.sentAdded > 0) base->getResourceWS().add(kHeart, static_cast<uint32_t>(gModule.sentAdded));
-        const uint32_t spent = std::min(static_cast<uint32_t>(std::max(0, gModule.sentSpent)),
-                                        base->getResourceWS().getCount(kHeart));
-        if (spent) base->spendResourceWithoutStorage(kHeart, spent);
+        if (gModule.sentAdded > 0) base->getResourceWS().add(kHeart, gModule.sentAdded);
+        const int32_t spent = std::min(std::max(0, gModule.sentSpent), std::max(0, base->getResourceWS().getCount(kHeart)));
+        if (spent) base->spendResourceWithoutStorage(kHeart, static_cast<uint32_t>(spent));
     }
     gModule.contentRequested = false;
     QUV_LOG_INFO("The state is saved, version %d\n", gModule.sentVersion);

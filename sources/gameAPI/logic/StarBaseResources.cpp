@@ -1,4 +1,6 @@
 // Resources, crystals and experience of the star base.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/prerequisites.h"
@@ -292,11 +294,11 @@ void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) {
     if (type == ResourceWS::rwsVipExp) mVip.addExp(count);
     if (type == ResourceWS::rwsDuelTicket) {
         const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
-        const uint32_t held = mResourceWS.getCount(type);
-        if (maxTickets > 0 && held + count > static_cast<uint32_t>(maxTickets))
-            count = held > static_cast<uint32_t>(maxTickets) ? 0 : static_cast<uint32_t>(maxTickets) - held;
+        const int64_t held = mResourceWS.getCount(type);
+        if (maxTickets > 0 && held + count > maxTickets)
+            count = held > maxTickets ? 0 : static_cast<uint32_t>(maxTickets - held);
     }
-    mResourceWS.add(type, count);
+    mResourceWS.add(type, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
 }
 
 void StarBase::spendResourceWithoutStorage(int32_t type, uint32_t count) {

@@ -87,7 +87,7 @@ int32_t getCrystalsForResources(int32_t resourceType, int32_t resourceCount) {
 
 int32_t getResourcePackResourceType(const char* packName) {
     plist::Elem pack = packName ? cfg::get(cfg::docResourcePackShop).get(packName) : plist::Elem();
-    QUV_ASSERT(!pack.isNull());
+    CFG_CHECK_VALID(pack, "attr.isValid()");
     return getResourceTypeByName(pack.get("resource").getString(""));
 }
 

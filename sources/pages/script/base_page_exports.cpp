@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/platform_callbacks.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuvCall.h"
 #include "ui/elems/props/UIPButton.h"
@@ -96,6 +97,15 @@ void setButtonFullLuaCallback(UIElement* element, const char* table, const char*
     });
 }
 
+// What the platform's account-suffix hook writes; empty without a hook.
+const char* web_getPublisherName() {
+    static char name[64];
+    name[0] = 0;
+    if (gPlatformCallbacks.getWebAccountSuffix) gPlatformCallbacks.getWebAccountSuffix(name, sizeof(name));
+    name[sizeof(name) - 1] = 0;
+    return name;
+}
+
 void describeBasePage(LuaMethodTable& t) { t.add("setBlocked", lua::method<BasePage, &BasePage::setBlocked>); }
 
 #define INIT_PAGE_TYPES(X)                                                                                          \
@@ -132,5 +142,6 @@ void registerBasePageExports() {
     lua::addFunction<"BasePage_getPopupByRoot", &BasePage_getPopupByRoot>();
     lua::addFunction<"setButtonLuaCallback", &setButtonLuaCallback>();
     lua::addFunction<"setButtonFullLuaCallback", &setButtonFullLuaCallback>();
+    lua::addFunction<"web_getPublisherName", &web_getPublisherName>();
     lua::addConstants<"InitPageType", kInitPageTypes>();
 }

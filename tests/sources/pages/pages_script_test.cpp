@@ -1,7 +1,8 @@
 // Script-driven pages without a renderer: names and tables, callbacks, popups, input
-// gates, the page globals and the forced element.
+// gates, the page globals (the web publisher's name among them) and the forced element.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -217,6 +218,17 @@ TEST_F(ScriptPage, GotoPageChangesTheBasePageWithAFreshScriptState) {
     changePage();
     EXPECT_EQ(eval("log[1]"), "create 0 -1 [] -1 [] false");
     EXPECT_EQ(page_manager::getCurrentPage()->getRoot()->getLayer(), 5);
+}
+
+TEST_F(ScriptPage, ThePublisherNameIsWhatThePlatformWrites) {
+    write("scripts/ui/Shop.lua", kShopScript);
+    open("scripts/ui/Shop.lua");
+    gPlatformCallbacks.getWebAccountSuffix = nullptr;
+    EXPECT_EQ(eval("'[' .. web_getPublisherName() .. ']'"), "[]");
+    gPlatformCallbacks.getWebAccountSuffix = [](char* out, unsigned size) { snprintf(out, size, "%s", "portal"); };
+    EXPECT_EQ(eval("web_getPublisherName()"), "portal");
+    gPlatformCallbacks.getWebAccountSuffix = nullptr;
+    EXPECT_EQ(eval("'[' .. web_getPublisherName() .. ']'"), "[]");
 }
 
 TEST_F(ScriptPage, ButtonCallbacksAndTheForcedElement) {

@@ -336,9 +336,8 @@ void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, Gu
                             : "";
     gameAPI::actions::own("finish_watch_video", {gameAPI::actions::Param("label", label)});
     if (service != -1) {
-        // A tutorial that switched the videos off takes no reward.
-        if (base && showsAds(*base) && !base->getTutorial().isVideoAdsDisabled())
-            reward(*base, service, amount, gui);
+        // A watched video is paid even while the tutorial keeps placements from reloading.
+        if (base && showsAds(*base)) reward(*base, service, amount, gui);
         if (service >= 0 && service < kNumServices) reloadPlacements(base, service, loaded);
     }
     gCurrentType = numVideoAdTypes;

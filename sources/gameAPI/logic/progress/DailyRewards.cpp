@@ -282,13 +282,16 @@ void DailyRewards::onBuildBuilding(int32_t buildingType) {
 // ---- the day timer ----
 
 void DailyRewards::advance() {
-    const auto current = static_cast<size_t>(mCurrentDay);
-    mDays[current].isCurrent = false;
-    // A skipped day cannot be claimed afterwards.
-    if (mDays[current].state == dsCanTake) mDays[current].state = dsNotAvailable;
-    ++mCurrentDay;
-    mDays[current + 1].isCurrent = true;
-    mDays[current + 1].state = dsCanTake;
+    // The server learns of every day change, a missed day too.
+    actions::own("update_daily_rewards");
+    protocol::sendActions(true);
+    Day& current = mDays[static_cast<size_t>(mCurrentDay)];
+    current.isCurrent = false;
+    // A day still being claimed, or never offered, stays current.
+    if (current.state == dsCanTake || current.state == dsTaken) ++mCurrentDay;
+    Day& next = mDays[static_cast<size_t>(mCurrentDay)];
+    next.isCurrent = true;
+    next.state = dsCanTake;
     mTimeToUpdate = updateTimeSeconds();
 }
 
@@ -319,7 +322,6 @@ void DailyRewards::update(float elapsed) {
 
 void DailyRewards::requestDailyRewards() {
     if (mRequest) return;
-    actions::own("update_daily_rewards");
     protocol::sendActions(true);
     mRequest = GSProtocol::makeRequestImpl(kPath, gs_protocol::KeyValues(), protocol::getGameAPIQueue());
     if (!QUV_CHECK_AS(mRequest != nullptr, "mDailyRewardsRequestHandle != GS_HANDLE_INVALID")) {

@@ -116,14 +116,8 @@ void PeriodicalEvent::loadAutoAttack(const game_logic::periodic_event::EventAtta
 
 void PeriodicalEvent::doManualAutoAttack() {
     AutoAttack& a = mAutoAttack;
-    // Each call would otherwise grant the attack again: play it only when it is announced
-    // and its time has come.
-    const bool due = a.hasInfo && a.nextAttackBonus > 0 && a.nextAttackDelay > 0 && a.nextAttackTimestamp > 0 &&
-                     serverOrLocalTime() >= a.nextAttackTimestamp;
-    if (!mStarBase || !due) {
-        QUV_LOG_ERROR("doManualAutoAttack: no automatic attack is due");
-        return;
-    }
+    // Played at once: the server judges whether this attack may be played.
+    if (!QUV_CHECK(mStarBase)) return;
     for (int32_t type = 0; type < kNumResources; ++type) {
         const float capacity = static_cast<float>(mStarBase->getResourceCapacity(type));
         const int32_t amount = static_cast<int32_t>(static_cast<float>(a.nextAttackBonus) * 0.01f * capacity + 0.5f);

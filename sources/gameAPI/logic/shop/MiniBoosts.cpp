@@ -39,31 +39,72 @@ constexpr const char* kNames[] = {"",
 
 bool defenderSide(int32_t protoType) { return protoType == 5 || protoType == 6 || protoType >= 17; }
 
-int32_t toProtoType(const MiniBoosts::Key& key) {
-    for (int32_t t = 1; t <= 23; ++t) {
-        const MiniBoosts::Key k = MiniBoosts::keyOfType(t);
-        if (k.paramType == key.paramType && (k.subType == -1 || k.subType == key.subType)) return t;
-    }
-    return -1;
-}
-
 plist::Elem boostInfo(const MiniBoosts::Key& key) {
-    const int32_t t = toProtoType(key);
-    return cfg::get(cfg::docMiniBoosts).get("boosts").get(t > 0 ? kNames[t] : "");
+    const int32_t type = MiniBoost::toProtoType(key);
+    return cfg::get(cfg::docMiniBoosts).get("boosts").get(type > 0 ? MiniBoost::getName(type) : "");
 }
 
 }  // namespace
 
-MiniBoosts::Key MiniBoosts::keyOfType(int32_t protoType) {
-    if (protoType == 1) return {0, -1};
-    if (protoType == 2) return {1, -1};
-    if (protoType == 3 || protoType == 4) return {2, protoType - 3};
-    if (protoType == 5 || protoType == 6) return {3, protoType - 5};
-    if (protoType >= 7 && protoType <= 16) return {4, protoType - 7};
-    if (protoType >= 17 && protoType <= 22) return {5, protoType - 1};
-    if (protoType == 23) return {6, -1};
+bool MiniBoost::fromProtoType(int32_t protoType, MiniBoosts::Key& key) {
+    if (protoType == 1)
+        key.paramType = 0;
+    else if (protoType == 2)
+        key.paramType = 1;
+    else if (protoType == 3 || protoType == 4)
+        key = {2, protoType - 3};
+    else if (protoType == 5 || protoType == 6)
+        key = {3, protoType - 5};
+    else if (protoType >= 7 && protoType <= 16)
+        key = {4, protoType - 7};
+    else if (protoType >= 17 && protoType <= 22)
+        key = {5, protoType - 1};
+    else if (protoType == 23)
+        key.paramType = 6;
+    else {
+        QUV_ASSERT(false);
+        return false;
+    }
+    return true;
+}
+
+int32_t MiniBoost::toProtoType(const MiniBoosts::Key& key) {
+    const int32_t target = key.subType;
+    switch (key.paramType) {
+        case 0:
+            return 1;
+        case 1:
+            return 2;
+        case 2:
+            if (target == 0 || target == 1) return 3 + target;
+            break;
+        case 3:
+            if (target == 0 || target == 1) return 5 + target;
+            break;
+        case 4:
+            if (target >= 0 && target <= 9) return 7 + target;
+            break;
+        case 5:
+            if (target >= 16 && target <= 21) return target + 1;
+            break;
+        case 6:
+            return 23;
+        default:
+            break;
+    }
     QUV_ASSERT(false);
-    return {7, -1};
+    return -1;
+}
+
+const char* MiniBoost::getName(int32_t protoType) {
+    if (!QUV_CHECK_AS(protoType >= 1 && protoType <= 23, "false")) return "";
+    return kNames[protoType];
+}
+
+MiniBoosts::Key MiniBoosts::keyOfType(int32_t protoType) {
+    Key key{7, -1};
+    MiniBoost::fromProtoType(protoType, key);
+    return key;
 }
 
 void MiniBoosts::load(const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>& boosts,
@@ -144,7 +185,8 @@ bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
             starBase.callScript("onBuyMiniboost", {keyArgs[0], keyArgs[1]});
             return false;
         }
-        if (key.paramType != 1) actions::own("mini_boost_buy", {actions::Param("mini_boost_type", toProtoType(key))});
+        if (key.paramType != 1)
+            actions::own("mini_boost_buy", {actions::Param("mini_boost_type", MiniBoost::toProtoType(key))});
     }
     const int32_t duration = getDuration(key);
     if (active) {

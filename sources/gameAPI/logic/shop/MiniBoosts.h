@@ -54,11 +54,22 @@ public:
     static int32_t getMinHQLevel();
     bool add(const Entry& entry);
     simple_array<Entry, kCapacity>& getEntries() { return mEntries; }
-    // The parameter key of a mini boost type of the wire.
+    // The parameter key of a mini boost type of the wire; (7, -1), asserted, for none.
     static Key keyOfType(int32_t protoType);
 
 private:
     simple_array<Entry, kCapacity> mEntries;
+};
+
+// A boost's wire type (1..23), its key and its name in the "mini_boosts" document.
+struct MiniBoost {
+    // Writes the key of `protoType`; a type without a target leaves the key's target as it
+    // is. False (asserted) for a type outside 1..23, with `key` unchanged.
+    static bool fromProtoType(int32_t protoType, MiniBoosts::Key& key);
+    // -1 (asserted) for a key outside the table.
+    static int32_t toProtoType(const MiniBoosts::Key& key);
+    // "" (asserted) for a type outside 1..23.
+    static const char* getName(int32_t protoType);
 };
 
 }  // namespace gameAPI

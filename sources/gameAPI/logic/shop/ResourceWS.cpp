@@ -1,6 +1,8 @@
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -38,25 +40,27 @@ ResourceWS::Item* ResourceWS::find(int32_t type) {
     return nullptr;
 }
 
-void ResourceWS::add(int32_t type, uint32_t count) {
+void ResourceWS::add(int32_t type, int32_t count) {
     const bool valid = type >= 0 && type < numResourceWSTypes;
     if (!QUV_CHECK_AS(valid, "type != ResourceWS::ResourceType::numResourceWSTypes")) return;
     Item* item = find(type);
-    if (item) item->count += count;
+    if (item) item->count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->count} + count, INT32_MIN, INT32_MAX));
     else mItems.push_back({type, count});
     if (mStarBase) mStarBase->callScript("onChangeResourcesCount");
 }
 
-bool ResourceWS::spend(int32_t type, uint32_t count) {
+bool ResourceWS::spend(int32_t type, int32_t count) {
     Item* item = find(type);
     if (!QUV_CHECK_AS(item, "it != mResources.end()")) return false;
-    const uint32_t mCount = item->count;
+    // A negative take would be a hidden gift.
+    if (!QUV_CHECK(count >= 0)) return false;
+    const int32_t mCount = item->count;
     if (!QUV_CHECK(mCount >= count)) return false;
     item->count -= count;
     return true;
 }
 
-uint32_t ResourceWS::getCount(int32_t type) const {
+int32_t ResourceWS::getCount(int32_t type) const {
     for (const Item& item : mItems)
         if (item.type == type) return item.count;
     return 0;

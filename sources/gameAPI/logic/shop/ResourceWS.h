@@ -99,12 +99,13 @@ public:
     explicit ResourceWS(StarBase* starBase) : mStarBase(starBase) {}
 
     void load(const google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage>& list);
-    // Creates the item when missing; tells the base's script object.
-    void add(int32_t type, uint32_t count);
+    // Creates the item when missing; tells the base's script object. `count` may be
+    // negative, and so may a count become.
+    void add(int32_t type, int32_t count);
     // False when the item is missing or holds less (nothing changes then).
-    bool spend(int32_t type, uint32_t count);
+    bool spend(int32_t type, int32_t count);
     // 0 when absent.
-    uint32_t getCount(int32_t type) const;
+    int32_t getCount(int32_t type) const;
 
     // The type of a wire value (type + 1); numResourceWSTypes, asserted, out of range.
     static int32_t fromWire(int32_t protoType);
@@ -131,7 +132,7 @@ public:
 private:
     struct Item {
         int32_t type;
-        uint32_t count;
+        int32_t count;
     };
     Item* find(int32_t type);
 

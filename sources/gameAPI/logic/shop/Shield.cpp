@@ -66,11 +66,9 @@ void Shield::takeSeconds(int32_t seconds) {
 void Shield::update(float dt) {
     mAccumulator += dt;
     if (mAccumulator < 1.0f) return;
-    // Every whole second that arrived counts now, so that a long pause is not worked
-    // off one second per update.
-    const int32_t seconds = static_cast<int32_t>(mAccumulator);
-    mAccumulator -= static_cast<float>(seconds);
-    takeSeconds(seconds);
+    // One second per update; the rest waits for the next ones.
+    mAccumulator -= 1.0f;
+    takeSeconds(1);
 }
 
 void Shield::resetOnExpiry() {

@@ -366,6 +366,54 @@ TEST_F(SignInTest, MissingIdentitiesAreRefusedWithoutARequest) {
     EXPECT_TRUE(log.contains("Fail to connect Game Center, it's not supported"));
 }
 
+// True when `message` was logged from `function` (the line's prefix names it).
+bool loggedBy(const test::LogCapture& log, const std::string& function, const std::string& message) {
+    const std::string text = log.text();
+    const size_t at = text.find(message);
+    if (at == std::string::npos) return false;
+    const size_t prefix = text.rfind("> ", at);
+    const std::string named = function + "() [";
+    return prefix != std::string::npos && text.compare(prefix + 2, named.size(), named) == 0;
+}
+
+TEST_F(SignInTest, EachServiceLogsFromItsOwnConnect) {
+    const struct {
+        int service;
+        int publisher;
+        const char* function;
+        const char* message;
+    } cases[] = {
+        {account::sFacebook, account::wpFacebook, "account::_connectFacebook", "because fbId is empty!"},
+        {account::sKongregate, account::wpKongregate, "account::_connectKongregate", "because user is Guest!"},
+        {account::sArmorGames, account::wpArmorGames, "account::_connectArmorGames", "because user_id is invalid!"},
+        {account::sVK, account::wpVK, "account::_connectVk", "Fail to connect VK service"},
+        {account::sRambler, account::wpRambler, "account::_connectRambler", "Fail to connect RAMBLER service"},
+        {account::sFotostrana, account::wpFotostrana, "account::_connectFs", "Fail to connect FS service"},
+        {account::sRBKgames, account::wpRBKgames, "account::_connectRBKgames", "Fail to connect RBKgames service"},
+        {account::sForgamer, account::wpForgamer, "account::_connectRBKgames", "Fail to connect Forgamer service"},
+        {account::sMailru, account::wpMailru, "account::_connectMailru", "Fail to connect Mailru service"},
+        {account::sChrome, account::wpChrome, "account::_connectChrome", "Fail to connect Chrome service"},
+        {account::sOk, account::wpOk, "account::_connectOK", "Fail to connect OK service"},
+        {account::sYandex, account::wpYandex, "account::_connectYandex", "Fail to connect Yandex service"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        gSigninPublisher = c.publisher;
+        test::LogCapture log;
+        EXPECT_FALSE(account::connectService(c.service));
+        EXPECT_TRUE(loggedBy(log, c.function, c.message)) << log.text();
+    }
+    test::LogCapture log;
+    EXPECT_FALSE(account::connectService(account::sIdnet));
+    EXPECT_TRUE(loggedBy(log, "account::_connectIdnet", "_connectIdnet\n"));
+    EXPECT_FALSE(account::signInService(account::sGameCenter));
+    EXPECT_TRUE(loggedBy(log, "account::_signInGameCenter", "Fail to connect Game Center, it's not supported"));
+    account::_setServiceState(account::sGameCenter, account::ssConnected);
+    EXPECT_TRUE(account::signOutService(account::sGameCenter));
+    EXPECT_TRUE(loggedBy(log, "game_center::logout", "Attempt to logout was ignored, because player is not logged in."));
+    EXPECT_EQ(account::getServiceState(account::sGameCenter), account::ssDisconnected);
+}
+
 TEST_F(SignInTest, FailedLoginsAndChecksEndDisconnected) {
     test::LogCapture log;
     // Cancelled: Facebook also logs out, without a callback.

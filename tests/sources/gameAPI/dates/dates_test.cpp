@@ -462,6 +462,25 @@ TEST_F(DatesTest, AScriptPlaysADialogueWithHearts) {
     EXPECT_EQ(state::getHearts(), 3);
 }
 
+TEST_F(DatesTest, AnAnswerAfterWhichTheStoryFailsIsTheLast) {
+    // "Hi", one answer "Go", and after it a division by zero.
+    const std::string story =
+        R"J({"inkVersion":21,"root":[["^Hi","\n","ev","str","^Go","/str","/ev",{"*":"0.c-0","flg":20},)J"
+        R"J({"c-0":["ev",1,0,"/","out","/ev","\n","end",{"#f":5}]}],"done",null]})J";
+    ownBaseWithHearts(10);
+    mVelloria->addSceneFile("failing.json", story);
+    writeDocument("catalog.json", catalog("failing.json", story.size()));
+    cms::init();
+    ASSERT_TRUE(cms::loadCatalog("catalog.json", cms::kDocuments));
+    ASSERT_TRUE(cms::_addRequest(0, 0));
+    ASSERT_TRUE(pump([] { return cms::_numDownloadRequests() == 0; }));
+    ASSERT_TRUE(dialog::open(0, 0));
+    EXPECT_EQ(dialog::getText(0), "Hi");
+    ASSERT_EQ(dialog::getChoicesCount(), 1);
+    EXPECT_EQ(dialog::getAnswerType(0), dialog::atLast);
+    EXPECT_EQ(dialog::getAnswerPrice(0), 5);
+}
+
 TEST_F(DatesTest, DisplayWidthPicksTheAssetsAndShutdownStopsARunningDownload) {
     for (const auto& [width, hd] : {std::pair{1920, true}, std::pair{3840, false}, std::pair{0, true}}) {
         static int32_t sWidth = 0;

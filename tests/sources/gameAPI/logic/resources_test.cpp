@@ -1,12 +1,13 @@
 // Resources, crystals and experience of the fixture's own base: how amounts are shared
 // among storages, the headquarters' antimatter excess, buying for crystals, the two
-// crystal prices and ranks.
+// crystal prices, the resource of a pack and ranks.
 #include "sources/gameAPI/logic/resources.h"
 
 #include <gtest/gtest.h>
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
@@ -247,6 +248,20 @@ TEST_F(ResourcesTest, CrystalPricesOfTimeAndOfResources) {
         </array></dict></plist>)");
     EXPECT_EQ(gameAPI::resources::getCrystalsForResources(rtTitan, 150), -1);
     EXPECT_TRUE(mLog->asserted("crysMax > crysMin"));
+}
+
+TEST_F(ResourcesTest, APacksResourceIsNamedByTheShopDocument) {
+    useDocumentText(gameAPI::cfg::docResourcePackShop, R"(<plist><dict>
+        <key>pack_small</key><dict><key>resource</key><string>energy</string><key>size</key><integer>10</integer></dict>
+        </dict></plist>)");
+    EXPECT_EQ(gameAPI::resources::getResourcePackResourceType("pack_small"), rtEnergy);
+    EXPECT_FALSE(mLog->asserted("attr.isValid()"));
+    for (const char* missing : {"pack_huge", static_cast<const char*>(nullptr)}) {
+        mLog->clear();
+        EXPECT_EQ(gameAPI::resources::getResourcePackResourceType(missing), gameAPI::resources::numResourceTypes);
+        EXPECT_TRUE(mLog->asserted("attr.isValid()"));
+        EXPECT_TRUE(mLog->asserted("name && *name"));
+    }
 }
 
 TEST_F(ResourcesTest, ExperienceRaisesTheRankByEachRanksShare) {

@@ -17,7 +17,7 @@ using gameAPI::StarBase;
 
 class UpdateTest : public StarBaseTest {};
 
-TEST_F(UpdateTest, TheShieldCountsEveryWholeSecondOfAnUpdate) {
+TEST_F(UpdateTest, TheShieldCountsOneSecondPerUpdateAndCarriesTheRest) {
     ProfileData profile = ownProfile();
     auto* shield = profile.add_shields();
     shield->set_type(game_logic::shield::SHIELD_ONE_DAY);
@@ -33,10 +33,13 @@ TEST_F(UpdateTest, TheShieldCountsEveryWholeSecondOfAnUpdate) {
     gameAPI::Shield& s = base.getShield();
     ASSERT_EQ(s.getShieldTime(), 100);
 
-    // A late update of five seconds takes five.
+    // A late update of five seconds takes one; the four others follow one per update.
     step(5.0f);
+    EXPECT_EQ(s.getShieldTime(), 99);
+    EXPECT_EQ(s.getReloadTime(gameAPI::Shield::stOneDay), 49);
+    EXPECT_EQ(s.getReloadTime(gameAPI::Shield::stWeek), 29);
+    for (int i = 0; i < 5; ++i) step(0.0f);
     EXPECT_EQ(s.getShieldTime(), 95);
-    EXPECT_EQ(s.getReloadTime(gameAPI::Shield::stOneDay), 45);
     EXPECT_EQ(s.getReloadTime(gameAPI::Shield::stWeek), 25);
     // Fractions wait until they make a whole second.
     step(0.4f);
@@ -46,9 +49,13 @@ TEST_F(UpdateTest, TheShieldCountsEveryWholeSecondOfAnUpdate) {
     EXPECT_EQ(s.getShieldTime(), 94);
 
     step(500.0f);
+    EXPECT_EQ(s.getShieldTime(), 93);
+    for (int i = 0; i < 93; ++i) step(0.0f);
     EXPECT_EQ(s.getShieldTime(), 0);
     EXPECT_EQ(s.getRemainedTime(gameAPI::Shield::stOneDay), 0);
     EXPECT_EQ(s.getExpiryResets(), 1);
+    // The end drops what was still carried.
+    EXPECT_EQ(s.getAccumulator(), 0.0f);
 }
 
 TEST_F(UpdateTest, AFreeSummonPeriodUnderASecondCountsAsOneSecond) {

@@ -13,6 +13,7 @@
 #include "missions.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tools/gs_server/DailyProgressServer.h"
@@ -67,10 +68,13 @@ protected:
     }
     DailyRewards& daily() { return mBase->getProgress().getDailyRewards(); }
     Missions& missions() { return mBase->getProgress().getMissions(); }
-    // One second of the base, then its requests answered.
+    // One second of the base, then its requests and the actions it sent answered.
     void tick(float seconds = 1.0f) {
         step(seconds);
-        ASSERT_TRUE(pump([this] { return !daily().isRequestPending() && !missions().isRequestPending(); }));
+        ASSERT_TRUE(pump([this] {
+            return !daily().isRequestPending() && !missions().isRequestPending() &&
+                   gameAPI::protocol::getGameAPIQueue()->numRequests == 0;
+        }));
     }
     int claimsAtServer() {
         int n = 0;
@@ -111,11 +115,13 @@ TEST_F(DailyProgressServerTest, ThirtyFiveDaysWalkAcrossARenewal) {
     // Every day but the renewed last one moved on by time.
     EXPECT_EQ(mView.count("onDailyRewardsTimeIsUp"), 34);
     EXPECT_EQ(skipped, 12);
-    ASSERT_TRUE(pump([&] { return claimsAtServer() == claimed; }));
-    std::vector<std::string> updates;
-    for (const auto& a : mDaily->actions())
-        if (a.name == "update_daily_rewards") updates.push_back(a.name);
-    EXPECT_EQ(updates.size(), 1u);
+    // Each day that moved on by time was told to the server as it moved.
+    auto updatesAtServer = [this] {
+        int n = 0;
+        for (const auto& a : mDaily->actions()) n += a.name == "update_daily_rewards";
+        return n;
+    };
+    ASSERT_TRUE(pump([&] { return claimsAtServer() == claimed && updatesAtServer() == 34; }));
 }
 
 TEST_F(DailyProgressServerTest, AnUnparsableCalendarKeepsTheOldOneAndIsRetriedOnABoundedBackOff) {

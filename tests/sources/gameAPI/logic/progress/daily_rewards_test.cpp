@@ -174,12 +174,19 @@ TEST_F(DailyRewardsTest, TheTimerSkipsAnUnclaimedDayAndABuildingDayWaits) {
     DailyRewards& d = loadWith(calendar);
     step(99.0f);
     EXPECT_EQ(d.getCurrentDay(), 0);
+    EXPECT_TRUE(takeActions().empty());
     step(1.0f);
     EXPECT_TRUE(mView.called("onDailyRewardsTimeIsUp()"));
     EXPECT_EQ(d.getCurrentDay(), 1);
-    EXPECT_EQ(d.getDay(0)->state, DailyRewards::dsNotAvailable);  // skipped, not claimable later
+    EXPECT_FALSE(d.getDay(0)->isCurrent);
+    EXPECT_TRUE(d.getDay(1)->isCurrent);
     EXPECT_EQ(d.getDay(1)->state, DailyRewards::dsCanTake);
     EXPECT_EQ(d.getUpdateTableRemainingTime(), 3600);
+    // The missed day is told to the server at once, without waiting for a new calendar.
+    const auto moved = takeActions();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].name, "update_daily_rewards");
+    EXPECT_FALSE(d.isRequestPending());
     // The building day waits past its time until it is claimed and built.
     step(3600.0f);
     step(3600.0f);
@@ -189,6 +196,23 @@ TEST_F(DailyRewardsTest, TheTimerSkipsAnUnclaimedDayAndABuildingDayWaits) {
     EXPECT_EQ(d.getDay(1)->state, DailyRewards::dsTaken);
     step(3600.0f);
     EXPECT_EQ(d.getCurrentDay(), 2);
+}
+
+TEST_F(DailyRewardsTest, TheTimerOnADayNeverOfferedOffersItInsteadOfMovingOn) {
+    // The server names day 1 current but offers none: the calendar keeps its day 0.
+    dr::DailyRewards calendar = calendarOf(3, 100);
+    calendar.set_current_day(1);
+    calendar.mutable_days(0)->set_can_take(false);
+    DailyRewards& d = loadWith(calendar);
+    ASSERT_EQ(d.getCurrentDay(), 0);
+    ASSERT_EQ(d.getDay(0)->state, DailyRewards::dsNotAvailable);
+    ASSERT_FALSE(d.checkCanTakeCurrentDay());
+    step(100.0f);
+    EXPECT_EQ(d.getCurrentDay(), 0);
+    EXPECT_TRUE(d.getDay(0)->isCurrent);
+    EXPECT_TRUE(d.checkCanTakeCurrentDay());
+    EXPECT_EQ(d.getDay(1)->state, DailyRewards::dsNotAvailable);
+    EXPECT_EQ(takeActions().size(), 1u);
 }
 
 TEST_F(DailyRewardsTest, FramesALittleOverASecondLoseNoTime) {

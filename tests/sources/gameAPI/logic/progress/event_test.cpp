@@ -279,33 +279,28 @@ TEST_F(EventTest, ARecordWithoutDelayLeavesTheTimestampUnshifted) {
     EXPECT_FALSE(event().hasEventAutoNextAttackInfo());
 }
 
-TEST_F(EventTest, TheManualAttackGrantsItsShareOnceItIsDue) {
+TEST_F(EventTest, TheManualAttackIsPlayedAtOnceEachTime) {
     pd::ProfileData p = eventProfile();
     p.mutable_periodic_event();
     pe::EventAttackInfo* a = p.mutable_event_attack_info();
     a->set_next_attack_bonus(10);
     a->set_next_attack_delay(60);
-    a->set_next_attack_timestamp(kNow - 20);  // due at kNow + 40 after the load's shift
+    a->set_next_attack_timestamp(kNow - 20);  // announced for kNow + 40 after the load's shift
     loadEvent(p);
     const int32_t titan = mBase->getResource(0);
     const int32_t capacity = mBase->getResourceCapacity(0);
-    ASSERT_GT(capacity, 0);
-
-    // Not due yet: nothing is granted or sent.
-    event().doManualAutoAttack();
-    EXPECT_EQ(mBase->getResource(0), titan);
-    EXPECT_TRUE(takeActions().empty());
-
-    mClock.setServerTime(kNow + 40);
-    event().doManualAutoAttack();
     // 10 % of the headquarters' 5000 and the storage's 3000.
     ASSERT_EQ(capacity, 8000);
+
+    // Before its announced time: still played, and the next one a delay later.
+    event().doManualAutoAttack();
     EXPECT_EQ(mBase->getResource(0), titan + 800);
     EXPECT_EQ(event().getEventAutoAttackNextAttackTimastamp(), kNow + 100);
     EXPECT_EQ(names(takeActions()), std::vector<std::string>{"do_autoattack"});
-    // Played: the next one is a delay away.
     event().doManualAutoAttack();
-    EXPECT_TRUE(takeActions().empty());
+    EXPECT_EQ(mBase->getResource(0), titan + 1600);
+    EXPECT_EQ(event().getEventAutoAttackNextAttackTimastamp(), kNow + 160);
+    EXPECT_EQ(names(takeActions()), std::vector<std::string>{"do_autoattack"});
 }
 
 TEST_F(EventTest, TheFinishWindowIsReportedAndSent) {

@@ -281,7 +281,8 @@ TEST_F(StarBaseScript, ShieldsAreBoughtOnTheOwnBaseOnly) {
     EXPECT_EQ(base.getCrystals(), 90);
 
     // When the shield ends every type reloads for its whole time, the after-battle one too.
-    step(122400.0f);
+    // The shield counts one second per update.
+    for (int second = 0; second < 122400; ++second) base.getShield().update(1.0f);
     check({
         {"StarBaseHelper:isShieldActive()", "false", ""},
         {"StarBaseHelper:getShieldReloadTime(Shield.stOneDay)", "172800", ""},

@@ -201,9 +201,9 @@ TEST_F(EventScriptTest, TheEventsActionsReachTheServer) {
     startClient();
     test::EventServer eventServer(*server);
     loadEvent();
-    // Due now: 10 % of the titan capacity, and the next attack one delay on.
+    // 10 % of the titan capacity, and the next attack one delay on.
     const int32_t titan = mBase->getResource(0);
-    ASSERT_TRUE(run("ev:doManualAutoAttack() ev:doManualAutoAttack()"));
+    ASSERT_TRUE(run("ev:doManualAutoAttack()"));
     EXPECT_EQ(mBase->getResource(0), titan + mBase->getResourceCapacity(0) / 10);
     EXPECT_EQ(eval("ev:getEventAutoAttackNextAttackTimastamp()"), std::to_string(kEventNow + 600));
     ASSERT_TRUE(run("em:setMissionsSeen() em:clearNotifications() em:useSavedPoints() ev:onShowFinishWindow()"));

@@ -1,6 +1,7 @@
-// MiniBoostsHelper, UnlocksHelper and the video_ads_ globals on a fixture base: boosts
-// bought, extended and refused, the unlock states' range, and rewarded videos through
-// fake ad hooks with the start of a video sent to the local server.
+// MiniBoostsHelper, UnlocksHelper and the video_ads_ globals on a fixture base: the boosts'
+// wire types, keys and names, boosts bought, extended and refused, the unlock states'
+// range, and rewarded videos through fake ad hooks with the start of a video sent to the
+// local server.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace lua_support_test {
 namespace {
@@ -74,6 +77,39 @@ TEST_F(MiniBoostsScript, TheDocumentsValuesInWholeHours) {
     });
     useDocumentText(kMiniBoostsDocument, std::string(kPlistHead) + "<dict/></plist>\n");
     check({{"MiniBoostsHelper:config_getMinHQLevel()", "1", ""}});
+}
+
+TEST(MiniBoostKeys, WireTypesKeysAndNamesRoundTrip) {
+    using gameAPI::MiniBoost;
+    using Key = gameAPI::MiniBoosts::Key;
+    for (int32_t type = 1; type <= 23; ++type) {
+        Key key{7, -1};
+        ASSERT_TRUE(MiniBoost::fromProtoType(type, key)) << type;
+        EXPECT_EQ(MiniBoost::toProtoType(key), type) << type;
+        EXPECT_NE(*MiniBoost::getName(type), '\0') << type;
+    }
+    EXPECT_STREQ(MiniBoost::getName(17), "DAMAGE_GATTLING_TOWER");
+    // A type without a target keeps the key's; the reverse ignores it.
+    Key capacity{5, 3};
+    ASSERT_TRUE(MiniBoost::fromProtoType(1, capacity));
+    EXPECT_TRUE((capacity == Key{0, 3}));
+    EXPECT_EQ(MiniBoost::toProtoType(capacity), 1);
+    EXPECT_EQ(MiniBoost::toProtoType(Key{6, 9}), 23);
+
+    const Key outside[] = {{2, 2}, {4, 10}, {5, 15}, {5, 22}, {7, -1}, {-1, 0}};
+    for (const Key& key : outside) {
+        test::LogCapture log;
+        EXPECT_EQ(MiniBoost::toProtoType(key), -1) << key.paramType << "," << key.subType;
+        EXPECT_TRUE(log.asserted("false"));
+    }
+    for (int32_t type : {0, 24, -3}) {
+        test::LogCapture log;
+        Key key{3, 1};
+        EXPECT_FALSE(MiniBoost::fromProtoType(type, key));
+        EXPECT_TRUE((key == Key{3, 1}));
+        EXPECT_STREQ(MiniBoost::getName(type), "");
+        EXPECT_TRUE(log.asserted("false"));
+    }
 }
 
 TEST_F(MiniBoostsScript, BuyingAddsThenExtendsByOneDurationAndReportsTheWireType) {
@@ -411,6 +447,14 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
         else
             EXPECT_TRUE(mView.calls.empty()) << r.type << " " << r.amount;
     }
+
+    // With the tutorial's videos off a watched video is still paid; only the reload waits.
+    mBase->getTutorial().setVideoAdsDisabled(true);
+    gLoads.clear();
+    finish(video_ads::vatFreeModules, 0, 0, 2);
+    EXPECT_TRUE(mView.called("onVideoForFreeModulesCallback(2)"));
+    EXPECT_TRUE(gLoads.empty());
+    mBase->getTutorial().setVideoAdsDisabled(false);
 
     // Service -1: the report only, with the label of the kind that ran.
     gLoads.clear();

@@ -130,14 +130,39 @@ TEST(ResourceWSCatalogue, WireTypesOutsideTheListAddNothing) {
     list.load(records);
     // An unknown value reads as the first type (the headquarters card) unless refused:
     // only wire 1 counts.
-    EXPECT_EQ(list.getCount(ResourceWS::HEADQUARTERS_CARD), 7u);
-    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7u);
+    EXPECT_EQ(list.getCount(ResourceWS::HEADQUARTERS_CARD), 7);
+    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7);
     EXPECT_TRUE(log.asserted("(int)protoRT > 0"));
     EXPECT_TRUE(log.asserted("rt < ResourceType::numResourceWSTypes"));
     list.add(ResourceWS::numResourceWSTypes, 1);
     EXPECT_TRUE(log.asserted("type != ResourceWS::ResourceType::numResourceWSTypes"));
     EXPECT_FALSE(list.spend(ResourceWS::BLUE_CREDITS, 8));
-    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7u);
+    EXPECT_EQ(list.getCount(ResourceWS::BLUE_CREDITS), 7);
+}
+
+TEST(ResourceWSCatalogue, CountsAreSignedAndATakeBeyondTheCountIsRefused) {
+    test::LogCapture log;
+    ResourceWS list(nullptr);
+    list.add(ResourceWS::HEART, -3);
+    EXPECT_EQ(list.getCount(ResourceWS::HEART), -3);
+    const struct {
+        int32_t take;
+        bool taken;
+        int32_t left;
+    } takes[] = {{5, false, -3}, {-2, false, -3}, {0, false, -3}};
+    for (const auto& t : takes) {
+        SCOPED_TRACE(t.take);
+        EXPECT_EQ(list.spend(ResourceWS::HEART, t.take), t.taken);
+        EXPECT_EQ(list.getCount(ResourceWS::HEART), t.left);
+    }
+    EXPECT_TRUE(log.asserted("mCount >= count"));
+    list.add(ResourceWS::HEART, 10);
+    EXPECT_TRUE(list.spend(ResourceWS::HEART, 7));
+    EXPECT_EQ(list.getCount(ResourceWS::HEART), 0);
+    // Counts stop at the ends of their range.
+    list.add(ResourceWS::HEART, INT32_MAX);
+    list.add(ResourceWS::HEART, 1);
+    EXPECT_EQ(list.getCount(ResourceWS::HEART), INT32_MAX);
 }
 
 // ---- the script face ----
@@ -155,7 +180,7 @@ protected:
         ASSERT_TRUE(run("shop = CardsShopHelper:getCardsShopHelper() credits = CreditsShopHelper:getCreditsShopHelper()"));
     }
     CardsShop& shop() { return mBase->getCardsShop(); }
-    uint32_t held(int32_t type) { return mBase->getResourceWS().getCount(type); }
+    int32_t held(int32_t type) { return mBase->getResourceWS().getCount(type); }
     std::vector<test::ReceivedRequest> purchases() const {
         std::vector<test::ReceivedRequest> out;
         for (const test::ReceivedRequest& r : server->received())
@@ -263,7 +288,12 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
     mBase->addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 1);
     EXPECT_EQ(eval("shop:canBuyPack(0, 1)"), "true");
     EXPECT_TRUE(purchases().empty());
-    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100u);
+    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
+    // A balance below zero pays for nothing.
+    mBase->getResourceWS().add(ResourceWS::BLUE_CREDITS, -150);
+    check({{"shop:canBuyPack(0, 1)", "false", ""}, {"shop:buyPack(0, 1)", "false", ""}});
+    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), -50);
+    EXPECT_TRUE(purchases().empty());
     // Without a base the helper asserts and gives nil.
     gameAPI::gStarBase = nullptr;
     check({{"CardsShopHelper:getCardsShopHelper()", "nil", "gStarBase != nullptr"},
@@ -286,7 +316,7 @@ TEST_F(CardsShopTest, OpenedSafesAddTheirCardsAndShowThemGrouped) {
     server->setAnswer(CardsShop::kBuyPath, {.body = answer.SerializeAsString()});
     ASSERT_EQ(eval("shop:buyPack(1, 1)"), "true");
     EXPECT_EQ(eval("shop:buyPack(1, 1)"), "false");  // one at a time, nothing paid twice
-    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 40u);
+    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 40);
     ASSERT_TRUE(pump([this] { return !shop().isPurchasePending(); }));
 
     const auto sent = purchases();
@@ -315,9 +345,9 @@ TEST_F(CardsShopTest, OpenedSafesAddTheirCardsAndShowThemGrouped) {
         {"shop:lastBoughtCardAmount(1)", "10", ""},
         {"shop:lastBoughtCardAmount(3)", "3", ""},
     });
-    EXPECT_EQ(held(ResourceWS::RAIDERS_CARD), 10u);
-    EXPECT_EQ(held(ResourceWS::HEADQUARTERS_CARD), 3u);
-    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 43u);
+    EXPECT_EQ(held(ResourceWS::RAIDERS_CARD), 10);
+    EXPECT_EQ(held(ResourceWS::HEADQUARTERS_CARD), 3);
+    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 43);
 }
 
 TEST_F(CardsShopTest, ACardOfAnUnknownTypeIsShownAsNoneAndNotAdded) {
@@ -327,8 +357,8 @@ TEST_F(CardsShopTest, ACardOfAnUnknownTypeIsShownAsNoneAndNotAdded) {
     ASSERT_TRUE(shop().applyAnswer(body.data(), static_cast<uint32_t>(body.size())));
     EXPECT_EQ(shop().lastBoughtCardTypeInSafe(0, 0), ResourceWS::TITANMINE_CARD);
     EXPECT_EQ(shop().lastBoughtCardTypeInSafe(0, 1), ResourceWS::numResourceWSTypes);
-    EXPECT_EQ(held(ResourceWS::TITANMINE_CARD), 4u);
-    EXPECT_EQ(held(ResourceWS::HEADQUARTERS_CARD), 0u);
+    EXPECT_EQ(held(ResourceWS::TITANMINE_CARD), 4);
+    EXPECT_EQ(held(ResourceWS::HEADQUARTERS_CARD), 0);
 }
 
 TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
@@ -342,7 +372,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
     for (test::Behaviour b : {test::Behaviour::Status503, test::Behaviour::Garbage}) {
         server->pushBehaviour(CardsShop::kBuyPath, b);
         ASSERT_TRUE(buyAndWait("shop:buyPack(0, 1)")) << static_cast<int>(b);
-        EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100u);
+        EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
         server->pushBehaviour(CardsShop::kBuyPath, b);
         ASSERT_TRUE(buyAndWait("shop:buyPack(2, 0)"));
         EXPECT_EQ(mBase->getResource(gameAPI::resources::rtAntimatter), antimatter);
@@ -355,7 +385,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
     // A completed answer that does not parse: sold, nothing to show.
     server->setAnswer(CardsShop::kBuyPath, {.body = "\x0a\xff\xff"});
     ASSERT_TRUE(buyAndWait("shop:buyPack(0, 1)"));
-    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 0u);
+    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 0);
     EXPECT_EQ(eval("shop:lastBoughtSafesCount()"), "0");
 }
 
@@ -365,7 +395,7 @@ TEST_F(CardsShopTest, AnUnsentRequestGivesThePriceBack) {
     gameAPI::protocol::setGameAPIQueue(nullptr);  // no request client
     check({{"shop:buyPack(0, 1)", "false", "mRequestHandle != GS_HANDLE_INVALID"}});
     EXPECT_TRUE(mLog->contains("buyPack():error in request \"/proto_gs_api/star_base/owner/buy_cards_safe\"."));
-    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100u);
+    EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
     EXPECT_FALSE(shop().isPurchasePending());
 }
 
@@ -380,7 +410,7 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
         {"credits:getCount('none', false)", "0", "purchaseInfo.isValid()"},
         {"(credits:buy('red_pack'))", "nil", ""},
     });
-    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55u);
+    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55);
     EXPECT_EQ(mBase->getCrystals(), 60);
     EXPECT_NE(calls().find("onCrystalsChange(-40,buy credits)"), std::string::npos) << calls();
 
@@ -391,7 +421,7 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
     // Too few crystals: nothing.
     mBase->getPlayerInfoPtr()->setCrystals(39);
     EXPECT_TRUE(run("credits:buy('red_pack')"));
-    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55u);
+    EXPECT_EQ(held(ResourceWS::RED_CREDITS), 55);
     EXPECT_EQ(mBase->getCrystals(), 39);
 
     gameAPI::protocol::sendActions(true);
