@@ -186,6 +186,9 @@ void ProgramRunTest::TearDown() {
 
 bool ProgramRunTest::startServer(const std::vector<std::string>& extraArgs) {
     const std::string settings = (mBase / "server.env").string();
+    // A server started again must not be taken for ready by the last one's settings.
+    std::error_code ignored;
+    fs::remove(settings, ignored);
     std::vector<std::string> args = {KORVESSA_LOCAL_SERVER, "--settings", settings};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     mServerPid = spawn(args, mBase, environ);
