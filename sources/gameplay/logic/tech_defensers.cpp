@@ -107,6 +107,8 @@ void resetDefenderState() {
 }
 
 void hashDefenderState(battle::StepHash& h) {
+    // The strikes' counts follow their starts, which a replay does not run.
+    if (!h.withLiveOnly()) return;
     h.add(gEmpLoop.inProgress);
     h.add(gHackingLoop.inProgress);
 }
@@ -347,10 +349,12 @@ void EmpStrikeUpdateLogic::end() {
 
 void EmpStrikeUpdateLogic::hash(battle::StepHash& h) const {
     TechUpdateLogicForDefensers::hash(h);
-    h.add(mTicksLeft);
+    // Its ticks and its count in the strikes run outside replays only.
+    const bool live = h.withLiveOnly();
+    if (live) h.add(mTicksLeft);
     h.add(mTicksInAll);
     h.add(mDamage);
-    h.add(mInProgress);
+    if (live) h.add(mInProgress);
 }
 
 // DurtyBombUpdateLogic
