@@ -27,6 +27,14 @@ namespace battle {
 
 class StepHash {
 public:
+    // The whole battle (the determinism checks and the golden step hashes), or only what a
+    // replay reproduces: that leaves out what a live battle alone keeps, the technologies'
+    // effects that run outside replays and the counts of their loop sounds.
+    enum class Scope : uint8_t { wholeBattle, replayed };
+    StepHash() = default;
+    explicit StepHash(Scope scope) : mScope(scope) {}
+    bool withLiveOnly() const { return mScope == Scope::wholeBattle; }
+
     void add(uint64_t v) {
         mPosition += kPositionStep;
         mSum += mix(v, mPosition);
@@ -141,6 +149,7 @@ private:
     static constexpr uint64_t kOddChain = 0xa4093822299f31d0ull;
     uint64_t mPosition = 0;
     uint64_t mSum = 0x243f6a8885a308d3ull;
+    Scope mScope = Scope::wholeBattle;
 };
 
 }  // namespace battle

@@ -59,7 +59,8 @@ void resetAttackerState() {
 }
 
 void hashAttackerState(battle::StepHash& h) {
-    h.add(gHealClock);
+    // The heal ticks run outside replays only.
+    if (h.withLiveOnly()) h.add(gHealClock);
     h.add(gTeleportRadius);
     h.add(static_cast<int32_t>(gHealers.size()));
     for (const NanoHealUpdateLogic* n : gHealers) h.add(n->getUID());
@@ -109,7 +110,8 @@ void AffectedUnits::hash(battle::StepHash& h) const {
 
 void TechUpdateLogicForAttackers::hash(battle::StepHash& h) const {
     TechUpdateLogic::hash(h);
-    mAffected.hash(h);
+    // The buffs are given and taken outside replays only.
+    if (h.withLiveOnly()) mAffected.hash(h);
 }
 
 void TechUpdateLogicForAttackers::removeBuffs(int32_t buffType) {

@@ -107,6 +107,8 @@ void resetDefenderState() {
 }
 
 void hashDefenderState(battle::StepHash& h) {
+    // The strikes' counts follow their starts, which a replay does not run.
+    if (!h.withLiveOnly()) return;
     h.add(gEmpLoop.inProgress);
     h.add(gHackingLoop.inProgress);
 }
@@ -265,9 +267,11 @@ void EarthquakeUpdateLogic::end() {
 
 void EarthquakeUpdateLogic::hash(battle::StepHash& h) const {
     TechUpdateLogicForDefensers::hash(h);
-    h.add(mElapsed);
+    // Its hits while it lives run outside replays only (its end catches a replay up).
+    const bool live = h.withLiveOnly();
+    if (live) h.add(mElapsed);
     h.add(mDamage);
-    h.add(mNextTarget);
+    if (live) h.add(mNextTarget);
     h.add(mHitInterval);
 }
 
@@ -347,10 +351,12 @@ void EmpStrikeUpdateLogic::end() {
 
 void EmpStrikeUpdateLogic::hash(battle::StepHash& h) const {
     TechUpdateLogicForDefensers::hash(h);
-    h.add(mTicksLeft);
+    // Its ticks and its count in the strikes run outside replays only.
+    const bool live = h.withLiveOnly();
+    if (live) h.add(mTicksLeft);
     h.add(mTicksInAll);
     h.add(mDamage);
-    h.add(mInProgress);
+    if (live) h.add(mInProgress);
 }
 
 // DurtyBombUpdateLogic
@@ -429,10 +435,13 @@ void DurtyBombUpdateLogic::hash(battle::StepHash& h) const {
     TechUpdateLogicForDefensers::hash(h);
     h.add(mDamage);
     h.add(mDps);
-    h.add(mTickTimer);
-    h.add(mFirstTick);
-    h.add(static_cast<int32_t>(mTrackedHeroes.size()));
-    for (int32_t ref : mTrackedHeroes) h.add(ref);
+    // Its ticks and the heroes it follows after its start run outside replays only.
+    if (h.withLiveOnly()) {
+        h.add(mTickTimer);
+        h.add(mFirstTick);
+        h.add(static_cast<int32_t>(mTrackedHeroes.size()));
+        for (int32_t ref : mTrackedHeroes) h.add(ref);
+    }
     h.add(mDefenseMode);
     h.add(mDefenseDamage);
 }
@@ -501,7 +510,8 @@ void HackingUpdateLogic::end() {
 void HackingUpdateLogic::hash(battle::StepHash& h) const {
     TechUpdateLogicForDefensers::hash(h);
     h.add(mPerformance);
-    h.add(mInProgress);
+    // Its count in the hackings follows its start, which a replay does not run.
+    if (h.withLiveOnly()) h.add(mInProgress);
 }
 
 }  // namespace techs_logic

@@ -53,7 +53,7 @@ using gameAPI::ScriptResult;
 
 constexpr int32_t kMarine = 0, kGrenadier = 1, kRoboMine = 4;
 constexpr int32_t kEarthquake = techs_logic::ttEarthQuake, kTeleport = techs_logic::ttTeleport,
-                  kNanoHeal = techs_logic::ttNanoHeal;
+                  kNanoHeal = techs_logic::ttNanoHeal, kEmp = techs_logic::ttEMPBlock;
 // A record starts with its first entry, which a replay plays two seconds in: each battle
 // opens with a tap at that step, so that the live battle and its replay take every gesture
 // before the same step. The gestures under test follow.
@@ -65,6 +65,8 @@ constexpr int64_t kSteps = 240;
 constexpr uint32_t kFirstPadUid = 70;
 constexpr int32_t kPadHeroes[] = {0, 2};
 constexpr int32_t kFirstPadRef = 1000;
+// The pads' heroes' own script objects, which a strike on the defenders names.
+constexpr int32_t kFirstPadHeroRef = 2000;
 
 const std::string kHead = "<plist version=\"1.0\">";
 // Marines and robomines take a place each, grenadiers two.
@@ -74,11 +76,12 @@ const std::string kUnits = kHead + R"(<dict>
 <key>robomine</key><array><dict/><dict><key>health</key><integer>40</integer><key>places_count</key><integer>1</integer></dict></array>
 </dict></plist>)";
 // A teleport of eight places reaching five cells, an earthquake of three, a nano heal of
-// four healing 5 a second.
+// four healing 5 a second, an EMP strike of four lasting three seconds.
 const std::string kTechnologies = kHead + R"(<dict>
 <key>nano_heal</key><array><dict/><dict><key>radius</key><real>4</real><key>hps</key><real>5</real><key>duration</key><real>3</real></dict></array>
 <key>teleport</key><array><dict/><dict><key>capacity</key><integer>8</integer><key>radius</key><real>5</real><key>duration</key><real>60</real></dict></array>
 <key>earthquake</key><array><dict/><dict><key>radius</key><real>3</real><key>damage</key><real>50</real><key>duration</key><real>4</real></dict></array>
+<key>emp_strike</key><array><dict/><dict><key>radius</key><real>4</real><key>damage</key><real>0.2</real><key>duration</key><real>3</real></dict></array>
 </dict></plist>)";
 // One wave of marines coming in pairs after a second.
 const std::string kDefense = kHead + R"(<dict>
@@ -126,18 +129,23 @@ public:
         if (i >= pads.size()) return false;
         if (!replaying && !session->getArmiesPtr()->defenderSpawn(0, 0, kPadHeroes[i], 1, 0, 0)) return false;
         const GamePosition* pad = pads[i]->getPosition();
-        const glm::vec2 cell{pad->x + 2.f, pad->y};
+        makeHero(kPadHeroes[i], {pad->x + 2.f, pad->y}, false, kFirstPadHeroRef + int32_t(i));
+        return true;
+    }
+    std::vector<HeropadUpdateLogic*> pads;
+
+    void makeHero(int32_t type, glm::vec2 cell, bool attacking, int32_t ref) {
         positions.push_back({});
         positions.back().x = cell.x;
         positions.back().y = cell.y;
         auto* hero = new HeroUpdateLogic(&positions.back(), nullptr);
-        hero->setHeroType(kPadHeroes[i]);
-        hero->addAbility(kPadHeroes[i], 1);
+        hero->setScriptRef(ref);
+        hero->setIsEnemy(attacking);
+        hero->setHeroType(type);
+        hero->addAbility(type, 1);
         logics.emplace_back(hero);
         unitCells.push_back(cell);
-        return true;
     }
-    std::vector<HeropadUpdateLogic*> pads;
 
     void makeTech(int32_t type, glm::vec2 cell) {
         positions.push_back({});
@@ -147,10 +155,20 @@ public:
         if (type == kTeleport) tech = new techs_logic::TeleportUpdateLogic(&positions.back());
         if (type == kEarthquake) tech = new techs_logic::EarthquakeUpdateLogic(&positions.back());
         if (type == kNanoHeal) tech = new techs_logic::NanoHealUpdateLogic(&positions.back());
+        auto* strike = type == kEmp ? new techs_logic::EmpStrikeUpdateLogic(&positions.back()) : nullptr;
+        if (strike) tech = strike;
         if (!tech) return;
         logics.emplace_back(tech);
         tech->setPosition(cell);
         tech->setLevel(1);
+        // The strike's map object names the defenders in its reach before it starts.
+        for (int32_t i = 0; strike && i < HeroUpdateLogic::getHeroCount(); ++i) {
+            const HeroUpdateLogic* hero = HeroUpdateLogic::getHero(i);
+            const GamePosition* p = hero ? hero->getPosition() : nullptr;
+            if (!p || hero->isEnemy()) continue;
+            const glm::vec2 d = glm::vec2(p->x, p->y) - strike->getCenterPosition();
+            if (d.x * d.x + d.y * d.y < strike->getRange() * strike->getRange()) strike->addTarget(hero->getScriptRef());
+        }
         tech->start();
     }
     static glm::vec2 wholeCell(glm::vec2 cell) { return {std::floor(cell.x), std::floor(cell.y)}; }
@@ -169,6 +187,12 @@ public:
                 !session->getArmiesPtr()->spawnMercs(int32_t(args[1].number), int32_t(cell.x), int32_t(cell.y)))
                 return;
             makeUnit(cell);
+        } else if (name == "spawnHero" && n >= 2) {
+            // Live the input names the hero's slot, which is its type; the replay its type.
+            const int32_t type = int32_t(args[0].number);
+            const glm::vec2 cell = wholeCell(args[1].point);
+            if (!replaying && !session->getArmiesPtr()->spawnHero(type, int32_t(cell.x), int32_t(cell.y))) return;
+            makeHero(type, cell, true, -1);
         } else if (name == "useTech" && n >= 2 && !replaying) {
             const int32_t type = int32_t(args[0].number);
             const glm::vec2 cell = wholeCell(map::posToCell(args[1].point));
@@ -216,7 +240,8 @@ std::vector<uint64_t>* gHashes = nullptr;
 void probe(float) {
     battle::Battle* b = live_battle::running();
     if (!gHashes || !b) return;
-    battle::StepHash h;
+    // Only what a replay reproduces: the technologies' effects outside replays are live only.
+    battle::StepHash h(battle::StepHash::Scope::replayed);
     b->hash(h);
     for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++i)
         techs_logic::TeleportUpdateLogic::getTeleport(i)->hash(h);
@@ -252,7 +277,9 @@ protected:
         std::string text((std::istreambuf_iterator<char>(heroes)), std::istreambuf_iterator<char>());
         const size_t top = text.find("<dict>");
         ASSERT_NE(top, std::string::npos);
-        text.insert(top + 6, "<key>defenders_spawn_delay</key><real>2.5</real>");
+        text.insert(top + 6,
+                    "<key>defenders_spawn_delay</key><real>2.5</real>"
+                    "<key>max_heroes_in_battle</key><integer>2</integer>");
         useDocumentText(gameAPI::cfg::docHeroes, text);
         live_battle::install();
         // The waves belong to the attacking side, like the gestures: a replay has none.
@@ -298,7 +325,12 @@ protected:
         addUnits(data.mutable_own_units(), kRoboMine, 3);
         addUnits(data.mutable_mercenary_units(), kMarine, 3);
         addUnits(data.mutable_mercenary_units(), kGrenadier, 2);
-        for (int32_t type : {kTeleport, kEarthquake, kNanoHeal}) {
+        auto* hero = data.add_heroes();
+        hero->set_hero_type(game_logic::heroes::HERO_TANK);
+        hero->set_level(1);
+        hero->set_grade(1);
+        hero->set_attack_enabled(true);
+        for (int32_t type : {kTeleport, kEarthquake, kNanoHeal, kEmp}) {
             auto* tech = data.add_technologies();
             tech->set_tech_type(static_cast<game_logic::technology::TechnologyType>(type + 1));
             tech->set_count(1);
@@ -346,6 +378,9 @@ protected:
         std::vector<glm::vec2> unitCells;
         std::vector<std::pair<int64_t, glm::vec2>> waveSpawns;
         int32_t teleportsLeft = -1;
+        int32_t strikesInProgress = 0;
+        // The session's status after the run's steps.
+        int32_t status = AttackInfo::sInvalid;
     };
 
     // Steps the session's battle frame by frame for `steps`, frame i lasting frames(i);
@@ -367,6 +402,8 @@ protected:
         run.unitCells = scripts.unitCells;
         run.waveSpawns = scripts.waveSpawns;
         run.teleportsLeft = techs_logic::TeleportUpdateLogic::getTeleportCount();
+        run.strikesInProgress = techs_logic::EmpStrikeUpdateLogic::getStrikesInProgress();
+        run.status = session().getStatus();
         return run;
     }
 
@@ -401,9 +438,9 @@ protected:
         if (pads) setUpPads(scripts);
         session().startPreview();
         EXPECT_TRUE(session().goToBattle());
-        Run run = fight(scripts, kSteps, nullptr, frames);
-        // The record's end comes a step after the compared ones.
-        session().finishBattle("");
+        // The record ends the replay by itself; a few seconds more show where.
+        Run run = fight(scripts, kSteps + 300, nullptr, frames);
+        if (session().getStatus() == AttackInfo::sBattle) session().finishBattle("");
         replay_bridge::shutdownReplayListener();
         gScripts = nullptr;
         return run;
@@ -426,9 +463,9 @@ protected:
     }
 
     static void expectSameSteps(const std::vector<uint64_t>& live, const std::vector<uint64_t>& replayed) {
-        EXPECT_GE(replayed.size(), live.size());
         for (size_t i = 0; i < std::min(live.size(), replayed.size()); ++i)
             ASSERT_EQ(replayed[i], live[i]) << "first different step " << i + 1;
+        EXPECT_EQ(replayed.size(), live.size()) << "the replay ends on the step its record was sealed";
     }
 };
 
@@ -439,6 +476,7 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
         Gestures gestures;
         size_t units;       // units the battle made
         bool pads = false;  // the base has the defender's hero pads
+        int32_t strikes = 0;  // EMP strikes started with targets
     } battles[] = {
         {"hold-to-spawn",
          [](int64_t step, float dt) {
@@ -536,6 +574,30 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
              if (step == kFirstGestureStep + 30) tap({58.f, 30.f});
          },
          3, true},
+        {"EMP strike on a defender's hero",
+         [](int64_t step, float) {
+             // The second pad's hero is out at 2.5 s; the strike takes it in.
+             if (step == kFirstGestureStep) tap({52.f, 30.f});
+             if (step == kFirstGestureStep + 20) {
+                 input_manager::setSpawnType(-1);
+                 input_manager::setTechType(kEmp);
+                 tap({57.f, 24.f});
+                 input_manager::setTechType(-1);
+                 input_manager::setSpawnType(kMarine);
+             }
+         },
+         2, true, 1},
+        {"the attacker's hero by the hero pads",
+         [](int64_t step, float) {
+             // The attacker's tank lands just before the defender's second hero comes out.
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(input_manager::kSpawnHeroBase + 0);
+                 tap({58.f, 30.f});
+                 input_manager::setSpawnType(kMarine);
+             }
+             if (step == kFirstGestureStep + 30) tap({52.f, 30.f});
+         },
+         3, true},
     };
     const struct {
         const char* name;
@@ -559,6 +621,8 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
             const Run played = replay(live.record, b.pads, r.frames);
             EXPECT_EQ(played.unitCells, live.unitCells);
             EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
+            EXPECT_EQ(live.strikesInProgress, b.strikes);
+            EXPECT_NE(played.status, AttackInfo::sBattle) << "the record's end finishes the replay";
             expectSameSteps(live.hashes, played.hashes);
         }
     }

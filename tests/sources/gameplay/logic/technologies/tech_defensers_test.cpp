@@ -441,4 +441,42 @@ TEST_F(TechDefensersTest, InAReplayTheEffectsAreLeftToTheRecording) {
     EXPECT_EQ(count("addEmpBlock") + count("addHacking"), 0);
 }
 
+// A replay runs neither a strike's ticks nor its count in the strikes, nor a fury's marks
+// on the units it buffs: the hash of what a replay reproduces leaves them out, the whole
+// battle's hash keeps them.
+TEST_F(TechDefensersTest, TheReplayedHashLeavesOutWhatOnlyALiveBattleKeeps) {
+    loadBase();
+    addTower(201, 3, {40, 40});
+    const auto fight = [&](bool (*isReplay)()) {
+        // Each from a fresh battle, so that both give the same uids.
+        mBattle.begin(7);
+        gEnvironment.isReplay = isReplay;
+        techs_logic::setEnvironment(gEnvironment);
+        HeroUpdateLogic* hero = addHero({40, 41}, false, 0);
+        addUnit({40, 40});
+        auto* emp = addTech<EmpStrikeUpdateLogic>({40, 40});
+        emp->setLevel(3);
+        emp->addTarget(201);
+        emp->addTarget(hero->getScriptRef());
+        emp->start();
+        auto* fury = addTech<techs_logic::FuryUpdateLogic>({40, 40});
+        fury->setLevel(0);
+        step(emp, 40);
+        step(fury, 3);
+        battle::StepHash whole, replayed(battle::StepHash::Scope::replayed);
+        for (battle::StepHash* h : {&whole, &replayed}) {
+            mBattle.hash(*h);
+            emp->hash(*h);
+            fury->hash(*h);
+        }
+        destroyTech(emp);
+        destroyTech(fury);
+        return std::pair(whole.value(), replayed.value());
+    };
+    const auto live = fight(+[] { return false; });
+    const auto replay = fight(+[] { return true; });
+    EXPECT_NE(live.first, replay.first);
+    EXPECT_EQ(live.second, replay.second);
+}
+
 }  // namespace
