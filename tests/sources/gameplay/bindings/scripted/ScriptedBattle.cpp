@@ -92,7 +92,20 @@ std::vector<Slot> baseLayout() {
     return slots;
 }
 
-// The documents the battle runs on, by index.
+// Every document read, by path, parsed once for the process: a battle only reads them,
+// and reading and parsing them again made up much of a short battle's set-up.
+plist::Element* parsedDocument(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<plist::Element>> parsed;
+    auto it = parsed.find(path);
+    if (it != parsed.end()) return it->second.get();
+    bool ok = false;
+    const std::string text = readFile(path, &ok);
+    plist::Element* root = ok ? plist::load(text.data(), uint32_t(text.size()), nullptr) : nullptr;
+    if (!root) return nullptr;
+    return parsed.emplace(path, root).first->second.get();
+}
+
+// The documents the battle runs on, by index (parsedDocument's).
 std::map<uint32_t, plist::Element*>& documents() {
     static std::map<uint32_t, plist::Element*> docs;
     return docs;
@@ -132,7 +145,6 @@ public:
         gameAPI::protocol::reset();
         gameAPI::protocol::setClock({});
         gameAPI::cfg::setSource(nullptr);
-        for (auto& [index, root] : documents()) delete root;
         documents().clear();
         model_start::releaseClock();
         vary::shutdown();
@@ -219,14 +231,11 @@ public:
 
 private:
     bool useDocument(uint32_t index, const std::string& path) {
-        bool ok = false;
-        const std::string text = readFile(path, &ok);
-        plist::Element* root = ok ? plist::load(text.data(), uint32_t(text.size()), nullptr) : nullptr;
+        plist::Element* root = parsedDocument(path);
         if (!root) {
             QUV_LOG_ERROR("scripted battle: no document %u at %s\n", index, path.c_str());
             return false;
         }
-        delete documents()[index];
         documents()[index] = root;
         return true;
     }
@@ -540,6 +549,10 @@ private:
 };
 
 std::string battleBase(const DataPaths& paths) {
+    // Made once for each base record: every battle of a process is fought on it.
+    static std::map<std::string, std::string> made;
+    auto it = made.find(paths.ownBaseBin);
+    if (it != made.end()) return it->second;
     game_logic::profile_data::ProfileData profile;
     bool read = false;
     const std::string bytes = readFile(paths.ownBaseBin, &read);
@@ -560,7 +573,7 @@ std::string battleBase(const DataPaths& paths) {
         build->set_level(1);
         build->set_health(100);
     }
-    return profile.SerializeAsString();
+    return made[paths.ownBaseBin] = profile.SerializeAsString();
 }
 
 DataPaths replayData() {
