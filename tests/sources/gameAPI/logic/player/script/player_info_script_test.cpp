@@ -173,7 +173,7 @@ TEST_F(PlayerInfoScriptTest, TheRenameAnswerReachesTheScriptsAndCountsTheChoices
 }
 
 TEST_F(PlayerInfoScriptTest, AHandleKeptPastItsBaseGetsTheFallback) {
-    ASSERT_TRUE(run("old = p"));
+    ASSERT_TRUE(run("old = p; oldLeague = p:getLeague()"));
     mHandler.detach();
     ASSERT_TRUE(mHandler.attach(loadBase(ownProfile())));
     check({
@@ -181,6 +181,7 @@ TEST_F(PlayerInfoScriptTest, AHandleKeptPastItsBaseGetsTheFallback) {
         {"old:getCrystals()", "0", "PlayerInfo object used after it was destroyed"},
         {"old:isValid()", "false", "PlayerInfo object used after it was destroyed"},
         {"old:getLeague()", "nil", "PlayerInfo object used after it was destroyed"},
+        {"oldLeague:getLeagueId()", "0", "PlayerLeague object used after it was destroyed"},
         {"old:selectCountry('ru')", "false", "PlayerInfo object used after it was destroyed"},
         {"StarBaseHelper:getStarBase():getPlayerInfoPtr():getName()", "Fixture", ""},
     });
