@@ -22,6 +22,7 @@
 #include "tools/local_server/kept_base_file.h"
 #include "tools/local_server/starting_base.h"
 #include "user_actions.pb.h"
+#include "fuzz/support/scratch_files.h"
 
 namespace {
 
@@ -120,13 +121,7 @@ void batches(Reader& in, local_server::KeptBase& kept, uint32_t& now, const pd::
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogAndProtobuf();
-    for (const char* dir : {"docs", "cache", "storage"}) std::filesystem::create_directories(dir);
-    file::Roots roots;
-    roots.data = KORVESSA_DATA_DIR;
-    roots.documents = "docs";
-    roots.cache = "cache";
-    roots.persistentStorage = "storage";
-    file::init(roots);
+    fuzz::useDataWithScratchFiles(KORVESSA_DATA_DIR);
     config::init();
     return 0;
 }

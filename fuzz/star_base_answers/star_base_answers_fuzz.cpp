@@ -35,6 +35,7 @@
 #include "sources/gameAPI/protocol/privacy/gdpr.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "tools/tools.h"
+#include "fuzz/support/scratch_files.h"
 
 namespace {
 
@@ -203,14 +204,7 @@ void answerName(const answers::Answer& a) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogAndProtobuf();
-    for (const char* dir : {"docs", "cache", "storage"}) std::filesystem::create_directories(dir);
-    file::Roots roots;
-    roots.data = KORVESSA_DATA_DIR;
-    roots.documents = "docs";
-    roots.cache = "cache";
-    roots.persistentStorage = "storage";
-    file::init(roots);
-    file::setDurableWrites(false);
+    fuzz::useDataWithScratchFiles(KORVESSA_DATA_DIR);
     gClock.setServerTime(1700000000);
     gClock.setLocalTime(1700000000);
     gameAPI::setClock(&gClock);

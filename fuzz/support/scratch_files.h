@@ -18,4 +18,16 @@ inline void useScratchFiles(const char* data, const char* documents) {
     file::setDurableWrites(false);
 }
 
+// The shipped data root `data`, with documents, cache and storage in the working folder.
+inline void useDataWithScratchFiles(const char* data) {
+    for (const char* dir : {"docs", "cache", "storage"}) std::filesystem::create_directories(dir);
+    file::Roots roots;
+    roots.data = data;
+    roots.documents = "docs";
+    roots.cache = "cache";
+    roots.persistentStorage = "storage";
+    file::init(roots);
+    file::setDurableWrites(false);
+}
+
 }  // namespace fuzz
