@@ -308,7 +308,7 @@ BoxEnd showBox(const SDL_MessageBoxData& box, int& button, std::string& error) {
         done = true;
     });
     // Until the box's process exists the helper is inside SDL, readying the window for the
-    // box: the main thread keeps out of SDL meanwhile.
+    // box, and then forks: the main thread keeps out of SDL and the allocator meanwhile.
     pid_t process = 0;
     while (!done && !(helperTid != 0 && (process = boxProcessOf(helperTid)) != 0)) SDL_Delay(1);
     bool quit = false;
