@@ -2,8 +2,13 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -85,6 +90,8 @@ struct Screenshot {
     int frame;
 };
 std::vector<Screenshot> gScreenshots;
+// The quit came while a box was up: the program is ending, no further box is shown.
+bool gQuitUnderBox = false;
 
 void clientSize(int& w, int& h) {
     w = kClientWidth;
@@ -237,6 +244,88 @@ bool handleEvent(const SDL_Event& ev) {
     return true;
 }
 
+// Under a box the game stands still: no frame runs and no input reaches it, while the
+// window's own events (its size, its visibility, its close request) still count. False on
+// the quit.
+bool handleEventUnderBox(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: return true;
+        default: return handleEvent(ev);
+    }
+}
+
+// The process that SDL forked from thread `tid` to run a box in (0 while there is none).
+// Plain system calls, no allocation: the fork may come at any moment, and an allocator
+// lock held by this thread then would stay locked in the box's process.
+pid_t boxProcessOf(pid_t tid) {
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/self/task/%d/children", int(tid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[32];
+    const ssize_t n = read(fd, text, sizeof(text) - 1);
+    close(fd);
+    pid_t pid = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pid = pid * 10 + (text[i] - '0');
+    return pid;
+}
+
+bool processEnded(pid_t pid) {
+    siginfo_t info{};
+    // WNOWAIT: the thread that forked it reaps it.
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+    return info.si_pid == pid;
+}
+
+enum class BoxEnd { Closed, Failed, Quit };
+
+// A modal box that the quit still ends. On X11 SDL runs the box's loop in a forked process
+// and blocks the calling thread until it ends, so on the main thread the box is shown from
+// a helper thread while the main thread handles the window's events; a quit meanwhile ends
+// the box's process and is queued again for the frame loop. Elsewhere (an assertion on a
+// worker thread) the box simply blocks that thread.
+BoxEnd showBox(const SDL_MessageBoxData& box, int& button, std::string& error) {
+    if (gQuitUnderBox) return BoxEnd::Quit;
+    if (std::this_thread::get_id() != gMainThread) {
+        if (SDL_ShowMessageBox(&box, &button) == 0) return BoxEnd::Closed;
+        error = SDL_GetError();
+        return BoxEnd::Failed;
+    }
+    std::atomic<pid_t> helperTid{0};
+    std::atomic<bool> done{false};
+    int result = -1;
+    std::thread helper([&] {
+        helperTid = gettid();
+        result = SDL_ShowMessageBox(&box, &button);
+        if (result != 0) error = SDL_GetError();  // SDL's error is per thread
+        done = true;
+    });
+    // Until the box's process exists the helper is inside SDL, readying the window for the
+    // box, and then forks: the main thread keeps out of SDL and the allocator meanwhile.
+    pid_t process = 0;
+    while (!done && !(helperTid != 0 && (process = boxProcessOf(helperTid)) != 0)) SDL_Delay(1);
+    bool quit = false;
+    while (process && !quit && !processEnded(process)) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, 20)) quit = !handleEventUnderBox(ev);
+    }
+    if (quit) kill(process, SIGKILL);
+    helper.join();
+    if (!quit) return result == 0 ? BoxEnd::Closed : BoxEnd::Failed;
+    gQuitUnderBox = true;
+    SDL_Event again{};
+    again.type = SDL_QUIT;
+    SDL_PushEvent(&again);
+    return BoxEnd::Quit;
+}
+
 void presentPendingAd() {
     const int32_t service = adSimulator::takePendingPresentation();
     if (service < 0) return;
@@ -248,7 +337,12 @@ void presentPendingAd() {
     };
     SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, gWindow, "Ad", text, 2, buttons, nullptr};
     int choice = 9999;
-    if (SDL_ShowMessageBox(&box, &choice) != 0) choice = 9999;
+    std::string error;
+    switch (showBox(box, choice, error)) {
+        case BoxEnd::Quit: return;  // the program is ending: no completion to report
+        case BoxEnd::Failed: choice = 9999; break;
+        case BoxEnd::Closed: break;
+    }
     adSimulator::finish(choice == 8888);
 }
 
@@ -539,8 +633,20 @@ void loadSplash() {
 
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
     const std::string wrapped = quv_window::wrapAlertText(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title ? title : "", wrapped.c_str(), gWindow) != 0)
-        QUV_LOG_ERROR("Couldn't show the alert '%s': %s\n", title ? title : "", SDL_GetError());
+    const SDL_MessageBoxButtonData ok = {
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, gWindow, title ? title : "", wrapped.c_str(), 1, &ok,
+                                 nullptr};
+    int button = 0;
+    std::string error;
+    switch (showBox(box, button, error)) {
+        // The program is ending: what follows the alert (a retry, a restart) is not begun.
+        case BoxEnd::Quit: return;
+        case BoxEnd::Failed:
+            QUV_LOG_ERROR("Couldn't show the alert '%s': %s\n", title ? title : "", error.c_str());
+            break;
+        case BoxEnd::Closed: break;
+    }
     if (onClose) onClose();
 }
 
@@ -626,6 +732,7 @@ bool create() {
     gWindowReady = true;
     gMinimised = false;
     gFullScreen = false;
+    gQuitUnderBox = false;
 
     loadSplash();
     gSplashVisible = true;
