@@ -1,12 +1,15 @@
 -- The meta-game view: one panel over the own base that lists what the game server serves
 -- the player beside the base itself: the daily missions, the daily rewards, the premium
--- shop's offers by tab and the special offers. "Buy" starts an offer's purchase as the
--- game would (the server's start, then the store); its end, a store's refusal included,
--- shows in the panel's message line. "Close" returns to the base.
+-- shop's offers by tab and the special offers. "Claim" takes a finished mission's reward
+-- and "Take" the day's reward: the base counts it at once and the claim goes to the server
+-- with the next batch of actions. "Buy" starts an offer's purchase as the game would (the
+-- server's start, then the store); its end, a store's refusal included, shows in the
+-- panel's message line. "Close" returns to the base.
 --
 -- The lists are read again each second and drawn anew when they changed (offers appear
--- once their pictures have arrived). Each drawn row is also printed, prefixed with
--- "MetaGameView: ", and each button's place as "MetaGameView: button NAME x0-x1 at y y0-y1".
+-- once their pictures have arrived; an offer's price is looked up once while the view is
+-- open). Each drawn row is also printed, prefixed with "MetaGameView: ", and each button's
+-- place as "MetaGameView: button NAME x0-x1 at y y0-y1".
 
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
 
@@ -18,7 +21,7 @@ local PANEL_MATERIAL = "meta_view_panel"
 local PANEL_X, PANEL_Y, PANEL_W, PANEL_H = 24, 96, 912, 530
 local LEFT_X, RIGHT_X, TOP_Y = 44, 480, 148
 local COLUMN_W, ROW_H, ICON = 420, 24, 20
-local BUY_W = 64
+local BUTTON_W = 64
 local TEXT_SIZE, HEADER_SIZE = 16, 19
 local TEXT_COLOUR, HEADER_COLOUR, MESSAGE_COLOUR = 0xFFFFFFFF, 0xFFF0C860, 0xFF90E0FF -- ARGB
 local DAYS_SHOWN = 5
@@ -29,21 +32,34 @@ local MISSION_NAMES = {
     [5] = "Collect titan", [6] = "Collect energy", [7] = "Reach a war games place", [8] = "Win duels",
     [9] = "Take part in duels", [10] = "Build or upgrade buildings",
 }
-local MISSION_COMPLETE = 2
+local MISSION_INACTIVE, MISSION_COMPLETE, NO_HERO_CARDS = 0, 2, 3
+local DAY_CAN_TAKE = 0
 local DAY_STATES = {[0] = "can be taken", [1] = "taken", [2] = "being taken", [3] = "later"}
 local DAY_RESOURCES, DAY_BUILDING = 1, 4
 local RESOURCE_NAMES = {[0] = "titan", [1] = "energy", [2] = "antimatter"}
 -- The shop's reward kinds (ShopOfferRewardItem's types) that the view names.
 local REWARD_NAMES = {[0] = "antimatter", [1] = "crystals", [2] = "titan", [3] = "energy"}
 
+local function duration(seconds)
+    if seconds < 3600 then return math.ceil(seconds / 60) .. " min" end
+    return math.ceil(seconds / 3600) .. " h"
+end
+
 local function hoursLeft(seconds)
     if seconds < 0 then return "ended" end
-    if seconds < 3600 then return math.ceil(seconds / 60) .. " min left" end
-    return math.ceil(seconds / 3600) .. " h left"
+    return duration(seconds) .. " left"
 end
 
 -- ---------------------------------------------------------------------------------------
--- What the base holds, as rows of text; a shop row also carries its offer.
+-- What the base holds, as rows of text; a row with a button carries what it does.
+
+-- A finished mission with something to pay (the model refuses one without).
+local function claimable(missions, i)
+    if missions:getMissionState(i) ~= MISSION_COMPLETE then return false end
+    local cards = missions:getMissionRewardHeroCardsType(i) < NO_HERO_CARDS
+                  and missions:getMissionRewardHeroCardsCount(i) > 0
+    return missions:getMissionRewardCrystals(i) > 0 or cards
+end
 
 local function missionRows(rows)
     rows[#rows + 1] = {header = "Daily missions"}
@@ -51,16 +67,29 @@ local function missionRows(rows)
     local count = missions and missions:isValid() and missions:missionsCount() or 0
     if count == 0 then rows[#rows + 1] = {text = "No missions today"} end
     for i = 0, count - 1 do
-        local name = MISSION_NAMES[missions:getMissionType(i)] or ("Mission " .. missions:getMissionType(i))
-        local text = string.format("%s: %d/%d, %d crystals", name, missions:getMissionCounter(i),
-                                   missions:getMissionRequired(i), missions:getMissionRewardCrystals(i))
-        if missions:getMissionState(i) == MISSION_COMPLETE then text = text .. " (done)" end
-        rows[#rows + 1] = {text = text}
+        local kind = missions:getMissionType(i)
+        local name = MISSION_NAMES[kind] or ("Mission " .. kind)
+        local state = missions:getMissionState(i)
+        if state == MISSION_INACTIVE then
+            -- Claimed (or skipped, or so served): the slot waits for its next mission.
+            local next = "the next in " .. duration(math.max(missions:getMissionUpdateCounter(i), 0))
+            rows[#rows + 1] = {text = kind > 0 and (name .. ": claimed, " .. next) or ("No mission, " .. next)}
+        else
+            local text = string.format("%s: %d/%d, %d crystals", name, missions:getMissionCounter(i),
+                                       missions:getMissionRequired(i), missions:getMissionRewardCrystals(i))
+            local row = {text = text}
+            if state == MISSION_COMPLETE then row.text = text .. " (done)" end
+            if claimable(missions, i) then
+                row.button = {name = "claim_mission_" .. (i + 1), text = "Claim", index = i, claim = "mission"}
+            end
+            rows[#rows + 1] = row
+        end
     end
 end
 
+-- The day's rewards in words, and its building when it has one.
 local function dayReward(rewards, day)
-    local parts = {}
+    local parts, building = {}, nil
     local crystals = rewards:getCrystalsCount(day)
     if crystals > 0 then parts[#parts + 1] = crystals .. " crystals" end
     for item = 0, rewards:getRewardsCount(day) - 1 do
@@ -71,12 +100,13 @@ local function dayReward(rewards, day)
             parts[#parts + 1] = percent > 0 and (percent .. "% " .. resource)
                                 or (rewards:getRewardItemCount(day, item) .. " " .. resource)
         elseif kind == DAY_BUILDING then
-            parts[#parts + 1] = "a " .. GameLogic.buildingName(Building:getTypeName(rewards:getBuildingType(day, item)))
+            building = GameLogic.buildingName(Building:getTypeName(rewards:getBuildingType(day, item)))
+            parts[#parts + 1] = "a " .. building
         else
             parts[#parts + 1] = "a reward of kind " .. kind
         end
     end
-    return #parts > 0 and table.concat(parts, ", ") or "nothing"
+    return #parts > 0 and table.concat(parts, ", ") or "nothing", building
 end
 
 local function dailyRewardRows(rows)
@@ -89,8 +119,16 @@ local function dailyRewardRows(rows)
     end
     local first = rewards:getCurrentDay()
     for day = first, math.min(days, first + DAYS_SHOWN) - 1 do
+        local reward, building = dayReward(rewards, day)
+        local canTake = day == first and rewards:getDayState(day) == DAY_CAN_TAKE and rewards:checkCanTakeCurrentDay()
         local state = DAY_STATES[rewards:getDayState(day)] or "later"
-        rows[#rows + 1] = {text = string.format("Day %d of %d: %s (%s)", day + 1, days, dayReward(rewards, day), state)}
+        -- A building day is paid when the player builds it, not by a claim here.
+        if canTake and building then state = "build a " .. building .. " to take it" end
+        local row = {text = string.format("Day %d of %d: %s (%s)", day + 1, days, reward, state)}
+        if canTake and not building then
+            row.button = {name = "take_day_" .. (day + 1), text = "Take", index = day, claim = "day"}
+        end
+        rows[#rows + 1] = row
     end
 end
 
@@ -119,14 +157,21 @@ local function shopRows(rows)
         local tab = shop:getLoadedTab(t, false)
         for o = 0, shop:getLoadedOffersCount(tab, false, false) - 1 do
             local offer = shop:getLoadedOffer(o, tab, false, false)
-            local price = offer:getLocalizedPrice()
+            local uid = offer:getUid()
+            -- The store's price of an offer does not change while the view is open.
+            local price = View.prices[uid]
+            if price == nil then
+                price = offer:getLocalizedPrice()
+                View.prices[uid] = price
+            end
             local text = tab:getTitle() .. ": " .. offerName(offer)
             local reward = offer:isCrystals() and "" or offerReward(offer)
             if reward ~= "" then text = text .. ", " .. reward end
             if price ~= "" then text = text .. ", " .. price end
             local content = offer:getContent()
             local icon = content and content:getIconMaterial()
-            rows[#rows + 1] = {text = text, offer = offer, uid = offer:getUid(), icon = icon and icon:getName()}
+            rows[#rows + 1] = {text = text, offer = offer, icon = icon and icon:getName(),
+                               button = {name = "buy_" .. uid, text = "Buy"}}
         end
     end
 end
@@ -189,7 +234,7 @@ local function addButton(parent, name, text, x, y)
     return right
 end
 
--- A column of rows from the top; an offer's row is taller, with its "Buy" at its end.
+-- A column of rows from the top; a row with a button is taller, its button at its end.
 local function drawColumn(parent, rows, x, prefix)
     local y = TOP_Y
     for i, row in ipairs(rows) do
@@ -200,17 +245,16 @@ local function drawColumn(parent, rows, x, prefix)
             say(row.header)
             y = y + ROW_H
         else
-            local height = row.offer and HUD.BUTTON_HEIGHT + 2 or ROW_H
+            local height = row.button and HUD.BUTTON_HEIGHT + 2 or ROW_H
             local textX, width = x + 8, COLUMN_W - 8
             if row.icon then
                 HUD.place(parent, name .. "_icon", textX, y + (height - ICON) / 2, ICON, ICON):image():setMaterial(row.icon, false)
                 textX, width = textX + ICON + 6, width - ICON - 6
             end
-            if row.offer then
-                width = width - BUY_W
-                local button = "buy_" .. row.uid
-                View.buttons[button] = row
-                addButton(parent, button, "Buy", x + COLUMN_W - BUY_W + 4, y)
+            if row.button then
+                width = width - BUTTON_W
+                View.buttons[row.button.name] = row
+                addButton(parent, row.button.name, row.button.text, x + COLUMN_W - BUTTON_W + 4, y)
             end
             HUD.label(parent, name, textX, y + (height - ROW_H) / 2 + 3, width, ROW_H, TEXT_SIZE, TEXT_COLOUR):text():change(row.text)
             say(row.text)
@@ -257,7 +301,7 @@ function View.open(hudRoot)
     HUD.label(root, "title", LEFT_X, PANEL_Y + 12, 600, 28, 22, TEXT_COLOUR):text():change("Missions, rewards and offers")
     HUD.label(root, "message", LEFT_X, PANEL_Y + PANEL_H - 40, 720, 28, TEXT_SIZE, MESSAGE_COLOUR)
     addButton(root, "close", "Close", PANEL_X + PANEL_W - 100, PANEL_Y + PANEL_H - 46)
-    View.drawn, View.elapsed, View.buying = nil, 0, nil
+    View.drawn, View.elapsed, View.buying, View.prices = nil, 0, nil, {}
     showMessage("")
     say("open")
     refresh()
@@ -267,7 +311,8 @@ end
 function View.close(quietly)
     if not View.root then return end
     UIElement:remove(View.root)
-    View.root, View.left, View.right, View.drawn, View.buttons, View.buying = nil, nil, nil, nil, nil, nil
+    View.root, View.left, View.right, View.drawn, View.buttons, View.buying, View.prices =
+        nil, nil, nil, nil, nil, nil, nil
     if Material_release then Material_release(PANEL_MATERIAL) end
     say("closed")
     if not quietly and HUD.showBase then HUD.showBase() end
@@ -296,6 +341,50 @@ local function buy(row)
     row.offer:startPurchase()
 end
 
+-- The base's titan, energy and crystals.
+local function counters()
+    local base = StarBaseHelper:getStarBase()
+    if not base then return {0, 0, 0} end
+    return {base:getResource(0), base:getResource(1), base:getCrystals()}
+end
+
+-- What a claim added, in words: "+500 titan, +10 crystals".
+local function gained(before, after)
+    local parts = {}
+    for i, name in ipairs({"titan", "energy", "crystals"}) do
+        if after[i] ~= before[i] then parts[#parts + 1] = string.format("%+d %s", after[i] - before[i], name) end
+    end
+    return #parts > 0 and table.concat(parts, ", ") or "nothing the counters show"
+end
+
+-- A day's reward or a mission's, as its row offered it; the model checks it once more
+-- (the day may have passed, the list may have come anew).
+local function claim(row)
+    local what = row.button
+    local before = counters()
+    if what.claim == "day" then
+        local rewards = DailyRewardsHelper:getDailyRewardsHelper()
+        if not (rewards and rewards:isValid() and rewards:checkCanTakeCurrentDay()
+                and rewards:getCurrentDay() == what.index) then
+            showMessage("Day " .. (what.index + 1) .. " cannot be taken now")
+        else
+            rewards:claimReward(what.index)
+            showMessage("Took day " .. (what.index + 1) .. ": " .. gained(before, counters()))
+        end
+    else
+        local missions = MissionsHelper:getMissionsHelper()
+        if not (missions and missions:isValid() and what.index < missions:missionsCount()
+                and claimable(missions, what.index)) then
+            showMessage("That mission cannot be claimed now")
+        else
+            missions:claimReward(what.index)
+            showMessage("Claimed the mission: " .. gained(before, counters()))
+        end
+    end
+    if GameLogic.refreshResources then GameLogic.refreshResources() end
+    refresh()
+end
+
 -- The path of a click under the HUD's root; true when it was this view's.
 function View.onButtonClicked(path)
     if not View.root or path:sub(1, #NAME + 1) ~= NAME .. "." then return false end
@@ -303,7 +392,8 @@ function View.onButtonClicked(path)
     if name == "close" then
         View.close()
     elseif View.buttons and View.buttons[name] then
-        buy(View.buttons[name])
+        local row = View.buttons[name]
+        if row.offer then buy(row) else claim(row) end
     end
     return true
 end

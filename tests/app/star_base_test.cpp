@@ -284,7 +284,7 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
     ASSERT_TRUE(logged("MetaGameView: open", 60)) << log();
     // The server offers show once their pictures have arrived.
     for (const char* row :
-         {"Daily missions", "Collect titan: 0/500, 5 crystals", "Build or upgrade buildings: 0/3, 10 crystals",
+         {"Daily missions", "Collect titan: 0/500, 5 crystals", "Build or upgrade buildings: 3/3, 10 crystals (done)",
           "Daily rewards", "Day 1 of 30: 10% titan (can be taken)", "Day 3 of 30: 20 crystals (later)", "Shop",
           "Crystals: 500 crystals, $4.99", "Crystals: 18000 crystals, $99.99", "Specials: Builder's crate, 5000 titan, $4.99",
           "Specials: Supply drop, 300 crystals + 2000 energy, $9.99", "Sale: Double 500 crystals, 1000 crystals, $1.00",
@@ -310,6 +310,27 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
         300))
         << log();
     EXPECT_GT(readPpm(shot).count({24, 40, 64}), 100000) << shot;
+
+    // The day's reward, taken: the base counts it at once, the server hears of it.
+    ASSERT_TRUE(clickViewButton("take_day_1")) << log();
+    ASSERT_TRUE(logged("MetaGameView: Took day 1: +", 60)) << log();
+    const std::string afterTake = log();
+    const size_t took = afterTake.rfind("MetaGameView: Took day 1: +");
+    const std::string tookLine = afterTake.substr(took, afterTake.find('\n', took) - took);
+    int titan = 0;
+    EXPECT_EQ(sscanf(tookLine.c_str(), "MetaGameView: Took day 1: +%d", &titan), 1) << tookLine;
+    EXPECT_GT(titan, 0) << tookLine;
+    EXPECT_TRUE(tookLine.ends_with(" titan")) << tookLine;
+    ASSERT_TRUE(logged("MetaGameView: Day 1 of 30: 10% titan (taken)\n", 60)) << log();
+    ASSERT_TRUE(waitFor([&] { return readFile(journalPath()).find(" claim_daily_reward") != std::string::npos; }, 60))
+        << readFile(journalPath());
+    // The finished mission, claimed: its crystals now, its action with the next batch.
+    ASSERT_TRUE(clickViewButton("claim_mission_2")) << log();
+    ASSERT_TRUE(logged("MetaGameView: Claimed the mission: +10 crystals\n", 60)) << log();
+    ASSERT_TRUE(logged("MetaGameView: Build or upgrade buildings: claimed, the next in 24 h\n", 60)) << log();
+    ASSERT_TRUE(waitFor([&] { return readFile(journalPath()).find(" mission_claim_reward") != std::string::npos; }, 60))
+        << readFile(journalPath());
+    EXPECT_EQ(log().find("MetaGameView: button take_day_1 ", took), std::string::npos) << "taken once only";
 
     ASSERT_TRUE(clickViewButton("buy_1")) << log();
     ASSERT_TRUE(logged("MetaGameView: Buying Builder's crate...", 60)) << log();
@@ -340,6 +361,8 @@ TEST_F(StarBaseRunTest, APlayerOpensTheOffersTriesAPurchaseAndClosesThem) {
     const std::string text = log();
     EXPECT_EQ(test::scriptErrors(text), "") << text;
     EXPECT_EQ(text.find("BattleScreen:"), std::string::npos) << text;
+    // The offers' prices are looked up in the shipped documents, once per opening.
+    EXPECT_EQ(text.find("Item info with name"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -34,17 +34,18 @@ dr::DailyRewards dailyCalendar(uint32_t now) {
 
 ms::Missions dailyMissions() {
     ms::Missions missions;
-    auto add = [&missions](ms::MissionLevelType level, ms::MissionType type, uint32_t required, uint32_t crystals) {
+    auto add = [&missions](ms::MissionLevelType level, ms::MissionType type, uint32_t counter, uint32_t required,
+                           uint32_t crystals) {
         ms::MissionLevel* m = missions.add_levels();
         m->set_level(level);
         m->set_is_new(true);
         m->set_reward_crystals(crystals);
         m->mutable_mission()->set_type(type);
-        m->mutable_mission()->set_counter(0);
+        m->mutable_mission()->set_counter(counter);
         m->mutable_mission()->set_required(required);
     };
-    add(ms::simple, ms::dmCollectTitan, 500, 5);
-    add(ms::middle, ms::dmAnyBuildingBuildOrUpgrade, 3, 10);
+    add(ms::simple, ms::dmCollectTitan, 0, 500, 5);
+    add(ms::middle, ms::dmAnyBuildingBuildOrUpgrade, 3, 3, 10);
     return missions;
 }
 

@@ -14,7 +14,8 @@ namespace local_server {
 // 30 days from `now`: titan, energy, crystals and a titan mine to build, in turn; the
 // first day can be taken, and the next comes 22 hours on.
 game_logic::daily_rewards::DailyRewards dailyCalendar(uint32_t now);
-// A simple mission (collect 500 titan) and a middle one (build or upgrade 3 buildings).
+// A simple mission (collect 500 titan) and a middle one (build or upgrade 3 buildings),
+// already complete, so that its reward can be claimed at once.
 game_logic::missions::Missions dailyMissions();
 // The unlocks MISSIONS and DAILY_REWARDS opened, the calendar and the missions.
 void addDailyProgress(game_logic::profile_data::ProfileData& profile, uint32_t now);

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "user_actions.pb.h"
 
@@ -35,6 +37,30 @@ int32_t modelType(const Build& build) {
 int32_t protoResource(int32_t modelResource) {
     return modelResource < gameAPI::resources::numResourceTypes ? gameAPI::resources::toProtoResourceType(modelResource)
                                                                 : -1;
+}
+
+// What one building holds at most of a resource, as the client's storages reckon it.
+int64_t storageCapacity(const Build& build, int32_t modelResource) {
+    using gameAPI::BaseStorage;
+    namespace rs = gameAPI::resources;
+    const int32_t type = modelType(build);
+    const auto level = static_cast<int32_t>(build.level());
+    if (level <= 0) return 0;
+    switch (type) {
+        case Building::btHeadquarters:
+            return modelResource == rs::rtAntimatter ? BaseStorage::getInfo_am_capacity(type, level)
+                                                     : BaseStorage::getInfo_capacity(type, level);
+        case Building::btSpaceHeadquarters:
+            return BaseStorage::getInfo_capacity(type, level);
+        case Building::btTitanStorage:
+            return modelResource == rs::rtTitan ? BaseStorage::getInfo_capacity(type, level) : 0;
+        case Building::btEnergyStorage:
+            return modelResource == rs::rtEnergy ? BaseStorage::getInfo_capacity(type, level) : 0;
+        case Building::btAntimatterStorage:
+            return modelResource == rs::rtAntimatter ? BaseStorage::getInfo_capacity(type, level) : 0;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -238,6 +264,70 @@ bool KeptBase::collect(uint32_t uid, int32_t protoType, int32_t value) {
     return true;
 }
 
+void KeptBase::addCrystals(uint32_t crystals) {
+    auto* info = mBase.mutable_player_info();
+    info->set_crystals(static_cast<uint32_t>(std::min<int64_t>(int64_t(info->crystals()) + crystals, UINT32_MAX)));
+}
+
+void KeptBase::fillStorages(int32_t modelResource, int64_t amount) {
+    const int32_t protoType = protoResource(modelResource);
+    for (Build& build : *mBase.mutable_star_base()->mutable_builds()) {
+        if (amount <= 0) return;
+        const int64_t capacity = storageCapacity(build, modelResource);
+        if (capacity <= 0) continue;
+        game_logic::resources::Resource* held = nullptr;
+        for (auto& r : *build.mutable_resources())
+            if (static_cast<int32_t>(r.type()) == protoType) held = &r;
+        if (!held) {
+            held = build.add_resources();
+            held->set_type(static_cast<game_logic::resources::ResourceType>(protoType));
+            held->set_count(0);
+        }
+        const int64_t added = std::min<int64_t>(amount, std::max<int64_t>(capacity - held->count(), 0));
+        held->set_count(static_cast<uint32_t>(held->count() + added));
+        amount -= added;
+    }
+}
+
+// Only the current day, claimable and not yet taken; a building day is paid by the
+// building's own action, so a claim of one changes nothing.
+bool KeptBase::claimDailyReward(uint32_t index) {
+    if (index != mBase.daily_reward_day() || index >= uint32_t(mBase.daily_rewards_size())) return false;
+    game_logic::daily_rewards::DailyReward& day = *mBase.mutable_daily_rewards(int(index));
+    if (!day.can_take() || day.taken() || day.build_rewards_size() > 0) return false;
+    addCrystals(day.crystals());
+    fillStorages(gameAPI::resources::rtAntimatter, day.antimatter());
+    for (const auto& reward : day.resources_rewards()) {
+        const int32_t resource = gameAPI::resources::fromProtoResourceType(reward.resource_type());
+        int64_t capacity = 0;
+        for (const Build& build : mBase.star_base().builds()) capacity += storageCapacity(build, resource);
+        // The client's own reckoning, float and all, so that both sides agree on the amount.
+        const auto share = static_cast<int32_t>(static_cast<float>(reward.percent()) / 100.0f *
+                                                static_cast<float>(capacity));
+        fillStorages(resource, share);
+    }
+    day.set_taken(true);
+    day.set_can_take(false);
+    return true;
+}
+
+// A complete mission pays once; its slot then waits its level's pause for the next one.
+bool KeptBase::claimMission(int32_t level, uint32_t now) {
+    for (auto& slot : *mBase.mutable_mission_levels()) {
+        if (static_cast<int32_t>(slot.level()) != level || !slot.has_mission()) continue;
+        const auto& mission = slot.mission();
+        if (mission.required() > 0 && mission.counter() < mission.required()) return false;
+        addCrystals(slot.reward_crystals());
+        slot.clear_mission();
+        slot.clear_reward_crystals();
+        slot.clear_reward_hero_cards();
+        slot.set_is_new(false);
+        slot.set_update_time(now + static_cast<uint32_t>(std::max(gameAPI::Missions::updateTimeSeconds(level), 0)));
+        return true;
+    }
+    return false;
+}
+
 std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string, std::string>>& params, uint32_t now) {
     std::lock_guard<std::mutex> lock(mMutex);
     finishDueUpgrades(now);
@@ -260,6 +350,10 @@ std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string
             changed = addBuilding(uid, intArg(action, "type"), intArg(action, "x"), intArg(action, "y"));
         else if (name == "mine_collect_resources")
             changed = collect(uid, intArg(action, "type"), intArg(action, "value"));
+        else if (name == "claim_daily_reward")
+            changed = claimDailyReward(static_cast<uint32_t>(intArg(action, "day", -1)));
+        else if (name == "mission_claim_reward")
+            changed = claimMission(intArg(action, "mission_level"), now);
         if (changed) applied.push_back(name);
     }
     if (!applied.empty()) store(now);

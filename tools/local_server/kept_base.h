@@ -5,8 +5,10 @@
 // documents the client reads (the configuration module must be running).
 //
 // Handled: add_building, building_upgrade_start, building_upgrade_cancel,
-// building_upgrade_finish_now, building_upgrade_instantly and mine_collect_resources;
-// other actions change nothing. An upgrade's timer runs on the server's clock: once it
+// building_upgrade_finish_now, building_upgrade_instantly, mine_collect_resources,
+// claim_daily_reward (the current day, once: its crystals, and its resources up to the
+// storages' room) and mission_claim_reward (a complete mission, once: its crystals, then
+// its slot waits for the next); other actions change nothing. An upgrade's timer runs on the server's clock: once it
 // has run out, the next answer shows the new level. A level past the configuration's
 // highest is refused. Kept in a file when asked (kept_base_file.h). Thread-safe.
 
@@ -60,6 +62,12 @@ private:
     bool upgradeInstantly(uint32_t uid, int32_t crystals);
     bool addBuilding(uint32_t uid, int32_t protoType, int32_t x, int32_t y);
     bool collect(uint32_t uid, int32_t protoType, int32_t value);
+    bool claimDailyReward(uint32_t day);
+    bool claimMission(int32_t level, uint32_t now);
+    // Adds up to the room the storages (headquarters included) have left, as the client's
+    // base does.
+    void fillStorages(int32_t modelResource, int64_t amount);
+    void addCrystals(uint32_t crystals);
 
     std::mutex mMutex;
     game_logic::profile_data::ProfileData mBase;

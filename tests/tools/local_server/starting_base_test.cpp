@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,111 @@ TEST_F(StartingBaseTest, TheKeptBaseAppliesTheViewsActions) {
     kept.apply(batch({{"building_upgrade_cancel", {{"objUID", 7}}}}), t1);
     EXPECT_EQ(build(kept.at(t1), 7), nullptr);
     EXPECT_NE(build(kept.at(t1), 6), nullptr);
+}
+
+int64_t heldOf(const game_logic::profile_data::ProfileData& p, game_logic::resources::ResourceType type) {
+    int64_t total = 0;
+    for (const auto& b : p.star_base().builds())
+        for (const auto& r : b.resources())
+            if (r.type() == type) total += r.count();
+    return total;
+}
+
+// The view's claims reach the server in the client's batches, and the next own base shows
+// them taken; the server pays the day's titan as the client reckoned it.
+TEST_F(StartingBaseTest, TheOwnBaseKeepsWhatItsClaimsGave) {
+    using gameAPI::DailyRewards;
+    using gameAPI::Missions;
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    test::LogCapture log;
+    const int32_t titan = base->getResource(gameAPI::resources::rtTitan);
+    const int32_t crystals = base->getCrystals();
+    ASSERT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msComplete);
+    base->getProgress().getDailyRewards().claimReward(0);
+    base->getProgress().getMissions().claimReward(1);
+    const int32_t gain = base->getResource(gameAPI::resources::rtTitan) - titan;
+    ASSERT_GT(gain, 0);
+    EXPECT_EQ(base->getCrystals(), crystals + 10);
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] {
+        const std::vector<std::string> sent = sentActions();
+        return std::count(sent.begin(), sent.end(), "claim_daily_reward") == 1 &&
+               std::count(sent.begin(), sent.end(), "mission_claim_reward") == 1 &&
+               gameAPI::protocol::getNumBatchesInFlight() == 0;
+    }));
+
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+    base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getCrystals(), crystals + 10);
+    const DailyRewards& rewards = base->getProgress().getDailyRewards();
+    EXPECT_FALSE(rewards.checkCanTakeCurrentDay());
+    ASSERT_NE(rewards.getDay(0), nullptr);
+    EXPECT_EQ(rewards.getDay(0)->state, DailyRewards::dsTaken);
+    const Missions::Mission* claimed = base->getProgress().getMissions().getMission(1);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(claimed->state, Missions::msInactive);
+    EXPECT_GT(claimed->timeLeft, 0);
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
+
+    namespace pd = game_logic::profile_data;
+    local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+    const int64_t before = heldOf(kept.at(1000), game_logic::resources::RESOURCE_TITAN);
+    kept.apply(batch({{"claim_daily_reward", {{"day", 0}}}}), 1000);
+    EXPECT_EQ(heldOf(kept.at(1000), game_logic::resources::RESOURCE_TITAN), before + gain);
+}
+
+// Each claim pays once, and only what is due: the current day that can be taken, no
+// building day (its building's action pays it), a complete mission.
+TEST_F(StartingBaseTest, TheKeptBaseTakesEachClaimOnceAndOnlyWhenDue) {
+    namespace pd = game_logic::profile_data;
+    namespace ms = game_logic::missions;
+    const uint32_t t0 = 1000000;
+    using Claim = std::pair<const char*, std::vector<std::pair<const char*, int32_t>>>;
+    auto day = [](int32_t index) { return Claim{"claim_daily_reward", {{"day", index}}}; };
+    auto mission = [](int32_t level) { return Claim{"mission_claim_reward", {{"mission_level", level}}}; };
+    const struct {
+        const char* name;
+        uint32_t currentDay;
+        Claim claim;
+        bool paid;
+        uint32_t crystals;
+    } cases[] = {
+        {"a later day", 0, day(1), false, 0},
+        {"no day", 0, Claim{"claim_daily_reward", {}}, false, 0},
+        {"a day of crystals", 2, day(2), true, 20},
+        {"a building day", 3, day(3), false, 0},
+        {"a mission under way", 0, mission(ms::simple), false, 0},
+        {"a complete mission", 0, mission(ms::middle), true, 10},
+        {"a level without a mission", 0, mission(ms::hard), false, 0},
+    };
+    for (const auto& c : cases) {
+        pd::ProfileData start = local_server::newPlayersBase(pd::MODE_OWN);
+        start.set_daily_reward_day(c.currentDay);
+        for (int i = 0; i < start.daily_rewards_size(); ++i)
+            start.mutable_daily_rewards(i)->set_can_take(uint32_t(i) == c.currentDay);
+        local_server::KeptBase kept(start);
+        const uint32_t crystals = start.player_info().crystals();
+        EXPECT_EQ(kept.apply(batch({c.claim}), t0).size(), c.paid ? 1u : 0u) << c.name;
+        EXPECT_EQ(kept.at(t0).player_info().crystals(), crystals + c.crystals) << c.name;
+        // Sent again (a new action number), it pays nothing more.
+        EXPECT_TRUE(kept.apply(batch({c.claim}), t0).empty()) << c.name;
+        EXPECT_EQ(kept.at(t0).player_info().crystals(), crystals + c.crystals) << c.name;
+    }
+
+    // A claimed day is taken; a claimed mission's slot waits its level's pause.
+    local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+    kept.apply(batch({day(0), mission(ms::middle)}), t0);
+    const pd::ProfileData p = kept.at(t0);
+    EXPECT_TRUE(p.daily_rewards(0).taken());
+    EXPECT_FALSE(p.daily_rewards(0).can_take());
+    const ms::MissionLevel& slot = p.mission_levels(1);
+    ASSERT_EQ(slot.level(), ms::middle);
+    EXPECT_FALSE(slot.has_mission());
+    EXPECT_EQ(slot.reward_crystals(), 0u);
+    EXPECT_EQ(slot.update_time(), t0 + uint32_t(gameAPI::Missions::updateTimeSeconds(ms::middle)));
 }
 
 // The own base carries the shop (the crystal packs, a tab of two offers and a sale tab) and
