@@ -135,6 +135,8 @@ game_logic::profile_data::ProfileData withAdvisors(game_logic::profile_data::Pro
     advisers->mutable_premium_adviser()->set_level(1);
     advisers->mutable_special_adviser()->set_enabled(special);
     advisers->mutable_special_adviser()->set_level(1);
+    // A player at VIP level 0, whose next level the document sets at 1000 experience.
+    profile.mutable_vip_level()->set_level(0);
     return profile;
 }
 
