@@ -99,12 +99,14 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     // Only the server has the progress now.
     EXPECT_EQ(removeClientProgress(), 1);
     fs::rename(mBase / "build" / "log.txt", mBase / "first_log.txt");
+    // The first server's settings would be taken for the second's until it writes them.
+    fs::remove(mBase / "server.env");
     ASSERT_TRUE(startServer({"--dates-file", datesFile}));
     ASSERT_TRUE(startProgram({}));
     ASSERT_TRUE(logged(kOnScreen, 180)) << log();
     ASSERT_TRUE(clickButton("dates")) << log();
     ASSERT_TRUE(logged("DatesView: Mira, date 1: 40% done\n", 120)) << log();
-    EXPECT_NE(log().find("DatesView: Mira, date 2: new\n"), std::string::npos) << "its files are here already\n" << log();
+    EXPECT_NE(log().find("DatesView: Mira, date 2: new, "), std::string::npos) << log();
     ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
     ASSERT_TRUE(logged(kSecondLine, 60)) << log();
     ASSERT_TRUE(logged("DatesView: choice 0 Lead the way.\n", 10)) << log();
