@@ -186,6 +186,9 @@ void ProgramRunTest::TearDown() {
 
 bool ProgramRunTest::startServer(const std::vector<std::string>& extraArgs) {
     const std::string settings = (mBase / "server.env").string();
+    // A server started before (a restart) left its settings: they are not this one's.
+    std::error_code ignored;
+    fs::remove(settings, ignored);
     std::vector<std::string> args = {KORVESSA_LOCAL_SERVER, "--settings", settings};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     mServerPid = spawn(args, mBase, environ);

@@ -99,8 +99,6 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     // Only the server has the progress now.
     EXPECT_EQ(removeClientProgress(), 1);
     fs::rename(mBase / "build" / "log.txt", mBase / "first_log.txt");
-    // The first server's settings would be taken for the second's until it writes them.
-    fs::remove(mBase / "server.env");
     ASSERT_TRUE(startServer({"--dates-file", datesFile}));
     ASSERT_TRUE(startProgram({}));
     ASSERT_TRUE(logged(kOnScreen, 180)) << log();
