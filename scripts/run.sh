@@ -23,14 +23,14 @@ cmake -S "$root" -B "$root/build" -G Ninja \
 cmake --build "$root/build" --target korvessa korvessa_local_server -j "${KORVESSA_BUILD_JOBS:-4}"
 
 cd "$root/build"
-# The player's base outlives the session in the user's data folder (XDG's data home);
-# delete the file to start afresh.
+# The player's base and dates state outlive the session in the user's data folder (XDG's data home);
+# delete the files to start afresh.
 data_home="${XDG_DATA_HOME:-}"
 case "$data_home" in /*) ;; *) data_home="$HOME/.local/share" ;; esac
 mkdir -p "$data_home/korvessa"
 state="$(mktemp -d)"
 ./tools/local_server/korvessa_local_server --settings "$state/server.env" \
-  --base-file "$data_home/korvessa/kept_base" &
+  --base-file "$data_home/korvessa/kept_base" --dates-file "$data_home/korvessa/dates_state" &
 server=$!
 client=""
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$state"' EXIT

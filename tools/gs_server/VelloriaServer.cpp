@@ -28,6 +28,7 @@ struct VelloriaServer::State {
     std::string content;
     std::vector<ReceivedRequest> saves;
     int refused = 0;
+    std::function<void(int, const std::string&)> taken;
 };
 
 VelloriaServer::VelloriaServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
@@ -69,6 +70,7 @@ VelloriaServer::VelloriaServer(GsTestServer& server) : mServer(server), mState(s
         }
         s->version = version;
         s->snapshot = r.param("state_snapshot");
+        if (s->taken) s->taken(s->version, s->snapshot);
         return Answer{.body = ""};
     };
     for (const char* path : {kStatePath, kSavePath}) {
@@ -101,6 +103,11 @@ std::string VelloriaServer::snapshot() const {
     return mState->snapshot;
 }
 
+std::string VelloriaServer::content() const {
+    std::lock_guard<std::mutex> guard(mState->lock);
+    return mState->content;
+}
+
 std::vector<ReceivedRequest> VelloriaServer::saves() const {
     std::lock_guard<std::mutex> guard(mState->lock);
     return mState->saves;
@@ -109,6 +116,11 @@ std::vector<ReceivedRequest> VelloriaServer::saves() const {
 int VelloriaServer::refusedSaves() const {
     std::lock_guard<std::mutex> guard(mState->lock);
     return mState->refused;
+}
+
+void VelloriaServer::onSaveTaken(std::function<void(int, const std::string&)> taken) {
+    std::lock_guard<std::mutex> guard(mState->lock);
+    mState->taken = std::move(taken);
 }
 
 void VelloriaServer::addSceneFile(const std::string& name, const std::string& bytes, File variant) {

@@ -22,6 +22,7 @@
 // share the server's threads; the state is guarded by one lock. The GsTestServer must
 // outlive this object; its reset() removes the responders and the files.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ public:
     void setState(int version, const std::string& snapshot, const std::string& content);
     int version() const;
     std::string snapshot() const;
+    std::string content() const;
     // Every save request as received (taken and refused), in order.
     std::vector<ReceivedRequest> saves() const;
     int refusedSaves() const;
+    // Called with the new version and snapshot after each save taken, under the state's
+    // lock, so that calls come in the order the saves were taken.
+    void onSaveTaken(std::function<void(int version, const std::string& snapshot)> taken);
 
     // A scene file served at url(name): as given, with one byte of its middle changed
     // (a zip then fails its CRC), cut to half its length, or with bytes added.

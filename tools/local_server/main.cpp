@@ -1,7 +1,8 @@
 // A stand-in game server on loopback for running the client where the maker's server
 // does not exist: the HTTPS request server of the tests, with its own CA made at start
 // and a fresh signing key, answering the start-up requests (definitions, account
-// generation, configuration and content checks) with "nothing new", the own base with
+// generation, configuration and content checks) with "nothing new", the dates (a
+// catalogue of our stories and the player's dates state, dates_content.h), the own base with
 // the player's base as the action batches left it (a new player's at first, see
 // kept_base.h) with the shop and special offers of offers.h, the offers' paths and
 // pictures, the event base with a new player's base, the action batches and stored
@@ -11,13 +12,14 @@
 // request with "nothing new".
 //
 //   korvessa_local_server --settings FILE [--journal FILE] [--data DIR] [--base-file FILE]
+//                         [--dates-file FILE]
 //
 // DIR holds the shipped configuration documents that the kept base's rules read and the
 // offers' pictures in "textures/offers" (the source tree's "data" by default). Each
 // request it answers is printed in one line (its path, its size and what became of it),
 // and each batch that changed the own base in another. With --base-file the own base is
 // read from FILE at the start and written to it after each change (kept_base_file.h);
-// without, it lives as long as the server.
+// without, it lives as long as the server. --dates-file keeps the dates state the same way.
 //
 // Once it listens it writes the settings FILE (mode 0600) with the client's overrides,
 // one KEY=VALUE a line: KORVESSA_GS_URL, KORVESSA_DEFINITIONS_URL, KORVESSA_CA_FILE,
@@ -45,6 +47,7 @@
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
 #include "tools/local_server/daily_progress.h"
+#include "tools/local_server/dates_content.h"
 #include "tools/local_server/offers.h"
 #include "tools/local_server/ratings_answers.h"
 #include "tools/local_server/starting_base.h"
@@ -92,7 +95,7 @@ void printRequests(const std::vector<test::ReceivedRequest>& received) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string settingsPath, journalPath, baseFile, dataPath = KORVESSA_DATA_DIR;
+    std::string settingsPath, journalPath, baseFile, datesFile, dataPath = KORVESSA_DATA_DIR;
     for (int i = 1; i + 1 < argc; ++i) {
         if (strcmp(argv[i], "--settings") == 0)
             settingsPath = argv[++i];
@@ -102,9 +105,12 @@ int main(int argc, char** argv) {
             dataPath = argv[++i];
         else if (strcmp(argv[i], "--base-file") == 0)
             baseFile = argv[++i];
+        else if (strcmp(argv[i], "--dates-file") == 0)
+            datesFile = argv[++i];
     }
     if (settingsPath.empty()) {
-        fprintf(stderr, "usage: %s --settings FILE [--journal FILE] [--data DIR] [--base-file FILE]\n", argv[0]);
+        fprintf(stderr, "usage: %s --settings FILE [--journal FILE] [--data DIR] [--base-file FILE] [--dates-file FILE]\n",
+                argv[0]);
         return 2;
     }
     // Signals are taken by sigwait below; every server thread inherits the mask.
@@ -158,7 +164,9 @@ int main(int argc, char** argv) {
     local_server::answerRatings(server);
     test::AttackServer attacks(server);
     local_server::answerAttacks(attacks);
-    test::VelloriaServer dates(server);  // an empty dates state
+    test::VelloriaServer dates(server);
+    local_server::answerDates(dates, KORVESSA_DATES_STORIES_DIR, datesFile,
+                              [](const std::string& problem) { fprintf(stderr, "local game server: %s\n", problem.c_str()); });
     test::DailyProgressServer daily(server);
     local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
     // Without their pictures the offers still answer; the client then shows them without.

@@ -39,6 +39,10 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
     info->set_rank(1);
     info->set_trophies(0);
     info->set_crystals(250);
+    // Hearts pay the answers of the dates (their prices are in the shipped "dates" document).
+    auto* hearts = profile.add_resources_without_storage();
+    hearts->set_type(game_logic::resources::RWS_HEART);
+    hearts->set_count(100);
     info->set_is_tutorial(false);
     // The maker's server locates the player by address; on loopback there is nothing to
     // locate, so the stand-in names a country of its own.

@@ -4,7 +4,7 @@
 -- button enters the defense battle of the own base; in a battle a line shows the time and
 -- the units left; after the battle a result line with "Replay" (the finished match again)
 -- and "Home" (back to the own base). "Offers" on the own base opens the meta-game view
--- (meta_game_view.lua) over it.
+-- (meta_game_view.lua) over it, "Dates" the dates view (dates_view.lua).
 
 -- Vectors reach the engine as {x = .., y = ..}; the start script normally defines Vec2.
 Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
@@ -14,6 +14,7 @@ HUD = {}
 -- The meta-game view ships beside the HUD; a host without it (a UI test) has no "Offers".
 local DATA_STORAGE = 0
 if file_isExists and file_isExists(DATA_STORAGE, "scripts/meta_game_view.lua") then require("meta_game_view") end
+if file_isExists and file_isExists(DATA_STORAGE, "scripts/dates_view.lua") then require("dates_view") end
 
 local FONT = "Bender"
 local BUTTON_Y, BUTTON_HEIGHT, BUTTON_PADDING, BUTTON_GAP = 56, 32, 14, 12
@@ -86,7 +87,7 @@ function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomA
     -- The actions of the session in one row, each a coloured button with its name on it.
     local x, spans = 144, {}
     for _, a in ipairs({{"attack", "Attack"}, {"replay", "Replay"}, {"home", "Home"}, {"defense", "Defense"},
-                         {"offers", "Offers"}}) do
+                         {"offers", "Offers"}, {"dates", "Dates"}}) do
         local right = button(root, a[1], a[2], x)
         spans[#spans + 1] = a[1] .. " " .. x .. "-" .. math.floor(right)
         x = right + BUTTON_GAP
@@ -102,7 +103,7 @@ end
 local function showOnly(visible)
     local root = HUD.root
     if not root then return end
-    for _, name in ipairs({"attack", "replay", "home", "defense", "offers"}) do
+    for _, name in ipairs({"attack", "replay", "home", "defense", "offers", "dates"}) do
         root:getChild(name):setVisible(visible[name] == true)
     end
 end
@@ -117,7 +118,7 @@ end
 
 -- The own base: the ways into an attack, into its defense battle and into the offers.
 function HUD.showBase()
-    showOnly({attack = true, defense = true, offers = MetaGameView ~= nil})
+    showOnly({attack = true, defense = true, offers = MetaGameView ~= nil, dates = DatesView ~= nil})
     setLine("result", "")
     setLine("battle", "")
 end
@@ -184,6 +185,14 @@ function HUD.openOffers()
 end
 
 function HUD.onButtonClicked(path)
+    if DatesView then
+        if path == "dates" then
+            showOnly({})
+            DatesView.open(HUD.root)
+            return true
+        end
+        if DatesView.onButtonClicked(path) then return true end
+    end
     if MetaGameView then
         if path == "offers" then
             HUD.openOffers()
@@ -208,6 +217,7 @@ end
 function HUD.onUpdate(dt)
     if GameLogic and GameLogic.update then GameLogic.update(dt) end
     if MetaGameView then MetaGameView.update(dt) end
+    if DatesView then DatesView.update(dt) end
 end
 
 -- The engine has already stretched the root over the new screen.
@@ -222,6 +232,7 @@ end
 
 function HUD.onDestroy()
     if MetaGameView then MetaGameView.close(true) end
+    if DatesView then DatesView.close(true) end
     -- The scene goes with the page that shows it (a restart or the program's end).
     if gameShutdown then gameShutdown() end
     HUD.root = nil

@@ -1,0 +1,121 @@
+// The dates as a player meets them: the HUD's "Dates" on the own base lists the stand-in
+// server's scenes, "Open" downloads one and plays its dialogue with its picture, an
+// answer leads to the next line, and the progress goes to the server. After both stop
+// and the client's own copy of the progress is gone, the next session takes it back from
+// the server (its state file) and the scene goes on at the same line.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::countOf;
+
+constexpr const char* kOnScreen = "GameLogic: the star base is on screen";
+constexpr const char* kFirstLine = "DatesView: line Mira: You made it! I was starting to think the shuttle had lost you.\n";
+constexpr const char* kSecondLine =
+    "DatesView: line Mira: The gardens are quiet at this hour. Shall we walk up to the viewing deck?\n";
+
+class DatesRunTest : public test::ProgramRunTest {
+protected:
+    bool clickButton(const std::string& name) {
+        int x = 0, y = 0;
+        return test::buttonCentre(log(), name, x, y) && test::click(x, y);
+    }
+    // A button of the dates view, from its last line "DatesView: button NAME x0-x1 at y
+    // y0-y1".
+    bool clickViewButton(const std::string& name) {
+        const std::string text = log();
+        const std::string mark = "DatesView: button " + name + " ";
+        const size_t at = text.rfind(mark);
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        return at != std::string::npos &&
+               sscanf(text.c_str() + at + mark.size(), "%d-%d at y %d-%d", &x0, &x1, &y0, &y1) == 4 &&
+               test::click((x0 + x1) / 2, (y0 + y1) / 2);
+    }
+    // Removes the client's dates progress file wherever its documents are; answers how
+    // many there were.
+    int removeClientProgress() {
+        std::vector<fs::path> roots = {mBase};
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            if (const char* dir = std::getenv(name)) roots.emplace_back(dir);
+        int removed = 0;
+        for (const fs::path& root : roots) {
+            std::error_code error;
+            std::vector<fs::path> found;
+            for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
+                if (it->path().filename() == "dates_progress") found.push_back(it->path());
+            for (const fs::path& p : found) removed += fs::remove(p, error) ? 1 : 0;
+        }
+        return removed;
+    }
+};
+
+TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
+    const std::string datesFile = (mBase / "dates_state").string();
+    ASSERT_TRUE(startServer({"--dates-file", datesFile})) << "the local game server did not hand out its settings";
+    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(logged(kOnScreen, 180)) << log();
+
+    ASSERT_TRUE(clickButton("dates")) << log();
+    ASSERT_TRUE(logged("DatesView: open", 60)) << log();
+    // Both scenes of the server's catalogue, new and still to download.
+    ASSERT_TRUE(logged("DatesView: Mira, date 2: new, ", 120)) << log();
+    EXPECT_NE(log().find("DatesView: Mira, date 1: new, "), std::string::npos) << log();
+    ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
+    ASSERT_TRUE(logged(kFirstLine, 120)) << log();
+    ASSERT_TRUE(logged("DatesView: choice 1 I would never miss this.\n", 10)) << log();
+    EXPECT_NE(log().find("DatesView: picture 1\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("DatesView: date 1 of Mira open\n"), std::string::npos) << log();
+
+    ASSERT_TRUE(clickViewButton("choice_0")) << log();
+    ASSERT_TRUE(logged(kSecondLine, 60)) << log();
+    ASSERT_TRUE(logged("DatesView: choice 1 Only if you tell me a secret first.\n", 10)) << log();
+    // The opening and the answer are saved with the server, none is left to send.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string text = log();
+            const size_t saved = countOf(text, "The state is saved, version ");
+            return saved >= 2 && saved == countOf(text, "Save the state, version ");
+        },
+        60))
+        << log();
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+    EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
+    const std::string first = log();
+    EXPECT_EQ(test::scriptErrors(first), "") << first;
+    EXPECT_EQ(countOf(first, kSecondLine), 1u) << first;
+
+    // Only the server has the progress now.
+    EXPECT_EQ(removeClientProgress(), 1);
+    fs::rename(mBase / "build" / "log.txt", mBase / "first_log.txt");
+    ASSERT_TRUE(startServer({"--dates-file", datesFile}));
+    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(logged(kOnScreen, 180)) << log();
+    ASSERT_TRUE(clickButton("dates")) << log();
+    ASSERT_TRUE(logged("DatesView: Mira, date 1: 40% done\n", 120)) << log();
+    EXPECT_NE(log().find("DatesView: Mira, date 2: new, "), std::string::npos) << log();
+    ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
+    ASSERT_TRUE(logged(kSecondLine, 60)) << log();
+    ASSERT_TRUE(logged("DatesView: choice 0 Lead the way.\n", 10)) << log();
+    EXPECT_EQ(log().find(kFirstLine), std::string::npos) << log();
+    ASSERT_TRUE(clickViewButton("close")) << log();
+    ASSERT_TRUE(logged("DatesView: closed", 60)) << log();
+
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+    EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
+    const std::string second = log();
+    EXPECT_EQ(test::scriptErrors(second), "") << second;
+}
+
+}  // namespace
