@@ -85,6 +85,8 @@ endfunction()
 # - LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. With its worker
 #   threads running, LeakSanitizer's exit scan finds a broken dynamic-TLS block of the
 #   main thread and its tracer crashes, at random and mostly on machines of 2 cores.
+# - the GL driver preloaded: it and its LLVM hold thread-local storage, and unloading
+#   them when the last context goes leaves the exit scan the same broken blocks.
 # - the leak suppressions of the system's GL, X and D-Bus libraries.
 function(korvessa_add_test name)
   cmake_parse_arguments(A "GL" "TIMEOUT;GROUP" "SOURCES;LIBS;LABELS;ENV;DEFINITIONS" ${ARGN})
@@ -263,17 +265,17 @@ endfunction()
 # Every test and fuzz run starts in its own empty home, cache and temporary folders.
 set(KORVESSA_FRESH_WORLD ${PROJECT_SOURCE_DIR}/tests/support/fresh_world.sh)
 
+# The GL driver stays loaded to the end of every GL test, so that its own leaks are
+# recognised and suppressed with those of the other system libraries, and its
+# thread-local storage is never freed under the exit scan.
+find_file(KORVESSA_SWRAST_DRI swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri
+          NO_DEFAULT_PATH)
 set(KORVESSA_GL_TEST_ENV
     "LIBGL_ALWAYS_SOFTWARE=1"
     "LP_NUM_THREADS=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/gl/lsan.supp:print_suppressions=0")
-# Tests that start the whole program keep the GL driver loaded to the end, so that its
-# own leaks are recognised and suppressed with those of the other system libraries.
-find_file(KORVESSA_SWRAST_DRI swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri
-          NO_DEFAULT_PATH)
-set(KORVESSA_GL_PRELOAD_ENV)
 if(KORVESSA_SWRAST_DRI)
-  set(KORVESSA_GL_PRELOAD_ENV "LD_PRELOAD=${KORVESSA_SWRAST_DRI}")
+  list(APPEND KORVESSA_GL_TEST_ENV "LD_PRELOAD=${KORVESSA_SWRAST_DRI}")
 endif()
 
 # korvessa_add_fuzzer(<name> SOURCES ... [LIBS ...] [GL])
