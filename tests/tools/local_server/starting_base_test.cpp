@@ -164,8 +164,6 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
 }
 
 TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes) {
-    test::DailyProgressServer daily(*server);
-    local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
     test::LogCapture log;
     gameAPI::StarBase* base = enterOwnBase();
     ASSERT_NE(base, nullptr);
@@ -182,7 +180,10 @@ TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes
     EXPECT_EQ(rewards.getUpdateTableRemainingTime(), 22 * 3600);  // the shipped pause
     missions.requestMissions();
     ASSERT_TRUE(pump([&] { return !missions.isRequestPending(); }));
-    EXPECT_EQ(daily.missionsRequests(), 1);
+    const std::vector<test::ReceivedRequest> received = server->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const test::ReceivedRequest& r) { return r.path == test::DailyProgressServer::kMissionsPath; }),
+              1);
     EXPECT_EQ(missions.getCount(), 2u);
     EXPECT_TRUE(log.assertions().empty()) << log.text();
 }
