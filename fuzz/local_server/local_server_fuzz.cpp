@@ -2,14 +2,15 @@
 //   0: a game request's envelope and signature;
 //   1: action batches through the ledger of applied action numbers into the kept base, as
 //      the server hands them on;
-//   2: the kept base's file, then a batch on the base it holds.
+//   2: the kept base's file, then a batch on the base it holds, its calendar and missions.
 // The kept base never takes a building past its highest level, and what it stores reads
-// back.
+// back, the calendar and the missions whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,13 +57,14 @@ std::string action(Reader& in) {
     static const char* const kNames[] = {"building_upgrade_start",  "building_upgrade_cancel",
                                          "building_upgrade_finish_now", "building_upgrade_instantly",
                                          "add_building",            "mine_collect_resources",
-                                         "ui_action"};
+                                         "ui_action",               "claim_daily_reward",
+                                         "mission_claim_reward",    "update_daily_rewards"};
     game_logic::user_actions::StarBaseUserAction a;
     a.set_name(kNames[in.byte() % std::size(kNames)]);
     a.set_time(1);
     const uint8_t index = in.byte();
     if (index) a.set_action_index(index);
-    for (const char* name : {"objUID", "type", "x", "y", "value", "crystals"}) {
+    for (const char* name : {"objUID", "type", "x", "y", "value", "crystals", "day", "mission_level"}) {
         const uint8_t present = in.byte();
         if (!(present & 1)) continue;
         auto* arg = a.add_args();
@@ -99,6 +101,10 @@ void checkStored(local_server::KeptBase& kept, uint32_t now) {
     std::string problem;
     expect(local_server::decodeStoredBase(bytes, back, problem));
     expect(back.base.star_base().builds_size() == base.star_base().builds_size());
+    expect(back.leftOut.empty());
+    expect(back.base.daily_rewards_size() == base.daily_rewards_size());
+    expect(back.base.daily_reward_day() == base.daily_reward_day());
+    expect(back.base.mission_levels_size() == base.mission_levels_size());
 }
 
 void batches(Reader& in, local_server::KeptBase& kept, uint32_t& now, const pd::ProfileData& start) {
@@ -173,7 +179,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     }
                     all.emplace_back("action", a.SerializeAsString());
                 }
+            // The day and every mission claimed, then the day run out.
+            Params daily;
+            for (const auto& [name, arg, value] :
+                 {std::tuple<const char*, const char*, int32_t>{"claim_daily_reward", "day", int32_t(start.daily_reward_day())},
+                  {"mission_claim_reward", "mission_level", 1},
+                  {"mission_claim_reward", "mission_level", 2},
+                  {"mission_claim_reward", "mission_level", 3},
+                  {"update_daily_rewards", "day", 0}}) {
+                game_logic::user_actions::StarBaseUserAction a;
+                a.set_name(name);
+                a.set_time(1);
+                auto* x = a.add_args();
+                x->set_name(arg);
+                x->set_int_value(value);
+                daily.emplace_back("action", a.SerializeAsString());
+            }
             kept.apply(all, now);
+            kept.apply(daily, now);
+            const game_logic::daily_rewards::DailyRewards calendar = kept.calendar(now + 100000);
+            expect(calendar.days_size() > 0 && calendar.current_day() < uint32_t(calendar.days_size()));
+            kept.missions(now + 100000);
             checkLevels(kept.at(now + 100000), start);
             checkStored(kept, now);
             break;

@@ -7,7 +7,7 @@ namespace ms = game_logic::missions;
 
 dr::DailyRewards dailyCalendar(uint32_t now) {
     dr::DailyRewards calendar;
-    calendar.set_reset_time(now + 22 * 3600);
+    calendar.set_reset_time(now + kDayLength);
     calendar.set_current_day(0);
     for (int i = 0; i < 30; ++i) {
         dr::DailyReward* day = calendar.add_days();
@@ -60,11 +60,6 @@ void addDailyProgress(game_logic::profile_data::ProfileData& profile, uint32_t n
     profile.set_daily_reward_day(calendar.current_day());
     *profile.mutable_daily_rewards() = calendar.days();
     *profile.mutable_mission_levels() = dailyMissions().levels();
-}
-
-void answerDailyProgress(test::DailyProgressServer& daily, uint32_t now) {
-    daily.setCalendar(dailyCalendar(now));
-    daily.setMissions(dailyMissions());
 }
 
 }  // namespace local_server

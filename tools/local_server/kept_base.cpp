@@ -8,6 +8,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "tools/local_server/daily_progress.h"
 #include "user_actions.pb.h"
 
 namespace local_server {
@@ -72,6 +73,12 @@ void KeptBase::restore(StoredBase stored) {
     *mBase.mutable_star_base() = std::move(*stored.base.mutable_star_base());
     *mBase.mutable_player_info() = std::move(*stored.base.mutable_player_info());
     mUpgradeStarted = std::move(stored.upgradeStarted);
+    if (stored.hasCalendar) {
+        mBase.set_daily_reward_day(stored.base.daily_reward_day());
+        mBase.set_daily_rewards_reset_time(stored.base.daily_rewards_reset_time());
+        *mBase.mutable_daily_rewards() = std::move(*stored.base.mutable_daily_rewards());
+    }
+    if (stored.hasMissions) *mBase.mutable_mission_levels() = std::move(*stored.base.mutable_mission_levels());
 }
 
 void KeptBase::storeIn(std::string path, std::function<void(const std::string&)> onError) {
@@ -328,9 +335,39 @@ bool KeptBase::claimMission(int32_t level, uint32_t now) {
     return false;
 }
 
+// As the client moves on when its day's time is up: a missed or taken day gives way to the
+// next, which can then be taken; a building day waits for its building.
+bool KeptBase::advanceDay(uint32_t now, uint32_t early) {
+    const uint32_t index = mBase.daily_reward_day();
+    if (uint64_t(now) + early < mBase.daily_rewards_reset_time() || index + 1 >= uint32_t(mBase.daily_rewards_size()))
+        return false;
+    game_logic::daily_rewards::DailyReward& current = *mBase.mutable_daily_rewards(int(index));
+    if (current.build_rewards_size() > 0) return false;
+    current.set_can_take(false);
+    mBase.set_daily_reward_day(index + 1);
+    mBase.mutable_daily_rewards(int(index + 1))->set_can_take(true);
+    mBase.set_daily_rewards_reset_time(now + kDayLength);
+    return true;
+}
+
+bool KeptBase::passTime(uint32_t now) {
+    bool changed = advanceDay(now, 0);
+    const game_logic::missions::Missions next = dailyMissions();
+    for (auto& slot : *mBase.mutable_mission_levels()) {
+        if (slot.has_mission() || slot.update_time() > now) continue;
+        for (const auto& fresh : next.levels())
+            if (fresh.level() == slot.level()) {
+                slot = fresh;
+                changed = true;
+            }
+    }
+    return changed;
+}
+
 std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string, std::string>>& params, uint32_t now) {
     std::lock_guard<std::mutex> lock(mMutex);
     finishDueUpgrades(now);
+    const bool passed = passTime(now);
     std::vector<std::string> applied;
     for (const auto& [key, value] : params) {
         StarBaseUserAction action;
@@ -354,21 +391,51 @@ std::vector<std::string> KeptBase::apply(const std::vector<std::pair<std::string
             changed = claimDailyReward(static_cast<uint32_t>(intArg(action, "day", -1)));
         else if (name == "mission_claim_reward")
             changed = claimMission(intArg(action, "mission_level"), now);
+        else if (name == "update_daily_rewards")
+            changed = advanceDay(now, kDayEarly);
         if (changed) applied.push_back(name);
     }
-    if (!applied.empty()) store(now);
+    if (passed || !applied.empty()) store(now);
     return applied;
 }
 
 game_logic::profile_data::ProfileData KeptBase::at(uint32_t now) {
     std::lock_guard<std::mutex> lock(mMutex);
     finishDueUpgrades(now);
+    if (passTime(now)) store(now);
     game_logic::profile_data::ProfileData out = mBase;
     for (Build& build : *out.mutable_star_base()->mutable_builds()) {
         const auto started = mUpgradeStarted.find(build.id());
         if (!build.has_upgrade_process() || started == mUpgradeStarted.end()) continue;
         build.mutable_upgrade_process()->mutable_data()->set_elapsed_time(now - started->second);
     }
+    return out;
+}
+
+game_logic::daily_rewards::DailyRewards KeptBase::calendar(uint32_t now) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    bool changed = passTime(now);
+    const int days = mBase.daily_rewards_size();
+    if (days == 0 || (mBase.daily_reward_day() + 1 >= uint32_t(days) && mBase.daily_rewards(days - 1).taken())) {
+        const game_logic::daily_rewards::DailyRewards fresh = dailyCalendar(now);
+        mBase.set_daily_reward_day(fresh.current_day());
+        mBase.set_daily_rewards_reset_time(fresh.reset_time());
+        *mBase.mutable_daily_rewards() = fresh.days();
+        changed = true;
+    }
+    if (changed) store(now);
+    game_logic::daily_rewards::DailyRewards out;
+    out.set_reset_time(mBase.daily_rewards_reset_time());
+    out.set_current_day(mBase.daily_reward_day());
+    *out.mutable_days() = mBase.daily_rewards();
+    return out;
+}
+
+game_logic::missions::Missions KeptBase::missions(uint32_t now) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (passTime(now)) store(now);
+    game_logic::missions::Missions out;
+    *out.mutable_levels() = mBase.mission_levels();
     return out;
 }
 

@@ -8,8 +8,12 @@
 // building_upgrade_finish_now, building_upgrade_instantly, mine_collect_resources,
 // claim_daily_reward (the current day, once: its crystals, and its resources up to the
 // storages' room) and mission_claim_reward (a complete mission, once: its crystals, then
-// its slot waits for the next); other actions change nothing. An upgrade's timer runs on the server's clock: once it
-// has run out, the next answer shows the new level. A level past the configuration's
+// its slot waits for the next) and update_daily_rewards (the client's day has run out: the
+// next day comes, as below); other actions change nothing. An upgrade's timer runs on the
+// server's clock: once it has run out, the next answer shows the new level. So does the
+// calendar's: at its reset time the next day can be taken (a building day waits, the last
+// day waits for a new calendar), and a claimed mission's slot gets the next mission once
+// its pause is over. A level past the configuration's
 // highest is refused. Kept in a file when asked (kept_base_file.h). Thread-safe.
 
 #include <cstdint>
@@ -41,6 +45,10 @@ public:
     // The base as it stands at `now`: finished upgrades done, running ones with their
     // elapsed time.
     game_logic::profile_data::ProfileData at(uint32_t now);
+    // The calendar and the missions at `now`, as their requests answer them; a calendar
+    // whose last day is taken is replaced by a new one.
+    game_logic::daily_rewards::DailyRewards calendar(uint32_t now);
+    game_logic::missions::Missions missions(uint32_t now);
 
 private:
     game_logic::builds::Build* find(uint32_t uid);
@@ -51,6 +59,10 @@ private:
     void give(int32_t protoType, int64_t amount, uint32_t except = 0);
     void spendCrystals(int32_t crystals);
     void finishDueUpgrades(uint32_t now);
+    // The calendar's and the missions' due changes; true when there were any.
+    bool passTime(uint32_t now);
+    // The next day, when the current one's time is up by `now + early`.
+    bool advanceDay(uint32_t now, uint32_t early);
     uint32_t freeDrone() const;  // 0 when every drone works
     void levelUp(game_logic::builds::Build& build);
     static bool atMaxLevel(const game_logic::builds::Build& build);

@@ -56,6 +56,29 @@ std::string asideName(const std::string& path) {
     return name;
 }
 
+// Empty when the kept calendar is one the client can load and the server can pay from.
+std::string calendarProblem(const game_logic::profile_data::ProfileData& base) {
+    if (base.daily_rewards_size() == 0) return "it has no days";
+    if (base.daily_rewards_size() > 30) return "it has more than 30 days";
+    for (const auto& day : base.daily_rewards())
+        if (!day.IsInitialized()) return "a day lacks a required part";
+    if (base.daily_rewards_reset_time() == 0) return "it has no reset time";
+    if (base.daily_reward_day() >= uint32_t(base.daily_rewards_size())) return "its current day is past its days";
+    return {};
+}
+
+std::string missionsProblem(const game_logic::profile_data::ProfileData& base) {
+    namespace ms = game_logic::missions;
+    for (const auto& slot : base.mission_levels()) {
+        if (!slot.IsInitialized()) return "a mission lacks its level";
+        if (slot.level() < ms::simple || slot.level() > ms::hard) return "a mission's level is unknown";
+        if (slot.has_mission() && (slot.mission().type() < ms::dmAttackAlienBase ||
+                                   slot.mission().type() > ms::dmAnyBuildingBuildOrUpgrade))
+            return "a mission's type is unknown";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string encodeStoredBase(const game_logic::profile_data::ProfileData& base,
@@ -65,6 +88,12 @@ std::string encodeStoredBase(const game_logic::profile_data::ProfileData& base,
     kept.set_mode(base.mode());
     *kept.mutable_star_base() = base.star_base();
     *kept.mutable_player_info() = base.player_info();
+    if (base.daily_rewards_size() > 0) {
+        kept.set_daily_reward_day(base.daily_reward_day());
+        kept.set_daily_rewards_reset_time(base.daily_rewards_reset_time());
+        *kept.mutable_daily_rewards() = base.daily_rewards();
+    }
+    *kept.mutable_mission_levels() = base.mission_levels();
     for (auto& build : *kept.mutable_star_base()->mutable_builds()) {
         const auto started = upgradeStarted.find(build.id());
         if (!build.has_upgrade_process() || started == upgradeStarted.end()) continue;
@@ -91,8 +120,9 @@ bool decodeStoredBase(const std::string& bytes, StoredBase& out, std::string& pr
         problem = "not a kept base (no time on its first line)";
         return false;
     }
+    // Read in part first, so that a broken calendar or broken missions cost only themselves.
     game_logic::profile_data::ProfileData base;
-    if (!base.ParseFromArray(text.data() + at + 1, int(text.size() - at - 1))) {
+    if (!base.ParsePartialFromArray(text.data() + at + 1, int(text.size() - at - 1))) {
         problem = "its base does not parse";
         return false;
     }
@@ -100,7 +130,29 @@ bool decodeStoredBase(const std::string& bytes, StoredBase& out, std::string& pr
         problem = "it has no star base or no player record";
         return false;
     }
+    std::string leftOut;
+    const bool calendarKept =
+        base.daily_rewards_size() > 0 || base.has_daily_reward_day() || base.has_daily_rewards_reset_time();
+    const std::string calendarBroken = calendarKept ? calendarProblem(base) : "";
+    if (!calendarBroken.empty()) {
+        leftOut = "its daily rewards are broken (" + calendarBroken + ")";
+        base.clear_daily_rewards();
+        base.clear_daily_reward_day();
+        base.clear_daily_rewards_reset_time();
+    }
+    const std::string missionsBroken = missionsProblem(base);
+    if (!missionsBroken.empty()) {
+        leftOut += std::string(leftOut.empty() ? "" : ", ") + "its missions are broken (" + missionsBroken + ")";
+        base.clear_mission_levels();
+    }
+    if (!base.IsInitialized()) {
+        problem = "its base lacks a required part";
+        return false;
+    }
     out = StoredBase{};
+    out.hasCalendar = calendarKept && calendarBroken.empty();
+    out.hasMissions = base.mission_levels_size() > 0;
+    out.leftOut = std::move(leftOut);
     const auto now = static_cast<uint32_t>(written);
     for (const auto& build : base.star_base().builds()) {
         if (!build.has_upgrade_process()) continue;
@@ -162,7 +214,16 @@ StoredBaseState readStoredBase(const std::string& path, StoredBase& out, std::st
         if (errno == ENOENT) return StoredBaseState::Missing;
         problem = systemError("cannot read", path);
     } else if (decodeStoredBase(bytes, out, problem)) {
-        return StoredBaseState::Loaded;
+        if (out.leftOut.empty()) return StoredBaseState::Loaded;
+        // The next write drops the broken part: a copy keeps it for a look.
+        problem = "'" + path + "': " + out.leftOut;
+        asidePath = asideName(path);
+        std::error_code failed;
+        if (!std::filesystem::copy_file(path, asidePath, failed)) {
+            problem += "; cannot copy it aside to '" + asidePath + "': " + failed.message();
+            asidePath.clear();
+        }
+        return StoredBaseState::LoadedInPart;
     } else {
         problem = "'" + path + "' is broken: " + problem;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The kept base's file: the player's star base and record as they stood when it was
-// written, each running upgrade with the time it has run then. One line
-// "korvessa-kept-base 1 <written at, seconds since 1970>", then the serialised base.
+// written, each running upgrade with the time it has run then, and the daily-rewards
+// calendar and the daily missions. One line "korvessa-kept-base 1 <written at, seconds
+// since 1970>", then the serialised base. A file written before the calendar and the
+// missions were kept has neither: they start afresh.
 
 #include <cstdint>
 #include <map>
@@ -12,10 +14,17 @@
 namespace local_server {
 
 struct StoredBase {
-    // Only `star_base` and `player_info` are kept: the rest of an own-base answer is made
-    // afresh in each session (the offers' addresses name the session's port).
+    // Only `star_base`, `player_info`, the calendar (`daily_rewards`, `daily_reward_day`,
+    // `daily_rewards_reset_time`) and `mission_levels` are kept: the rest of an own-base
+    // answer is made afresh in each session (the offers' addresses name the session's port).
     game_logic::profile_data::ProfileData base;
     std::map<uint32_t, uint32_t> upgradeStarted;  // building uid -> server time
+    // Whether the file held a sound calendar and sound missions; a part it lacks or that
+    // is broken is left out of `base`.
+    bool hasCalendar = false;
+    bool hasMissions = false;
+    // Why a broken part was left out; empty when none was.
+    std::string leftOut;
 };
 
 // Empty when the base lacks a required part.
@@ -32,6 +41,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 enum class StoredBaseState {
     Missing,  // no file yet: a new player's base
     Loaded,
+    LoadedInPart,  // the base loaded, a broken part left out (`problem`): the file copied to `asidePath`
     SetAside,  // unreadable or broken: renamed to `asidePath`, a new player's base
     Stuck,     // unreadable or broken and it could not be moved: not to be written over
 };

@@ -43,10 +43,8 @@
 #include "common/config.h"
 #include "core/file/file.h"
 #include "tools/gs_server/AttackServer.h"
-#include "tools/gs_server/DailyProgressServer.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
-#include "tools/local_server/daily_progress.h"
 #include "tools/local_server/dates_content.h"
 #include "tools/local_server/offers.h"
 #include "tools/local_server/ratings_answers.h"
@@ -167,8 +165,6 @@ int main(int argc, char** argv) {
     test::VelloriaServer dates(server);
     local_server::answerDates(dates, KORVESSA_DATES_STORIES_DIR, datesFile,
                               [](const std::string& problem) { fprintf(stderr, "local game server: %s\n", problem.c_str()); });
-    test::DailyProgressServer daily(server);
-    local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
     // Without their pictures the offers still answer; the client then shows them without.
     std::string problem;
     if (!local_server::answerOffers(server, dataPath + "/textures/offers", problem))

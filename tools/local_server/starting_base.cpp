@@ -5,6 +5,7 @@
 
 #include "news.pb.h"
 #include "settings.pb.h"
+#include "tools/gs_server/DailyProgressServer.h"
 #include "tools/local_server/daily_progress.h"
 #include "tools/local_server/kept_base.h"
 #include "tools/local_server/offers.h"
@@ -131,7 +132,9 @@ void answerGame(test::GsTestServer& server, std::function<void(const std::string
         StoredBase stored;
         std::string aside, problem;
         const StoredBaseState state = readStoredBase(baseFile, stored, aside, problem);
-        if (state == StoredBaseState::Loaded) kept->restore(std::move(stored));
+        if (state == StoredBaseState::Loaded || state == StoredBaseState::LoadedInPart) kept->restore(std::move(stored));
+        if (state == StoredBaseState::LoadedInPart)
+            complain(problem + (aside.empty() ? "" : "; kept as '" + aside + "'") + "; what it lacks starts afresh");
         if (state == StoredBaseState::SetAside)
             complain(problem + "; kept as '" + aside + "', the player starts with a new base");
         // Writing over a file that could not be moved would lose whatever it holds.
@@ -149,6 +152,13 @@ void answerGame(test::GsTestServer& server, std::function<void(const std::string
             note(line);
         }
         return test::Answer{};
+    });
+    // The calendar and the missions the client asks for anew, as the kept base has them.
+    server.setResponder(test::DailyProgressServer::kDailyRewardsPath, [kept](const test::ReceivedRequest&) {
+        return test::Answer{.body = kept->calendar(static_cast<uint32_t>(std::time(nullptr))).SerializeAsString()};
+    });
+    server.setResponder(test::DailyProgressServer::kMissionsPath, [kept](const test::ReceivedRequest&) {
+        return test::Answer{.body = kept->missions(static_cast<uint32_t>(std::time(nullptr))).SerializeAsString()};
     });
     test::Answer event;
     event.body = newPlayersBase(game_logic::profile_data::MODE_EVENT).SerializeAsString();

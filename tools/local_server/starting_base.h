@@ -33,12 +33,14 @@ game_logic::profile_data::ProfileData newPlayersBase(game_logic::profile_data::S
 // Sets the answers of a game beyond the start-up chain: the own base with the shop and
 // special offers of offers.h, kept between sessions with the action batches applied to it (local_server::KeptBase; `note`, when
 // given, gets a line for each batch that changed it), the event base (a new player's), the
-// own base's defense battle, other action batches and stored values with success, no
+// own base's defense battle, the calendar of daily rewards and the daily missions from the
+// kept base, other action batches and stored values with success, no
 // privacy agreements, the chat's credentials with an error (there is no chat server here).
 // Every other request keeps the server's successful empty answer: nothing new.
 // With a `baseFile` the own base is read from it at the start and written to it after each
 // batch that changed it; `error`, when given, hears why the file could not be read or
-// written (a broken file is renamed beside itself and the player starts afresh).
+// written (a broken file is renamed beside itself and the player starts afresh; a broken
+// calendar or broken missions are copied beside it and only they start afresh).
 void answerGame(test::GsTestServer& server, std::function<void(const std::string&)> note = {},
                 const std::string& baseFile = {}, std::function<void(const std::string&)> error = {});
 

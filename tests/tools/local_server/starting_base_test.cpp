@@ -164,8 +164,6 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
 }
 
 TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes) {
-    test::DailyProgressServer daily(*server);
-    local_server::answerDailyProgress(daily, static_cast<uint32_t>(std::time(nullptr)));
     test::LogCapture log;
     gameAPI::StarBase* base = enterOwnBase();
     ASSERT_NE(base, nullptr);
@@ -182,7 +180,10 @@ TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes
     EXPECT_EQ(rewards.getUpdateTableRemainingTime(), 22 * 3600);  // the shipped pause
     missions.requestMissions();
     ASSERT_TRUE(pump([&] { return !missions.isRequestPending(); }));
-    EXPECT_EQ(daily.missionsRequests(), 1);
+    const std::vector<test::ReceivedRequest> received = server->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const test::ReceivedRequest& r) { return r.path == test::DailyProgressServer::kMissionsPath; }),
+              1);
     EXPECT_EQ(missions.getCount(), 2u);
     EXPECT_TRUE(log.assertions().empty()) << log.text();
 }
@@ -806,3 +807,217 @@ TEST_F(StartingBaseTest, TheKeptBaseRefusesALevelPastTheHighest) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace pd = game_logic::profile_data;
+namespace ms = game_logic::missions;
+
+// The kept base's file as it was written before the calendar and the missions were kept.
+std::string fileWithoutDailyParts(uint32_t writtenAt) {
+    pd::ProfileData old = local_server::newPlayersBase(pd::MODE_OWN);
+    old.mutable_player_info()->set_crystals(777);
+    old.clear_daily_rewards();
+    old.clear_daily_reward_day();
+    old.clear_daily_rewards_reset_time();
+    old.clear_mission_levels();
+    const std::string bytes = local_server::encodeStoredBase(old, {}, writtenAt);
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
+
+}  // namespace
+
+// The day taken and the mission claimed outlive the server: started again on the same file,
+// it shows them so and pays neither again.
+TEST_F(StartingBaseTest, TheClaimsOutliveTheServerInItsFile) {
+    using gameAPI::DailyRewards;
+    using gameAPI::Missions;
+    const std::string file = (test::scratchFolder() / "kept_base").string();
+    Complaints complaints;
+    local_server::answerGame(*server, {}, file, complaints.sink());
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    const int32_t crystals = base->getCrystals();
+    base->getProgress().getDailyRewards().claimReward(0);
+    base->getProgress().getMissions().claimReward(1);
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] { return sentActions().size() >= 2 && gameAPI::protocol::getNumBatchesInFlight() == 0; }));
+
+    // Started again: a new kept base, nothing of the old one but its file.
+    local_server::answerGame(*server, {}, file, complaints.sink());
+    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
+    base = profile::getStarBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getCrystals(), crystals + 10);
+    const DailyRewards& rewards = base->getProgress().getDailyRewards();
+    ASSERT_NE(rewards.getDay(0), nullptr);
+    EXPECT_EQ(rewards.getDay(0)->state, DailyRewards::dsTaken);
+    EXPECT_FALSE(rewards.checkCanTakeCurrentDay());
+    ASSERT_NE(base->getProgress().getMissions().getMission(1), nullptr);
+    EXPECT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msInactive);
+    // The calendar's and the missions' own requests answer the same.
+    base->getProgress().getMissions().requestMissions();
+    ASSERT_TRUE(pump([&] { return !base->getProgress().getMissions().isRequestPending(); }));
+    EXPECT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msInactive);
+
+    // The same claims sent to the restarted server pay nothing.
+    gs_protocol::KeyValues again;
+    for (const auto& [key, value] : batch({{"claim_daily_reward", {{"day", 0}}}, {"mission_claim_reward", {{"mission_level", 2}}}}))
+        gs_protocol::add(again, key.c_str(), unsigned(key.size()), value.data(), unsigned(value.size()));
+    GSRequest* request = make(kOwnActions, again);
+    ASSERT_TRUE(pumpUntilFinished(request));
+    local_server::StoredBase stored;
+    std::string aside, problem;
+    ASSERT_EQ(local_server::readStoredBase(file, stored, aside, problem), local_server::StoredBaseState::Loaded) << problem;
+    EXPECT_EQ(stored.base.player_info().crystals(), uint32_t(crystals + 10));
+    EXPECT_TRUE(stored.base.daily_rewards(0).taken());
+    EXPECT_TRUE(complaints.taken().empty());
+}
+
+// A file from before the calendar and the missions were kept loads its base, with a new
+// calendar and new missions.
+TEST_F(StartingBaseTest, AKeptBaseFileWithoutTheCalendarStartsItAfresh) {
+    const std::string file = (test::scratchFolder() / "kept_base").string();
+    std::ofstream(file, std::ios::binary) << fileWithoutDailyParts(1700000000);
+    local_server::StoredBase stored;
+    std::string aside, problem;
+    ASSERT_EQ(local_server::readStoredBase(file, stored, aside, problem), local_server::StoredBaseState::Loaded) << problem;
+    EXPECT_FALSE(stored.hasCalendar);
+    EXPECT_FALSE(stored.hasMissions);
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+    kept.restore(std::move(stored));
+    const pd::ProfileData p = kept.at(now);
+    EXPECT_EQ(p.player_info().crystals(), 777u);
+    ASSERT_EQ(p.daily_rewards_size(), 30);
+    EXPECT_EQ(p.daily_reward_day(), 0u);
+    EXPECT_TRUE(p.daily_rewards(0).can_take());
+    EXPECT_GT(p.daily_rewards_reset_time(), now);
+    ASSERT_EQ(p.mission_levels_size(), 2);
+    EXPECT_TRUE(p.mission_levels(1).has_mission());
+}
+
+// A broken calendar or broken missions are logged, copied beside the file and start
+// afresh; the base loads whole.
+TEST_F(StartingBaseTest, ABrokenCalendarOrMissionsStartAfreshAndKeepTheBase) {
+    const struct {
+        const char* name;
+        std::function<void(pd::ProfileData&)> breakIt;
+        const char* said;
+    } cases[] = {
+        {"the current day past the days", [](pd::ProfileData& p) { p.set_daily_reward_day(30); }, "daily rewards"},
+        {"no reset time", [](pd::ProfileData& p) { p.set_daily_rewards_reset_time(0); }, "daily rewards"},
+        {"31 days", [](pd::ProfileData& p) { p.add_daily_rewards()->set_crystals(1); }, "daily rewards"},
+        {"a current day without days",
+         [](pd::ProfileData& p) {
+             p.clear_daily_rewards();
+             p.set_daily_reward_day(0);
+         },
+         "daily rewards"},
+        {"a resource reward without its type",
+         [](pd::ProfileData& p) { p.mutable_daily_rewards(4)->mutable_resources_rewards(0)->clear_resource_type(); },
+         "daily rewards"},
+        {"a mission without its level", [](pd::ProfileData& p) { p.mutable_mission_levels(0)->clear_level(); }, "missions"},
+        {"an unknown mission type",
+         [](pd::ProfileData& p) { p.mutable_mission_levels(1)->mutable_mission()->set_type(ms::dmUnhandled); },
+         "missions"},
+    };
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = test::scratchFolder() / "broken";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "kept_base";
+        // A taken day and a claimed mission, so that the fresh part shows.
+        local_server::KeptBase before(local_server::newPlayersBase(pd::MODE_OWN));
+        before.apply(batch({{"claim_daily_reward", {{"day", 0}}}, {"mission_claim_reward", {{"mission_level", 2}}}}), now);
+        pd::ProfileData p = before.at(now);
+        p.mutable_player_info()->set_crystals(4321);
+        c.breakIt(p);
+        // Written by hand: the encoder refuses what lacks a required part.
+        const std::string bytes = "korvessa-kept-base 1 " + std::to_string(now) + "\n" + p.SerializePartialAsString();
+        std::ofstream(file, std::ios::binary) << bytes;
+
+        Complaints complaints;
+        local_server::answerGame(*server, {}, file.string(), complaints.sink());
+        const std::vector<std::string> said = complaints.taken();
+        ASSERT_EQ(said.size(), 1u) << c.name;
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << c.name << ": " << said[0];
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("kept_base.broken-")) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(readFile(aside[0]), bytes) << c.name;
+        EXPECT_NE(said[0].find(aside[0].string()), std::string::npos) << said[0];
+        EXPECT_EQ(readFile(file), bytes) << c.name << ": nothing is written before a change";
+
+        local_server::StoredBase stored;
+        std::string asidePath, problem;
+        ASSERT_EQ(local_server::readStoredBase(file.string(), stored, asidePath, problem),
+                  local_server::StoredBaseState::LoadedInPart)
+            << c.name;
+        local_server::KeptBase kept(local_server::newPlayersBase(pd::MODE_OWN));
+        kept.restore(std::move(stored));
+        const pd::ProfileData back = kept.at(now);
+        EXPECT_EQ(back.player_info().crystals(), 4321u) << c.name;
+        EXPECT_EQ(back.star_base().builds_size(), 6) << c.name;
+        const bool calendarBroken = std::string(c.said) == "daily rewards";
+        ASSERT_EQ(back.daily_rewards_size(), 30) << c.name;
+        EXPECT_EQ(back.daily_rewards(0).taken(), !calendarBroken) << c.name;
+        ASSERT_EQ(back.mission_levels_size(), 2) << c.name;
+        EXPECT_EQ(back.mission_levels(1).has_mission(), !calendarBroken) << c.name;
+    }
+}
+
+// The calendar runs on the server's clock: at the reset time the next day can be taken (the
+// client's own "update_daily_rewards" a little early too, once), a building day waits, and
+// a calendar whose last day is taken gives way to a new one. A claimed mission's slot gets
+// the next mission after its pause.
+TEST_F(StartingBaseTest, TheKeptCalendarAndMissionsMoveOnWithTime) {
+    const uint32_t t0 = 1000000;
+    using Claim = std::pair<const char*, std::vector<std::pair<const char*, int32_t>>>;
+    const Claim update{"update_daily_rewards", {}};
+    auto day = [](int32_t index) { return Claim{"claim_daily_reward", {{"day", index}}}; };
+    pd::ProfileData start = local_server::newPlayersBase(pd::MODE_OWN);
+    start.set_daily_rewards_reset_time(t0 + 100);
+    local_server::KeptBase kept(start);
+    ASSERT_EQ(kept.apply(batch({day(0)}), t0).size(), 1u);
+    EXPECT_EQ(kept.at(t0 + 99).daily_reward_day(), 0u);
+    pd::ProfileData p = kept.at(t0 + 100);
+    EXPECT_EQ(p.daily_reward_day(), 1u);
+    EXPECT_TRUE(p.daily_rewards(1).can_take());
+    EXPECT_TRUE(p.daily_rewards(0).taken());
+    EXPECT_EQ(p.daily_rewards_reset_time(), t0 + 100 + local_server::kDayLength);
+    // Day 1 missed: the client's clock ends it a little before the server's.
+    const uint32_t t1 = t0 + 100 + local_server::kDayLength;
+    EXPECT_TRUE(kept.apply(batch({update}), t1 - local_server::kDayEarly - 1).empty());
+    EXPECT_EQ(kept.apply(batch({update, update, day(2)}), t1 - local_server::kDayEarly).size(), 2u);
+    p = kept.at(t1);
+    EXPECT_EQ(p.daily_reward_day(), 2u);
+    EXPECT_FALSE(p.daily_rewards(1).can_take());
+    EXPECT_TRUE(p.daily_rewards(2).taken());
+    // Day 3 is a building day: it waits.
+    EXPECT_EQ(kept.at(t1 + 3 * local_server::kDayLength).daily_reward_day(), 3u);
+
+    // The last day taken: the calendar's request answers a new one.
+    pd::ProfileData last = local_server::newPlayersBase(pd::MODE_OWN);
+    last.set_daily_reward_day(29);
+    last.mutable_daily_rewards(29)->set_taken(true);
+    local_server::KeptBase ending(last);
+    game_logic::daily_rewards::DailyRewards fresh = ending.calendar(t0);
+    EXPECT_EQ(fresh.current_day(), 0u);
+    EXPECT_TRUE(fresh.days(0).can_take());
+    EXPECT_EQ(fresh.reset_time(), t0 + local_server::kDayLength);
+    EXPECT_EQ(ending.at(t0).daily_reward_day(), 0u);
+
+    // A mission claimed waits its pause, then its slot has the next.
+    kept.apply(batch({{"mission_claim_reward", {{"mission_level", ms::middle}}}}), t0);
+    const uint32_t pause = uint32_t(gameAPI::Missions::updateTimeSeconds(ms::middle));
+    EXPECT_FALSE(kept.missions(t0 + pause - 1).levels(1).has_mission());
+    const ms::Missions next = kept.missions(t0 + pause);
+    ASSERT_EQ(next.levels_size(), 2);
+    EXPECT_TRUE(next.levels(1).has_mission());
+    EXPECT_EQ(next.levels(1).reward_crystals(), 10u);
+}
