@@ -57,6 +57,7 @@ void Battle::begin(uint64_t seed) {
     mRandom.reseed(seed);
     mInputRandom.reseed(seed ^ kInputStream);
     mNextUid = kFirstUid;
+    mObjectsPending = false;
     for (const Part& p : parts())
         if (p.reset) p.reset();
 }
@@ -109,5 +110,10 @@ void advanceFrame(float dt) {
 }
 
 int64_t stepCount() { return gCurrent ? static_cast<int64_t>(gCurrent->clock().getCurrentStep()) : -1; }
+
+int64_t objectStepCount() {
+    const int64_t steps = stepCount();
+    return steps > 0 && gCurrent->objectsPending() ? steps - 1 : steps;
+}
 
 }  // namespace battle

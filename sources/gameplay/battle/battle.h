@@ -61,6 +61,11 @@ public:
     // Clock, generator, uid counter and every part, in that order.
     void hash(StepHash& h) const;
 
+    // Whether the step entered last still waits for its map objects' pass (see
+    // objectStepCount()).
+    void setObjectsPending(bool pending) { mObjectsPending = pending; }
+    bool objectsPending() const { return mObjectsPending; }
+
 private:
     double now() override { return mClock.getTime(); }
 
@@ -69,6 +74,7 @@ private:
     Random mInputRandom;
     GeneratorSeeds mSeeds{mRandom.generator()};
     uint32_t mNextUid = kFirstUid;
+    bool mObjectsPending = false;
     bool mRunning = false;
     GameRandomSeeds* mPreviousSeeds = nullptr;
     GameRandomClock* mPreviousClock = nullptr;
@@ -91,5 +97,10 @@ void advanceFrame(float dt);
 // The steps the running battle has entered; -1 outside a battle. Map objects run up to
 // it, so one that missed a pass catches up and a second pass runs nothing.
 int64_t stepCount();
+// The steps the map objects have taken or are taking: stepCount(), less the step entered
+// while its log entries, timer and parts run before its objects (setObjectsPending). A map
+// object made there takes that step, as one made between frames does and as the log's
+// replayed spawns must to keep up with the live ones; -1 outside a battle.
+int64_t objectStepCount();
 
 }  // namespace battle

@@ -343,6 +343,8 @@ void frame(float dt) {
     // Each step as the headless runner takes it: the log up to the step, the timer, then
     // the map objects.
     while (gBattle.clock().beginStep()) {
+        // What the step's log entries, timer and parts make takes this step with the rest.
+        gBattle.setObjectsPending(true);
         gameAPI::AttackInfo* info = session();
         if (!info) break;
         info->getAttackLogPtr()->syncToBattle();
@@ -358,9 +360,11 @@ void frame(float dt) {
         if (!ours()) return;
         info = session();
         if (!info) break;
+        gBattle.setObjectsPending(false);
         if (gDefaultManager) gDefaultManager->runQueue(GAME_LUA_OBJECTS_VARY_QUEUE, battle::kStep);
         if (!ours()) return;
     }
+    gBattle.setObjectsPending(false);
 }
 
 battle::Battle* running() { return gBattle.isRunning() ? &gBattle : nullptr; }

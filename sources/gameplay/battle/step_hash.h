@@ -29,7 +29,8 @@ class StepHash {
 public:
     // The whole battle (the determinism checks and the golden step hashes), or only what a
     // replay reproduces: that leaves out what a live battle alone keeps, the technologies'
-    // effects that run outside replays and the counts of their loop sounds.
+    // effects that run outside replays and the counts of their loop sounds, the heroes'
+    // running abilities and their shields, and how far an EMP block or a hacking has run.
     enum class Scope : uint8_t { wholeBattle, replayed };
     StepHash() = default;
     explicit StepHash(Scope scope) : mScope(scope) {}

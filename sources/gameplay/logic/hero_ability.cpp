@@ -134,6 +134,12 @@ void HeroAbility::reset() {
 
 void HeroAbility::hash(battle::StepHash& h) const {
     h.add(mType);
+    if (!h.withLiveOnly()) {
+        // A replay never runs an ability: its timing as the record gives it is all there is.
+        h.add(mFirstStartCountdown, mDuration);
+        h.add(mReloadCountdown);
+        return;
+    }
     h.add(mActive);
     h.add(mStarted);
     h.add(mFirstStartTimer);

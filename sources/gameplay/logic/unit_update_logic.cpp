@@ -390,26 +390,40 @@ void UnitUpdateLogic::hash(battle::StepHash& h) const {
     const glm::vec2 targetAt = target ? glm::vec2(target->getGamePosition().x, target->getGamePosition().y)
                                       : glm::vec2(0.f, 0.f);
     const bool hasTarget = target != nullptr, hasPath = path != nullptr;
-    const uint32_t key = blank << 2 | StepHash::flags(hasTarget, hasPath);
-    if (mHashHeadStale || key != mHashHeadKey) {
-        mHashHead = hashHead(blank, hasTarget, hasPath);
-        mHashHeadKey = key;
-        mHashHeadStale = false;
+    StepHash::Block block(kHashedWords);
+    uint32_t hashed = blank;
+    if (h.withLiveOnly()) {
+        const uint32_t key = blank << 2 | StepHash::flags(hasTarget, hasPath);
+        if (mHashHeadStale || key != mHashHeadKey) {
+            mHashHead = hashHead(blank, hasTarget, hasPath, true);
+            mHashHeadKey = key;
+            mHashHeadStale = false;
+        }
+        block = mHashHead;
+    } else {
+        // A replay runs no hero ability: the full shield's armour is live only.
+        hashed |= 1u << BuffType::kineticArmorHeroAbility;
+        block = hashHead(hashed, hasTarget, hasPath, false);
     }
-    StepHash::Block block = mHashHead;
     block.push(StepHash::pair(targetAt.x, targetAt.y));
     h.add(block);
-    if (blank != kAllBlankBuffs)
+    if (hashed != kAllBlankBuffs)
         for (size_t i = 0; i < mBuffs.size(); ++i)
-            if (!(blank >> i & 1u)) mBuffs[i].hash(h);
+            if (!(hashed >> i & 1u)) mBuffs[i].hash(h);
     // Each point as add(x, y), read straight from the list.
     static_assert(sizeof(glm::vec2) == 2 * sizeof(float));
     h.addPairs(mVisitedPoints.data(), mVisitedPoints.size());
     if (path) path->hash(h);
 }
 
-battle::StepHash::Block UnitUpdateLogic::hashHead(uint32_t blank, bool hasTarget, bool hasPath) const {
+battle::StepHash::Block UnitUpdateLogic::hashHead(uint32_t blank, bool hasTarget, bool hasPath,
+                                                  bool withLiveOnly) const {
     using battle::StepHash;
+    // A replay holds an EMP block or a hacking until its record ends it, without counting
+    // it down or weakening the hero: only whether one holds is reproduced.
+    const uint64_t blocks = withLiveOnly ? StepHash::pair(mEmpTime, mHackTime)
+                                         : StepHash::pair(mEmpTime > 0.f, mHackTime > 0.f);
+    const float performance = withLiveOnly ? mHackingPerformance : 1.f;
     const uint64_t words[] = {
         StepHash::pair(StepHash::flags(mPosition != nullptr, mIsEnemy, mShieldSetUp, mUseShield, mInert, mIsFlying,
                                        mHasQuantumArtifact, mHasReflectionArtifact, hasTarget, hasPath),
@@ -418,8 +432,8 @@ battle::StepHash::Block UnitUpdateLogic::hashHead(uint32_t blank, bool hasTarget
         StepHash::pair(mUID, mPriorityBuildingGroup),
         StepHash::pair(mTargetType, mUnitType),
         StepHash::pair(mLastDir, mShieldTime),
-        StepHash::pair(mEmpTime, mHackTime),
-        StepHash::pair(mHackingPerformance, mLifeTime),
+        blocks,
+        StepHash::pair(performance, mLifeTime),
     };
     static_assert(std::size(words) + 1 == kHashedWords);
     StepHash::Block block(kHashedWords);
@@ -433,7 +447,7 @@ bool UnitUpdateLogic::hashHeadIsCurrent() const {
     const bool hasTarget = mLastTarget.get() != nullptr, hasPath = mPath.get() != nullptr;
     if (mHashHeadKey != (blank << 2 | battle::StepHash::flags(hasTarget, hasPath)))
         return true;  // redone at the next hash
-    return hashHead(blank, hasTarget, hasPath).value() == mHashHead.value();
+    return hashHead(blank, hasTarget, hasPath, true).value() == mHashHead.value();
 }
 
 namespace debug_logic {

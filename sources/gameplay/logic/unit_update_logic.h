@@ -171,7 +171,8 @@ private:
         field = value;
         markHashHeadStale();
     }
-    battle::StepHash::Block hashHead(uint32_t blank, bool hasTarget, bool hasPath) const;
+    // `withLiveOnly` false: what a replay reproduces (see hash()).
+    battle::StepHash::Block hashHead(uint32_t blank, bool hasTarget, bool hasPath, bool withLiveOnly) const;
     // A bit for each buff slot that is blank, the first slot in the lowest bit.
     static constexpr uint32_t kAllBlankBuffs = (1u << BuffType::NUM) - 1u;
     uint32_t blankBuffMask() const;

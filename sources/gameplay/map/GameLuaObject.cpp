@@ -17,8 +17,8 @@ gameplay::ScriptNumberCall gScriptNumberCall = nullptr;
 gameplay::ObjectDestroyedHook gObjectDestroyedHook = nullptr;
 }  // namespace
 
-// One made in a battle runs from the steps handed out so far.
-GameLuaObject::GameLuaObject() : mBattleSteps(battle::stepCount()) {}
+// One made in a battle runs from the first step its objects have not taken yet.
+GameLuaObject::GameLuaObject() : mBattleSteps(battle::objectStepCount()) {}
 
 GameLuaObject::~GameLuaObject() {
     if (gObjectDestroyedHook) gObjectDestroyedHook(this);

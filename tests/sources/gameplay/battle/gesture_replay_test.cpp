@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "core/Vary.h"
 #include "core/event.h"
+#include "core/live_ref.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
@@ -37,6 +40,7 @@
 #include "sources/gameplay/logic/tech_attackers.h"
 #include "sources/gameplay/logic/tech_defensers.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
+#include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/script_calls.h"
@@ -67,6 +71,21 @@ constexpr int32_t kPadHeroes[] = {0, 2};
 constexpr int32_t kFirstPadRef = 1000;
 // The pads' heroes' own script objects, which a strike on the defenders names.
 constexpr int32_t kFirstPadHeroRef = 2000;
+// The attacker's heroes' script objects, by hero type: they answer their maximum health and
+// note the abilities' calls.
+constexpr int32_t kFirstAttackerHeroRef = 3000;
+constexpr float kHeroMaxHealth = 400.f;
+// Each ability's timing, so that it starts at a step the battle chooses: the tank's shield
+// 1.5 s after the hero lands, for 2 s, every 4 s; the killer's burst after 1 s, every 2 s;
+// the healer's pulse after 2 s, every 3 s.
+const std::string kAbilities = R"(<key>abilities</key><dict>
+<key>full_shield</key><dict><key>first_start_countdown</key><real>1.5</real><key>duration</key><real>2</real>
+<key>reload_countdown</key><real>4</real><key>shield_percent</key><real>0.75</real></dict>
+<key>critical_damage</key><dict><key>first_start_countdown</key><real>1</real><key>duration</key><real>0.5</real>
+<key>reload_countdown</key><real>2</real><key>shots_count</key><integer>3</integer><key>dps_coef</key><real>1.5</real></dict>
+<key>healing</key><dict><key>first_start_countdown</key><real>2</real><key>duration</key><real>1</real>
+<key>reload_countdown</key><real>3</real><key>radius</key><real>3.5</real><key>hp_recover_percent</key><integer>20</integer></dict>
+</dict>)";
 
 const std::string kHead = "<plist version=\"1.0\">";
 // Marines and robomines take a place each, grenadiers two.
@@ -103,25 +122,48 @@ const std::string kDefense = kHead + R"(<dict>
 </dict></plist>)";
 
 // The scripts' side, in C++: a spawn asked by the input is recorded by the session and
-// made; one the replay asks for is made. Units and technologies are bare logics.
+// made; one the replay asks for is made. Units and heroes are map objects of queue 11 with
+// bare logics, technologies bare logics.
 class Scripts {
 public:
     bool replaying = false;
     AttackInfo* session = nullptr;
     std::deque<GamePosition> positions;
     std::vector<std::unique_ptr<UpdateLogic>> logics;
+    std::vector<LiveRef<GameLuaObject>> objects;
     std::vector<glm::vec2> unitCells;
     // The defense waves' spawns, by the step they came in.
     std::vector<std::pair<int64_t, glm::vec2>> waveSpawns;
+    // The attacker's heroes' ability starts: the script calls, by the steps since the hero
+    // landed (its first step is 1).
+    std::vector<std::pair<int64_t, std::string>> abilityCalls;
+    std::map<int32_t, int64_t> landed;
+
+    Scripts() = default;
+    Scripts(const Scripts&) = delete;
+    Scripts& operator=(const Scripts&) = delete;
+    ~Scripts() {
+        for (const LiveRef<GameLuaObject>& object : objects) delete object.get();
+    }
+
+    // A map object at `cell` owning the logic `make` gives for its place, stepped by queue 11
+    // with the battle as the scene's objects are.
+    template <class Make>
+    auto* place(glm::vec2 cell, int32_t ref, Make make) {
+        auto* object = new GameLuaObject();
+        object->getGamePosition().x = cell.x;
+        object->getGamePosition().y = cell.y;
+        object->setScriptRef(ref);
+        auto* logic = make(&object->getGamePosition());
+        object->setUpdateLogic(logic);
+        objects.emplace_back(object);
+        EXPECT_TRUE(gDefaultManager->addToQueue(object, GAME_LUA_OBJECTS_VARY_QUEUE));
+        unitCells.push_back(cell);
+        return logic;
+    }
 
     void makeUnit(glm::vec2 cell) {
-        positions.push_back({});
-        positions.back().x = cell.x;
-        positions.back().y = cell.y;
-        auto* unit = new UnitUpdateLogic(&positions.back(), nullptr, true);
-        unit->setIsEnemy(true);
-        logics.emplace_back(unit);
-        unitCells.push_back(cell);
+        place(cell, -1, [](GamePosition* p) { return new UnitUpdateLogic(p, nullptr, true); })->setIsEnemy(true);
     }
     // A pad's hero comes out beside it; a live battle records it, as the pads' scripts do.
     bool sendHero(int32_t ref) {
@@ -134,17 +176,18 @@ public:
     }
     std::vector<HeropadUpdateLogic*> pads;
 
+    void recordEmpBlock(int32_t ref, bool on) {
+        for (int32_t i = 0; !replaying && i < HeroUpdateLogic::getHeroCount(); ++i)
+            if (const HeroUpdateLogic* hero = HeroUpdateLogic::getHero(i); hero->getScriptRef() == ref)
+                EXPECT_TRUE(session->getAttackLogPtr()->writeTechAction(4, int32_t(hero->getUID()), on));
+    }
+
+    // As the hero's script makes one, in a replay too: the type's ability at level 1.
     void makeHero(int32_t type, glm::vec2 cell, bool attacking, int32_t ref) {
-        positions.push_back({});
-        positions.back().x = cell.x;
-        positions.back().y = cell.y;
-        auto* hero = new HeroUpdateLogic(&positions.back(), nullptr);
-        hero->setScriptRef(ref);
+        auto* hero = place(cell, ref, [](GamePosition* p) { return new HeroUpdateLogic(p, nullptr); });
         hero->setIsEnemy(attacking);
         hero->setHeroType(type);
         hero->addAbility(type, 1);
-        logics.emplace_back(hero);
-        unitCells.push_back(cell);
     }
 
     void makeTech(int32_t type, glm::vec2 cell) {
@@ -192,7 +235,8 @@ public:
             const int32_t type = int32_t(args[0].number);
             const glm::vec2 cell = wholeCell(args[1].point);
             if (!replaying && !session->getArmiesPtr()->spawnHero(type, int32_t(cell.x), int32_t(cell.y))) return;
-            makeHero(type, cell, true, -1);
+            makeHero(type, cell, true, kFirstAttackerHeroRef + type);
+            landed[kFirstAttackerHeroRef + type] = battle::stepCount();
         } else if (name == "useTech" && n >= 2 && !replaying) {
             const int32_t type = int32_t(args[0].number);
             const glm::vec2 cell = wholeCell(map::posToCell(args[1].point));
@@ -207,16 +251,39 @@ public:
 
 Scripts* gScripts = nullptr;
 
-// The pads' script objects: "spawnHero" sends the pad's hero; every other call fails, as
-// with no scripts.
-bool padCall(int32_t ref, const char* method, const ScriptArg*, int32_t, ScriptResult* result) {
-    if (!gScripts || std::string(method) != "spawnHero") return false;
-    const bool sent = gScripts->sendHero(ref);
-    if (result) {
-        *result = ScriptResult{};
-        result->kind = ScriptResult::kBool;
-        result->boolean = sent;
+// The script objects: a pad's "spawnHero" sends the pad's hero; an attacker's hero answers
+// its maximum health and notes its abilities' calls; every other call fails, as with no
+// scripts.
+bool scriptCall(int32_t ref, const char* method, const ScriptArg* args, int32_t n, ScriptResult* result) {
+    if (!gScripts) return false;
+    const std::string name = method;
+    ScriptResult answer;
+    if (ref >= kFirstAttackerHeroRef) {
+        if (name == "getMaxHealth") {
+            answer.kind = ScriptResult::kNumber;
+            answer.number = kHeroMaxHealth;
+        } else if (name == "onStartAbility" || name == "onAddBuff") {
+            // The ability's type, or the shield's buff, and its strength, by the hero's steps.
+            std::string call = name;
+            for (int32_t i = 0; i < std::min(n, 2); ++i) {
+                char arg[32];
+                std::snprintf(arg, sizeof arg, " %g", args[i].number);
+                call += arg;
+            }
+            gScripts->abilityCalls.emplace_back(battle::stepCount() - gScripts->landed[ref], call);
+        } else {
+            return false;
+        }
+    } else if (name == "spawnHero") {
+        answer.kind = ScriptResult::kBool;
+        answer.boolean = gScripts->sendHero(ref);
+    } else if (name == "addEmpBlock" || name == "removeEmpBlock") {
+        // A defender's hero held by an EMP strike: the live battle's script records it.
+        gScripts->recordEmpBlock(ref, name == "addEmpBlock");
+    } else {
+        return false;
     }
+    if (result) *result = answer;
     return true;
 }
 
@@ -245,6 +312,12 @@ void probe(float) {
     b->hash(h);
     for (int32_t i = 0; i < techs_logic::TeleportUpdateLogic::getTeleportCount(); ++i)
         techs_logic::TeleportUpdateLogic::getTeleport(i)->hash(h);
+    // Every unit's and hero's logic where it stands: the heroes' abilities with them.
+    UnitUpdateLogic::forEachUnit([&h](UnitUpdateLogic& unit) {
+        if (const GamePosition* p = unit.getPosition()) h.add(p->x, p->y);
+        unit.hash(h);
+        return true;
+    });
     gHashes->push_back(h.value());
 }
 
@@ -280,6 +353,10 @@ protected:
         text.insert(top + 6,
                     "<key>defenders_spawn_delay</key><real>2.5</real>"
                     "<key>max_heroes_in_battle</key><integer>2</integer>");
+        const size_t abilities = text.find("<key>abilities</key>");
+        const size_t end = text.find("</dict></dict>", abilities);
+        ASSERT_NE(end, std::string::npos);
+        text.replace(abilities, end + 14 - abilities, kAbilities);
         useDocumentText(gameAPI::cfg::docHeroes, text);
         live_battle::install();
         // The waves belong to the attacking side, like the gestures: a replay has none.
@@ -287,11 +364,14 @@ protected:
         live_battle::setGlobalBoolCall(&defenseSpawn);
         replay_bridge::installRecorders();
         QueueParams params;
-        params.capacity = 16;
+        params.capacity = 64;
         params.minTime = 0.01f;
         params.maxStep = 0.25f;
         ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+        // First in the queue: each step's hash is taken before its map objects, after the
+        // objects of the step before.
         ASSERT_TRUE(gDefaultManager->addHandler(&probe, GAME_LUA_OBJECTS_VARY_QUEUE));
+        gameplay::setScriptHooks({&scriptCall, nullptr, nullptr});
         pathfinder::create(false);
         input_manager::init();
         input_manager::reset();
@@ -325,11 +405,13 @@ protected:
         addUnits(data.mutable_own_units(), kRoboMine, 3);
         addUnits(data.mutable_mercenary_units(), kMarine, 3);
         addUnits(data.mutable_mercenary_units(), kGrenadier, 2);
-        auto* hero = data.add_heroes();
-        hero->set_hero_type(game_logic::heroes::HERO_TANK);
-        hero->set_level(1);
-        hero->set_grade(1);
-        hero->set_attack_enabled(true);
+        for (auto type : {game_logic::heroes::HERO_TANK, game_logic::heroes::HERO_KILLER}) {
+            auto* hero = data.add_heroes();
+            hero->set_hero_type(type);
+            hero->set_level(1);
+            hero->set_grade(1);
+            hero->set_attack_enabled(true);
+        }
         for (int32_t type : {kTeleport, kEarthquake, kNanoHeal, kEmp}) {
             auto* tech = data.add_technologies();
             tech->set_tech_type(static_cast<game_logic::technology::TechnologyType>(type + 1));
@@ -368,7 +450,6 @@ protected:
             scripts.logics.emplace_back(pad);
             scripts.pads.push_back(pad);
         }
-        gameplay::setScriptHooks({&padCall, nullptr, nullptr});
         HeroSpawnUpdateLogic::init(base);
     }
 
@@ -377,6 +458,7 @@ protected:
         std::string record;
         std::vector<glm::vec2> unitCells;
         std::vector<std::pair<int64_t, glm::vec2>> waveSpawns;
+        std::vector<std::pair<int64_t, std::string>> abilityCalls;
         int32_t teleportsLeft = -1;
         int32_t strikesInProgress = 0;
         // The session's status after the run's steps.
@@ -401,6 +483,7 @@ protected:
         }
         run.unitCells = scripts.unitCells;
         run.waveSpawns = scripts.waveSpawns;
+        run.abilityCalls = scripts.abilityCalls;
         run.teleportsLeft = techs_logic::TeleportUpdateLogic::getTeleportCount();
         run.strikesInProgress = techs_logic::EmpStrikeUpdateLogic::getStrikesInProgress();
         run.status = session().getStatus();
@@ -477,6 +560,8 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
         size_t units;       // units the battle made
         bool pads = false;  // the base has the defender's hero pads
         int32_t strikes = 0;  // EMP strikes started with targets
+        // The attacker's heroes' ability starts live, by step and script call.
+        std::vector<std::pair<int64_t, std::string>> abilities = {};
     } battles[] = {
         {"hold-to-spawn",
          [](int64_t step, float dt) {
@@ -597,7 +682,27 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
              }
              if (step == kFirstGestureStep + 30) tap({52.f, 30.f});
          },
-         3, true},
+         3, true, 0, {{45, "onAddBuff 6 3"}, {165, "onAddBuff 6 3"}}},
+        {"the attacker's hero's shield",
+         [](int64_t step, float) {
+             // The tank's shield 1.5 s after it lands, and again 4 s after that.
+             if (step == kFirstGestureStep) {
+                 input_manager::setSpawnType(input_manager::kSpawnHeroBase + 0);
+                 tap({30.f, 30.f});
+                 input_manager::setSpawnType(kMarine);
+             }
+         },
+         1, false, 0, {{45, "onAddBuff 6 3"}, {165, "onAddBuff 6 3"}}},
+        {"the attacker's hero's burst late in the battle",
+         [](int64_t step, float) {
+             // The killer lands 40 steps before the end and fires a second later.
+             if (step == kSteps - 40) {
+                 input_manager::setSpawnType(input_manager::kSpawnHeroBase + 1);
+                 tap({30.f, 30.f});
+                 input_manager::setSpawnType(kMarine);
+             }
+         },
+         1, false, 0, {{30, "onStartAbility 1 1.5"}}},
     };
     const struct {
         const char* name;
@@ -622,6 +727,9 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
             EXPECT_EQ(played.unitCells, live.unitCells);
             EXPECT_EQ(played.teleportsLeft, live.teleportsLeft);
             EXPECT_EQ(live.strikesInProgress, b.strikes);
+            EXPECT_EQ(live.abilityCalls, b.abilities);
+            // A replay runs no hero's ability: the record shows what they did.
+            EXPECT_TRUE(played.abilityCalls.empty());
             EXPECT_NE(played.status, AttackInfo::sBattle) << "the record's end finishes the replay";
             expectSameSteps(live.hashes, played.hashes);
         }
