@@ -52,8 +52,22 @@ local function setBlocked(hero, blocked)
     hero.blocked = blocked
     hero:showMotion()
 end
-function Hero:addEmpBlock() setBlocked(self, true) end
-function Hero:removeEmpBlock() setBlocked(self, false) end
+-- A replay runs no strike: the attack log holds the hero's EMP block (technology action 4)
+-- from its start to its end, so that the replayed hero stands still for as long.
+local TECH_ACTION_EMP = 4
+local function recordEmp(hero, on)
+    if BattleScripts.replaying or not hero.logic or not StarBaseHelper then return end
+    local info = StarBaseHelper:getAttackInfoPtr()
+    if info then info:techAction(TECH_ACTION_EMP, hero.logic:getUID(), on) end
+end
+function Hero:addEmpBlock()
+    setBlocked(self, true)
+    recordEmp(self, true)
+end
+function Hero:removeEmpBlock()
+    setBlocked(self, false)
+    recordEmp(self, false)
+end
 function Hero:addHacking() setBlocked(self, true) end
 function Hero:removeHacking() setBlocked(self, false) end
 

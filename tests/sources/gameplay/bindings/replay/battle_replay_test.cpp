@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sources/gameplay/battle/replay_bridge.h"
+#include "sources/gameplay/logic/hero_update_logic.h"
 #include "tests/sources/gameplay/bindings/scripted/ScriptedBattle.h"
 
 namespace {
@@ -76,6 +77,52 @@ TEST(BattleReplay, ReplaysRunThroughTheSameStepsAtAnyFrameRate) {
             ASSERT_EQ(again.hashes[i], first.hashes[i]) << "first different step " << i + 1;
         EXPECT_EQ(again.healthPercents, first.healthPercents);
     }
+}
+
+// An EMP strike holds a hero: the hero's script writes the block's start and end into the
+// attack log, since a replay runs no strike, and the replay holds the same hero as long.
+TEST(BattleReplay, AHeroHeldByAnEmpStrikeIsHeldInTheReplayAsLong) {
+    const auto firstHero = [] { return HeroUpdateLogic::getHeroCount() > 0 ? HeroUpdateLogic::getHero(0) : nullptr; };
+    // The steps from 4 s to 12 s in which the first hero is held.
+    const auto countHeld = [&](scripted_battle::Battle& battle, int32_t& held) {
+        for (int32_t step = 4 * 30; step < 12 * 30; ++step)
+            battle.at(step / 30.0, [&] {
+                if (HeroUpdateLogic* hero = firstHero(); hero && hero->getEmpTime() > 0.f) ++held;
+            });
+    };
+    Plan plan = livePlan();
+    plan.seconds = 14;
+    std::string record;
+    int32_t heldLive = 0;
+    {
+        scripted_battle::Battle battle(scripted_battle::replayData(), plan);
+        ASSERT_TRUE(battle.ready());
+        battle.at(6.0, [&] {
+            HeroUpdateLogic* hero = firstHero();
+            ASSERT_NE(hero, nullptr);
+            hero->startEmpBlock(2.f);
+        });
+        countHeld(battle, heldLive);
+        battle.at(double(plan.seconds), [&] { record = battle.outcome().record; });
+        while (record.empty() && battle.stepCount() <= uint64_t(plan.seconds) * 30u) battle.frame(1.f / 30.f);
+    }
+    ASSERT_FALSE(record.empty());
+    ASSERT_NEAR(heldLive, 60, 1);
+
+    // The replay plays the record on its own clock, which may run a little behind the live one.
+    Plan again = plan;
+    again.record = false;
+    again.replay = record;
+    again.seconds = plan.seconds + 4;
+    scripted_battle::Battle replayed(scripted_battle::replayData(), again);
+    ASSERT_TRUE(replayed.ready());
+    int32_t heldReplayed = 0;
+    countHeld(replayed, heldReplayed);
+    // Played to the record's end, which gives the towers back to the battles that follow.
+    while (!replayed.finished() && replayed.stepCount() <= uint64_t(again.seconds) * 30u) replayed.frame(1.f / 30.f);
+    EXPECT_NEAR(heldReplayed, heldLive, 1);
+    EXPECT_EQ(replayed.outcome().scriptErrors, 0);
+    EXPECT_FALSE(gIsReplayPlaying);
 }
 
 }  // namespace
