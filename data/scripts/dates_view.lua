@@ -9,8 +9,6 @@
 -- Each drawn row, line and answer is also printed, prefixed with "DatesView: ", and each
 -- button's place as "DatesView: button NAME x0-x1 at y y0-y1".
 
-Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
-
 DatesView = DatesView or {}
 local View = DatesView
 
@@ -193,17 +191,12 @@ function View.isOpen() return View.root ~= nil end
 
 function View.open(hudRoot)
     if View.root or not hudRoot then return end
-    if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor(PANEL_MATERIAL, Vec2(16, 16), 0xFF301830) -- ABGR: dark purple
-    end
-    local root = HUD.place(hudRoot, NAME, 0, 0, PANEL_X + PANEL_W, PANEL_Y + PANEL_H)
+    local root = HUD.openPanel(hudRoot, {
+        name = NAME, material = PANEL_MATERIAL, colour = 0xFF301830, -- ABGR: dark purple
+        x = PANEL_X, y = PANEL_Y, w = PANEL_W, h = PANEL_H, title = "Dates", titleY = PANEL_Y + 8, textX = LEFT_X,
+        textSize = TEXT_SIZE, textColour = TEXT_COLOUR, messageWidth = 600, messageColour = MESSAGE_COLOUR,
+    })
     View.root = root
-    -- The panel takes the touches that fall on it: the map under it stays still.
-    local panel = HUD.place(root, "panel", PANEL_X, PANEL_Y, PANEL_W, PANEL_H)
-    panel:image():setMaterial(PANEL_MATERIAL, false)
-    panel:touchWall()
-    HUD.label(root, "title", LEFT_X, PANEL_Y + 8, 600, 28, 22, TEXT_COLOUR):text():change("Dates")
-    HUD.label(root, "message", LEFT_X, PANEL_Y + PANEL_H - 40, 600, 28, TEXT_SIZE, MESSAGE_COLOUR)
     addButton(root, "close", "Close", PANEL_X + PANEL_W - 100, PANEL_Y + PANEL_H - 46)
     View.elapsed, View.scene = 0, nil
     say("open")

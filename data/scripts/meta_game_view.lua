@@ -11,8 +11,6 @@
 -- open). Each drawn row is also printed, prefixed with "MetaGameView: ", and each button's
 -- place as "MetaGameView: button NAME x0-x1 at y y0-y1".
 
-Vec2 = Vec2 or function(x, y) return {x = x, y = y} end
-
 MetaGameView = MetaGameView or {}
 local View = MetaGameView
 
@@ -289,17 +287,13 @@ function View.isOpen() return View.root ~= nil end
 
 function View.open(hudRoot)
     if View.root or not hudRoot then return end
-    if Material_createWithSizeAndColor then
-        Material_createWithSizeAndColor(PANEL_MATERIAL, Vec2(16, 16), 0xFF402818) -- ABGR: dark blue
-    end
-    local root = HUD.place(hudRoot, NAME, 0, 0, PANEL_X + PANEL_W, PANEL_Y + PANEL_H)
+    local root = HUD.openPanel(hudRoot, {
+        name = NAME, material = PANEL_MATERIAL, colour = 0xFF402818, -- ABGR: dark blue
+        x = PANEL_X, y = PANEL_Y, w = PANEL_W, h = PANEL_H, title = "Missions, rewards and offers",
+        titleY = PANEL_Y + 12, textX = LEFT_X, textSize = TEXT_SIZE, textColour = TEXT_COLOUR, messageWidth = 720,
+        messageColour = MESSAGE_COLOUR,
+    })
     View.root = root
-    -- The panel takes the touches that fall on it: the map under it stays still.
-    local panel = HUD.place(root, "panel", PANEL_X, PANEL_Y, PANEL_W, PANEL_H)
-    panel:image():setMaterial(PANEL_MATERIAL, false)
-    panel:touchWall()
-    HUD.label(root, "title", LEFT_X, PANEL_Y + 12, 600, 28, 22, TEXT_COLOUR):text():change("Missions, rewards and offers")
-    HUD.label(root, "message", LEFT_X, PANEL_Y + PANEL_H - 40, 720, 28, TEXT_SIZE, MESSAGE_COLOUR)
     addButton(root, "close", "Close", PANEL_X + PANEL_W - 100, PANEL_Y + PANEL_H - 46)
     View.drawn, View.elapsed, View.buying, View.prices = nil, 0, nil, {}
     showMessage("")

@@ -206,6 +206,12 @@ bool ProgramRunTest::startServer(const std::vector<std::string>& extraArgs) {
     return overrides == 4;
 }
 
+void ProgramRunTest::setProgramEnv(const std::string& name, const char* value) {
+    const std::string key = name + "=";
+    std::erase_if(mEnv, [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+    if (value) mEnv.push_back(key + value);
+}
+
 bool ProgramRunTest::startProgram(const std::vector<std::string>& args) {
     std::vector<char*> envp;
     for (std::string& e : mEnv) envp.push_back(e.data());

@@ -56,6 +56,9 @@ protected:
     // Starts the stand-in server with `extraArgs` and makes the program's environment:
     // this process's minus its own KORVESSA_ settings, plus the four the server hands out.
     bool startServer(const std::vector<std::string>& extraArgs = {});
+    // Sets `name` in the program's environment made by startServer, or removes it when
+    // `value` is null.
+    void setProgramEnv(const std::string& name, const char* value);
     // Starts the program in the build folder with `args` after the executable.
     bool startProgram(const std::vector<std::string>& args);
     std::string log() const;

@@ -1,5 +1,5 @@
 // The dates as a player meets them: the HUD's "Dates" on the own base lists the stand-in
-// server's scenes, "Open" downloads one and plays its dialogue with its picture, an
+// server's scenes, "Open" downloads one and plays its dialogue with its picture and music, an
 // answer leads to the next line, and the progress goes to the server. After both stop
 // and the client's own copy of the progress is gone, the next session takes it back from
 // the server (its state file) and the scene goes on at the same line.
@@ -27,6 +27,14 @@ constexpr const char* kSecondLine =
 
 class DatesRunTest : public test::ProgramRunTest {
 protected:
+    // The stand-in server and then the program, which gets OpenAL Soft's silent output as
+    // its speakers: Xvfb has no sound device, and the scene's music needs one.
+    bool start(const std::string& datesFile) {
+        if (!startServer({"--dates-file", datesFile})) return false;
+        setProgramEnv("ALSOFT_DRIVERS", "null");
+        setProgramEnv("ALSOFT_CONF", "/dev/null");
+        return startProgram({});
+    }
     bool clickButton(const std::string& name) {
         int x = 0, y = 0;
         return test::buttonCentre(log(), name, x, y) && test::click(x, y);
@@ -63,8 +71,7 @@ protected:
 
 TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     const std::string datesFile = (mBase / "dates_state").string();
-    ASSERT_TRUE(startServer({"--dates-file", datesFile})) << "the local game server did not hand out its settings";
-    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(start(datesFile)) << "the local game server did not hand out its settings";
     ASSERT_TRUE(logged(kOnScreen, 180)) << log();
 
     ASSERT_TRUE(clickButton("dates")) << log();
@@ -77,6 +84,7 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     ASSERT_TRUE(logged("DatesView: choice 1 I would never miss this.\n", 10)) << log();
     EXPECT_NE(log().find("DatesView: picture 1\n"), std::string::npos) << log();
     EXPECT_NE(log().find("DatesView: date 1 of Mira open\n"), std::string::npos) << log();
+    EXPECT_TRUE(logged("DatesView: music playing\n", 10)) << log();
 
     ASSERT_TRUE(clickViewButton("choice_0")) << log();
     ASSERT_TRUE(logged(kSecondLine, 60)) << log();
@@ -99,8 +107,7 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     // Only the server has the progress now.
     EXPECT_EQ(removeClientProgress(), 1);
     fs::rename(mBase / "build" / "log.txt", mBase / "first_log.txt");
-    ASSERT_TRUE(startServer({"--dates-file", datesFile}));
-    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(start(datesFile));
     ASSERT_TRUE(logged(kOnScreen, 180)) << log();
     ASSERT_TRUE(clickButton("dates")) << log();
     ASSERT_TRUE(logged("DatesView: Mira, date 1: 40% done\n", 120)) << log();
@@ -108,6 +115,7 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
     ASSERT_TRUE(logged(kSecondLine, 60)) << log();
     ASSERT_TRUE(logged("DatesView: choice 0 Lead the way.\n", 10)) << log();
+    EXPECT_TRUE(logged("DatesView: music playing\n", 10)) << log();
     EXPECT_EQ(log().find(kFirstLine), std::string::npos) << log();
     ASSERT_TRUE(clickViewButton("close")) << log();
     ASSERT_TRUE(logged("DatesView: closed", 60)) << log();

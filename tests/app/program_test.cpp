@@ -39,6 +39,9 @@ protected:
 
 TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
     ASSERT_TRUE(startServer()) << "the local game server did not hand out its settings";
+    // A C locale, no language of ours: the program falls back to English.
+    setProgramEnv("LANG", "C.UTF-8");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) setProgramEnv(name, nullptr);
 
     // Frame 600 comes about ten seconds after the start, well after loading through the
     // loopback server; the log's order below shows that it did.
@@ -77,6 +80,11 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("Shutdowning..."), log.find("Good bye..."));
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
+    // The platform read the C locale and answered no language; English, which ships, was
+    // taken: no unsupported language was chosen and its strings loaded.
+    EXPECT_NE(log.find("Fail to get system default language locale name!"), std::string::npos) << log;
+    for (const char* fault : {"is not supported!", "Couldn't load strings table!", "Unknown language"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/x"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/" KORVESSA_VERSION "_v20746.installed"));

@@ -64,6 +64,21 @@ end
 local button = HUD.button
 HUD.BUTTON_HEIGHT = BUTTON_HEIGHT
 
+-- A view's panel over the HUD: the view's root under `hudRoot`, a plain-coloured panel
+-- that takes the touches falling on it (the map under it stays still), the title and an
+-- empty message line at its foot. `p`: name, material, colour (ABGR), x, y, w, h, title,
+-- titleY, textX, textSize, textColour, messageWidth, messageColour. Gives the root.
+function HUD.openPanel(hudRoot, p)
+    if Material_createWithSizeAndColor then Material_createWithSizeAndColor(p.material, Vec2(16, 16), p.colour) end
+    local root = place(hudRoot, p.name, 0, 0, p.x + p.w, p.y + p.h)
+    local panel = place(root, "panel", p.x, p.y, p.w, p.h)
+    panel:image():setMaterial(p.material, false)
+    panel:touchWall()
+    label(root, "title", p.textX, p.titleY, 600, 28, 22, p.textColour):text():change(p.title)
+    label(root, "message", p.textX, p.y + p.h - 40, p.messageWidth, 28, p.textSize, p.messageColour)
+    return root
+end
+
 function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomArmy)
     local size = screenSize or Vec2(960, 640)
     local root = UIElement_create("HUD", true)
