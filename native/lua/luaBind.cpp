@@ -77,18 +77,21 @@ private:
 MetatableMap gMetatables;
 
 // The strings pushed as StableText, by the text's address: each entry keeps a copy of
-// the text, to tell whether it changed, and a registry reference to the string. The text
-// is compared over the copy's length (StableText's storage keeps that many bytes). Kept
-// for the main state (and its threads, which share its registry) only; emptied when it
-// closes.
+// the text, to tell whether it changed, and the string at its own index of a holder
+// thread's stack (anchored by one registry reference). A stack slot is read by address:
+// a registry key may sit in the registry's hash part, whose number hashing cost more than
+// the rest of the push. The text is compared over the copy's length (StableText's storage
+// keeps that many bytes). Kept for the main state (and its threads, which share its
+// registry) only; emptied when it closes.
 class TextCache {
 public:
     // The common case, kept small: the main state, an unchanged text in its home slot.
     void push(lua_State* L, const char* text) {
         if (L == mState) {
-            const Entry& e = mEntries[slotOf(text)];
+            const size_t i = slotOf(text);
+            const Entry& e = mEntries[i];
             if (e.key == text && sameBytes(e.copy, text, e.length + 1)) {
-                lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+                pushHeld(L, i);
                 return;
             }
         }
@@ -98,6 +101,7 @@ public:
         for (Entry& e : mEntries) e = Entry{};
         mRegistry = nullptr;
         mState = nullptr;
+        mHolder = nullptr;
     }
 
 private:
@@ -105,10 +109,27 @@ private:
     static constexpr size_t kProbe = 4;
     struct Entry {
         const char* key = nullptr;
-        int ref = LUA_NOREF;
         size_t length = 0;
         char copy[64] = {};
     };
+
+    void pushHeld(lua_State* L, size_t i) {
+        lua_pushvalue(mHolder, int(i) + 1);
+        lua_xmove(mHolder, L, 1);
+    }
+    // The holder thread with a stack of kSlots values (nil), anchored in the registry.
+    bool makeHolder(lua_State* L) {
+        if (!lua_checkstack(L, 2)) return false;
+        lua_State* holder = lua_newthread(L);
+        if (!lua_checkstack(holder, int(kSlots) + 2)) {
+            lua_pop(L, 1);
+            return false;
+        }
+        lua_settop(holder, int(kSlots));
+        luaL_ref(L, LUA_REGISTRYINDEX);
+        mHolder = holder;
+        return true;
+    }
 
     [[gnu::noinline]] void pushSlow(lua_State* L, const char* text) {
         const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
@@ -118,6 +139,10 @@ private:
                 return;
             }
             clear();
+            if (!makeHolder(L)) {
+                lua_pushstring(L, text);
+                return;
+            }
             mRegistry = registry;
         }
         // The main thread needs no look at its registry from now on.
@@ -128,7 +153,7 @@ private:
             Entry& e = mEntries[(home + i) & (kSlots - 1)];
             if (e.key == text) {
                 if (sameBytes(e.copy, text, e.length + 1)) {
-                    lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);
+                    pushHeld(L, size_t(&e - mEntries));
                     return;
                 }
                 slot = &e;
@@ -141,10 +166,8 @@ private:
         if (length >= sizeof(Entry::copy)) return;
         if (!slot) slot = &mEntries[home];  // a full run: the newest text takes its home slot
         lua_pushvalue(L, -1);
-        if (slot->ref == LUA_NOREF)
-            slot->ref = luaL_ref(L, LUA_REGISTRYINDEX);
-        else
-            lua_rawseti(L, LUA_REGISTRYINDEX, slot->ref);
+        lua_xmove(L, mHolder, 1);
+        lua_replace(mHolder, int(slot - mEntries) + 1);
         slot->key = text;
         slot->length = length;
         std::memcpy(slot->copy, text, length + 1);
@@ -175,7 +198,8 @@ private:
     }
 
     const void* mRegistry = nullptr;
-    lua_State* mState = nullptr;  // the main thread of the state whose registry holds the references
+    lua_State* mState = nullptr;  // the main thread of the state whose registry holds the holder
+    lua_State* mHolder = nullptr;
     Entry mEntries[kSlots];
 };
 
