@@ -92,6 +92,26 @@ struct Screenshot {
 std::vector<Screenshot> gScreenshots;
 // The quit came while a box was up: the program is ending, no further box is shown.
 bool gQuitUnderBox = false;
+// What follows the alerts that could not be shown on the main thread, begun by the frame
+// loop once it has handled the window's events: begun inside the failed call, a retry that
+// fails again at once would show the next alert from there and never let the loop see the
+// quit.
+std::vector<void (*)()> gFailedAlertContinuations;
+// The failed alerts of one title and error in a row: the first is logged, the rest counted.
+struct FailedAlertRun {
+    bool open = false;
+    std::string title;
+    std::string error;
+    long repeats = 0;
+};
+std::mutex gFailedAlertMutex;
+FailedAlertRun gFailedAlertRun;
+
+void runFailedAlertContinuations() {
+    std::vector<void (*)()> due;
+    due.swap(gFailedAlertContinuations);
+    for (void (*onClose)() : due) onClose();
+}
 
 void clientSize(int& w, int& h) {
     w = kClientWidth;
@@ -547,6 +567,7 @@ public:
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
             if (!handleEvent(ev)) return false;
+        runFailedAlertContinuations();
         presentPendingAd();
         return true;
     }
@@ -631,21 +652,57 @@ void loadSplash() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Logs the count of the run of failed alerts that ends here. Under gFailedAlertMutex.
+void endFailedAlertRun() {
+    FailedAlertRun& run = gFailedAlertRun;
+    if (run.repeats > 0)
+        QUV_LOG_ERROR("Couldn't show the alert '%s' %ld more times: %s\n", run.title.c_str(), run.repeats,
+                      run.error.c_str());
+    run = FailedAlertRun{};
+}
+
+// The first failure of a run is logged, the repeats are counted, with a count at every
+// power of ten while the run goes on, and logged in full when it ends.
+void noteFailedAlert(const char* title, const std::string& error) {
+    std::lock_guard<std::mutex> lock(gFailedAlertMutex);
+    FailedAlertRun& run = gFailedAlertRun;
+    if (run.open && run.title == title && run.error == error) {
+        ++run.repeats;
+        long power = 10;
+        while (power < run.repeats) power *= 10;
+        if (power == run.repeats)
+            QUV_LOG_ERROR("Couldn't show the alert '%s' %ld more times so far: %s\n", title, run.repeats,
+                          error.c_str());
+        return;
+    }
+    endFailedAlertRun();
+    QUV_LOG_ERROR("Couldn't show the alert '%s': %s\n", title, error.c_str());
+    run = FailedAlertRun{true, title, error, 0};
+}
+
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
+    if (!title) title = "";
     const std::string wrapped = quv_window::wrapAlertText(text);
     const SDL_MessageBoxButtonData ok = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, gWindow, title ? title : "", wrapped.c_str(), 1, &ok,
-                                 nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, gWindow, title, wrapped.c_str(), 1, &ok, nullptr};
     int button = 0;
     std::string error;
     switch (showBox(box, button, error)) {
         // The program is ending: what follows the alert (a retry, a restart) is not begun.
         case BoxEnd::Quit: return;
         case BoxEnd::Failed:
-            QUV_LOG_ERROR("Couldn't show the alert '%s': %s\n", title ? title : "", error.c_str());
+            noteFailedAlert(title, error);
+            if (onClose && std::this_thread::get_id() == gMainThread) {
+                gFailedAlertContinuations.push_back(onClose);
+                return;
+            }
             break;
-        case BoxEnd::Closed: break;
+        case BoxEnd::Closed: {
+            std::lock_guard<std::mutex> lock(gFailedAlertMutex);
+            endFailedAlertRun();
+            break;
+        }
     }
     if (onClose) onClose();
 }
@@ -788,6 +845,11 @@ int run() {
 
 void destroy() {
     gWaitOverlay = false;
+    gFailedAlertContinuations.clear();  // the program is ending: what follows them is not begun
+    {
+        std::lock_guard<std::mutex> lock(gFailedAlertMutex);
+        endFailedAlertRun();
+    }
     textField::hide();
     deleteFramebuffer(gSplashFramebuffer);
     deleteFramebuffer(gWhiteFramebuffer);

@@ -22,6 +22,7 @@
 #include "core/event.h"
 #include "core/platform_callbacks.h"
 #include "platform/quv_window.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -108,12 +109,9 @@ private:
 
 // Xvfb here has only its built-in cursor and "fixed" fonts, and SDL's box asks for a
 // medium upright font of 12 points: a bitmap font of that name, each glyph a bar, is
-// written and put on the server's font path.
-void addBoxFont() {
+// written into `dir`.
+void writeBoxFont(const std::string& dir) {
     const char* name = "-korvessa-test-medium-r-normal--12-120-75-75-c-60-iso8859-1";
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-    const std::string dir = std::string(here) + "/fonts";
     ASSERT_EQ(mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST, true);
     FILE* f = fopen((dir + "/box.bdf").c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -130,20 +128,31 @@ void addBoxFont() {
     ASSERT_NE(f, nullptr);
     fprintf(f, "1\nbox.bdf %s\n", name);
     fclose(f);
+}
 
+std::vector<std::string> gServerFontPath;  // the server's own
+std::string gBoxFontDir;
+
+// The server's font path is its own, plus the box's font when `with`: without it SDL's box
+// cannot be shown at all.
+void useBoxFont(bool with) {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
-    int n = 0;
-    char** old = XGetFontPath(d, &n);
-    std::vector<char*> path(old, old + n);
-    path.push_back(const_cast<char*>(dir.c_str()));
+    if (gServerFontPath.empty()) {
+        int n = 0;
+        char** old = XGetFontPath(d, &n);
+        gServerFontPath.assign(old, old + n);
+        XFreeFontPath(old);
+    }
+    std::vector<char*> path;
+    for (std::string& dir : gServerFontPath) path.push_back(dir.data());
+    if (with) path.push_back(gBoxFontDir.data());
     XSetFontPath(d, path.data(), int(path.size()));
     XSync(d, False);
-    XFreeFontPath(old);
     XCloseDisplay(d);
 }
 
-int gContinued = 0;
+std::atomic<int> gContinued{0};
 void onAlertClosed() { ++gContinued; }
 
 constexpr const char* kTitle = "Network error";
@@ -157,8 +166,14 @@ void showAlertOnKey(uint8_t, void*) {
 
 class AlertTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { addBoxFont(); }
+    static void SetUpTestSuite() {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+        gBoxFontDir = std::string(here) + "/fonts";
+        writeBoxFont(gBoxFontDir);
+    }
     void SetUp() override {
+        useBoxFont(true);
         gContinued = 0;
         ASSERT_TRUE(quv_window::create());
         EventManager::instance()->setEnabled(true);
@@ -224,6 +239,69 @@ TEST_F(AlertTest, ClosingTheBoxRunsTheContinuation) {
         EXPECT_FALSE(SDL_HasEvent(SDL_QUIT));
         EXPECT_FALSE(hasChildProcess());
     }
+}
+
+// A login retry that fails at once: the alert's continuation shows it again.
+void retryAlert() {
+    ++gContinued;
+    gPlatformCallbacks.showAlert(kTitle, kText, &retryAlert);
+}
+
+// No box can be shown: the server lacks the box's font.
+class FailingAlertTest : public AlertTest {
+protected:
+    void SetUp() override {
+        AlertTest::SetUp();
+        useBoxFont(false);
+    }
+};
+
+// Alerts that fail over and over, each continuation showing the next, still leave the
+// frame loop to the quit, whichever way it comes; their failures are logged once, then
+// counted.
+TEST_F(FailingAlertTest, QuitEndsTheLoopWhileAlertsFailAndTheLogStaysQuiet) {
+    struct Case {
+        const char* name;
+        void (*quit)();
+    };
+    const Case cases[] = {
+        {"TERM", [] { kill(getpid(), SIGTERM); }},
+        {"close request",
+         [] {
+             Desktop x;
+             if (x.ok()) x.requestClose(x.waitFor(quv_window::kTitle));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quv_window::destroy();
+        ASSERT_TRUE(quv_window::create());
+        gContinued = 0;
+        test::LogCapture log;
+        gPlatformCallbacks.showAlert(kTitle, kText, &retryAlert);
+        EXPECT_EQ(gContinued, 0) << "the continuation ran inside the failed call";
+        std::thread quit([&c] {
+            while (gContinued < 25) usleep(1000);
+            c.quit();
+        });
+        quv_window::run();
+        quit.join();
+        EXPECT_GE(gContinued, 25);
+        EXPECT_EQ(log.count("Couldn't show the alert 'Network error': "), 1) << log.text();
+        EXPECT_EQ(log.count("Couldn't show the alert 'Network error' 10 more times so far: "), 1) << log.text();
+        EXPECT_EQ(log.count("Couldn't show the alert 'Network error' "), 1) << log.text();
+    }
+}
+
+// Another alert failing is a new kind of failure: it is logged, and the run before it
+// counted.
+TEST_F(FailingAlertTest, AnotherFailingAlertIsLoggedAfterTheCountOfTheRepeats) {
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i) gPlatformCallbacks.showAlert(kTitle, kText, nullptr);
+    gPlatformCallbacks.showAlert("Assertion fault", kText, nullptr);
+    EXPECT_EQ(log.count("Couldn't show the alert 'Network error': "), 1) << log.text();
+    EXPECT_EQ(log.count("Couldn't show the alert 'Network error' 2 more times: "), 1) << log.text();
+    EXPECT_EQ(log.count("Couldn't show the alert 'Assertion fault': "), 1) << log.text();
 }
 
 }  // namespace
