@@ -170,7 +170,8 @@ public:
         out.scriptErrors = gScriptErrors;
         int32_t destroyed = 0;
         for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
-            if (Building::getInfo_sizeOnMap(type) <= 0) continue;
+            // Types without a footprint assert when asked for one: ask only of types the base has.
+            if (mBase->getBuildings(type).empty() || Building::getInfo_sizeOnMap(type) <= 0) continue;
             for (const Building* b : mBase->getBuildings(type)) {
                 if (!b) continue;
                 out.healthPercents.push_back(b->getHealthPercent());
