@@ -18,9 +18,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
-# For speed on CI's two cores: sources compiled in batches, and line tables only for
-# debug information (file:line in sanitizer reports and stack traces, at a fraction of
-# full debug information's compile and link time).
+# For speed on CI's two cores: sources compiled in batches, line tables only for debug
+# information (file:line in sanitizer reports and stack traces, at a fraction of full
+# debug information's compile and link time), and the test programs' own sources not
+# optimised (less than half their compile time; the code they test keeps -O2).
 FLAGS="-O2 -gline-tables-only -DNDEBUG"
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -28,6 +29,7 @@ cmake -S . -B "$BUILD" -G Ninja \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$FLAGS" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" \
   -DKORVESSA_UNITY=ON \
   -DKORVESSA_SANITIZE=ON -DKORVESSA_FUZZ=ON -DKORVESSA_WERROR=$werror \
+  -DKORVESSA_TEST_PROGRAM_FLAGS=-O0 \
   -DKORVESSA_DEVELOPER_TOOLS=ON -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=ON
 cmake --build "$BUILD" -j "$(nproc)"
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" "$@")
@@ -50,6 +52,7 @@ cmake -S . -B "$NODEV" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$FLAGS" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" \
   -DKORVESSA_SANITIZE=OFF -DKORVESSA_FUZZ=OFF -DKORVESSA_WERROR=$werror \
+  -DKORVESSA_TEST_PROGRAM_FLAGS=-O0 \
   -DKORVESSA_DEVELOPER_TOOLS=OFF -DKORVESSA_TESTS=ON -DKORVESSA_BENCH=OFF
 NODEV=$(cd "$NODEV" && pwd)
 marked=$(grep -rlF --include='*.c' --include='*.cpp' --include='*.h' KORVESSA_DEVELOPER_TOOLS \
