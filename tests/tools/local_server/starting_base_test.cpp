@@ -110,7 +110,15 @@ protected:
 
     gameAPI::StarBase* enterOwnBase() {
         profile::init();
-        EXPECT_TRUE(profile::requestOwnStarBase(profile::btOwn));
+        return reloadOwnBase();
+    }
+
+    // The own base asked of the server again; null when it did not come.
+    gameAPI::StarBase* reloadOwnBase() {
+        if (!profile::requestOwnStarBase(profile::btOwn)) {
+            ADD_FAILURE() << "the own base was not requested";
+            return nullptr;
+        }
         EXPECT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
         return profile::getStarBase();
     }
@@ -238,9 +246,7 @@ TEST_F(StartingBaseTest, TheOwnBaseKeepsTheUpgradesOfItsBatchesOnce) {
     ASSERT_TRUE(pumpUntilFinished(resend));
     EXPECT_EQ(finishedOf(resend)->status, sCompleted);
 
-    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
-    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
-    base = profile::getStarBase();
+    base = reloadOwnBase();
     ASSERT_NE(base, nullptr);
     Building* mine = base->findBuilding(3);
     ASSERT_NE(mine, nullptr);
@@ -368,9 +374,7 @@ TEST_F(StartingBaseTest, TheOwnBaseKeepsWhatItsClaimsGave) {
                gameAPI::protocol::getNumBatchesInFlight() == 0;
     }));
 
-    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
-    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
-    base = profile::getStarBase();
+    base = reloadOwnBase();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->getCrystals(), crystals + 10);
     const DailyRewards& rewards = base->getProgress().getDailyRewards();
@@ -846,9 +850,7 @@ TEST_F(StartingBaseTest, TheClaimsOutliveTheServerInItsFile) {
 
     // Started again: a new kept base, nothing of the old one but its file.
     local_server::answerGame(*server, {}, file, complaints.sink());
-    ASSERT_TRUE(profile::requestOwnStarBase(profile::btOwn));
-    ASSERT_TRUE(pump([] { return !profile::isStarBaseRequesting(); }));
-    base = profile::getStarBase();
+    base = reloadOwnBase();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->getCrystals(), crystals + 10);
     const DailyRewards& rewards = base->getProgress().getDailyRewards();

@@ -544,6 +544,14 @@ protected:
         press(cell);
         release(cell);
     }
+    // A technology's tap, then the unit type `spawnAfter` in hand again.
+    static void useTech(int32_t tech, glm::vec2 cell, int32_t spawnAfter) {
+        input_manager::setSpawnType(-1);
+        input_manager::setTechType(tech);
+        tap(cell);
+        input_manager::setTechType(-1);
+        input_manager::setSpawnType(spawnAfter);
+    }
 
     static void expectSameSteps(const std::vector<uint64_t>& live, const std::vector<uint64_t>& replayed) {
         for (size_t i = 0; i < std::min(live.size(), replayed.size()); ++i)
@@ -594,23 +602,14 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
          2},
         {"technologies",
          [](int64_t step, float) {
-             if (step == kFirstGestureStep) {
-                 input_manager::setSpawnType(-1);
-                 input_manager::setTechType(kEarthquake);
-                 tap({30.f, 30.f});
-                 input_manager::setTechType(-1);
-             }
+             if (step == kFirstGestureStep) useTech(kEarthquake, {30.f, 30.f}, -1);
          },
          0},
         {"teleport",
          [](int64_t step, float) {
              // A teleport, then marines through it until it is full, and one more far from it.
              if (step == kFirstGestureStep) {
-                 input_manager::setSpawnType(-1);
-                 input_manager::setTechType(kTeleport);
-                 tap({40.f, 40.f});
-                 input_manager::setTechType(-1);
-                 input_manager::setSpawnType(kMarine);
+                 useTech(kTeleport, {40.f, 40.f}, kMarine);
              }
              if (step > kFirstGestureStep && step <= kFirstGestureStep + 8) tap({41.f + float(step % 3), 40.f});
              if (step == kFirstGestureStep + 10) tap({60.f, 10.f});
@@ -620,11 +619,7 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
          [](int64_t step, float) {
              // The mercenaries' seven places of the teleport's eight, then a marine in the last.
              if (step == kFirstGestureStep) {
-                 input_manager::setSpawnType(-1);
-                 input_manager::setTechType(kTeleport);
-                 tap({40.f, 40.f});
-                 input_manager::setTechType(-1);
-                 input_manager::setSpawnType(input_manager::kSpawnMercenaries);
+                 useTech(kTeleport, {40.f, 40.f}, input_manager::kSpawnMercenaries);
              }
              if (step == kFirstGestureStep + 5) tap({41.f, 40.f});
              if (step == kFirstGestureStep + 20) {
@@ -638,11 +633,7 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
              // Marines in a row, a nano heal over them, marines landing in its area later.
              if (step >= kFirstGestureStep && step < kFirstGestureStep + 4) tap({20.f + float(step % 4), 20.f});
              if (step == kFirstGestureStep + 10) {
-                 input_manager::setSpawnType(-1);
-                 input_manager::setTechType(kNanoHeal);
-                 tap({21.f, 20.f});
-                 input_manager::setTechType(-1);
-                 input_manager::setSpawnType(kMarine);
+                 useTech(kNanoHeal, {21.f, 20.f}, kMarine);
              }
              if (step == kFirstGestureStep + 40) tap({22.f, 22.f});
          },
@@ -664,11 +655,7 @@ TEST_F(GestureReplayTest, AReplayGoesThroughTheLiveBattlesStepsAfterEveryGesture
              // The second pad's hero is out at 2.5 s; the strike takes it in.
              if (step == kFirstGestureStep) tap({52.f, 30.f});
              if (step == kFirstGestureStep + 20) {
-                 input_manager::setSpawnType(-1);
-                 input_manager::setTechType(kEmp);
-                 tap({57.f, 24.f});
-                 input_manager::setTechType(-1);
-                 input_manager::setSpawnType(kMarine);
+                 useTech(kEmp, {57.f, 24.f}, kMarine);
              }
          },
          2, true, 1},
