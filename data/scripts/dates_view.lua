@@ -35,13 +35,7 @@ local function showMessage(text)
     if text ~= "" then say(text) end
 end
 
--- A button of the HUD's kind, shown, its place printed for the tests that click it.
-local function addButton(parent, name, text, x, y)
-    local right = HUD.button(parent, name, text, x, y)
-    parent:getChild(name):setVisible(true)
-    say(string.format("button %s %d-%d at y %d-%d", name, x, math.floor(right), y, y + HUD.BUTTON_HEIGHT))
-    return right
-end
+local function addButton(parent, name, text, x, y) return HUD.panelButton(parent, name, text, x, y, say) end
 
 -- A fresh element for what the panel shows now.
 local function newContent()
@@ -208,11 +202,9 @@ end
 function View.close(quietly)
     if not View.root then return end
     leaveDialog()
-    UIElement:remove(View.root)
+    local root = View.root
     View.root, View.buttons, View.mode, View.listed = nil, nil, nil, nil
-    if Material_release then Material_release(PANEL_MATERIAL) end
-    say("closed")
-    if not quietly and HUD.showBase then HUD.showBase() end
+    HUD.closePanel(root, PANEL_MATERIAL, say, quietly)
 end
 
 -- The catalogue and the downloads arrive in their own time.

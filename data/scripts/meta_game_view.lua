@@ -224,13 +224,7 @@ local function showMessage(text)
     if text ~= "" then say(text) end
 end
 
--- A button of the HUD's kind, shown, its place printed for the tests that click it.
-local function addButton(parent, name, text, x, y)
-    local right = HUD.button(parent, name, text, x, y)
-    parent:getChild(name):setVisible(true)
-    say(string.format("button %s %d-%d at y %d-%d", name, x, math.floor(right), y, y + HUD.BUTTON_HEIGHT))
-    return right
-end
+local function addButton(parent, name, text, x, y) return HUD.panelButton(parent, name, text, x, y, say) end
 
 -- A column of rows from the top; a row with a button is taller, its button at its end.
 local function drawColumn(parent, rows, x, prefix)
@@ -304,12 +298,10 @@ end
 -- `quietly`: the page goes (a restart), so the base is not shown again.
 function View.close(quietly)
     if not View.root then return end
-    UIElement:remove(View.root)
+    local root = View.root
     View.root, View.left, View.right, View.drawn, View.buttons, View.buying, View.prices =
         nil, nil, nil, nil, nil, nil, nil
-    if Material_release then Material_release(PANEL_MATERIAL) end
-    say("closed")
-    if not quietly and HUD.showBase then HUD.showBase() end
+    HUD.closePanel(root, PANEL_MATERIAL, say, quietly)
 end
 
 function View.update(dt)

@@ -79,6 +79,23 @@ function HUD.openPanel(hudRoot, p)
     return root
 end
 
+-- A button of the HUD's kind in a view's panel, shown, its place printed through the view's
+-- `say` for the tests that click it.
+function HUD.panelButton(parent, name, text, x, y, say)
+    local right = HUD.button(parent, name, text, x, y)
+    parent:getChild(name):setVisible(true)
+    say(string.format("button %s %d-%d at y %d-%d", name, x, math.floor(right), y, y + HUD.BUTTON_HEIGHT))
+    return right
+end
+
+-- Takes a view's panel away; `quietly`: the page goes (a restart), so the base is not shown again.
+function HUD.closePanel(root, material, say, quietly)
+    UIElement:remove(root)
+    if Material_release then Material_release(material) end
+    say("closed")
+    if not quietly and HUD.showBase then HUD.showBase() end
+end
+
 function HUD.onCreate(screenSize, initType, text1, intParam, text2, withPhantomArmy)
     local size = screenSize or Vec2(960, 640)
     local root = UIElement_create("HUD", true)
