@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/live_ref.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/logic/bullet.h"
@@ -28,6 +29,28 @@ bool checkTarget(const Target& target) {
     if (target.hasTarget()) return true;
     QUV_ASSERT_AT(__FILE__, __LINE__, "mTarget.hasTarget()");
     return false;
+}
+
+// A step calls scripts, and a script may remove the tower: the step goes on only while
+// this still finds it.
+using Self = LiveRef<const TowerLogicBase>;
+
+// The script shows a shot's flight to `ref`; the turning kinds hand it their current turn.
+enum class Turn { kWith, kWithout };
+void spawnBulletEffects(const TowerLogicBase& tower, float flight, int32_t ref, Turn turn = Turn::kWith) {
+    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref),
+                                        gameAPI::ScriptArg::num(tower.getRotation())};
+    gameplay::callLuaObjProc(tower.getScriptRef(), "spawnBulletEffects", args, turn == Turn::kWith ? 3 : 2);
+}
+
+// The body plays while the last shot is within its animation and rests on its first
+// frame otherwise.
+void followShots(const TowerLogicBase& tower, float shootingAnimationTime, float dt) {
+    if (tower.getTarget().hasTarget() &&
+        shootingAnimationTime > tower.getAttackCycleTime() - tower.getAttackCooldown())
+        battle::view().advanceAnimation(tower.getSprite(), dt);
+    else
+        battle::view().setFrame(tower.getSprite(), 0);
 }
 
 }  // namespace
@@ -59,10 +82,9 @@ GatlingUpdateLogic::~GatlingUpdateLogic() {
 }
 
 bool GatlingUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     updateAttack(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateIdleRotation(dt);
     updateDirectionFrames(mDirection);
     if (!getTarget().hasTarget())
@@ -101,6 +123,24 @@ float fireAt(TowerLogicBase& tower, float flight, Make make) {
     return flight;
 }
 
+// A bullet at the current target, which the caller made sure of, and its effects.
+template <class Make>
+void fireWithEffects(TowerLogicBase& tower, float flight, Make make, Turn turn = Turn::kWith) {
+    const int32_t ref = targetRef(tower.getTarget());
+    fireAt(tower, flight, make);
+    spawnBulletEffects(tower, flight, ref, turn);
+}
+
+// A plain bullet at the current target, flying at `speed`; false without a target.
+bool shootAt(TowerLogicBase& tower, float speed, Turn turn) {
+    if (!checkTarget(tower.getTarget())) return false;
+    const float flight = flightTime(distanceTo(tower.getMapPosition(), tower.getTarget().getPosition()), speed);
+    fireWithEffects(
+        tower, flight,
+        [&tower](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, &tower); }, turn);
+    return true;
+}
+
 }  // namespace
 
 RocketLauncherUpdateLogic::~RocketLauncherUpdateLogic() { deleteBullets(); }
@@ -110,31 +150,19 @@ void RocketLauncherUpdateLogic::setBulletSpeed(float speed) {
 }
 
 bool RocketLauncherUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     updateBullets(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateAttack(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateIdleRotation(dt);
     updateDirectionFrames(mDirection);
-    if (getTarget().hasTarget() && mShootingAnimationTotalTime > getAttackCycleTime() - mAttackCooldown)
-        battle::view().advanceAnimation(mBodySprite, dt);
-    else
-        battle::view().setFrame(mBodySprite, 0);
+    followShots(*this, mShootingAnimationTotalTime, dt);
     updateHeadPosition();
     return TowerLogicBase::update(dt);
 }
 
-void RocketLauncherUpdateLogic::attack() {
-    if (!checkTarget(getTarget())) return;
-    const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
-    const int32_t ref = targetRef(getTarget());
-    fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
-    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref),
-                                        gameAPI::ScriptArg::num(mRotation)};
-    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
-}
+void RocketLauncherUpdateLogic::attack() { shootAt(*this, mBulletSpeed, Turn::kWith); }
 
 void RocketLauncherUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
@@ -160,23 +188,19 @@ void MultiRocketUpdateLogic::setPrepareForAttackState(int32_t state) {
 }
 
 bool MultiRocketUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     const bool hasTarget = getTarget().hasTarget();
     if (hasTarget && mPreparedForAttackState == psIdle)
         callScript("prepareForAttack");
     else if (!hasTarget && mPreparedForAttackState == psPrepared)
         callScript("setupIdleState");
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateBullets(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateMultiRocketAttack(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     updateIdleRotation(dt);
-    if (getTarget().hasTarget() && mShootingAnimationTotalTime > getAttackCycleTime() - mAttackCooldown)
-        battle::view().advanceAnimation(mBodySprite, dt);
-    else
-        battle::view().setFrame(mBodySprite, 0);
+    followShots(*this, mShootingAnimationTotalTime, dt);
     updateHeadPosition();
     return TowerLogicBase::update(dt);
 }
@@ -188,12 +212,8 @@ void MultiRocketUpdateLogic::updateMultiRocketAttack(float dt) {
 void MultiRocketUpdateLogic::attack() {
     battle::view().setFrame(mBodySprite, 0);
     if (!checkTarget(getTarget())) return;
-    const int32_t ref = targetRef(getTarget());
-    fireAt(*this, mTimeToTarget,
-           [this](float t, float damage, auto* target) { return new MultiRocketBullet(t, damage, target, this); });
-    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(mTimeToTarget), gameAPI::ScriptArg::scriptObject(ref),
-                                        gameAPI::ScriptArg::num(mRotation)};
-    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
+    fireWithEffects(*this, mTimeToTarget,
+                    [this](float t, float damage, auto* target) { return new MultiRocketBullet(t, damage, target, this); });
 }
 
 void MultiRocketUpdateLogic::hash(battle::StepHash& h) const {
@@ -212,10 +232,9 @@ void AntiAirUpdateLogic::setBulletSpeed(float speed) {
 }
 
 bool AntiAirUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     updateBullets(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     if (mShotDelay > 0.f) {
         mShotDelay -= dt;
         if (mShotDelay <= 0.f) {
@@ -229,7 +248,7 @@ bool AntiAirUpdateLogic::update(float dt) {
                 mShotDelay = 0.0001f;
             } else {
                 attack();
-                if (!live_object::isLive(slot, generation)) return false;
+                if (!self.get()) return false;
                 startAttackSound();
             }
         }
@@ -283,10 +302,7 @@ void AntiAirUpdateLogic::attack() {
     const glm::vec2 center = getTarget().getPosition();
     const float flight = flightTime(distanceTo(getMapPosition(), center), mBulletSpeed);
     addBullet(new LogicalBullet(flight, getShotDamage(unit->getUnitType()), unit, this));
-    const int32_t ref = unit->getScriptRef();
-    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref),
-                                        gameAPI::ScriptArg::num(mRotation)};
-    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 3);
+    spawnBulletEffects(*this, flight, unit->getScriptRef());
     mIdleTime = 0.f;
     if (mSplashRange > 0.001f) {
         const int32_t targetType = getTarget().getTargetType();
@@ -319,10 +335,9 @@ void TeslaUpdateLogic::setLightningsDelays(float first, float child) {
 }
 
 bool TeslaUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     updateBullets(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     const bool replay = isReplayPlaying();
     // A paused or destroyed tower neither targets nor fires.
     if (!isIdleState()) {
@@ -333,7 +348,7 @@ bool TeslaUpdateLogic::update(float dt) {
         while (mAttackCooldown <= 0.f && getTarget().isShotValid(replay)) {
             mAttackCooldown += getAttackCycleTime();
             attack();
-            if (!live_object::isLive(slot, generation)) return false;
+            if (!self.get()) return false;
         }
     }
     battle::view().advanceAnimation(mBodySprite, dt);
@@ -381,15 +396,14 @@ void PlasmaUpdateLogic::setAppeared() {
 }
 
 bool PlasmaUpdateLogic::update(float dt) {
-    const uint32_t slot = liveSlot();
-    const uint32_t generation = liveGeneration();
+    const Self self(this);
     updateBullets(dt);
-    if (!live_object::isLive(slot, generation)) return false;
+    if (!self.get()) return false;
     TowerLogicBase::update(dt);
     battle::View& v = battle::view();
     if (hasAppeared()) {
         updateAttack(dt);
-        if (!live_object::isLive(slot, generation)) return false;
+        if (!self.get()) return false;
         updateIdleRotation(dt);
         v.setFrame(mBodySprite, battle::View::kLastFrame);
     } else {
@@ -404,7 +418,7 @@ bool PlasmaUpdateLogic::update(float dt) {
                 const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::viewSprite(mBodySprite),
                                                     gameAPI::ScriptArg::viewSprite(mHeadSprite)};
                 gameplay::callLuaObjProc(getScriptRef(), "startAppearAnimation", args, 2);
-                if (!live_object::isLive(slot, generation)) return false;
+                if (!self.get()) return false;
                 v.setFrame(mBodySprite, 0);
             }
         }
@@ -419,12 +433,7 @@ bool PlasmaUpdateLogic::update(float dt) {
 }
 
 void PlasmaUpdateLogic::attack() {
-    if (!checkTarget(getTarget())) return;
-    const float flight = flightTime(distanceTo(getMapPosition(), getTarget().getPosition()), mBulletSpeed);
-    const int32_t ref = targetRef(getTarget());
-    fireAt(*this, flight, [this](float t, float damage, auto* target) { return new LogicalBullet(t, damage, target, this); });
-    const gameAPI::ScriptArg args[] = {gameAPI::ScriptArg::num(flight), gameAPI::ScriptArg::scriptObject(ref)};
-    gameplay::callLuaObjProc(getScriptRef(), "spawnBulletEffects", args, 2);
+    if (!shootAt(*this, mBulletSpeed, Turn::kWithout)) return;
     gameplay::callLuaObjProc(getScriptRef(), "startShootFx", gameAPI::ScriptArg::viewSprite(mBodySprite));
 }
 
