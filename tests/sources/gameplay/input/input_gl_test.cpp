@@ -52,6 +52,7 @@
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/sources/tools/FadeTime.h"
+#include "tests/support/CallRecorder.h"
 #include "tests/support/ScriptRunner.h"
 #include "ui/page_manager.h"
 #include "tests/support/Restore.h"
@@ -79,20 +80,7 @@ function MapPage.onDestroy() UIElement:remove(MapPage.root) end
 
 // The battle's procedures: a unit spawn goes into the attack session as the battle
 // script's would; the rest only note themselves.
-constexpr const char* kBattleProcs = R"(
-calls = {}
-local function note(s) calls[#calls + 1] = s end
-local function text(v)
-    if type(v) == "table" then return v.x .. "," .. v.y end
-    return tostring(v)
-end
-local function recorder(name)
-    return function(...)
-        local parts = {name}
-        for i = 1, select("#", ...) do parts[#parts + 1] = text(select(i, ...)) end
-        note(table.concat(parts, " "))
-    end
-end
+const std::string kBattleProcs = test::withCallRecorder(R"(
 function spawnUnit(unitType, cell, fromTap)
     local recorded = StarBaseHelper:spawnUnitAll(unitType, cell, false)
     note("spawnUnit " .. unitType .. " " .. text(cell) .. " " .. tostring(fromTap) .. " " .. tostring(recorded))
@@ -102,7 +90,7 @@ for _, name in ipairs({"spawnUnitWrongState", "spawnUnitWrongPlace", "spawnUnitE
     _G[name] = recorder(name)
 end
 TechnologyHelper = {untouch = recorder("untouch")}
-)";
+)");
 
 // Script object 1 is the base's one building; no object answers a hit test.
 bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t, gameAPI::ScriptResult* out) {
@@ -251,13 +239,7 @@ protected:
         post(app::ikPressEnded, cell);
     }
 
-    std::vector<std::string> calls() {
-        std::vector<std::string> out;
-        const int n = std::stoi(mScript.eval("#calls"));
-        for (int i = 1; i <= n; ++i) out.push_back(mScript.eval("calls[" + std::to_string(i) + "]"));
-        mScript.run("calls = {}");
-        return out;
-    }
+    std::vector<std::string> calls() { return test::takeCalls(mScript); }
     int mapTouches() { return std::atoi(mScript.eval("mapTouches or 0").c_str()); }
 
     // The middle of the screen, where the base lies, after the effects ran for `seconds`.

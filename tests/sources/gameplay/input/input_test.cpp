@@ -22,6 +22,7 @@
 #include "sources/gameplay/script/script_args.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/support/BattleMap.h"
+#include "tests/support/CallRecorder.h"
 #include "tests/support/ScriptRunner.h"
 #include "tests/support/Restore.h"
 
@@ -30,19 +31,7 @@ namespace {
 using gameAPI::AttackInfo;
 
 // Every procedure the input reports to notes its name and arguments.
-constexpr const char* kProcsScript = R"(
-calls = {}
-local function text(v)
-    if type(v) == "table" then return v.x .. "," .. v.y end
-    return tostring(v)
-end
-local function recorder(name)
-    return function(...)
-        local parts = {name}
-        for i = 1, select("#", ...) do parts[#parts + 1] = text(select(i, ...)) end
-        calls[#calls + 1] = table.concat(parts, " ")
-    end
-end
+const std::string kProcsScript = test::withCallRecorder(R"(
 for _, name in ipairs({"spawnUnit", "spawnHero", "spawnSpecialUnit", "spawnUnitWrongState",
                        "spawnUnitWrongPlace", "spawnHeroTeleport", "spawnUnitEmptyUnitGroups",
                        "useTech", "useTechEmptyTechGroups", "setHQRangeEnabled"}) do
@@ -50,7 +39,7 @@ for _, name in ipairs({"spawnUnit", "spawnHero", "spawnSpecialUnit", "spawnUnitW
 end
 TechnologyHelper = {untouch = recorder("untouch")}
 RobomineTrajectory = {showAtCell = recorder("showAtCell"), hide = recorder("hide")}
-)";
+)");
 
 app::InputEvent touchAt(int32_t kind, glm::vec2 screen) {
     app::InputEvent e;
@@ -98,13 +87,7 @@ protected:
         enterBattle();
     }
 
-    std::vector<std::string> calls() {
-        std::vector<std::string> out;
-        const int n = std::stoi(mScript.eval("#calls"));
-        for (int i = 1; i <= n; ++i) out.push_back(mScript.eval("calls[" + std::to_string(i) + "]"));
-        mScript.run("calls = {}");
-        return out;
-    }
+    std::vector<std::string> calls() { return test::takeCalls(mScript); }
     void tapCell(glm::vec2 cell) {
         const glm::vec2 q = screenOf(cell);
         input_manager::onTouch(touchAt(app::ikPressBegan, q));
