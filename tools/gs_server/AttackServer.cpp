@@ -379,15 +379,12 @@ struct AttackServer::State {
 };
 
 AttackServer::AttackServer(GsTestServer& server, std::string playerId)
-    : mServer(server), mState(std::make_shared<State>()) {
+    : mState(std::make_shared<State>()), mSide(server) {
     mState->playerId = std::move(playerId);
     // The responders hold the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
     const std::string base = kAttackBase;
-    auto install = [&](const std::string& path, Responder responder) {
-        mServer.setResponder(path, std::move(responder));
-        mPaths.push_back(path);
-    };
+    auto install = [this](const std::string& path, Responder responder) { mSide.answer(path, std::move(responder)); };
     install(base + "/search", [state](const ReceivedRequest& r) { return state->targetAnswer(r, false); });
     install(base + "/preview", [state](const ReceivedRequest& r) { return state->targetAnswer(r, true); });
     install(base + "/enter", [state](const ReceivedRequest& r) { return state->enter(r); });
@@ -397,10 +394,6 @@ AttackServer::AttackServer(GsTestServer& server, std::string playerId)
     for (const char* suffix : kRecreations)
         install(base + "/" + suffix, [state, suffix](const ReceivedRequest& r) { return state->recreate(r, suffix); });
     install(kMatchLogPath, [state](const ReceivedRequest& r) { return state->matchLog(r); });
-}
-
-AttackServer::~AttackServer() {
-    for (const std::string& path : mPaths) mServer.setResponder(path, {});
 }
 
 void AttackServer::setTarget(const pd::ProfileData& base, const pd::AttackModeData& attack) {

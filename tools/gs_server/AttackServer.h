@@ -67,9 +67,6 @@ public:
     // `playerId`: the player id of the server's own player (the attacker of the client's
     // matches); the match-log lists are this player's.
     explicit AttackServer(GsTestServer& server, std::string playerId = "local-player");
-    ~AttackServer();
-    AttackServer(const AttackServer&) = delete;
-    AttackServer& operator=(const AttackServer&) = delete;
 
     // The base every search and preview answers (its mode becomes MODE_ATTACK) and the
     // attacker's side: army, star ports, trophies by stars.
@@ -93,9 +90,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

@@ -20,22 +20,22 @@ struct CorpWarServer::State {
     }
 };
 
-CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+CorpWarServer::CorpWarServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     game_logic::corporation_war::CorporationWarState empty;
     empty.set_status(game_logic::corporation_war::NO_ACTIVE);
     mState->stateBody = empty.SerializePartialAsString();
     // The responders hold the state, so an answer still running outlives this object.
     std::shared_ptr<State> state = mState;
-    mServer.setResponder(kStartWar, [state](const ReceivedRequest&) {
+    mSide.answer(kStartWar, [state](const ReceivedRequest&) {
         state->note(kStartWar);
         return Answer{};
     });
-    mServer.setResponder(kWarState, [state](const ReceivedRequest&) {
+    mSide.answer(kWarState, [state](const ReceivedRequest&) {
         state->note(kWarState);
         std::lock_guard<std::mutex> lock(state->mutex);
         return Answer{.body = state->stateBody};
     });
-    mServer.setResponder(kWarRating, [state](const ReceivedRequest& r) {
+    mSide.answer(kWarRating, [state](const ReceivedRequest& r) {
         state->note(kWarRating);
         std::lock_guard<std::mutex> lock(state->mutex);
         state->lastRatingCorporation = r.param("corporation_id");
@@ -47,10 +47,6 @@ CorpWarServer::CorpWarServer(GsTestServer& server) : mServer(server), mState(std
             std::to_string(state->ratingPlace) + "</integer></dict>\n</plist>\n";
         return Answer{.body = body};
     });
-}
-
-CorpWarServer::~CorpWarServer() {
-    for (const char* path : {kStartWar, kWarState, kWarRating}) mServer.setResponder(path, {});
 }
 
 void CorpWarServer::setState(const game_logic::corporation_war::CorporationWarState& state) {

@@ -32,9 +32,6 @@ public:
     static constexpr const char* kWarRating = "proto_gs_api/corporation_war_v2/war_rating";
 
     explicit CorpWarServer(GsTestServer& server);
-    ~CorpWarServer();
-    CorpWarServer(const CorpWarServer&) = delete;
-    CorpWarServer& operator=(const CorpWarServer&) = delete;
 
     void setState(const game_logic::corporation_war::CorporationWarState& state);
     // The next state answers carry these bytes as they are (a broken answer).
@@ -50,8 +47,8 @@ public:
 
 private:
     struct State;
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
+    ServerSide mSide;
 };
 
 }  // namespace test

@@ -29,21 +29,11 @@ struct DailyProgressServer::State {
     }
 };
 
-DailyProgressServer::DailyProgressServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+DailyProgressServer::DailyProgressServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     // The responders hold the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
-    const Responder calendar = [state](const ReceivedRequest&) { return state->answerCalendar(); };
-    const Responder missions = [state](const ReceivedRequest&) { return state->answerMissions(); };
-    for (const char* path : {kDailyRewardsPath, kMissionsPath}) {
-        for (const std::string& p : {std::string(path), std::string("/") + path}) {
-            mServer.setResponder(p, path == kDailyRewardsPath ? calendar : missions);
-            mPaths.push_back(p);
-        }
-    }
-}
-
-DailyProgressServer::~DailyProgressServer() {
-    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+    mSide.answer(kDailyRewardsPath, [state](const ReceivedRequest&) { return state->answerCalendar(); });
+    mSide.answer(kMissionsPath, [state](const ReceivedRequest&) { return state->answerMissions(); });
 }
 
 void DailyProgressServer::setCalendar(const game_logic::daily_rewards::DailyRewards& calendar) {
@@ -81,7 +71,7 @@ bool DailyProgressServer::isDailyAction(const std::string& name) {
 
 std::vector<DailyProgressServer::Action> DailyProgressServer::actions() const {
     std::vector<Action> out;
-    for (const ReceivedRequest& r : mServer.received()) {
+    for (const ReceivedRequest& r : mSide.server().received()) {
         if (!ActionLedger::isActionsPath(r.path)) continue;
         for (const auto& [key, value] : r.params) {
             if (key != "action") continue;

@@ -35,9 +35,6 @@ public:
     static constexpr const char* kMissionsPath = "proto_gs_api/star_base/owner/update_missions";
 
     explicit DailyProgressServer(GsTestServer& server);
-    ~DailyProgressServer();
-    DailyProgressServer(const DailyProgressServer&) = delete;
-    DailyProgressServer& operator=(const DailyProgressServer&) = delete;
 
     void setCalendar(const game_logic::daily_rewards::DailyRewards& calendar);
     void setMissions(const game_logic::missions::Missions& missions);
@@ -59,9 +56,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

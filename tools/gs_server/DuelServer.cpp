@@ -52,19 +52,14 @@ struct DuelServer::State {
     }
 };
 
-DuelServer::DuelServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+DuelServer::DuelServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     // The responders hold the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
     for (const char* suffix : {"state", "search", "history", "clear"}) {
         const std::string path = std::string(kDuelBase) + "/" + suffix;
         const std::string name = suffix;
-        mServer.setResponder(path, [state, name](const ReceivedRequest&) { return state->answer(name); });
-        mPaths.push_back(path);
+        mSide.answer(path, [state, name](const ReceivedRequest&) { return state->answer(name); });
     }
-}
-
-DuelServer::~DuelServer() {
-    for (const std::string& path : mPaths) mServer.setResponder(path, {});
 }
 
 void DuelServer::setState(const pv::DuelStateInfo& state) {

@@ -27,9 +27,6 @@ namespace test {
 class DuelServer {
 public:
     explicit DuelServer(GsTestServer& server);
-    ~DuelServer();
-    DuelServer(const DuelServer&) = delete;
-    DuelServer& operator=(const DuelServer&) = delete;
 
     void setState(const game_logic::pvp_duel::DuelStateInfo& state);
     void setSearchResult(const game_logic::pvp_duel::DuelStateInfo& state);
@@ -43,9 +40,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

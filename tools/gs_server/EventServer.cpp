@@ -53,18 +53,10 @@ struct EventServer::State {
     }
 };
 
-EventServer::EventServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+EventServer::EventServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     // The responder holds the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
-    const Responder batch = [state](const ReceivedRequest& r) { return state->batch(r); };
-    for (const std::string& p : {std::string(kActionsPath), std::string("/") + kActionsPath}) {
-        mServer.setResponder(p, batch);
-        mPaths.push_back(p);
-    }
-}
-
-EventServer::~EventServer() {
-    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+    mSide.answer(kActionsPath, [state](const ReceivedRequest& r) { return state->batch(r); });
 }
 
 std::vector<EventServer::Action> EventServer::actions() const {

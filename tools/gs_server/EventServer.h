@@ -38,9 +38,6 @@ public:
     };
 
     explicit EventServer(GsTestServer& server);
-    ~EventServer();
-    EventServer(const EventServer&) = delete;
-    EventServer& operator=(const EventServer&) = delete;
 
     // The event's actions received, in order.
     std::vector<Action> actions() const;
@@ -50,9 +47,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

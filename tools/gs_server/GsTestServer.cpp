@@ -388,6 +388,15 @@ void GsTestServer::setResponder(const std::string& path, Responder responder) {
     else mImpl->responders.erase(path);
 }
 
+ServerSide::~ServerSide() {
+    for (const std::string& path : mPaths) mServer.setResponder(path, {});
+}
+
+void ServerSide::answer(const std::string& path, Responder responder) {
+    mServer.setResponder(path, std::move(responder));
+    mPaths.push_back(path);
+}
+
 void GsTestServer::pushBehaviour(const std::string& path, Behaviour behaviour) {
     std::lock_guard<std::mutex> lock(mImpl->mutex);
     mImpl->behaviours[path].push_back(behaviour);

@@ -212,4 +212,22 @@ private:
     std::thread mThread;
 };
 
+// The responders one side of the server (attacks, rewards, ...) installs, each under its
+// path, removed again when the side goes. Requests name a path with its leading "/"; the
+// server looks it up without, so a path here is given without it.
+class ServerSide {
+public:
+    explicit ServerSide(GsTestServer& server) : mServer(server) {}
+    ~ServerSide();
+    ServerSide(const ServerSide&) = delete;
+    ServerSide& operator=(const ServerSide&) = delete;
+
+    void answer(const std::string& path, Responder responder);
+    GsTestServer& server() const { return mServer; }
+
+private:
+    GsTestServer& mServer;
+    std::vector<std::string> mPaths;
+};
+
 }  // namespace test

@@ -112,13 +112,10 @@ struct MassacreServer::State {
     }
 };
 
-MassacreServer::MassacreServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+MassacreServer::MassacreServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     // The responders hold the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
-    auto install = [&](const std::string& path, Responder responder) {
-        mServer.setResponder(path, std::move(responder));
-        mPaths.push_back(path);
-    };
+    auto install = [this](const std::string& path, Responder responder) { mSide.answer(path, std::move(responder)); };
     const std::string corp = kCorpBase;
     const std::string player = kPlayerBase;
     install(corp + "/start_massacre", [state](const ReceivedRequest&) { return state->corpStart(); });
@@ -126,10 +123,6 @@ MassacreServer::MassacreServer(GsTestServer& server) : mServer(server), mState(s
     install(corp + "/massacre_rating", [state](const ReceivedRequest& r) { return state->rating(r); });
     install(player + "/start_massacre", [state](const ReceivedRequest&) { return state->playerStart(); });
     install(player + "/massacre_state", [state](const ReceivedRequest& r) { return state->playerStateAnswer(r); });
-}
-
-MassacreServer::~MassacreServer() {
-    for (const std::string& path : mPaths) mServer.setResponder(path, {});
 }
 
 void MassacreServer::setCorpState(const cm::CorporationMassacreState& state) {

@@ -34,9 +34,6 @@ namespace test {
 class MassacreServer {
 public:
     explicit MassacreServer(GsTestServer& server);
-    ~MassacreServer();
-    MassacreServer(const MassacreServer&) = delete;
-    MassacreServer& operator=(const MassacreServer&) = delete;
 
     void setCorpState(const game_logic::corp_massacre::CorporationMassacreState& state);
     void setPlayerState(const game_logic::massacre::MassacreState& state);
@@ -52,9 +49,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

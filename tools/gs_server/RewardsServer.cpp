@@ -88,21 +88,11 @@ struct RewardsServer::State {
     }
 };
 
-RewardsServer::RewardsServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+RewardsServer::RewardsServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     // The responders hold the state, so an answer still running outlives this object safely.
     std::shared_ptr<State> state = mState;
-    const Responder list = [state](const ReceivedRequest& r) { return state->list(r); };
-    const Responder actions = [state](const ReceivedRequest& r) { return state->actions(r); };
-    for (const char* path : {kListPath, kActionsPath}) {
-        for (const std::string& p : {std::string(path), std::string("/") + path}) {
-            mServer.setResponder(p, path == kListPath ? list : actions);
-            mPaths.push_back(p);
-        }
-    }
-}
-
-RewardsServer::~RewardsServer() {
-    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+    mSide.answer(kListPath, [state](const ReceivedRequest& r) { return state->list(r); });
+    mSide.answer(kActionsPath, [state](const ReceivedRequest& r) { return state->actions(r); });
 }
 
 void RewardsServer::setRewards(int32_t eventType, const rw::PlayerRewards& rewards) {

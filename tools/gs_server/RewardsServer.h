@@ -37,9 +37,6 @@ public:
     static constexpr const char* kActionsPath = "proto_gs_api/star_base/owner/apply_actions";
 
     explicit RewardsServer(GsTestServer& server);
-    ~RewardsServer();
-    RewardsServer(const RewardsServer&) = delete;
-    RewardsServer& operator=(const RewardsServer&) = delete;
 
     void setRewards(int32_t eventType, const game_logic::rewards::PlayerRewards& rewards);
     // Bytes served in place of every list; nullopt serves the lists again.
@@ -55,9 +52,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

@@ -31,7 +31,7 @@ struct VelloriaServer::State {
     std::function<void(int, const std::string&)> taken;
 };
 
-VelloriaServer::VelloriaServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+VelloriaServer::VelloriaServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     std::weak_ptr<State> weak = mState;
     const Responder answerState = [weak](const ReceivedRequest&) {
         auto s = weak.lock();
@@ -73,17 +73,8 @@ VelloriaServer::VelloriaServer(GsTestServer& server) : mServer(server), mState(s
         if (s->taken) s->taken(s->version, s->snapshot);
         return Answer{.body = ""};
     };
-    for (const char* path : {kStatePath, kSavePath}) {
-        const Responder& responder = path == kStatePath ? answerState : answerSave;
-        for (const std::string& p : {std::string(path), std::string("/") + path}) {
-            mServer.setResponder(p, responder);
-            mPaths.push_back(p);
-        }
-    }
-}
-
-VelloriaServer::~VelloriaServer() {
-    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+    mSide.answer(kStatePath, answerState);
+    mSide.answer(kSavePath, answerSave);
 }
 
 void VelloriaServer::setState(int version, const std::string& snapshot, const std::string& content) {
@@ -133,9 +124,9 @@ void VelloriaServer::addSceneFile(const std::string& name, const std::string& by
         case File::Short: served.resize(served.size() / 2); break;
         case File::WrongSize: served += std::string(64, 'x'); break;
     }
-    mServer.addFile(name, served);
+    mSide.server().addFile(name, served);
 }
 
-std::string VelloriaServer::url(const std::string& name) const { return mServer.baseUrl() + "files/" + name; }
+std::string VelloriaServer::url(const std::string& name) const { return mSide.server().baseUrl() + "files/" + name; }
 
 }  // namespace test

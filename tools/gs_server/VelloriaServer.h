@@ -37,9 +37,6 @@ public:
     static constexpr const char* kSavePath = "proto_gs_api/velloria/save_player_state";
 
     explicit VelloriaServer(GsTestServer& server);
-    ~VelloriaServer();
-    VelloriaServer(const VelloriaServer&) = delete;
-    VelloriaServer& operator=(const VelloriaServer&) = delete;
 
     // `content`: the serialised content message (proto_zr7 VelPlayerState).
     void setState(int version, const std::string& snapshot, const std::string& content);
@@ -62,9 +59,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test

@@ -13,7 +13,7 @@ struct WarGamesServer::State {
     int refused = 0;
 };
 
-WarGamesServer::WarGamesServer(GsTestServer& server) : mServer(server), mState(std::make_shared<State>()) {
+WarGamesServer::WarGamesServer(GsTestServer& server) : mState(std::make_shared<State>()), mSide(server) {
     std::weak_ptr<State> weak = mState;
     const Responder answerState = [weak](const ReceivedRequest&) {
         auto s = weak.lock();
@@ -36,17 +36,8 @@ WarGamesServer::WarGamesServer(GsTestServer& server) : mServer(server), mState(s
         s->state.set_status(tour::TOURNAMENT_BUFFERING);
         return Answer{.body = ""};
     };
-    for (const char* path : {kStatePath, kSkipPath}) {
-        const Responder& responder = path == kStatePath ? answerState : answerSkip;
-        for (const std::string& p : {std::string(path), std::string("/") + path}) {
-            mServer.setResponder(p, responder);
-            mPaths.push_back(p);
-        }
-    }
-}
-
-WarGamesServer::~WarGamesServer() {
-    for (const std::string& p : mPaths) mServer.setResponder(p, {});
+    mSide.answer(kStatePath, answerState);
+    mSide.answer(kSkipPath, answerSkip);
 }
 
 void WarGamesServer::setState(const tour::TournamentPlayerStateInfo& state) {

@@ -32,9 +32,6 @@ public:
     static constexpr const char* kSkipPath = "proto_gs_api/pvp_duel_tournament/skip_countdown";
 
     explicit WarGamesServer(GsTestServer& server);
-    ~WarGamesServer();
-    WarGamesServer(const WarGamesServer&) = delete;
-    WarGamesServer& operator=(const WarGamesServer&) = delete;
 
     void setState(const game_logic::pvp_duel_tournament::TournamentPlayerStateInfo& state);
     game_logic::pvp_duel_tournament::TournamentPlayerStateInfo state() const;
@@ -44,9 +41,8 @@ public:
     struct State;
 
 private:
-    GsTestServer& mServer;
     std::shared_ptr<State> mState;
-    std::vector<std::string> mPaths;
+    ServerSide mSide;
 };
 
 }  // namespace test
