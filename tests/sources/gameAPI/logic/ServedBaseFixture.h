@@ -1,56 +1,32 @@
 #pragma once
-// A star base test whose client talks to the local HTTPS game server: one server per
-// suite, the client signed in on the game-API queue for each test, and a pump that waits
-// for answers while only step() moves the base's clock.
-
-#include <gtest/gtest.h>
+// A star base test whose client talks to the local HTTPS game server, signed in for each
+// test; a pump that waits for answers while only step() moves the base's clock.
 
 #include <functional>
 
 #include "core/Vary.h"
-#include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/protocol/protocol.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
-#include "tools/gs_server/GsTestServer.h"
+#include "tests/support/ServedClient.h"
 
 namespace starbase_test {
 
 template <class Fixture>
-class ServedBaseTest : public Fixture {
+class ServedBaseTest : public test::ServedClientTest<Fixture> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        Fixture::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
-        ASSERT_TRUE(test::signInAt(*server));
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
+        test::ServedClientTest<Fixture>::SetUp();
+        if (!this->HasFatalFailure()) this->startClient();
     }
-    void TearDown() override {
-        server->releaseStalls();
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        test::signOut();
-        Fixture::TearDown();
-    }
-    // Frames until `done` holds. The base is held off its update queue meanwhile: a
-    // loaded machine needs more frames for an answer, and each would hand the base time.
-    bool pump(const std::function<bool()>& done) {
+    // The base is held off its update queue meanwhile: a loaded machine needs more frames
+    // for an answer, and each would hand the base time.
+    bool pump(const std::function<bool()>& done) override {
         gameAPI::StarBase* base = this->mBase.get();
         const bool held = base && gDefaultManager && base->_getQueue() == VARY_GAME_API_QUEUE;
         if (held) gDefaultManager->removeVary(base);
-        const bool ok = test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
+        const bool ok = test::ServedClientTest<Fixture>::pump(done);
         if (held) gDefaultManager->addToQueue(base, VARY_GAME_API_QUEUE);
         return ok;
     }
-
-    static inline test::GsTestServer* server = nullptr;
 };
 
 }  // namespace starbase_test

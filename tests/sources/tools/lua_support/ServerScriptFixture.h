@@ -18,27 +18,18 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
-#include "tools/gs_server/GsTestServer.h"
+#include "tests/support/ServedClient.h"
 #include "user_actions.pb.h"
 
 namespace lua_support_test {
 
 inline constexpr const char* kApplyActionsPath = "proto_gs_api/star_base/owner/apply_actions";
 
-class ServerScriptTest : public ScriptTest {
+class ServerScriptTest : public test::ServedClientTest<ScriptTest> {
 protected:
-    static void SetUpTestSuite() { server = new test::GsTestServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_TRUE(server && server->ok());
-        server->reset();
+        ServedClientTest::SetUp();
+        if (HasFatalFailure()) return;
         // Records every handler call in the global "calls" as "name(arg,arg)".
         ASSERT_TRUE(run(R"lua(
 calls = {}
@@ -57,27 +48,14 @@ end
     }
     void TearDown() override {
         mHandler.detach();
-        stopClient();
-        ScriptTest::TearDown();
+        ServedClientTest::TearDown();
     }
 
-    // The request client on the local server, with the game-API queue of the profile.
+    // The request client on the local server, with the game-API queue of the profile;
+    // the action batches are taken.
     void startClient() {
-        ASSERT_TRUE(test::signInAt(*server));
-        mClient = true;
-        gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
+        ServedClientTest::startClient();
         server->setAnswer(kApplyActionsPath, {.body = ""});
-    }
-    void stopClient() {
-        if (!mClient) return;
-        server->releaseStalls();
-        pump([] { return true; });
-        gameAPI::protocol::setGameAPIQueue(nullptr);
-        test::signOut();
-        mClient = false;
-    }
-    bool pump(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.maxSteps = 30000, .frameSeconds = 0.01f, .pauseMs = 1});
     }
     // The handler calls so far, space-separated.
     std::string calls() { return eval("table.concat(calls, ' ')"); }
@@ -98,9 +76,7 @@ end
         return out;
     }
 
-    static inline test::GsTestServer* server = nullptr;
     lua_support::GameApiHandler mHandler;
-    bool mClient = false;
 };
 
 }  // namespace lua_support_test
