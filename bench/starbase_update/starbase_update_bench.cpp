@@ -15,13 +15,14 @@
 
 #include "bench/support/Paired.h"
 #include "core/Vary.h"
-#include "core/event.h"
 #include "core/plist/plist.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "tests/support/ModelStart.h"
 
 namespace {
 
@@ -150,20 +151,8 @@ private:
 
 struct World {
     World() {
-        EventManager::instance()->setEnabled(true);
-        vary::init();
-        QueueParams p;
-        p.capacity = 16;
-        p.minTime = 0.0f;
-        p.maxStep = 1.0f;
-        p.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &p);
-        p.capacity = 4;
-        p.name = "VARY_GAME_API_QUEUE";
-        gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &p);
-        clock.setServerTime(1700000000);
-        clock.setLocalTime(1700000000);
-        gameAPI::setClock(&clock);
+        // The update queues are made but not run: the benchmark steps the base itself.
+        model_start::start(clock);
         const std::pair<uint32_t, const char*> docs[] = {
             {4, "full/buildings"}, {5, "full/limited_time"}, {7, "full/limits"}, {8, "full/mining"},
             {9, "full/star_port"}, {10, "full/star_port_ship"}, {12, "full/units"}, {14, "full/techs"},
@@ -190,7 +179,8 @@ struct World {
         gameAPI::cfg::setSource(nullptr);
         for (auto& [index, root] : documents()) delete root;
         documents().clear();
-        gameAPI::setClock(nullptr);
+        gameAPI::protocol::setClock({});
+        model_start::releaseClock();
         vary::shutdown();
     }
 

@@ -9,7 +9,7 @@
 #include "gs_protocol.pb.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "tests/sources/gameAPI/logic/ModelStart.h"
+#include "tests/support/ModelStart.h"
 #include "tests/support/CurrentBase.h"
 
 namespace starbase_test {

@@ -37,7 +37,7 @@
 #include "sources/gameplay/map/base_border.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/gameplay_exports.h"
-#include "tests/sources/gameAPI/logic/ModelStart.h"
+#include "tests/support/ModelStart.h"
 #include "tests/support/CurrentBase.h"
 #include "tests/support/Restore.h"
 
