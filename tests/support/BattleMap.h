@@ -9,6 +9,12 @@
 
 namespace test {
 
+// The map objects' update queue as the game makes it for a map (room for 1,024 objects, a
+// pass each 0.01 s of at most 0.25 s); fails when it cannot be made or is there already.
+::testing::AssertionResult makeMapObjectQueue();
+// Drops the queue with the objects still in it.
+void dropMapObjectQueue();
+
 class BattleMap {
 public:
     // `ownQueues`: false when the test's fixture already runs the update queues.

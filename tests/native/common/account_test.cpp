@@ -15,9 +15,9 @@
 #include "core/version.h"
 #include "network/network_settings.h"
 #include "network/stream/network_stream.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/tools.h"
 
 namespace {
@@ -49,8 +49,7 @@ protected:
         gOpenedUrl.clear();
         gPublisher = account::kWebPublisherNone;
         gSuffix.clear();
-        test::freshFolder("documents");
-        file::init();
+        mDocuments = test::startTestFiles(nullptr).documents;
         network_settings::Settings s = network_settings::get();
         s.definitionsUrl = server->baseUrl().c_str();
         network_settings::set(s);
@@ -115,6 +114,8 @@ protected:
         free(data);
         return payload;
     }
+
+    std::filesystem::path mDocuments;
 };
 
 TEST_F(AccountTest, DamagedFilesStartANewAccount) {
@@ -187,7 +188,7 @@ TEST_F(AccountTest, SuffixedFileIsCreatedFromThePlainOne) {
 TEST_F(AccountTest, AFailedWriteLogsTheWebAccountTextMasked) {
     gSuffix = "webuser-secret-77";
     // A folder in the file's place makes every write of it fail.
-    std::filesystem::create_directories("documents/z_webuser-secret-77");
+    std::filesystem::create_directories(mDocuments / "z_webuser-secret-77");
     test::LogCapture cap;
     account::init();
     account::_setAuthenticatedID("acc-blocked", true);

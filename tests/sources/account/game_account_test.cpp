@@ -19,9 +19,9 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ protected:
         gLogins = gLogouts = 0;
         gDefinitions = false;
         gAccountSwitches.clear();
-        test::freshFolder("documents");
-        file::init();
+        test::startTestFiles(nullptr);
         network_settings::Settings s = network_settings::get();
         s.definitionsUrl = server->baseUrl().c_str();
         network_settings::set(s);

@@ -17,9 +17,9 @@
 #include "lua/luaQuv.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/tools.h"
 
 namespace {
@@ -48,13 +48,9 @@ class AnalyticsTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mFolder = test::scratchFolder();
-        mDocuments = (mFolder / "documents").string();
-        std::filesystem::create_directories(mDocuments);
-        file::Roots roots;
-        roots.data = ".";
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        const test::TestFiles files = test::startTestFiles(".");
+        mFolder = files.folder;
+        mDocuments = files.documents.string();
         accountId = "acc-analytics";
         ASSERT_TRUE(startClient());
         config::init();

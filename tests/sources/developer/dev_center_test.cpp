@@ -25,9 +25,9 @@
 #include "sources/developer/dev_center.h"
 #include "sources/developer/ordered_plist.h"
 #include "sources/developer/script/dev_center_exports.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace {
@@ -41,12 +41,7 @@ class DevCenter : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mDocs = test::scratchFolder() / "documents";
-        fs::create_directories(mDocs);
-        mDocsText = mDocs.string();
-        file::Roots roots;
-        roots.documents = mDocsText.c_str();
-        file::init(roots);
+        mDocs = test::startTestFiles(nullptr).documents;
         ASSERT_TRUE(network_stream::init());
         GSProtocol::setServerURL(simple_string<512>(kBaseURL));
         network_settings::resetLaunchParam();
@@ -78,7 +73,6 @@ protected:
         return n ? n->text : "(none)";
     }
     fs::path mDocs;
-    std::string mDocsText;
 };
 
 Node dcWithServer(const char* type, const char* url) {

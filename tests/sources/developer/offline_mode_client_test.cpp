@@ -17,8 +17,8 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -42,17 +42,7 @@ protected:
         root.maxStep = 0.25f;
         root.name = "VARY_ROOT_QUEUE";
         gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        const fs::path folder = test::scratchFolder();
-        mDocs = (folder / "documents").string();
-        mCache = (folder / "cache").string();
-        mStorage = (folder / "storage").string();
-        for (const std::string& f : {mDocs, mCache, mStorage}) fs::create_directories(f);
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        roots.documents = mDocs.c_str();
-        roots.cache = mCache.c_str();
-        roots.persistentStorage = mStorage.c_str();
-        file::init(roots);
+        mDocs = test::startTestFiles(KORVESSA_DATA_DIR, test::tfStorage | test::tfCache).documents.string();
         config::init();
         app::setActive(true);
         gBasesReady = 0;
@@ -67,7 +57,7 @@ protected:
         file::shutdown();
         NetworkTest::TearDown();
     }
-    std::string mDocs, mCache, mStorage;
+    std::string mDocs;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "sources/gameAPI/logic/Ratings/Ratings.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/ScriptRunner.h"
 #include "tools/tools.h"
 
@@ -85,12 +85,7 @@ class OfflineMode : public starbase_test::StarBaseTest {
 protected:
     void SetUp() override {
         StarBaseTest::SetUp();
-        mDocs = test::scratchFolder() / "documents";
-        fs::create_directories(mDocs);
-        mDocsText = mDocs.string();
-        file::Roots roots;
-        roots.documents = mDocsText.c_str();
-        file::init(roots);
+        mDocs = test::startTestFiles(nullptr).documents;
         offline_mode::setSettings({});
         useDocumentText(4, withEnergyGenerator(readText(std::string(STARBASE_DATA_DIR) + "/buildings.plist")));
         useDocumentText(8, withEnergyGenerator(readText(std::string(STARBASE_DATA_DIR) + "/mining.plist")));
@@ -157,7 +152,6 @@ protected:
         return &load(profile);
     }
     fs::path mDocs;
-    std::string mDocsText;
 };
 
 }  // namespace

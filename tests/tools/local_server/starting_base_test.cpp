@@ -37,6 +37,7 @@
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -86,24 +87,13 @@ protected:
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(startClient());
-        QueueParams root;
-        root.capacity = 16;
-        root.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        test::startGameFiles(KORVESSA_DATA_DIR);
         local_server::answerGame(*server);
     }
     void TearDown() override {
         profile::shutdown();
         pump([] { return true; });
-        config::shutdown();
-        file::shutdown();
+        test::stopGameFiles();
         gameAPI::AttackInfo::setHooks({});
         NetworkTest::TearDown();
     }

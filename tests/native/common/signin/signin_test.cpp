@@ -13,9 +13,9 @@
 #include "core/platform_callbacks.h"
 #include "network/network_settings.h"
 #include "network/stream/network_stream.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ protected:
         gLoginStarts = gLogoutStarts = true;
         gLogouts.clear();
         gDefinitions = false;
-        test::freshFolder("documents");
-        file::init();
+        test::startTestFiles(nullptr);
         network_settings::Settings s = network_settings::get();
         s.definitionsUrl = server->baseUrl().c_str();
         network_settings::set(s);

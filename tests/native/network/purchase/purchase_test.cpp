@@ -17,9 +17,9 @@
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "core/plist/plist.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -127,12 +127,7 @@ class PurchaseTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mDocuments = (test::scratchFolder() / "documents").string();
-        std::filesystem::create_directories(mDocuments);
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        mDocuments = test::startTestFiles(KORVESSA_DATA_DIR).documents.string();
         config::init();
         useItems(kItems);
         gStore = FakeStore();

@@ -28,9 +28,9 @@
 #include "sources/gameAPI/dates/script/dates_exports.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "tests/native/ink/oracle.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/encoding/base64.h"
 #include "tools/gs_server/VelloriaServer.h"
 
@@ -102,15 +102,10 @@ class DatesTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mFolder = test::scratchFolder();
-        mDocuments = (mFolder / "documents").string();
-        mData = (mFolder / "data").string();
-        std::filesystem::create_directories(mDocuments);
-        std::filesystem::create_directories(mData);
-        file::Roots roots;
-        roots.data = mData.c_str();
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        const test::TestFiles files = test::startTestFiles(nullptr, test::tfData);
+        mFolder = files.folder;
+        mDocuments = files.documents.string();
+        mData = files.data.string();
         config::init();
         setPrices(2, 5);
         accountId = kAccount;

@@ -11,6 +11,7 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/support/ModelStart.h"
 #include "tests/support/CurrentBase.h"
+#include "tests/support/GameFiles.h"
 
 namespace starbase_test {
 
@@ -187,22 +188,13 @@ std::vector<Action> StarBaseTest::takeActions() {
 
 void StarBaseFilesTest::SetUp() {
     StarBaseTest::SetUp();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    mRoot = std::filesystem::temp_directory_path() /
-            ("korvessa_" + std::string(info->test_suite_name()) + "_" +
-             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + info->name());
-    std::filesystem::remove_all(mRoot);
-    std::filesystem::create_directories(mRoot / "documents");
-    mDocuments = (mRoot / "documents").string();
-    file::Roots roots;
-    roots.data = mRoot.c_str();
-    roots.documents = mDocuments.c_str();
-    file::init(roots);
+    const test::TestFiles files = test::startTestFiles(nullptr, test::tfData);
+    mRoot = files.folder;
+    mDocuments = files.documents.string();
 }
 
 void StarBaseFilesTest::TearDown() {
     file::shutdown();
-    std::filesystem::remove_all(mRoot);
     StarBaseTest::TearDown();
 }
 

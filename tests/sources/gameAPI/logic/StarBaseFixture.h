@@ -78,8 +78,8 @@ protected:
     std::unique_ptr<test::LogCapture> mLog;
 };
 
-// A star base whose data root and documents storage are fresh folders of the test's own,
-// removed after it.
+// A star base whose data root and documents storage are fresh folders of the test's own
+// (mRoot holds them).
 class StarBaseFilesTest : public StarBaseTest {
 protected:
     void SetUp() override;

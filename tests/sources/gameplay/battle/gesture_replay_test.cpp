@@ -47,6 +47,7 @@
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/Restore.h"
 
 namespace {
@@ -363,11 +364,7 @@ protected:
         battle::removePart("defense_waves");
         live_battle::setGlobalBoolCall(&defenseSpawn);
         replay_bridge::installRecorders();
-        QueueParams params;
-        params.capacity = 64;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+        ASSERT_TRUE(test::makeMapObjectQueue());
         // First in the queue: each step's hash is taken before its map objects, after the
         // objects of the step before.
         ASSERT_TRUE(gDefaultManager->addHandler(&probe, GAME_LUA_OBJECTS_VARY_QUEUE));
@@ -390,7 +387,7 @@ protected:
         env.callGlobalProc = nullptr;
         techs_logic::setEnvironment(env);
         gDefaultManager->removeHandler(&probe);
-        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        test::dropMapObjectQueue();
         live_battle::setGlobalBoolCall(nullptr);
         live_battle::uninstall();
         pathfinder::destroy();

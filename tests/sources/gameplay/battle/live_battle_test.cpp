@@ -23,6 +23,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -203,12 +204,7 @@ public:
 // object one update per step, after the log has reached that step: what an object records
 // is stamped with its own step.
 TEST_F(LiveBattleTest, MapObjectsTakeEachStepAfterTheLog) {
-    QueueParams objects;
-    objects.capacity = 16;
-    objects.minTime = 0.01f;
-    objects.maxStep = 0.25f;
-    objects.name = "GAME_LUA_OBJECTS_VARY_QUEUE";
-    ASSERT_TRUE(vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &objects));
+    ASSERT_TRUE(test::makeMapObjectQueue());
     std::vector<std::vector<std::pair<int64_t, float>>> runs;
     for (const auto& [fps, speed] : {std::pair{30.f, 1}, std::pair{10.f, 1}, std::pair{30.f, 3}}) {
         SCOPED_TRACE(fps);
@@ -235,7 +231,7 @@ TEST_F(LiveBattleTest, MapObjectsTakeEachStepAfterTheLog) {
     // Once the battle is over the queue runs by itself again.
     gDefaultManager->update(0.5f);
     EXPECT_FALSE(gDefaultManager->getQueue(GAME_LUA_OBJECTS_VARY_QUEUE)->paused);
-    gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+    test::dropMapObjectQueue();
 }
 
 // Level 0 of a kinetic armor, and the stats of simple modules: duration 20 %, range 50 %.

@@ -21,6 +21,7 @@
 #include "sources/gameplay/battle/live_battle.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
+#include "tests/support/BattleMap.h"
 
 namespace {
 
@@ -105,17 +106,13 @@ protected:
         useDocumentText(54, kDocument);
         live_battle::install();
         live_battle::setGlobalBoolCall(&recordSpawn);
-        QueueParams params;
-        params.capacity = 16;
-        params.minTime = 0.01f;
-        params.maxStep = 0.25f;
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+        ASSERT_TRUE(test::makeMapObjectQueue());
         ASSERT_TRUE(gDefaultManager->addHandler(&probe, GAME_LUA_OBJECTS_VARY_QUEUE));
         gSpawnAnswer = true;
     }
     void TearDown() override {
         gDefaultManager->removeHandler(&probe);
-        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        test::dropMapObjectQueue();
         live_battle::setGlobalBoolCall(nullptr);
         live_battle::uninstall();
         gRun = nullptr;

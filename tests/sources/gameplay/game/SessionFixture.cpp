@@ -18,7 +18,7 @@
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/tools/lua_support/GameSession_exports.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/GameFiles.h"
 
 namespace session_test {
 
@@ -98,10 +98,7 @@ void recordRestart() { ++SessionTest::restarts; }
 constexpr uint8_t kPostedIds[] = {EVENT_SCENE_LOADED, EVENT_GAME_LISTENS_TO_INPUT, EVENT_GAME_SHUTDOWN,
                                   EVENT_BASE_SIDE_SWITCHED, EVENT_STAR_BASE_READY};
 
-std::string gDataRoot;
 std::string gDocumentsRoot;
-std::string gStorageRoot;
-std::string gCacheRoot;
 
 }  // namespace
 
@@ -119,20 +116,10 @@ void SessionTest::SetUp() {
         gDefaultManager->createQueue(queue, &p);
     }
 
-    const std::filesystem::path root = test::scratchFolder();
-    gDataRoot = (root / "data").string();
-    gDocumentsRoot = (root / "documents").string();
-    gStorageRoot = (root / "storage").string();
-    gCacheRoot = (root / "cache").string();
-    for (const std::string& folder : {gDataRoot + "/scripts", gDocumentsRoot, gStorageRoot, gCacheRoot})
-        std::filesystem::create_directories(folder);
-    std::ofstream(gDataRoot + "/scripts/GameLogic.lua") << kGameLogic;
-    file::Roots roots;
-    roots.data = gDataRoot.c_str();
-    roots.documents = gDocumentsRoot.c_str();
-    roots.persistentStorage = gStorageRoot.c_str();
-    roots.cache = gCacheRoot.c_str();
-    file::init(roots);
+    const test::TestFiles files = test::startTestFiles(nullptr, test::tfData | test::tfStorage | test::tfCache);
+    gDocumentsRoot = files.documents.string();
+    std::filesystem::create_directories(files.data / "scripts");
+    std::ofstream(files.data / "scripts/GameLogic.lua") << kGameLogic;
     config::init();
     content::init();
 

@@ -15,6 +15,7 @@
 #include "sources/gameplay/game/map_objects.h"
 #include "sources/gameplay/map/map_grid.h"
 #include "tests/sources/gameplay/game/SessionFixture.h"
+#include "tests/support/BattleMap.h"
 
 namespace session_test {
 namespace {
@@ -26,16 +27,12 @@ class MapObjectsTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        QueueParams p;
-        p.capacity = 1024;
-        p.minTime = 0.01f;
-        p.maxStep = 0.25f;
-        gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &p);
+        ASSERT_TRUE(test::makeMapObjectQueue());
         pathfinder::create(false);
     }
     void TearDown() override {
         pathfinder::destroy();
-        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        test::dropMapObjectQueue();
         SessionTest::TearDown();
     }
 

@@ -17,9 +17,9 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameplay/game/profile_documents.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 #include "tools/tools.h"
 
@@ -65,12 +65,7 @@ protected:
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(startClient());
-        mDocuments = test::freshFolder("documents").string();
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
+        mDocuments = test::startTestFiles(KORVESSA_DATA_DIR, test::tfStorage | test::tfCache).documents.string();
         localization::init();
         registerElemExports();
         ASSERT_TRUE(script.start());

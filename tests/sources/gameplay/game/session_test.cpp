@@ -22,6 +22,7 @@
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "tests/sources/gameplay/game/SessionFixture.h"
+#include "tests/support/BattleMap.h"
 
 namespace session_test {
 namespace {
@@ -370,11 +371,7 @@ TEST_F(SessionTest, TheSpaceWishOpensThePlayersSpaceBaseInstead) {
 }
 
 TEST_F(SessionTest, BattleSpeedSetsTheSixBattleQueues) {
-    QueueParams p;
-    p.capacity = 4;
-    p.minTime = 0.01f;
-    p.maxStep = 0.25f;
-    gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &p);
+    ASSERT_TRUE(test::makeMapObjectQueue());
     game::setBattleSpeed(3);
     for (int queue : {VARY_GAME_API_QUEUE, GAME_LUA_OBJECTS_VARY_QUEUE, VARY_GAME_EFFECTS_QUEUE, GAME_IDLES_VARY_QUEUE,
                       GAME_ATTACK_LOG_QUEUE, VARY_GAME_TOOLS_QUEUE})

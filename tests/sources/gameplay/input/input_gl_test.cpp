@@ -52,6 +52,7 @@
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/logic/attack/session_fixture.h"
 #include "tests/sources/tools/FadeTime.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/CallRecorder.h"
 #include "tests/support/ScriptRunner.h"
 #include "ui/page_manager.h"
@@ -137,10 +138,11 @@ protected:
 
         // Update queues as the game root makes them: pages' fades, map objects, effects.
         ASSERT_TRUE(fadetime::makeRootQueue());
+        if (!gDefaultManager->hasQueue(GAME_LUA_OBJECTS_VARY_QUEUE)) ASSERT_TRUE(test::makeMapObjectQueue());
         QueueParams params;
         params.capacity = 64;
-        for (int q : {int(GAME_LUA_OBJECTS_VARY_QUEUE), int(VARY_GAME_EFFECTS_QUEUE)})
-            if (!gDefaultManager->hasQueue(q)) ASSERT_TRUE(gDefaultManager->createQueue(q, &params));
+        if (!gDefaultManager->hasQueue(VARY_GAME_EFFECTS_QUEUE))
+            ASSERT_TRUE(gDefaultManager->createQueue(VARY_GAME_EFFECTS_QUEUE, &params));
         GameSprite::setDefaultQueue(VARY_GAME_EFFECTS_QUEUE);
 
         // The script state with the page, element and star base classes registered.
@@ -194,7 +196,7 @@ protected:
         input_manager::reset();
         if (gDefaultManager) {
             gDefaultManager->destroyQueue(VARY_GAME_EFFECTS_QUEUE);
-            gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+            test::dropMapObjectQueue();
         }
         gameplay::setScriptHooks({});
         if (gLuaState) mScript.stop();

@@ -221,10 +221,7 @@ TEST_F(InputSpawnTest, TheLandingCallRecordsAndMakesTheUnitOrRefusesWithALog) {
     ASSERT_TRUE(mScript.start());
     ASSERT_TRUE(mScript.run(std::string(kProcsScript) +
                             "function LuaCreateGameObject(className, obj) return {className = className, obj = obj} end"));
-    QueueParams params;
-    params.capacity = 16;
-    if (!gDefaultManager->hasQueue(GAME_LUA_OBJECTS_VARY_QUEUE))
-        ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+    if (!gDefaultManager->hasQueue(GAME_LUA_OBJECTS_VARY_QUEUE)) ASSERT_TRUE(test::makeMapObjectQueue());
     loadAttack(army());
     EXPECT_EQ(mScript.eval("input_landUnit(0, Vec2(3, 4))"), "nil");
     EXPECT_TRUE(mLog->contains("the session refused a unit of type 0")) << "before the battle";
@@ -252,7 +249,7 @@ TEST_F(InputSpawnTest, TheLandingCallRecordsAndMakesTheUnitOrRefusesWithALog) {
               "unit " + std::to_string(group->level) + " 2");
     EXPECT_EQ(mScript.eval("twin.obj:getCenterPosition().x .. ',' .. twin.obj:getCenterPosition().y"), "3,4");
     ASSERT_TRUE(mScript.run("twin.obj:removeSelf()"));
-    gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+    test::dropMapObjectQueue();
 }
 
 TEST_F(InputSpawnTest, HeroTouchesWithoutAHeroOrBeyondTheSlots) {

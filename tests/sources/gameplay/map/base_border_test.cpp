@@ -12,6 +12,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/Restore.h"
 
 namespace {
@@ -30,9 +31,7 @@ bool answer(int32_t ref, const char* method, const gameAPI::ScriptArg*, int32_t,
 
 TEST(BaseBorder, ShownBuildingsOfTheMapMakeTheGroundArea) {
     if (!gDefaultManager) vary::init();
-    QueueParams params;
-    params.capacity = 16;
-    vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params);
+    ASSERT_TRUE(test::makeMapObjectQueue());
     gameplay::ScriptHooks hooks;
     hooks.call = &answer;
     const test::Restore restoreHooks{gameplay::scriptHooks(), gameplay::setScriptHooks};
@@ -64,7 +63,7 @@ TEST(BaseBorder, ShownBuildingsOfTheMapMakeTheGroundArea) {
     EXPECT_EQ(ground.getFillVertices().size(), 54u);
     EXPECT_EQ(ground.getOutlineVertices().size(), 72u);
 
-    gDefaultManager->clearQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+    test::dropMapObjectQueue();
     gameplay::setScriptHooks({});
 }
 

@@ -13,8 +13,8 @@
 #include "core/plist/plist.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -34,12 +34,7 @@ class PerfManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EventManager::instance()->setEnabled(true);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
+        test::startTestFiles(KORVESSA_DATA_DIR, test::tfStorage | test::tfCache);
         config::init();
         TextureLoader::setDeviceTextureExtension(".dds");
         gPlatformCallbacks.getTotalMemoryKB = [] { return gMemoryKB; };

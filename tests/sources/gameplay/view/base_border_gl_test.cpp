@@ -14,6 +14,7 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/view/border_view.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/Restore.h"
 
 namespace {
@@ -35,9 +36,9 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         if (!gDefaultManager) vary::init();
+        ASSERT_TRUE(test::makeMapObjectQueue());
         QueueParams params;
         params.capacity = 16;
-        vary::createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params);
         vary::createQueue(kQueue, &params);
         GameSprite::setDefaultQueue(kQueue);
         gameplay::ScriptHooks hooks;
@@ -56,7 +57,7 @@ protected:
     void TearDown() override {
         mBorder.reset();
         gDefaultManager->destroyQueue(kQueue);
-        gDefaultManager->destroyQueue(GAME_LUA_OBJECTS_VARY_QUEUE);
+        test::dropMapObjectQueue();
         GameSprite::setDefaultQueue(-1);
         gameplay::setScriptHooks({});
         GraphicsTest::TearDown();

@@ -15,8 +15,8 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -28,17 +28,7 @@ protected:
     void SetUp() override {
         EventManager::instance()->setEnabled(true);
         vary::init();
-        QueueParams p;
-        p.capacity = 16;
-        p.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &p);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        test::startGameFiles(KORVESSA_DATA_DIR);
         plist::Element* root = plist::createDict("", nullptr);
         plist::Elem(root).addDict("network").addInt("starbase_lifetime_in_bg", 600);
         ASSERT_TRUE(config::set(config::ctConfig, root, simple_string<33>()));
@@ -72,8 +62,7 @@ protected:
         gameAPI::gStarBase = nullptr;
         mBase.reset();
         gameAPI::protocol::setActionsDisabled(false);
-        config::shutdown();
-        file::shutdown();
+        test::stopGameFiles();
         vary::shutdown();
     }
 

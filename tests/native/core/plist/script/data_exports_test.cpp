@@ -18,8 +18,8 @@
 #include "core/plist/script/elem_exports.h"
 #include "core/script/time_date_exports.h"
 #include "core/task.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace {
@@ -38,16 +38,7 @@ protected:
         // Dates are checked in UTC.
         setenv("TZ", "UTC", 1);
         tzset();
-        mRoot = test::scratchFolder();
-        for (const char* f : {"data", "documents", "storage", "cache"}) std::filesystem::create_directories(mRoot / f);
-        mPaths = {(mRoot / "data").string(), (mRoot / "documents").string(), (mRoot / "storage").string(),
-                  (mRoot / "cache").string()};
-        file::Roots roots;
-        roots.data = mPaths[0].c_str();
-        roots.documents = mPaths[1].c_str();
-        roots.persistentStorage = mPaths[2].c_str();
-        roots.cache = mPaths[3].c_str();
-        file::init(roots);
+        mRoot = test::startTestFiles(nullptr, test::tfData | test::tfStorage | test::tfCache).folder;
         task::init();
         resource_loader::init();
         resource_loader::setKind(resource_loader::rtMaterial, {&loadThing, &unloadThing, nullptr});
@@ -74,7 +65,6 @@ protected:
     std::string eval(const std::string& expr) { return script.eval(expr); }
 
     std::filesystem::path mRoot;
-    std::vector<std::string> mPaths;
     test::ScriptRunner script;
 };
 

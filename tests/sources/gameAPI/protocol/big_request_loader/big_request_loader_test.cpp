@@ -13,9 +13,9 @@
 #include "lua/luaQuv.h"
 #include "network/stream/network_stream.h"
 #include "sources/gameAPI/protocol/big_request_loader/script/BigRequestLoader_exports.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -30,13 +30,7 @@ class BigRequestTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mFolder = test::scratchFolder();
-        file::Roots roots;
-        roots.data = ".";
-        const std::string documents = (mFolder / "documents").string();
-        std::filesystem::create_directories(documents);
-        roots.documents = documents.c_str();
-        file::init(roots);
+        mFolder = test::startTestFiles(".").folder;
         ASSERT_TRUE(network_stream::init());
         registerElemExports();
         registerBigRequestLoaderExports();

@@ -19,9 +19,9 @@
 #include "network/stream/network_stream.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "special_offers.pb.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -119,17 +119,7 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
-        QueueParams root;
-        root.capacity = 16;
-        root.name = "VARY_ROOT_QUEUE";
-        gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        test::freshFolder("cache");
-        test::freshFolder("storage");
-        mDocuments = test::freshFolder("documents");
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        file::init(roots);
-        config::init();
+        mDocuments = test::startGameFiles(KORVESSA_DATA_DIR).documents;
         ASSERT_TRUE(network_stream::init());
         gAnalytics.clear();
         gIdleEvents = 0;

@@ -17,9 +17,9 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/protocol/news/script/News_exports.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -43,13 +43,9 @@ class NewsTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mFolder = test::scratchFolder();
-        mDocuments = (mFolder / "documents").string();
-        std::filesystem::create_directories(mDocuments);
-        file::Roots roots;
-        roots.data = ".";
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        const test::TestFiles files = test::startTestFiles(".");
+        mFolder = files.folder;
+        mDocuments = files.documents.string();
         TextureLoader::setNeed2x(false);
         accountId = "acc-news";
         ASSERT_TRUE(startClient());

@@ -19,9 +19,9 @@
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/protocol/action_harness.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -83,13 +83,9 @@ class GdprTest : public test::NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        mFolder = test::scratchFolder();
-        mDocuments = (mFolder / "documents").string();
-        std::filesystem::create_directories(mDocuments);
-        file::Roots roots;
-        roots.data = ".";
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        const test::TestFiles files = test::startTestFiles(".");
+        mFolder = files.folder;
+        mDocuments = files.documents.string();
         accountId = kPlayer;
         ASSERT_TRUE(startClient());
         account::_setAuthenticatedID(kPlayer, false);

@@ -29,9 +29,9 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 #include "tools/gs_server/GsTestServer.h"
 
@@ -165,12 +165,7 @@ protected:
         EventManager::instance()->sendEvent(EVENT_ACCOUNT_AUTHENTICATED, nullptr);
         gameAPI::protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
 
-        mDocuments = (test::scratchFolder() / "documents").string();
-        std::filesystem::create_directories(mDocuments);
-        file::Roots roots;
-        roots.data = KORVESSA_DATA_DIR;
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        mDocuments = test::startTestFiles(KORVESSA_DATA_DIR).documents.string();
         config::init();
         plist::Element* items = plist::load(kItems, static_cast<uint32_t>(strlen(kItems)), nullptr);
         ASSERT_NE(items, nullptr);

@@ -23,6 +23,7 @@
 #include "sources/gameplay/map/pathfinder.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
+#include "tests/support/BattleMap.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptRunner.h"
 
@@ -659,11 +660,7 @@ TEST_F(UnitBindingsTest, MapObjectsPlaceEventsAndOwnTheirLogic) {
 
 TEST_F(UnitBindingsTest, CreatedObjectsShareTheirTwinWithTheirLogicAndLeaveOnce) {
     vary::init();
-    QueueParams params;
-    params.capacity = 1024;
-    params.minTime = 0.01f;
-    params.maxStep = 0.25f;
-    ASSERT_TRUE(gDefaultManager->createQueue(GAME_LUA_OBJECTS_VARY_QUEUE, &params));
+    ASSERT_TRUE(test::makeMapObjectQueue());
     EventManager::instance()->setEnabled(true);
 
     // No twin while it is being made; the logic it was given then takes the twin's reference.

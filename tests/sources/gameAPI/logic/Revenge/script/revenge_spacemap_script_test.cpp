@@ -12,6 +12,7 @@
 #include "core/file/file.h"
 #include "sources/gameAPI/logic/Revenge/Revenge.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/GameFiles.h"
 
 namespace lua_support_test {
 namespace {
@@ -30,22 +31,12 @@ protected:
         useDocumentText(kRevengeDocument, plist("<key>revenge_duration</key><string>1h</string>"
                                                 "<key>revenge_duration_bonus</key><string>30s</string>"));
         // The space map keeps its places in a documents folder of the test's own.
-        mRoot = std::filesystem::temp_directory_path() /
-                ("korvessa_revenge_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot / "documents");
-        mDocuments = (mRoot / "documents").string();
         file::shutdown();
-        file::Roots roots;
-        roots.data = ".";
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        mDocuments = test::startTestFiles(".").documents.string();
     }
     void TearDown() override {
         Revenge::resetProcessState();
         ServerScriptTest::TearDown();
-        std::filesystem::remove_all(mRoot);
     }
 
     // The own base with the revenge open, a record with an attacked match, and the
@@ -75,7 +66,6 @@ protected:
         return p;
     }
 
-    std::filesystem::path mRoot;
     std::string mDocuments;
 };
 

@@ -17,6 +17,7 @@
 #include "sources/gameAPI/script/BindingRequest.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/GameFiles.h"
 #include "user_actions.pb.h"
 
 namespace lua_support_test {
@@ -229,17 +230,8 @@ protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
         // The fixture's file roots, with a documents folder of the test's own.
-        mRoot =
-            std::filesystem::temp_directory_path() /
-            ("korvessa_video_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot);
-        mDocuments = mRoot.string();
         file::shutdown();
-        file::Roots roots;
-        roots.data = ".";
-        roots.documents = mDocuments.c_str();
-        file::init(roots);
+        mDocuments = test::startTestFiles(".").documents;
         loadBase(ownProfile());
         ASSERT_TRUE(run("ads = StarBaseHelper:getStarBase():getVideoAdsPtr()"));
         gPlatformCallbacks.isAdLoaded = nullptr;
@@ -249,13 +241,11 @@ protected:
     void TearDown() override {
         gPlatformCallbacks.isAdLoaded = nullptr;
         gPlatformCallbacks.showAd = nullptr;
-        std::filesystem::remove_all(mRoot);
         ServerScriptTest::TearDown();
     }
-    bool recorded() const { return std::filesystem::exists(mRoot / "video_ads"); }
+    bool recorded() const { return std::filesystem::exists(mDocuments / "video_ads"); }
 
-    std::filesystem::path mRoot;
-    std::string mDocuments;
+    std::filesystem::path mDocuments;
 };
 
 int gShown = 0;
