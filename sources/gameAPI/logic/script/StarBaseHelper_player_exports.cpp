@@ -50,7 +50,7 @@ bool isInCorporation(StarBase& sb) {
 }
 
 template <auto F>
-constexpr auto onHeroes = inArmy<&gameAPI::PlayerArmy::getHeroesInventory, F>;
+constexpr auto onHeroes = lua_support::inArmy<&gameAPI::PlayerArmy::getHeroesInventory, F>;
 
 double getBuildingPower(StarBase& sb, uint32_t uid) {
     return static_cast<double>(sb.getPower().getBuildingPower(static_cast<int32_t>(uid)));

@@ -56,8 +56,8 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, lua_support::inCosts<&gameAPI::StarBaseCosts::getHeroLevelUpTime>>>);
-    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, lua_support::inCosts<&gameAPI::StarBaseCosts::getHeroLevelUpCost>>>);
+    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpTime>>>);
+    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpCost>>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
     t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);
