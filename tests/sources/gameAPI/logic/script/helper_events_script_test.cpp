@@ -194,12 +194,12 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
     EXPECT_FLOAT_EQ(health(10003), killerHealth * 0.5f);
 
     // The restored tank is a new hero that can be sent in again.
-    const int32_t tanks = session.getArmiesPtr()->getArmy().getHeroesInventory().getHeroesCountByType(0);
+    const int32_t tanks = session.getArmiesPtr()->getHeroesInventory().getHeroesCountByType(0);
     check({
         {"select('#', StarBaseHelper:restoreHero(0))", "0", ""},
         {"StarBaseHelper:spawnHero(0, Vec2(2, 2))", "true", ""},  // 10005
     });
-    EXPECT_EQ(session.getArmiesPtr()->getArmy().getHeroesInventory().getHeroesCountByType(0), tanks + 1);
+    EXPECT_EQ(session.getArmiesPtr()->getHeroesInventory().getHeroesCountByType(0), tanks + 1);
 
     check({
         {"select('#', StarBaseHelper:healEffect(55))", "0", ""},  // a building: no spawned record needed
