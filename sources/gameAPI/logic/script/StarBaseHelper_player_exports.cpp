@@ -74,7 +74,6 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 }
 
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
-    using S = StarBase;
     t.add("getCurrentDuelInfo", current<&gameAPI::getCurrentDuelInfo, nullptr>);
     t.add("getWarGames", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getWarGames>>, nullptr>);
     t.add("isWarGamesUnlocked", current<inFlags<&gameAPI::ProfileFlags::isWarGamesUnlocked>>);
