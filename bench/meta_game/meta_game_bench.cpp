@@ -241,8 +241,8 @@ void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels&
     gameAPI::PlayerProgress& progress = *models.progress;
     auto& offers = models.offers;
     progress.load(p);
-    base.getPlayerRewards().load(p, false, true);
-    base.getAchievements().load(p.achievements());
+    base.getProgress().getPlayerRewards().load(p, false, true);
+    base.getProgress().getAchievements().load(p.achievements());
     progress.getShopOffers().load(p.player_offers());
     progress.loadOwn(p, false, true, true, kNow);
     progress.getQuestList().setStarBase(&base);
@@ -256,7 +256,7 @@ void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels&
     offers[SpecialOffers::SOT_BUILDINGS]->setupOfferBuildingFinishNow(p.special_offer_buildings());
     offers[SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2]->setupOfferDiscountV2(p.special_offer_crystals_discount());
     progress.getEventMissions().load(p, &base);
-    base.getPeriodicalEvent().load(p, &base, false);
+    base.getProgress().getPeriodicalEvent().load(p, &base, false);
 }
 
 void BM_MetaGameLoad(benchmark::State& state) {

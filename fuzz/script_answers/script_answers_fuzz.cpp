@@ -182,9 +182,9 @@ void bigDownload(const answers::Answer& a) {
 void rating(const answers::Answer& a, bool war) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
     if (war)
-        base->getCorporateWars().requestWarRating("corp");
+        base->getBattles().getCorporateWars().requestWarRating("corp");
     else
-        base->getCorpMassacre().requestMassacreRating("corp");
+        base->getBattles().getCorpMassacre().requestMassacreRating("corp");
     const std::unique_ptr<plist::Element> expected = parsed(a);
     answers::answer(a, "rating");
     checkWalk(expected.get(), true);

@@ -60,7 +60,7 @@ void checkOffer(SpecialOffers& offers) {
 void throughHandlers(gameAPI::StarBase& base, int kind, const uint8_t* data, size_t size) {
     namespace answers = fuzz::answers;
     if (size < 4) return;
-    SpecialOffers& offers = *base.getSpecialOffers(data[0] % SpecialOffers::SOT_END);
+    SpecialOffers& offers = *base.getShops().getSpecialOffers(data[0] % SpecialOffers::SOT_END);
     const uint8_t pick = data[3];
     const size_t offerSize = std::min<size_t>(data[1] | size_t(data[2]) << 8, size - 4);
     const uint8_t* rest = data + 4 + offerSize;
@@ -107,31 +107,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 so::SpecialOfferDiscount m;
                 if (!parse(m, data, size)) break;
                 if (kind == 0)
-                    base.getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT)->setupOfferDiscount(m);
+                    base.getShops().getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT)->setupOfferDiscount(m);
                 else
-                    base.getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2)->setupOfferDiscountV2(m);
+                    base.getShops().getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2)->setupOfferDiscountV2(m);
                 break;
             }
             case 1: {
                 so::SpecialOffer m;
-                if (parse(m, data, size)) base.getSpecialOffers(SpecialOffers::SOT_CONSTRUCTOR)->setupOffer(m);
+                if (parse(m, data, size)) base.getShops().getSpecialOffers(SpecialOffers::SOT_CONSTRUCTOR)->setupOffer(m);
                 break;
             }
             case 2: {
                 so::SpectiaOfferFortune m;
                 if (parse(m, data, size))
-                    base.getSpecialOffers(SpecialOffers::SOT_WHELL_OF_FORTUNE)->setupOfferFortune(m);
+                    base.getShops().getSpecialOffers(SpecialOffers::SOT_WHELL_OF_FORTUNE)->setupOfferFortune(m);
                 break;
             }
             case 3: {
                 so::SpecialOfferMonetizer m;
-                if (parse(m, data, size)) base.getSpecialOffers(SpecialOffers::SOT_MONETIZER)->setupOfferMonetizer(m);
+                if (parse(m, data, size)) base.getShops().getSpecialOffers(SpecialOffers::SOT_MONETIZER)->setupOfferMonetizer(m);
                 break;
             }
             case 4: {
                 so::SpecialOfferBuildings m;
                 if (parse(m, data, size))
-                    base.getSpecialOffers(SpecialOffers::SOT_BUILDINGS)->setupOfferBuildingFinishNow(m);
+                    base.getShops().getSpecialOffers(SpecialOffers::SOT_BUILDINGS)->setupOfferBuildingFinishNow(m);
                 break;
             }
             case 7:
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
         }
-        for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type) checkOffer(*base.getSpecialOffers(type));
+        for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type) checkOffer(*base.getShops().getSpecialOffers(type));
     }
     gameAPI::BaseObjectUID::setUIDCounter(0);
     return 0;

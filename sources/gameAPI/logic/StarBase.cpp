@@ -22,8 +22,6 @@
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 
 namespace gameAPI {
 
@@ -96,14 +94,9 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     : mPlayerInfo(this),
       mAttackInfo(this),
       mGuestInfo(this),
-      mPremiumAdvisor(this, PremiumAdvisor::atPremium),
-      mSpecialAdvisor(this, PremiumAdvisor::atSpecial),
       mView(view ? view : &nullStarBaseView()),
-      mProgress(std::make_unique<PlayerProgress>(this)),
       mDrones{Drones(this), Drones(this)},
       mPower(this),
-      mResourceWS(this),
-      mVip(this),
       mDeveloper(std::make_unique<StarBaseDeveloper>(*this)) {
     mLastUpdateTicks = clock().getTicks();
     const Building::LevelListScope levelLists;
@@ -113,10 +106,31 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     // one while it loads.
     gStarBase = this;
 
-    const int32_t enterMode = profile.mode();
-    // The space base record and the main one are read as present from here on.
-    game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
+    const bool battle = [&] {
+        loadMode(profile);
+        return mMode == modeAttack || mMode == modeReplay;
+    }();
+    loadPlayer(profile);
+    BaseObjectUID::setUIDCounter(static_cast<int32_t>(profile.star_base().last_uid()));
+    // Prices, unlocks, modules and VIP bonuses before the buildings, which read them.
+    mShops.loadPrices(profile, battle);
+    mArmy.load(profile);
+    if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
+    loadObjects(profile);
+    mBattles.load(profile, mMode == modeOwn, mMode == modeOwn && mState == stateOwn, mIsDefenseMode);
+    if (mMode == modeOwn) mSettings.load(profile.has_settings() ? &profile.settings() : nullptr);
+    mFlags.load(profile, mPlayerInfo.isUnlockOpen(13), mMode == modeAttack, mMode == modeOwn && mState == stateOwn);
+    applyLoadedResources();
+    loadGarbageAndDecorations(profile);
+    loadProgress(profile);
+    loadSpecialParts(profile);
+    loadDrones(profile);
+    mPower.recalculate(mState == stateSpace, "");
+    gStarBase = previousCurrent;
+}
 
+void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {
+    const int32_t enterMode = profile.mode();
     if (enterMode == 1) {
         // Only the plain own base's answer says whether the player is premium; it has
         // also counted any video the request reported.
@@ -137,7 +151,8 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     }
 
     mIsRevengeMode = gSessionRevengeAttack;
-    mState = main.is_space() ? stateSpace : stateOwn;
+    // The space base record and the main one are read as present from here on.
+    mState = profile.mutable_star_base()->is_space() ? stateSpace : stateOwn;
     switch (enterMode) {
         case 1: mMode = modeOwn; break;
         case 7:
@@ -173,7 +188,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         mGuestInfo.load(profile.guest_mode_data().player_info());
     } else if (mMode == modeAttack) {
         // The session of an attack on a space base counts the bases of this map.
-        if (mState == stateSpace) mAttackerSpaceMap.load(profile.space_maps());
+        if (mState == stateSpace) mBattles.getAttackerSpaceMap().load(profile.space_maps());
         if (mIsDefenseMode) mAttackInfo.initDefense();
         else mAttackInfo.initAttack(profile.attack_mode_data());
     } else if (mMode == modeReplay) {
@@ -186,11 +201,12 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         const int32_t role = profile.access_roles(i);
         if (QUV_CHECK_AS(role >= 1 && role <= numAccessRoles, "role < numAccessRoles")) mAccessRoles[role - 1] = true;
     }
+}
 
+void StarBase::loadPlayer(const game_logic::profile_data::ProfileData& profile) {
     mPlayerId = profile.player_id().c_str();
     mIsEpicBase = strncmp(mPlayerId.c_str(), "EpicBase", 8) == 0;
 
-    if (profile.has_vip_level()) mVip.load(&profile.vip_level());
     mPlayerInfo.load(profile.player_info());
     const char* country = mPlayerInfo.getCountryCode();
     if (strlen(country) != 2 || strcmp(country, "ZZ") == 0) {
@@ -215,24 +231,10 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     }
     if (mMode == modeOwn) mPlayerInfo.setDuelState(duelState);
     else if (mMode == modeAttack) mAttackInfo.getAttackerInfoPtr()->setDuelState(duelState);
+}
 
-    BaseObjectUID::setUIDCounter(static_cast<int32_t>(main.last_uid()));
-
-    mMiniBoosts.load(profile.mini_boosts(), mMode == modeAttack || mMode == modeReplay
-                                                ? &profile.attack_mode_data().mini_boosts()
-                                                : nullptr);
-    mResearchedUnlocks.load(profile.researched_unlocks());
-    mPremiumAdvisor.load(profile.advisers().premium_adviser());
-    mSpecialAdvisor.load(profile.advisers().special_adviser());
-
-    mInventory.setPayer(profile.is_payer());
-    mInventory.load(&main.modules());
-    if (profile.has_modules_summon() && profile.modules_summon().has_free_summons())
-        mInventory.loadSummons(profile.modules_summon(), clock().getServerTimeCurrent());
-    mArtifactList.load(main.modules());
-    mArtifactProtections.load(&main.artifact_protections());
-    if (profile.has_corporation_info()) mCorporationInfo.load(profile.corporation_info());
-
+void StarBase::loadObjects(game_logic::profile_data::ProfileData& profile) {
+    game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
     if (mState == stateSpace)
         for (const auto& tile : main.space_tiles()) createFromTile(tile);
 
@@ -252,7 +254,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
             }
         }
     } else {
-        const bool markDestroyed = mIsEpicBase || mIsRevengeMode || enterMode == 4 || mIsDefenseMode;
+        const bool markDestroyed = mIsEpicBase || mIsRevengeMode || profile.mode() == 4 || mIsDefenseMode;
         loadBuildings(main, markDestroyed);
     }
 
@@ -266,19 +268,12 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 
     mNumSpacePlatforms = getBuildingsCount(Building::btSpacePlatform);
     computeResourceTotals();
-    if (profile.has_last_space_defence()) {
-        mLastSpaceDefenceLog = std::make_unique<MatchLog>();
-        mLastSpaceDefenceLog->load(profile.last_space_defence(), this);
-    }
-    if (mMode == modeOwn) mRevenge.load(profile);
-    if (mMode == modeOwn) mSettings.load(profile.has_settings() ? &profile.settings() : nullptr);
-    if (mMode == modeOwn && mState == stateOwn) mSpaceMap.load(profile.space_maps());
+}
 
-    if (mMode == modeAttack && profile.has_antimatter_for_grab())
-        mAntimatterForGrabCount = profile.antimatter_for_grab();
+void StarBase::applyLoadedResources() {
     if (mMode == modeAttack || mMode == modeReplay) {
         // The active modules of the towers the base owns raise its other buildings' health.
-        const float bonus = static_cast<float>(mInventory.getHealthBuildingsBonus());
+        const float bonus = static_cast<float>(mArmy.getInventory().getHealthBuildingsBonus());
         for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
             if (type == Building::btSpacePlatform || Building::getGroupByBuildingType(type) == Building::bgTower)
                 continue;
@@ -292,39 +287,10 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
         else if (antimatter < 0) takeResourceFromStorages(resources::rtAntimatter, -antimatter);
         callScript("onChangeResourcesCount");
     }
-
-    loadMembers(profile, enterMode);
-    loadSpecialParts(profile);
-    mCorporateWars.loadAttackModeData(profile);
-    mCorpMassacre.loadAttackModeData(profile);
-    mPlayerMassacre.loadAttackModeData(profile);
-
-    if (mMode == modeOwn) {
-        for (const auto& drone : profile.drones())
-            mDrones[0].addProfileDrone(drone.has_end_time() ? static_cast<int32_t>(drone.end_time()) : -1,
-                                       static_cast<int32_t>(drone.uid()));
-        for (Process* process : mProcesses) {
-            process->attachDron();
-            getDrones(process->isSpace()).bindProcessDrone(process);
-        }
-    }
-
-    // A defender beaten in the battle a revenge or this replay answers does not stand again.
-    if (mIsRevengeMode || (mMode == modeReplay && mReplayType == 5)) {
-        for (int32_t type : {Building::btHeroPad, Building::btSpaceHeroPad}) {
-            for (Building* building : mBuildings[type]) {
-                auto* pad = static_cast<HeroPad*>(building);
-                if (pad->getHeroesSize() > 0 && pad->getHero()->getReceiveDamage() == 100) pad->clearDefenders();
-            }
-        }
-    }
-
-    mPower.recalculate(mState == stateSpace, "");
-    gStarBase = previousCurrent;
 }
 
-void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32_t enterMode) {
-    game_logic::profile_data::StarBase& main = *profile.mutable_star_base();
+void StarBase::loadGarbageAndDecorations(const game_logic::profile_data::ProfileData& profile) {
+    const game_logic::profile_data::StarBase& main = profile.star_base();
 
     for (const auto& record : main.garbages()) {
         if (!QUV_CHECK_AS(mGarbages.canAdd(), "mGarbages.canAdd()")) continue;
@@ -357,60 +323,56 @@ void StarBase::loadMembers(game_logic::profile_data::ProfileData& profile, int32
         Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, decorationType);
         decoration->place(position);
     }
+}
 
-    mShield.clear();
-    mShield.load(profile.shields());
-    mProgress->load(profile);
-    mTutorial.load(profile);
-    mPlayerRewards.load(profile, mIsEventOwnMode, mMode == modeOwn && !mTutorial.isActive());
-    mAchievements.load(profile.achievements());
-    if (mMode == modeOwn && profile.has_reward_for_choose_offer())
-        mProgress->getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
-    mProgress->getShopOffers().load(profile.player_offers());
-
-    mSurfaces.load(main);
-
-    mChatBanEndTime = static_cast<int32_t>(profile.chat_ban_end_time());
-    for (const std::string& id : profile.ignored_chat_players()) {
-        if (!mIgnoredPlayersInChat.canAdd()) break;
-        mIgnoredPlayersInChat.add(simple_string<64>(id.c_str()));
-    }
+void StarBase::loadProgress(const game_logic::profile_data::ProfileData& profile) {
+    PlayerProgress& progress = mProgress;
+    progress.load(profile);
+    Tutorial& tutorial = progress.getTutorial();
+    tutorial.load(profile);
+    const bool own = mMode == modeOwn;
+    progress.getPlayerRewards().load(profile, mIsEventOwnMode, own && !tutorial.isActive());
+    progress.getAchievements().load(profile.achievements());
+    if (own && profile.has_reward_for_choose_offer())
+        progress.getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
+    progress.getShopOffers().load(profile.player_offers());
 
     // The missions tell "onMissionsLoaded" themselves, as they do for a later answer.
-    if (mMode == modeOwn && !mTutorial.isActive())
-        mProgress->loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
-                           clock().getServerTimeCurrent());
+    if (own && !tutorial.isActive())
+        progress.loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
+                         clock().getServerTimeCurrent());
     // Quests: the own base only, once the feature left its locked state.
-    mProgress->getQuestList().setStarBase(this);
-    if (mMode == modeOwn && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) mProgress->getQuestList().load(profile);
+    progress.getQuestList().setStarBase(this);
+    if (own && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) progress.getQuestList().load(profile);
 
-    loadSpecialOffers(profile);
+    mShops.loadOffers(profile, own, mIsEventOwnMode);
 
     // The periodical event: on its own base the missions with the reward track first.
     const bool freshStart = takeFreshStart();
-    if (mMode == modeOwn && !mTutorial.isActive() && mIsEventOwnMode) mProgress->getEventMissions().load(profile, this);
-    mPeriodicalEvent.load(profile, this, freshStart);
+    if (own && !tutorial.isActive() && mIsEventOwnMode) progress.getEventMissions().load(profile, this);
+    progress.getPeriodicalEvent().load(profile, this, freshStart);
+}
 
-    mLastRatingsUpdateTime = static_cast<int32_t>(profile.last_ratings_update_time());
-    mNeedShowRatePopup = profile.rate_popup_needed();
-    mIsWarGamesUnlocked = mPlayerInfo.isUnlockOpen(13);
-    if (profile.has_video_ads_unavailable()) mVideoAdsFlag = profile.video_ads_unavailable();
-    if (profile.has_video_ads_left()) video_ads::setRemainingVideos(profile.video_ads_left());
-    if (profile.has_video_ads_enabled()) video_ads::setEnabled(profile.video_ads_enabled());
-    if (profile.has_shield_reset_needed()) mIsShieldResetNeeded = profile.shield_reset_needed();
-    if (profile.has_is_new_year()) mIsNewYear = profile.is_new_year();
-
-    mHeroesDiscountDuration = static_cast<int32_t>(profile.heroes_discount_duration());
-    mEndHeroesDiscountTimestamp = static_cast<int32_t>(profile.heroes_discount_end_time());
-    if (mMode == modeOwn && mState == stateOwn) {
-        mHasStrongestTopNotif = profile.strongest_top_notification();
-        mGalaxyImperorName = profile.galaxy_imperor_name().c_str();
+void StarBase::loadDrones(const game_logic::profile_data::ProfileData& profile) {
+    if (mMode == modeOwn) {
+        for (const auto& drone : profile.drones())
+            mDrones[0].addProfileDrone(drone.has_end_time() ? static_cast<int32_t>(drone.end_time()) : -1,
+                                       static_cast<int32_t>(drone.uid()));
+        for (Process* process : mProcesses) {
+            process->attachDron();
+            getDrones(process->isSpace()).bindProcessDrone(process);
+        }
     }
-    mResourceWS.load(profile.resources_without_storage());
-    if (mMode == modeOwn && !mIsEventOwnMode && profile.has_authorization_special_offer())
-        mAuthorization.load(profile.authorization_special_offer());
-    if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data(), mIsDefenseMode);
-    (void)enterMode;
+
+    // A defender beaten in the battle a revenge or this replay answers does not stand again.
+    if (mIsRevengeMode || (mMode == modeReplay && mReplayType == 5)) {
+        for (int32_t type : {Building::btHeroPad, Building::btSpaceHeroPad}) {
+            for (Building* building : mBuildings[type]) {
+                auto* pad = static_cast<HeroPad*>(building);
+                if (pad->getHeroesSize() > 0 && pad->getHero()->getReceiveDamage() == 100) pad->clearDefenders();
+            }
+        }
+    }
 }
 
 void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool markDestroyed) {
@@ -451,23 +413,6 @@ void StarBase::computeResourceTotals() {
         for (BaseStorage* s : storages) sum += static_cast<int32_t>(s->getResource(t));
         mResources[t] = static_cast<int32_t>(sum);
     }
-}
-
-void StarBase::loadSpecialOffers(const game_logic::profile_data::ProfileData& profile) {
-    for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type)
-        mSpecialOffers[type] = std::make_unique<SpecialOffers>(this, type);
-    if (mMode != modeOwn) return;
-    mSpecialOffers[SpecialOffers::SOT_CRYSTALS_DISCOUNT]->setupOfferDiscount(profile.special_offer_discount());
-    mSpecialOffers[SpecialOffers::SOT_CONSTRUCTOR]->setupOffer(profile.special_offer());
-    mSpecialOffers[SpecialOffers::SOT_WHELL_OF_FORTUNE]->setupOfferFortune(profile.special_offer_fortune());
-    mSpecialOffers[SpecialOffers::SOT_MONETIZER]->setupOfferMonetizer(profile.special_offer_monetizer());
-    mSpecialOffers[SpecialOffers::SOT_BUILDINGS]->setupOfferBuildingFinishNow(profile.special_offer_buildings());
-    mSpecialOffers[SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2]->setupOfferDiscountV2(
-        profile.special_offer_crystals_discount());
-}
-
-SpecialOffers* StarBase::getSpecialOffers(int32_t type) const {
-    return type >= 0 && type < SpecialOffers::SOT_END ? mSpecialOffers[type].get() : nullptr;
 }
 
 StarBase::~StarBase() {
@@ -682,13 +627,6 @@ Building* StarBase::findBuilding(int32_t uid) const {
 Process* StarBase::getProcess(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(mProcesses.size())) return nullptr;
     return mProcesses[static_cast<unsigned>(index)];
-}
-
-bool StarBase::isBannedInChat() const { return clock().getServerTimeCurrent() < mChatBanEndTime; }
-
-const char* StarBase::getIgnoredPlayerInChat(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(mIgnoredPlayersInChat.size())) return "";
-    return mIgnoredPlayersInChat[static_cast<unsigned>(index)].c_str();
 }
 
 }  // namespace gameAPI

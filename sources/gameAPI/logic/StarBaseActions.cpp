@@ -1,38 +1,12 @@
-// Player actions that mostly only tell the server what the player did, with the few
-// small changes of the model they carry (a time stamp, a star port's store, a speed).
+// Player actions on the base that tell the server what the player did, with the small
+// changes of the model they carry (a star port's store, a speed).
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 
 namespace gameAPI {
-
-void StarBase::ignorePlayerInChat(const char* playerId) {
-    actions::own("chat_ignore_user", {actions::Param("player_id", playerId)});
-}
-
-void StarBase::blamePlayerInChat(const char* playerId) {
-    actions::own("chat_blame_user", {actions::Param("player_id", playerId)});
-}
-
-void StarBase::rateOnPopupCloseWithoutAction() { actions::own("close_rate_window"); }
-
-void StarBase::hudAnalytics(const char* eventType, const char* labelType) {
-    actions::own("ui_action", {actions::Param("event_type", eventType), actions::Param("label_type", labelType)});
-}
-
-void StarBase::setPlayerSeeHeroesUnlockWindow() {
-    if (mEndHeroesDiscountTimestamp == 0)
-        mEndHeroesDiscountTimestamp =
-            static_cast<int32_t>(mHeroesDiscountDuration + clock().getServerTimeCurrent());
-    actions::own("player_see_heroes_unlock_window");
-}
-
-void StarBase::setPlayerSeeTemporaryDroneWindow() { actions::own("player_see_temporary_drone_window"); }
-
-void StarBase::setPlayerSeeDiscountV2() { actions::own("player_see_discount_v2"); }
 
 bool StarBase::removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count) {
     const bool typeValid = unitType >= 0 && unitType < units::numUnitTypes;

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
+
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
@@ -40,102 +43,102 @@ int32_t reduced(int32_t value, int32_t percent) {
 
 }  // namespace
 
-int32_t StarBase::getBuildingUpgradeCost(int32_t buildingType, int32_t level) const {
-    plist::Elem info = Building::getLevelInfo(this, buildingType, level);
+int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t level) const {
+    plist::Elem info = Building::getLevelInfo(&mBase, buildingType, level);
     const bool platform = buildingType == Building::btSpacePlatform;
     const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
-    if (mState == stateSpace || Building::getInfo_upgradeCostResource(this, buildingType, level) == resources::rtAntimatter)
+    if (mBase.getState() == StarBase::stateSpace || Building::getInfo_upgradeCostResource(&mBase, buildingType, level) == resources::rtAntimatter)
         return cost;
-    const int32_t drones = mDrones[0].getDronsCount();
+    const int32_t drones = mBase.getDrones(false).getDronsCount();
     return reduced(cost, droneRow(drones).get("build_cost_decrease_percent").getInt(0));
 }
 
-int32_t StarBase::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
-    int32_t time = Building::getInfo_buildTime(this, buildingType, level);
-    if (mState != stateSpace)
-        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("build_time_speedup_percent").getInt(0));
-    mVip.applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
+int32_t StarBaseCosts::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
+    int32_t time = Building::getInfo_buildTime(&mBase, buildingType, level);
+    if (mBase.getState() != StarBase::stateSpace)
+        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("build_time_speedup_percent").getInt(0));
+    mBase.getArmy().getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
                                                                                               : Vip::vbBuildingBuilds);
     return time;
 }
 
-int32_t StarBase::getStarPortShipUpgradeCost(int32_t level) const {
+int32_t StarBaseCosts::getStarPortShipUpgradeCost(int32_t level) const {
     if (!validShipLevel(level)) return -1;
     plist::Elem attr = shipLevel(level);
     const int32_t cost = attr.get("cost").getInt(0);
     if (resources::getResourceTypeByName(attr.get("cost_resource").getString("titan")) == resources::rtAntimatter)
         return cost;
-    return reduced(cost, droneRow(getCurrentDrones().getDronsCount()).get("build_cost_decrease_percent").getInt(0));
+    return reduced(cost, droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_cost_decrease_percent").getInt(0));
 }
 
-int32_t StarBase::getStarPortShipUpgradeTime(int32_t level) const {
+int32_t StarBaseCosts::getStarPortShipUpgradeTime(int32_t level) const {
     if (!validShipLevel(level)) return -1;
     plist::Elem attr = shipLevel(level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
-    const int32_t percent = droneRow(getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
+    const int32_t percent = droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
     int32_t time = static_cast<int32_t>(cfg::getDuration(attr.get("build_time")) * (1.0 - percent * 0.01));
-    mVip.applyBonus(time, Vip::vbBuildingBuilds);
+    mBase.getArmy().getVip().applyBonus(time, Vip::vbBuildingBuilds);
     return time;
 }
 
-int32_t StarBase::getUnitResearchCost(int32_t unitType, int32_t level) const {
+int32_t StarBaseCosts::getUnitResearchCost(int32_t unitType, int32_t level) const {
     const int32_t cost = unitLevel(unitType, level).get("research_cost").getInt(0);
-    if (mState == stateSpace) return cost;
-    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    if (mBase.getState() == StarBase::stateSpace) return cost;
+    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
-int32_t StarBase::getUnitResearchTime(int32_t unitType, int32_t level) const {
+int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) const {
     QUV_ASSERT(unitType < numUnitTypes);
     plist::Elem attr = unitLevel(unitType, level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
     int32_t time = cfg::getDuration(attr.get("research_time"));
-    if (mState != stateSpace)
-        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mVip.applyBonus(time, Vip::vbUnitsUpgrade);
+    if (mBase.getState() != StarBase::stateSpace)
+        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mBase.getArmy().getVip().applyBonus(time, Vip::vbUnitsUpgrade);
     return time;
 }
 
-int32_t StarBase::getTechResearchCost(int32_t techType, int32_t level) const {
+int32_t StarBaseCosts::getTechResearchCost(int32_t techType, int32_t level) const {
     const int32_t cost = techLevel(techType, level).get("research_cost").getInt(0);
-    if (mState == stateSpace) return cost;
-    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    if (mBase.getState() == StarBase::stateSpace) return cost;
+    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
-int32_t StarBase::getTechResearchTime(int32_t techType, int32_t level) const {
+int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) const {
     int32_t time = cfg::getDuration(techLevel(techType, level).get("research_time"));
-    if (mState != stateSpace)
-        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mVip.applyBonus(time, Vip::vbTechnologiesUpgrade);
+    if (mBase.getState() != StarBase::stateSpace)
+        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mBase.getArmy().getVip().applyBonus(time, Vip::vbTechnologiesUpgrade);
     return time;
 }
 
-int32_t StarBase::getHeroLevelUpCost(int32_t, int32_t level) const {
+int32_t StarBaseCosts::getHeroLevelUpCost(int32_t, int32_t level) const {
     const int32_t cost = Hero::getResearchPrice(level).get("cost").getInt(0);
-    if (mState == stateSpace) return cost;
-    return reduced(cost, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    if (mBase.getState() == StarBase::stateSpace) return cost;
+    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
-int32_t StarBase::getHeroLevelUpTime(int32_t, int32_t level) const {
+int32_t StarBaseCosts::getHeroLevelUpTime(int32_t, int32_t level) const {
     int32_t time = cfg::getDuration(Hero::getResearchPrice(level).get("research_duration"));
-    if (mState != stateSpace)
-        time = reduced(time, droneRow(mDrones[0].getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mVip.applyBonus(time, Vip::vbHeroesUpgrade);
+    if (mBase.getState() != StarBase::stateSpace)
+        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+    mBase.getArmy().getVip().applyBonus(time, Vip::vbHeroesUpgrade);
     return time;
 }
 
-int32_t StarBase::getResearchUnlockCost(int32_t unlockType, int32_t target, int32_t level) const {
+int32_t StarBaseCosts::getResearchUnlockCost(int32_t unlockType, int32_t target, int32_t level) const {
     plist::Elem info = ResearchedUnlocks::getUnlockInfo(unlockType, target, level);
     return info.isNull() ? 0 : info.get("resource_cost").getInt(0);
 }
 
-int32_t StarBase::getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const {
+int32_t StarBaseCosts::getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const {
     plist::Elem info = ResearchedUnlocks::getUnlockInfo(unlockType, target, level);
     int32_t time = info.isNull() ? 0 : cfg::getDuration(info.get("duration"));
-    mVip.applyBonus(time, Vip::vbResearching);
+    mBase.getArmy().getVip().applyBonus(time, Vip::vbResearching);
     return time;
 }
 
-int32_t StarBase::getConcentrateAMDuration(int32_t buildingType, int32_t level) const {
+int32_t StarBaseCosts::getConcentrateAMDuration(int32_t buildingType, int32_t level) const {
     plist::Elem param = cfg::get(cfg::docSpaceStarBase)
                             .get("am_generating_info")
                             .get(Building::getTypeName(buildingType))
@@ -147,8 +150,8 @@ int32_t StarBase::getConcentrateAMDuration(int32_t buildingType, int32_t level) 
     if (rph <= 0) return time;
     int32_t boosted = rph;
     // The event base takes no VIP bonus here, the generation ones included.
-    if (!mIsEventOwnMode)
-        mVip.applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
+    if (!mBase.isEventOwnMode())
+        mBase.getArmy().getVip().applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
                                                                              : Vip::vbGenerateAmFromEnergy);
     if (boosted <= 0) return time;
     return static_cast<int32_t>(static_cast<double>(rph) / boosted * time);
@@ -174,24 +177,24 @@ float advisorFactor(const PremiumAdvisor& advisor) {
 
 }  // namespace
 
-int32_t StarBase::getUnitProductionTime(int32_t unitType, int32_t level) const {
-    const float commandCenter = commandCenterSpeed(*this);
-    float timeCoef = (advisorFactor(mSpecialAdvisor) - 1.0f) + ((advisorFactor(mPremiumAdvisor) - 1.0f) + commandCenter);
+int32_t StarBaseCosts::getUnitProductionTime(int32_t unitType, int32_t level) const {
+    const float commandCenter = commandCenterSpeed(mBase);
+    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) + ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + commandCenter);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
-    if (const MiniBoosts::Entry* boost = mMiniBoosts.find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
+    if (const MiniBoosts::Entry* boost = mBase.getShops().getMiniBoosts().find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
     const float prodTime = unitLevel(unitType, level).get("prod_time").getFloat(0.0f);
     return static_cast<int32_t>(prodTime / timeCoef);
 }
 
-int32_t StarBase::getUnitProductionTimeForCrystalsCost(int32_t time) const {
-    if (mPlayerInfo.getFreeProductionFinishes() > 0) return 0;
-    return static_cast<int32_t>(time * commandCenterSpeed(*this));
+int32_t StarBaseCosts::getUnitProductionTimeForCrystalsCost(int32_t time) const {
+    if (mBase.getPlayerInfo().getFreeProductionFinishes() > 0) return 0;
+    return static_cast<int32_t>(time * commandCenterSpeed(mBase));
 }
 
-int32_t StarBase::getTechProductionTime(int32_t techType, int32_t level, bool space) const {
+int32_t StarBaseCosts::getTechProductionTime(int32_t techType, int32_t level, bool space) const {
     float speed = 1.0f;
     if (space) {
-        const auto& list = getBuildings(Building::btSpaceShuttle);
+        const auto& list = mBase.getBuildings(Building::btSpaceShuttle);
         if (!list.empty())
             speed = cfg::get(cfg::docSpaceShuttle)
                         .get("shuttle")
@@ -199,29 +202,47 @@ int32_t StarBase::getTechProductionTime(int32_t techType, int32_t level, bool sp
                         .getByPath("technology_info.speed")
                         .getFloat(1.0f);
     } else {
-        speed = firstLevelSpeed(*this, Building::btTechCenter, cfg::docTechFacility, "tech_facility");
+        speed = firstLevelSpeed(mBase, Building::btTechCenter, cfg::docTechFacility, "tech_facility");
     }
     // A building configured with no speed (or a negative one) works at normal speed
     // instead of taking forever.
     if (speed <= 0) speed = 1.0f;
-    float timeCoef = (advisorFactor(mSpecialAdvisor) - 1.0f) + ((advisorFactor(mPremiumAdvisor) - 1.0f) + speed);
+    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) + ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + speed);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     const float prodTime = techLevel(techType, level).get("prod_time").getFloat(0.0f);
     return static_cast<int32_t>(prodTime / timeCoef);
 }
 
-int32_t StarBase::getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const {
-    if (mPlayerInfo.getFreeProductionFinishes() > 0) return 0;
+int32_t StarBaseCosts::getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const {
+    if (mBase.getPlayerInfo().getFreeProductionFinishes() > 0) return 0;
     return getTechProductionTime(techType, level, space);
 }
 
-int32_t StarBase::getBuildingMaxLevel(int32_t buildingType) const {
+int32_t StarBaseCosts::getBuildingMaxLevel(int32_t buildingType) const {
     const int32_t byDefault = Building::getMaxLevel(buildingType, true);
     const int32_t researched =
-        mResearchedUnlocks.getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
+        mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
     const int32_t level = researched >= 1 ? researched : byDefault;
     const int32_t limit = Building::getInfo_maxLevelWithLimits(buildingType);
     return level < limit ? level : limit;
+}
+
+int32_t StarBaseCosts::getUnitMaxLevel(int32_t unitType) const {
+    const int32_t byDefault = units::getMaxLevel(unitType, true);
+    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tUnit, unitType);
+    const int32_t level = researched >= 1 ? researched : byDefault;
+    const int32_t limit = units::getMaxLevelLimit(unitType);
+    return level < limit ? level : limit;
+}
+
+int32_t StarBaseCosts::getTechMaxLevel(int32_t techType) const {
+    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tTech, techType);
+    return researched >= 1 ? researched : techs::getMaxLevel(techType, true);
+}
+
+int32_t StarBaseCosts::getHeroMaxGrade(int32_t heroType) const {
+    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tHero, heroType);
+    return researched >= 1 ? researched : heroes::getMaxGrade(heroType, true);
 }
 
 }  // namespace gameAPI

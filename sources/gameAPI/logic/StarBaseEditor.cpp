@@ -242,71 +242,69 @@ bool fitsOnBase(const StarBase& base, int32_t x, int32_t y, int32_t size) {
     return true;
 }
 
-}  // namespace
-
-void StarBase::editorRemove(bool isDecor, int32_t uid) {
-    if (!editorMode(*this)) return;
-    mEditor->removePosition(isDecor, uid);
+void editorRemove(StarBase& base, bool isDecor, int32_t uid) {
+    if (!editorMode(base)) return;
+    base.getEditor()->removePosition(isDecor, uid);
     actions::editor(isDecor ? eaDecorationRemovePosition : eaBuildingRemovePosition, {actions::Param("objUID", uid)});
     protocol::makeBatchDue();
 }
 
-void StarBase::editorRemoveAll() {
-    if (!editorMode(*this)) return;
-    mEditor->clearPositions();
-    const int32_t hqType = mState == stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
-    if (QUV_CHECK(!mBuildings[hqType].empty())) {
-        const Building* hq = mBuildings[hqType].front();
-        mEditor->addPosition(false, hq->getUID(), hq->getPosition().x, hq->getPosition().y);
+void editorRemoveAll(StarBase& base) {
+    if (!editorMode(base)) return;
+    base.getEditor()->clearPositions();
+    const int32_t hqType = base.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
+    if (QUV_CHECK(!base.getBuildings(hqType).empty())) {
+        const Building* hq = base.getBuildings(hqType).front();
+        base.getEditor()->addPosition(false, hq->getUID(), hq->getPosition().x, hq->getPosition().y);
     }
     actions::editor(eaRemoveAllPositions);
     protocol::makeBatchDue();
 }
 
-void StarBase::editorReset() {
-    if (!editorMode(*this)) return;
+void editorReset(StarBase& base) {
+    if (!editorMode(base)) return;
     // The drone pods made again below register their drones again.
-    getCurrentDrones() = Drones(this);
-    for (const auto& build : mEditor->getBuilds()) {
+    base.getCurrentDrones() = Drones(&base);
+    for (const auto& build : base.getEditor()->getBuilds()) {
         if (build.type() == 1) continue;
         const int32_t type = buildingTypeOf(build.type());
         if (!QUV_CHECK_AS(type < Building::numBuildingTypes, "buildingType < numBuildingTypes")) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
-        Building* building = Building::create(type, static_cast<int32_t>(build.id()), this);
+        Building* building = Building::create(type, static_cast<int32_t>(build.id()), &base);
         if (!QUV_CHECK_AS(building, "building")) continue;
         if (!building->load(build)) {
-            removeBuilding(building);
+            base.removeBuilding(building);
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
         const int32_t uid = building->getUID();
-        mView->createBuildingObject(*building);
+        base.getView().createBuildingObject(*building);
         // A building whose map object could not stand has left the base.
-        if (!findBuilding(uid)) continue;
-        if (!mEditor->getPosition(false, uid))
-            mEditor->addPosition(false, uid, cellOf(build.position().x()), cellOf(build.position().y()));
+        if (!base.findBuilding(uid)) continue;
+        if (!base.getEditor()->getPosition(false, uid))
+            base.getEditor()->addPosition(false, uid, cellOf(build.position().x()), cellOf(build.position().y()));
     }
-    for (const auto& record : mEditor->getDecorations()) {
+    for (const auto& record : base.getEditor()->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;
         if (!QUV_CHECK_AS(type >= 0 && type < Decoration::numDecorationTypes, "decorationType < numDecorationTypes")) {
-        } else if (mDecorations.canAdd()) {
-            Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), this, type);
+        } else if (base.decorationList().canAdd()) {
+            Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), &base, type);
             decoration->place({cellOf(record.position().x()), cellOf(record.position().y())});
-            mView->createDecorationObject(*decoration);
+            base.getView().createDecorationObject(*decoration);
         }
-        if (!mEditor->getPosition(true, static_cast<int32_t>(record.uid())))
-            mEditor->addPosition(true, static_cast<int32_t>(record.uid()), cellOf(record.position().x()),
+        if (!base.getEditor()->getPosition(true, static_cast<int32_t>(record.uid())))
+            base.getEditor()->addPosition(true, static_cast<int32_t>(record.uid()), cellOf(record.position().x()),
                                  cellOf(record.position().y()));
     }
     actions::editor(eaResetPositions);
     protocol::makeBatchDue();
 }
 
-bool StarBase::editorBuild(bool isDecor, int32_t uid) {
-    if (!editorMode(*this)) return false;
-    StarBaseEditor::Map* map = mEditor->getMap();
+bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
+    if (!editorMode(base)) return false;
+    StarBaseEditor::Map* map = base.getEditor()->getMap();
     int32_t x0 = 42, y0 = 42;
     if (map && !map->getPrebuilderCell(x0, y0)) {
         float px = 0.0f, py = 0.0f;
@@ -316,10 +314,10 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
     const game_logic::builds::Build* build = nullptr;
     const game_logic::decorations::Decoration* decoration = nullptr;
     if (isDecor) {
-        for (const auto& record : mEditor->getDecorations())
+        for (const auto& record : base.getEditor()->getDecorations())
             if (static_cast<int32_t>(record.uid()) == uid) decoration = &record;
     } else {
-        for (const auto& record : mEditor->getBuilds())
+        for (const auto& record : base.getEditor()->getBuilds())
             if (static_cast<int32_t>(record.id()) == uid) build = &record;
     }
     if (!QUV_CHECK_AS(build || decoration, "false")) return false;
@@ -328,33 +326,35 @@ bool StarBase::editorBuild(bool isDecor, int32_t uid) {
     int32_t x = 0, y = 0;
     const bool found = StarBaseEditor::findFreeCell(
         x0, y0,
-        [&](int32_t cx, int32_t cy) { return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(*this, cx, cy, size); },
+        [&](int32_t cx, int32_t cy) { return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(base, cx, cy, size); },
         x, y);
     if (!QUV_CHECK_AS(found, "false")) return false;
     const vec2 cell{static_cast<float>(x), static_cast<float>(y)};
     if (isDecor) {
-        if (!QUV_CHECK(mDecorations.canAdd())) return false;
-        Decoration* placed = new Decoration(uid, this, type);
+        if (!QUV_CHECK(base.decorationList().canAdd())) return false;
+        Decoration* placed = new Decoration(uid, &base, type);
         placed->place(cell);
-        mView->createDecorationObject(*placed);
-        mEditor->addPosition(true, uid, cell.x, cell.y);
+        base.getView().createDecorationObject(*placed);
+        base.getEditor()->addPosition(true, uid, cell.x, cell.y);
         actions::editor(eaDecorationSetPosition,
                         {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
         return true;
     }
-    Building* building = Building::create(type, uid, this);
+    Building* building = Building::create(type, uid, &base);
     if (!QUV_CHECK_AS(building, "building")) return false;
     if (!building->load(*build)) {
-        removeBuilding(building);
+        base.removeBuilding(building);
         QUV_ASSERT_AT(__FILE__, __LINE__, "building");
         return false;
     }
     building->place(cell);
-    mView->createBuildingObject(*building);
-    mEditor->addPosition(false, uid, cell.x, cell.y);
+    base.getView().createBuildingObject(*building);
+    base.getEditor()->addPosition(false, uid, cell.x, cell.y);
     actions::editor(eaBuildingSetPosition, {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
     return true;
 }
+
+}  // namespace
 
 // ---- The editor screen's reads and edits ----
 
@@ -368,21 +368,23 @@ bool inEditorMode(const StarBase& base) { return base.getMode() == StarBase::mod
 
 bool remove(StarBase& base, bool isDecor, int32_t uid) {
     const bool edits = inEditorMode(base);
-    base.editorRemove(isDecor, uid);
+    editorRemove(base, isDecor, uid);
     return edits;
 }
 
 bool removeAll(StarBase& base) {
     const bool edits = inEditorMode(base);
-    base.editorRemoveAll();
+    editorRemoveAll(base);
     return edits;
 }
 
 bool reset(StarBase& base) {
     const bool edits = inEditorMode(base);
-    base.editorReset();
+    editorReset(base);
     return edits;
 }
+
+bool build(StarBase& base, bool isDecor, int32_t uid) { return editorBuild(base, isDecor, uid); }
 
 bool resetPositions(StarBase& base) {
     if (StarBaseEditor* editor = editorOf(base)) editor->resetPositions();

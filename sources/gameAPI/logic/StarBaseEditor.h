@@ -35,7 +35,7 @@ public:
         int32_t y = -1;
     };
 
-    // What editorBuild asks of the map: the prebuilder's selected cell, the map point at
+    // What editing::build asks of the map: the prebuilder's selected cell, the map point at
     // the centre of the screen and whether a footprint may stand at a cell.
     class Map {
     public:
@@ -89,16 +89,20 @@ private:
 class Building;
 class Decoration;
 
-// The editor screen's reads and edits of a base, beside StarBase's editor members. Each
+// The editor screen's reads and edits of a base. Each
 // asserts ("mMode == modeEditor") outside editor mode and then changes nothing; an edit
 // that did nothing answers false, so that a screen never takes it for done.
 namespace editing {
 // The base's editor in editor mode; null outside it.
 StarBaseEditor* editorOf(StarBase& base);
-// StarBase's editorRemove, editorRemoveAll and editorReset, answering whether they edited.
+// A placed object taken off the layout, all of them but the headquarters, and the
+// layout made again from the answer's records; each answers whether it edited.
 bool remove(StarBase& base, bool isDecor, int32_t uid);
 bool removeAll(StarBase& base);
 bool reset(StarBase& base);
+// The answer's building or decoration placed on the free cell nearest the prebuilder's
+// cell (or the screen's centre); false when it has none or nothing is free.
+bool build(StarBase& base, bool isDecor, int32_t uid);
 // Answers true outside editor mode too.
 bool resetPositions(StarBase& base);
 // The placed cell; (0, 0), asserted, for an object that has none.

@@ -13,7 +13,7 @@ namespace {
 
 // The attacker's modules (null outside a loaded attack session).
 const Inventory* attackerInventory(StarBase& sb) { return sb.getAttackInfoPtr()->getAttackerInventory(); }
-const Inventory* heroSlotsInventory(StarBase& sb, bool own) { return own ? &sb.getInventory() : attackerInventory(sb); }
+const Inventory* heroSlotsInventory(StarBase& sb, bool own) { return own ? &sb.getArmy().getInventory() : attackerInventory(sb); }
 
 // An unknown type maps to numTypes, which the inventory's search asserts and finds nothing for.
 int32_t unitModuleType(int32_t unitType) {
@@ -29,7 +29,7 @@ int32_t moduleValue(const Module* module, int32_t attribute, bool forHero) {
 }
 
 const Module* towerModule(StarBase& sb, int32_t buildingType) {
-    return activeModule(&sb.getInventory(), Module::getTypeForBuilding(buildingType));
+    return activeModule(&sb.getArmy().getInventory(), Module::getTypeForBuilding(buildingType));
 }
 
 const Module* heroSlotModule(StarBase& sb, int32_t heroType, int32_t slot, bool own) {
@@ -102,12 +102,12 @@ int32_t getArmyType(StarBase& sb, int32_t unit) {
     return spawned ? spawned->army : 0;
 }
 
-void ignorePlayerInChat(StarBase& sb, const char* playerId) { sb.ignorePlayerInChat(playerId ? playerId : ""); }
-void blamePlayerInChat(StarBase& sb, const char* playerId) { sb.blamePlayerInChat(playerId ? playerId : ""); }
+void ignorePlayerInChat(StarBase& sb, const char* playerId) { sb.getFlags().ignorePlayerInChat(playerId ? playerId : ""); }
+void blamePlayerInChat(StarBase& sb, const char* playerId) { sb.getFlags().blamePlayerInChat(playerId ? playerId : ""); }
 
 void hudAnalytics(StarBase& sb, const char* eventType, const char* labelType) {
     if (sb.getMode() != StarBase::modeOwn) return;
-    sb.hudAnalytics(upTo63(eventType).c_str(), upTo63(labelType).c_str());
+    sb.getFlags().hudAnalytics(upTo63(eventType).c_str(), upTo63(labelType).c_str());
 }
 
 }  // namespace gameAPI

@@ -58,7 +58,7 @@ PassPercents gArtifactPercents;
 
 uint64_t armedTowerTypes(StarBase* base) {
     if (!base) return 0;
-    const ArtifactList& list = base->getArtifactList();
+    const ArtifactList& list = base->getArmy().getArtifactList();
     uint64_t armed = 0;
     for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
         const int32_t tower = list.getArtifactByIndex(i)->getTowerType();
@@ -106,7 +106,7 @@ StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
 int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeForTower(towerType);
     if (moduleType >= 35) return 0;
-    const Module* module = const_cast<StarBase&>(starBase).getInventory().getActiveModuleByType(moduleType);
+    const Module* module = const_cast<StarBase&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
     if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
     return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
 }
@@ -116,7 +116,7 @@ int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
     if (!mStarBase) return 0;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("towers");
     int32_t percent = 0;
-    for (const Artifact* artifact : mStarBase->getArtifactList().getArtifactsForOwnerType(towerType))
+    for (const Artifact* artifact : mStarBase->getArmy().getArtifactList().getArtifactsForOwnerType(towerType))
         percent += rates.getAt(artifact->getLevel()).getInt(0);
     return percent;
 }
@@ -124,7 +124,7 @@ int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
 int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
     if (!mStarBase) return 0;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("heroes");
-    const ArtifactList& list = mStarBase->getArtifactList();
+    const ArtifactList& list = mStarBase->getArmy().getArtifactList();
     int32_t percent = 0;
     for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
         const Artifact* artifact = list.getArtifactByIndex(i);
@@ -136,7 +136,7 @@ int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
 // The hero statistic of every module in the hero type's three slots that carries it.
 int32_t StarBasePower::heroModulePercent(int32_t heroType, int32_t attribute) const {
     if (!mStarBase) return 0;
-    Inventory& inventory = mStarBase->getInventory();
+    Inventory& inventory = mStarBase->getArmy().getInventory();
     int32_t percent = 0;
     for (uint32_t slot = 0; slot < Inventory::kHeroSlots; ++slot) {
         const Module* module = inventory.getModuleFromHero(heroType, slot);
@@ -159,7 +159,7 @@ int32_t StarBasePower::buildingsHealthBonus() const {
         const int32_t moduleType = moduleTypeForTower(type);
         if (moduleType >= 35 || seen[moduleType]) continue;
         seen[moduleType] = true;
-        const Module* module = mStarBase->getInventory().getActiveModuleByType(moduleType);
+        const Module* module = mStarBase->getArmy().getInventory().getActiveModuleByType(moduleType);
         if (module && module->hasAttribute(Module::aHealthBuildings))
             bonus += moduleStat("module_stat", "health_buildings", module->getTier(),
                                 static_cast<int32_t>(module->getLevel())).getInt(0);
@@ -273,7 +273,7 @@ void StarBasePower::recalculateHeroes(bool hp) {
     double& sum = hp ? mHeroesHp : mHeroesDps;
     sum = 0.0;
     if (!mStarBase) return;
-    HeroesInventory& heroes = mStarBase->getHeroesInventory();
+    HeroesInventory& heroes = mStarBase->getArmy().getHeroesInventory();
     const char* key = hp ? "hp" : "dps";
     for (int32_t i = 0; i < heroes.getCount(); ++i) {
         const Hero* hero = heroes.getHero(i);
@@ -290,7 +290,7 @@ void StarBasePower::recalculateAntiArtifacts() {
     mAntiArtifactRate = 0.0;
     if (!mStarBase) return;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("anti_artifact_rates");
-    const ArtifactProtections& protections = mStarBase->getArtifactProtections();
+    const ArtifactProtections& protections = mStarBase->getArmy().getArtifactProtections();
     for (int32_t type = 0; type < ArtifactProtections::kNumTypes; ++type) {
         const int32_t level = protections.getLevel(type);
         if (level != 0) mAntiArtifactRate += rates.getAt(level).getFloat(0.0f);

@@ -254,10 +254,10 @@ bool StarBase::buyResource(int32_t resourceType, int32_t count) {
                                      actions::Param("resource_count", count),
                                      actions::Param("crystals_count", price)});
     if (resourceType == resources::rtTitan)
-        mProgress->getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
+        mProgress.getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
                                                       {Building::numBuildingTypes, count, 0});
     else if (resourceType == resources::rtEnergy)
-        mProgress->getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
+        mProgress.getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
                                                       {Building::numBuildingTypes, count, 0});
     return true;
 }
@@ -288,22 +288,6 @@ bool StarBase::addExp(int32_t exp) {
     if (rankChanged) callScript("onRankChanged");
     if (expChanged) callScript("onExpChanged");
     return true;
-}
-
-void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) {
-    if (type == ResourceWS::rwsVipExp) mVip.addExp(count);
-    if (type == ResourceWS::rwsDuelTicket) {
-        const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
-        const int64_t held = mResourceWS.getCount(type);
-        if (maxTickets > 0 && held + count > maxTickets)
-            count = held > maxTickets ? 0 : static_cast<uint32_t>(maxTickets - held);
-    }
-    mResourceWS.add(type, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
-}
-
-void StarBase::spendResourceWithoutStorage(int32_t type, uint32_t count) {
-    mResourceWS.spend(type, count);
-    callScript("onChangeResourcesCount");
 }
 
 }  // namespace gameAPI

@@ -1,35 +1,15 @@
-// Level caps from the researched unlocks, the mercenaries' cooldowns, and what the
-// research, production and special parts of the base read of a star-base answer.
+// The mercenaries' cooldowns, and what the research, production and special parts of
+// the base read of a star-base answer.
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "sources/gameAPI/logic/army/ArmyInfo.h"
-#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 
 namespace gameAPI {
-
-int32_t StarBase::getUnitMaxLevel(int32_t unitType) const {
-    const int32_t byDefault = units::getMaxLevel(unitType, true);
-    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tUnit, unitType);
-    const int32_t level = researched >= 1 ? researched : byDefault;
-    const int32_t limit = units::getMaxLevelLimit(unitType);
-    return level < limit ? level : limit;
-}
-
-int32_t StarBase::getTechMaxLevel(int32_t techType) const {
-    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tTech, techType);
-    return researched >= 1 ? researched : techs::getMaxLevel(techType, true);
-}
-
-int32_t StarBase::getHeroMaxGrade(int32_t heroType) const {
-    const int32_t researched = mResearchedUnlocks.getLevel(ResearchedUnlocks::tHero, heroType);
-    return researched >= 1 ? researched : heroes::getMaxGrade(heroType, true);
-}
 
 bool StarBase::hasMercenaryBuildings() const {
     for (int32_t type : {Building::btShellSquadron, Building::btAtomicCavalry, Building::btTechForceZeta,

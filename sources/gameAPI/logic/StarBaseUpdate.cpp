@@ -5,7 +5,6 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -19,7 +18,7 @@ bool StarBase::update(float x) {
     if (_getQueue() >= 0 && getVaryManager()) speed = getVaryManager()->getQueueSpeed(_getQueue());
     const float dt = static_cast<float>(micros / 1000.0 * 0.001) * speed;
 
-    mShield.update(dt);
+    mShops.getShield().update(dt);
 
     if (mMode == modeOwn) {
         unsigned i = 0;
@@ -37,19 +36,20 @@ bool StarBase::update(float x) {
             }
             ++i;
         }
-        mPremiumAdvisor.update(dt);
+        mShops.getPremiumAdvisor().update(dt);
         if (getCurrentDrones().updateAdditionalDrones())
             for (Process* process : mProcesses) process->attachDron();
-        if (mDefenseInfo.isEnabled() && !mDefenseInfo.isFinished() && mDefenseInfo.getEndTime() > 0 &&
-            clk.getServerTimeCurrent() >= mDefenseInfo.getEndTime())
-            mDefenseInfo.setFinished(true);
+        DefenseInfo& defense = mBattles.getDefenseInfo();
+        if (defense.isEnabled() && !defense.isFinished() && defense.getEndTime() > 0 &&
+            clk.getServerTimeCurrent() >= defense.getEndTime())
+            defense.setFinished(true);
     }
 
     if (mAttackInfo.getStatus() != AttackInfo::sInvalid) mAttackInfo.updateFrame(x);
 
-    mProgress->update(x);
+    mProgress.update(x);
 
-    auto& boosts = mMiniBoosts.getEntries();
+    auto& boosts = mShops.getMiniBoosts().getEntries();
     unsigned b = 0;
     const int64_t now = clk.getServerTimeCurrent();
     while (b < boosts.size()) {
@@ -62,13 +62,7 @@ bool StarBase::update(float x) {
         ++b;
     }
 
-    const int64_t serverTime = clk.getServerTime();
-    const int64_t upgradeNow = serverTime != 0 ? clk.getServerTimeCurrent() : clk.getSecondsSince1970();
-    mInventory.completeUpgrades(upgradeNow);
-
-    if (mInventory.isFreeSummonEnabled()) mInventory.updateFreeSummons(x, clk.getServerTimeCurrent());
-
-    mArtifactList.finishElapsedUpgrades();
+    mArmy.update(x);
     return true;
 }
 

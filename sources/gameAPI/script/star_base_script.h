@@ -97,13 +97,23 @@ inline gameAPI::StarBase* currentBaseIfAny() { return gameAPI::gStarBase; }
 template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method onCurrentIfAny = lua::method<H, lua::onFound<&currentBaseIfAny, F, Fallback>>;
 
-// The part of the current base that Get hands out by reference, as a pointer (null,
-// asserted, without a base), and a helper class's method run on it:
+// The part of the current base that a path of getters hands out by reference, as a
+// pointer (null, asserted, without a base), and a helper class's method run on it:
+//   basePart<&StarBase::getProgress, &PlayerProgress::getTutorial>
 //   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
-template <auto Get>
+namespace detail {
+template <auto Get, auto... Then, class T>
+auto& partPath(T& object) {
+    auto& part = (object.*Get)();
+    if constexpr (sizeof...(Then) == 0) return part;
+    else return partPath<Then...>(part);
+}
+}  // namespace detail
+template <auto... Path>
 auto* basePart() {
     gameAPI::StarBase* base = currentBase();
-    return base ? &(base->*Get)() : nullptr;
+    using Part = std::remove_reference_t<decltype(detail::partPath<Path...>(*base))>;
+    return base ? &detail::partPath<Path...>(*base) : static_cast<Part*>(nullptr);
 }
 template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;
@@ -181,6 +191,18 @@ inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfo
 // A function of the player's progress the base carries: lua::forward through getProgress.
 template <auto... F>
 inline constexpr auto inProgress = lua::forward<&gameAPI::StarBase::getProgress, F...>;
+
+// A function of one of the base's parts: lua::forward through its getter.
+template <auto... F>
+inline constexpr auto inShops = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getShops), F...>;
+template <auto... F>
+inline constexpr auto inArmy = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getArmy), F...>;
+template <auto... F>
+inline constexpr auto inFlags = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getFlags), F...>;
+template <auto... F>
+inline constexpr auto inBattles = lua::forward<&gameAPI::StarBase::getBattles, F...>;
+template <auto... F>
+inline constexpr auto inCosts = lua::forward<&gameAPI::StarBase::getCosts, F...>;
 
 // A function of the base's developer part: lua::forward through getDeveloper.
 template <auto... F>

@@ -134,9 +134,9 @@ void createGarbageAndDecorations(StarBase& base) {
 
 void createSeasonalObjects(StarBase& base) {
     const int64_t now = gameAPI::clock().getServerTimeCurrent();
-    if ((now > base.getEventShipStartTime() && now < base.getEventShipEndTime()) || base.isEventShip())
+    if ((now > base.getFlags().getEventShipStartTime() && now < base.getFlags().getEventShipEndTime()) || base.getFlags().isEventShip())
         GameLuaObject::create("event_ship");
-    if (base.getInfo_isNewYear()) GameLuaObject::create("christmas_tree");
+    if (base.getFlags().getInfo_isNewYear()) GameLuaObject::create("christmas_tree");
 }
 
 void createPlanetObjects(StarBase& base) {

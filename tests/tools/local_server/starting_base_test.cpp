@@ -154,7 +154,7 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
     // The shipped bonuses document has the corporation's level.
     EXPECT_EQ(corporation.getMiningBonusPercent(gameAPI::resources::rtTitan), 5);
     EXPECT_TRUE(log.assertions().empty()) << log.text();
-    EXPECT_EQ(base->getAuthorization().getOfferEndTime(), 0);
+    EXPECT_EQ(base->getShops().getAuthorization().getOfferEndTime(), 0);
     const game_logic::profile_data::ProfileData own = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN);
     EXPECT_EQ(own.settings().language(), game_logic::settings::LANGUAGE_ENGLISH);
     EXPECT_EQ(own.player_info().detected_country_code().size(), 2u);
@@ -454,16 +454,16 @@ TEST_F(StartingBaseTest, TheOwnBaseCarriesTheShopAndTwoSpecialOffers) {
     EXPECT_TRUE(shop.allTabs()[2]->isDiscount());
 
     const gameAPI::SpecialOffers::OfferInfo* constructor =
-        base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOffer();
+        base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOffer();
     ASSERT_NE(constructor, nullptr);
     EXPECT_EQ(constructor->key, "local-constructor");
     const gameAPI::SpecialOffers::OfferInfo* discount =
-        base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CRYSTALS_DISCOUNT)->getOffer();
+        base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CRYSTALS_DISCOUNT)->getOffer();
     ASSERT_NE(discount, nullptr);
     EXPECT_EQ(discount->key, "local-discount");
     EXPECT_EQ(discount->purchases.size(), 2u);
     // Not seen yet: the whole day of the constructor is left.
-    EXPECT_EQ(base->getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOfferTimeLeft(), 24 * 3600);
+    EXPECT_EQ(base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOfferTimeLeft(), 24 * 3600);
 }
 
 // Every picture the offers name is served as its file; a folder without them is refused.
@@ -613,7 +613,7 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     EXPECT_EQ(base->getMode(), gameAPI::StarBase::modeAttack);
     EXPECT_TRUE(base->isDefenseMode());
     EXPECT_EQ(base->getBuildingsCount(Building::btHeadquarters), 1);
-    EXPECT_EQ(base->getDefenseInfo().getWaveNumber(), 1);
+    EXPECT_EQ(base->getBattles().getDefenseInfo().getWaveNumber(), 1);
     AttackInfo& session = *base->getAttackInfoPtr();
     ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
     EXPECT_TRUE(session.isDefenseMode());

@@ -78,8 +78,8 @@ void DefenseInfo::applyHeroStates() {
             Hero* first = pad->getHero();
             if (!first || getHeroHealthShare(first->mType) > kDeadShare) continue;
             // Heroes lost in the last defense battle stay dead until the server says otherwise.
-            for (int32_t i = 0; i < mStarBase->getHeroesInventory().getCount(); ++i) {
-                Hero* hero = mStarBase->getHeroesInventory().getHero(i);
+            for (int32_t i = 0; i < mStarBase->getArmy().getHeroesInventory().getCount(); ++i) {
+                Hero* hero = mStarBase->getArmy().getHeroesInventory().getHero(i);
                 if (hero && hero->mType == first->mType)
                     hero->mReceiveDamage = Hero::getHealth(hero->mType, hero->mLevel, hero->mGrade);
             }
@@ -113,7 +113,7 @@ int32_t DefenseInfo::getResetProgressRemainedTime() const { return mEnabled ? se
 
 int32_t DefenseInfo::getEarnedRedCredits() const {
     const double count = countOf(mRewards, kRedCredits);
-    const uint32_t level = mStarBase ? mStarBase->getVip().getLevel() : 0;
+    const uint32_t level = mStarBase ? mStarBase->getArmy().getVip().getLevel() : 0;
     const double bonus = level != 0 ? Vip::getInfo_bonus(level, Vip::vbReceivingRedCredits) : 0.0;
     // In double and capped: a large count with a bonus must not overflow.
     const double raised = bonus > 0.0 ? count + count * bonus / 100.0 : count;
@@ -132,7 +132,7 @@ bool DefenseInfo::collectReward() {
     }
     actions::own("collect_defense_match_reward");
     const int32_t amount = getEarnedRedCredits();
-    if (amount > 0) mStarBase->addResourceWithoutStorage(kRedCredits, static_cast<uint32_t>(amount));
+    if (amount > 0) mStarBase->getShops().addResourceWithoutStorage(kRedCredits, static_cast<uint32_t>(amount));
     mRewardCollected = true;
     mStarBase->callScript("onChangeResourcesCount");
     mLastResults.push_back({{kRedCredits, static_cast<uint32_t>(std::max(amount, 0))}});

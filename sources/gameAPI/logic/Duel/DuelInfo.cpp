@@ -130,7 +130,7 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
         mLosses = own->losses;
     }
     if (mCurrentDuelStatus == DuelState::dsStarted && search && !mCurrentState.isFake() && mStarBase)
-        mStarBase->spendResourceWithoutStorage(ResourceWS::rwsDuelTicket, 1);
+        mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::rwsDuelTicket, 1);
     return true;
 }
 

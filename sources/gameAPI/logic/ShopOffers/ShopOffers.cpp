@@ -219,11 +219,11 @@ void ShopOfferRewardItem::apply(StarBase& starBase) const {
             break;
         case tResourceWS:
             if (mResourceWSCount > 0)
-                starBase.addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mResourceWSCount));
+                starBase.getShops().addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mResourceWSCount));
             break;
         case tModule: {
             // The server added the module: the inventory asks for the new list.
-            Inventory& inventory = starBase.getInventory();
+            Inventory& inventory = starBase.getArmy().getInventory();
             if (!inventory.isRequestPending()) inventory.requestCurrentModules();
             break;
         }
@@ -237,7 +237,7 @@ void ShopOfferRewardItem::apply(StarBase& starBase) const {
             }
             break;
         case tArtifact:
-            starBase.getArtifactList().addArtifacts(mArtifactType, mCount);
+            starBase.getArmy().getArtifactList().addArtifacts(mArtifactType, mCount);
             break;
         default:
             break;  // a random set arrives as the items the server drew

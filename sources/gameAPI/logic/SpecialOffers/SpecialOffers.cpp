@@ -975,7 +975,7 @@ void SpecialOffers::onStartBuyAnswer() {
                    [base, slot, generation](bool success, const std::string& answer) {
                        // Only while that base is still the current one.
                        if (!live_object::isLive(slot, generation) || gStarBase != base) return;
-                       if (SpecialOffers* offers = base->getSpecialOffers(SOT_CONSTRUCTOR))
+                       if (SpecialOffers* offers = base->getShops().getSpecialOffers(SOT_CONSTRUCTOR))
                            offers->onShareFinished(success, answer);
                    });
         return;
@@ -1077,7 +1077,7 @@ void SpecialOffers::onEvent(uint8_t id, void* data) {
         onCrystalsPriceAnswer(completed, body, size);
     } else if (slot->handle == &mCancelHandle) {
         if (completed && mStarBase)
-            if (SpecialOffers* wheel = mStarBase->getSpecialOffers(SOT_WHELL_OF_FORTUNE))
+            if (SpecialOffers* wheel = mStarBase->getShops().getSpecialOffers(SOT_WHELL_OF_FORTUNE))
                 wheel->onNewSpecialOffer(nullptr);
     }
 }

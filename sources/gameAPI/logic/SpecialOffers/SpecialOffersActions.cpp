@@ -155,7 +155,7 @@ struct Replay {
     void extendPremiumAdvisor(const so::SyncAction& a) {
         const int64_t left = static_cast<int64_t>(a.premium_advisor_end_timestamp()) - clock().getServerTimeCurrent();
         const auto seconds = static_cast<int32_t>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
-        if (base.getPremiumAdvisor().hireFor(seconds))
+        if (base.getShops().getPremiumAdvisor().hireFor(seconds))
             report(SpecialOffers::satEnabledOrExtendPremiumAdvisor, seconds, -1, -1);
     }
 
@@ -249,7 +249,7 @@ struct Replay {
                 addModule(a);
                 return;
             case SpecialOffers::satModuleUpdate:
-                base.getInventory().requestCurrentModules();
+                base.getArmy().getInventory().requestCurrentModules();
                 report(type, -1, -1, -1);
                 return;
             case SpecialOffers::satAntimatterAdd:
@@ -281,13 +281,13 @@ struct Replay {
                 const int32_t hero = static_cast<int32_t>(a.hero_type());
                 QUV_CHECK_AS(hero <= 3, "!\"Unknown hero type from proto!\"");
                 if (hero >= 1 && hero <= 3)
-                    base.getHeroesInventory().addHeroCards(
+                    base.getArmy().getHeroesInventory().addHeroCards(
                         hero - 1, static_cast<int32_t>(std::min<uint32_t>(a.hero_cards_count(), INT_MAX)));
                 report(type, -1, -1, -1);
                 return;
             }
             case SpecialOffers::satSurfaceBought:
-                if (a.surface_index() <= 5) base.getSurfaces().markPurchased(static_cast<int32_t>(a.surface_index()));
+                if (a.surface_index() <= 5) base.getShops().getSurfaces().markPurchased(static_cast<int32_t>(a.surface_index()));
                 return;
             case SpecialOffers::satUnitUpgrade:
                 upgradeUnit(a);

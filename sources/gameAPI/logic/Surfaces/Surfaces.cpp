@@ -74,7 +74,7 @@ void Surfaces::setCurrentSurfaceType(int32_t type) {
     actions::own("set_background_id", {actions::Param("background_id", type)});
 }
 
-bool Surfaces::isNewYear() const { return mStarBase && mStarBase->getInfo_isNewYear(); }
+bool Surfaces::isNewYear() const { return mStarBase && mStarBase->getFlags().getInfo_isNewYear(); }
 
 void Surfaces::markPurchased(int32_t type) {
     if (validType(type, "surfaceType < numSurfaces")) mPurchased[type] = true;

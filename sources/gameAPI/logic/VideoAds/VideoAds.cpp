@@ -222,7 +222,7 @@ bool hasVideoAd(const gameAPI::StarBase* base, const char* typeName) {
 }
 
 int32_t videoAdState(const gameAPI::StarBase& base) {
-    return base.getVideoAdsFlag() || gRemaining == 0 ? vasNeedBanner : vasOk;
+    return base.getFlags().getVideoAdsFlag() || gRemaining == 0 ? vasNeedBanner : vasOk;
 }
 
 bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base) {
@@ -344,7 +344,7 @@ void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, Gu
 }
 
 void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion) {
-    if (!base || base->getTutorial().isVideoAdsDisabled() || !gPlatformCallbacks.loadAd) return;
+    if (!base || base->getProgress().getTutorial().isVideoAdsDisabled() || !gPlatformCallbacks.loadAd) return;
     const plist::Elem lists = gameAPI::cfg::get(kAdDocument).get("video").get("android");
     for (const char* name : kTypeNames) {
         const plist::Elem list = lists.get(name);

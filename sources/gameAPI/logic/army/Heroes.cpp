@@ -363,7 +363,7 @@ void Hero::setRepairProcess(HeroRepairProcess* process) {
 bool Hero::canLevelUp() const {
     if (mLevelUpProcess || mLevel >= getMaxLevel() || !mStarBase) return false;
     const int32_t next = mLevel + 1;
-    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
+    const int32_t cost = mStarBase->getCosts().getHeroLevelUpCost(mType, next);
     const int32_t resource = getLevelUpResourceType(next);
     if (resource < 0 || resource >= resources::numResourceTypes) return false;
     return mStarBase->hasResource(resource, cost) && mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
@@ -381,7 +381,7 @@ bool Hero::startLevelUp() {
     hq->addLevelUpProcess(process);
     mLevelUpProcess = process;
     queue("hero_research_start");
-    mStarBase->addResource(getLevelUpResourceType(next), -mStarBase->getHeroLevelUpCost(mType, next), false);
+    mStarBase->addResource(getLevelUpResourceType(next), -mStarBase->getCosts().getHeroLevelUpCost(mType, next), false);
     mStarBase->callScript("onHeroLevelUpStarted", {ScriptArg::i(mType)});
     return true;
 }
@@ -392,7 +392,7 @@ bool Hero::cancelLevelUp() {
     // The headquarters hears of the cancel and clears mLevelUpProcess.
     if (!mLevelUpProcess->cancel()) return false;
     queue("hero_research_cancel");
-    const int32_t back = mStarBase->getHeroLevelUpCost(mType, next) * cfg::getCancelResourceRestorePercent() / 100;
+    const int32_t back = mStarBase->getCosts().getHeroLevelUpCost(mType, next) * cfg::getCancelResourceRestorePercent() / 100;
     if (back > 0) mStarBase->addResource(getLevelUpResourceType(next), back, false);
     return true;
 }
@@ -401,8 +401,8 @@ int32_t Hero::getNumCrystalsForLevelUpInstantly() const {
     if (!mStarBase) return 0;
     const int32_t next = mLevel + 1;
     const int32_t resource = getLevelUpResourceType(next);
-    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
-    const int32_t timePrice = resources::getCrystalsForTime(mStarBase->getHeroLevelUpTime(mType, next));
+    const int32_t cost = mStarBase->getCosts().getHeroLevelUpCost(mType, next);
+    const int32_t timePrice = resources::getCrystalsForTime(mStarBase->getCosts().getHeroLevelUpTime(mType, next));
     int32_t stored = 0;
     if (resource >= 0 && resource < resources::numResourceTypes)
         stored = mStarBase->getResource(resource);
@@ -425,7 +425,7 @@ bool Hero::levelUpInstantly() {
         return false;
     }
     const int32_t resource = getLevelUpResourceType(next);
-    const int32_t cost = mStarBase->getHeroLevelUpCost(mType, next);
+    const int32_t cost = mStarBase->getCosts().getHeroLevelUpCost(mType, next);
     const int32_t price = getNumCrystalsForLevelUpInstantly();
     if (resource >= 0 && resource < resources::numResourceTypes) {
         const int32_t take = std::min(cost, mStarBase->getResource(resource));
@@ -442,12 +442,12 @@ bool Hero::levelUpInstantly() {
 
 bool Hero::canUpgrade() const {
     if (!isUpgradeAvailable() || !mStarBase) return false;
-    return mStarBase->getHeroesInventory().hasHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1));
+    return mStarBase->getArmy().getHeroesInventory().hasHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1));
 }
 
 bool Hero::upgrade() {
     if (!canUpgrade()) return false;
-    if (!mStarBase->getHeroesInventory().spendHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1))) return false;
+    if (!mStarBase->getArmy().getHeroesInventory().spendHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1))) return false;
     mGrade += 1;
     queue("hero_upgrade");
     updatePower();
@@ -597,13 +597,13 @@ int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
 uint32_t HeroesInventory::getHeroCardNum(int32_t type) const {
     if (!QUV_CHECK_AS(type < Hero::numTypes, "heroType < Hero::numTypes")) return 0;
     if (type < 0 || !mStarBase) return 0;
-    return mStarBase->getResourceWS().getCount(kCardKinds[type]);
+    return mStarBase->getShops().getResourceWS().getCount(kCardKinds[type]);
 }
 
 bool HeroesInventory::addHeroCards(int32_t type, int32_t cardNum) {
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "heroType < Hero::numTypes")) return false;
     if (!QUV_CHECK_AS(cardNum >= 0, "cardNum >= 0")) return false;
-    if (mStarBase) mStarBase->addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    if (mStarBase) mStarBase->getShops().addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
     return true;
 }
 
@@ -616,7 +616,7 @@ bool HeroesInventory::hasHeroCards(int32_t type, int32_t cardNum) const {
 bool HeroesInventory::spendHeroCards(int32_t type, int32_t cardNum) {
     if (cardNum < 1) return true;
     if (!hasHeroCards(type, cardNum) || !mStarBase) return false;
-    mStarBase->spendResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    mStarBase->getShops().spendResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
     return true;
 }
 

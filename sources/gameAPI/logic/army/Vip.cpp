@@ -178,7 +178,7 @@ bool Vip::collectLevelUpReward() {
     if (mEarnedCrystals != 0 && mStarBase) mStarBase->addCrystals(static_cast<int32_t>(mEarnedCrystals), "vip_reward");
     for (int32_t type : kRewardCredits) {
         const uint32_t count = getEarnedResourceWS(type);
-        if (count != 0 && mStarBase) mStarBase->addResourceWithoutStorage(type, count);
+        if (count != 0 && mStarBase) mStarBase->getShops().addResourceWithoutStorage(type, count);
     }
     actions::own("collect_vip_level_reward");
     // Earnings of other types go too: kept, they would leave a reward to collect for ever.

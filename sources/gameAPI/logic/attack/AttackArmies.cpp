@@ -45,7 +45,7 @@ int32_t AttackArmies::defenseUnitLevel() const {
     const int32_t entries = levels.isNull() ? 0 : levels.getNumElems();
     // Before the waves exist the progress's wave is the one the battle starts with.
     const AttackHooks& hooks = AttackInfo::getHooks();
-    const int32_t wave = hooks.defenseWave ? hooks.defenseWave() : mStarBase->getDefenseInfo().getWaveNumber();
+    const int32_t wave = hooks.defenseWave ? hooks.defenseWave() : mStarBase->getBattles().getDefenseInfo().getWaveNumber();
     // The highest level whose wave the defense has reached.
     int32_t level = 1;
     for (int32_t l = 1; l <= entries; ++l) {
@@ -283,13 +283,13 @@ bool AttackArmies::addTechGroup(int32_t techType, int32_t level, int32_t size) {
 }
 
 bool AttackArmies::addUnitGroupTutorial(int32_t armyType, int32_t unitType, int32_t level, int32_t count) {
-    QUV_ASSERT_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()");
+    QUV_ASSERT_AS(mStarBase->getProgress().getTutorial().isActive(), "mStarBase->getProgress().getTutorial().isActive()");
     return addUnitGroup(armyType, unitType, level, count, -1);
 }
 
 void AttackArmies::clearUnitGroups(int32_t armyType) {
     // Only the tutorial may take a real attacker's army away.
-    if (!QUV_CHECK_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()")) return;
+    if (!QUV_CHECK_AS(mStarBase->getProgress().getTutorial().isActive(), "mStarBase->getProgress().getTutorial().isActive()")) return;
     if (std::vector<UnitGroup>* groups = army(armyType)) groups->clear();
 }
 
@@ -661,7 +661,7 @@ bool AttackArmies::onDefenderStartBattle(int32_t heroType, int32_t objectId) {
         QUV_ASSERT(!"Defender UID is not in a valid position!");
         return false;
     }
-    Hero* hero = mStarBase->getHeroesInventory().getFirstHero(heroType);
+    Hero* hero = mStarBase->getArmy().getHeroesInventory().getFirstHero(heroType);
     if (!hero) {
         QUV_ASSERT(!"Hero is invalid!");
         return false;

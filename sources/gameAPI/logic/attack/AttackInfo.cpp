@@ -116,7 +116,7 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
     mCanSearchOther = data.can_search_other();
     if (mStarBase->getState() == StarBase::stateSpace) {
         // In space another base to search is one more on the space map (loaded by the base).
-        mCanSearchOther = mHasNext = mStarBase->getAttackerSpaceMap().getItemsCount() > 1;
+        mCanSearchOther = mHasNext = mStarBase->getBattles().getAttackerSpaceMap().getItemsCount() > 1;
         plist::Elem count = cfg::get(cfg::docSpaceStarBase).get("space_attack_platform_build_count");
         mPlatformBuildCount = count.isNull() ? 0 : count.getInt(2);
     }
@@ -231,7 +231,7 @@ bool AttackInfo::startBattle() {
     if (mBattleWindowStart > 0 && mBattleWindowEnd > 0 && mBattleWindowEnd > mBattleWindowStart)
         seconds = mBattleWindowEnd - mBattleWindowStart;
     else if (mDefenseMode)
-        seconds = mStarBase->getDefenseInfo().getBattleRemainedTime();
+        seconds = mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime();
     else
         seconds = attackDuration("battle_time");
     setBattleTimerSeconds(static_cast<float>(seconds));
@@ -288,9 +288,9 @@ int32_t AttackInfo::getBattleTime() const {
     if (mFinalBattleTime > 0 || mStatus == sFinishing || mStatus == sFinished) return mFinalBattleTime;
     int32_t limit = 0;
     if (mDefenseMode) {
-        if (mStarBase->getDefenseInfo().isFinished()) return 0;
+        if (mStarBase->getBattles().getDefenseInfo().isFinished()) return 0;
         limit = gHooks.defenseBattleLimit ? gHooks.defenseBattleLimit()
-                                          : mStarBase->getDefenseInfo().getBattleRemainedTime();
+                                          : mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime();
     } else {
         limit = attackDuration("battle_time");
     }

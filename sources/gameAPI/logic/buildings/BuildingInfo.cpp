@@ -232,7 +232,7 @@ int32_t Building::getMaxLevelWithCurrentHq() const {
 }
 
 int32_t Building::getMaxLevelForUI() const {
-    return mStarBase ? mStarBase->getBuildingMaxLevel(getBuildingType()) : getMaxLevel(getBuildingType(), false);
+    return mStarBase ? mStarBase->getCosts().getBuildingMaxLevel(getBuildingType()) : getMaxLevel(getBuildingType(), false);
 }
 
 }  // namespace gameAPI

@@ -73,7 +73,7 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
             QUV_ASSERT(!"Can't build! Not enough antimatter!");
             return nullptr;
         }
-    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getBuildingUpgradeCost(type, 0))) {
+    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
         QUV_ASSERT(!"Can't build! Not enough resources!");
         return nullptr;
     }
@@ -132,7 +132,7 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
     const int32_t level = mLevel;
     if (level >= getInfo_maxLevelWithLimits(type) || !isHqLevelEnoughForUpgrade()) return false;
     if (!mStarBase) return false;
-    const int32_t cap = mStarBase->getBuildingMaxLevel(type);
+    const int32_t cap = mStarBase->getCosts().getBuildingMaxLevel(type);
     if (level >= cap && cap < getMaxLevel(type, false)) return false;
     if (level == 0 && getInfo_needCrystalsForBuild(type)) {
         const int32_t numSameBuildings = mStarBase->getBuildingsCount(type);
@@ -145,10 +145,10 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
     const int32_t cards = getInfo_cardsRequired(type, level);
     if (cards > 0) {
         const int32_t card = ResourceWS::getCardTypeForBuilding(type);
-        if (static_cast<int64_t>(mStarBase->getResourceWS().getCount(card)) < cards) return false;
+        if (static_cast<int64_t>(mStarBase->getShops().getResourceWS().getCount(card)) < cards) return false;
     }
     if (instantly) return mStarBase->hasCrystals(getNumCrystalsForUpgradeInstantly());
-    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getBuildingUpgradeCost(type, level));
+    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getCosts().getBuildingUpgradeCost(type, level));
 }
 
 int32_t Building::idleDronesWithDeparted() const {
@@ -210,11 +210,11 @@ void Building::payForUpgrade(bool withDiscount) {
             mStarBase->callScript("onChangeResourcesCount");
         }
     } else {
-        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), -mStarBase->getBuildingUpgradeCost(type, mLevel),
+        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), -mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel),
                                false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
-    if (cards > 0) mStarBase->spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
 }
 
 void Building::refundUpgrade() {
@@ -229,7 +229,7 @@ void Building::refundUpgrade() {
         return;
     }
     const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel) ? getInfo_upgradeCost(mStarBase, type, mLevel)
-                                                                      : mStarBase->getBuildingUpgradeCost(type, mLevel);
+                                                                      : mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel);
     const int32_t refund = percent * cost / 100;
     if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
         if (QUV_CHECK(mStarBase->canChange())) {
@@ -242,7 +242,7 @@ void Building::refundUpgrade() {
         mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), refund, false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
-    if (cards > 0) mStarBase->addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->getShops().addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
 }
 
 bool Building::cancelUpgrade() {
@@ -306,7 +306,7 @@ int32_t Building::getNumCrystalsForUpgradeInstantly() const {
     const int32_t resourceType = getInfo_upgradeCostResource(mStarBase, type, mLevel);
     int32_t have = 0;
     if (QUV_CHECK(resourceType < resources::numResourceTypes)) have = mStarBase->getResource(resourceType);
-    const int32_t time = mStarBase->getBuildingUpgradeTime(type, mLevel);
+    const int32_t time = mStarBase->getCosts().getBuildingUpgradeTime(type, mLevel);
     int32_t price = time > cfg::getFreeTimeForUpgradeSeconds() ? resources::getCrystalsForTime(time) : 0;
     if (have < cost && resourceType < resources::numResourceTypes)
         price += resources::getCrystalsForResources(resourceType, cost - have);
@@ -325,7 +325,7 @@ bool Building::upgradeInstantly(bool notifyScript) {
     const int32_t stored = have < cost ? have : cost;
     if (stored > 0) mStarBase->addResource(resourceType, -stored, false);
     const int32_t cards = getInfo_cardsRequired(type, level);
-    if (cards > 0) mStarBase->spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
     mStarBase->addCrystals(-price, "building upgrade instantly");
 
     const int32_t buildTime = getInfo_buildTime(mStarBase, type, level);
@@ -360,7 +360,7 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
                                                                 : Quest::atBuildingBuild);
     notifyUpgradeDone(mLevel, true);
-    if (type == btHelicopterPlatform) mStarBase->getMiniBoosts().buy(*mStarBase, {1, -1}, true);
+    if (type == btHelicopterPlatform) mStarBase->getShops().getMiniBoosts().buy(*mStarBase, {1, -1}, true);
     if (type != btSpacePlatform) {
         const int32_t group = getBuildingGroup();
         recalculatePowerAndNotify(group == bgTower || group == bgTotem);

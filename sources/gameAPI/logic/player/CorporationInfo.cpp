@@ -84,8 +84,8 @@ void CorporationInfo::setId(const char* id) {
     if (!QUV_CHECK_AS(id, "corporationId")) return;
     assignCut(mId, id);
     if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
-    mStarBase->getCorporateWars().setPlayerCorporationId(mId.c_str());
-    mStarBase->getCorpMassacre().setPlayerCorporationId(mId.c_str());
+    mStarBase->getBattles().getCorporateWars().setPlayerCorporationId(mId.c_str());
+    mStarBase->getBattles().getCorpMassacre().setPlayerCorporationId(mId.c_str());
     chat::setStatusParam("corpId", mId.c_str());
     if (!mId.empty()) mStarBase->getProgress().getQuestList().onCorpJoined();
 }
@@ -112,8 +112,8 @@ void CorporationInfo::setPlayerPosition(const char* position) {
     if (!QUV_CHECK_AS(position, "playerPosition")) return;
     assignCut(mPlayerPosition, position);
     if (!mStarBase || !mStarBase->canChange()) return;
-    mStarBase->getCorporateWars().setPlayerRole(mPlayerPosition.c_str());
-    mStarBase->getCorpMassacre().setPlayerRole(mPlayerPosition.c_str());
+    mStarBase->getBattles().getCorporateWars().setPlayerRole(mPlayerPosition.c_str());
+    mStarBase->getBattles().getCorpMassacre().setPlayerRole(mPlayerPosition.c_str());
 }
 
 void CorporationInfo::setCorporationCrystals(int32_t crystals) {

@@ -96,9 +96,9 @@ void PlayerRewardItem::load(const game_logic::rewards::RewardItem& info, StarBas
     if (mType == RESOURCE_WITHOUT_STORAGE && info.has_resource_ws_type()) {
         mResourceWSType = ResourceWS::fromWire(static_cast<int32_t>(info.resource_ws_type()));
         if (starBase && mResourceWSType == ResourceWS::RED_CREDITS)
-            starBase->getVip().applyBonus(mCount, Vip::vbReceivingRedCredits);
+            starBase->getArmy().getVip().applyBonus(mCount, Vip::vbReceivingRedCredits);
         else if (starBase && mResourceWSType == ResourceWS::BLUE_CREDITS)
-            starBase->getVip().applyBonus(mCount, Vip::vbReceivingBlueCredits);
+            starBase->getArmy().getVip().applyBonus(mCount, Vip::vbReceivingBlueCredits);
     }
 }
 
@@ -126,7 +126,7 @@ void PlayerRewardItem::grant(StarBase& starBase) const {
             break;
         case MODULE: {
             // The server adds the module; the inventory asks for the new list.
-            Inventory& inventory = starBase.getInventory();
+            Inventory& inventory = starBase.getArmy().getInventory();
             if (!inventory.isRequestPending() && !inventory.isPurchasePending()) inventory.requestCurrentModules();
             break;
         }
@@ -137,7 +137,7 @@ void PlayerRewardItem::grant(StarBase& starBase) const {
             break;
         }
         case MINI_BOOST:
-            starBase.getMiniBoosts().buy(starBase, mMiniBoost, false);
+            starBase.getShops().getMiniBoosts().buy(starBase, mMiniBoost, false);
             break;
         case DRONES: {
             const int32_t endTime = static_cast<int32_t>(clock().getServerTimeCurrent()) + mDronesDuration;
@@ -145,14 +145,14 @@ void PlayerRewardItem::grant(StarBase& starBase) const {
             break;
         }
         case HERO_CARDS:
-            starBase.getHeroesInventory().addHeroCards(mHeroCardType, mCount);
+            starBase.getArmy().getHeroesInventory().addHeroCards(mHeroCardType, mCount);
             break;
         case HERO_CLONE:
-            starBase.getHeroesInventory().addHero(mHeroCloneType);
+            starBase.getArmy().getHeroesInventory().addHero(mHeroCloneType);
             break;
         case RESOURCE_WITHOUT_STORAGE:
             if (mCount > 0 && mResourceWSType >= 0 && mResourceWSType < ResourceWS::numResourceWSTypes)
-                starBase.addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mCount));
+                starBase.getShops().addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mCount));
             break;
         default:
             break;  // medals, artifacts and offers arrive with the next profile

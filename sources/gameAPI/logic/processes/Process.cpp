@@ -151,7 +151,7 @@ void Process::attachDron() {
 UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
     if (starBase && starBase->isStarted() && owner && owner->getObjectType() == otBuilding) {
         const Building* building = static_cast<const Building*>(owner);
-        mDuration = starBase->getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
+        mDuration = starBase->getCosts().getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
     }
 }
 
@@ -211,7 +211,7 @@ void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
     mHeroType = heroType;
     mTargetLevel = level;
     mTime = 0.0f;
-    mDuration = mStarBase ? mStarBase->getHeroLevelUpTime(heroType, level) : 0;
+    mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
 }
 
 HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)

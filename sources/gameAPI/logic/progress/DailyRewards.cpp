@@ -226,7 +226,7 @@ void DailyRewards::collectDay(uint32_t index) {
     }
     if (day.advisorCrystals > 0) base.addCrystals(day.advisorCrystals, "from_advisor_reward");
     for (const AdvisorResource& r : day.advisorResources)
-        base.addResourceWithoutStorage(r.type, static_cast<uint32_t>(std::max(r.count, 0)));
+        base.getShops().addResourceWithoutStorage(r.type, static_cast<uint32_t>(std::max(r.count, 0)));
     // A building day sends no claim: the server learns of it from the building's own action.
     if (!day.hasBuilding()) {
         actions::own("claim_daily_reward", {actions::Param("day", index)});
@@ -241,10 +241,10 @@ void DailyRewards::collectDay(uint32_t index) {
                 break;
             }
             case drModule:
-                if (base.getInventory().isRequestPending())
+                if (base.getArmy().getInventory().isRequestPending())
                     ++mPendingModules;
                 else
-                    base.getInventory().requestCurrentModules();
+                    base.getArmy().getInventory().requestCurrentModules();
                 break;
             case drUnitProductionAccelerate:
                 if (QUV_CHECK_AS(base.getMode() == StarBase::modeOwn,
@@ -253,7 +253,7 @@ void DailyRewards::collectDay(uint32_t index) {
                                                                  item.count);
                 break;
             case drBoost:
-                base.getMiniBoosts().buy(base, {item.boostType, item.boostTarget}, false);
+                base.getShops().getMiniBoosts().buy(base, {item.boostType, item.boostTarget}, false);
                 break;
             default:
                 break;
@@ -312,9 +312,9 @@ void DailyRewards::update(float elapsed) {
     } else if (mCurrentDay == count - 1 && mDays[static_cast<size_t>(mCurrentDay)].state == dsTaken) {
         requestDailyRewards();
     }
-    while (mPendingModules > 0 && mStarBase && !mStarBase->getInventory().isRequestPending()) {
+    while (mPendingModules > 0 && mStarBase && !mStarBase->getArmy().getInventory().isRequestPending()) {
         --mPendingModules;
-        mStarBase->getInventory().requestCurrentModules();
+        mStarBase->getArmy().getInventory().requestCurrentModules();
     }
 }
 

@@ -65,7 +65,7 @@ void EventMissions::load(const game_logic::profile_data::ProfileData& profile, S
         mNotifications.push_back({static_cast<int32_t>(info.type()) - 1, static_cast<int32_t>(info.mission_id())});
     noteCountedEvents();
     starBase->callScript("onMissionsLoaded");
-    starBase->getEventRewards().load(profile.event_rewards(), starBase);
+    starBase->getProgress().getEventRewards().load(profile.event_rewards(), starBase);
 }
 
 const EventMissions::Mission* EventMissions::getMission(uint32_t index) const {
@@ -161,7 +161,7 @@ void EventMissions::activateNext() {
 }
 
 void EventMissions::collectRewards() {
-    EventRewards& track = mStarBase->getEventRewards();
+    EventRewards& track = mStarBase->getProgress().getEventRewards();
     for (;;) {
         const int32_t index = track.getCurrentRewardIndex();
         EventRewards::Entry* entry = track.at(index);

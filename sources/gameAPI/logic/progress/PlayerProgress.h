@@ -1,17 +1,23 @@
 #pragma once
-// The player's progress the star base carries: the campaign, the missions with their
-// timers, daily rewards, event missions and quests, and the shop offers and offer
-// rewards. It knows no base: the base tells it what the player builds and collects, and
-// reports to its script what it loads.
+// The player's progress the star base carries: the tutorial, the campaign, the missions
+// with their timers, daily rewards, event missions, the periodical event with its reward
+// track, quests, achievements, the NEW and EVENTS reward lists, and the shop offers and
+// offer rewards. Its parts are given the base they report to and grant on; the base
+// tells them what the player builds and collects.
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/Achievements/Achievements.h"
 #include "sources/gameAPI/logic/Quests/QuestList.h"
 #include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
+#include "sources/gameAPI/logic/player/PlayerRewards.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/EventRewards.h"
 #include "sources/gameAPI/logic/progress/Missions.h"
+#include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 
 namespace game_logic::profile_data {
@@ -24,10 +30,14 @@ class StarBase;
 
 class PlayerProgress {
 public:
-    // The base the missions and daily rewards report to and grant on (none in unit tests of
-    // the loading alone).
+    // The base the parts report to and grant on (none in unit tests of the loading alone).
     explicit PlayerProgress(StarBase* starBase = nullptr)
-        : mMissions(starBase), mDailyRewards(starBase), mShopOffers(starBase) {}
+        : mTutorial(starBase),
+          mMissions(starBase),
+          mDailyRewards(starBase),
+          mShopOffers(starBase),
+          mPlayerRewards(starBase),
+          mAchievements(starBase) {}
     // What every base reads of the answer: the campaign and the multiplayer threshold.
     void load(const game_logic::profile_data::ProfileData& profile);
     // The own base's part of the answer. The event base carries no daily missions nor daily
@@ -47,9 +57,18 @@ public:
     SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
     RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
     ShopOffers& getShopOffers() { return mShopOffers; }
+    Tutorial& getTutorial() { return mTutorial; }
+    // The NEW and EVENTS reward lists.
+    PlayerRewards& getPlayerRewards() { return mPlayerRewards; }
+    const PlayerRewards& getPlayerRewards() const { return mPlayerRewards; }
+    Achievements& getAchievements() { return mAchievements; }
+    // The periodical event and, on its own base, its reward track.
+    PeriodicalEvent& getPeriodicalEvent() { return mPeriodicalEvent; }
+    EventRewards& getEventRewards() { return mEventRewards; }
 
 private:
     int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
+    Tutorial mTutorial;
     Missions mMissions;
     EventMissions mEventMissions;
     DailyRewards mDailyRewards;
@@ -57,6 +76,10 @@ private:
     SinglePlayer mSinglePlayer;
     RewardForChooseOffer mRewardForChooseOffer;
     ShopOffers mShopOffers;
+    PlayerRewards mPlayerRewards;
+    Achievements mAchievements;
+    EventRewards mEventRewards;
+    PeriodicalEvent mPeriodicalEvent;
 };
 
 }  // namespace gameAPI

@@ -40,7 +40,7 @@ void describeEditorHelper(LuaMethodTable& t) {
     t.add("publish", onCurrentIfAny<EditorH, &editing::publish, false>);
     t.add("getGroupSize", onCurrentIfAny<EditorH, &editing::getGroupSize>);
     t.add("getGroupBuilding", getGroupBuilding);
-    t.add("build", onCurrentIfAny<EditorH, &StarBase::editorBuild, false>);
+    t.add("build", onCurrentIfAny<EditorH, &gameAPI::editing::build, false>);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getAttackerResources", current<inSession<&A::getAttackerInfo, resourcesOf>, -1>);
     t.add("getAttackerCrystals", current<inSession<&A::getAttackerInfo, &P::getCrystals>>);
     t.add("getAvailableResource", current<inSession<&A::getLedgerPtr, availableOf>, -1>);
-    t.add("getAntimatterForGrabCount", current<&S::getAntimatterForGrabCount, -1>);
+    t.add("getAntimatterForGrabCount", current<inFlags<&gameAPI::ProfileFlags::getAntimatterForGrabCount>, -1>);
     t.add("getLootedResource", current<inSession<&A::getLedgerPtr, lootedOf>, -1>);
     t.add("getLootedResourceWithBonuses", current<inSession<&A::getLedgerPtr, &L::getLootedResourceWithBonuses>, -1>);
     t.add("getResultResource", current<inSession<&A::getLedgerPtr, &L::getResultResource>, -1>);
@@ -171,8 +171,8 @@ void addHelperBattleMethods(LuaMethodTable& t) {
     t.add("getAttackerMaxWarPoints", current<inSession<&A::getLedgerPtr, &L::getAttackerMaxWarPoints>>);
     t.add("getAttackerWarPointsForStar", current<inSession<&A::getLedgerPtr, &L::getAttackerWarPointsForStar>>);
     t.add("removeReinforcementsFromStarport", current<&S::removeReinforcementsFromStarport>);
-    t.add("getLastSpaceDefenceLog", current<&S::getLastSpaceDefenceLog, nullptr>);
-    t.add("clearLastSpaceDefenceLog", current<&S::clearLastSpaceDefenceLog>);
+    t.add("getLastSpaceDefenceLog", current<inBattles<&gameAPI::BaseBattles::getLastSpaceDefenceLog>, nullptr>);
+    t.add("clearLastSpaceDefenceLog", current<inBattles<&gameAPI::BaseBattles::clearLastSpaceDefenceLog>>);
     t.add("getGuestCrystals", current<lua::forward<&S::getGuestInfoPtr, &P::getCrystals>>);
     t.add("getGuestResources", current<lua::forward<&S::getGuestInfoPtr, resourcesOf>, -1>);
     t.add("getGuestResourcesCapacity", current<lua::forward<&S::getGuestInfoPtr, capacityOf>, -1>);

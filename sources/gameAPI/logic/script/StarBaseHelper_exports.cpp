@@ -39,7 +39,11 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
+using lua_support::inArmy;
+using lua_support::inCosts;
+using lua_support::inFlags;
 using lua_support::inProgress;
+using lua_support::inShops;
 using lua_support::onCurrentIfAny;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
@@ -74,7 +78,7 @@ template <auto F>
 constexpr auto onDrones = lua::forward<lua::nonConst<>(&StarBase::getCurrentDrones), F>;
 
 int32_t getBuildingMaxLevel(StarBase& sb, int32_t type) {
-    return bind::validBuildingType(type) ? sb.getBuildingMaxLevel(type) : 0;
+    return bind::validBuildingType(type) ? sb.getCosts().getBuildingMaxLevel(type) : 0;
 }
 
 // ---- one-shot requests between screens: kept per base, fresh for every new base ----
@@ -111,9 +115,9 @@ Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
 
 // ---- shields, rights, costs and times ----
 
-bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
-bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
-bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
+bool isShieldActive(StarBase& sb) { return sb.getShops().getShield().getShieldTime() > 0; }
+bool canPurchase(StarBase& sb, int32_t type) { return sb.getShops().getShield().canPurchase(sb, type); }
+bool purchase(StarBase& sb, int32_t type) { return sb.getShops().getShield().purchase(sb, type); }
 
 // The base is not asked; the call still needs one.
 template <auto F>
@@ -122,7 +126,7 @@ int32_t noBaseCards(StarBase&, int32_t type, int32_t level) {
 }
 
 int32_t getConcentrateAMDuration(StarBase& sb, int32_t type, int32_t level) {
-    return bind::validBuildingType(type) ? sb.getConcentrateAMDuration(type, level) : 0;
+    return bind::validBuildingType(type) ? sb.getCosts().getConcentrateAMDuration(type, level) : 0;
 }
 
 // The third argument is read and not used.
@@ -130,7 +134,7 @@ int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int
     return bind::getUnitProductionTimeForCrystalsCost(sb, unitType, level);
 }
 int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level, bool) {
-    return sb.getUnitProductionTime(unitType, level);
+    return sb.getCosts().getUnitProductionTime(unitType, level);
 }
 
 // ---- single-player missions: a bad index is asserted by the model ----
@@ -146,7 +150,7 @@ int32_t getLanguage() {
 // The base's offer manager of types 0 to 6; nil, asserted, for a type outside them.
 gameAPI::SpecialOffers* getSpecialOffersPtr(StarBase& base, int32_t type) {
     if (type < 0 || type >= gameAPI::SpecialOffers::SOT_END) QUV_ASSERT_AT(__FILE__, __LINE__, "offerType < SOT_END");
-    return base.getSpecialOffers(type);
+    return base.getShops().getSpecialOffers(type);
 }
 
 int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
@@ -201,10 +205,10 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getAdditionalDronesCount", current<onDrones<&Drones::getAdditionalDronesCount>>);
     t.add("getAdditionalDroneEndTimestamp", current<onDrones<&Drones::getAdditionalDroneEndTimestamp>>);
     t.add("getAdditionalDroneUID", current<onDrones<&Drones::getAdditionalDroneUID>, -1>);
-    t.add("getUnitMaxLevel", current<&S::getUnitMaxLevel>);
-    t.add("getTechMaxLevel", current<&S::getTechMaxLevel>);
+    t.add("getUnitMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getUnitMaxLevel>>);
+    t.add("getTechMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getTechMaxLevel>>);
     t.add("getBuildingMaxLevel", current<&getBuildingMaxLevel>);
-    t.add("getHeroMaxGrade", current<&S::getHeroMaxGrade>);
+    t.add("getHeroMaxGrade", current<inCosts<&gameAPI::StarBaseCosts::getHeroMaxGrade>>);
     t.add("setWantResearchUnlock", current<&setWantResearchUnlock>);
     t.add("getAndClearWantResearchUnlock", current<&getAndClearWantResearchUnlock>);
     t.add("setWantUpgradeInBuilding", current<&setWantUpgradeInBuilding>);
@@ -232,15 +236,15 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     lua_support::addHelperBattleEventMethods(t);
     // shields, advisors, rights, costs and times, missions
     t.add("isShieldActive", current<&isShieldActive>);
-    t.add("isShieldResetNeeded", current<&S::isShieldResetNeeded>);
-    t.add("getShieldRemainedTime", current<lua::forward<&S::getShield, &Shield::getShieldTime>>);
-    t.add("getShieldFullTime", current<lua::forward<&S::getShield, &Shield::getFullTime>>);
-    t.add("getShieldReloadTime", current<lua::forward<&S::getShield, &Shield::getReloadTime>, -1>);
-    t.add("getShieldRemainedTimeByType", current<lua::forward<&S::getShield, &Shield::getRemainedTime>, -1>);
+    t.add("isShieldResetNeeded", current<inFlags<&gameAPI::ProfileFlags::isShieldResetNeeded>>);
+    t.add("getShieldRemainedTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getShieldTime>>);
+    t.add("getShieldFullTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getFullTime>>);
+    t.add("getShieldReloadTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getReloadTime>, -1>);
+    t.add("getShieldRemainedTimeByType", current<inShops<&gameAPI::Shops::getShield, &Shield::getRemainedTime>, -1>);
     t.add("canPurchase", current<&canPurchase>);
     t.add("purchase", current<&purchase>);
-    t.add("getPremiumAdvisor", current<lua::addressOf<&S::getPremiumAdvisor>, nullptr>);
-    t.add("getSpecialAdvisor", current<lua::addressOf<&S::getSpecialAdvisor>, nullptr>);
+    t.add("getPremiumAdvisor", current<lua::addressOf<inShops<&gameAPI::Shops::getPremiumAdvisor>>, nullptr>);
+    t.add("getSpecialAdvisor", current<lua::addressOf<inShops<&gameAPI::Shops::getSpecialAdvisor>>, nullptr>);
     t.add("getActiveAdvisorWithMinTimeLeft", current<&Q::getActiveAdvisorWithMinTimeLeft, nullptr>);
     t.add("getStarBase", lua::method<H, &lua_support::currentBaseIfAny>);
     t.add("canManageOwnStarBase", current<&S::canManageOwnStarBase>);
@@ -254,18 +258,18 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getConcentrateAMDuration", current<&getConcentrateAMDuration>);
     t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
     t.add("getUnitProductionTime", current<&getUnitProductionTime>);
-    t.add("getTechProductionTimeForCrystalsCost", current<&S::getTechProductionTimeForCrystalsCost>);
-    t.add("getTechProductionTime", current<&S::getTechProductionTime>);
-    t.add("getUnitResearchCost", current<&S::getUnitResearchCost>);
+    t.add("getTechProductionTimeForCrystalsCost", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
+    t.add("getTechProductionTime", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTime>>);
+    t.add("getUnitResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchCost>>);
     t.add("getUnitResearchCostCards", current<&noBaseCards<&gameAPI::units::getCardsRequired>>);
-    t.add("getUnitResearchTime", current<&S::getUnitResearchTime>);
-    t.add("getTechResearchCost", current<&S::getTechResearchCost>);
+    t.add("getUnitResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchTime>>);
+    t.add("getTechResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchCost>>);
     t.add("getTechResearchCostCards", current<&noBaseCards<&gameAPI::techs::getCardsRequired>>);
-    t.add("getTechResearchTime", current<&S::getTechResearchTime>);
-    t.add("getResearchUnlockCost", current<&S::getResearchUnlockCost>);
-    t.add("getResearchUnlockTime", current<&S::getResearchUnlockTime>);
-    t.add("getStarPortShipUpgradeCost", current<&S::getStarPortShipUpgradeCost>);
-    t.add("getStarPortShipUpgradeTime", current<&S::getStarPortShipUpgradeTime>);
+    t.add("getTechResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchTime>>);
+    t.add("getResearchUnlockCost", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockCost>>);
+    t.add("getResearchUnlockTime", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockTime>>);
+    t.add("getStarPortShipUpgradeCost", current<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeCost>>);
+    t.add("getStarPortShipUpgradeTime", current<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeTime>>);
     t.add("getCorporationInfo", onCurrentIfAny<H, lua::nonConst<>(&S::getCorporationInfo), nullptr>);
     t.add("getCorpBonus_buildingsDamageCoef", current<&Q::getCorpBonusBuildingsDamageCoef, 1>);
     t.add("getNumMissions",
@@ -287,16 +291,16 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getCrystalCost", current<&getCrystalCost>);
     t.add("buyResource", current<&S::buyResource>);
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
-    t.add("getLastRatingsUpdateTime", current<&S::getLastRatingsUpdateTime>);
+    t.add("getLastRatingsUpdateTime", current<inFlags<&gameAPI::ProfileFlags::getLastRatingsUpdateTime>>);
     lua_support::addHelperModuleMethods(t);
-    t.add("getSurfacesPtr", current<lua::addressOf<&S::getSurfaces>, nullptr>);
+    t.add("getSurfacesPtr", current<lua::addressOf<inShops<lua::nonConst<>(&gameAPI::Shops::getSurfaces)>>, nullptr>);
     lua_support::addHelperDuelToChatMethods(t);
     constexpr lua::Method homeBuild = lua::method<H, &isHomeBuild>;
     t.add("isHomeBuild", homeBuild);
     t.add("isDevCenterEnabled", homeBuild);
     lua_support::addHelperReplayTypeToDefenseMethods(t);
-    t.add("getVip", current<lua::addressOf<lua::nonConst<>(&S::getVip)>, nullptr>);
-    t.add("getArtifactProtections", current<lua::addressOf<lua::nonConst<>(&S::getArtifactProtections)>, nullptr>);
+    t.add("getVip", current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getVip)>>, nullptr>);
+    t.add("getArtifactProtections", current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getArtifactProtections)>>, nullptr>);
     lua_support::addHelperShopOffersMethods(t);
 }
 

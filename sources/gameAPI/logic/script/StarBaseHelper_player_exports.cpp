@@ -50,7 +50,7 @@ bool isInCorporation(StarBase& sb) {
 }
 
 template <auto F>
-constexpr auto onHeroes = lua::forward<&StarBase::getHeroesInventory, F>;
+constexpr auto onHeroes = lua_support::inArmy<&gameAPI::PlayerArmy::getHeroesInventory, F>;
 
 double getBuildingPower(StarBase& sb, uint32_t uid) {
     return static_cast<double>(sb.getPower().getBuildingPower(static_cast<int32_t>(uid)));
@@ -74,19 +74,18 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 }
 
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
-    using S = StarBase;
     t.add("getCurrentDuelInfo", current<&gameAPI::getCurrentDuelInfo, nullptr>);
-    t.add("getWarGames", current<lua::addressOf<&S::getWarGames>, nullptr>);
-    t.add("isWarGamesUnlocked", current<&S::isWarGamesUnlocked>);
-    t.add("getCorporatWars", current<lua::addressOf<&S::getCorporateWars>, nullptr>);
-    t.add("getCorpMassacre", current<lua::addressOf<&S::getCorpMassacre>, nullptr>);
-    t.add("getPlayerMassacre", current<lua::addressOf<&S::getPlayerMassacre>, nullptr>);
+    t.add("getWarGames", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getWarGames>>, nullptr>);
+    t.add("isWarGamesUnlocked", current<inFlags<&gameAPI::ProfileFlags::isWarGamesUnlocked>>);
+    t.add("getCorporatWars", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getCorporateWars>>, nullptr>);
+    t.add("getCorpMassacre", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getCorpMassacre>>, nullptr>);
+    t.add("getPlayerMassacre", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getPlayerMassacre>>, nullptr>);
     t.add("ignorePlayerInChat", current<&gameAPI::ignorePlayerInChat>);
     t.add("blamePlayerInChat", current<&gameAPI::blamePlayerInChat>);
-    t.add("getNumIgnoredPlayersInChat", current<&S::getNumIgnoredPlayersInChat>);
-    t.add("getIgnoredPlayerInChat", current<&S::getIgnoredPlayerInChat, kEmpty>);
-    t.add("isBannedInChat", current<&S::isBannedInChat>);
-    t.add("timestampBannedInChat", current<&S::timestampBannedInChat>);
+    t.add("getNumIgnoredPlayersInChat", current<inFlags<&gameAPI::ProfileFlags::getNumIgnoredPlayersInChat>>);
+    t.add("getIgnoredPlayerInChat", current<inFlags<&gameAPI::ProfileFlags::getIgnoredPlayerInChat>, kEmpty>);
+    t.add("isBannedInChat", current<inFlags<&gameAPI::ProfileFlags::isBannedInChat>>);
+    t.add("timestampBannedInChat", current<inFlags<&gameAPI::ProfileFlags::timestampBannedInChat>>);
     t.add("isItMyBase", current<&isItMyBase>);
     t.add("getArmyType", current<&gameAPI::getArmyType>);
     t.add("isInCorporation", current<&isInCorporation>);
@@ -95,11 +94,11 @@ void addHelperDuelToChatMethods(LuaMethodTable& t) {
 void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     using S = StarBase;
     t.add("getReplayType", current<&S::getReplayType, int32_t(6)>);
-    t.add("rateIsNeedShowPopup", current<&S::rateIsNeedShowPopup>);
-    t.add("rateOnShowPopup", current<&S::rateOnShowPopup>);
-    t.add("rateOnPopupCloseWithoutAction", current<&S::rateOnPopupCloseWithoutAction>);
+    t.add("rateIsNeedShowPopup", current<inFlags<&gameAPI::ProfileFlags::rateIsNeedShowPopup>>);
+    t.add("rateOnShowPopup", current<inFlags<&gameAPI::ProfileFlags::rateOnShowPopup>>);
+    t.add("rateOnPopupCloseWithoutAction", current<inFlags<&gameAPI::ProfileFlags::rateOnPopupCloseWithoutAction>>);
     // heroes
-    t.add("getHeroInventory", current<lua::addressOf<&S::getHeroesInventory>, nullptr>);
+    t.add("getHeroInventory", current<lua::addressOf<inArmy<&gameAPI::PlayerArmy::getHeroesInventory>>, nullptr>);
     t.add("getHeroByID", current<onHeroes<&HeroesInventory::getHeroByID>, nullptr>);
     t.add("getHeroByType", current<onHeroes<&HeroesInventory::getFirstHero>, nullptr>);
     t.add("getFirstHeroInRepair", current<onHeroes<&HeroesInventory::getFirstHeroInRepair>, nullptr>);
@@ -111,27 +110,27 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("startLevelUp", current<onHeroes<&HeroesInventory::startLevelUp>>);
     // analytics, authorization, windows seen and hero discounts
     t.add("hudAnalytics", current<&gameAPI::hudAnalytics>);
-    t.add("getAuthorization", current<lua::addressOf<&S::getAuthorization>, nullptr>);
-    t.add("setPlayerSeeHeroesUnlockWindow", current<&S::setPlayerSeeHeroesUnlockWindow>);
-    t.add("setPlayerSeeTemporaryDroneWindow", current<&S::setPlayerSeeTemporaryDroneWindow>);
-    t.add("setPlayerSeeDiscountV2", current<&S::setPlayerSeeDiscountV2>);
-    t.add("getHeroesDiscountDuration", current<&S::getHeroesDiscountDuration>);
-    t.add("getEndHeroesDiscountTimestamp", current<&S::getEndHeroesDiscountTimestamp>);
+    t.add("getAuthorization", current<lua::addressOf<inShops<&gameAPI::Shops::getAuthorization>>, nullptr>);
+    t.add("setPlayerSeeHeroesUnlockWindow", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeHeroesUnlockWindow>>);
+    t.add("setPlayerSeeTemporaryDroneWindow", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeTemporaryDroneWindow>>);
+    t.add("setPlayerSeeDiscountV2", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeDiscountV2>>);
+    t.add("getHeroesDiscountDuration", current<inFlags<&gameAPI::ProfileFlags::getHeroesDiscountDuration>>);
+    t.add("getEndHeroesDiscountTimestamp", current<inFlags<&gameAPI::ProfileFlags::getEndHeroesDiscountTimestamp>>);
     // space map, strongest top, power, reward choice
-    t.add("getSpaceMap", current<lua::addressOf<&S::getSpaceMap>, nullptr>);
-    t.add("getAttackerSpaceMap", current<lua::addressOf<&S::getAttackerSpaceMap>, nullptr>);
-    t.add("hasStrongestTopNotif", current<&S::hasStrongestTopNotif>);
-    t.add("clearStrongestTopNotif", current<&S::clearStrongestTopNotif>);
-    t.add("getGalaxyImperorName", current<&S::getGalaxyImperorName, kEmpty>);
+    t.add("getSpaceMap", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getSpaceMap>>, nullptr>);
+    t.add("getAttackerSpaceMap", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getAttackerSpaceMap>>, nullptr>);
+    t.add("hasStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::hasStrongestTopNotif>>);
+    t.add("clearStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::clearStrongestTopNotif>>);
+    t.add("getGalaxyImperorName", current<inFlags<&gameAPI::ProfileFlags::getGalaxyImperorName>, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
     t.add("getRewardForChooseOffer",
           current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getRewardForChooseOffer>>, nullptr>);
     // resources without storage: the name lookups need no base
-    t.add("getResourceWS", current<lua::forward<lua::nonConst<>(&S::getResourceWS), &ResourceWS::getCount>>);
+    t.add("getResourceWS", current<inShops<lua::nonConst<>(&gameAPI::Shops::getResourceWS), &ResourceWS::getCount>>);
     t.add("getResourceTypeNameWS", lua::method<H, &ResourceWS::getResourceTypeName>);
     t.add("getResourceTypeByNameWS", lua::method<H, &ResourceWS::getResourceTypeByName>);
-    t.add("getDefenseInfo", current<lua::addressOf<&S::getDefenseInfo>, nullptr>);
+    t.add("getDefenseInfo", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getDefenseInfo>>, nullptr>);
 }
 
 void addHelperShopOffersMethods(LuaMethodTable& t) {

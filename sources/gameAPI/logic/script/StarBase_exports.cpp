@@ -30,7 +30,9 @@ using gameAPI::StarBase;
 using lua_support::baseMethod;
 using lua_support::ifListed;
 using lua_support::inDeveloper;
+using lua_support::inCosts;
 using lua_support::inProgress;
+using lua_support::inShops;
 using namespace lua_support::bind;
 
 gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
@@ -116,7 +118,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
     t.add("getUnitProductionTime", baseMethod<&getUnitProductionTime>);
     t.add("getUnitProductionTimeForCrystalsCost", baseMethod<&getUnitProductionTimeForCrystalsCost>);
-    t.add("getStarPortShipUpgradeTime", baseMethod<&S::getStarPortShipUpgradeTime>);
+    t.add("getStarPortShipUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeTime>>);
     t.add("getCorporationInfo", baseMethod<&getCorporationInfo, nullptr>);
     t.add("getStarportsCount", baseMethod<&S::getStarportsCount>);
     t.add("getStarportAtIndex", baseMethod<&getStarportAtIndex, nullptr>);
@@ -128,8 +130,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getNumMissionsNeedToCompleteForMultiplayer",
           baseMethod<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
-    t.add("getSurfacesPtr", baseMethod<&S::getSurfaces, nullptr>);
-    t.add("getVideoAdsPtr", baseMethod<&S::getVideoAdsPtr, nullptr>);
+    t.add("getSurfacesPtr", baseMethod<inShops<lua::nonConst<>(&gameAPI::Shops::getSurfaces)>, nullptr>);
+    t.add("getVideoAdsPtr", baseMethod<inShops<&gameAPI::Shops::getVideoAdsPtr>, nullptr>);
     t.add("editorBuildingRemove", baseMethod<ifListed<&gameAPI::editing::removeBuilding>, false>);
     t.add("editorDecorationRemove", baseMethod<ifListed<&gameAPI::editing::removeDecoration>, false>);
     t.add("setCurrentDeviceBGMode", baseMethod<&setCurrentDeviceBGMode>);

@@ -77,16 +77,16 @@ inline bool devSetResource(StarBase& sb, int32_t type, int32_t count) {
     return sb.getDeveloper().dev_setResource(type, count);
 }
 inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getBuildingUpgradeCost(type, level) : 0;
+    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeCost(type, level) : 0;
 }
 inline int32_t getBuildingUpgradeTime(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getBuildingUpgradeTime(type, level) : 0;
+    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeTime(type, level) : 0;
 }
 inline int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level) {
-    return sb.getUnitProductionTime(unitType, level);
+    return sb.getCosts().getUnitProductionTime(unitType, level);
 }
 inline int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level) {
-    return sb.getUnitProductionTimeForCrystalsCost(sb.getUnitProductionTime(unitType, level));
+    return sb.getCosts().getUnitProductionTimeForCrystalsCost(sb.getCosts().getUnitProductionTime(unitType, level));
 }
 inline gameAPI::CorporationInfo* getCorporationInfo(StarBase& sb) { return sb.getCorporationInfo(); }
 inline gameAPI::StarPort* getStarportAtIndex(StarBase& sb, int32_t index) {

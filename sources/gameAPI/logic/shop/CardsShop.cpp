@@ -71,7 +71,7 @@ bool CardsShop::canBuyPack(int32_t packType, int32_t packIndex) const {
     const int32_t price = getPackPrice(packType, packIndex);
     if (packType == ptRandomCards) return mStarBase->hasResource(resources::rtAntimatter, price);
     if (packType != ptBuildingsCards && packType != ptAttackCards) return false;
-    return price >= 0 && mStarBase->getResourceWS().getCount(currencyOf(packType)) >= price;
+    return price >= 0 && mStarBase->getShops().getResourceWS().getCount(currencyOf(packType)) >= price;
 }
 
 bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
@@ -88,8 +88,8 @@ bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
     } else {
         const int32_t currency = currencyOf(packType);
         if (!QUV_CHECK_AS(price >= 0, "count >= 0")) return false;
-        if (mStarBase->getResourceWS().getCount(currency) < price) return false;
-        if (price > 0) mStarBase->spendResourceWithoutStorage(currency, static_cast<uint32_t>(price));
+        if (mStarBase->getShops().getResourceWS().getCount(currency) < price) return false;
+        if (price > 0) mStarBase->getShops().spendResourceWithoutStorage(currency, static_cast<uint32_t>(price));
     }
     mPaidType = packType;
     mPaidPrice = price;
@@ -112,7 +112,7 @@ void CardsShop::refund() {
     if (mPaidPrice > 0 && mPaidType == ptRandomCards)
         mStarBase->addResource(resources::rtAntimatter, mPaidPrice, true);
     else if (mPaidPrice > 0)
-        mStarBase->addResourceWithoutStorage(currencyOf(mPaidType), static_cast<uint32_t>(mPaidPrice));
+        mStarBase->getShops().addResourceWithoutStorage(currencyOf(mPaidType), static_cast<uint32_t>(mPaidPrice));
     mPaidPrice = 0;
 }
 
@@ -147,7 +147,7 @@ bool CardsShop::applyAnswer(const void* data, uint32_t size) {
                                       [type](const Card& c) { return c.type == type; });
             if (total == mLastBoughtCards.end()) mLastBoughtCards.push_back({type, card.count()});
             else total->count += card.count();
-            if (type != ResourceWS::numResourceWSTypes) mStarBase->addResourceWithoutStorage(type, card.count());
+            if (type != ResourceWS::numResourceWSTypes) mStarBase->getShops().addResourceWithoutStorage(type, card.count());
         }
         std::stable_sort(cards.begin(), cards.end(), byGroup);
         mLastBoughtSafes.push_back(std::move(cards));
@@ -239,7 +239,7 @@ void CreditsShop::buy(const char* pack) {
         return;
     }
     if (!mStarBase->hasCrystals(cost)) return;
-    mStarBase->addResourceWithoutStorage(type, static_cast<uint32_t>(paid) + static_cast<uint32_t>(free));
+    mStarBase->getShops().addResourceWithoutStorage(type, static_cast<uint32_t>(paid) + static_cast<uint32_t>(free));
     mStarBase->addCrystals(-cost, "buy credits");
     actions::own("buy_credits", {actions::Param("pack_key", pack ? pack : "")});
 }

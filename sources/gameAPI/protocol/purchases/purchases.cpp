@@ -79,7 +79,7 @@ constexpr int32_t kNumSpecialOfferSetsFailed = 3;
 SpecialOffers* specialOfferSet(StarBase& base, int32_t set) {
     static constexpr int32_t kKinds[kNumSpecialOfferSets] = {
         SpecialOffers::SOT_CONSTRUCTOR, SpecialOffers::SOT_CRYSTALS_DISCOUNT, SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
-    return set >= 0 && set < kNumSpecialOfferSets ? base.getSpecialOffers(kKinds[set]) : nullptr;
+    return set >= 0 && set < kNumSpecialOfferSets ? base.getShops().getSpecialOffers(kKinds[set]) : nullptr;
 }
 
 bool specialOfferPurchased(StarBase& base, int32_t set, const char* product, const purchase::PurchaseResult&) {
@@ -144,7 +144,7 @@ void advisorBought(StarBase& base, int32_t advisorType, const char* transaction,
         return;
     }
     PremiumAdvisor& advisor =
-        advisorType == PremiumAdvisor::atPremium ? base.getPremiumAdvisor() : base.getSpecialAdvisor();
+        advisorType == PremiumAdvisor::atPremium ? base.getShops().getPremiumAdvisor() : base.getShops().getSpecialAdvisor();
     advisor.buy(transaction, extend, name);
 }
 
@@ -169,7 +169,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
     if (item == piAdvisorPremium || item == piAdvisorPremiumExtend) {
         // The subscription items buy more of the premium level held, else the first level:
         // the advisor accepts only the items of its levels.
-        const int32_t kind = base.getPremiumAdvisor().getLevel();
+        const int32_t kind = base.getShops().getPremiumAdvisor().getLevel();
         const bool held = kind >= PremiumAdvisor::alLevel1 && kind <= PremiumAdvisor::alLevel3;
         advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, held || item == piAdvisorPremiumExtend,
                       advisorProduct(held ? kind : PremiumAdvisor::alLevel1));
@@ -187,7 +187,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
         case piAdvisorChief:
         case piAdvisorHigh: {
             QUV_LOG_INFO("Advisor '%s' purchased!\n", name);
-            const int32_t kind = base.getPremiumAdvisor().getLevel();
+            const int32_t kind = base.getShops().getPremiumAdvisor().getLevel();
             const bool extend = kind >= PremiumAdvisor::alLevel1 && kind <= PremiumAdvisor::alLevel3;
             advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, extend, name);
             return;
@@ -244,9 +244,9 @@ bool startPurchase(int32_t item) {
     const char* productId = kItems[item].productId;
     if (base->hasScriptObject()) base->callScript("onPurchaseStart", {ScriptArg::t(productId)});
     if (item >= piAdvisor && item <= piAdvisorHigh)
-        return startAdvisor(base->getPremiumAdvisor(), item, PremiumAdvisor::alLevel1, PremiumAdvisor::alLevel3);
+        return startAdvisor(base->getShops().getPremiumAdvisor(), item, PremiumAdvisor::alLevel1, PremiumAdvisor::alLevel3);
     if (item == piAdvisorSpecial1 || item == piAdvisorSpecial2)
-        return startAdvisor(base->getSpecialAdvisor(), item, PremiumAdvisor::alSpecial1, PremiumAdvisor::alSpecial2);
+        return startAdvisor(base->getShops().getSpecialAdvisor(), item, PremiumAdvisor::alSpecial1, PremiumAdvisor::alSpecial2);
     return purchase::startImpl(productId, nullptr);
 }
 
@@ -266,7 +266,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
         applyPurchased(*base, item, name, result);
         if (base->isStarted()) {
             const uint32_t exp = Vip::getInfo_expForPurchase(name);
-            if (exp != 0) base->getVip().addExp(exp);
+            if (exp != 0) base->getArmy().getVip().addExp(exp);
         }
         base->callScript("onPurchaseSuccess", {ScriptArg::t(name)});
         protocol::sendActions(true);

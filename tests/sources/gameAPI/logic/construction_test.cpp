@@ -276,12 +276,12 @@ TEST_F(ConstructionTest, PlainReadersAndIdentityOfTheAnswer) {
     StarBase& base = load(profile);
     EXPECT_TRUE(base.getIsEpicBase());
     EXPECT_STREQ(base.getPlayerId(), "EpicBase-77");
-    EXPECT_EQ(base.getSelectedSurface(), 0);
+    EXPECT_EQ(base.getShops().getSurfaces().getCurrentSurfaceType(), 0);
     EXPECT_TRUE(mLog->asserted("selectedSurface < numSurfaces"));
-    EXPECT_TRUE(base.isSurfacePurchased(0));
-    EXPECT_TRUE(base.isSurfacePurchased(2));
-    EXPECT_TRUE(base.isBannedInChat());
-    EXPECT_EQ(base.getNumIgnoredPlayersInChat(), 16);
+    EXPECT_TRUE(base.getShops().getSurfaces().isPurchased(0));
+    EXPECT_TRUE(base.getShops().getSurfaces().isPurchased(2));
+    EXPECT_TRUE(base.getFlags().isBannedInChat());
+    EXPECT_EQ(base.getFlags().getNumIgnoredPlayersInChat(), 16);
     EXPECT_TRUE(base.canManageOtherStarBase());
     EXPECT_FALSE(base.canManageOwnStarBase());
     EXPECT_EQ(gameAPI::BaseObjectUID::getUIDCounter(), 10);

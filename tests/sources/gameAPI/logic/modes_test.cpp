@@ -324,15 +324,15 @@ TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction
     EXPECT_EQ(editor->getGroupSize(StarBaseEditor::Resources), 1);
     EXPECT_FALSE(editor->isAllBuildingsInstalled());
 
-    ASSERT_TRUE(base.editorBuild(false, 3));
+    ASSERT_TRUE(gameAPI::editing::build(base, false, 3));
     EXPECT_FALSE(gameAPI::protocol::isBatchDue());  // a placement waits for the period
     float cell[2] = {};
     ASSERT_TRUE(editor->getPosition(false, 3, cell));
     EXPECT_EQ(cell[0], 42.0f);
     EXPECT_EQ(base.findBuilding(3)->getPosition().x, 42.0f);
     // Each removal makes the batch due.
-    for (auto remove : {+[](gameAPI::StarBase& b) { b.editorRemove(false, 99); },
-                        +[](gameAPI::StarBase& b) { b.editorRemoveAll(); }}) {
+    for (auto remove : {+[](gameAPI::StarBase& b) { gameAPI::editing::remove(b, false, 99); },
+                        +[](gameAPI::StarBase& b) { gameAPI::editing::removeAll(b); }}) {
         gameAPI::protocol::updateSendTimer(0.0f);
         ASSERT_FALSE(gameAPI::protocol::isBatchDue());
         remove(base);
@@ -346,7 +346,7 @@ TEST_F(EditorTest, RemovingEverythingKeepsTheHeadquartersAndResetQueuesItsAction
                             wireAction("remove_all_positions", {})}));
 
     gameAPI::protocol::updateSendTimer(0.0f);
-    base.editorReset();
+    gameAPI::editing::reset(base);
     EXPECT_TRUE(gameAPI::protocol::isBatchDue());
     EXPECT_EQ(editor->getNumPositions(false), 3);
     EXPECT_TRUE(editor->isAllBuildingsInstalled());

@@ -52,13 +52,13 @@ TEST_F(ResearchTest, ATechResearchTakesADroneAndGivesItsLevelAndExperience) {
 TEST_F(ResearchTest, ACancelRefundsTheConfiguredShareAndEveryCard) {
     gameAPI::StarBase& base = loadBase(profileWith({{10, Building::btTechCenter, 1}}));
     const int32_t cards = gameAPI::ResourceWS::getCardTypeForTech(1);
-    base.addResourceWithoutStorage(cards, 5);
+    base.getShops().addResourceWithoutStorage(cards, 5);
     ASSERT_TRUE(center()->startTechUpgrade(1));  // 200 titan and 2 cards
-    EXPECT_EQ(base.getResourceWS().getCount(cards), 3u);
+    EXPECT_EQ(base.getShops().getResourceWS().getCount(cards), 3u);
     queued();
     ASSERT_TRUE(center()->cancelTechUpgrade());
     EXPECT_EQ(base.getResource(rtTitan), 6800 + 100);  // "cancelResourceRestorePercent" 50
-    EXPECT_EQ(base.getResourceWS().getCount(cards), 5u);
+    EXPECT_EQ(base.getShops().getResourceWS().getCount(cards), 5u);
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction("technology_research_cancel", {{"technology_type", 2}})});
     EXPECT_FALSE(center()->cancelTechUpgrade());
     EXPECT_TRUE(mLog->asserted("isTechUpgrading()"));
@@ -121,11 +121,11 @@ TEST_F(ResearchTest, UnlockResearchFiltersItsTargetsAndRefusesThePaidStepAtTheLi
     EXPECT_FALSE(researcher->canResearchInstantly(ResearchedUnlocks::tHero, 0));
     EXPECT_FALSE(commandCenter->getUnlockResearcher()->canResearchInstantly(ResearchedUnlocks::tUnit, 0));
     // The marine's ceiling is 2 (its level 3 needs a space unlock) and its limit 3.
-    EXPECT_EQ(base.getUnitMaxLevel(0), 2);
+    EXPECT_EQ(base.getCosts().getUnitMaxLevel(0), 2);
     ASSERT_TRUE(researcher->isResearchAvailable(ResearchedUnlocks::tUnit, 0));
     const int32_t price = researcher->getNumCrystalsForResearchInstantly(ResearchedUnlocks::tUnit, 0);
     ASSERT_TRUE(researcher->researchInstantly(ResearchedUnlocks::tUnit, 0));
-    EXPECT_EQ(base.getUnitMaxLevel(0), 3);
+    EXPECT_EQ(base.getCosts().getUnitMaxLevel(0), 3);
     EXPECT_EQ(base.getResource(rtTitan), 6700);
     EXPECT_EQ(base.getCrystals(), 10000 - price);
     EXPECT_EQ(queued(), std::vector<std::string>{wireAction(
@@ -147,7 +147,7 @@ TEST_F(ResearchTest, TheDeveloperBaseCompletesAnUnlockResearchAtOnce) {
     gameAPI::UnlockResearcher* researcher = academy()->getUnlockResearcher();
     ASSERT_TRUE(researcher->startResearch(ResearchedUnlocks::tUnit, 0));
     EXPECT_FALSE(researcher->isResearching());
-    EXPECT_EQ(base.getResearchedUnlocks().getLevel(ResearchedUnlocks::tUnit, 0), 3);
+    EXPECT_EQ(base.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tUnit, 0), 3);
     EXPECT_EQ(base.getNumProcesses(), 0);
     EXPECT_TRUE(mView.called("onUnlockResearchStarted(12)"));
 }

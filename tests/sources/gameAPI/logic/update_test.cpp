@@ -30,7 +30,7 @@ TEST_F(UpdateTest, TheShieldCountsOneSecondPerUpdateAndCarriesTheRest) {
     idle->set_active(false);
     idle->set_reload_time(30);
     StarBase& base = load(profile);
-    gameAPI::Shield& s = base.getShield();
+    gameAPI::Shield& s = base.getShops().getShield();
     ASSERT_EQ(s.getShieldTime(), 100);
 
     // A late update of five seconds takes one; the four others follow one per update.
@@ -71,7 +71,7 @@ TEST_F(UpdateTest, AFreeSummonPeriodUnderASecondCountsAsOneSecond) {
         summons->set_reset_time(now - 100000);
         summons->set_count(1);
         StarBase& base = load(profile);
-        gameAPI::Inventory& inventory = base.getInventory();
+        gameAPI::Inventory& inventory = base.getArmy().getInventory();
         ASSERT_TRUE(inventory.isFreeSummonEnabled());
         EXPECT_EQ(inventory.getNextFreeTime(), now + 1);
         EXPECT_EQ(inventory.getFreeModulesNum(), 1);
@@ -88,9 +88,9 @@ TEST_F(UpdateTest, AFreeSummonTimerCatchesUpWithTheServerTime) {
     summons->set_reset_time(1700000000 - 7200 - 600);
     summons->set_count(0);
     StarBase& base = load(profile);
-    EXPECT_EQ(base.getInventory().getNextFreeTime(), 1700000000u + 3000u);
-    EXPECT_EQ(base.getInventory().getSecondsToFree(), 3000.0f);
-    EXPECT_EQ(base.getInventory().getFreeModulesNum(), 1);
+    EXPECT_EQ(base.getArmy().getInventory().getNextFreeTime(), 1700000000u + 3000u);
+    EXPECT_EQ(base.getArmy().getInventory().getSecondsToFree(), 3000.0f);
+    EXPECT_EQ(base.getArmy().getInventory().getFreeModulesNum(), 1);
 }
 
 TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
@@ -116,7 +116,7 @@ TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
         addBuild(profile.mutable_star_base(), 8, Building::btTechCenter, 1, 50, 50);
         StarBase& base = load(profile);
         ASSERT_EQ(base.getBuildingsCount(Building::btTechCenter), 1);
-        EXPECT_EQ(base.getTechProductionTime(0, 0, false), c.time);
+        EXPECT_EQ(base.getCosts().getTechProductionTime(0, 0, false), c.time);
 
         auto* advisor = profile.mutable_advisers()->mutable_premium_adviser();
         advisor->set_enabled(true);
@@ -125,10 +125,10 @@ TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
         advisor->set_value_4(0);
         advisor->set_level(1);
         StarBase& advised = load(profile);
-        ASSERT_TRUE(advised.getPremiumAdvisor().isActive());
-        EXPECT_EQ(advised.getTechProductionTime(0, 0, false), c.withAdvisor);
+        ASSERT_TRUE(advised.getShops().getPremiumAdvisor().isActive());
+        EXPECT_EQ(advised.getCosts().getTechProductionTime(0, 0, false), c.withAdvisor);
     }
-    EXPECT_EQ(load(ownProfile()).getTechProductionTime(0, 0, false), 600);
+    EXPECT_EQ(load(ownProfile()).getCosts().getTechProductionTime(0, 0, false), 600);
     EXPECT_FALSE(mLog->asserted("timeCoef > 0"));
 }
 
@@ -136,18 +136,18 @@ TEST_F(UpdateTest, ActionsThatOnlyTellTheServerAreSentInTheOwnModeOnly) {
     ProfileData profile = ownProfile();
     profile.set_heroes_discount_duration(600);
     StarBase& base = load(profile);
-    base.ignorePlayerInChat("p-1");
-    base.blamePlayerInChat("p-2");
-    base.rateOnPopupCloseWithoutAction();
-    base.hudAnalytics("click", "shop");
-    base.setPlayerSeeHeroesUnlockWindow();
-    const int32_t end = base.getEndHeroesDiscountTimestamp();
+    base.getFlags().ignorePlayerInChat("p-1");
+    base.getFlags().blamePlayerInChat("p-2");
+    base.getFlags().rateOnPopupCloseWithoutAction();
+    base.getFlags().hudAnalytics("click", "shop");
+    base.getFlags().setPlayerSeeHeroesUnlockWindow();
+    const int32_t end = base.getFlags().getEndHeroesDiscountTimestamp();
     EXPECT_EQ(end, mClock.getServerTimeCurrent() + 600);
     step(10.0f);
-    base.setPlayerSeeHeroesUnlockWindow();
-    EXPECT_EQ(base.getEndHeroesDiscountTimestamp(), end);
-    base.setPlayerSeeTemporaryDroneWindow();
-    base.setPlayerSeeDiscountV2();
+    base.getFlags().setPlayerSeeHeroesUnlockWindow();
+    EXPECT_EQ(base.getFlags().getEndHeroesDiscountTimestamp(), end);
+    base.getFlags().setPlayerSeeTemporaryDroneWindow();
+    base.getFlags().setPlayerSeeDiscountV2();
 
     const std::vector<Action> actions = takeActions();
     std::vector<std::string> names;
@@ -162,9 +162,9 @@ TEST_F(UpdateTest, ActionsThatOnlyTellTheServerAreSentInTheOwnModeOnly) {
 
     profile.set_mode(game_logic::profile_data::MODE_REPLAY);
     StarBase& replay = load(profile);
-    replay.ignorePlayerInChat("p-1");
-    replay.setPlayerSeeHeroesUnlockWindow();
-    EXPECT_NE(replay.getEndHeroesDiscountTimestamp(), 0);
+    replay.getFlags().ignorePlayerInChat("p-1");
+    replay.getFlags().setPlayerSeeHeroesUnlockWindow();
+    EXPECT_NE(replay.getFlags().getEndHeroesDiscountTimestamp(), 0);
     EXPECT_TRUE(takeActions().empty());
 }
 

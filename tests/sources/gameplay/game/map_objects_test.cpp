@@ -124,7 +124,7 @@ TEST_F(MapObjectsTest, OwnBaseHearsOfDronesAndGetsSeasonalObjectsAGuestBaseDoesN
         profile.set_is_new_year(true);
         gameAPI::StarBase& base = loadSessionBase(profile, mode);
         ASSERT_TRUE(base.getDrones(false).addProfileDrone(-2, 77));
-        base.setEventShip(0, 0, true);
+        base.getFlags().setEventShip(0, 0, true);
         takeCalls();
         game::createStarBaseObjects(gameAPI::gStarBase);
         const Calls calls = takeCalls();
@@ -153,7 +153,7 @@ TEST_F(MapObjectsTest, TheEventShipComesOnlyStrictlyInsideItsVisitUnlessFlagged)
                          Case{now + 1, now + 10, false, false}}) {
         SCOPED_TRACE(std::to_string(c.start - now) + ".." + std::to_string(c.end - now));
         gameAPI::StarBase& base = loadSessionBase(ownProfile());
-        base.setEventShip(c.start, c.end, c.flag);
+        base.getFlags().setEventShip(c.start, c.end, c.flag);
         takeCalls();
         game::createStarBaseObjects(gameAPI::gStarBase);
         EXPECT_EQ(noted("create:event_ship"), c.ship);

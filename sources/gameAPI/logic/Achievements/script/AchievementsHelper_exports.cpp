@@ -17,13 +17,13 @@ using lua_support::AchievementsHelper;
 
 template <auto F>
 inline constexpr lua::Method onAchievements =
-    lua::method<AchievementsHelper, lua_support::onBasePart<&gameAPI::StarBase::getAchievements, F>>;
+    lua::method<AchievementsHelper, lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>, F>>;
 
 // A name is "" without a base too, as for a bad index.
 constexpr char kNoName[] = "";
 template <auto F>
 inline constexpr lua::Method textOnAchievements =
-    lua::method<AchievementsHelper, lua_support::onBasePart<&gameAPI::StarBase::getAchievements, F, kNoName>>;
+    lua::method<AchievementsHelper, lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>, F, kNoName>>;
 
 void describeAchievementsHelper(LuaMethodTable& t) {
     t.add("getNum", onAchievements<&Achievements::getNum>);

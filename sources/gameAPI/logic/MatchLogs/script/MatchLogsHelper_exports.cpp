@@ -14,10 +14,10 @@ namespace {
 using gameAPI::MatchLog;
 using gameAPI::MatchLogList;
 
-constexpr auto currentList = &lua_support::basePart<&gameAPI::StarBase::getMatchLogList>;
+constexpr auto currentList = &lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onList = lua_support::onBasePart<&gameAPI::StarBase::getMatchLogList, F, Fallback>;
+constexpr auto onList = lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>, F, Fallback>;
 
 void abortCallBack() {
     if (currentList()) MatchLogList::abortCallBack();

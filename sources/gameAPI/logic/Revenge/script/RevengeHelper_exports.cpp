@@ -15,10 +15,10 @@ namespace {
 
 using gameAPI::Revenge;
 
-constexpr auto current = &lua_support::basePart<&gameAPI::StarBase::getRevenge>;
+constexpr auto current = &lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onRevenge = lua_support::onBasePart<&gameAPI::StarBase::getRevenge, F, Fallback>;
+constexpr auto onRevenge = lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>, F, Fallback>;
 
 constexpr char kEmpty[] = "";
 
@@ -34,7 +34,7 @@ int getAttackPlayerRating(lua_State* L) {
     lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
     gameAPI::StarBase* base = lua_support::currentBase();
     if (base)
-        lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));
+        lua::push(L, lua_support::PlayerRating::make(base->getBattles().getRevenge().getAttackPlayerRating(), base));
     else
         lua_pushnil(L);
     return 1;

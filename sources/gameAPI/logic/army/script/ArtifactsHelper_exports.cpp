@@ -14,7 +14,7 @@ namespace {
 
 using gameAPI::ArtifactList;
 
-constexpr auto ownList = &lua_support::basePart<&gameAPI::StarBase::getArtifactList>;
+constexpr auto ownList = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getArmy), &gameAPI::PlayerArmy::getArtifactList>;
 
 // Null outside an attack or a replay: the attacker's questions then answer as for an
 // empty list.

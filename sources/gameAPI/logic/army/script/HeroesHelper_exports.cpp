@@ -34,7 +34,7 @@ bool canUpgradeOrLevelUpAny() {
     gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!base) return false;
     for (int32_t type = 0; type < Hero::numTypes; ++type) {
-        const Hero* hero = base->getHeroesInventory().getFirstHero(type);
+        const Hero* hero = base->getArmy().getHeroesInventory().getFirstHero(type);
         if (hero && (hero->canUpgrade() || hero->canLevelUp())) return true;
     }
     return false;
@@ -56,8 +56,8 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, &gameAPI::StarBase::getHeroLevelUpTime>>);
-    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, &gameAPI::StarBase::getHeroLevelUpCost>>);
+    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpTime>>>);
+    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpCost>>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
     t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);

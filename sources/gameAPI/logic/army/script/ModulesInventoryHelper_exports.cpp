@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::StarBase::getInventory>;
+constexpr auto getBaseInventory = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getArmy), &gameAPI::PlayerArmy::getInventory>;
 
 // Nil outside an attack or a replay.
 constexpr auto getAttackerInventory =

@@ -16,7 +16,7 @@ namespace {
 using gameAPI::Tutorial;
 using lua_support::TutorialHelper;
 
-constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getTutorial>;
+constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
 
 template <auto F>
 constexpr auto onTutorial = lua::onFound<currentTutorial, F>;

@@ -16,7 +16,7 @@ namespace {
 using gameAPI::Tutorial;
 using lua_support::TutorialManagerHelper;
 
-constexpr auto managedTutorial = &lua_support::basePart<&gameAPI::StarBase::getTutorial>;
+constexpr auto managedTutorial = &lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 constexpr auto onManagedTutorial = lua::onFound<managedTutorial, F, Fallback>;

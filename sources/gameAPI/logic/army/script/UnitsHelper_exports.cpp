@@ -31,7 +31,7 @@ int32_t getUnitType(const char* name) {
 // The first space marines of the tutorial are free until the first energy generator.
 int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (base && type == 0 && level <= 1 && base->getTutorial().isActive() &&
+    if (base && type == 0 && level <= 1 && base->getProgress().getTutorial().isActive() &&
         base->getBuildingsCount(gameAPI::Building::btEnergyGenerator) == 0)
         return 0;
     return units::getProdCost(type, level);

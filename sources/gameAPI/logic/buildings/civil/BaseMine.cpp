@@ -37,7 +37,7 @@ float BaseMine::getMiningCoef(StarBase* starBase, int32_t resourceType) {
     if (!starBase) return 1.0f;
     double base = 0.0;
     for (int32_t type : {PremiumAdvisor::atPremium, PremiumAdvisor::atSpecial}) {
-        const PremiumAdvisor& advisor = starBase->getAdvisor(type);
+        const PremiumAdvisor& advisor = starBase->getShops().getAdvisor(type);
         base += advisor.isActive() ? advisor.getMiningRatio() : 1.0;
     }
     base -= 1.0;
@@ -45,7 +45,7 @@ float BaseMine::getMiningCoef(StarBase* starBase, int32_t resourceType) {
         const CorporationInfo& corporation = *starBase->getCorporationInfo();
         if (corporation.isInCorporation()) base *= 1.0 + corporation.getMiningBonusPercent(resourceType) / 100.0;
     }
-    if (const MiniBoosts::Entry* boost = starBase->getMiniBoosts().find({3, resourceType}))
+    if (const MiniBoosts::Entry* boost = starBase->getShops().getMiniBoosts().find({3, resourceType}))
         base *= 1.0 + boost->value / 100.0;
     return static_cast<float>(base);
 }

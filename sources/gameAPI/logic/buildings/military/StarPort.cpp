@@ -176,7 +176,7 @@ bool StarPort::isAnyShipUpgrading() const { return getUpgradingShipIndex() >= 0;
 
 float StarPort::getShipUpgradeTime(int32_t index) const {
     if (!isShipUpgrading(index) || !mStarBase) return -1.0f;
-    return static_cast<float>(mStarBase->getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
+    return static_cast<float>(mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
 }
 
 float StarPort::getShipUpgradeRemainedTime(int32_t index) const {
@@ -195,7 +195,7 @@ int32_t StarPort::getAnyShipUpgradePercent() const {
     if (index < 0 || !mStarBase) return 0;
     const float left = getShipUpgradeRemainedTime(index);
     const float total =
-        static_cast<float>(mStarBase->getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
+        static_cast<float>(mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
     int32_t percent = static_cast<int32_t>((total - left) * 100.0f / (total > 0 ? total : 1.0f));
     if (percent < 0) percent = 0;
     if (percent > 100) percent = 100;
@@ -221,7 +221,7 @@ void StarPort::updateUnitsCapacity() {
     int32_t capacity = 0;
     for (const Ship& ship : mShips) capacity += getInfo_shipCapacity(ship.level);
     if (mStarBase) {
-        if (const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({0, -1})) capacity += boost->value;
+        if (const MiniBoosts::Entry* boost = mStarBase->getShops().getMiniBoosts().find({0, -1})) capacity += boost->value;
         capacity += mStarBase->getCorporationInfo()->getPlayerCapacityBonus();
     }
     mUnitProducer->setCapacity(capacity);
@@ -232,7 +232,7 @@ bool StarPort::canShipBuild() const {
     if (getNumShips() >= getInfo_shipsMaxCount(mLevel)) return false;
     if (mShips.empty()) return true;
     if (!mStarBase) return false;
-    if (!mStarBase->hasResource(getInfo_shipUpgradeResourceType(0), mStarBase->getStarPortShipUpgradeCost(0)))
+    if (!mStarBase->hasResource(getInfo_shipUpgradeResourceType(0), mStarBase->getCosts().getStarPortShipUpgradeCost(0)))
         return false;
     return mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
 }
@@ -254,7 +254,7 @@ bool StarPort::canShipUpgrade(int32_t index) const {
     const int32_t level = mShips[static_cast<unsigned>(index)].level;
     if (level >= getInfo_shipMaxLevel() || mLevel < getInfo_shipUpgradeMinStarPortLevel(level)) return false;
     const int32_t resourceType = getInfo_shipUpgradeResourceType(level);
-    const int32_t cost = mStarBase->getStarPortShipUpgradeCost(level);
+    const int32_t cost = mStarBase->getCosts().getStarPortShipUpgradeCost(level);
     QUV_ASSERT_AS(resourceType <= resources::rtAntimatter && cost >= 1,
                   "resourceType < numResourceTypes && resourceCount > 0");
     return mStarBase->hasResource(resourceType, cost) && mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
@@ -288,9 +288,9 @@ bool StarPort::startShipUpgrade(int32_t index) {
     Ship& ship = mShips[static_cast<unsigned>(index)];
     ship.upgradeProcess = process;
     const int32_t level = ship.level;
-    process->setDuration(mStarBase->getStarPortShipUpgradeTime(level));
+    process->setDuration(mStarBase->getCosts().getStarPortShipUpgradeTime(level));
     actions::own("star_ship_upgrade_start", {portParam(mUID), actions::Param("type", index + 1)});
-    mStarBase->addResource(getInfo_shipUpgradeResourceType(level), -mStarBase->getStarPortShipUpgradeCost(level), false);
+    mStarBase->addResource(getInfo_shipUpgradeResourceType(level), -mStarBase->getCosts().getStarPortShipUpgradeCost(level), false);
     mStarBase->callScript("onStarshipUpgradeStart", {ScriptArg::i(mUID), ScriptArg::i(index)});
     if (mStarBase->isDeveloper()) process->finishNow();
     return true;
@@ -319,7 +319,7 @@ bool StarPort::cancelShipUpgrade(int32_t index) {
     const int32_t level = ship.level;
     if (mStarBase) {
         const int32_t refund =
-            mStarBase->getStarPortShipUpgradeCost(level) * cfg::getCancelResourceRestorePercent() / 100;
+            mStarBase->getCosts().getStarPortShipUpgradeCost(level) * cfg::getCancelResourceRestorePercent() / 100;
         mStarBase->addResource(getInfo_shipUpgradeResourceType(level), refund, false);
     }
     if (level == 0) {

@@ -199,7 +199,7 @@ int32_t ProductionProcess::getNumCrystalsForFinishNow() const {
     if (left <= 0 || !mStarBase) return -1;
     if (mType == ProductionTech)
         return resources::getCrystalsForTime(mStarBase->getPlayerInfo().getFreeProductionFinishes() > 0 ? 0 : left);
-    const int32_t seconds = mStarBase->getUnitProductionTimeForCrystalsCost(left);
+    const int32_t seconds = mStarBase->getCosts().getUnitProductionTimeForCrystalsCost(left);
     return seconds >= 0 ? resources::getCrystalsForTime(seconds) : -1;
 }
 
@@ -251,14 +251,14 @@ int32_t Producer::itemTime(int32_t type) const {
     const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (!base) return 0;
     const int32_t level = currentLevel(type);
-    if (mUnits) return base->getUnitProductionTime(type, level);
-    return base->getTechProductionTime(type, level, mOwner->getBuildingType() == Building::btSpaceShuttle);
+    if (mUnits) return base->getCosts().getUnitProductionTime(type, level);
+    return base->getCosts().getTechProductionTime(type, level, mOwner->getBuildingType() == Building::btSpaceShuttle);
 }
 
 int32_t Producer::itemCost(int32_t type, int32_t level) const {
     if (!mUnits) return techs::getProdCost(type, level);
     StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
-    if (type == 0 && level <= 1 && base && base->getTutorial().isActive() &&
+    if (type == 0 && level <= 1 && base && base->getProgress().getTutorial().isActive() &&
         base->getBuildingsCount(Building::btEnergyGenerator) == 0)
         return 0;
     return units::getProdCost(type, level);
@@ -284,7 +284,7 @@ float Producer::getProductionRemainedTimeForCrystalsCost() const {
     }
     const StarBase* base = mOwner->getStarBase();
     const int32_t left = static_cast<int32_t>(mProcess->getRemainedTime());
-    if (mUnits) return static_cast<float>(base->getUnitProductionTimeForCrystalsCost(left));
+    if (mUnits) return static_cast<float>(base->getCosts().getUnitProductionTimeForCrystalsCost(left));
     if (base->getPlayerInfo().getFreeProductionFinishes() > 0) return 0.0f;
     return static_cast<float>(left);
 }

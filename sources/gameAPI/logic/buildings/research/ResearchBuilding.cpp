@@ -109,11 +109,11 @@ int32_t ResearchBuilding::researchCostResourceOf(int32_t type, int32_t level) co
 }
 int32_t ResearchBuilding::researchCostOf(int32_t type, int32_t level) const {
     if (!mStarBase) return 0;
-    return mUnits ? mStarBase->getUnitResearchCost(type, level) : mStarBase->getTechResearchCost(type, level);
+    return mUnits ? mStarBase->getCosts().getUnitResearchCost(type, level) : mStarBase->getCosts().getTechResearchCost(type, level);
 }
 int32_t ResearchBuilding::researchTimeOf(int32_t type, int32_t level) const {
     if (!mStarBase) return 0;
-    return mUnits ? mStarBase->getUnitResearchTime(type, level) : mStarBase->getTechResearchTime(type, level);
+    return mUnits ? mStarBase->getCosts().getUnitResearchTime(type, level) : mStarBase->getCosts().getTechResearchTime(type, level);
 }
 int32_t ResearchBuilding::cardsRequiredOf(int32_t type, int32_t level) const {
     return mUnits ? units::getCardsRequired(type, level) : techs::getCardsRequired(type, level);
@@ -224,7 +224,7 @@ bool ResearchBuilding::isUpgradeAvailable(int32_t type) const {
 }
 
 int32_t ResearchBuilding::cardCount(int32_t type) const {
-    return mStarBase ? static_cast<int32_t>(mStarBase->getResourceWS().getCount(cardTypeOf(type))) : 0;
+    return mStarBase ? static_cast<int32_t>(mStarBase->getShops().getResourceWS().getCount(cardTypeOf(type))) : 0;
 }
 
 bool ResearchBuilding::canUpgradeType(int32_t type) const {
@@ -249,7 +249,7 @@ int32_t ResearchBuilding::getResearchingType() const { return isResearching() ? 
 
 void ResearchBuilding::spendCards(int32_t type, int32_t level) {
     const int32_t cards = cardsRequiredOf(type, level);
-    if (cards > 0) mStarBase->spendResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
+    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
 }
 
 bool ResearchBuilding::startResearch(int32_t type) {
@@ -286,7 +286,7 @@ bool ResearchBuilding::cancelResearch() {
     mStarBase->addResource(researchCostResourceOf(type, level),
                            researchCostOf(type, level) * cfg::getCancelResourceRestorePercent() / 100, false);
     const int32_t cards = cardsRequiredOf(type, level);
-    if (cards > 0) mStarBase->addResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
+    if (cards > 0) mStarBase->getShops().addResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
     return true;
 }
 
@@ -388,7 +388,7 @@ void ResearchBuilding::onResearchComplete(LevelResearchProcess* process) {
     const int32_t duration = process->getDuration();
     if (mIsSpace) {
         const int32_t kind = mUnits ? ResearchedUnlocks::tUnit : ResearchedUnlocks::tTech;
-        if (mStarBase->getResearchedUnlocks().addUnlock(kind, process->getTargetType(), process->getLevel()) &&
+        if (mStarBase->getArmy().getResearchedUnlocks().addUnlock(kind, process->getTargetType(), process->getLevel()) &&
             duration > 0)
             mStarBase->addExp(experienceFor(duration));
         return;

@@ -37,7 +37,7 @@ bool ResearchUnlockProcess::setup(int32_t kind, int32_t target, int32_t level) {
     mTargetType = target;
     mLevel = level;
     mTime = 0.0f;
-    mDuration = mStarBase ? mStarBase->getResearchUnlockTime(kind, target, level) : 0;
+    mDuration = mStarBase ? mStarBase->getCosts().getResearchUnlockTime(kind, target, level) : 0;
     return true;
 }
 
@@ -63,10 +63,10 @@ UnlockResearcher::~UnlockResearcher() { delete mProcess; }
 int32_t UnlockResearcher::getCurrentMaxLevel(const StarBase* base, int32_t kind, int32_t target) {
     if (!base) return 0;
     switch (kind) {
-        case ResearchedUnlocks::tBuilding: return base->getBuildingMaxLevel(target);
-        case ResearchedUnlocks::tUnit: return base->getUnitMaxLevel(target);
-        case ResearchedUnlocks::tHero: return base->getHeroMaxGrade(target);
-        case ResearchedUnlocks::tTech: return base->getTechMaxLevel(target);
+        case ResearchedUnlocks::tBuilding: return base->getCosts().getBuildingMaxLevel(target);
+        case ResearchedUnlocks::tUnit: return base->getCosts().getUnitMaxLevel(target);
+        case ResearchedUnlocks::tHero: return base->getCosts().getHeroMaxGrade(target);
+        case ResearchedUnlocks::tTech: return base->getCosts().getTechMaxLevel(target);
         default: return 0;
     }
 }
@@ -115,7 +115,7 @@ bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
     if (isResearching() || !isResearchAvailable(kind, target)) return false;
     const StarBase* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
-    if (!base->hasResource(getResearchResourceType(kind, target, level), base->getResearchUnlockCost(kind, target, level)))
+    if (!base->hasResource(getResearchResourceType(kind, target, level), base->getCosts().getResearchUnlockCost(kind, target, level)))
         return false;
     return base->getCurrentDrones().getNumFreeDrones() > 0;
 }
@@ -135,7 +135,7 @@ bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
     const uint32_t uid = static_cast<uint32_t>(mOwner->getUID());
     actions::own("unlock_research_start", {actions::Param("objUID", uid), actions::Param("research_type", kind),
                                            actions::Param("target_type", getProtoTargetId(kind, target))});
-    base->addResource(getResearchResourceType(kind, target, level), -base->getResearchUnlockCost(kind, target, level),
+    base->addResource(getResearchResourceType(kind, target, level), -base->getCosts().getResearchUnlockCost(kind, target, level),
                       false);
     base->callScript("onUnlockResearchStarted", {ScriptArg::i(mOwner->getUID())});
     if (base->isDeveloper()) mProcess->finishNow();
@@ -150,7 +150,7 @@ bool UnlockResearcher::cancelResearch() {
     const int32_t step = getCurrentMaxLevel(base, kind, target) + 1;
     if (!mProcess->cancel()) return false;
     actions::own("unlock_research_cancel", {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID()))});
-    const int32_t refund = base->getResearchUnlockCost(kind, target, step) * cfg::getCancelResourceRestorePercent() / 100;
+    const int32_t refund = base->getCosts().getResearchUnlockCost(kind, target, step) * cfg::getCancelResourceRestorePercent() / 100;
     base->addResource(getResearchResourceType(kind, target, step), refund, false);
     mProcess = nullptr;
     return true;
@@ -173,9 +173,9 @@ int32_t UnlockResearcher::getNumCrystalsForResearchInstantly(int32_t kind, int32
     if (!QUV_CHECK(target >= 0)) return 0;
     const StarBase* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
-    int32_t price = resources::getCrystalsForTime(base->getResearchUnlockTime(kind, target, level));
+    int32_t price = resources::getCrystalsForTime(base->getCosts().getResearchUnlockTime(kind, target, level));
     const int32_t resourceType = getResearchResourceType(kind, target, level);
-    const int32_t cost = base->getResearchUnlockCost(kind, target, level);
+    const int32_t cost = base->getCosts().getResearchUnlockCost(kind, target, level);
     const int32_t held = resourceHeld(*base, resourceType);
     if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
     return price;
@@ -194,9 +194,9 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     // A ceiling beyond the target's own limit cannot be recorded: refuse before paying.
     if (!QUV_CHECK(level <= getAbsoluteLimit(kind, target))) return false;
-    const int32_t seconds = base->getResearchUnlockTime(kind, target, level);
+    const int32_t seconds = base->getCosts().getResearchUnlockTime(kind, target, level);
     const int32_t resourceType = getResearchResourceType(kind, target, level);
-    const int32_t cost = base->getResearchUnlockCost(kind, target, level);
+    const int32_t cost = base->getCosts().getResearchUnlockCost(kind, target, level);
     const int32_t held = resourceHeld(*base, resourceType);
     int32_t price = resources::getCrystalsForTime(seconds);
     int32_t paid = cost;
@@ -204,7 +204,7 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
         price += resources::getCrystalsForResources(resourceType, cost - held);
         paid = held;
     }
-    if (!base->getResearchedUnlocks().addUnlock(kind, target, level)) return false;
+    if (!base->getArmy().getResearchedUnlocks().addUnlock(kind, target, level)) return false;
     base->addResource(resourceType, -paid, false);
     base->addCrystals(-price, "tech research new max level instantly");
     if (seconds > 0) base->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(seconds))));
@@ -260,7 +260,7 @@ void UnlockResearcher::onProcessComplete(Process* process) {
     mProcess = nullptr;
     StarBase* base = mOwner->getStarBase();
     if (!base) return;
-    if (base->getResearchedUnlocks().addUnlock(research->getUnlockType(), research->getTargetType(),
+    if (base->getArmy().getResearchedUnlocks().addUnlock(research->getUnlockType(), research->getTargetType(),
                                                research->getLevel()) &&
         research->getDuration() > 0)
         base->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(research->getDuration()))));

@@ -76,8 +76,8 @@ void SpaceConcentrateMine::updateRate() {
     mConcentrationRPH = getInfo_rph(getBuildingType(), mLevel);
     if (!mStarBase) return;
     const int32_t type = getBuildingType();
-    if (type == btGenerator_TT_am) mStarBase->getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromTitan);
-    if (type == btGenerator_TE_am) mStarBase->getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromEnergy);
+    if (type == btGenerator_TT_am) mStarBase->getArmy().getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromTitan);
+    if (type == btGenerator_TE_am) mStarBase->getArmy().getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromEnergy);
 }
 
 void SpaceConcentrateMine::onLevelChanged() {
@@ -145,7 +145,7 @@ bool SpaceConcentrateMine::startConcentratingProcess() {
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
     mStarBase->addResource(resourceType, -cost, false);
-    mMineAntimatterProcess->setup(0, mStarBase->getConcentrateAMDuration(getBuildingType(), mLevel));
+    mMineAntimatterProcess->setup(0, mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel));
     actions::own("start_generate_antimatter", {actions::Param("am_generator_id", static_cast<uint32_t>(mUID))});
     mStarBase->callScript("onMineAntimatterStart", {ScriptArg::i(mUID)});
     return true;
@@ -180,7 +180,7 @@ int32_t SpaceConcentrateMine::getNumCrystalsForConcentrateInstantly() const {
     if (!mStarBase) return 0;
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
-    int32_t price = resources::getCrystalsForTime(mStarBase->getConcentrateAMDuration(getBuildingType(), mLevel));
+    int32_t price = resources::getCrystalsForTime(mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel));
     const int32_t held = mStarBase->getResource(resourceType);
     if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
     return price;
@@ -193,7 +193,7 @@ bool SpaceConcentrateMine::canConcentrateInstantly() const {
 
 bool SpaceConcentrateMine::concentrateInstantly() {
     if (!QUV_CHECK_AS(canConcentrateInstantly(), "can")) return false;
-    const int32_t seconds = mStarBase->getConcentrateAMDuration(getBuildingType(), mLevel);
+    const int32_t seconds = mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel);
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
     const int32_t held = mStarBase->getResource(resourceType);

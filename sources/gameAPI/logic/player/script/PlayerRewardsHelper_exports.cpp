@@ -34,7 +34,7 @@ constexpr char kNoText[] = "";
 
 PlayerRewards* currentRewards() {
     gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getPlayerRewards() : nullptr;
+    return base ? &base->getProgress().getPlayerRewards() : nullptr;
 }
 
 const PlayerReward* findReward(int32_t listType, int32_t id) {

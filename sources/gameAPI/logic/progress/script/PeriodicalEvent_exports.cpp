@@ -30,12 +30,12 @@ EventMissions* currentEventMissions() {
 
 EventRewards* currentEventRewards() {
     gameAPI::StarBase* base = lua_support::currentBaseIfAny();
-    return base ? &base->getEventRewards() : nullptr;
+    return base ? &base->getProgress().getEventRewards() : nullptr;
 }
 
 PeriodicalEvent* currentPeriodicalEvent() {
     gameAPI::StarBase* base = lua_support::currentBaseIfAny();
-    return base ? &base->getPeriodicalEvent() : nullptr;
+    return base ? &base->getProgress().getPeriodicalEvent() : nullptr;
 }
 
 template <auto Field, int32_t Fallback = 0>

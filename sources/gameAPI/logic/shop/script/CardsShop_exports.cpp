@@ -12,7 +12,7 @@ using gameAPI::StarBase;
 
 void describeCardsShopHelper(LuaMethodTable& t) {
     using H = lua_support::CardsShopHelper;
-    t.add("getCardsShopHelper", lua::method<H, &lua_support::basePart<&StarBase::getCardsShop>>);
+    t.add("getCardsShopHelper", lua::method<H, &lua_support::basePart<lua::nonConst<>(&StarBase::getShops), &gameAPI::Shops::getCardsShop>>);
 }
 
 void describeCardsShop(LuaMethodTable& t) {
@@ -33,7 +33,7 @@ void describeCardsShop(LuaMethodTable& t) {
 
 void describeCreditsShopHelper(LuaMethodTable& t) {
     using H = lua_support::CreditsShopHelper;
-    t.add("getCreditsShopHelper", lua::method<H, &lua_support::basePart<&StarBase::getCreditsShop>>);
+    t.add("getCreditsShopHelper", lua::method<H, &lua_support::basePart<lua::nonConst<>(&StarBase::getShops), &gameAPI::Shops::getCreditsShop>>);
 }
 
 void describeCreditsShop(LuaMethodTable& t) {

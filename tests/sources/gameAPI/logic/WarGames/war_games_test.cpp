@@ -72,7 +72,7 @@ protected:
         FullBaseTest::TearDown();
     }
 
-    WarGames& wars() { return mBase->getWarGames(); }
+    WarGames& wars() { return mBase->getBattles().getWarGames(); }
     // The calls of the scripts' "onWarGamesLoaded", each made without arguments.
     size_t loaded() const {
         size_t count = 0;

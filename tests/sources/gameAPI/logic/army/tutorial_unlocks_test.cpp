@@ -114,7 +114,7 @@ protected:
         return out;
     }
 
-    Tutorial& tutorial() { return mBase->getTutorial(); }
+    Tutorial& tutorial() { return mBase->getProgress().getTutorial(); }
 };
 
 // ---- tutorial ----------------------------------------------------------------------

@@ -72,8 +72,8 @@ protected:
         return p;
     }
     EventMissions& missions() { return mBase->getProgress().getEventMissions(); }
-    EventRewards& track() { return mBase->getEventRewards(); }
-    PeriodicalEvent& event() { return mBase->getPeriodicalEvent(); }
+    EventRewards& track() { return mBase->getProgress().getEventRewards(); }
+    PeriodicalEvent& event() { return mBase->getProgress().getPeriodicalEvent(); }
     std::vector<int32_t> states() {
         std::vector<int32_t> out;
         for (const auto& m : missions().getMissions()) out.push_back(m.state);

@@ -236,11 +236,11 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({
         // adding outside the tutorial is asserted and still done
-        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getProgress().getTutorial().isActive()"},
         {"StarBaseHelper:getNumMercs()", "2", ""},
-        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getProgress().getTutorial().isActive()"},
         // clearing outside it is refused: a real attacker keeps the army
-        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getTutorial().isActive()"},
+        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getProgress().getTutorial().isActive()"},
         {"StarBaseHelper:getNumUnits()", "1", ""},
     });
 
@@ -249,7 +249,7 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     data.mutable_tutorial()->set_complete(false);
     AttackInfo& tutorial = loadAttack(data);
     ASSERT_TRUE(tutorial.getArmiesPtr()->selectStartPort(0));
-    ASSERT_TRUE(mBase->getTutorial().isActive());
+    ASSERT_TRUE(mBase->getProgress().getTutorial().isActive());
     check({
         {"StarBaseHelper:addUnitGroupTutorial(0, 1, 1, 3)", "true", ""},
         {"StarBaseHelper:getNumUnits()", "2", ""},
@@ -321,7 +321,7 @@ TEST_F(HelperBattleTest, ReinforcementsLeaveTheStarPortAndTheServerIsTold) {
 TEST_F(HelperBattleTest, LastSpaceDefenceLogAndTheGuest) {
     loadBase(ownProfile());
     check({{"StarBaseHelper:getLastSpaceDefenceLog()", "nil", ""}, {"(StarBaseHelper:clearLastSpaceDefenceLog())", "nil", ""}});
-    mBase->setLastSpaceDefenceLog(std::make_unique<gameAPI::MatchLog>());
+    mBase->getBattles().setLastSpaceDefenceLog(std::make_unique<gameAPI::MatchLog>());
     ASSERT_TRUE(run("spaceLog = StarBaseHelper:getLastSpaceDefenceLog()"));
     check({
         {"spaceLog ~= nil", "true", ""},
@@ -331,7 +331,7 @@ TEST_F(HelperBattleTest, LastSpaceDefenceLogAndTheGuest) {
         {"StarBaseHelper:getGuestResourcesCapacity(0)", "0", ""},
         {"StarBaseHelper:getGuestResourcesCapacity(3)", "-1", "resourceType < numResourceTypes"},
     });
-    EXPECT_EQ(mBase->getLastSpaceDefenceLog(), nullptr);
+    EXPECT_EQ(mBase->getBattles().getLastSpaceDefenceLog(), nullptr);
 }
 
 TEST_F(HelperBattleTest, WithoutABaseTheFallbacks) {

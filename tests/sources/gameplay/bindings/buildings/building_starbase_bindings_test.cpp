@@ -62,7 +62,7 @@ TEST_F(BuildingStarBaseBindings, ABoundBuildingIsDestroyedOnceItsHealthIsGone) {
 }
 
 TEST_F(BuildingStarBaseBindings, AHeroPadKeepsTheHeroItHasSent) {
-    mBase->getHeroesInventory().addHero(gameAPI::Hero::htTank);
+    mBase->getArmy().getHeroesInventory().addHero(gameAPI::Hero::htTank);
     Building::create(Building::btHeroPad, 501, mBase.get());
     gameAPI::HeroPad* padBuilding = nullptr;
     for (Building* b : mBase->getBuildings(Building::btHeroPad))

@@ -118,7 +118,7 @@ TEST_F(BuildingScript, AnUpgradeStartsFinishesForFreeAndACancelledConstructionGo
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "building_upgrade_start");
     EXPECT_EQ(actions[0].ints["objUID"], 20);
-    const std::string seconds = std::to_string(mBase->getBuildingUpgradeTime(Building::btEnergyGenerator, 1));
+    const std::string seconds = std::to_string(mBase->getCosts().getBuildingUpgradeTime(Building::btEnergyGenerator, 1));
     check({
         {"eg:isUpgrading()", "true", ""},
         {"eg:getUpgradeRemainedTime()", seconds.c_str(), ""},
@@ -325,7 +325,7 @@ TEST_F(BuildingScript, UnlockResearchRunsOnTheSpaceTechCenterAndIdlesOnTheGround
                             "<string>titan</string><key>duration</key><string>1h</string></dict></array></array>"
                             "</dict></dict></plist>\n");
     loadBase(profileWith({{20, Building::btTechCenter, 1}, {21, Building::btSpaceTechCenter, 1}}));
-    ASSERT_EQ(mBase->getTechMaxLevel(0), 1);
+    ASSERT_EQ(mBase->getCosts().getTechMaxLevel(0), 1);
     bind<gameAPI::TechCenter>("ground", 20);
     bind<gameAPI::TechCenter>("space", 21);
     // The ground center has no unlock researcher: it answers as one with nothing running.

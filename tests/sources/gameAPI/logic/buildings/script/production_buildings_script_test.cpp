@@ -247,7 +247,7 @@ TEST_F(ProductionScript, AShipIsBuiltCancelledAndFinishedAndEveryIndexIsChecked)
     loadBase(profile);
     bind<gameAPI::StarPort>("port", 20);
     const int32_t titan = mBase->getResource(rtTitan);
-    const std::string buildTime = std::to_string(mBase->getStarPortShipUpgradeTime(0));
+    const std::string buildTime = std::to_string(mBase->getCosts().getStarPortShipUpgradeTime(0));
     takeActions();
     check({
         {"port:getNumShips()", "1", ""},

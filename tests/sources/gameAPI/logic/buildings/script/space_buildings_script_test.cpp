@@ -426,7 +426,7 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersAndTheAntimatterStorageHoldAntim
 
 TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchesBuildingUnlocks) {
     loadBase(profileWith({{22, Building::btSpaceHeadquarters, 1}, {23, Building::btAntimatterStorage, 1}}));
-    ASSERT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 1);
+    ASSERT_EQ(mBase->getCosts().getBuildingMaxLevel(Building::btAntimatterStorage), 1);
     // The space headquarters' research takes a drone of the space side.
     ASSERT_NE(Building::create(Building::btSpaceDronPod, 24, mBase.get()), nullptr);
     bind("sh", 22);
@@ -458,7 +458,7 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchesBuildingUnlocks) {
     EXPECT_EQ(actionNames(), std::vector<std::string>{"unlock_research_start"});
     for (int i = 0; i < 36; ++i) step(100.0f);
     check({{"sh:isResearching()", "false", ""}});
-    EXPECT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 2);
+    EXPECT_EQ(mBase->getCosts().getBuildingMaxLevel(Building::btAntimatterStorage), 2);
 }
 
 // A research that ran when the base was saved goes on after the load.
@@ -481,7 +481,7 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchGoesOnAfterALoad) {
     });
     for (int i = 0; i < 30; ++i) step(100.0f);
     check({{"sh:isResearching()", "false", ""}});
-    EXPECT_EQ(mBase->getBuildingMaxLevel(Building::btAntimatterStorage), 2);
+    EXPECT_EQ(mBase->getCosts().getBuildingMaxLevel(Building::btAntimatterStorage), 2);
 }
 
 // A research record that cannot be resumed leaves the headquarters on the base.

@@ -232,7 +232,7 @@ TEST_F(PlayerScriptTest, PlayerRatingIsAMatchLogsRecordWithItsOwnClass) {
     auto log = std::make_unique<gameAPI::MatchLog>();
     log->getDefenserPlayerRating()->setMedals(12);
     gameAPI::MatchLog* held = log.get();
-    mBase->setLastSpaceDefenceLog(std::move(log));
+    mBase->getBattles().setLastSpaceDefenceLog(std::move(log));
     ASSERT_TRUE(run("log = StarBaseHelper:getLastSpaceDefenceLog() rating = log:getDefenserPlayerRating()"));
     check({
         {"getmetatable(rating) == PlayerRating", "true", ""},

@@ -1,0 +1,56 @@
+#pragma once
+// The player's army holdings the base carries: modules and their summons, artifacts and
+// their protections, heroes, researched unlocks and the VIP level.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/army/ArtifactProtections.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
+#include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
+#include "sources/gameAPI/logic/army/Vip.h"
+
+namespace game_logic::profile_data {
+class ProfileData;
+}
+
+namespace gameAPI {
+
+class StarBase;
+
+class PlayerArmy {
+public:
+    // The holdings act on and report to this base.
+    explicit PlayerArmy(StarBase* starBase)
+        : mInventory(starBase),
+          mArtifactList(starBase),
+          mArtifactProtections(starBase),
+          mHeroesInventory(starBase),
+          mVip(starBase) {}
+
+    // Before the buildings, which read the unlocks, modules and VIP bonuses.
+    void load(const game_logic::profile_data::ProfileData& profile);
+    // Finishes the module and artifact upgrades whose time came; counts the free summons.
+    void update(float x);
+
+    Inventory& getInventory() { return mInventory; }
+    ArtifactList& getArtifactList() { return mArtifactList; }
+    ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
+    const ArtifactProtections& getArtifactProtections() const { return mArtifactProtections; }
+    HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
+    ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
+    const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
+    Vip& getVip() { return mVip; }
+    const Vip& getVip() const { return mVip; }
+
+private:
+    Inventory mInventory;
+    ArtifactList mArtifactList;
+    ArtifactProtections mArtifactProtections;
+    HeroesInventory mHeroesInventory;
+    ResearchedUnlocks mResearchedUnlocks;
+    Vip mVip;
+};
+
+}  // namespace gameAPI

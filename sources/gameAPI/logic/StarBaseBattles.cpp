@@ -1,0 +1,33 @@
+#include "sources/gameAPI/logic/StarBaseBattles.h"
+
+#include "profile_data.pb.h"
+
+namespace gameAPI {
+
+BaseBattles::BaseBattles(StarBase* starBase)
+    : mStarBase(starBase),
+      mWarGames(starBase),
+      mCorporateWars(starBase),
+      mDefenseInfo(starBase),
+      mMatchLogList(starBase),
+      mCorpMassacre(starBase),
+      mPlayerMassacre(starBase),
+      mRevenge(starBase),
+      mSpaceMap(starBase),
+      mAttackerSpaceMap(starBase) {}
+
+void BaseBattles::load(const game_logic::profile_data::ProfileData& profile, bool own, bool ownPlanet,
+                       bool defenseBattle) {
+    if (profile.has_last_space_defence()) {
+        mLastSpaceDefenceLog = std::make_unique<MatchLog>();
+        mLastSpaceDefenceLog->load(profile.last_space_defence(), mStarBase);
+    }
+    if (own) mRevenge.load(profile);
+    if (ownPlanet) mSpaceMap.load(profile.space_maps());
+    if (profile.has_defense_mode_data()) mDefenseInfo.load(profile.defense_mode_data(), defenseBattle);
+    mCorporateWars.loadAttackModeData(profile);
+    mCorpMassacre.loadAttackModeData(profile);
+    mPlayerMassacre.loadAttackModeData(profile);
+}
+
+}  // namespace gameAPI

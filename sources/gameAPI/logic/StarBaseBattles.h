@@ -1,0 +1,65 @@
+#pragma once
+// The player's battles beyond the base's own attack session: the match logs and the
+// last space defence, revenge, the galaxy maps, war games, the defence mode, the
+// massacres and the corporate wars.
+
+#include <cstdint>
+#include <memory>
+
+#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
+#include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
+#include "sources/gameAPI/logic/Revenge/Revenge.h"
+#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
+#include "sources/gameAPI/logic/WarGames/WarGames.h"
+#include "sources/gameAPI/logic/attack/CorporateWars.h"
+#include "sources/gameAPI/logic/attack/Massacres.h"
+
+namespace game_logic::profile_data {
+class ProfileData;
+}
+
+namespace gameAPI {
+
+class StarBase;
+
+class BaseBattles {
+public:
+    // The battles are fought from and reported to this base.
+    explicit BaseBattles(StarBase* starBase);
+
+    // After the buildings. `own` is the own base, `ownPlanet` its planet side; a defence
+    // battle reads the defence mode's data as its own.
+    void load(const game_logic::profile_data::ProfileData& profile, bool own, bool ownPlanet, bool defenseBattle);
+
+    MatchLogList& getMatchLogList() { return mMatchLogList; }
+    // The match log of the last space defence, owned here; null when none.
+    MatchLog* getLastSpaceDefenceLog() const { return mLastSpaceDefenceLog.get(); }
+    void setLastSpaceDefenceLog(std::unique_ptr<MatchLog> log) { mLastSpaceDefenceLog = std::move(log); }
+    void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
+    // The revenge offered to the own base; the galaxy map of the own planet base, and the
+    // one an attack on a space base keeps.
+    Revenge& getRevenge() { return mRevenge; }
+    SpaceMap& getSpaceMap() { return mSpaceMap; }
+    SpaceMap& getAttackerSpaceMap() { return mAttackerSpaceMap; }
+    WarGames& getWarGames() { return mWarGames; }
+    DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
+    CorporateWars& getCorporateWars() { return mCorporateWars; }
+    CorpMassacre& getCorpMassacre() { return mCorpMassacre; }
+    PlayerMassacre& getPlayerMassacre() { return mPlayerMassacre; }
+
+private:
+    StarBase* mStarBase;
+    WarGames mWarGames;
+    CorporateWars mCorporateWars;
+    DefenseInfo mDefenseInfo;
+    MatchLogList mMatchLogList;
+    CorpMassacre mCorpMassacre;
+    PlayerMassacre mPlayerMassacre;
+    std::unique_ptr<MatchLog> mLastSpaceDefenceLog;
+    Revenge mRevenge;
+    SpaceMap mSpaceMap;
+    SpaceMap mAttackerSpaceMap;
+};
+
+}  // namespace gameAPI

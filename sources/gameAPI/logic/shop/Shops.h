@@ -1,0 +1,82 @@
+#pragma once
+// What the player buys and holds beside the base's storages: the cards and credits
+// shops, the two premium advisors, mini boosts, resources without storage, the shield,
+// surfaces, video ads, the authorization offer and the seven special-offer managers.
+// The base holds one and loads it from the star-base answer in two steps: the prices
+// before the buildings, which read them, and the offers after.
+
+#include <cstdint>
+#include <memory>
+
+#include "sources/gameAPI/logic/Authorization/Authorization.h"
+#include "sources/gameAPI/logic/Surfaces/Surfaces.h"
+#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
+#include "sources/gameAPI/logic/shop/CardsShop.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shield.h"
+
+namespace game_logic::profile_data {
+class ProfileData;
+}
+
+namespace gameAPI {
+
+class SpecialOffers;
+class StarBase;
+
+class Shops {
+public:
+    static constexpr int32_t kNumSpecialOffers = 7;
+
+    // The shops and offers act on this base.
+    explicit Shops(StarBase* starBase);
+    ~Shops();
+    Shops(const Shops&) = delete;
+    Shops& operator=(const Shops&) = delete;
+
+    // The mini boosts (a battle base's own ones too) and the advisors.
+    void loadPrices(const game_logic::profile_data::ProfileData& profile, bool battle);
+    // The shield, surfaces, resources without storage, the special offers (set up on the
+    // own base only) and the authorization offer (the plain own base only).
+    void loadOffers(const game_logic::profile_data::ProfileData& profile, bool own, bool eventOwnMode);
+
+    Shield& getShield() { return mShield; }
+    PremiumAdvisor& getPremiumAdvisor() { return mPremiumAdvisor; }
+    PremiumAdvisor& getSpecialAdvisor() { return mSpecialAdvisor; }
+    const PremiumAdvisor& getAdvisor(int32_t type) const { return type == 0 ? mPremiumAdvisor : mSpecialAdvisor; }
+    MiniBoosts& getMiniBoosts() { return mMiniBoosts; }
+    const MiniBoosts& getMiniBoosts() const { return mMiniBoosts; }
+    ResourceWS& getResourceWS() { return mResourceWS; }
+    const ResourceWS& getResourceWS() const { return mResourceWS; }
+    CardsShop& getCardsShop() { return mCardsShop; }
+    CreditsShop& getCreditsShop() { return mCreditsShop; }
+    Surfaces& getSurfaces() { return mSurfaces; }
+    const Surfaces& getSurfaces() const { return mSurfaces; }
+    VideoAds* getVideoAdsPtr() { return &mVideoAds; }
+    Authorization& getAuthorization() { return mAuthorization; }
+    // The special-offer manager of an offer kind (0-6); null outside them.
+    SpecialOffers* getSpecialOffers(int32_t type) const;
+
+    // A resource without storage: VIP experience also raises the VIP level, duel tickets
+    // stop at their cap. Spending tells the script the counts changed.
+    void addResourceWithoutStorage(int32_t type, uint32_t count);
+    void spendResourceWithoutStorage(int32_t type, uint32_t count);
+
+private:
+    StarBase* mStarBase;
+    Shield mShield;
+    PremiumAdvisor mPremiumAdvisor;
+    PremiumAdvisor mSpecialAdvisor;
+    MiniBoosts mMiniBoosts;
+    ResourceWS mResourceWS;
+    CardsShop mCardsShop;
+    CreditsShop mCreditsShop;
+    Surfaces mSurfaces;
+    VideoAds mVideoAds;
+    Authorization mAuthorization;
+    std::unique_ptr<SpecialOffers> mSpecialOffers[kNumSpecialOffers];
+};
+
+}  // namespace gameAPI
