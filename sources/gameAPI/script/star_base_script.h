@@ -97,13 +97,45 @@ inline gameAPI::StarBase* currentBaseIfAny() { return gameAPI::gStarBase; }
 template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method onCurrentIfAny = lua::method<H, lua::onFound<&currentBaseIfAny, F, Fallback>>;
 
-// The part of the current base that Get hands out by reference, as a pointer (null,
-// asserted, without a base), and a helper class's method run on it:
+// The part of the current base that the getters Get... lead to (each a member or a
+// function taking its object first, giving a reference or a pointer), as a pointer:
+// null without a base (asserted) or on a null step. basePartIfAny asserts nothing.
+// A helper class's method runs on it through lua::onFound, or onBasePart for one step:
+//   onFound<&basePart<&StarBase::getProgress, &PlayerProgress::getQuestList>, F>
 //   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
-template <auto Get>
+namespace detail {
+template <class T>
+T* asPart(T& part) {
+    return &part;
+}
+template <class T>
+T* asPart(T* part) {
+    return part;
+}
+template <auto Get, auto... Rest, class T>
+auto* follow(T& object) {
+    auto* next = asPart(lua::detail::callOn<Get>(object));
+    if constexpr (sizeof...(Rest) == 0) {
+        return next;
+    } else {
+        using Part = decltype(follow<Rest...>(*next));
+        return next ? follow<Rest...>(*next) : Part{nullptr};
+    }
+}
+template <auto Find, auto... Get>
+auto* partOf() {
+    gameAPI::StarBase* base = Find();
+    using Part = decltype(follow<Get...>(*base));
+    return base ? follow<Get...>(*base) : Part{nullptr};
+}
+}  // namespace detail
+template <auto... Get>
 auto* basePart() {
-    gameAPI::StarBase* base = currentBase();
-    return base ? &(base->*Get)() : nullptr;
+    return detail::partOf<&currentBase, Get...>();
+}
+template <auto... Get>
+auto* basePartIfAny() {
+    return detail::partOf<&currentBaseIfAny, Get...>();
 }
 template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;

@@ -20,13 +20,10 @@ using gameAPI::Quest;
 using gameAPI::QuestList;
 using lua_support::QuestsHelper;
 
-QuestList* currentQuests() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getProgress().getQuestList() : nullptr;
-}
+constexpr auto currentQuests = &lua_support::basePart<&gameAPI::StarBase::getProgress, lua::nonConst<>(&gameAPI::PlayerProgress::getQuestList)>;
 
 template <auto F>
-inline constexpr lua::Method onQuests = lua::method<QuestsHelper, lua::onFound<&currentQuests, F>>;
+inline constexpr lua::Method onQuests = lua::method<QuestsHelper, lua::onFound<currentQuests, F>>;
 
 void describeQuestsHelper(LuaMethodTable& t) {
     t.add("getQuestByName", onQuests<&QuestList::getQuestByName>);
