@@ -93,14 +93,6 @@ void setBaseObjectUniqueID(TowerLogicBase& t, unsigned uid) {
     t.setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, static_cast<int32_t>(uid));
 }
 
-// The same object under BuildingUpdateLogic's table; nil on the class table.
-template <class C>
-int asBuildingUpdateLogic(lua_State* L) {
-    C* tower = lua::checkSelf<C>(L);
-    lua::push(L, static_cast<BuildingUpdateLogic*>(tower));
-    return 1;
-}
-
 // The body animation goes on from its first frame after its last.
 void loopBody(TowerLogicBase& t) {
     AnimSprite* body = engineAnimSprite(t.getSprite());
@@ -160,7 +152,7 @@ void describeTower(LuaMethodTable& t) {
     t.add("setGameAPIBaseObjectUniqueID", lua::method<C, &setBaseObjectUniqueID>);
     t.add("updateSpritePosition", lua::method<C, &T::updateSpritePosition>);
     t.add("getDirection", lua::method<C, &T::getDirection>);
-    t.add("asBuildingUpdateLogic", &asBuildingUpdateLogic<C>);
+    t.add("asBuildingUpdateLogic", lua::selfAs<C, BuildingUpdateLogic>);
     t.add("setNeedExternalUpdate", lua::method<C, &T::setNeedExternalUpdate>);
     t.add("getTargetsAvg", lua::method<C, &T::getTargetsAvg>);
     t.add("clearTarget", lua::method<C, &T::clearTarget>);
