@@ -206,6 +206,17 @@ inline constexpr lua::Method baseMethod = lua::guarded<gameAPI::StarBase, F, Fal
 template <auto F, auto Fallback = DefaultFallback{}>
 inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<&currentBase, F, Fallback>>;
 
+// What helper class H works on: the current base, or the part of it that H's
+// specialisation names (&basePart<...>), defined beside H's binding file.
+template <class H>
+inline constexpr auto helperPart = &currentBase;
+
+// A method of helper class H on what it works on, by the rule of `current`: F is a member
+// of it or a function taking it first; without it Fallback (asserted when the base is
+// missing): onCurrent<QuestsHelper, &QuestList::skipQuest>.
+template <class H, auto F, auto Fallback = DefaultFallback{}>
+inline constexpr lua::Method onCurrent = lua::method<H, lua::onFound<helperPart<H>, F, Fallback>>;
+
 // A function of the current base's attack session: lua::forward through getAttackInfoPtr.
 template <auto... F>
 inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfoPtr, F...>;
