@@ -97,23 +97,45 @@ inline gameAPI::StarBase* currentBaseIfAny() { return gameAPI::gStarBase; }
 template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method onCurrentIfAny = lua::method<H, lua::onFound<&currentBaseIfAny, F, Fallback>>;
 
-// The part of the current base that a path of getters hands out by reference, as a
-// pointer (null, asserted, without a base), and a helper class's method run on it:
-//   basePart<&StarBase::getProgress, &PlayerProgress::getTutorial>
+// The part of the current base that the getters Get... lead to (each a member or a
+// function taking its object first, giving a reference or a pointer), as a pointer:
+// null without a base (asserted) or on a null step. basePartIfAny asserts nothing.
+// A helper class's method runs on it through lua::onFound, or onBasePart for one step:
+//   onFound<&basePart<&StarBase::getProgress, &PlayerProgress::getQuestList>, F>
 //   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
 namespace detail {
-template <auto Get, auto... Then, class T>
-auto& partPath(T& object) {
-    auto& part = (object.*Get)();
-    if constexpr (sizeof...(Then) == 0) return part;
-    else return partPath<Then...>(part);
+template <class T>
+T* asPart(T& part) {
+    return &part;
+}
+template <class T>
+T* asPart(T* part) {
+    return part;
+}
+template <auto Get, auto... Rest, class T>
+auto* follow(T& object) {
+    auto* next = asPart(lua::detail::callOn<Get>(object));
+    if constexpr (sizeof...(Rest) == 0) {
+        return next;
+    } else {
+        using Part = decltype(follow<Rest...>(*next));
+        return next ? follow<Rest...>(*next) : Part{nullptr};
+    }
+}
+template <auto Find, auto... Get>
+auto* partOf() {
+    gameAPI::StarBase* base = Find();
+    using Part = decltype(follow<Get...>(*base));
+    return base ? follow<Get...>(*base) : Part{nullptr};
 }
 }  // namespace detail
-template <auto... Path>
+template <auto... Get>
 auto* basePart() {
-    gameAPI::StarBase* base = currentBase();
-    using Part = std::remove_reference_t<decltype(detail::partPath<Path...>(*base))>;
-    return base ? &detail::partPath<Path...>(*base) : static_cast<Part*>(nullptr);
+    return detail::partOf<&currentBase, Get...>();
+}
+template <auto... Get>
+auto* basePartIfAny() {
+    return detail::partOf<&currentBaseIfAny, Get...>();
 }
 template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;
@@ -183,6 +205,17 @@ inline constexpr lua::Method baseMethod = lua::guarded<gameAPI::StarBase, F, Fal
 // is returned.
 template <auto F, auto Fallback = DefaultFallback{}>
 inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<&currentBase, F, Fallback>>;
+
+// What helper class H works on: the current base, or the part of it that H's
+// specialisation names (&basePart<...>), defined beside H's binding file.
+template <class H>
+inline constexpr auto helperPart = &currentBase;
+
+// A method of helper class H on what it works on, by the rule of `current`: F is a member
+// of it or a function taking it first; without it Fallback (asserted when the base is
+// missing): onCurrent<QuestsHelper, &QuestList::skipQuest>.
+template <class H, auto F, auto Fallback = DefaultFallback{}>
+inline constexpr lua::Method onCurrent = lua::method<H, lua::onFound<helperPart<H>, F, Fallback>>;
 
 // A function of the current base's attack session: lua::forward through getAttackInfoPtr.
 template <auto... F>

@@ -1,5 +1,5 @@
-// Script globals "defense_logic_*" of the defense battle's waves, the "defense_logic"
-// technology types, and the script side of the waves' spawn calls.
+// Script globals "defense_logic_*" of the defense battle's waves and the "defense_logic"
+// technology types.
 
 #include <cmath>
 #include <cstdint>
@@ -8,15 +8,12 @@
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
 #include "lua/luaQuv.h"
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameplay/battle/defense_waves.h"
 #include "sources/gameplay/battle/live_battle.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
-#include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/battle_exports.h"
-#include "sources/gameplay/script/script_args.h"
 
 // Technology types arrive as numbers of the "defense_logic" table; another value warns and reads 0.
 QUV_LUA_ENUM(defense_logic::TechType);
@@ -94,15 +91,6 @@ float getHeroHealthPercent(int heroId) {
     return gameAPI::gStarBase->getBattles().getDefenseInfo().getHeroHealthShare(heroId);
 }
 
-// "spawnUnitForDefenseMode" and "spawnHeroForDefenseMode": a failed call is logged and
-// answers false.
-bool callGlobalBool(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
-    gameAPI::ScriptResult answer;
-    gameplay_script::call(luaQuv::Callee::global(name), {args, static_cast<size_t>(numArgs)}, &answer,
-                          {elWarning, "callLuaFunc", "", true});
-    return answer.kind == gameAPI::ScriptResult::kBool && answer.boolean;
-}
-
 // The defense technologies read their parameters and the wave's reference HP here.
 float defenseParam(int32_t tech, const char* name, float def) {
     Engine* engine = live_battle::defense();
@@ -136,7 +124,6 @@ void registerDefenseExports() {
     lua::addFunction<"defense_logic_getRedCreditsToEarnInWaveCount", &getRedCreditsToEarnInWaveCount>();
     lua::addFunction<"defense_logic_getEarnedRedCreditsCountWithVip", &getEarnedRedCreditsCountWithVip>();
     lua::addFunction<"defense_logic_getHeroHealthPercent", &getHeroHealthPercent>();
-    live_battle::setGlobalBoolCall(&callGlobalBool);
     techs_logic::Environment environment = techs_logic::getEnvironment();
     environment.defenseParam = &defenseParam;
     environment.defenseReferenceHp = &defenseReferenceHp;

@@ -1,25 +1,15 @@
 // Binding file of GameLuaObject (its logic factories in logic_exports.cpp) and
-// GamePosition, the global "createGameObject", and the script side of the model's calls
-// into the map objects' script objects.
+// GamePosition, and the global "createGameObject"; the model's calls into scripts are
+// script_args.cpp's.
 
 #include "sources/gameplay/script/gameplay_exports.h"
 
-#include <algorithm>
-#include <cstring>
-#include <deque>
-#include <optional>
 
 #include "core/Vary.h"
 #include "core/event.h"
-#include "core/plist/script/elem_exports.h"
-#include "graphics/2d/AnimSprite.h"
-#include "graphics/2d/Sprite.h"
 #include "lua/luaBind.h"
-#include "lua/luaQuvCall.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/GamePosition.h"
-#include "sources/gameplay/map/base_border.h"
-#include "sources/gameplay/map/map_grid.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/battle_exports.h"
@@ -27,46 +17,9 @@
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/script/replay_exports.h"
 #include "sources/gameplay/script/script_args.h"
-#include "sources/gameplay/view/border_view.h"
-#include "sources/gameplay/view/sprite_view.h"
+#include "sources/gameplay/script/tower_sprites.h"
 
 namespace {
-
-// ---- the model's calls into scripts ----
-
-float callNumber(int32_t scriptRef, const char* method) {
-    return luaQuv::call<float>(luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method),
-                               {elError, "callLuaObjFunc", "callLuaObjFunc error: ", false});
-}
-
-bool callMethod(int32_t scriptRef, const char* method, const gameAPI::ScriptArg* args, int32_t numArgs,
-                gameAPI::ScriptResult* result) {
-    // The log lines of functions, of procedures with arguments and of those without.
-    const luaQuv::CallLog log = result ? luaQuv::CallLog{elError, "callLuaObjFunc", "callLuaObjFunc error: ", false}
-                                : numArgs > 0
-                                    ? luaQuv::CallLog{elError, "callLuaObjProc", "", false}
-                                    : luaQuv::CallLog{elError, "callLuaObjProc", "callLuaObjProc error: ", true};
-    return gameplay_script::call(luaQuv::Callee::method(static_cast<LuaObjectRef>(scriptRef), method),
-                                 {args, static_cast<size_t>(numArgs)}, result, log);
-}
-
-int32_t createObject(const char* className, GameLuaObject* object) {
-    lua_State* L = gLuaState;
-    if (!L) return -1;
-    const luaQuv::Callee callee = luaQuv::Callee::global("LuaCreateGameObject");
-    const int top = lua_gettop(L);
-    luaQuv::call_detail::pushCallee(L, callee);
-    lua::push(L, className);
-    lua::push(L, object);
-    luaQuv::call_detail::run(L, 2, 1, callee, {elWarning, "callLuaFunc", "", true});
-    // Only a value makes a script object; nil (also after a failed call) makes none.
-    int32_t ref = -1;
-    if (!lua_isnil(L, -1)) ref = static_cast<int32_t>(lua::to<LuaObjectRef>(L, -1));
-    lua_settop(L, top);
-    return ref < 0 ? -1 : ref;
-}
-
-void releaseRef(int32_t scriptRef) { luaQuv::releaseRef(gLuaState, static_cast<LuaObjectRef>(scriptRef)); }
 
 // ---- GameLuaObject ----
 
@@ -178,124 +131,6 @@ GameLuaObject* createGameObject(const char* className) { return GameLuaObject::c
 
 }  // namespace
 
-namespace gameplay_script {
-
-namespace {
-
-// False when an object's push function pushed nothing.
-bool pushArg(lua_State* L, const gameAPI::ScriptArg& a, std::optional<std::deque<plist_lua::TreeOwner>>& trees) {
-    using gameAPI::ScriptArg;
-    switch (a.kind) {
-        case ScriptArg::kInt:
-        case ScriptArg::kUInt:
-        case ScriptArg::kNumber:
-            lua_pushnumber(L, a.number);
-            break;
-        case ScriptArg::kBool:
-            lua_pushboolean(L, a.boolean);
-            break;
-        case ScriptArg::kText:
-            lua::push(L, a.text);
-            break;
-        case ScriptArg::kTree: {
-            auto* root = const_cast<plist::Element*>(a.root);
-            if (!trees) trees.emplace();
-            plist_lua::pushElem(L, plist::Elem(root), trees->emplace_back(root));
-            break;
-        }
-        case ScriptArg::kVec2:
-            lua::push(L, a.point);
-            break;
-        case ScriptArg::kMapObject:
-            lua::push(L, a.object);
-            break;
-        case ScriptArg::kSprite: {
-            // The client's view hands out engine sprites (sprite_view.h).
-            auto* sprite = reinterpret_cast<Sprite*>(a.sprite);
-            if (auto* anim = dynamic_cast<AnimSprite*>(sprite))
-                lua::push(L, anim);
-            else
-                lua::push(L, sprite);
-            break;
-        }
-        case ScriptArg::kScriptObject:
-            if (a.scriptRef == -1)
-                lua_pushnil(L);
-            else
-                lua_rawgeti(L, LUA_REGISTRYINDEX, a.scriptRef);
-            break;
-        case ScriptArg::kObject:
-            if (!a.bound || !a.push) {
-                lua_pushnil(L);
-                break;
-            }
-            return a.push(L, a.bound);
-        case ScriptArg::kNil:
-            lua_pushnil(L);
-            break;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args, gameAPI::ScriptResult* result,
-          const luaQuv::CallLog& log) {
-    using gameAPI::ScriptResult;
-    lua_State* L = gLuaState;
-    if (!L) return false;
-    const int top = lua_gettop(L);
-    int n = luaQuv::call_detail::pushCallee(L, callee);
-    // A tree stays readable for the length of the call only. Made only for a call that
-    // passes one: an empty deque allocates, and most calls pass none.
-    std::optional<std::deque<plist_lua::TreeOwner>> trees;
-    for (const gameAPI::ScriptArg& a : args) {
-        if (!pushArg(L, a, trees)) {
-            lua_settop(L, top);
-            return false;
-        }
-    }
-    n += static_cast<int>(args.size());
-    luaQuv::call_detail::run(L, n, result ? 1 : 0, callee, log);
-    if (result) {
-        *result = ScriptResult();
-        if (lua_isboolean(L, -1)) {
-            result->kind = ScriptResult::kBool;
-            result->boolean = lua_toboolean(L, -1) != 0;
-        } else if (lua_type(L, -1) == LUA_TNUMBER) {
-            result->kind = ScriptResult::kNumber;
-            result->number = lua_tonumber(L, -1);
-        } else if (lua_type(L, -1) == LUA_TSTRING) {
-            result->kind = ScriptResult::kString;
-            result->text = lua_tostring(L, -1);
-        }
-    }
-    lua_settop(L, top);
-    return true;
-}
-
-bool callGlobal(const gameAPI::ScriptCallback& callback, std::span<const gameAPI::ScriptArg> args,
-                gameAPI::ScriptResult* result) {
-    if (!gameAPI::matchesCallback(callback, args))
-        QUV_LOG_ERROR("Script global \"%s\" takes arguments \"%s\".\n", callback.name, callback.args);
-    // "Table.name": the function of a global table, or the global itself without one.
-    const char* dot = std::strchr(callback.name, '.');
-    char table[64] = "";
-    if (dot) {
-        const size_t length = std::min(static_cast<size_t>(dot - callback.name), sizeof(table) - 1);
-        std::memcpy(table, callback.name, length);
-        table[length] = '\0';
-    }
-    const luaQuv::Callee callee =
-        dot ? luaQuv::Callee::inTable(table, dot + 1) : luaQuv::Callee::global(callback.name);
-    // A procedure without arguments names itself in the error line; the others do not.
-    const luaQuv::CallLog log = result ? luaQuv::CallLog{elWarning, "callLuaFunc", "", true}
-                                : args.empty() ? luaQuv::CallLog{elWarning, "callLuaProc", "callLuaProc error: ", true}
-                                               : luaQuv::CallLog{elWarning, "callLuaProc", "", true};
-    return call(callee, args, result, log);
-}
-
-}  // namespace gameplay_script
 
 QUV_LUA_CLASS(GameLuaObject, "GameLuaObject", void, describeGameLuaObject)
 QUV_LUA_CLASS(GamePosition, "GamePosition", void, describeGamePosition)
@@ -310,17 +145,8 @@ void registerGameplayExports() {
     registerTechExports();
     registerPathExports();
     lua::addFunction<"createGameObject", &createGameObject>();
-    gameplay::setScriptNumberCall(&callNumber);
-    gameplay::ScriptHooks hooks;
-    hooks.call = &callMethod;
-    hooks.create = &createObject;
-    hooks.release = &releaseRef;
-    gameplay::setScriptHooks(hooks);
-    gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
-    // The scripts' sprites are the engine's: the logics place them through the sprite view.
-    static battle::SpriteView spriteView;
-    battle::setView(&spriteView);
-    base_border::setFactory(&battle::createBorderView);
+    gameplay_script::installScriptCalls();
+    tower_sprites::installSpriteView();
     registerBattleExports();
     registerReplayExports();
 }

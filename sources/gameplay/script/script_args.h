@@ -6,6 +6,9 @@
 
 #include "sources/gameAPI/logic/ScriptArg.h"
 
+class GameLuaObject;
+class GameSprite;
+
 namespace luaQuv {
 struct Callee;
 struct CallLog;
@@ -24,5 +27,13 @@ bool call(const luaQuv::Callee& callee, std::span<const gameAPI::ScriptArg> args
 // logged as an error and still passed. The path of gameAPI::callScriptGlobal.
 bool callGlobal(const gameAPI::ScriptCallback& callback, std::span<const gameAPI::ScriptArg> args,
                 gameAPI::ScriptResult* result = nullptr);
+
+// Installs the calls above as the model's ways into scripts: the map objects' script
+// objects, the declared globals, the defense waves' spawns and the technologies' damage.
+void installScriptCalls();
+
+// The map object's script object hears when `sprite` finishes, as its method
+// "onGameSpriteFinish"; a null object makes the sprite tell nobody.
+void setSpriteListener(GameSprite* sprite, GameLuaObject* object);
 
 }  // namespace gameplay_script

@@ -1,6 +1,6 @@
 // Binding file of the technologies: the common base TechUpdateLogic (reached through its
 // class table for hasAliveTech) and the ten technology classes, each with a flat table of
-// its own (no script base), and the script side of the technologies' global calls.
+// its own (no script base).
 
 #include <cstdint>
 
@@ -12,7 +12,6 @@
 #include "sources/gameplay/map/script_calls.h"
 #include "sources/gameplay/script/class_exports.h"
 #include "sources/gameplay/script/logic_exports.h"
-#include "sources/gameplay/script/script_args.h"
 
 // Technology types arrive as numbers of the "techs" table.
 QUV_LUA_ENUM(techs_logic::TechType);
@@ -102,13 +101,6 @@ void describeTeleport(LuaMethodTable& t) {
     t.add("isCanPlaceTeleportHere", lua::Method{&isCanPlaceTeleportHere, 2});
 }
 
-// "inflictDamageToDefenser" and its debug twin: a failed call is logged and the
-// technology goes on.
-bool callGlobalProc(const char* name, const gameAPI::ScriptArg* args, int32_t numArgs) {
-    return gameplay_script::call(luaQuv::Callee::global(name), {args, static_cast<size_t>(numArgs)}, nullptr,
-                                 {elWarning, "callLuaProc", "", true});
-}
-
 }  // namespace
 
 QUV_LUA_CLASS(techs_logic::TechUpdateLogic, "TechUpdateLogic", void, describeTechUpdateLogic)
@@ -134,7 +126,4 @@ QUV_LUA_CLASS(techs_logic::HackingUpdateLogic, "HackingUpdateLogic", void,
 // The ten classes are added with the other logics' (logic_exports); the base here.
 void registerTechExports() {
     lua::addClass<techs_logic::TechUpdateLogic>();
-    techs_logic::Environment environment = techs_logic::getEnvironment();
-    environment.callGlobalProc = &callGlobalProc;
-    techs_logic::setEnvironment(environment);
 }

@@ -4,7 +4,6 @@
 #include "sources/gameplay/script/class_exports.h"
 
 #include <cstdint>
-#include <type_traits>
 
 #include "core/containers/simple_string.h"
 #include "core/quv_log.h"
@@ -16,7 +15,7 @@
 #include "sources/gameplay/logic/tower_kinds.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/script/logic_exports.h"
-#include "sources/gameplay/view/sprite_view.h"
+#include "sources/gameplay/script/tower_sprites.h"
 
 QUV_LUA_DECLARE_CLASS(AnimSprite);
 QUV_LUA_DECLARE_CLASS(Sprite);
@@ -78,57 +77,10 @@ int setLightningsDelays(lua_State* L) {
     return 0;
 }
 
-// The towers' sprites are engine sprites only under the engine's view.
-Sprite* engineSprite(battle::ViewSprite* s) {
-    return s && dynamic_cast<battle::SpriteView*>(&battle::view()) ? reinterpret_cast<Sprite*>(s) : nullptr;
-}
-AnimSprite* engineAnimSprite(battle::ViewSprite* s) { return dynamic_cast<AnimSprite*>(engineSprite(s)); }
-
-AnimSprite* getSprite(TowerLogicBase& t) { return engineAnimSprite(t.getSprite()); }
-Sprite* getShadowSprite(TowerLogicBase& t) { return engineSprite(t.getShadowSprite()); }
-
 // The kind is taken as it comes (0 ground, 1 air, 2 all): no range test.
 void setTargetType(TowerLogicBase& t, TowerTargetKind kind) { t.setTargetType(kind); }
 void setBaseObjectUniqueID(TowerLogicBase& t, unsigned uid) {
     t.setGameAPIBaseObjectUniqueID(gameAPI::gStarBase, static_cast<int32_t>(uid));
-}
-
-// The same object under BuildingUpdateLogic's table; nil on the class table.
-template <class C>
-int asBuildingUpdateLogic(lua_State* L) {
-    C* tower = lua::checkSelf<C>(L);
-    lua::push(L, static_cast<BuildingUpdateLogic*>(tower));
-    return 1;
-}
-
-// The body animation goes on from its first frame after its last.
-void loopBody(TowerLogicBase& t) {
-    AnimSprite* body = engineAnimSprite(t.getSprite());
-    if (!t.getSprite() || (body && !body->isValid())) QUV_ASSERT_AT(__FILE__, __LINE__, "mValid");
-    if (body) body->addFlags(SPRITE_FLAG_ANIM_LOOP);
-}
-void rewindBody(TowerLogicBase& t) { battle::view().setFrame(t.getSprite(), 0); }
-
-// createSprites: the tower's sprites, then what its kind does to them.
-template <class C>
-void createSprites(C& t) {
-    t.createSprites();
-    if constexpr (std::is_same_v<C, GatlingUpdateLogic>) {
-        loopBody(t);
-    } else if constexpr (std::is_same_v<C, PlasmaUpdateLogic>) {
-        battle::View& v = battle::view();
-        v.setAlpha(t.getSprite(), 0.f);
-        v.setAlpha(t.getShadowSprite(), 0.f);
-        if (t.hasAppeared()) {
-            v.setAlpha(t.getSprite(), 1.f);
-            v.setAlpha(t.getShadowSprite(), t.getShadowAlpha());
-        }
-    } else if constexpr (std::is_same_v<C, RocketLauncherUpdateLogic>) {
-        loopBody(t);
-        rewindBody(t);
-    } else if constexpr (std::is_same_v<C, AntiAirUpdateLogic>) {
-        rewindBody(t);
-    }
 }
 
 template <class C>
@@ -147,10 +99,10 @@ void describeTower(LuaMethodTable& t) {
     t.add("configureAttackSound", lua::method<C, &T::configureAttackSound>);
     t.add("configureAnimation", &configureAnimation<C>);
     t.add("setSpriteNames", &setSpriteNames<C>);
-    t.add("createSprites", lua::method<C, &createSprites<C>>);
+    t.add("createSprites", lua::method<C, lua::overload<C&>(&tower_sprites::create)>);
     t.add("destroySprites", lua::method<C, &T::destroySprites>);
-    t.add("getSprite", lua::method<C, &getSprite>);
-    t.add("getShadowSprite", lua::method<C, &getShadowSprite>);
+    t.add("getSprite", lua::method<C, &tower_sprites::body>);
+    t.add("getShadowSprite", lua::method<C, &tower_sprites::shadow>);
     t.add("setCanRotate", lua::method<C, &T::setCanRotate>);
     t.add("setAttackCycleTime", lua::method<C, &T::setAttackCycleTime>);
     t.add("setTargetType", lua::method<C, &setTargetType>);
@@ -160,7 +112,7 @@ void describeTower(LuaMethodTable& t) {
     t.add("setGameAPIBaseObjectUniqueID", lua::method<C, &setBaseObjectUniqueID>);
     t.add("updateSpritePosition", lua::method<C, &T::updateSpritePosition>);
     t.add("getDirection", lua::method<C, &T::getDirection>);
-    t.add("asBuildingUpdateLogic", &asBuildingUpdateLogic<C>);
+    t.add("asBuildingUpdateLogic", lua::selfAs<C, BuildingUpdateLogic>);
     t.add("setNeedExternalUpdate", lua::method<C, &T::setNeedExternalUpdate>);
     t.add("getTargetsAvg", lua::method<C, &T::getTargetsAvg>);
     t.add("clearTarget", lua::method<C, &T::clearTarget>);

@@ -33,6 +33,9 @@ int32_t units::getProtoType(int32_t type) {
 const char* techs::getTypeNameChecked(int32_t type) {
     return nameIn(type, techs::getName, techs::numTechTypes, "techType < numTechTypes");
 }
+int32_t techs::getTypeByNameChecked(const char* name) {
+    return typeIn(name, techs::getName, techs::numTechTypes, "!\"Unknown tech type name!\"");
+}
 
 const char* heroes::getTypeNameChecked(int32_t type) {
     return nameIn(type, heroes::getName, heroes::numHeroTypes, "type < numTypes");

@@ -14,6 +14,7 @@ int32_t getProtoType(int32_t type);
 
 namespace gameAPI::techs {
 const char* getTypeNameChecked(int32_t type);
+int32_t getTypeByNameChecked(const char* name);
 }  // namespace gameAPI::techs
 
 namespace gameAPI::heroes {

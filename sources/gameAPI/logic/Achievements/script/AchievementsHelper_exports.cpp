@@ -8,6 +8,8 @@
 
 namespace lua_support {
 struct AchievementsHelper {};
+template <>
+inline constexpr auto helperPart<AchievementsHelper> = &basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>;
 }  // namespace lua_support
 
 namespace {
@@ -15,27 +17,22 @@ namespace {
 using gameAPI::Achievements;
 using lua_support::AchievementsHelper;
 
-template <auto F>
-inline constexpr lua::Method onAchievements =
-    lua::method<AchievementsHelper, lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>, F>>;
-
 // A name is "" without a base too, as for a bad index.
 constexpr char kNoName[] = "";
-template <auto F>
-inline constexpr lua::Method textOnAchievements =
-    lua::method<AchievementsHelper, lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>, F, kNoName>>;
 
 void describeAchievementsHelper(LuaMethodTable& t) {
-    t.add("getNum", onAchievements<&Achievements::getNum>);
-    t.add("getName", textOnAchievements<&Achievements::getName>);
-    t.add("getNumStars", onAchievements<&Achievements::getNumStars>);
-    t.add("getProgress", onAchievements<&Achievements::getProgress>);
-    t.add("getCompletePercent", onAchievements<&Achievements::getCompletePercent>);
-    t.add("canClaimReward", onAchievements<&Achievements::canClaimReward>);
-    t.add("claimReward", onAchievements<&Achievements::claimReward>);
-    t.add("getInfo_target", onAchievements<&Achievements::getInfo_target>);
-    t.add("getInfo_exp", onAchievements<&Achievements::getInfo_exp>);
-    t.add("getInfo_crystals", onAchievements<&Achievements::getInfo_crystals>);
+    using lua_support::onCurrent;
+    using H = AchievementsHelper;
+    t.add("getNum", onCurrent<H, &Achievements::getNum>);
+    t.add("getName", onCurrent<H, &Achievements::getName, kNoName>);
+    t.add("getNumStars", onCurrent<H, &Achievements::getNumStars>);
+    t.add("getProgress", onCurrent<H, &Achievements::getProgress>);
+    t.add("getCompletePercent", onCurrent<H, &Achievements::getCompletePercent>);
+    t.add("canClaimReward", onCurrent<H, &Achievements::canClaimReward>);
+    t.add("claimReward", onCurrent<H, &Achievements::claimReward>);
+    t.add("getInfo_target", onCurrent<H, &Achievements::getInfo_target>);
+    t.add("getInfo_exp", onCurrent<H, &Achievements::getInfo_exp>);
+    t.add("getInfo_crystals", onCurrent<H, &Achievements::getInfo_crystals>);
 }
 
 }  // namespace

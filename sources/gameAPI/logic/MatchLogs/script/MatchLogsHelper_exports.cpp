@@ -9,29 +9,30 @@
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
+template <>
+inline constexpr auto lua_support::helperPart<lua_support::MatchLogsHelper> =
+    &basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>;
+
 namespace {
 
 using gameAPI::MatchLog;
 using gameAPI::MatchLogList;
 
-constexpr auto currentList = &lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>;
-
-template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onList = lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>, F, Fallback>;
+using lua_support::onCurrent;
 
 void abortCallBack() {
-    if (currentList()) MatchLogList::abortCallBack();
+    if (lua_support::helperPart<lua_support::MatchLogsHelper>()) MatchLogList::abortCallBack();
 }
 
 void runCallback(const char* table, const char* procedure) { callLuaProc(table, procedure); }
 
 void describeMatchLogsHelper(LuaMethodTable& t) {
     using H = lua_support::MatchLogsHelper;
-    t.add("getNum", lua::method<H, onList<&MatchLogList::getNum>>);
-    t.add("getLog", lua::method<H, onList<&MatchLogList::getLog>>);
-    t.add("getLastLogIndex", lua::method<H, onList<&MatchLogList::getLastLogIndex, -1>>);
-    t.add("getNumNewLogs", lua::method<H, onList<&MatchLogList::getNumNewLogs>>);
-    t.add("makeMatchLogsRequest", lua::method<H, onList<&MatchLogList::makeMatchLogsRequest>>);
+    t.add("getNum", onCurrent<H, &MatchLogList::getNum>);
+    t.add("getLog", onCurrent<H, &MatchLogList::getLog>);
+    t.add("getLastLogIndex", onCurrent<H, &MatchLogList::getLastLogIndex, -1>);
+    t.add("getNumNewLogs", onCurrent<H, &MatchLogList::getNumNewLogs>);
+    t.add("makeMatchLogsRequest", onCurrent<H, &MatchLogList::makeMatchLogsRequest>);
     t.add("abortCallBack", lua::method<H, &abortCallBack>);
 }
 

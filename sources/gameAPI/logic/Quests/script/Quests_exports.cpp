@@ -10,6 +10,9 @@
 
 namespace lua_support {
 struct QuestsHelper {};
+template <>
+inline constexpr auto helperPart<QuestsHelper> =
+    &basePart<&gameAPI::StarBase::getProgress, lua::nonConst<>(&gameAPI::PlayerProgress::getQuestList)>;
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(gameAPI::Quest);
@@ -20,24 +23,18 @@ using gameAPI::Quest;
 using gameAPI::QuestList;
 using lua_support::QuestsHelper;
 
-QuestList* currentQuests() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getProgress().getQuestList() : nullptr;
-}
-
-template <auto F>
-inline constexpr lua::Method onQuests = lua::method<QuestsHelper, lua::onFound<&currentQuests, F>>;
-
 void describeQuestsHelper(LuaMethodTable& t) {
-    t.add("getQuestByName", onQuests<&QuestList::getQuestByName>);
-    t.add("hasActiveQuest", onQuests<&QuestList::hasActiveQuest>);
-    t.add("getActiveQuest", onQuests<&QuestList::getActiveQuest>);
-    t.add("claimRewardForActiveQuest", onQuests<&QuestList::claimRewardForActiveQuest>);
-    t.add("claimRewardForQuest", onQuests<&QuestList::claimRewardForQuest>);
-    t.add("skipActiveQuest", onQuests<&QuestList::skipActiveQuest>);
-    t.add("skipQuest", onQuests<&QuestList::skipQuest>);
-    t.add("failedAllIncompleteQuests", onQuests<&QuestList::failedAllIncompleteQuests>);
-    t.add("onCorpWin", onQuests<&QuestList::onCorpWin>);
+    using lua_support::onCurrent;
+    using H = QuestsHelper;
+    t.add("getQuestByName", onCurrent<H, &QuestList::getQuestByName>);
+    t.add("hasActiveQuest", onCurrent<H, &QuestList::hasActiveQuest>);
+    t.add("getActiveQuest", onCurrent<H, &QuestList::getActiveQuest>);
+    t.add("claimRewardForActiveQuest", onCurrent<H, &QuestList::claimRewardForActiveQuest>);
+    t.add("claimRewardForQuest", onCurrent<H, &QuestList::claimRewardForQuest>);
+    t.add("skipActiveQuest", onCurrent<H, &QuestList::skipActiveQuest>);
+    t.add("skipQuest", onCurrent<H, &QuestList::skipQuest>);
+    t.add("failedAllIncompleteQuests", onCurrent<H, &QuestList::failedAllIncompleteQuests>);
+    t.add("onCorpWin", onCurrent<H, &QuestList::onCorpWin>);
 }
 
 void describeQuest(LuaMethodTable& t) {

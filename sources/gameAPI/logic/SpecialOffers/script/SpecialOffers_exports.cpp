@@ -38,6 +38,9 @@ const Offer* checkedOffer(const O& o) {
     QUV_CHECK_AS(offer, "mOffer");
     return offer;
 }
+constexpr char kNoText[] = "";
+template <auto Field, auto Fallback>
+constexpr auto checked = lua::fieldOf<&checkedOffer, Field, Fallback>;
 
 int32_t getOfferDuration(O& o) {
     if (const Offer* offer = o.getOffer()) return static_cast<int32_t>(offer->duration);
@@ -59,10 +62,6 @@ bool flag(O& o) {
 }
 
 bool isNeedShowVideo(O& o) { return o.getOffer() && o.getOffer()->needsVideoNow(); }
-bool isAdSee(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer && offer->isAdSee;
-}
 
 void onNewSpecialOffer(O& o, const char* key) { o.onNewSpecialOffer(key); }
 
@@ -97,10 +96,6 @@ const char* getShopImageMaterial(O& o) {
                                                "getShopImageMaterial():mOffer or mOffer->shopImageMaterial is NULL.\n");
 }
 
-const char* getProfitability(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->profitability.c_str() : "";
-}
 
 void startPurchase(O& o, const char* name, bool autoPopup) { o.startPurchase(name, autoPopup); }
 
@@ -160,17 +155,9 @@ const char* getOfferName(O& o) {
     QUV_LOG_WARNING("getOfferName(): mOffer is NULL.\n");
     return "";
 }
-const char* getOfferKey(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->key.c_str() : "";
-}
 
 int32_t getDiscountBackgroundType(O& o) { return o.getOffer() ? o.getOffer()->discountBackgroundType : 0; }
 
-int32_t getFortuneApplyType(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->fortuneApplyType : O::numFortuneApplyType;
-}
 int32_t getFortuneItemsNum(O& o) {
     const Offer* offer = checkedOffer(o);
     return offer ? static_cast<int32_t>(offer->mFortuneItems.size()) : 0;
@@ -200,35 +187,11 @@ const SpecialOffers::JackpotWinner* winner(O& o, int32_t index) {
         return nullptr;
     return &offer->mJackpotWinners[static_cast<unsigned>(index)];
 }
-const char* getJackpotWinnerName(O& o, int32_t index) {
-    const auto* w = winner(o, index);
-    return w ? w->name.c_str() : "";
-}
-const char* getJackpotWinnerId(O& o, int32_t index) {
-    const auto* w = winner(o, index);
-    return w ? w->id.c_str() : "";
-}
-uint32_t getJackpotWinnerTimestamp(O& o, int32_t index) {
-    const auto* w = winner(o, index);
-    return w ? w->timestamp : 0;
-}
 int32_t getJackpotWinnerRewardValue(O& o, int32_t index) {
     const auto* w = winner(o, index);
     return w ? static_cast<int32_t>(w->rewardValue) : 0;
 }
 
-const char* getMonetizerName(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->monetizerName.c_str() : "";
-}
-const char* getMonetizerDescription(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->monetizerDescription.c_str() : "";
-}
-const char* getMonetizerGuideline(O& o) {
-    const Offer* offer = checkedOffer(o);
-    return offer ? offer->monetizerGuideline.c_str() : "";
-}
 int32_t getMonetizerCrystalsReward(O& o) {
     const Offer* offer = checkedOffer(o);
     return offer && offer->monetizerType == 1 ? static_cast<int32_t>(offer->monetizerCrystalsReward) : 0;
@@ -247,6 +210,7 @@ inline constexpr lua::Method offerMethod = lua::guarded<O, F, Fallback>;
 
 void describeSpecialOffers(LuaMethodTable& t) {
     using FI = SpecialOffers::FortuneItem;
+    using JW = SpecialOffers::JackpotWinner;
     t.add("getOfferTimeLeft", offerMethod<&O::getOfferTimeLeft>);
     t.add("getOfferDuration", offerMethod<&getOfferDuration>);
     t.add("needShowTimer", offerMethod<&needShowTimer>);
@@ -264,7 +228,7 @@ void describeSpecialOffers(LuaMethodTable& t) {
     t.add("getButtonMaterial", offerMethod<&getButtonMaterial>);
     t.add("getBackgroundMaterial", offerMethod<&getBackgroundMaterial>);
     t.add("getShopImageMaterial", offerMethod<&getShopImageMaterial>);
-    t.add("getProfitability", offerMethod<&getProfitability>);
+    t.add("getProfitability", offerMethod<checked<&Offer::profitability, kNoText>>);
     t.add("startPurchase", offerMethod<&startPurchase>);
     t.add("getPurchase", offerMethod<&getPurchase>);
     t.add("getPurchaseV2", offerMethod<&getPurchaseV2>);
@@ -276,28 +240,28 @@ void describeSpecialOffers(LuaMethodTable& t) {
     t.add("getOfferName", offerMethod<&getOfferName>);
     t.add("requestCrystalsPrice", offerMethod<&O::requestCrystalsPrice>);
     t.add("getDiscountBackgroundType", offerMethod<&getDiscountBackgroundType>);
-    t.add("getFortuneApplyType", offerMethod<&getFortuneApplyType>);
+    t.add("getFortuneApplyType", offerMethod<checked<&Offer::fortuneApplyType, O::numFortuneApplyType>>);
     t.add("getFortuneItemsNum", offerMethod<&getFortuneItemsNum>);
     t.add("getFortuneItemType", offerMethod<&fortuneField<&FI::type, O::numSyncActionTypes>>);
     t.add("getFortuneItemResourceType", offerMethod<&fortuneField<&FI::resourceType, 3>>);
     t.add("getFortuneItemCount", offerMethod<&fortuneField<&FI::count, 0>>);
     t.add("getFortuneItemModuleTier", offerMethod<&fortuneField<&FI::moduleTier, 3>>);
     t.add("getJackpotWinnersNum", offerMethod<&getJackpotWinnersNum>);
-    t.add("getJackpotWinnerName", offerMethod<&getJackpotWinnerName>);
-    t.add("getJackpotWinnerId", offerMethod<&getJackpotWinnerId>);
-    t.add("getJackpotWinnerTimestamp", offerMethod<&getJackpotWinnerTimestamp>);
+    t.add("getJackpotWinnerName", offerMethod<lua::fieldOf<&winner, &JW::name, kNoText>>);
+    t.add("getJackpotWinnerId", offerMethod<lua::fieldOf<&winner, &JW::id, kNoText>>);
+    t.add("getJackpotWinnerTimestamp", offerMethod<lua::fieldOf<&winner, &JW::timestamp, 0>>);
     t.add("getJackpotWinnerRewardValue", offerMethod<&getJackpotWinnerRewardValue>);
-    t.add("getMonetizerName", offerMethod<&getMonetizerName>);
-    t.add("getMonetizerDescription", offerMethod<&getMonetizerDescription>);
-    t.add("getMonetizerGuideline", offerMethod<&getMonetizerGuideline>);
+    t.add("getMonetizerName", offerMethod<checked<&Offer::monetizerName, kNoText>>);
+    t.add("getMonetizerDescription", offerMethod<checked<&Offer::monetizerDescription, kNoText>>);
+    t.add("getMonetizerGuideline", offerMethod<checked<&Offer::monetizerGuideline, kNoText>>);
     t.add("getMonetizerCrystalsReward", offerMethod<&getMonetizerCrystalsReward>);
     t.add("getBuildingsBuildingUID", offerMethod<&buildingField<&Offer::buildingUid>>);
     t.add("getBuildingsBuildingLevel", offerMethod<&buildingField<&Offer::buildingLevel>>);
     t.add("getBuildingsDiscountPercent", offerMethod<&buildingField<&Offer::buildingDiscountPercent>>);
     t.add("cancelOffer", offerMethod<&O::cancelOffer>);
-    t.add("isAdSee", offerMethod<&isAdSee>);
+    t.add("isAdSee", offerMethod<checked<&Offer::isAdSee, false>>);
     t.add("setAdSee", offerMethod<&setAdSee>);
-    t.add("getOfferKey", offerMethod<&getOfferKey>);
+    t.add("getOfferKey", offerMethod<checked<&Offer::key, kNoText>>);
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ constexpr auto ownList = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBa
 
 // Null outside an attack or a replay: the attacker's questions then answer as for an
 // empty list.
-ArtifactList* attackerList() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? base->getAttackInfoPtr()->getAttackerArtifactList() : nullptr;
-}
+constexpr auto attackerList =
+    &lua_support::basePart<&gameAPI::StarBase::getAttackInfoPtr, &gameAPI::AttackInfo::getAttackerArtifactList>;
 
 template <auto F>
 constexpr auto onOwnList = lua::onFound<ownList, F>;
@@ -39,18 +37,18 @@ constexpr auto oTower = ArtifactList::soTower;
 void describeArtifactsHelper(LuaMethodTable& t) {
     using H = lua_support::ArtifactsHelper;
     t.add("getArtifactList", lua::method<H, ownList>);
-    t.add("getAttackerArtifactList", lua::method<H, &attackerList>);
+    t.add("getAttackerArtifactList", lua::method<H, attackerList>);
     t.add("checkArtifactWithParams", lua::method<H, check<ownList, oUnit>>);
-    t.add("checkAttackerArtifactWithParams", lua::method<H, check<&attackerList, oUnit>>);
+    t.add("checkAttackerArtifactWithParams", lua::method<H, check<attackerList, oUnit>>);
     t.add("checkArtifactWithParamsForHero", lua::method<H, check<ownList, oHero>>);
     t.add("checkArtifactWithParamsForTower", lua::method<H, check<ownList, oTower>>);
-    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, check<&attackerList, oTower>>);
-    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, check<&attackerList, oHero>>);
+    t.add("checkAttackerArtifactWithParamsForTower", lua::method<H, check<attackerList, oTower>>);
+    t.add("checkAttackerArtifactWithParamsForHero", lua::method<H, check<attackerList, oHero>>);
     t.add("getArtifactLevelForUnit", lua::method<H, level<ownList, oUnit>>);
-    t.add("getAttackerArtifactLevelForUnit", lua::method<H, level<&attackerList, oUnit>>);
+    t.add("getAttackerArtifactLevelForUnit", lua::method<H, level<attackerList, oUnit>>);
     t.add("getArtifactLevelForHero", lua::method<H, level<ownList, oHero>>);
     t.add("getArtifactLevelForTower", lua::method<H, level<ownList, oTower>>);
-    t.add("getAttackerArtifactLevelForHero", lua::method<H, level<&attackerList, oHero>>);
+    t.add("getAttackerArtifactLevelForHero", lua::method<H, level<attackerList, oHero>>);
     t.add("setArtifactPlayerSeen", lua::method<H, onOwnList<&ArtifactList::setArtifactPlayerSeen>>);
     t.add("activateArtifactForUnit", lua::method<H, onOwnList<&ArtifactList::activateArtifactForUnit>>);
     t.add("activateArtifactForHero", lua::method<H, onOwnList<&ArtifactList::activateArtifactForHero>>);

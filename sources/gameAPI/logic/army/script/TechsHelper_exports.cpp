@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
-#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/script/army_bindings.h"
 
@@ -15,18 +14,6 @@ namespace {
 
 using lua_support::TechsHelper;
 namespace techs = gameAPI::techs;
-
-const char* getTechName(int32_t type) {
-    if (type >= 0 && type < techs::numTechTypes) return techs::getName(type);
-    QUV_ASSERT_AT(__FILE__, __LINE__, "techType < numTechTypes");
-    return "";
-}
-
-int32_t getTechType(const char* name) {
-    const int32_t type = gameAPI::typeOfName(name, techs::getName, techs::numTechTypes);
-    if (type == techs::numTechTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown tech type name!\"");
-    return type;
-}
 
 // The flag is read and not used.
 int32_t getTechResourceCount(int32_t type, int32_t level, bool) { return techs::getProdCost(type, level); }
@@ -36,8 +23,8 @@ int32_t getTechResearcher(int32_t, int32_t) { return gameAPI::Building::btTechCe
 
 void describeTechsHelper(LuaMethodTable& t) {
     using H = TechsHelper;
-    t.add("getTechName", lua::method<H, &getTechName>);
-    t.add("getTechType", lua::method<H, &getTechType>);
+    t.add("getTechName", lua::method<H, &techs::getTypeNameChecked>);
+    t.add("getTechType", lua::method<H, &techs::getTypeByNameChecked>);
     t.add("getTechMaxLevel", lua::method<H, lua::withLast<&techs::getMaxLevel, false>>);
     t.add("getTechProductionTime", lua::method<H, &techs::getProdTime>);
     t.add("getTechResourceType", lua::method<H, &techs::getProdCostResource>);

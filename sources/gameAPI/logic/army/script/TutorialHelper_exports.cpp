@@ -11,21 +11,21 @@
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
+template <>
+inline constexpr auto lua_support::helperPart<lua_support::TutorialHelper> = &basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
+
 namespace {
 
 using gameAPI::Tutorial;
 using lua_support::TutorialHelper;
 
-constexpr auto currentTutorial = &lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
-
-template <auto F>
-constexpr auto onTutorial = lua::onFound<currentTutorial, F>;
+using lua_support::onCurrent;
 
 void describeTutorialHelper(LuaMethodTable& t) {
     using H = TutorialHelper;
-    t.add("isActive", lua::method<H, onTutorial<&Tutorial::isActive>>);
-    t.add("setVideoAdsDisabled", lua::method<H, onTutorial<&Tutorial::setVideoAdsDisabled>>);
-    t.add("addNecessaryResources", lua::method<H, onTutorial<&Tutorial::addNecessaryResources>>);
+    t.add("isActive", onCurrent<H, &Tutorial::isActive>);
+    t.add("setVideoAdsDisabled", onCurrent<H, &Tutorial::setVideoAdsDisabled>);
+    t.add("addNecessaryResources", onCurrent<H, &Tutorial::addNecessaryResources>);
     t.add("getInfo_getReferenceNumMissions", lua::method<H, &Tutorial::getInfo_getReferenceNumMissions>);
     t.add("getInfo_getReferenceMissionName", lua::method<H, &Tutorial::getInfo_getReferenceMissionName>);
     t.add("setBuildingIgnoreDamageRestrictions", lua::method<H, &Tutorial::setBuildingIgnoreDamageRestrictions>);

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
-#include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/script/army_bindings.h"
 
@@ -15,18 +14,6 @@ namespace {
 
 using lua_support::UnitsHelper;
 namespace units = gameAPI::units;
-
-const char* getUnitName(int32_t type) {
-    if (type >= 0 && type < units::numUnitTypes) return units::getName(type);
-    QUV_ASSERT_AT(__FILE__, __LINE__, "unitType < numUnitTypes");
-    return "";
-}
-
-int32_t getUnitType(const char* name) {
-    const int32_t type = units::getTypeByName(name);
-    if (type == units::numUnitTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown unit type name!\"");
-    return type;
-}
 
 // The first space marines of the tutorial are free until the first energy generator.
 int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
@@ -39,8 +26,8 @@ int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
 
 void describeUnitsHelper(LuaMethodTable& t) {
     using H = UnitsHelper;
-    t.add("getUnitName", lua::method<H, &getUnitName>);
-    t.add("getUnitType", lua::method<H, &getUnitType>);
+    t.add("getUnitName", lua::method<H, &units::getTypeNameChecked>);
+    t.add("getUnitType", lua::method<H, &units::getTypeByNameChecked>);
     t.add("getUnitMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, false>>);
     t.add("getUnitWithoutResearchMaxLevel", lua::method<H, lua::withLast<&units::getMaxLevel, true>>);
     t.add("getUnitProductionTime", lua::method<H, &units::getProdTime>);

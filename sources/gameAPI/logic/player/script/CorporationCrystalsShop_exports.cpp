@@ -6,11 +6,7 @@
 
 namespace {
 
-// The current base's record; null, asserted, without a base.
-gameAPI::CorporationInfo* currentCorporation() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? base->getCorporationInfo() : nullptr;
-}
+constexpr auto currentCorporation = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getCorporationInfo)>;
 
 void describeCorporationCrystalsShop(LuaMethodTable& t) {
     using S = lua_support::CorporationCrystalsShop;
@@ -20,8 +16,8 @@ void describeCorporationCrystalsShop(LuaMethodTable& t) {
     t.add("getPackCost", lua::method<S, &C::getPackCost>);
     t.add("getPackAmount", lua::method<S, &C::getPackAmount>);
     t.add("getPackFreeAmount", lua::method<S, &C::getPackFreeAmount>);
-    t.add("canBuyPack", lua::method<S, lua::onFound<&currentCorporation, &C::canBuyCorporationCrystalsPack, false>>);
-    t.add("buyPack", lua::method<S, lua::onFound<&currentCorporation, &C::buyCorporationCrystalsPack, false>>);
+    t.add("canBuyPack", lua::method<S, lua::onFound<currentCorporation, &C::canBuyCorporationCrystalsPack, false>>);
+    t.add("buyPack", lua::method<S, lua::onFound<currentCorporation, &C::buyCorporationCrystalsPack, false>>);
 }
 
 }  // namespace

@@ -32,10 +32,7 @@ using Member = PlayerReward::MassacreMember;
 
 constexpr char kNoText[] = "";
 
-PlayerRewards* currentRewards() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getProgress().getPlayerRewards() : nullptr;
-}
+constexpr auto currentRewards = &lua_support::basePart<&gameAPI::StarBase::getProgress, lua::nonConst<>(&gameAPI::PlayerProgress::getPlayerRewards)>;
 
 const PlayerReward* findReward(int32_t listType, int32_t id) {
     const PlayerRewards* rewards = currentRewards();
@@ -79,7 +76,7 @@ constexpr auto corporation = &findEntry<Corporation, &PlayerReward::getCorpMassa
 constexpr auto member = &findEntry<Member, &PlayerReward::getPlayerMassacreMembers>;
 
 template <auto Lookup, auto Fallback>
-constexpr auto onRewards = lua::onFound<&currentRewards, Lookup, Fallback>;
+constexpr auto onRewards = lua::onFound<currentRewards, Lookup, Fallback>;
 
 bool loadEventsRewardsList(RewardEventKind kind) {
     PlayerRewards* rewards = currentRewards();

@@ -21,15 +21,9 @@ using Mission = Missions::Mission;
 using Day = DailyRewards::Day;
 using Item = DailyRewards::Item;
 
-Missions* currentMissions() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getProgress().getMissions() : nullptr;
-}
-
-DailyRewards* currentDailyRewards() {
-    gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? &base->getProgress().getDailyRewards() : nullptr;
-}
+using gameAPI::PlayerProgress;
+using gameAPI::StarBase;
+using lua_support::basePart;
 
 template <auto Field, auto Fallback = 0>
 constexpr auto mission = lua::fieldOf<&Missions::getMission, Field, Fallback>;
@@ -49,7 +43,7 @@ gameAPI::Module* itemModule(const DailyRewards& rewards, uint32_t dayIndex, uint
 }
 
 void describeMissionsHelper(LuaMethodTable& t) {
-    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &currentMissions>);
+    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &basePart<&StarBase::getProgress, &PlayerProgress::getMissions>>);
 }
 
 void describeMissions(LuaMethodTable& t) {
@@ -74,7 +68,7 @@ void describeMissions(LuaMethodTable& t) {
 }
 
 void describeDailyRewardsHelper(LuaMethodTable& t) {
-    t.add("getDailyRewardsHelper", lua::method<lua_support::DailyRewardsHelper, &currentDailyRewards>);
+    t.add("getDailyRewardsHelper", lua::method<lua_support::DailyRewardsHelper, &basePart<&StarBase::getProgress, &PlayerProgress::getDailyRewards>>);
 }
 
 void describeDailyRewards(LuaMethodTable& t) {

@@ -23,20 +23,8 @@ using gameAPI::EventRewards;
 using gameAPI::PeriodicalEvent;
 using Mission = EventMissions::Mission;
 
-EventMissions* currentEventMissions() {
-    gameAPI::StarBase* base = lua_support::currentBaseIfAny();
-    return base ? &base->getProgress().getEventMissions() : nullptr;
-}
-
-EventRewards* currentEventRewards() {
-    gameAPI::StarBase* base = lua_support::currentBaseIfAny();
-    return base ? &base->getProgress().getEventRewards() : nullptr;
-}
-
-PeriodicalEvent* currentPeriodicalEvent() {
-    gameAPI::StarBase* base = lua_support::currentBaseIfAny();
-    return base ? &base->getProgress().getPeriodicalEvent() : nullptr;
-}
+using gameAPI::StarBase;
+using lua_support::basePartIfAny;
 
 template <auto Field, int32_t Fallback = 0>
 constexpr auto mission = lua::fieldOf<&EventMissions::getMission, Field, Fallback>;
@@ -46,7 +34,7 @@ int32_t getEventAutoAttackResource(PeriodicalEvent& event, gameAPI::resources::R
 }
 
 void describeEventMissionsHelper(LuaMethodTable& t) {
-    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &currentEventMissions>);
+    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventMissions>>);
 }
 
 void describeEventMissions(LuaMethodTable& t) {
@@ -72,7 +60,7 @@ void describeEventMissions(LuaMethodTable& t) {
 }
 
 void describeEventRewardsHelper(LuaMethodTable& t) {
-    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &currentEventRewards>);
+    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventRewards>>);
 }
 
 void describeEventRewards(LuaMethodTable& t) {
@@ -88,7 +76,7 @@ void describeEventRewards(LuaMethodTable& t) {
 }
 
 void describePeriodicalEventHelper(LuaMethodTable& t) {
-    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &currentPeriodicalEvent>);
+    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getPeriodicalEvent>>);
 }
 
 void describePeriodicalEvent(LuaMethodTable& t) {

@@ -14,18 +14,17 @@ int32_t forDrones(gameAPI::StarBase& base, int32_t drones) { return H::get(base,
 template <int32_t Bonus>
 int32_t forCurrent(gameAPI::StarBase& base) { return H::getCurrent(base, Bonus); }
 
-template <auto F>
-inline constexpr lua::Method onDroneBase = lua::method<H, lua::onFound<&lua_support::currentBase, F, 0>>;
+using lua_support::onCurrent;
 
 void describeDroneBonusesHelper(LuaMethodTable& t) {
-    t.add("getBuildingUpgradeTimeBonus", onDroneBase<&forDrones<H::BuildingUpgradeTime>>);
-    t.add("getBuildingUpgradeCostBonus", onDroneBase<&forDrones<H::BuildingUpgradeCost>>);
-    t.add("getUnitResearchTimeBonus", onDroneBase<&forDrones<H::UnitResearchTime>>);
-    t.add("getUnitResearchCostBonus", onDroneBase<&forDrones<H::UnitResearchCost>>);
-    t.add("getCurrentBuildingUpgradeTimeBonus", onDroneBase<&forCurrent<H::BuildingUpgradeTime>>);
-    t.add("getCurrentBuildingUpgradeCostBonus", onDroneBase<&forCurrent<H::BuildingUpgradeCost>>);
-    t.add("getCurrentUnitResearchTimeBonus", onDroneBase<&forCurrent<H::UnitResearchTime>>);
-    t.add("getCurrentUnitResearchCostBonus", onDroneBase<&forCurrent<H::UnitResearchCost>>);
+    t.add("getBuildingUpgradeTimeBonus", onCurrent<H, &forDrones<H::BuildingUpgradeTime>, 0>);
+    t.add("getBuildingUpgradeCostBonus", onCurrent<H, &forDrones<H::BuildingUpgradeCost>, 0>);
+    t.add("getUnitResearchTimeBonus", onCurrent<H, &forDrones<H::UnitResearchTime>, 0>);
+    t.add("getUnitResearchCostBonus", onCurrent<H, &forDrones<H::UnitResearchCost>, 0>);
+    t.add("getCurrentBuildingUpgradeTimeBonus", onCurrent<H, &forCurrent<H::BuildingUpgradeTime>, 0>);
+    t.add("getCurrentBuildingUpgradeCostBonus", onCurrent<H, &forCurrent<H::BuildingUpgradeCost>, 0>);
+    t.add("getCurrentUnitResearchTimeBonus", onCurrent<H, &forCurrent<H::UnitResearchTime>, 0>);
+    t.add("getCurrentUnitResearchCostBonus", onCurrent<H, &forCurrent<H::UnitResearchCost>, 0>);
 }
 
 }  // namespace

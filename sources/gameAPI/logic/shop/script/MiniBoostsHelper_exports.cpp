@@ -34,17 +34,16 @@ int32_t endTime(StarBase& base, MiniBoosts::Key key) { return base.getShops().ge
 
 // Without a current base these assert "gStarBase != nullptr" and give 0.
 template <auto F>
-inline constexpr lua::Method onBase =
-    lua::method<MiniBoostsHelper, lua::onFound<&lua_support::currentBase, &keyedOnBase<F>>>;
+inline constexpr lua::Method keyedOnCurrent = lua_support::onCurrent<MiniBoostsHelper, &keyedOnBase<F>>;
 template <auto F>
 inline constexpr lua::Method fromDocument = lua::method<MiniBoostsHelper, &keyed<F>>;
 
 void describeMiniBoostsHelper(LuaMethodTable& t) {
-    t.add("onBuy", onBase<&buy>);
-    t.add("onFinish", onBase<&finish>);
-    t.add("getBoostValue", onBase<&value>);
+    t.add("onBuy", keyedOnCurrent<&buy>);
+    t.add("onFinish", keyedOnCurrent<&finish>);
+    t.add("getBoostValue", keyedOnCurrent<&value>);
     t.add("getBoostPrice", fromDocument<&MiniBoosts::getPriceOfFirstLevel>);
-    t.add("getBoostEndTimestamp", onBase<&endTime>);
+    t.add("getBoostEndTimestamp", keyedOnCurrent<&endTime>);
     t.add("config_getBoostValue", fromDocument<&MiniBoosts::getValue>);
     t.add("config_getBoostDuration", fromDocument<&MiniBoosts::getDurationHours>);
     t.add("config_getMinHQLevel", lua::method<MiniBoostsHelper, &MiniBoosts::getMinHQLevel>);

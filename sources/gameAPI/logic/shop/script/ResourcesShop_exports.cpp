@@ -11,8 +11,7 @@ namespace {
 
 using S = gameAPI::ResourcesShop;
 
-template <auto F>
-inline constexpr lua::Method onBase = lua::method<S, lua::onFound<&lua_support::currentBase, F>>;
+using lua_support::onCurrent;
 
 bool canBuyResource(const char* name) {
     return S::canBuyResource(S::isCrystalPack(name) ? nullptr : lua_support::currentBase(), name);
@@ -25,8 +24,8 @@ bool buyResource(const char* name) {
 
 void describeResourcesShop(LuaMethodTable& t) {
     t.add("getShopItemResourceType", lua::method<S, &S::getShopItemResourceType>);
-    t.add("getShopItemResourceCount", onBase<&S::getShopItemResourceCount>);
-    t.add("getShopItemCrystalCost", onBase<&S::getShopItemCrystalCost>);
+    t.add("getShopItemResourceCount", onCurrent<S, &S::getShopItemResourceCount>);
+    t.add("getShopItemCrystalCost", onCurrent<S, &S::getShopItemCrystalCost>);
     t.add("canBuyResource", lua::method<S, &canBuyResource>);
     t.add("buyResource", lua::method<S, &buyResource>);
     t.add("getInAppPurchasePrice", lua::method<S, &S::getInAppPurchasePrice>);

@@ -1,0 +1,170 @@
+// Binding file of the building classes of a few methods each: the shared runs of
+// building_runs.h (the common building methods first), then the class's own rows. The
+// class tables of BaseStorage, BaseTotem, BaseTower and SpaceConcentrateMine answer a
+// type's figures at a level on the class table.
+
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
+#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
+#include "sources/gameAPI/script/building_runs.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using namespace lua_support::runs;
+
+// ---- the classes bound by runs alone ----
+
+template <class C>
+void common(LuaMethodTable& t) {
+    addCommonMethods<C>(t);
+}
+template <class C>
+void storage(LuaMethodTable& t) {
+    addCommonMethods<C>(t);
+    addStorageMethods<C>(t);
+}
+template <class C>
+void mining(LuaMethodTable& t) {
+    addCommonMethods<C>(t);
+    addMiningMethods<C>(t);
+}
+template <class C>
+void unitUpgrades(LuaMethodTable& t) {
+    addCommonMethods<C>(t);
+    addUnitUpgradeMethods<C>(t);
+}
+template <class C>
+void unitResearch(LuaMethodTable& t) {
+    unitUpgrades<C>(t);
+    addResearchMethods<C>(t);
+}
+
+// ---- runs and rows of their own ----
+
+void describeCommandCenter(LuaMethodTable& t) {
+    using C = gameAPI::CommandCenter;
+    addCommonMethods<C>(t);
+    t.add("getInfo_productionSpeedCoef", lua::method<C, &C::getInfo_productionSpeedCoef>);
+    addResearchMethods<C>(t);
+}
+
+void describeHeadquarters(LuaMethodTable& t) {
+    using H = gameAPI::Headquarters;
+    storage<H>(t);
+    t.add("canDecreaseLevel", lua::method<H, &H::canDecreaseLevel>);
+    t.add("getMinLevelWithCurrentStarbase", lua::method<H, &H::getMinLevelWithCurrentStarbase>);
+}
+
+void describeSpaceHeadquarters(LuaMethodTable& t) {
+    using H = gameAPI::SpaceHeadquarters;
+    storage<H>(t);
+    addResearchMethods<H>(t);
+    t.add("canDecreaseLevel", lua::method<H, &H::canDecreaseLevel>);
+}
+
+// The unit type and count the building type's mercenaries bring.
+template <class T>
+void describeSquadron(LuaMethodTable& t) {
+    using M = gameAPI::MercenariesBuildingBase;
+    addCommonMethods<T>(t);
+    t.add("getUnitType", lua::method<T, &M::getUnitType>);
+    t.add("getUnitCount", lua::method<T, &M::getUnitCount>);
+}
+
+void describeHelicopterPlatform(LuaMethodTable& t) {
+    using H = gameAPI::HelicopterPlatform;
+    addCommonMethods<H>(t);
+    t.add("getBoostLimitedTime", lua::method<H, &H::getBoostLimitedTime>);
+    t.add("getBoostTotalTime", lua::method<H, &H::getBoostTotalTime>);  // also on the class table
+}
+
+// The corporation's reinforcements the base holds, up to the places its level gives.
+void describeCorporateHQ(LuaMethodTable& t) {
+    using C = gameAPI::CorporateHQ;
+    addCommonMethods<C>(t);
+    t.add("getCapacity", lua::method<C, &C::getCapacity>);
+    t.add("getReinforcementsPlacesCount", lua::method<C, &C::getReinforcementsPlacesCount>);
+    t.add("getReinforcementsCount", lua::method<C, &C::getReinforcementsCount>);
+    t.add("getReinforcementUnitType", lua::method<C, &C::getReinforcementUnitType>);
+    t.add("getReinforcementUnitLevel", lua::method<C, &C::getReinforcementUnitLevel>);
+    t.add("getReinforcementUnitCount", lua::method<C, &C::getReinforcementUnitCount>);
+    t.add("addReinforcement", lua::method<C, &C::addReinforcement>);
+    t.add("getInfo_reinforcementCapacity", lua::method<C, &C::getInfo_reinforcementCapacity>);
+}
+
+// ---- a type's figures at a level ----
+
+void describeBaseStorage(LuaMethodTable& t) {
+    using S = gameAPI::BaseStorage;
+    t.add("getInfo_capacity", lua::method<S, &S::getInfo_capacity>);
+    t.add("getInfo_am_capacity", lua::method<S, &S::getInfo_am_capacity>);
+}
+
+void describeBaseTotem(LuaMethodTable& t) {
+    using T = gameAPI::BaseTotem;
+    t.add("getInfo_targetType", lua::method<T, &T::getInfo_targetType>);
+    t.add("getInfo_targetProperty", lua::method<T, &T::getInfo_targetProperty>);
+    t.add("getInfo_actionRadius", lua::method<T, &T::getInfo_actionRadius>);
+    t.add("getInfo_actionValue", lua::method<T, &T::getInfo_actionValue>);
+}
+
+void describeBaseTower(LuaMethodTable& t) {
+    using T = gameAPI::BaseTower;
+    t.add("getInfo_targetType", lua::method<T, &T::getInfo_targetType>);
+    t.add("getInfo_damageType", lua::method<T, &T::getInfo_damageType>);
+    t.add("getInfo_splashSize", lua::method<T, &T::getInfo_splashSize>);
+    t.add("getInfo_priorityTarget", lua::method<T, &T::getInfo_priorityTarget>);
+    t.add("getInfo_favoriteUnit", lua::method<T, &T::getInfo_favoriteUnit>);
+    t.add("getInfo_maxDist", lua::method<T, &T::getInfo_maxDist>);
+    t.add("getInfo_minDist", lua::method<T, &T::getInfo_minDist>);
+    t.add("getInfo_DPS", lua::method<T, &T::getInfo_DPS>);
+    t.add("getInfo_shotSpeed", lua::method<T, &T::getInfo_shotSpeed>);
+}
+
+void describeSpaceConcentrateMine(LuaMethodTable& t) {
+    using M = gameAPI::SpaceConcentrateMine;
+    t.add("getInfo_concentrateCost", lua::method<M, &M::getInfo_concentrateCost>);
+    t.add("getInfo_concentrateResource", lua::method<M, &M::getInfo_concentrateResource>);
+}
+
+}  // namespace
+
+#define QUV_KIND_CLASS(Class, describe) QUV_LUA_CLASS(gameAPI::Class, #Class, void, describe)
+QUV_KIND_CLASS(DronPod, common<gameAPI::DronPod>)
+QUV_KIND_CLASS(SpacePlatform, common<gameAPI::SpacePlatform>)
+QUV_KIND_CLASS(Wall, common<gameAPI::Wall>)
+QUV_KIND_CLASS(AmplifyingTower, common<gameAPI::AmplifyingTower>)
+QUV_KIND_CLASS(GattlingTower, common<gameAPI::GattlingTower>)
+QUV_KIND_CLASS(RocketLauncher, common<gameAPI::RocketLauncher>)
+QUV_KIND_CLASS(AntiAircraftTower, common<gameAPI::AntiAircraftTower>)
+QUV_KIND_CLASS(PlasmaTower, common<gameAPI::PlasmaTower>)
+QUV_KIND_CLASS(TeslaTower, common<gameAPI::TeslaTower>)
+QUV_KIND_CLASS(MultiRocket, common<gameAPI::MultiRocket>)
+QUV_KIND_CLASS(TitanStorage, storage<gameAPI::TitanStorage>)
+QUV_KIND_CLASS(EnergyStorage, storage<gameAPI::EnergyStorage>)
+QUV_KIND_CLASS(AntimatterStorage, storage<gameAPI::AntimatterStorage>)
+QUV_KIND_CLASS(TitanMine, mining<gameAPI::TitanMine>)
+QUV_KIND_CLASS(EnergyGenerator, mining<gameAPI::EnergyGenerator>)
+QUV_KIND_CLASS(BaseUnitResearch, unitUpgrades<gameAPI::BaseUnitResearch>)
+QUV_KIND_CLASS(Academy, unitResearch<gameAPI::Academy>)
+QUV_KIND_CLASS(MachineShop, unitResearch<gameAPI::MachineShop>)
+QUV_KIND_CLASS(HeavyVehicleFactory, unitResearch<gameAPI::HeavyVehicleFactory>)
+QUV_KIND_CLASS(CommandCenter, describeCommandCenter)
+QUV_KIND_CLASS(Headquarters, describeHeadquarters)
+QUV_KIND_CLASS(SpaceHeadquarters, describeSpaceHeadquarters)
+QUV_KIND_CLASS(ShellSquadron, describeSquadron<gameAPI::ShellSquadron>)
+QUV_KIND_CLASS(AtomicCavalry, describeSquadron<gameAPI::AtomicCavalry>)
+QUV_KIND_CLASS(TechForceZeta, describeSquadron<gameAPI::TechForceZeta>)
+QUV_KIND_CLASS(HelicopterPlatform, describeHelicopterPlatform)
+QUV_KIND_CLASS(CorporateHQ, describeCorporateHQ)
+QUV_KIND_CLASS(BaseStorage, describeBaseStorage)
+QUV_KIND_CLASS(BaseTotem, describeBaseTotem)
+QUV_KIND_CLASS(BaseTower, describeBaseTower)
+QUV_KIND_CLASS(SpaceConcentrateMine, describeSpaceConcentrateMine)
+#undef QUV_KIND_CLASS
