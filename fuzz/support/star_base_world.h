@@ -1,7 +1,7 @@
 #pragma once
 // What a star-base target needs before its first input: the fixture's configuration
-// documents as the model's source, a fixed clock, and the queue whose time the base's
-// update reads. Targets that include it define STARBASE_DATA_DIR.
+// documents as the model's source, then the model started as its tests start it (fixed
+// clock, update queues). Targets that include it define STARBASE_DATA_DIR.
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-#include "core/Vary.h"
 #include "core/plist/plist.h"
 #include "fuzz/support/quiet_protobuf.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "tests/support/ModelStart.h"
 
 namespace fuzz::star_base {
 
@@ -43,16 +43,7 @@ inline void setUp(std::initializer_list<std::pair<uint32_t, const char*>> extra 
     loadDocument(gameAPI::cfg::docResources, "resources");
     for (const auto& [index, name] : extra) loadDocument(index, name);
     gameAPI::cfg::setSource(&documentSource);
-    gClock.setServerTime(1700000000);
-    gClock.setLocalTime(1700000000);
-    gameAPI::setClock(&gClock);
-    vary::init();
-    QueueParams params;
-    params.capacity = 4;
-    params.minTime = 1.0f;
-    params.maxStep = 1.0f;
-    params.name = "VARY_GAME_API_QUEUE";
-    gDefaultManager->createQueue(VARY_GAME_API_QUEUE, &params);
+    model_start::start(gClock);
 }
 
 }  // namespace fuzz::star_base

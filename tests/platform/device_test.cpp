@@ -10,6 +10,7 @@
 #include "core/platform_callbacks.h"
 #include "platform/quv_platform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/tools.h"
 
 namespace {
@@ -17,14 +18,11 @@ namespace {
 class DeviceIdTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The id file's place is fixed under the working folder, whatever the documents root.
+        test::freshFolder("documents");
         file::init();
-        file::createDirectory(file::stNone, "documents");
-        file::remove(file::stNone, "documents/x");
     }
-    void TearDown() override {
-        file::remove(file::stNone, "documents/x");
-        file::shutdown();
-    }
+    void TearDown() override { file::shutdown(); }
 };
 
 TEST_F(DeviceIdTest, NewIdIsStoredScrambledAndReadBack) {

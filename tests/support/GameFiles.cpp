@@ -27,6 +27,7 @@ TestFiles startTestFiles(const char* data, unsigned folders) {
     roots.documents = documents.c_str();
     if (!storage.empty()) roots.persistentStorage = storage.c_str();
     if (!cache.empty()) roots.cache = cache.c_str();
+    if (folders & tfLocalData) roots.local = dataRoot.c_str();
     file::init(roots);
     return files;
 }

@@ -7,8 +7,9 @@
 
 namespace test {
 
-// Roots that get a fresh folder of the test's own besides "documents", which always does.
-enum TestFolder : unsigned { tfStorage = 1, tfCache = 2, tfData = 4 };
+// Roots that get a fresh folder of the test's own besides "documents", which always does;
+// tfLocalData points the local root at the data root.
+enum TestFolder : unsigned { tfStorage = 1, tfCache = 2, tfData = 4, tfLocalData = 8 };
 
 // The folders a test's file roots stand on; a root not made fresh is empty here and keeps
 // the platform's default.

@@ -45,4 +45,15 @@ inline void releaseClock() {
     gClock = nullptr;
 }
 
+// Ends a world whose base is gone: the protocol drops what is still pending (a developer
+// base's queue does so when it stops) and forgets its clock, then the model's clock goes.
+// The update queues are the caller's to shut down after the rest of its teardown.
+inline void stop() {
+    gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
+    gameAPI::protocol::shutdown();
+    gameAPI::protocol::reset();
+    gameAPI::protocol::setClock({});
+    releaseClock();
+}
+
 }  // namespace model_start

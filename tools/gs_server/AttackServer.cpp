@@ -174,25 +174,22 @@ struct AttackServer::State {
         std::lock_guard<std::mutex> lock(mutex);
         Session& s = sessions[r.accountId];
         StoredMatch* m = s.openMatch.empty() ? nullptr : findMatch(s.openMatch);
-        for (const auto& [key, value] : r.params) {
-            if (key != "action") continue;
-            game_logic::user_actions::StarBaseUserAction action;
-            if (!action.ParseFromString(value)) {
-                problems.push_back("an action of a batch does not parse");
-                continue;
-            }
-            if (!m) continue;  // outside a battle nothing here is kept
-            if (action.has_action_index()) {
-                // A batch sent again after its answer was lost brings the same indexes.
-                if (static_cast<int64_t>(action.action_index()) <= s.lastActionIndex) {
-                    problems.push_back("action " + std::to_string(action.action_index()) + " ('" + action.name() +
-                                       "') arrived again");
-                    continue;
+        forEachAction(
+            r,
+            [&](const game_logic::user_actions::StarBaseUserAction& action) {
+                if (!m) return;  // outside a battle nothing here is kept
+                if (action.has_action_index()) {
+                    // A batch sent again after its answer was lost brings the same indexes.
+                    if (static_cast<int64_t>(action.action_index()) <= s.lastActionIndex) {
+                        problems.push_back("action " + std::to_string(action.action_index()) + " ('" +
+                                           action.name() + "') arrived again");
+                        return;
+                    }
+                    s.lastActionIndex = action.action_index();
                 }
-                s.lastActionIndex = action.action_index();
-            }
-            takeAction(s, *m, action);
-        }
+                takeAction(s, *m, action);
+            },
+            &problems);
         return {};
     }
 

@@ -73,15 +73,13 @@ std::vector<DailyProgressServer::Action> DailyProgressServer::actions() const {
     std::vector<Action> out;
     for (const ReceivedRequest& r : mSide.server().received()) {
         if (!ActionLedger::isActionsPath(r.path)) continue;
-        for (const auto& [key, value] : r.params) {
-            if (key != "action") continue;
-            game_logic::user_actions::StarBaseUserAction action;
-            if (!action.ParseFromString(value) || !isDailyAction(action.name())) continue;
+        forEachAction(r, [&out](const game_logic::user_actions::StarBaseUserAction& action) {
+            if (!isDailyAction(action.name())) return;
             Action a{action.name(), {}};
             for (const auto& arg : action.args())
                 if (arg.has_int_value()) a.ints.emplace_back(arg.name(), arg.int_value());
             out.push_back(std::move(a));
-        }
+        });
     }
     return out;
 }

@@ -25,15 +25,12 @@ struct EventServer::State {
 
     Answer batch(const ReceivedRequest& r) {
         std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& [key, value] : r.params) {
-            if (key != "action") continue;
-            game_logic::user_actions::StarBaseUserAction record;
-            if (!record.ParseFromString(value)) {
-                problems.push_back("an action of a batch does not parse");
-                continue;
-            }
-            if (eventActions().count(record.name())) take(record);
-        }
+        forEachAction(
+            r,
+            [this](const game_logic::user_actions::StarBaseUserAction& record) {
+                if (eventActions().count(record.name())) take(record);
+            },
+            &problems);
         return {};
     }
 

@@ -361,6 +361,19 @@ ActionLedger::Params ActionLedger::apply(const std::string& accountId, const std
     return fresh;
 }
 
+void forEachAction(const ReceivedRequest& batch,
+                   const std::function<void(const game_logic::user_actions::StarBaseUserAction&)>& take,
+                   std::vector<std::string>* problems) {
+    for (const auto& [key, value] : batch.params) {
+        if (key != "action") continue;
+        game_logic::user_actions::StarBaseUserAction action;
+        if (action.ParseFromString(value))
+            take(action);
+        else if (problems)
+            problems->push_back("an action of a batch does not parse");
+    }
+}
+
 void ActionLedger::noteRequest(const std::string& accountId, const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return;

@@ -33,6 +33,10 @@
 #include <utility>
 #include <vector>
 
+namespace game_logic::user_actions {
+class StarBaseUserAction;
+}
+
 namespace test {
 
 // How long the server keeps an idle connection open; the request client lets its idle
@@ -139,6 +143,12 @@ private:
     mutable std::mutex mMutex;
     std::map<std::pair<std::string, std::string>, int64_t> mLastApplied;  // (account, path) -> number
 };
+
+// Calls `take` with each "action" value of an action batch, parsed, in the batch's order.
+// One that does not parse is skipped and, when `problems` is given, noted there.
+void forEachAction(const ReceivedRequest& batch,
+                   const std::function<void(const game_logic::user_actions::StarBaseUserAction&)>& take,
+                   std::vector<std::string>* problems = nullptr);
 
 // Makes the answer of one valid request from the request itself. It runs on one of the
 // server's threads, several at a time, without the server's lock held (so it may call

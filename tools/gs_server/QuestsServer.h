@@ -14,10 +14,9 @@
 //       request carries, as a new package with its size and fingerprint.
 //   files/<pack>.zip                             the pack's archive (broken: as many other
 //       bytes, which fail the fingerprint check).
-// The GsTestServer must outlive this object.
+// The GsTestServer must outlive this object; the check is answered until this object goes.
 
-#include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,16 +39,12 @@ public:
     std::vector<game_logic::user_actions::StarBaseUserAction> actions() const;
 
 private:
-    struct Pack {
-        std::string bytes;
-        std::string fingerprint;
-        bool broken = false;
-    };
+    struct State;
     void serve(const std::string& pack);
 
-    GsTestServer& mServer;
-    mutable std::mutex mMutex;
-    std::map<std::string, Pack> mPacks;
+    // Shared with the responder, which may still run on a server thread after this object is gone.
+    std::shared_ptr<State> mState;
+    ServerSide mSide;
 };
 
 }  // namespace test

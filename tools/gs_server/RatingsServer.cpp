@@ -23,10 +23,9 @@ int RatingsServer::clearDuelStates() const {
     int n = 0;
     for (const ReceivedRequest& r : mServer.received()) {
         if (!r.valid || r.repeated || !ActionLedger::isActionsPath(r.path)) continue;
-        for (const auto& [key, value] : r.params) {
-            game_logic::user_actions::StarBaseUserAction action;
-            if (key == "action" && action.ParseFromString(value) && action.name() == "clear_top_duel_state") ++n;
-        }
+        forEachAction(r, [&n](const game_logic::user_actions::StarBaseUserAction& action) {
+            n += action.name() == "clear_top_duel_state";
+        });
     }
     return n;
 }

@@ -58,15 +58,12 @@ struct RewardsServer::State {
 
     Answer actions(const ReceivedRequest& r) {
         std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& [key, value] : r.params) {
-            if (key != "action") continue;
-            game_logic::user_actions::StarBaseUserAction action;
-            if (!action.ParseFromString(value)) {
-                problems.push_back("an action of a batch does not parse");
-                continue;
-            }
-            if (action.name() == "claim_reward") claim(action);
-        }
+        forEachAction(
+            r,
+            [this](const game_logic::user_actions::StarBaseUserAction& action) {
+                if (action.name() == "claim_reward") claim(action);
+            },
+            &problems);
         return {};
     }
 

@@ -1,7 +1,5 @@
 #include "tests/native/graphics/GraphicsFixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "core/file/file.h"
@@ -9,6 +7,7 @@
 #include "graphics/RenderES.h"
 #include "graphics/debug_draw.h"
 #include "graphics/render/Texture.h"
+#include "tests/support/GameFiles.h"
 
 namespace test {
 
@@ -24,15 +23,6 @@ public:
 };
 ::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
 
-std::string cwd() {
-    char buf[4096];
-    return getcwd(buf, sizeof(buf)) ? buf : ".";
-}
-
-void freshDir(const std::string& path) {
-    std::string cmd = "rm -rf '" + path + "' && mkdir -p '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot prepare " << path;
-}
 }  // namespace
 
 GLContext& GraphicsTest::context() {
@@ -42,22 +32,16 @@ GLContext& GraphicsTest::context() {
 
 void GraphicsTest::SetUp() {
     ASSERT_TRUE(context().ok()) << "no GL context";
-    mDocs = cwd() + "/docs";
-    mStorage = cwd() + "/storage";
-    freshDir(mDocs);
-    freshDir(mStorage);
-    mData = KORVESSA_DATA_DIR;
+    const TestFiles files =
+        startTestFiles(KORVESSA_DATA_DIR, tfStorage | (ownDataRoot() ? unsigned(tfData) : 0u));
+    mDocs = files.documents.string();
+    mStorage = files.storage.string();
+    mData = files.data.string();
     if (ownDataRoot()) {
-        mData = cwd() + "/data";
-        freshDir(mData + "/shaders");
-        const std::string cmd = "cp -r '" KORVESSA_DATA_DIR "/shaders/glsl' '" + mData + "/shaders/'";
+        const std::string cmd = "mkdir -p '" + mData + "/shaders' && cp -r '" KORVESSA_DATA_DIR "/shaders/glsl' '" +
+                                mData + "/shaders/'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    file::Roots roots;
-    roots.data = mData.c_str();
-    roots.documents = mDocs.c_str();
-    roots.persistentStorage = mStorage.c_str();
-    file::init(roots);
     ASSERT_TRUE(Render::init(false));
     mHaveRenderer = true;
     Render::get()->resize(kSize, kSize);

@@ -8,6 +8,7 @@
 #include "core/file/file.h"
 #include "core/file/plist_file.h"
 #include "core/plist/plist.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tools/tools.h"
 
@@ -70,10 +71,7 @@ TEST(ToolsPaths, RectInflate) {
 class SavePlist : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system("rm -rf docs && mkdir -p docs"), 0);
-        file::Roots roots;
-        roots.documents = "docs";
-        file::init(roots);
+        test::startTestFiles(nullptr);
     }
     void TearDown() override { file::shutdown(); }
     std::string read(const char* path) {

@@ -20,8 +20,8 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/root/script/root_exports.h"
 #include "sources/root/support_mail.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ bool deviceParam(int number, char* out, unsigned size) {
 class RootExports : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = test::scratchFolder();
+        mRoot = test::startTestFiles(nullptr, test::tfData | test::tfStorage).folder;
         fs::create_directories(mRoot / "data/strings");
         fs::create_directories(mRoot / "storage/texcache/old");
         std::ofstream(mRoot / "data/strings/strings_eng.txt")
@@ -54,12 +54,6 @@ protected:
                "IDS_SUPPORT_NO_MAIL;Write to &email please\nIDS_REPORT_SUBJECT;Corporation report\n"
                "IDS_REPORT_BODY;Report\nIDS_REPORT_UID;uid: &uid\nIDS_REPORT_NAME;name: &name\n"
                "IDS_REPORT_DESC;why: &desc\n";
-        mPaths = {(mRoot / "data").string(), (mRoot / "storage").string(), (mRoot / "documents").string()};
-        file::Roots roots;
-        roots.data = mPaths[0].c_str();
-        roots.persistentStorage = mPaths[1].c_str();
-        roots.documents = mPaths[2].c_str();
-        file::init(roots);
         localization::init();
         ASSERT_TRUE(localization::_setLanguageImpl(localization::lEnglish, true));
         account::_setAuthenticatedID("acct-5", false);
@@ -90,7 +84,6 @@ protected:
     }
     std::string eval(const std::string& e) { return script.eval(e); }
     fs::path mRoot;
-    std::vector<std::string> mPaths;
     test::ScriptRunner script;
 };
 

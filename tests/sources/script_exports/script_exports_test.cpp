@@ -30,9 +30,9 @@
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
 #include "tests/native/media/VideoFixture.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 #include "tools/encoding/base64.h"
 
@@ -108,21 +108,13 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        mRoot = test::scratchFolder();
-        for (const char* f : {"data/strings", "documents", "storage/texcache/old", "cache"})
-            fs::create_directories(mRoot / f);
+        mRoot = test::startTestFiles(nullptr, test::tfData | test::tfStorage | test::tfCache).folder;
+        fs::create_directories(mRoot / "data/strings");
+        fs::create_directories(mRoot / "storage/texcache/old");
         std::ofstream(mRoot / "data/strings/strings_eng.txt")
             << "IDS_HELLO;Hello\nIDS_SUPPORT_DESCRIPTION;Describe it\nIDS_SUPPORT_BODY;Thanks\n"
                "IDS_REPORT_SUBJECT;Corporation report\n";
         std::ofstream(mRoot / "data/strings/strings_rus.txt") << "IDS_HELLO;Privet\n";
-        mPaths = {(mRoot / "data").string(), (mRoot / "documents").string(), (mRoot / "storage").string(),
-                  (mRoot / "cache").string()};
-        file::Roots roots;
-        roots.data = mPaths[0].c_str();
-        roots.documents = mPaths[1].c_str();
-        roots.persistentStorage = mPaths[2].c_str();
-        roots.cache = mPaths[3].c_str();
-        file::init(roots);
         EventManager::instance()->setEnabled(true);
         vary::init();
         QueueParams q;
@@ -164,7 +156,6 @@ protected:
     }
 
     fs::path mRoot;
-    std::vector<std::string> mPaths;
     ExportsScript script;
 };
 

@@ -119,16 +119,11 @@ void StarBaseTest::SetUp() {
 void StarBaseTest::TearDown() {
     mBase.reset();
     test::setCurrentBase(nullptr);
-    // A developer base drops what is pending when the queue stops.
-    gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
-    gameAPI::protocol::shutdown();
-    gameAPI::protocol::reset();
-    gameAPI::protocol::setClock({});
+    model_start::stop();
     gameAPI::protocol::setStarBaseSource(nullptr);
     gameAPI::cfg::setSource(nullptr);
     for (auto& [index, root] : documents()) delete root;
     documents().clear();
-    model_start::releaseClock();
     mLog.reset();
     vary::shutdown();
 }

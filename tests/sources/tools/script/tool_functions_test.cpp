@@ -14,8 +14,8 @@
 #include "lua/luaBind.h"
 #include "sources/tools/game_tools.h"
 #include "sources/tools/script/game_tools_exports.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptRunner.h"
 
 namespace fs = std::filesystem;
@@ -153,29 +153,21 @@ TEST_F(ToolScript, RandomDecksFromAScript) {
 class ToolFiles : public ToolScript {
 protected:
     void SetUp() override {
-        const fs::path root = test::scratchFolder();
-        for (const char* d : {"data/icons", "documents/sub/deeper", "cache", "storage"}) fs::create_directories(root / d);
+        const test::TestFiles files =
+            test::startTestFiles(nullptr, test::tfData | test::tfStorage | test::tfCache | test::tfLocalData);
+        for (const char* d : {"data/icons", "documents/sub/deeper"}) fs::create_directories(files.folder / d);
         for (const char* f : {"data/keep.txt", "data/icons/ship.webp", "documents/old.txt", "documents/sub/a.txt",
                               "documents/sub/deeper/b.txt", "cache/c.txt"})
-            std::ofstream(root / f) << "x";
-        mData = (root / "data").string();
-        mDocs = (root / "documents").string();
-        mCache = (root / "cache").string();
-        mStorage = (root / "storage").string();
-        file::Roots roots;
-        roots.data = mData.c_str();
-        roots.documents = mDocs.c_str();
-        roots.cache = mCache.c_str();
-        roots.persistentStorage = mStorage.c_str();
-        roots.local = mData.c_str();
-        file::init(roots);
+            std::ofstream(files.folder / f) << "x";
+        mData = files.data.string();
+        mDocs = files.documents.string();
         ToolScript::SetUp();
     }
     void TearDown() override {
         ToolScript::TearDown();
         file::shutdown();
     }
-    std::string mData, mDocs, mCache, mStorage;
+    std::string mData, mDocs;
 };
 
 TEST_F(ToolFiles, RemovalStaysInsideTheWritableStorages) {
@@ -233,12 +225,7 @@ TEST_F(ToolFiles, IconsAreLookedForInTheDataStorage) {
 }
 
 TEST(ToolConfigs, DocumentsAsElements) {
-    const fs::path cache = test::freshFolder("tool_configs_cache");
-    const std::string cacheText = cache.string();
-    file::Roots roots;
-    roots.data = KORVESSA_DATA_DIR;
-    roots.cache = cacheText.c_str();
-    file::init(roots);
+    test::startTestFiles(KORVESSA_DATA_DIR, test::tfCache);
     config::init();
     registerElemExports();
     registerToolFunctionExports();

@@ -7,6 +7,7 @@
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "tests/native/graphics/ImageFiles.h"
 #include "tests/native/media/VideoFixture.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -16,8 +17,8 @@ namespace images = test::images;
 
 int64_t fixedNow() { return 1700000000; }
 
-void writeFile(const std::string& path, const images::Bytes& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+void writeFile(const std::filesystem::path& path, const images::Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
 }
@@ -31,8 +32,7 @@ protected:
         root.capacity = 16;
         root.name = "VARY_ROOT_QUEUE";
         gDefaultManager->createQueue(VARY_ROOT_QUEUE, &root);
-        std::filesystem::remove_all("documents");
-        std::filesystem::create_directories("documents");
+        docs = test::startTestFiles(dataRoot().c_str()).documents;
         image_loader::setClock(fixedNow);
         image_loader::init();
     }
@@ -47,6 +47,8 @@ protected:
         EXPECT_TRUE(infos.add(url, 0, w, h, format));
         return infos;
     }
+
+    std::filesystem::path docs;
 };
 
 // A compressed texture is larger than the picture inside it: the material shows only
@@ -54,7 +56,7 @@ protected:
 TEST_F(ImageMaterialTest, ZippedPictureIsRescaledToItsStatedSize) {
     const ImageInfos infos = infosOf("https://h/offer.zip", 48, 20, ".dds");
     const auto& info = infos.at(0);
-    writeFile(std::string("documents/") + info.unpackedPath.c_str(),
+    writeFile(docs / info.unpackedPath.c_str(),
               images::makeDDSRGBA(images::Picture::solid(64, 32, 10, 200, 30)));
     Material* m = image_loader::createMaterial(&info);
     ASSERT_NE(m, nullptr);
@@ -71,7 +73,7 @@ TEST_F(ImageMaterialTest, ZippedPictureIsRescaledToItsStatedSize) {
     test::LogCapture log;
     const ImageInfos unsized = infosOf("https://h/unsized.zip", 0, 0, ".dds");
     EXPECT_TRUE(log.asserted("width != 0"));
-    writeFile(std::string("documents/") + unsized.at(0).unpackedPath.c_str(),
+    writeFile(docs / unsized.at(0).unpackedPath.c_str(),
               images::makeDDSRGBA(images::Picture::solid(16, 16, 1, 2, 3)));
     Material* whole = image_loader::createMaterial(&unsized.at(0));
     ASSERT_NE(whole, nullptr);
@@ -86,9 +88,9 @@ TEST_F(ImageMaterialTest, ZippedPictureIsRescaledToItsStatedSize) {
 TEST_F(ImageMaterialTest, StoredPictureThatDoesNotLoadIsDropped) {
     const ImageInfos good = infosOf("https://h/good.png", 0, 0, "");
     const ImageInfos bad = infosOf("https://h/bad.png", 0, 0, "");
-    writeFile(std::string("documents/") + good.at(0).filePath.c_str(),
+    writeFile(docs / good.at(0).filePath.c_str(),
               images::encodePNG(images::Picture::solid(8, 4, 255, 0, 0), 6));
-    writeFile(std::string("documents/") + bad.at(0).filePath.c_str(), images::bytesOf("<html>gone</html>"));
+    writeFile(docs / bad.at(0).filePath.c_str(), images::bytesOf("<html>gone</html>"));
 
     std::vector<std::string> seen;
     Material* goodMaterial = nullptr;
@@ -112,7 +114,7 @@ TEST_F(ImageMaterialTest, StoredPictureThatDoesNotLoadIsDropped) {
     EXPECT_EQ(badMaterial, nullptr);
     EXPECT_TRUE(log.contains("does not load; it is dropped"));
     EXPECT_EQ(image_loader::getState("https://h/bad.png"), image_loader::sNone);
-    EXPECT_FALSE(std::filesystem::exists(std::string("documents/") + bad.at(0).filePath.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(docs / bad.at(0).filePath.c_str()));
     EXPECT_EQ(image_loader::getState("https://h/good.png"), image_loader::sReady);
 }
 

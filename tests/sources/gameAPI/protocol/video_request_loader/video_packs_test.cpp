@@ -20,6 +20,7 @@
 #include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "tests/native/media/VideoFixture.h"
+#include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 
@@ -85,8 +86,7 @@ protected:
         server->reset();
         test::pointClientAt(*server, {});
         ASSERT_TRUE(network_stream::init());
-        std::filesystem::remove_all("documents");
-        std::filesystem::create_directories("documents");
+        docs = test::startTestFiles(dataRoot().c_str()).documents;
         gPosted.clear();
         gNetworkType = 1;
         gPlatformCallbacks.getNetworkType = [] { return gNetworkType; };
@@ -132,6 +132,7 @@ protected:
     }
 
     static GsTestServer* server;
+    std::filesystem::path docs;
 };
 GsTestServer* VideoPackTest::server = nullptr;
 
@@ -141,7 +142,7 @@ TEST_F(VideoPackTest, PackIsDownloadedMountedPlayedAndRemoved) {
     ASSERT_TRUE(loader::addVideoPack("offers", "offers/pack.zip", url("pack.zip").c_str()));
     ASSERT_TRUE(loader::addVideoPack("offers", "offers/pack.zip", "https://elsewhere/x.zip"));
     EXPECT_EQ(loader::getNumVideoPacks(), 1);
-    EXPECT_TRUE(std::filesystem::is_directory("documents/offers"));
+    EXPECT_TRUE(std::filesystem::is_directory(docs / "offers"));
     // No star base runs: the download waits for the resources.
     EXPECT_TRUE(server->downloads().empty());
 
@@ -152,7 +153,7 @@ TEST_F(VideoPackTest, PackIsDownloadedMountedPlayedAndRemoved) {
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->downloaded);
     EXPECT_TRUE(record->url.empty());
-    EXPECT_EQ(readFile("documents/offers/pack.zip"), pack);
+    EXPECT_EQ(readFile(docs / "offers/pack.zip"), pack);
     EXPECT_EQ(server->downloads().size(), 1u);
 
     // A base that is not started: the pack's end reaches its handler.
@@ -177,10 +178,10 @@ TEST_F(VideoPackTest, PackIsDownloadedMountedPlayedAndRemoved) {
         EXPECT_FALSE(loader::removeVideoPack("offers/pack.zip"));
         EXPECT_TRUE(log.contains("because it is opened now"));
     }
-    EXPECT_TRUE(std::filesystem::exists("documents/offers/pack.zip"));
+    EXPECT_TRUE(std::filesystem::exists(docs / "offers/pack.zip"));
     EXPECT_TRUE(loader::stopAndCloseVideoPack("offers/pack.zip", true));
     EXPECT_EQ(loader::findVideoPack("offers/pack.zip"), nullptr);
-    EXPECT_FALSE(std::filesystem::exists("documents/offers/pack.zip"));
+    EXPECT_FALSE(std::filesystem::exists(docs / "offers/pack.zip"));
 }
 
 TEST_F(VideoPackTest, WithoutWiFiNoStreamStartsAndEvent146IsPosted) {
@@ -203,8 +204,8 @@ TEST_F(VideoPackTest, WithoutWiFiNoStreamStartsAndEvent146IsPosted) {
 // keeps its address so that the next resource loading tries again.
 TEST_F(VideoPackTest, FailedOrBrokenDownloadsKeepTheOldFileAndAreTriedAgain) {
     const std::string old = zipBytes({{"old.txt", "old"}});
-    std::filesystem::create_directories("documents/offers");
-    std::ofstream("documents/offers/pack.zip", std::ios::binary) << old;
+    std::filesystem::create_directories(docs / "offers");
+    std::ofstream(docs / "offers/pack.zip", std::ios::binary) << old;
     struct Case {
         const char* file;
         std::string body;  // empty: a 404
@@ -227,8 +228,8 @@ TEST_F(VideoPackTest, FailedOrBrokenDownloadsKeepTheOldFileAndAreTriedAgain) {
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(record->downloaded);
         EXPECT_EQ(record->url, url(c.file).c_str());
-        EXPECT_EQ(readFile("documents/offers/pack.zip"), old);
-        EXPECT_FALSE(std::filesystem::exists("documents/offers/pack.zip.part"));
+        EXPECT_EQ(readFile(docs / "offers/pack.zip"), old);
+        EXPECT_FALSE(std::filesystem::exists(docs / "offers/pack.zip.part"));
     }
     EXPECT_EQ(posted(EVENT_VIDEO_PACK_DOWNLOADED), 0);
 
@@ -237,20 +238,20 @@ TEST_F(VideoPackTest, FailedOrBrokenDownloadsKeepTheOldFileAndAreTriedAgain) {
     server->addFile("cut.zip", good);
     resourcesLoaded();
     ASSERT_TRUE(pumpUntil([] { return posted(EVENT_VIDEO_PACK_DOWNLOADED) == 1; }, 20.0));
-    EXPECT_EQ(readFile("documents/offers/pack.zip"), good);
+    EXPECT_EQ(readFile(docs / "offers/pack.zip"), good);
 }
 
 TEST_F(VideoPackTest, RemovalRulesAndNamesOutsideTheDocuments) {
-    std::filesystem::create_directories("documents/offers/sub");
-    std::ofstream("documents/stray.zip") << "x";
-    std::ofstream("documents/offers/a.zip") << "a";
-    std::ofstream("documents/offers/sub/b.png") << "b";
+    std::filesystem::create_directories(docs / "offers/sub");
+    std::ofstream(docs / "stray.zip") << "x";
+    std::ofstream(docs / "offers/a.zip") << "a";
+    std::ofstream(docs / "offers/sub/b.png") << "b";
     std::ofstream("keep.txt") << "outside";
     test::LogCapture log;
 
     // An unknown name: its file is still deleted, and the answer is false.
     EXPECT_FALSE(loader::removeVideoPack("stray.zip"));
-    EXPECT_FALSE(std::filesystem::exists("documents/stray.zip"));
+    EXPECT_FALSE(std::filesystem::exists(docs / "stray.zip"));
     EXPECT_TRUE(log.contains("Fail to find video pack for remove! Name is 'stray.zip'"));
     EXPECT_FALSE(loader::removeVideoPack(nullptr));
     EXPECT_TRUE(log.contains("Name is '(null)'"));
@@ -268,13 +269,13 @@ TEST_F(VideoPackTest, RemovalRulesAndNamesOutsideTheDocuments) {
 
     // Folders: only ever inside the documents storage, never the storage itself.
     for (const char* folder : {"..", ".", "./", "../documents", "/tmp/x"}) loader::removeFolder(folder);
-    EXPECT_TRUE(std::filesystem::exists("documents/offers/a.zip"));
+    EXPECT_TRUE(std::filesystem::exists(docs / "offers/a.zip"));
     EXPECT_TRUE(std::filesystem::exists("keep.txt"));
 
     ASSERT_TRUE(loader::addVideoPack("offers", "offers/a.zip", "https://h/a.zip"));
     ASSERT_TRUE(loader::addVideoPack("other", "other/c.zip", "https://h/c.zip"));
     loader::removeFolder("offers");
-    EXPECT_FALSE(std::filesystem::exists("documents/offers"));
+    EXPECT_FALSE(std::filesystem::exists(docs / "offers"));
     EXPECT_EQ(loader::findVideoPack("offers/a.zip"), nullptr);
     EXPECT_NE(loader::findVideoPack("other/c.zip"), nullptr);
 
@@ -307,8 +308,8 @@ TEST_F(VideoPackTest, ScriptFunctionsAnswerNilAndFalseForUnknownPacks) {
 
     // A downloaded pack comes back as the engine's material class.
     const std::string pack = packBytes();
-    std::filesystem::create_directories("documents/offers");
-    std::ofstream("documents/offers/p.zip", std::ios::binary) << pack;
+    std::filesystem::create_directories(docs / "offers");
+    std::ofstream(docs / "offers/p.zip", std::ios::binary) << pack;
     ASSERT_TRUE(loader::addVideoPack("offers", "offers/p.zip", "https://h/p.zip"));
     ASSERT_EQ(luaL_dostring(L, "local m = video_request_loader_openAndPlayVideoPack('offers/p.zip', 'clip.mov', '') "
                                "return getmetatable(m) == debug.getregistry().luaL_Material, "

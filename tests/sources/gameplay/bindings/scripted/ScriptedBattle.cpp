@@ -140,13 +140,9 @@ public:
         luaQuv::close();
         mBase.reset();
         test::setCurrentBase(nullptr);
-        gameAPI::protocol::init(gameAPI::StarBaseModes::modeDeveloper, false, "proto_gs_api/test/drain", 0, 0);
-        gameAPI::protocol::shutdown();
-        gameAPI::protocol::reset();
-        gameAPI::protocol::setClock({});
+        model_start::stop();
         gameAPI::cfg::setSource(nullptr);
         documents().clear();
-        model_start::releaseClock();
         vary::shutdown();
         gWorld = nullptr;
     }
