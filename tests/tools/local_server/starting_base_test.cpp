@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,7 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
@@ -82,6 +83,8 @@ const game_logic::builds::Build* build(const game_logic::profile_data::ProfileDa
 
 class StartingBaseTest : public test::NetworkTest {
 protected:
+    test_support::InstalledRequests<gameAPI::profile::Requests> mRequests;
+
     void SetUp() override {
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
@@ -104,7 +107,6 @@ protected:
         pump([] { return true; });
         config::shutdown();
         file::shutdown();
-        gameAPI::AttackInfo::setHooks({});
         NetworkTest::TearDown();
     }
 
