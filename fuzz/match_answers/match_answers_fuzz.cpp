@@ -18,6 +18,7 @@
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
 #include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 
@@ -109,10 +110,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                             {gameAPI::cfg::docUnits, "full/units"},
                             {gameAPI::cfg::docTechnologies, "full/techs"},
                             {gameAPI::cfg::docAttack, "full/attack"}});
-    gameAPI::AttackHooks hooks;
-    hooks.requestStart = [](int32_t) { return true; };
-    hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
-    gameAPI::AttackInfo::setHooks(hooks);
+    // The attack's requests always leave; the answers come from the input.
+    struct SentRequests final : gameAPI::NullProfileRequests {
+        bool requestAttackStart(int32_t) override { return true; }
+        bool requestAttackFinish(bool, const char*, const char*, const char*, int32_t) override { return true; }
+    };
+    static SentRequests requests;
+    gameAPI::setProfileRequests(&requests);
     EventManager::instance()->setEnabled(true);
     return 0;
 }

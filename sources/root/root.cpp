@@ -35,6 +35,7 @@
 #endif
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/Quests/Quest.h"
 #include "sources/gameAPI/logic/SpecialOffers/OfferMedia.h"
 #include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
@@ -58,7 +59,6 @@
 #include "sources/pages/ScriptPages.h"
 #include "sources/root/support_mail.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
-#include "sources/gameAPI/logic/ShopOffers/script/shop_offers_bindings.h"
 #include "sources/tools/popup_queue.h"
 #include "sources/tools/server_error_checker.h"
 #include "tools/profiler/profiler.h"
@@ -125,10 +125,15 @@ bool gChatReconnectOnActivation = false;
 bool gAccountInfoChanged = false;
 simple_string<64> gPendingAccountId;
 
-void onCountryChanged() {
-    gAccountInfoChanged = true;
-    chat::disconnect();
-}
+// The profile's requests, with the root's answer to a country choice: the chat goes down
+// and comes back under the new country.
+struct RootProfileRequests final : gameAPI::profile::Requests {
+    void countryChanged() override {
+        gAccountInfoChanged = true;
+        chat::disconnect();
+    }
+};
+RootProfileRequests gProfileRequests;
 
 // The chat went down after a country choice: the screens hear of it and the chat comes
 // back under the new country.
@@ -309,7 +314,8 @@ bool init() {
     gGameStarted = false;
     gChatReconnectOnActivation = false;
     gAccountInfoChanged = false;
-    gameAPI::PlayerInfo::setCountryChangeHandler(&onCountryChanged);
+    gameAPI::setProfileRequests(&gProfileRequests);
+    gameAPI::setGameSession(&game::modelSide());
     gDialogOpen = false;
     gDialogContinuation = nullptr;
 
@@ -401,7 +407,6 @@ void startGame() {
     gameAPI::news::setSupportMailSender([] { sendSupportEmail(0, nullptr); });
     gameAPI::news::init();
     image_loader::init();
-    lua_support::installShopImageHooks();
     events()->registerCallback(EVENT_RESOURCE_LOADING_FINISHED, &gameAPI::video_request_loader::onEvent);
     events()->registerCallback(EVENT_VIDEO_STATUS_CHANGED, &gameAPI::video_request_loader::onEvent);
     lua_support::startVideoAds();
@@ -500,7 +505,8 @@ void onEvent(uint8_t eventId, void* data) {
 }
 
 void shutdown() {
-    gameAPI::PlayerInfo::setCountryChangeHandler(nullptr);
+    gameAPI::setProfileRequests(nullptr);
+    gameAPI::setGameSession(nullptr);
     gAccountInfoChanged = false;
     GameRestartChecker::stop();
     game_account::stop();

@@ -1,6 +1,7 @@
 // Player actions on the base that tell the server what the player did, with the small
 // changes of the model they carry (a star port's store, a speed).
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -29,7 +30,7 @@ void StarBase::setAttackSpeed(int32_t speed) {
     if (!QUV_CHECK_AS(speed >= 0 && speed <= AttackLog::kMaxReplaySpeed, "speed >= 0 && speed <= 4")) return;
     if (speed == mAttackSpeed) return;
     mAttackSpeed = speed;
-    if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);
+    gameSession().setBattleSpeed(speed);
 }
 
 }  // namespace gameAPI

@@ -220,7 +220,6 @@ void init() {
     EventManager::instance()->registerCallback(EVENT_GS_REQUEST_FINISHED, &accMigration::onEvent);
     protocol::reset();
     state() = ModuleState();
-    installAttackHooks();
     if (gHooks.startRatingModules) gHooks.startRatingModules();
     gInited = true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/player/PlayerNameAnswer.h"
 
 namespace gs_protocol {
@@ -67,6 +68,20 @@ struct Hooks {
     void (*stopRatingModules)() = nullptr;
 };
 void setHooks(const Hooks& hooks);
+
+// The profile's side of the model's requests; the root installs it once. A country change
+// is the root's to answer.
+class Requests : public ProfileRequests {
+public:
+    bool requestAttackStart(int32_t starPortBuildId) override;
+    bool requestAttackFinish(bool suka, const char* stats, const char* savedUnits, const char* endReason,
+                             int32_t battleTime) override;
+    bool isWarOrMassacreAttack() override;
+    bool requestPlayerName(const char* name, bool setToZero) override;
+    void setChatNickname(const char* name) override;
+    void setChatStatus(const char* key, const char* value) override;
+    void countryChanged() override {}
+};
 
 // The profile's call into scripts: "onInternetConnectionStateChanged"(state), a global
 // that scripts hear with or without a star base.

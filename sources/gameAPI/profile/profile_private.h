@@ -31,7 +31,4 @@ struct ModuleState {
 
 ModuleState& state();
 
-// Hands the attack session the start and finish requests and the scripts' texts.
-void installAttackHooks();
-
 }  // namespace gameAPI::profile

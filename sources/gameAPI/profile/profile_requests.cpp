@@ -8,6 +8,7 @@
 #include "gs_protocol.pb.h"
 #include "lua/luaQuvCall.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "network/chat/chat.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -96,17 +97,23 @@ void onNameAnswer(const GSResponseInfo& info) {
 
 }  // namespace
 
-void installAttackHooks() {
-    AttackHooks hooks = AttackInfo::getHooks();
-    hooks.requestStart = &requestAttackStart;
-    hooks.requestFinish = &requestAttackFinish;
-    hooks.isWarOrMassacreAttack = [] {
-        const AttackMarks& m = state().marks;
-        return m.corporationWar || m.massacre || m.corporationMassacre;
-    };
-    AttackInfo::setHooks(hooks);
-    PlayerInfo::setNameRequest(&requestToSetupPlayerName);
+bool Requests::requestAttackStart(int32_t starPortBuildId) { return profile::requestAttackStart(starPortBuildId); }
+
+bool Requests::requestAttackFinish(bool suka, const char* stats, const char* savedUnits, const char* endReason,
+                                   int32_t battleTime) {
+    return profile::requestAttackFinish(suka, stats, savedUnits, endReason, battleTime);
 }
+
+bool Requests::isWarOrMassacreAttack() {
+    const AttackMarks& m = state().marks;
+    return m.corporationWar || m.massacre || m.corporationMassacre;
+}
+
+bool Requests::requestPlayerName(const char* name, bool setToZero) { return requestToSetupPlayerName(name, setToZero); }
+
+void Requests::setChatNickname(const char* name) { chat::setNickname(name); }
+
+void Requests::setChatStatus(const char* key, const char* value) { chat::setStatusParam(key, value); }
 
 StarBase* getOwnStarBase() {
     StarBase* base = getStarBase();

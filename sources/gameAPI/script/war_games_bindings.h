@@ -9,9 +9,6 @@ QUV_LUA_DECLARE_CLASS(gameAPI::WarGames);
 QUV_LUA_DECLARE_CLASS(gameAPI::WarGames::AttackInfo);
 
 namespace lua_support {
-// Registers WarGames and WarGames_AttackInfo and installs the model's script hook.
+// Registers WarGames and WarGames_AttackInfo.
 void addWarGamesClasses();
-// The hook that calls the global "onWarGamesLoaded" once `sessionStarted` holds (the game
-// session's flag by default).
-void installWarGamesHooks(bool (*sessionStarted)());
 }  // namespace lua_support

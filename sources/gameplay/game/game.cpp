@@ -22,6 +22,7 @@
 #include "network/chat/chat.h"
 #include "network/chat/script/chat_exports.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -375,18 +376,11 @@ bool attackLoadingTimedOut(const StarBase& base) {
 void initModule() {
     setStarBaseArrivalHandler(&onEvent);
     gPushPending = true;
-    // The session sets the speed back when a replay or a defense ends.
-    gameAPI::AttackHooks hooks = gameAPI::AttackInfo::getHooks();
-    hooks.setBattleSpeed = &setBattleSpeed;
-    gameAPI::AttackInfo::setHooks(hooks);
 }
 
 void shutdownModule() {
     shutdown();
     setStarBaseArrivalHandler(nullptr);
-    gameAPI::AttackHooks hooks = gameAPI::AttackInfo::getHooks();
-    hooks.setBattleSpeed = nullptr;
-    gameAPI::AttackInfo::setHooks(hooks);
 }
 
 void init(int mode) {
@@ -640,6 +634,17 @@ void registerForPushNotifications() {
 void setDesiredSpaceStarBase(bool desired) { gSpaceWish = desired; }
 bool isDesiredSpaceStarBase() { return gSpaceWish; }
 bool isStarted() { return gStarted; }
+
+// The session changes the speed and runs the scripts; the defense battle of the battle
+// logic is not followed here, so those calls keep the model's own values.
+gameAPI::GameSession& modelSide() {
+    struct RunningSession final : gameAPI::NullGameSession {
+        bool isStarted() override { return gStarted; }
+        void setBattleSpeed(int speed) override { game::setBattleSpeed(speed); }
+    };
+    static RunningSession session;
+    return session;
+}
 double getGameTime() { return gGameTime; }
 int getBattleLayer() { return camerakrv::getLayer(); }
 

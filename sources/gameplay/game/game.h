@@ -15,6 +15,7 @@
 namespace gameAPI {
 class Building;
 class Decoration;
+class GameSession;
 class Garbage;
 class StarBase;
 class StarBaseView;
@@ -67,6 +68,9 @@ void setDesiredSpaceStarBase(bool desired);
 bool isDesiredSpaceStarBase();
 
 bool isStarted();
+// The session's side of what the model reaches of it (whether it runs, the battle speed);
+// the root installs it once.
+gameAPI::GameSession& modelSide();
 // Seconds of the battle's game time (queue 16, so it follows the battle speed).
 double getGameTime();
 int getBattleLayer();

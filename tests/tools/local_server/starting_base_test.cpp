@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@
 #include "special_offers.pb.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/gs_server/AttackServer.h"
@@ -83,6 +84,8 @@ const game_logic::builds::Build* build(const game_logic::profile_data::ProfileDa
 
 class StartingBaseTest : public test::NetworkTest {
 protected:
+    test_support::InstalledRequests<gameAPI::profile::Requests> mRequests;
+
     void SetUp() override {
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
@@ -94,7 +97,6 @@ protected:
         profile::shutdown();
         pump([] { return true; });
         test::stopGameFiles();
-        gameAPI::AttackInfo::setHooks({});
         NetworkTest::TearDown();
     }
 

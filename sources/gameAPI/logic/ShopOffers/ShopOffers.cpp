@@ -19,6 +19,7 @@
 #include "network/purchase/purchase.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/OfferMedia.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -40,7 +41,6 @@ constexpr size_t kMaxText = 255;
 constexpr uint32_t kUnlimited = 4294967295u;
 constexpr const char* kShopReason = "shop offer";
 
-ShopImageHooks gImageHooks;
 int64_t gLastForcedOfferTime = 0;
 
 int64_t now() { return clock().getServerTimeCurrent(); }
@@ -63,24 +63,22 @@ const image_loader::ImageInfos* pickLanguage(const image_loader::ImageInfos (&li
 }
 
 image_loader::ImageInfos fromUrl(const game_logic::special_offers::ResourceUrl& url) {
-    return gImageHooks.fromResourceUrl ? gImageHooks.fromResourceUrl(url) : image_loader::ImageInfos();
+    return offerMedia().urlImages(url);
 }
 
 image_loader::ImageInfos fromBackground(const game_logic::special_offers::LocalisedBackground& background) {
-    return gImageHooks.fromBackground ? gImageHooks.fromBackground(background) : image_loader::ImageInfos();
+    return offerMedia().backgroundImages(background);
 }
 
 bool startLoad(const image_loader::ImageInfos& infos, const image_loader::CallbackPtr& callback) {
-    return gImageHooks.loadImage && gImageHooks.loadImage(infos, callback);
+    return offerMedia().loadImages(infos, callback);
 }
 
 Material* makeMaterial(const image_loader::ImageInfos::ImageInfo* info) {
-    return info && gImageHooks.createMaterial ? gImageHooks.createMaterial(info) : nullptr;
+    return info ? offerMedia().createMaterial(info) : nullptr;
 }
 
-Material* findMaterial(const char* name) {
-    return name && *name && gImageHooks.findMaterial ? gImageHooks.findMaterial(name) : nullptr;
-}
+Material* findMaterial(const char* name) { return name && *name ? offerMedia().findMaterial(name) : nullptr; }
 
 // The backgrounds (or banners) of a message list, by language; a later one of the same
 // language replaces an earlier one.
@@ -129,11 +127,8 @@ gs_protocol::KeyValues purchaseParams(const std::string& productKey) {
 
 }  // namespace
 
-void setShopImageHooks(const ShopImageHooks& hooks) { gImageHooks = hooks; }
-const ShopImageHooks& getShopImageHooks() { return gImageHooks; }
-
 void HeldMaterial::reset(Material* material) {
-    if (mMaterial && gImageHooks.releaseMaterial) gImageHooks.releaseMaterial(mMaterial);
+    if (mMaterial) offerMedia().releaseMaterial(mMaterial);
     mMaterial = material;
 }
 

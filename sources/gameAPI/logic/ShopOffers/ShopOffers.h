@@ -3,8 +3,8 @@
 // offers the server defines for the player in its own tabs, and a crystal-discount tab.
 // Offers are bought through the store (start request, store purchase, grant or cancel)
 // or, for link-click offers, by opening a link whose reward follows after a delay, also
-// across restarts. Pictures come from the image loader through ShopImageHooks, so the
-// model itself draws nothing. Main thread only.
+// across restarts. Pictures come from the image loader through OfferMedia, so the model
+// itself draws nothing. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -47,22 +47,6 @@ class StarBase;
 class ShopOffer;
 class ShopOffers;
 class ShopOffersTab;
-
-// What the shop needs of the image loader and the renderer; the layer that links them
-// installs it. Without hooks no picture is fetched (server offers then wait for icons).
-struct ShopImageHooks {
-    image_loader::ImageInfos (*fromResourceUrl)(const game_logic::special_offers::ResourceUrl&) = nullptr;
-    image_loader::ImageInfos (*fromBackground)(const game_logic::special_offers::LocalisedBackground&) = nullptr;
-    bool (*loadImage)(const image_loader::ImageInfos&, const image_loader::CallbackPtr&) = nullptr;
-    // One reference for the caller, or null.
-    Material* (*createMaterial)(const image_loader::ImageInfos::ImageInfo*) = nullptr;
-    // A built-in material by name; no reference is taken.
-    Material* (*findMaterial)(const char* name) = nullptr;
-    void (*releaseMaterial)(Material*) = nullptr;
-};
-void setShopImageHooks(const ShopImageHooks& hooks);
-const ShopImageHooks& getShopImageHooks();
-
 
 constexpr int32_t kShopLanguages = 18;
 

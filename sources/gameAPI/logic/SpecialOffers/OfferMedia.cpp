@@ -6,7 +6,7 @@
 
 #include "graphics/Material.h"
 #include "graphics/TextureLoaders/TextureLoader.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
+#include "sources/gameAPI/logic/OfferMedia.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -49,6 +49,22 @@ public:
     void removeVideoFolder(const char* folder) override { video_request_loader::removeFolder(folder); }
     bool isNeed2x() override { return TextureLoader::isNeed2x(); }
     bool highVideoQuality() override { return perf_manager::getMemLevel() > 0 && perf_manager::getPerfLevel() > 0; }
+
+    image_loader::ImageInfos urlImages(const game_logic::special_offers::ResourceUrl& url) override {
+        return image_loader::makeImageInfosFromResourceUrl(url);
+    }
+    image_loader::ImageInfos backgroundImages(
+        const game_logic::special_offers::LocalisedBackground& background) override {
+        return image_loader::makeImageInfosFromLocalisedBackground(background);
+    }
+    bool loadImages(const image_loader::ImageInfos& infos, const image_loader::CallbackPtr& callback) override {
+        return image_loader::loadImage(infos, callback);
+    }
+    Material* createMaterial(const image_loader::ImageInfos::ImageInfo* info) override {
+        return image_loader::createMaterial(info);
+    }
+    Material* findMaterial(const char* name) override { return Material::find(name); }
+    void releaseMaterial(Material* material) override { material->release(); }
 
 private:
     std::vector<std::pair<std::weak_ptr<ImageDone>, image_loader::CallbackPtr>> mLive;

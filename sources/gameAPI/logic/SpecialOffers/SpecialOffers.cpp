@@ -34,7 +34,6 @@ namespace so = game_logic::special_offers;
 
 namespace {
 
-OfferMedia* gMedia = nullptr;
 ShareHook gShareHook = nullptr;
 void (*gRestartScheduler)() = nullptr;
 
@@ -56,7 +55,7 @@ bool sameFormat(const std::string& format, const char* lower, const char* upper)
 
 // Webp first, then png, from the list the texture loader's resolution picks.
 std::string imageUrl(const so::ResourceUrl& message) {
-    const bool hd = gMedia && gMedia->isNeed2x();
+    const bool hd = offerMedia().isNeed2x();
     const auto& list = hd ? message.hd_urls() : message.sd_urls();
     for (const auto& entry : list)
         if (sameFormat(entry.format(), "webp", "WEBP")) return entry.url().substr(0, 511);
@@ -105,8 +104,6 @@ Building* findAnyBuilding(StarBase& base, uint32_t uid) {
 
 }  // namespace
 
-void setOfferMedia(OfferMedia* media) { gMedia = media; }
-OfferMedia* getOfferMedia() { return gMedia; }
 void setShareHook(ShareHook hook) { gShareHook = hook; }
 
 // Only web links leave the game: another scheme (mail, a local file, an app) could do
@@ -148,7 +145,7 @@ void loadOfferImage(const char* url, std::shared_ptr<OfferMedia::ImageDone>& slo
         }
         *target = std::move(image);
     });
-    if (gMedia) gMedia->loadImage(absolute.c_str(), slot);
+    offerMedia().loadImage(absolute.c_str(), slot);
 }
 
 }  // namespace
@@ -277,9 +274,8 @@ void SpecialOffers::destroyOffer() { mOffer.reset(); }
 bool SpecialOffers::_setupOffer(const Common& c) {
     if (mOffer && mOffer->isValid && getOfferTimeLeft() >= 0 && *c.key == mOffer->key.c_str()) return false;
     const int32_t type = offerTypeOfProto(c.protoType);
-    if ((!c.complete || type == SOT_WHELL_OF_FORTUNE) && mStarBase && mStarBase->getMode() == StarBase::modeOwn &&
-        gMedia)
-        gMedia->removeVideoFolder(mVideoFolder.c_str());
+    if ((!c.complete || type == SOT_WHELL_OF_FORTUNE) && mStarBase && mStarBase->getMode() == StarBase::modeOwn)
+        offerMedia().removeVideoFolder(mVideoFolder.c_str());
     if (!c.complete) return false;
     if (!QUV_CHECK_AS(type < SOT_END, "offerType < SOT_END")) {
         QUV_LOG_ERROR("setupOffer(): incorrect offer type '%d'.\n", type);
@@ -356,7 +352,7 @@ void SpecialOffers::loadBackground(const google::protobuf::RepeatedPtrField<so::
 }
 
 void SpecialOffers::setupVideo(const google::protobuf::RepeatedPtrField<so::LocalisedVideo>& list) {
-    const bool high = !gMedia || gMedia->highVideoQuality();
+    const bool high = offerMedia().highVideoQuality();
     auto videoOf = [high](const so::LocalisedVideo& e) -> std::string {
         const auto& urls = high ? e.url().hd_urls() : e.url().sd_urls();
         return urls.empty() ? std::string() : urls.Get(0).url();
@@ -370,10 +366,8 @@ void SpecialOffers::setupVideo(const google::protobuf::RepeatedPtrField<so::Loca
     }
     mOffer->videoUrl = absoluteUrl(videoOf(*taken)).substr(0, 511).c_str();
     const std::string pack = videoPackName();
-    if (gMedia) {
-        gMedia->addVideoPack(mVideoFolder.c_str(), pack.c_str(), mOffer->videoUrl.c_str());
-        mOffer->isVideoReady = gMedia->isVideoPackDownloaded(pack.c_str());
-    }
+    offerMedia().addVideoPack(mVideoFolder.c_str(), pack.c_str(), mOffer->videoUrl.c_str());
+    mOffer->isVideoReady = offerMedia().isVideoPackDownloaded(pack.c_str());
 }
 
 namespace {
@@ -1021,7 +1015,7 @@ void SpecialOffers::onCrystalsPriceAnswer(bool completed, const void* body, uint
 void SpecialOffers::onEvent(uint8_t id, void* data) {
     if (id == EVENT_VIDEO_PACK_DOWNLOADED) {
         if (!mOffer || !mOffer->needsVideoNow()) return;
-        mOffer->isVideoReady = gMedia && gMedia->isVideoPackDownloaded(videoPackName().c_str());
+        mOffer->isVideoReady = offerMedia().isVideoPackDownloaded(videoPackName().c_str());
         if (mOffer->isVideoReady && mStarBase && mStarBase->hasScriptObject())
             mStarBase->callScript("onVideoPackReady", {ScriptArg::t(mOffer->videoUrl.c_str())});
         return;

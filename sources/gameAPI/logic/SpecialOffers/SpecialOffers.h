@@ -13,6 +13,7 @@
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/event.h"
+#include "sources/gameAPI/logic/OfferMedia.h"
 
 struct GSRequest;
 
@@ -36,34 +37,6 @@ class RepeatedPtrField;
 namespace gameAPI {
 
 class StarBase;
-
-// A loaded picture of an offer; the media side keeps the engine's material alive for as
-// long as the offer holds this.
-struct OfferImage {
-    virtual ~OfferImage() = default;
-    std::string name;
-};
-using OfferImagePtr = std::shared_ptr<OfferImage>;
-
-// Where the offers get their pictures and video packs: the engine's image loader and
-// video packs in the game, a recording stand-in in tests. None installed: nothing loads.
-class OfferMedia {
-public:
-    using ImageDone = std::function<void(OfferImagePtr)>;
-    virtual ~OfferMedia() = default;
-    // `done` runs later on the main thread with the picture, or null; the media holds it
-    // weakly, so a callback whose offer is gone is skipped.
-    virtual void loadImage(const char* url, const std::shared_ptr<ImageDone>& done) = 0;
-    virtual bool addVideoPack(const char* folder, const char* name, const char* url) = 0;
-    // False for a pack that is not known.
-    virtual bool isVideoPackDownloaded(const char* name) = 0;
-    virtual void removeVideoFolder(const char* folder) = 0;
-    virtual bool isNeed2x() = 0;
-    // Video from the first (high quality) list.
-    virtual bool highVideoQuality() = 0;
-};
-void setOfferMedia(OfferMedia* media);
-OfferMedia* getOfferMedia();
 
 // The share hook of the platform: shares `url` with `text`, then `done`(success, answer).
 using ShareHook = void (*)(const char* url, const char* text,

@@ -10,6 +10,7 @@
 #include "pvp_duel_tournament.pb.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -36,7 +37,6 @@ constexpr int32_t kDuelTicket = 52;
 uint32_t gLastPercent = 0;
 uint32_t gLastDuration = 0;
 bool gNeedShowInHUD = false;
-WarGames::Hooks gHooks;
 
 const char* rewardEntryName(const PlayerRewardItem& item) {
     switch (item.getType()) {
@@ -58,8 +58,6 @@ const char* rewardEntryName(const PlayerRewardItem& item) {
 }
 
 }  // namespace
-
-void WarGames::setHooks(const Hooks& hooks) { gHooks = hooks; }
 
 // ---- records ----
 
@@ -148,7 +146,7 @@ void WarGames::onSkipAnswered(bool completed) {
 }
 
 void WarGames::notifyScripts() {
-    if (!gHooks.sessionStarted || !gHooks.sessionStarted()) return;
+    if (!gameSession().isStarted()) return;
     // Every answer, failed ones too; what changed is read from the model.
     if (mStarBase) mStarBase->callScript("onWarGamesLoaded");
 }

@@ -2,7 +2,7 @@
 // The war games (the duel tournament) as the player sees them: the tournament's status
 // and times, the scoreboard with each player's best and last attack, the reward, and the
 // price of skipping the countdown. Each star base owns one; it asks the server for the
-// state and for the skip, and tells the scripts through a hook the script layer installs.
+// state and for the skip, and tells the scripts of its answers while the game session runs.
 // Main thread only.
 
 #include <cstdint>
@@ -75,13 +75,6 @@ public:
         int32_t count = 0;
         int32_t tier = 0;  // the module's tier; 0 for the other kinds
     };
-
-    // What the model reaches in the layers above it; every member may stay null.
-    struct Hooks {
-        // Whether the game session has started; the scripts hear of answers only then.
-        bool (*sessionStarted)() = nullptr;
-    };
-    static void setHooks(const Hooks& hooks);
 
     explicit WarGames(StarBase* starBase);
     ~WarGames() override;

@@ -9,6 +9,7 @@
 #include "core/quv_log.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -44,8 +45,7 @@ int32_t AttackArmies::defenseUnitLevel() const {
     plist::Elem levels = cfg::get(kDocDefenseMode).get("units_visual_levels");
     const int32_t entries = levels.isNull() ? 0 : levels.getNumElems();
     // Before the waves exist the progress's wave is the one the battle starts with.
-    const AttackHooks& hooks = AttackInfo::getHooks();
-    const int32_t wave = hooks.defenseWave ? hooks.defenseWave() : mStarBase->getBattles().getDefenseInfo().getWaveNumber();
+    const int32_t wave = gameSession().defenseWave(mStarBase->getBattles().getDefenseInfo().getWaveNumber());
     // The highest level whose wave the defense has reached.
     int32_t level = 1;
     for (int32_t l = 1; l <= entries; ++l) {
@@ -614,7 +614,7 @@ bool AttackArmies::hitHero(int32_t type, int32_t objectId, float healthPercent) 
     };
     if (sup->isHero && sup->isDefender) {
         if (recording()) log().writeHeroHealth(objectId, static_cast<int32_t>(healthPercent));
-        if (healthPercent < 0.01f && AttackInfo::getHooks().defenderHeroDied) AttackInfo::getHooks().defenderHeroDied();
+        if (healthPercent < 0.01f) gameSession().defenderHeroDied();
         if (reportable && mStarBase->isRevengeMode()) report("defense_hero_damage");
         return true;
     }

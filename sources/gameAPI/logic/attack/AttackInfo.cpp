@@ -13,6 +13,8 @@
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -27,7 +29,6 @@ namespace gameAPI {
 
 namespace {
 
-AttackHooks gHooks;
 bool gRevengeTutorial = false;
 bool gSteppedByBattle = false;
 
@@ -35,8 +36,6 @@ int32_t wholeSeconds(float seconds) { return static_cast<int32_t>(seconds); }
 
 }  // namespace
 
-void AttackInfo::setHooks(const AttackHooks& hooks) { gHooks = hooks; }
-const AttackHooks& AttackInfo::getHooks() { return gHooks; }
 void AttackInfo::setRevengeTutorial(bool tutorial) { gRevengeTutorial = tutorial; }
 void AttackInfo::setSteppedByBattle(bool stepped) { gSteppedByBattle = stepped; }
 bool AttackInfo::isSteppedByBattle() { return gSteppedByBattle; }
@@ -65,7 +64,7 @@ AttackInfo::~AttackInfo() {
     } else if (mStatus == sFinishing) {
         unregisterFrom(EVENT_ATTACK_FINISHED);
     }
-    if (mDefenseMode && gHooks.defenseEnd) gHooks.defenseEnd();
+    if (mDefenseMode) gameSession().defenseEnd();
     // Nothing may stay registered past the session: the dispatcher would call a dead object.
     for (int id = 0; id < 256; ++id) unregisterFrom(static_cast<uint8_t>(id));
 }
@@ -93,11 +92,9 @@ void AttackInfo::setStatus(int32_t status) {
     if (status == mStatus) return;
     mStatus = status;
     EventManager::instance()->sendEvent(EVENT_ATTACK_STATUS_CHANGED, nullptr);
-    if (gHooks.setBackgroundMode) {
-        const int32_t mode = mStarBase ? mStarBase->getMode() : StarBase::modeOwn;
-        const bool battleMode = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
-        gHooks.setBackgroundMode(!battleMode || mStatus == sFinished);
-    }
+    const int32_t mode = mStarBase ? mStarBase->getMode() : StarBase::modeOwn;
+    const bool battleMode = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
+    gameSession().setBackgroundMode(!battleMode || mStatus == sFinished);
 }
 
 // ---- initialisation ----
@@ -148,7 +145,7 @@ bool AttackInfo::initDefense() {
     mArmies.addDefenseArmy();
     mDefenseMode = true;
     makeAttackerLists();
-    if (gHooks.defenseBegin) gHooks.defenseBegin();
+    gameSession().defenseBegin();
     setStatus(sInited);
     return true;
 }
@@ -263,7 +260,7 @@ bool AttackInfo::finishBattle(const char* reason) {
     const int32_t mode = mStarBase->getMode();
     if (mode == StarBase::modeReplay || mDefenseMode) {
         setStatus(sFinished);
-        if (gHooks.setBattleSpeed) gHooks.setBattleSpeed(1);
+        gameSession().setBattleSpeed(1);
         return true;
     }
     if (mode != StarBase::modeAttack) return true;
@@ -273,8 +270,8 @@ bool AttackInfo::finishBattle(const char* reason) {
     mStarBase->callScriptFunction("getBattleAnalyticsString", stats);
     mStarBase->callScriptFunction("getBattleAliveUnitsString", alive);
     registerFor(EVENT_ATTACK_FINISHED);
-    const bool sent = gHooks.requestFinish &&
-                      gHooks.requestFinish(mSukaMark, stats.text.c_str(), alive.text.c_str(), reason, mFinalBattleTime);
+    const bool sent = profileRequests().requestAttackFinish(mSukaMark, stats.text.c_str(), alive.text.c_str(), reason,
+                                                            mFinalBattleTime);
     if (!sent) {
         QUV_LOG_ERROR("attack finish request could not be sent\n");
         unregisterFrom(EVENT_ATTACK_FINISHED);
@@ -289,8 +286,7 @@ int32_t AttackInfo::getBattleTime() const {
     int32_t limit = 0;
     if (mDefenseMode) {
         if (mStarBase->getBattles().getDefenseInfo().isFinished()) return 0;
-        limit = gHooks.defenseBattleLimit ? gHooks.defenseBattleLimit()
-                                          : mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime();
+        limit = gameSession().defenseBattleLimit(mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime());
     } else {
         limit = attackDuration("battle_time");
     }
@@ -310,7 +306,7 @@ void AttackInfo::updateBattleTimer(float dt) {
     if (!mTimerEnabled) return;
     if (mStatus == sPreview) {
         const float t = mBattleTimer - dt;
-        if (t <= 0.0f && !(gHooks.isWarOrMassacreAttack && gHooks.isWarOrMassacreAttack())) {
+        if (t <= 0.0f && !profileRequests().isWarOrMassacreAttack()) {
             setBattleTimerSeconds(0.0f);
             goToBattle();
         } else {
@@ -360,7 +356,7 @@ void AttackInfo::onLoadingFinished(void* data) {
         return;
     }
     registerFor(EVENT_ATTACK_STARTED);
-    if (!(gHooks.requestStart && gHooks.requestStart(mArmies.getSelectedStarPortUID()))) {
+    if (!profileRequests().requestAttackStart(mArmies.getSelectedStarPortUID())) {
         QUV_LOG_ERROR("attack start request could not be sent\n");
         unregisterFrom(EVENT_ATTACK_STARTED);
         EventManager::instance()->sendEvent(EVENT_SERVER_ERROR, nullptr);

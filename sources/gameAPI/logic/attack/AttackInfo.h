@@ -5,8 +5,8 @@
 // defense-mode battle) or to replay. Main thread only.
 //
 // The session sits below the profile module and the battle: what it needs of them (the
-// start and finish requests, the script functions that return texts, the battle speed,
-// the defense waves) it reaches through hooks those layers install. The battle timer
+// start and finish requests, the battle speed, the defense waves) it reaches through
+// ProfileRequests and GameSession, which the root installs. The battle timer
 // moves on battle steps once the battle clock drives it, so its value and the log's
 // timer records do not depend on the frame rate.
 
@@ -37,28 +37,6 @@ class ArtifactList;
 class Inventory;
 class StarBase;
 
-// What the session reaches in the layers above it; every member may stay null (a missing
-// request function counts as a request that could not be sent).
-struct AttackHooks {
-    // The profile's attack start ("/enter") and finish ("/finish") requests.
-    bool (*requestStart)(int32_t starPortBuildId) = nullptr;
-    bool (*requestFinish)(bool suka, const char* stats, const char* savedUnits, const char* endReason,
-                          int32_t battleTime) = nullptr;
-    void (*setBattleSpeed)(int speed) = nullptr;
-    // The device's background mode: true while no battle is in progress.
-    void (*setBackgroundMode)(bool noBattle) = nullptr;
-    // The attack is a corporation-war or massacre attack (its preview does not end by itself).
-    bool (*isWarOrMassacreAttack)() = nullptr;
-    // The defense battle of the battle logic: start (state reset, waves installed, status
-    // followed), stop, its remaining limit in seconds, its current wave, and one defender
-    // hero of the hero pads gone.
-    void (*defenseBegin)() = nullptr;
-    void (*defenseEnd)() = nullptr;
-    int32_t (*defenseBattleLimit)() = nullptr;
-    int32_t (*defenseWave)() = nullptr;
-    void (*defenderHeroDied)() = nullptr;
-};
-
 class AttackInfo : public event::Listener {
 public:
     enum Status : int32_t { sInvalid = 0, sInited, sPreview, sGoingToBattle, sBattle, sFinishing, sFinished };
@@ -69,8 +47,6 @@ public:
     AttackInfo(const AttackInfo&) = delete;
     AttackInfo& operator=(const AttackInfo&) = delete;
 
-    static void setHooks(const AttackHooks& hooks);
-    static const AttackHooks& getHooks();
     // The revenge feature's tutorial state (the timer never ends the battle then).
     static void setRevengeTutorial(bool tutorial);
     // Set while the battle clock calls updateBattleTimer once per battle step: the star

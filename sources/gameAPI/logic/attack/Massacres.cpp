@@ -13,6 +13,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -29,14 +30,10 @@ constexpr int32_t kHeroTypes = 3;
 // The unlock whose state marks the rating tutorial.
 constexpr int32_t kRatingUnlock = 6;
 
-MassacreHooks gMassacreHooks;
-
 int32_t toInt32(uint32_t value) {
     return value > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
                                                                               : static_cast<int32_t>(value);
 }
-
-bool sessionStarted() { return gMassacreHooks.sessionStarted && gMassacreHooks.sessionStarted(); }
 
 // Massacre requests go on the default queue and leave the pending actions where they are.
 GSRequest* send(const char* url, const gs_protocol::KeyValues& params, const char* handleName, const char* function) {
@@ -66,9 +63,6 @@ BaseMassacre::BaseMassacre(StarBase* starBase, const char* startUrl, const char*
 }
 
 BaseMassacre::~BaseMassacre() { EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this); }
-
-void BaseMassacre::setHooks(const MassacreHooks& hooks) { gMassacreHooks = hooks; }
-const MassacreHooks& BaseMassacre::getHooks() { return gMassacreHooks; }
 
 void BaseMassacre::requestStartWar() {
     if (mStartWarHandle) return;
@@ -182,7 +176,7 @@ bool BaseMassacre::handleStateEvent(const GSResponseInfo& info, const char* load
     if (info.status != sCompleted) return true;
     if (!applyStateAnswer(info.data, info.dataSize))
         QUV_LOG_ERROR("%s: the state answer does not parse; the previous state is kept\n", info.url);
-    if (mStarBase && sessionStarted()) mStarBase->callScript(loadedHandler);
+    if (mStarBase && gameSession().isStarted()) mStarBase->callScript(loadedHandler);
     return true;
 }
 

@@ -26,12 +26,6 @@ namespace gameAPI {
 
 class StarBase;
 
-// What the massacres reach in the layers above them; each may stay null.
-struct MassacreHooks {
-    // Whether the game session runs: the loaded handlers are called only then.
-    bool (*sessionStarted)() = nullptr;
-};
-
 class BaseMassacre : public event::Listener, public LiveObject {
 public:
     enum Status : int32_t { NO_ACTIVE = 0, ACTIVE = 1, WAITING_RESULTS = 2, STATUS_NUM = 3 };
@@ -51,9 +45,6 @@ public:
     ~BaseMassacre() override;
     BaseMassacre(const BaseMassacre&) = delete;
     BaseMassacre& operator=(const BaseMassacre&) = delete;
-
-    static void setHooks(const MassacreHooks& hooks);
-    static const MassacreHooks& getHooks();
 
     // Requests; each is dropped while its own request is in flight.
     void requestStartWar();

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/config.h"
-#include "network/chat/chat.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
@@ -86,7 +86,7 @@ void CorporationInfo::setId(const char* id) {
     if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
     mStarBase->getBattles().getCorporateWars().setPlayerCorporationId(mId.c_str());
     mStarBase->getBattles().getCorpMassacre().setPlayerCorporationId(mId.c_str());
-    chat::setStatusParam("corpId", mId.c_str());
+    profileRequests().setChatStatus("corpId", mId.c_str());
     if (!mId.empty()) mStarBase->getProgress().getQuestList().onCorpJoined();
 }
 

@@ -6,9 +6,9 @@
 #include "common/localization.h"
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
-#include "network/chat/chat.h"
 #include "player_info.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
@@ -17,12 +17,8 @@ namespace gameAPI {
 
 namespace {
 constexpr ScriptCallback kNameSetup{"GUICallbackCenter.onPlayerNameSetup", "i", ScriptCallback::kGlobal};
-PlayerInfo::NameRequest gNameRequest = nullptr;
-PlayerInfo::CountryChangeHandler gCountryChangeHandler = nullptr;
 }  // namespace
 
-void PlayerInfo::setNameRequest(NameRequest request) { gNameRequest = request; }
-void PlayerInfo::setCountryChangeHandler(CountryChangeHandler handler) { gCountryChangeHandler = handler; }
 const ScriptCallback& PlayerInfo::nameSetupCallback() { return kNameSetup; }
 
 PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {
@@ -105,7 +101,7 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     mCrystalsForCorporationJoin = static_cast<int32_t>(info.crystals_for_corporation_join());
     if (info.has_account_creation_time()) mAccountCreationTime = info.account_creation_time();
     if (info.has_force_unit_counter()) mForceUnitCounter = static_cast<int32_t>(info.force_unit_counter());
-    if (own) chat::setNickname(mName.c_str());
+    if (own) profileRequests().setChatNickname(mName.c_str());
     // Unlock 6 is the rating tutorial.
     if (info.has_rating()) mRankRecord.load(info.rating(), getUnlockState(6));
     // Match logs and revenges load other players' ranks: only the own one is our presence.
@@ -139,7 +135,7 @@ void PlayerInfo::setCountryCode(const char* code) {
 bool PlayerInfo::selectCountry(const char* code) {
     if (!takeCountryCode(code, code ? strlen(code) : 0, mSelectedCountryCode)) return false;
     actions::own("set_country_code", {actions::Param("country_code", code)});
-    if (mStarBase && gCountryChangeHandler) gCountryChangeHandler();
+    if (mStarBase) profileRequests().countryChanged();
     return true;
 }
 
@@ -163,11 +159,10 @@ bool PlayerInfo::setPlayerName(const char* name, bool setToZero) {
     mPendingSetToZero = setToZero;
     const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn;
     if (!QUV_CHECK_AS(can && name && *name, "can && playerName && *playerName")) return false;
-    if (!QUV_CHECK_AS(gNameRequest, "the rename request is installed")) return false;
     // One request at a time: a second one waits on the same registration.
     if (!mAwaitingName) EventManager::instance()->registerListener(EVENT_PLAYER_NAME_ANSWERED, this);
     mAwaitingName = true;
-    if (gNameRequest(name, setToZero)) return true;
+    if (profileRequests().requestPlayerName(name, setToZero)) return true;
     stopAwaitingName();
     return false;
 }
@@ -184,7 +179,7 @@ void PlayerInfo::onEvent(uint8_t id, void* data) {
         mName.append(name, static_cast<unsigned>(strnlen(name, kMaxNameBytes)));
         if (mNameSelectedCount > 0) mNameSelectedCount = mPendingSetToZero ? 0 : mNameSelectedCount - 1;
         mPendingSetToZero = false;
-        chat::setNickname(mName.c_str());
+        profileRequests().setChatNickname(mName.c_str());
     }
     const ScriptArg args[] = {ScriptArg::i(answer->result)};
     callScriptGlobal(kNameSetup, args);

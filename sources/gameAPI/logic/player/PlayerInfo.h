@@ -36,14 +36,6 @@ public:
     // Unlock states; 0 and 1 mean "not open".
     enum UnlockState : int32_t { usNotLoaded = 0, usLocked = 1, usTutorial = 2, usOpened = 3 };
 
-    // Sends the rename request (name, set-to-zero flag); false when it was not sent. The
-    // profile module installs it.
-    using NameRequest = bool (*)(const char* name, bool setToZero);
-    static void setNameRequest(NameRequest request);
-    // Run after the own player chose a country: the game root drops the chat so that it
-    // comes back under the new country. The root installs it.
-    using CountryChangeHandler = void (*)();
-    static void setCountryChangeHandler(CountryChangeHandler handler);
     // The rename answer's call into the scripts: "GUICallbackCenter.onPlayerNameSetup"(result).
     static const ScriptCallback& nameSetupCallback();
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "network/chat/chat.h"
 #include "ratings.pb.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 
 namespace gameAPI {
 
@@ -19,10 +19,10 @@ void PlayerRank::load(const game_logic::ratings::PlayerRating& rating, int32_t t
 }
 
 void PlayerRank::publishPresence() const {
-    chat::setStatusParam("goldName", mIsGold ? "true" : "");
+    profileRequests().setChatStatus("goldName", mIsGold ? "true" : "");
     char place[8];
     std::snprintf(place, sizeof place, "%d", mStrongestTopPlace);
-    chat::setStatusParam("strongestTopPlace", place);
+    profileRequests().setChatStatus("strongestTopPlace", place);
 }
 
 }  // namespace gameAPI

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -104,7 +105,7 @@ void setReplaySpeed(AttackInfo& session, int32_t speed) {
     gameAPI::AttackLog& log = *session.getAttackLogPtr();
     const bool same = log.getMode() == gameAPI::AttackLog::modePlayer && speed == log.getReplaySpeed();
     if (same || !log.setReplaySpeed(speed)) return;
-    if (AttackInfo::getHooks().setBattleSpeed) AttackInfo::getHooks().setBattleSpeed(speed);
+    gameAPI::gameSession().setBattleSpeed(speed);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The profile module against the stand-in game server: the game-API queues, the
 // star-base requests with their raw-byte parameters, and what a star-base answer leaves
 // behind (documents, flags, the saved profile, the action queue).
+#include "sources/gameAPI/profile/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,14 +14,14 @@
 #include "core/file/file.h"
 #include "gs_protocol.pb.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/Recruiting/Recruiting.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/GameFiles.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Restore.h"
 #include "user_actions.pb.h"
@@ -683,6 +685,7 @@ bool recordScriptCall(const gameAPI::ScriptCallback& callback, std::span<const g
 }
 
 TEST_F(ProfileTest, TheRecordsRenameAnswersReachTheScripts) {
+    const test_support::InstalledRequests<profile::Requests> requests;
     profile::init();
     ProfileData p = makeProfile(1);
     p.mutable_player_info()->set_name_selected_count(2);

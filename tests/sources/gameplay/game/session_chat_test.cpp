@@ -20,8 +20,10 @@
 #include "player_info.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameplay/game/game.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/ProsodyServer.h"
 #include "tests/support/ScratchFolder.h"
@@ -62,6 +64,9 @@ std::unique_ptr<gameAPI::StarBase> makeBase(int serverMode, const char* corporat
 
 class SessionChatTest : public test::NetworkTest {
 protected:
+    // The own player's chat presence goes through the profile's side, as the root installs it.
+    test_support::InstalledRequests<gameAPI::profile::Requests> mRequests;
+
     void SetUp() override {
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;

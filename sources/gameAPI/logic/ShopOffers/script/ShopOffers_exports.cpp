@@ -7,7 +7,6 @@
 #include "graphics/Material.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
-#include "sources/gameAPI/logic/ShopOffers/script/shop_offers_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(Material);
@@ -170,18 +169,3 @@ QUV_LUA_CLASS(gameAPI::ShopOfferContent, "ShopOfferContent", void, describeConte
 QUV_LUA_CLASS(gameAPI::ShopOffer, "ShopOffer", void, describeOffer)
 QUV_LUA_CLASS(gameAPI::ShopOffersTab, "ShopOffersTab", void, describeTab)
 QUV_LUA_CLASS(gameAPI::ShopOffers, "ShopOffers", void, describeShop)
-
-namespace lua_support {
-
-void installShopImageHooks() {
-    gameAPI::ShopImageHooks hooks;
-    hooks.fromResourceUrl = &image_loader::makeImageInfosFromResourceUrl;
-    hooks.fromBackground = &image_loader::makeImageInfosFromLocalisedBackground;
-    hooks.loadImage = &image_loader::loadImage;
-    hooks.createMaterial = &image_loader::createMaterial;
-    hooks.findMaterial = &Material::find;
-    hooks.releaseMaterial = [](Material* material) { material->release(); };
-    gameAPI::setShopImageHooks(hooks);
-}
-
-}  // namespace lua_support

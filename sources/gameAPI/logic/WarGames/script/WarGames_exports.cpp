@@ -6,7 +6,6 @@
 
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
-#include "sources/gameplay/game/game.h"
 
 namespace {
 
@@ -70,10 +69,6 @@ void describeAttackInfo(LuaMethodTable& t) {
     t.add("getMatchId", lua::method<A, &A::getMatchId>);
 }
 
-bool (*gSessionStarted)() = nullptr;
-
-bool sessionStarted() { return gSessionStarted && gSessionStarted(); }
-
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::WarGames, "WarGames", void, describeWarGames)
@@ -81,15 +76,9 @@ QUV_LUA_CLASS(gameAPI::WarGames::AttackInfo, "WarGames_AttackInfo", void, descri
 
 namespace lua_support {
 
-void installWarGamesHooks(bool (*started)()) {
-    gSessionStarted = started;
-    gameAPI::WarGames::setHooks({&sessionStarted});
-}
-
 void addWarGamesClasses() {
     lua::addClass<gameAPI::WarGames>();
     lua::addClass<gameAPI::WarGames::AttackInfo>();
-    installWarGamesHooks(&game::isStarted);
 }
 
 }  // namespace lua_support

@@ -10,7 +10,6 @@
 #include "sources/gameAPI/logic/attack/script/massacre_rows.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
-#include "sources/gameplay/game/game.h"
 
 namespace {
 
@@ -66,9 +65,6 @@ QUV_LUA_CLASS(lua_support::CorpMassacreHelper, "CorpMassacreHelper", void, descr
 
 namespace lua_support {
 void addCorpMassacreClasses() {
-    gameAPI::MassacreHooks hooks = gameAPI::BaseMassacre::getHooks();
-    hooks.sessionStarted = &game::isStarted;
-    gameAPI::BaseMassacre::setHooks(hooks);
     lua::addClass<gameAPI::CorpMassacre>();
     lua::addClass<CorpMassacreHelper>();
 }

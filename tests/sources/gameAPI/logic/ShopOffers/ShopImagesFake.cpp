@@ -1,5 +1,7 @@
 #include "tests/sources/gameAPI/logic/ShopOffers/ShopImagesFake.h"
 
+#include "sources/gameAPI/logic/OfferMedia.h"
+
 namespace shop_test {
 
 ImageLoads& images() {
@@ -29,29 +31,43 @@ bool ImageLoads::requested(const std::string& url) const {
     return false;
 }
 
-void install() {
-    images() = ImageLoads();
-    gameAPI::ShopImageHooks hooks;
-    hooks.fromResourceUrl = &image_loader::makeImageInfosFromResourceUrl;
-    hooks.fromBackground = &image_loader::makeImageInfosFromLocalisedBackground;
-    hooks.loadImage = [](const image_loader::ImageInfos& infos, const image_loader::CallbackPtr& callback) {
+namespace {
+
+// The premium shop's pictures on the real loader's lists, loaded and made by the record.
+struct RecordedMedia final : gameAPI::NullOfferMedia {
+    image_loader::ImageInfos urlImages(const game_logic::special_offers::ResourceUrl& url) override {
+        return image_loader::makeImageInfosFromResourceUrl(url);
+    }
+    image_loader::ImageInfos backgroundImages(
+        const game_logic::special_offers::LocalisedBackground& background) override {
+        return image_loader::makeImageInfosFromLocalisedBackground(background);
+    }
+    bool loadImages(const image_loader::ImageInfos& infos, const image_loader::CallbackPtr& callback) override {
         if (infos.empty()) return false;
         images().loads.push_back({infos.at(0).url.c_str(), infos.at(0), callback});
         return true;
-    };
-    hooks.createMaterial = [](const image_loader::ImageInfos::ImageInfo* info) -> Material* {
+    }
+    Material* createMaterial(const image_loader::ImageInfos::ImageInfo* info) override {
         // A record whose format says "broken" stands for a picture that does not load.
         if (!info || std::string(info->url.c_str()).find("broken") != std::string::npos) return nullptr;
         return token(static_cast<uintptr_t>(++images().created));
-    };
-    hooks.findMaterial = [](const char* name) {
+    }
+    Material* findMaterial(const char* name) override {
         images().found.push_back(name);
         return token(1000);
-    };
-    hooks.releaseMaterial = [](Material*) { ++images().released; };
-    gameAPI::setShopImageHooks(hooks);
+    }
+    void releaseMaterial(Material*) override { ++images().released; }
+};
+
+RecordedMedia gMedia;
+
+}  // namespace
+
+void install() {
+    images() = ImageLoads();
+    gameAPI::setOfferMedia(&gMedia);
 }
 
-void uninstall() { gameAPI::setShopImageHooks({}); }
+void uninstall() { gameAPI::setOfferMedia(nullptr); }
 
 }  // namespace shop_test

@@ -1,5 +1,5 @@
 #pragma once
-// The shop's picture hooks for model tests: the real image lists of the image loader,
+// The shop's pictures for model tests: the real image lists of the image loader,
 // downloads that the test finishes by hand, and materials that are counted tokens (the
 // model never looks inside a material).
 

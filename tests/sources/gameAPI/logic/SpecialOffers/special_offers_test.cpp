@@ -31,7 +31,7 @@ using gameAPI::SpecialOffers;
 constexpr int64_t kOffersNow = 3'000'000;
 
 // Pictures complete only when the test says so; every request is recorded.
-class FakeMedia : public gameAPI::OfferMedia {
+class FakeMedia : public gameAPI::NullOfferMedia {
 public:
     void loadImage(const char* url, const std::shared_ptr<ImageDone>& done) override {
         urls.push_back(url);

@@ -20,6 +20,7 @@
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tests/support/Pump.h"
 #include "tools/gs_server/GsTestServer.h"
@@ -55,21 +56,21 @@ tour::TournamentPlayerStateInfo stateWith(tour::TournamentStatus status, const s
 
 // Whether the session counts as started.
 bool gSessionStarted = true;
+struct FlaggedSession : gameAPI::NullGameSession {
+    bool isStarted() override { return gSessionStarted; }
+};
 
 class WarGamesTest : public starbase_test::FullBaseTest {
 protected:
+    test_support::InstalledSession<FlaggedSession> mSession;
+
     void SetUp() override {
         FullBaseTest::SetUp();
         useDocumentText(kTournamentDoc, tournamentDocument("<key>countdown_skip_coefficient</key><integer>10</integer>"
                                                            "<key>hq_required</key><integer>12</integer>"));
         loadBase(ownProfile());
         gSessionStarted = true;
-        WarGames::setHooks({[] { return gSessionStarted; }});
         WarGames::setNeedShowInHUD(false);
-    }
-    void TearDown() override {
-        WarGames::setHooks({});
-        FullBaseTest::TearDown();
     }
 
     WarGames& wars() { return mBase->getBattles().getWarGames(); }

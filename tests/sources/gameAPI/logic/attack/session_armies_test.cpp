@@ -41,7 +41,8 @@ TEST_F(SessionTest, StarPortChoice) {
          }) {
         AttackArmies::setRememberedStarPort(c.remembered);
         AttackData data = attackData();
-        for (size_t i = 0; i < c.capacities.size(); ++i) addPort(data, 100 + static_cast<uint32_t>(i), c.capacities[i]);
+        for (size_t i = 0; i < c.capacities.size(); ++i)
+            addStarPort(data, 100 + static_cast<uint32_t>(i), c.capacities[i]);
         if (c.allowEmpty) data.set_allow_empty_star_port(true);
         loadAttack(data);
         EXPECT_EQ(session().getArmies().getSelectedStarPortIndex(), c.expected) << c.what;
@@ -53,8 +54,8 @@ TEST_F(SessionTest, StarPortChoice) {
 
 TEST_F(SessionTest, MainArmyFollowsTheSelectedPort) {
     AttackData data = attackData();
-    addPort(data, 100, 5);
-    addPort(data, 200, 8);
+    addStarPort(data, 100, 5);
+    addStarPort(data, 200, 8);
     addUnits(data.mutable_own_units(), kMarine, 5, 2, 100);
     addUnits(data.mutable_own_units(), kRaider, 4, 1, 200);
     addUnits(data.mutable_own_units(), kHelicopter, 1, 1, 999);  // no such port: straight to army 0
@@ -77,9 +78,9 @@ TEST_F(SessionTest, MainArmyFollowsTheSelectedPort) {
 
 TEST_F(SessionTest, MercenaryCooldowns) {
     AttackData data = attackData();
-    addPort(data, 100, 5);
+    addStarPort(data, 100, 5);
     data.mutable_star_ports(0)->set_mercenaries_cooldown_end(1700000000 + 100);
-    addPort(data, 200, 1);
+    addStarPort(data, 200, 1);
     data.mutable_star_ports(1)->set_mercenaries_cooldown_end(1700000000 + 99999);
     loadAttack(data);
     EXPECT_EQ(session().getArmies().getMercenariesCooldown(), 100);

@@ -37,53 +37,26 @@ void SessionTest::SetUp() {
     useDocumentText(12, kUnits);
     useDocumentText(14, kTechs);
     useDocumentText(21, kAttack);
-    SessionHooks::install();
     gameAPI::AttackArmies::setRememberedStarPort(-1);
     gameAPI::AttackInfo::setSteppedByBattle(false);
 }
 
 void SessionTest::TearDown() {
     mBase.reset();
-    gameAPI::AttackInfo::setHooks({});
     gameAPI::AttackInfo::setSteppedByBattle(false);
     FullBaseTest::TearDown();
 }
 
 SessionTest::AttackData SessionTest::attackData() {
-    AttackData data;
-    auto* attacker = data.mutable_attacker_info();
-    attacker->set_name("Attacker");
-    attacker->set_exp(0);
-    attacker->set_rank(1);
-    attacker->set_trophies(0);
-    attacker->set_is_tutorial(false);
-    auto* titan = attacker->add_resources();
+    AttackData data = test_support::attackerData();
+    auto* titan = data.mutable_attacker_info()->add_resources();
     titan->set_type(game_logic::resources::RESOURCE_TITAN);
     titan->set_count(700);
-    data.set_attacker_hq_level(4);
     return data;
 }
 
-void SessionTest::addUnits(google::protobuf::RepeatedPtrField<game_logic::units::UnitAttack>* list, int32_t type,
-                           uint32_t count, uint32_t level, int32_t port) {
-    auto* u = list->Add();
-    u->set_unit_type(static_cast<game_logic::units::UnitType>(type + 1));
-    u->set_count(count);
-    u->set_level(level);
-    if (port >= 0) u->set_star_port_uid(static_cast<uint32_t>(port));
-}
-
-void SessionTest::addPort(AttackData& data, uint32_t uid, uint32_t capacity) {
-    auto* p = data.add_star_ports();
-    p->set_uid(uid);
-    p->set_units_capacity(capacity);
-}
-
 game_logic::profile_data::ProfileData SessionTest::attackProfile(const AttackData& data) const {
-    game_logic::profile_data::ProfileData profile = ownProfile();
-    profile.set_mode(game_logic::profile_data::MODE_ATTACK);
-    *profile.mutable_attack_mode_data() = data;
-    return profile;
+    return test_support::withAttack(ownProfile(), data);
 }
 
 gameAPI::StarBase& SessionTest::loadAttack(const AttackData& data) { return load(attackProfile(data)); }

@@ -1,8 +1,8 @@
 #pragma once
 // The attack session's tests: the full fixture base entered to attack (or replay, or for
 // the defense battle) with attack-mode data built by the test, small unit, technology
-// and attack documents, and hooks that stand in for the profile's requests and record
-// what they were given (the scripts' texts come from the recording view).
+// and attack documents, and stand-ins for the profile's requests and the session's speed
+// that record what they were given (the scripts' texts come from the recording view).
 
 #include <string>
 #include <vector>
@@ -11,43 +11,11 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
+#include "tests/support/AttackWorld.h"
 
 namespace starbase_test {
 
-struct FinishCall {
-    bool suka;
-    std::string stats, savedUnits, endReason;
-    int32_t battleTime;
-};
-
-struct SessionHooks {
-    static inline bool startSucceeds = true;
-    static inline bool finishSucceeds = true;
-    static inline std::vector<int32_t> starts;
-    static inline std::vector<FinishCall> finishes;
-    static inline std::vector<int> speeds;
-    static inline bool warAttack = false;
-
-    static void install() {
-        starts.clear();
-        finishes.clear();
-        speeds.clear();
-        startSucceeds = finishSucceeds = true;
-        warAttack = false;
-        gameAPI::AttackHooks h;
-        h.requestStart = [](int32_t port) {
-            starts.push_back(port);
-            return startSucceeds;
-        };
-        h.requestFinish = [](bool suka, const char* stats, const char* saved, const char* reason, int32_t time) {
-            finishes.push_back({suka, stats, saved, reason, time});
-            return finishSucceeds;
-        };
-        h.setBattleSpeed = [](int speed) { speeds.push_back(speed); };
-        h.isWarOrMassacreAttack = [] { return warAttack; };
-        gameAPI::AttackInfo::setHooks(h);
-    }
-};
+using test_support::addStarPort;
 
 // Counts the events a test cares about.
 struct EventCounter {
@@ -69,13 +37,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    test_support::AttackStandIns mAbove;
+
     using AttackData = game_logic::profile_data::AttackModeData;
     // The fixture's own base as an attack target; `data` filled with an attacker by default.
     game_logic::profile_data::ProfileData attackProfile(const AttackData& data) const;
     static AttackData attackData();
+    // Reached from the battle tests' fixtures in other namespaces too.
     static void addUnits(google::protobuf::RepeatedPtrField<game_logic::units::UnitAttack>* list, int32_t type,
-                         uint32_t count, uint32_t level = 1, int32_t port = -1);
-    static void addPort(AttackData& data, uint32_t uid, uint32_t capacity);
+                         uint32_t count, uint32_t level = 1, int32_t port = -1) {
+        test_support::addUnits(list, type, count, level, port);
+    }
 
     gameAPI::StarBase& loadAttack(const AttackData& data);
     gameAPI::AttackInfo& session() { return *mBase->getAttackInfoPtr(); }

@@ -19,7 +19,7 @@ constexpr int32_t kMarineType = 0;
 TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     EventCounter events({EVENT_ATTACK_STATUS_CHANGED, EVENT_SERVER_ERROR});
     AttackData data = attackData();
-    addPort(data, 77, 10);
+    addStarPort(data, 77, 10);
     data.set_query_session("q-1");
     data.set_can_search_other(true);
     loadAttack(data);
@@ -39,7 +39,7 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
     EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
-    EXPECT_EQ(SessionHooks::starts, std::vector<int32_t>{77});
+    EXPECT_EQ(mAbove.starts, std::vector<int32_t>{77});
     EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
     EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
@@ -53,15 +53,15 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
     session().setSukaMark(true);
     ASSERT_TRUE(session().finishBattle("surrender"));
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
-    ASSERT_EQ(SessionHooks::finishes.size(), 1u);
-    const FinishCall& f = SessionHooks::finishes[0];
+    ASSERT_EQ(mAbove.finishes.size(), 1u);
+    const test_support::AttackFinish& f = mAbove.finishes[0];
     EXPECT_TRUE(f.suka);
     EXPECT_EQ(f.stats, "text:getBattleAnalyticsString");
     EXPECT_EQ(f.savedUnits, "text:getBattleAliveUnitsString");
     EXPECT_EQ(f.endReason, "surrender");
     EXPECT_EQ(f.battleTime, 76);
     EXPECT_FALSE(session().finishBattle("again"));
-    EXPECT_EQ(SessionHooks::finishes.size(), 1u);
+    EXPECT_EQ(mAbove.finishes.size(), 1u);
 
     GSResponseInfo info;
     const std::string garbage = "\xff\xff\xff";
@@ -81,7 +81,7 @@ TEST_F(SessionTest, AttackRunsFromPreviewToTheFinishAnswer) {
 TEST_F(SessionTest, RequestsThatCannotBeSentKeepTheState) {
     EventCounter events({EVENT_SERVER_ERROR});
     loadAttack(attackData());
-    SessionHooks::startSucceeds = false;
+    mAbove.startSucceeds = false;
     session().startPreview();
     session().goToBattle();
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
@@ -89,23 +89,23 @@ TEST_F(SessionTest, RequestsThatCannotBeSentKeepTheState) {
     EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
     EXPECT_EQ(session().getStatus(), AttackInfo::sGoingToBattle);
     // No port selected: the request names none.
-    EXPECT_EQ(SessionHooks::starts, std::vector<int32_t>{-1});
+    EXPECT_EQ(mAbove.starts, std::vector<int32_t>{-1});
 
     // A loading that failed (code 1) sends nothing.
     mBase.reset();
     loadAttack(attackData());
-    SessionHooks::starts.clear();
+    mAbove.starts.clear();
     session().startPreview();
     session().goToBattle();
     int32_t cancelled = 1;
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, &cancelled);
-    EXPECT_TRUE(SessionHooks::starts.empty());
+    EXPECT_TRUE(mAbove.starts.empty());
 
     mBase.reset();
-    SessionHooks::startSucceeds = true;
+    mAbove.startSucceeds = true;
     loadAttack(attackData());
     enterBattle();
-    SessionHooks::finishSucceeds = false;
+    mAbove.finishSucceeds = false;
     EXPECT_FALSE(session().finishBattle("x"));
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
     // Unregistered: a late answer changes nothing.
@@ -141,7 +141,7 @@ TEST_F(SessionTest, TimerRules) {
     for (bool war : {false, true}) {
         mBase.reset();
         loadAttack(attackData());
-        SessionHooks::warAttack = war;
+        mAbove.warAttack = war;
         session().startPreview();
         step(0.1f);
         EXPECT_EQ(session().getStatus(), war ? AttackInfo::sPreview : AttackInfo::sGoingToBattle) << war;
@@ -155,9 +155,9 @@ TEST_F(SessionTest, TimerRules) {
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
     session().updateBattleTimer(1.0f);
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinishing);
-    ASSERT_EQ(SessionHooks::finishes.size(), 1u);
-    EXPECT_EQ(SessionHooks::finishes[0].endReason, "time_out");
-    EXPECT_EQ(SessionHooks::finishes[0].battleTime, 120);
+    ASSERT_EQ(mAbove.finishes.size(), 1u);
+    EXPECT_EQ(mAbove.finishes[0].endReason, "time_out");
+    EXPECT_EQ(mAbove.finishes[0].battleTime, 120);
 
     // Without the timer nothing moves; the scripts end the battle.
     mBase.reset();
@@ -176,7 +176,7 @@ TEST_F(SessionTest, TimerRules) {
     enterBattle();
     ASSERT_TRUE(session().finishBattle(""));
     EXPECT_EQ(session().getBattleTime(), 0);
-    EXPECT_EQ(SessionHooks::finishes.back().battleTime, 0);
+    EXPECT_EQ(mAbove.finishes.back().battleTime, 0);
 
     mBase.reset();
     loadAttack(attackData());
@@ -207,11 +207,11 @@ TEST_F(SessionTest, ReplayStartsAndFinishesWithoutRequests) {
     session().startPreview();
     ASSERT_TRUE(session().goToBattle());
     EXPECT_EQ(session().getStatus(), AttackInfo::sBattle);
-    EXPECT_TRUE(SessionHooks::starts.empty());
+    EXPECT_TRUE(mAbove.starts.empty());
     ASSERT_TRUE(session().finishBattle(""));
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
-    EXPECT_TRUE(SessionHooks::finishes.empty());
-    EXPECT_EQ(SessionHooks::speeds, std::vector<int>{1});
+    EXPECT_TRUE(mAbove.finishes.empty());
+    EXPECT_EQ(mAbove.speeds, std::vector<int>{1});
 
     // A replay without a record stays invalid.
     profile.mutable_replay_mode_data()->set_log_data("");
@@ -247,8 +247,8 @@ TEST_F(SessionTest, DefenseBattleStartsOnLoadingAndSendsNothing) {
     EXPECT_FALSE(session().getArmiesPtr()->techUse(AttackInfo::armyMain, 0, 3, 4));
     ASSERT_TRUE(session().finishBattle("max_wave_reached"));
     EXPECT_EQ(session().getStatus(), AttackInfo::sFinished);
-    EXPECT_TRUE(SessionHooks::starts.empty());
-    EXPECT_TRUE(SessionHooks::finishes.empty());
+    EXPECT_TRUE(mAbove.starts.empty());
+    EXPECT_TRUE(mAbove.finishes.empty());
     EXPECT_TRUE(actionNames().empty());
 }
 
@@ -291,7 +291,7 @@ std::string spawnRecord() {
 
 TEST_F(SessionTest, AttackIsRecordedAndSealedAtTheFinish) {
     AttackData data = attackData();
-    addPort(data, 50, 5);
+    addStarPort(data, 50, 5);
     addUnits(data.mutable_own_units(), kMarineType, 2, 1, 50);
     loadAttack(data);
     gameAPI::AttackLog& log = *session().getAttackLogPtr();
@@ -353,7 +353,7 @@ TEST_F(SessionTest, DestroyedWhileWaitingLeavesNoRegistration) {
     EXPECT_TRUE(mView.called("onLoadingAttackFinish()"));
     // Would reach a deleted session if it were still registered.
     EventManager::instance()->sendEvent(EVENT_RESOURCE_LOADING_FINISHED, nullptr);
-    EXPECT_TRUE(SessionHooks::starts.empty());
+    EXPECT_TRUE(mAbove.starts.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "tests/support/GameFiles.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/NetworkFixture.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/local_server/starting_base.h"
@@ -31,6 +32,8 @@ void addConfig(game_logic::profile_data::ProfileData& profile, const char* name,
 
 class SessionServerTest : public test::NetworkTest {
 protected:
+    test_support::InstalledRequests<gameAPI::profile::Requests> mRequests;
+
     void SetUp() override {
         NetworkTest::SetUp();
         if (HasFatalFailure()) return;
@@ -52,7 +55,6 @@ protected:
         profile::shutdown();
         pump([] { return true; });
         test::stopGameFiles();
-        gameAPI::AttackInfo::setHooks({});
         attacks.reset();
         NetworkTest::TearDown();
     }

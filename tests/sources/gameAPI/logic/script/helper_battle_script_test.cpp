@@ -16,28 +16,16 @@
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
+#include "tests/support/AttackWorld.h"
 
 namespace lua_support_test {
 namespace {
 
 using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
-using AttackData = game_logic::profile_data::AttackModeData;
+using test_support::AttackData;
 
-struct Finish {
-    bool suka = false;
-    std::string reason;
-    int calls = 0;
-};
-Finish gFinish;
-std::vector<int> gSpeeds;
-
-void addUnits(google::protobuf::RepeatedPtrField<game_logic::units::UnitAttack>* list, int type, int level, int count) {
-    auto* u = list->Add();
-    u->set_unit_type(static_cast<game_logic::units::UnitType>(type + 1));
-    u->set_level(static_cast<uint32_t>(level));
-    u->set_count(static_cast<uint32_t>(count));
-}
+using test_support::addUnits;
 
 class HelperBattleTest : public ScriptTest {
 protected:
@@ -47,59 +35,30 @@ protected:
                                 "<dict><key>mercenaries_cooldown</key><string>1h</string>"
                                 "<key>preview_time</key><string>30s</string>"
                                 "<key>battle_time</key><string>3m</string></dict></plist>");
-        gFinish = {};
-        gSpeeds.clear();
-        gameAPI::AttackHooks hooks;
-        hooks.requestStart = [](int32_t) { return true; };
-        hooks.requestFinish = [](bool suka, const char*, const char*, const char* reason, int32_t) {
-            gFinish.suka = suka;
-            gFinish.reason = reason ? reason : "(null)";
-            ++gFinish.calls;
-            return true;
-        };
-        hooks.setBattleSpeed = [](int speed) { gSpeeds.push_back(speed); };
-        AttackInfo::setHooks(hooks);
         AttackArmies::setRememberedStarPort(-1);
     }
-    void TearDown() override {
-        AttackInfo::setHooks({});
-        ScriptTest::TearDown();
-    }
+
+    test_support::AttackStandIns mAbove;
 
     // Marines (type 0) in every army the player spawns from, grenadiers (1) among the
     // reinforcements and the mercenaries; trophies and war points by stars.
     static AttackData attackData() {
-        AttackData data;
-        auto* attacker = data.mutable_attacker_info();
-        attacker->set_name("Attacker");
-        attacker->set_exp(0);
-        attacker->set_rank(1);
-        attacker->set_trophies(250);
-        attacker->set_is_tutorial(false);
-        data.set_attacker_hq_level(4);
+        AttackData data = test_support::attackerData(250);
         data.set_can_search_other(true);
-        auto* port = data.add_star_ports();
-        port->set_uid(101);
-        port->set_units_capacity(20);
-        auto* marines = data.add_own_units();
-        marines->set_unit_type(static_cast<game_logic::units::UnitType>(1));
-        marines->set_count(2);
-        marines->set_level(2);
-        marines->set_star_port_uid(101);
-        addUnits(data.mutable_reinforcement_units(), 1, 1, 4);
-        addUnits(data.mutable_reinforcement_units(), 0, 1, 3);
-        addUnits(data.mutable_daily_units(), 0, 3, 1);
-        addUnits(data.mutable_mercenary_units(), 1, 2, 6);
+        test_support::addStarPort(data, 101, 20);
+        addUnits(data.mutable_own_units(), 0, 2, 2, 101);
+        // (type, count, level)
+        addUnits(data.mutable_reinforcement_units(), 1, 4, 1);
+        addUnits(data.mutable_reinforcement_units(), 0, 3, 1);
+        addUnits(data.mutable_daily_units(), 0, 1, 3);
+        addUnits(data.mutable_mercenary_units(), 1, 6, 2);
         for (int v : {5, 10, 20, 30}) data.add_trophies_by_stars(v);
         for (int v : {1, 2, 3, 4}) data.add_war_points_by_stars(v);
         return data;
     }
 
     AttackInfo& loadAttack(const AttackData& data) {
-        game_logic::profile_data::ProfileData profile = ownProfile();
-        profile.set_mode(game_logic::profile_data::MODE_ATTACK);
-        *profile.mutable_attack_mode_data() = data;
-        loadBase(profile);
+        loadBase(test_support::withAttack(ownProfile(), data));
         return *mBase->getAttackInfoPtr();
     }
 
@@ -218,17 +177,17 @@ TEST_F(HelperBattleTest, FinishCarriesTheReasonAndTheMark) {
     enterBattle(session);
     check({{"(StarBaseHelper:suka())", "nil", ""}});
     EXPECT_EQ(eval("StarBaseHelper:finishBattle('surrender')"), "true");
-    EXPECT_EQ(gFinish.calls, 1);
-    EXPECT_TRUE(gFinish.suka);
-    EXPECT_EQ(gFinish.reason, "surrender");
+    ASSERT_EQ(mAbove.finishes.size(), 1u);
+    EXPECT_TRUE(mAbove.finishes[0].suka);
+    EXPECT_EQ(mAbove.finishes[0].endReason, "surrender");
     check({{"StarBaseHelper:getStatus()", "5", ""}, {"StarBaseHelper:finishBattle('again')", "false", ""}});
 
     // Without the mark the request says nothing of it.
-    gFinish = {};
     AttackInfo& other = loadAttack(attackData());
     enterBattle(other);
     EXPECT_EQ(eval("StarBaseHelper:finishBattle('timeout')"), "true");
-    EXPECT_FALSE(gFinish.suka);
+    ASSERT_FALSE(mAbove.finishes.empty());
+    EXPECT_FALSE(mAbove.finishes.back().suka);
 }
 
 TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
@@ -263,7 +222,7 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
 TEST_F(HelperBattleTest, AttackSpeedChangesOnlyOnAnAttackBaseAndOnlyWhenItDiffers) {
     loadBase(ownProfile());
     check({{"(StarBaseHelper:setAttackSpeed(2))", "nil", "mMode == modeAttack"}});
-    EXPECT_TRUE(gSpeeds.empty());
+    EXPECT_TRUE(mAbove.speeds.empty());
 
     loadAttack(attackData());
     check({
@@ -276,13 +235,12 @@ TEST_F(HelperBattleTest, AttackSpeedChangesOnlyOnAnAttackBaseAndOnlyWhenItDiffer
         // a replay speed belongs to a replay
         {"(StarBaseHelper:setReplaySpeed(2))", "nil", "mMode == modePlayer"},
     });
-    EXPECT_EQ(gSpeeds, (std::vector<int>{2, 0}));
+    EXPECT_EQ(mAbove.speeds, (std::vector<int>{2, 0}));
 }
 
 TEST_F(HelperBattleTest, ReplaySpeedIsOneToFour) {
-    game_logic::profile_data::ProfileData profile = ownProfile();
-    profile.set_mode(game_logic::profile_data::MODE_REPLAY);
-    *profile.mutable_attack_mode_data() = attackData();
+    game_logic::profile_data::ProfileData profile =
+        test_support::withAttack(ownProfile(), attackData(), game_logic::profile_data::MODE_REPLAY);
     const char record[] = {18, 0, 0, 0, 0, 12};
     profile.mutable_replay_mode_data()->set_log_data(std::string(record, sizeof(record)));
     loadBase(profile);
@@ -294,7 +252,7 @@ TEST_F(HelperBattleTest, ReplaySpeedIsOneToFour) {
         {"(StarBaseHelper:setReplaySpeed(3))", "nil", ""},
         {"(StarBaseHelper:setAttackSpeed(2))", "nil", "mMode == modeAttack"},
     });
-    EXPECT_EQ(gSpeeds, (std::vector<int>{3}));
+    EXPECT_EQ(mAbove.speeds, (std::vector<int>{3}));
     EXPECT_EQ(mBase->getAttackInfoPtr()->getAttackLogPtr()->getReplaySpeed(), 3);
 }
 

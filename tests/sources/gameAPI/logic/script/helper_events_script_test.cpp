@@ -15,6 +15,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
+#include "tests/support/AttackWorld.h"
 
 namespace lua_support_test {
 namespace {
@@ -22,10 +23,10 @@ namespace {
 using attack_log_test::Builder;
 using attack_log_test::Bytes;
 using attack_log_test::RecordingListener;
+using game_logic::profile_data::ProfileData;
 using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
-using AttackData = game_logic::profile_data::AttackModeData;
-using game_logic::profile_data::ProfileData;
+using test_support::AttackData;
 
 // Marines of levels 1 to 3 with 100, 120 and 140 health.
 const std::string kUnits = std::string(kPlistHead) +
@@ -38,40 +39,18 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         useDocumentText(12, kUnits);
-        gameAPI::AttackHooks hooks;
-        hooks.requestStart = [](int32_t) { return true; };
-        hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
-        AttackInfo::setHooks(hooks);
         AttackArmies::setRememberedStarPort(-1);
     }
-    void TearDown() override {
-        AttackInfo::setHooks({});
-        ScriptTest::TearDown();
-    }
+
+    test_support::AttackStandIns mAbove;
 
     // Five level-2 marines from a star port, two mercenary marines and a tank hero (level 1,
     // grade 1); the defending base owns a killer (level 2, grade 1).
     static ProfileData attackProfile(game_logic::profile_data::StarBaseEnterMode mode) {
-        AttackData data;
-        auto* attacker = data.mutable_attacker_info();
-        attacker->set_name("Attacker");
-        attacker->set_exp(0);
-        attacker->set_rank(1);
-        attacker->set_trophies(0);
-        attacker->set_is_tutorial(false);
-        data.set_attacker_hq_level(4);
-        auto* port = data.add_star_ports();
-        port->set_uid(101);
-        port->set_units_capacity(20);
-        auto* marines = data.add_own_units();
-        marines->set_unit_type(static_cast<game_logic::units::UnitType>(1));
-        marines->set_count(5);
-        marines->set_level(2);
-        marines->set_star_port_uid(101);
-        auto* mercs = data.add_mercenary_units();
-        mercs->set_unit_type(static_cast<game_logic::units::UnitType>(1));
-        mercs->set_count(2);
-        mercs->set_level(1);
+        AttackData data = test_support::attackerData();
+        test_support::addStarPort(data, 101, 20);
+        test_support::addUnits(data.mutable_own_units(), 0, 5, 2, 101);
+        test_support::addUnits(data.mutable_mercenary_units(), 0, 2, 1);
         auto* tank = data.add_heroes();
         tank->set_hero_type(static_cast<game_logic::heroes::HeroType>(1));
         tank->set_level(1);
@@ -82,9 +61,7 @@ protected:
         killer->set_hero_type(static_cast<game_logic::heroes::HeroType>(2));
         killer->set_level(2);
         killer->set_grade(1);
-        profile.set_mode(mode);
-        *profile.mutable_attack_mode_data() = data;
-        return profile;
+        return test_support::withAttack(profile, data, mode);
     }
 
     AttackInfo& loadSession(const ProfileData& profile) {

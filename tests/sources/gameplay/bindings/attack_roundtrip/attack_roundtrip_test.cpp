@@ -25,6 +25,7 @@
 #include "network/stream/quv_curl.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -204,43 +205,47 @@ std::string fetch(const test::GsTestServer& server, const std::string& path) {
 // What the game's profile module does for the session's start and finish, on the test's
 // request client: the session's own keys go to the server, and the answers come back as
 // events 133 and 134.
-struct Transport {
+struct Transport final : gameAPI::NullProfileRequests {
     static inline Client* client = nullptr;
     static inline int starts = 0;
     static inline int finishes = 0;
 
     static void install(Client& c) {
+        static Transport transport;
         client = &c;
         starts = finishes = 0;
-        gameAPI::AttackHooks hooks;
-        hooks.requestStart = [](int32_t port) {
-            ++starts;
-            gs_protocol::KeyValues params;
-            gs_protocol::add(params, "player_id", gameAPI::gStarBase->getPlayerId());
-            gs_protocol::addInt32(params, "star_port_build_id", port);
-            return client->send(std::string(kAttack) + "/enter", params, [](const GSResponseInfo& info) {
-                EXPECT_EQ(info.status, sCompleted) << (info.errorTitle ? info.errorTitle : "");
-                if (info.status == sCompleted) EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
-                else EventManager::instance()->sendEvent(EVENT_SERVER_ERROR, const_cast<GSResponseInfo*>(&info));
-            });
-        };
-        hooks.requestFinish = [](bool suka, const char* stats, const char* saved, const char* reason, int32_t time) {
-            ++finishes;
-            gs_protocol::KeyValues params;
-            gs_protocol::addFlag(params, "suka", suka);
-            if (stats && *stats) gs_protocol::add(params, "stats", stats);
-            gs_protocol::addInt32(params, "battle_time", time);
-            if (saved && *saved) gs_protocol::add(params, "saved_units", saved);
-            if (reason && *reason) gs_protocol::add(params, "end_reason", reason);
-            return client->send(std::string(kAttack) + "/finish", params, [](const GSResponseInfo& info) {
-                EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, const_cast<GSResponseInfo*>(&info));
-            });
-        };
-        AttackInfo::setHooks(hooks);
+        gameAPI::setProfileRequests(&transport);
     }
     static void uninstall() {
-        AttackInfo::setHooks({});
+        gameAPI::setProfileRequests(nullptr);
         client = nullptr;
+    }
+
+    bool requestAttackStart(int32_t port) override {
+        ++starts;
+        gs_protocol::KeyValues params;
+        gs_protocol::add(params, "player_id", gameAPI::gStarBase->getPlayerId());
+        gs_protocol::addInt32(params, "star_port_build_id", port);
+        return client->send(std::string(kAttack) + "/enter", params, [](const GSResponseInfo& info) {
+            EXPECT_EQ(info.status, sCompleted) << (info.errorTitle ? info.errorTitle : "");
+            if (info.status == sCompleted)
+                EventManager::instance()->sendEvent(EVENT_ATTACK_STARTED, nullptr);
+            else
+                EventManager::instance()->sendEvent(EVENT_SERVER_ERROR, const_cast<GSResponseInfo*>(&info));
+        });
+    }
+    bool requestAttackFinish(bool suka, const char* stats, const char* saved, const char* reason,
+                             int32_t time) override {
+        ++finishes;
+        gs_protocol::KeyValues params;
+        gs_protocol::addFlag(params, "suka", suka);
+        if (stats && *stats) gs_protocol::add(params, "stats", stats);
+        gs_protocol::addInt32(params, "battle_time", time);
+        if (saved && *saved) gs_protocol::add(params, "saved_units", saved);
+        if (reason && *reason) gs_protocol::add(params, "end_reason", reason);
+        return client->send(std::string(kAttack) + "/finish", params, [](const GSResponseInfo& info) {
+            EventManager::instance()->sendEvent(EVENT_ATTACK_FINISHED, const_cast<GSResponseInfo*>(&info));
+        });
     }
 };
 

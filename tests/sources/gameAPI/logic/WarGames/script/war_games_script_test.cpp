@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/WarGames/WarGames.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tools/gs_server/WarGamesServer.h"
 
 namespace lua_support_test {
@@ -59,13 +60,14 @@ tour::TournamentPlayerStateInfo finishedState() {
 
 class WarGamesScriptTest : public ServerScriptTest {
 protected:
+    // No game session runs here; the scripts hear of every answer.
+    test_support::InstalledSession<test_support::StartedSession> mSession;
+
     void SetUp() override {
         ServerScriptTest::SetUp();
         useDocumentText(kTournamentDoc, std::string(kPlistHead) +
                                             "<dict><key>countdown_skip_coefficient</key><integer>10</integer>"
                                             "<key>hq_required</key><integer>14</integer></dict></plist>");
-        // No game session runs here; the scripts hear of every answer.
-        lua_support::installWarGamesHooks([] { return true; });
         gameAPI::WarGames::setNeedShowInHUD(false);
         startClient();
         mWars = std::make_unique<test::WarGamesServer>(*server);
@@ -79,7 +81,6 @@ wg = StarBaseHelper:getWarGames()
     }
     void TearDown() override {
         mWars.reset();
-        gameAPI::WarGames::setHooks({});
         ServerScriptTest::TearDown();
     }
     bool loadState() {

@@ -17,13 +17,14 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "tests/sources/gameAPI/logic/ModulesFixture.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
+#include "tests/support/AttackWorld.h"
 
 namespace lua_support_test {
 namespace {
 
 using gameAPI::AttackArmies;
 using gameAPI::AttackInfo;
-using AttackData = game_logic::profile_data::AttackModeData;
+using test_support::AttackData;
 
 const std::string kUnits = std::string(kPlistHead) +
                            "<dict><key>space_marine</key><array><dict><key>health</key><integer>100</integer></dict>"
@@ -60,37 +61,17 @@ protected:
         useDocumentText(12, kUnits);
         useDocumentText(14, kTechs);
         useDocumentText(21, kAttack);
-        gameAPI::AttackHooks hooks;
-        hooks.requestStart = [](int32_t) { return true; };
-        hooks.requestFinish = [](bool, const char*, const char*, const char*, int32_t) { return true; };
-        AttackInfo::setHooks(hooks);
         AttackArmies::setRememberedStarPort(-1);
     }
-    void TearDown() override {
-        AttackInfo::setHooks({});
-        ScriptTest::TearDown();
-    }
+
+    test_support::AttackStandIns mAbove;
 
     // An attacker with two star ports, marines in the main army and two rocket strikes.
     static AttackData attackData() {
-        AttackData data;
-        auto* attacker = data.mutable_attacker_info();
-        attacker->set_name("Attacker");
-        attacker->set_exp(0);
-        attacker->set_rank(1);
-        attacker->set_trophies(0);
-        attacker->set_is_tutorial(false);
-        data.set_attacker_hq_level(4);
-        for (uint32_t uid : {101u, 102u}) {
-            auto* port = data.add_star_ports();
-            port->set_uid(uid);
-            port->set_units_capacity(uid == 101 ? 20 : 30);
-        }
-        auto* marines = data.add_own_units();
-        marines->set_unit_type(static_cast<game_logic::units::UnitType>(1));
-        marines->set_count(5);
-        marines->set_level(2);
-        marines->set_star_port_uid(101);
+        AttackData data = test_support::attackerData();
+        test_support::addStarPort(data, 101, 20);
+        test_support::addStarPort(data, 102, 30);
+        test_support::addUnits(data.mutable_own_units(), 0, 5, 2, 101);
         auto* tech = data.add_technologies();
         tech->set_tech_type(static_cast<game_logic::technology::TechnologyType>(1));
         tech->set_level(1);
@@ -99,10 +80,7 @@ protected:
     }
 
     AttackInfo& loadAttack(const AttackData& data) {
-        game_logic::profile_data::ProfileData profile = ownProfile();
-        profile.set_mode(game_logic::profile_data::MODE_ATTACK);
-        *profile.mutable_attack_mode_data() = data;
-        loadBase(profile);
+        loadBase(test_support::withAttack(ownProfile(), data));
         EXPECT_TRUE(run("info = StarBaseHelper:getAttackInfoPtr()"));
         return *mBase->getAttackInfoPtr();
     }

@@ -14,6 +14,7 @@
 #include "massacre.pb.h"
 #include "sources/gameAPI/logic/attack/Massacres.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tools/gs_server/MassacreServer.h"
 
 namespace lua_support_test {
@@ -29,9 +30,14 @@ constexpr const char* kPlayerState = "proto_gs_api/massacre/massacre_state";
 constexpr const char* kPlayerStart = "proto_gs_api/massacre/start_massacre";
 
 bool gStarted = true;
+struct FlaggedSession : gameAPI::NullGameSession {
+    bool isStarted() override { return gStarted; }
+};
 
 class MassacreScriptTest : public ServerScriptTest {
 protected:
+    test_support::InstalledSession<FlaggedSession> mSession;
+
     void SetUp() override {
         // The rating handler reads its tree through the scripts' Elem class.
         registerElemExports();
@@ -58,15 +64,11 @@ end
         startClient();
         massacres = std::make_unique<test::MassacreServer>(*server);
         gStarted = true;
-        gameAPI::MassacreHooks hooks = gameAPI::BaseMassacre::getHooks();
-        hooks.sessionStarted = [] { return gStarted; };
-        gameAPI::BaseMassacre::setHooks(hooks);
         ASSERT_TRUE(run("cm = StarBaseHelper:getCorpMassacre() pm = StarBaseHelper:getPlayerMassacre()"));
     }
     void TearDown() override {
         massacres.reset();
         ServerScriptTest::TearDown();
-        gameAPI::BaseMassacre::setHooks({});
     }
 
     bool idle() {

@@ -17,6 +17,7 @@
 #include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tests/support/BindingWalk.h"
+#include "tests/support/ModelSides.h"
 #include "tests/support/Restore.h"
 
 namespace lua_support_test {
@@ -25,13 +26,17 @@ namespace {
 // The rename requests the record made, answered by the test.
 int gNameRequests = 0;
 bool gNameRequestSent = true;
-bool recordNameRequest(const char*, bool) {
-    ++gNameRequests;
-    return gNameRequestSent;
-}
+struct RecordedRenames : gameAPI::NullProfileRequests {
+    bool requestPlayerName(const char*, bool) override {
+        ++gNameRequests;
+        return gNameRequestSent;
+    }
+};
 
 class PlayerInfoScriptTest : public ServerScriptTest {
 protected:
+    test_support::InstalledRequests<RecordedRenames> mRequests;
+
     void SetUp() override {
         ServerScriptTest::SetUp();
         game_logic::profile_data::ProfileData profile = ownProfile();
@@ -45,14 +50,9 @@ protected:
         gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
         gNameRequests = 0;
         gNameRequestSent = true;
-        gameAPI::PlayerInfo::setNameRequest(&recordNameRequest);
         ASSERT_TRUE(
             run("p = StarBaseHelper:getStarBase():getPlayerInfoPtr() heard = {} "
                 "GUICallbackCenter = {onPlayerNameSetup = function(r) heard[#heard + 1] = r end}"));
-    }
-    void TearDown() override {
-        gameAPI::PlayerInfo::setNameRequest(nullptr);
-        ServerScriptTest::TearDown();
     }
     test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
 
