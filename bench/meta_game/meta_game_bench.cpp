@@ -15,15 +15,15 @@
 #include "bench/support/Paired.h"
 #include "core/quv_log.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Achievements/Achievements.h"
-#include "sources/gameAPI/logic/Quests/QuestList.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/player/PlayerRewards.h"
+#include "sources/gameAPI/logic/achievements/Achievements.h"
+#include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
 #include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewards.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 namespace {
 

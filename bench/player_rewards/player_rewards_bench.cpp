@@ -17,7 +17,7 @@
 #include "profile_data.pb.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/player/PlayerRewards.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewards.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "bench/support/Paired.h"
 #include "ratings.pb.h"
-#include "sources/gameAPI/logic/Ratings/Ratings.h"
+#include "sources/gameAPI/logic/ratings/Ratings.h"
 #include "sources/gameAPI/script/model_view.h"
 
 namespace {

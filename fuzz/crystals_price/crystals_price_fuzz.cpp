@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/support/quiet.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 namespace {
 

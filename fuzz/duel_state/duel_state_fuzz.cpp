@@ -10,8 +10,8 @@
 
 #include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Duel/DuelInfo.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/duels/DuelInfo.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "graphics/text/quv_freetype.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/protocol/news/news.h"
 #include "sources/gameplay/game/profile_documents.h"
 #include "sources/gameplay/game/scenery.h"

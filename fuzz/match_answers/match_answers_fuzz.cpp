@@ -16,11 +16,11 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLogList.h"
 
 namespace {
 

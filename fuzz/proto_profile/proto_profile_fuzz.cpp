@@ -20,7 +20,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
+#include "sources/gameAPI/logic/defense_mode/DefenseInfo.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"

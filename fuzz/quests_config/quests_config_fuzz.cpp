@@ -15,8 +15,8 @@
 #include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Quests/QuestList.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
 
 namespace {
 

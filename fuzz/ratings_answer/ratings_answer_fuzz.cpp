@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/plist/plist.h"
-#include "sources/gameAPI/logic/Ratings/Ratings.h"
+#include "sources/gameAPI/logic/ratings/Ratings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/plist/plist.h"
-#include "sources/gameAPI/logic/Recruiting/Recruiting.h"
+#include "sources/gameAPI/logic/recruiting/Recruiting.h"
 
 namespace {
 

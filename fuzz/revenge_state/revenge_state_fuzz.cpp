@@ -15,9 +15,9 @@
 #include "fuzz/support/scratch_files.h"
 #include "fuzz/support/star_base_world.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/Revenge/Revenge.h"
-#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/revenge/Revenge.h"
+#include "sources/gameAPI/logic/space_map/SpaceMap.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/plist/plist.h"
 #include "fuzz/support/quiet.h"
 #include "how_offers.pb.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
+#include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

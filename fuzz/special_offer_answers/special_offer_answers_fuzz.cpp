@@ -19,8 +19,8 @@
 #include "fuzz/support/answers.h"
 #include "fuzz/support/own_profile.h"
 #include "fuzz/support/star_base_world.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "special_offers.pb.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/plist/plist.h"
-#include "sources/gameAPI/logic/Ratings/StrongestTop.h"
+#include "sources/gameAPI/logic/ratings/StrongestTop.h"
 
 namespace {
 

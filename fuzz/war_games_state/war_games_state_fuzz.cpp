@@ -14,7 +14,7 @@
 #include "profile_data.pb.h"
 #include "pvp_duel_tournament.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/WarGames/WarGames.h"
+#include "sources/gameAPI/logic/war_games/WarGames.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "sources/gameAPI/logic/Defense/DefenseInfo.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLogList.h"
-#include "sources/gameAPI/logic/Revenge/Revenge.h"
-#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
-#include "sources/gameAPI/logic/WarGames/WarGames.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/logic/attack/Massacres.h"
+#include "sources/gameAPI/logic/defense_mode/DefenseInfo.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLogList.h"
+#include "sources/gameAPI/logic/revenge/Revenge.h"
+#include "sources/gameAPI/logic/space_map/SpaceMap.h"
+#include "sources/gameAPI/logic/war_games/WarGames.h"
 
 namespace game_logic::profile_data {
 class ProfileData;

@@ -2,8 +2,8 @@
 
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 namespace gameAPI {
 

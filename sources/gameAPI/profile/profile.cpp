@@ -17,7 +17,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/Recruiting/Recruiting.h"
+#include "sources/gameAPI/logic/recruiting/Recruiting.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/profile/profile_private.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"

@@ -3,8 +3,8 @@
 // state, and the registration of both.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/Duel/DuelInfo.h"
-#include "sources/gameAPI/logic/Duel/DuelState.h"
+#include "sources/gameAPI/logic/duels/DuelInfo.h"
+#include "sources/gameAPI/logic/duels/DuelState.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DuelInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::DuelState);

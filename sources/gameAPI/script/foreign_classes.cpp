@@ -1,9 +1,9 @@
 #include "sources/gameAPI/script/foreign_classes.h"
 
-#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
+#include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 #define QUV_DEFINE_SKELETON(Type, Name) QUV_LUA_CLASS(Type, Name, void, nullptr)

@@ -4,7 +4,7 @@
 // star base hands out.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
 
 namespace lua_support {
 struct MatchLogsHelper {};

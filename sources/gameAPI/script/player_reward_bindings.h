@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/player/PlayerReward.h"
-#include "sources/gameAPI/logic/player/PlayerRewardItem.h"
+#include "sources/gameAPI/logic/rewards/PlayerReward.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewardItem.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRewardItem);

@@ -3,7 +3,7 @@
 // the galaxy space map (SpaceMap, handed out by StarBaseHelper), and their registration.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/SpaceBase/SpaceMap.h"
+#include "sources/gameAPI/logic/space_map/SpaceMap.h"
 
 namespace lua_support {
 struct RevengeHelper {};

@@ -3,10 +3,10 @@
 // watched-video record, and the registration of each.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/Surfaces/Surfaces.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
 #include "sources/gameAPI/logic/army/Vip.h"
+#include "sources/gameAPI/logic/surfaces/Surfaces.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::Vip);
 QUV_LUA_DECLARE_CLASS(gameAPI::ArtifactProtections);

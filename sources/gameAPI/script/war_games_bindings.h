@@ -3,7 +3,7 @@
 // scoreboard, and their registration.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/WarGames/WarGames.h"
+#include "sources/gameAPI/logic/war_games/WarGames.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::WarGames);
 QUV_LUA_DECLARE_CLASS(gameAPI::WarGames::AttackInfo);

@@ -16,7 +16,7 @@
 
 #include "core/containers/simple_string.h"
 #include "core/event.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/logic/attack/AttackArmies.h"
 #include "sources/gameAPI/logic/attack/AttackLedger.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/live_object.h"
-#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
-#include "sources/gameAPI/logic/player/PlayerRewardItem.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewardItem.h"
+#include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 
 namespace google::protobuf {
 template <typename T>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/live_object.h"
-#include "sources/gameAPI/logic/player/PlayerRewardItem.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewardItem.h"
 
 namespace game_logic::profile_data {
 class ProfileData;

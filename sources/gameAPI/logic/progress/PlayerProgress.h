@@ -7,18 +7,18 @@
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/Achievements/Achievements.h"
-#include "sources/gameAPI/logic/Quests/QuestList.h"
-#include "sources/gameAPI/logic/RewardForChooseOffer/RewardForChooseOffer.h"
-#include "sources/gameAPI/logic/ShopOffers/ShopOffers.h"
+#include "sources/gameAPI/logic/achievements/Achievements.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
-#include "sources/gameAPI/logic/player/PlayerRewards.h"
+#include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
 #include "sources/gameAPI/logic/progress/EventRewards.h"
 #include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/rewards/PlayerRewards.h"
+#include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 
 namespace game_logic::profile_data {
 class ProfileData;

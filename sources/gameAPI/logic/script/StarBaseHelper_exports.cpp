@@ -9,7 +9,7 @@
 #include "common/localization.h"
 #include "core/prerequisites.h"
 #include "lua/luaHandles.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"

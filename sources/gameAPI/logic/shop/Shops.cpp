@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 namespace gameAPI {
 

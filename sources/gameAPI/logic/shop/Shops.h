@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "sources/gameAPI/logic/Authorization/Authorization.h"
-#include "sources/gameAPI/logic/Surfaces/Surfaces.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
+#include "sources/gameAPI/logic/authorization/Authorization.h"
 #include "sources/gameAPI/logic/shop/CardsShop.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
+#include "sources/gameAPI/logic/surfaces/Surfaces.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 namespace game_logic::profile_data {
 class ProfileData;

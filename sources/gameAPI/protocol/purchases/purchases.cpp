@@ -7,10 +7,10 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
-#include "sources/gameAPI/logic/SpecialOffers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 

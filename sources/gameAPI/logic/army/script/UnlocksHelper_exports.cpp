@@ -2,8 +2,8 @@
 // base's record (a never-loaded set without a base); the scripts call it on its class
 // table with an unlock type.
 
-#include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {

@@ -3,8 +3,8 @@
 // boost's parameter type and target. MiniBoosts stands by name only: nothing hands its
 // objects out.
 
-#include "sources/gameAPI/logic/VideoAds/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {

@@ -13,7 +13,7 @@
 #include "artifact_protection.pb.h"
 #include "core/file/file.h"
 #include "modules.pb.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/script/BindingRequest.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"

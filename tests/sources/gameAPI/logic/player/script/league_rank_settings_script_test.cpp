@@ -15,7 +15,7 @@
 #include "core/event_ids.h"
 #include "ratings.pb.h"
 #include "settings.pb.h"
-#include "sources/gameAPI/logic/MatchLogs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"

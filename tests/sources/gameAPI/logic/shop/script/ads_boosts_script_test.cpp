@@ -11,11 +11,11 @@
 
 #include "core/platform_callbacks.h"
 #include "core/random.h"
-#include "sources/gameAPI/logic/VideoAds/VideoAds.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tests/support/LogCapture.h"
 

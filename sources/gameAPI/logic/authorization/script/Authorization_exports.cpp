@@ -1,0 +1,29 @@
+// Binding file of Authorization: the star base's sign-in record and its one-time offer,
+// by checked handle from StarBaseHelper:getAuthorization. The class is registered with
+// the star base's foreign classes; its service constants land in the same table.
+
+#include "sources/gameAPI/logic/authorization/Authorization.h"
+#include "lua/luaBind.h"
+
+QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);
+
+namespace {
+
+void describeAuthorization(LuaMethodTable& t) {
+    using A = gameAPI::Authorization;
+    t.add("isValid", lua::method<A, &A::isValid>);
+    t.add("getType", lua::method<A, &A::getType>);
+    t.add("login", lua::method<A, &A::login>);
+    t.add("logout", lua::method<A, &A::logout>);
+    t.add("isLoggedIn", lua::method<A, &A::isLoggedIn>);
+    t.add("applyOffer", lua::method<A, &A::applyOffer>);
+    t.add("isOfferAvaliable", lua::method<A, &A::isOfferAvailable>);
+    t.add("isOfferExpired", lua::method<A, &A::isOfferExpired>);
+    t.add("isOfferUsed", lua::method<A, &A::isOfferUsed>);
+    t.add("getOfferRemainTime", lua::method<A, &A::getOfferRemainTime>);
+    t.add("seeOffer", lua::method<A, &A::seeOffer>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(gameAPI::Authorization, "Authorization", void, describeAuthorization)

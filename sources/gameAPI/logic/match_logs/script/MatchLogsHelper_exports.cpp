@@ -1,0 +1,45 @@
+// Binding file of MatchLogsHelper: the attack and defence histories of the current base,
+// their requests and the script callback run once no request of either kind is left.
+// A helper class: the scripts call it on its class table.
+
+#include <cstdint>
+
+#include "lua/luaQuvCall.h"
+#include "sources/gameAPI/logic/match_logs/MatchLogList.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+template <>
+inline constexpr auto lua_support::helperPart<lua_support::MatchLogsHelper> =
+    &basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>;
+
+namespace {
+
+using gameAPI::MatchLog;
+using gameAPI::MatchLogList;
+
+using lua_support::onCurrent;
+
+void abortCallBack() {
+    if (lua_support::helperPart<lua_support::MatchLogsHelper>()) MatchLogList::abortCallBack();
+}
+
+void runCallback(const char* table, const char* procedure) { callLuaProc(table, procedure); }
+
+void describeMatchLogsHelper(LuaMethodTable& t) {
+    using H = lua_support::MatchLogsHelper;
+    t.add("getNum", onCurrent<H, &MatchLogList::getNum>);
+    t.add("getLog", onCurrent<H, &MatchLogList::getLog>);
+    t.add("getLastLogIndex", onCurrent<H, &MatchLogList::getLastLogIndex, -1>);
+    t.add("getNumNewLogs", onCurrent<H, &MatchLogList::getNumNewLogs>);
+    t.add("makeMatchLogsRequest", onCurrent<H, &MatchLogList::makeMatchLogsRequest>);
+    t.add("abortCallBack", lua::method<H, &abortCallBack>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::MatchLogsHelper, "MatchLogsHelper", void, describeMatchLogsHelper)
+
+namespace lua_support {
+void installMatchLogsCallback() { MatchLogList::setCallbackRunner(&runCallback); }
+}  // namespace lua_support

@@ -1,0 +1,62 @@
+#pragma once
+// The strongest top: the server's list of the strongest players with the player's place
+// in it, the duel between top players, the reward the list answer carries and the
+// credits the configuration gives for a place. Process-wide; the requests are the
+// script layer's, answers reach this module as raw bodies. Main thread.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/plist/plist.h"
+#include "sources/gameAPI/logic/ratings/Ratings.h"
+#include "sources/gameAPI/logic/rewards/PlayerReward.h"
+
+namespace gameAPI {
+class StarBase;
+}
+
+namespace gameAPI::strongest_top {
+
+struct DuelPlayer {
+    ratings::PlayerRatingsInfo info;
+    int32_t destroyPercent = 0;
+    bool isWinner = false;
+    int32_t matchId = 0;
+    int32_t matchDuration = 0;
+    bool isAttacker = false;
+};
+
+struct DuelState {
+    int32_t status = 0;
+    int32_t finishTimestamp = 0;
+    int32_t cooldownTimestamp = 0;
+    std::vector<DuelPlayer> players;
+};
+
+struct Data {
+    std::vector<ratings::PlayerRatingsInfo> list;
+    int32_t ownIndex = -1;
+    DuelState duel;
+    PlayerReward reward;
+    std::map<int32_t, int32_t> rewardTable;  // first place -> credits
+};
+Data& data();
+
+// A completed list answer: the duel state, the list with the own place (`ownId` from the
+// current base, may be empty) and the reward (loaded with `base`). False, data untouched,
+// when the body does not parse.
+bool applyList(const void* body, uint32_t size, const char* ownId, StarBase* base);
+// A completed duel-state answer.
+bool applyDuelState(const void* body, uint32_t size);
+
+// The credits of the greatest configured first place not above `place`; 0 below them all.
+int32_t getRewardCreditsCount(int32_t place);
+
+void fillList(plist::Elem root);
+void fillDuelState(plist::Elem root);
+
+// Everything back to the start, except the reward table.
+void reset();
+
+}  // namespace gameAPI::strongest_top

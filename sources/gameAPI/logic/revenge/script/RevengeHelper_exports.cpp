@@ -1,0 +1,69 @@
+// Binding file of RevengeHelper: the revenge of the current base (the attacker, the match
+// records, the new-log count) and the process-wide revenge state. A helper class: the
+// scripts call it on its class table and the object is ignored.
+
+#include <cstdint>
+
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
+#include "sources/gameAPI/logic/revenge/Revenge.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/revenge_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using gameAPI::Revenge;
+
+constexpr auto current = &lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>;
+
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto onRevenge = lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>, F, Fallback>;
+
+constexpr char kEmpty[] = "";
+
+bool isActive() { return current() && Revenge::isActive(); }
+
+void abortRevenge() {
+    if (current()) Revenge::abortRevenge();
+}
+
+// The attacker's rank record, held with its base; nil without a base. A raw function, so
+// it checks its self as the layer's methods do.
+int getAttackPlayerRating(lua_State* L) {
+    lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
+    gameAPI::StarBase* base = lua_support::currentBase();
+    if (base)
+        lua::push(L, lua_support::PlayerRating::make(base->getBattles().getRevenge().getAttackPlayerRating(), base));
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+void describeRevengeHelper(LuaMethodTable& t) {
+    using H = lua_support::RevengeHelper;
+    t.add("isLoaded", lua::method<H, onRevenge<&Revenge::isLoaded>>);
+    t.add("isActive", lua::method<H, &isActive>);
+    t.add("isTutorial", lua::method<H, &Revenge::isTutorial>);
+    t.add("getAvaibleTrophies", lua::method<H, &Revenge::getAvaibleTrophies>);
+    t.add("getFinishTime", lua::method<H, &Revenge::getFinishTime>);
+    t.add("getDurationTime", lua::method<H, &Revenge::getDurationTime>);
+    t.add("getCurrentResult", lua::method<H, &Revenge::getCurrentResult>);
+    t.add("getAttackPlayerRating", lua::method<H, &getAttackPlayerRating>);
+    t.add("getAttackPlayerLevel", lua::method<H, onRevenge<&Revenge::getAttackPlayerLevel>>);
+    t.add("getAttackPlayerName", lua::method<H, onRevenge<&Revenge::getAttackPlayerName, kEmpty>>);
+    t.add("getBestMatchLog", lua::method<H, onRevenge<&Revenge::getBestMatchLog>>);
+    t.add("addBonusTime", lua::method<H, &Revenge::addBonusTime>);
+    t.add("abortRevenge", lua::method<H, &abortRevenge>);
+    t.add("updateCurrentResult", lua::method<H, &Revenge::updateCurrentResult>);
+    t.add("saveCurrentMatchLogID", lua::method<H, &Revenge::saveCurrentMatchLogID>);
+    t.add("getHasBeenAttackedMatchLog", lua::method<H, onRevenge<&Revenge::getHasBeenAttackedMatchLog>>);
+    t.add("getNumNewLogs", lua::method<H, onRevenge<&Revenge::getNumNewLogs>>);
+    t.add("clearNumNewLogs", lua::method<H, onRevenge<&Revenge::clearNumNewLogs>>);
+}
+
+}  // namespace
+
+QUV_LUA_CLASS(lua_support::RevengeHelper, "RevengeHelper", void, describeRevengeHelper)
+
+void lua_support::addRevengeHelperClass() { lua::addClass<lua_support::RevengeHelper>(); }

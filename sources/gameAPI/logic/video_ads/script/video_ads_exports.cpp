@@ -1,0 +1,97 @@
+// The video_ads_ globals and the "video_ads" constants: rewarded videos of each kind
+// through the platform's ad hooks, with the music paused while one shows; and the
+// service's events: a video's end (61), a placement loaded (62), the game's start (142).
+
+#include <vector>
+
+#include "app/platform_services.h"
+#include "core/event.h"
+#include "core/event_ids.h"
+#include "lua/luaQuvCall.h"
+#include "media/music/music.h"
+#include "sources/gameplay/script/script_args.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
+#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
+
+namespace {
+
+using namespace video_ads;
+
+template <int32_t Type>
+bool showOf(int32_t targetUid) {
+    return video_ads::show(Type, targetUid, &platform::onVideoAdShown, &music::setPaused);
+}
+template <int32_t Type>
+bool showPlain() {
+    return showOf<Type>(0);
+}
+
+bool isSupported() { return true; }
+bool hasAd(const char* typeName) { return video_ads::hasVideoAd(lua_support::currentBaseIfAny(), typeName); }
+// Scripts ask with a base only; without one "gStarBase != nullptr" is asserted.
+int32_t state() {
+    const gameAPI::StarBase* base = lua_support::currentBase();
+    return base ? videoAdState(*base) : vasOk;
+}
+bool forCrystals() { return isVideoAdForCrystalsAvailable(lua_support::currentBaseIfAny()); }
+bool forSpeedup() { return isVideoAdForSpeedupAvailable(lua_support::currentBaseIfAny()); }
+
+void callGui(const char* handler, std::initializer_list<gameAPI::ScriptArg> args) {
+    gameplay_script::call(luaQuv::Callee::inTable("GUICallbackCenter", handler), std::span(args.begin(), args.size()),
+                          nullptr, {elWarning, "callLuaProc", "callLuaProc error: ", true});
+}
+
+void onEvent(uint8_t id, void* data) {
+    gameAPI::StarBase* base = lua_support::currentBaseIfAny();
+    if (id == EVENT_GAME_LISTENS_TO_INPUT) {
+        reloadPlacements(base, platform::numAdServices, &platform::onVideoAdLoaded);
+        return;
+    }
+    if (!data) return;
+    const auto& result = *static_cast<const platform::VideoAdResult*>(data);
+    if (id == EVENT_VIDEO_AD_SHOWN)
+        onShowFinished(base, result.service, result.result, &callGui, &platform::onVideoAdLoaded);
+    else if (id == EVENT_VIDEO_AD_LOADED && base && base->hasScriptObject())
+        base->callScript("onVideoAdAvailabilityChange", {gameAPI::ScriptArg::i(result.service)});
+}
+
+constexpr uint8_t kEvents[] = {EVENT_GAME_LISTENS_TO_INPUT, EVENT_VIDEO_AD_SHOWN, EVENT_VIDEO_AD_LOADED};
+
+constexpr lua::Constant kStates[] = {QUV_LUA_CONSTANT(vasOk), QUV_LUA_CONSTANT(vasNeedBanner),
+                                     QUV_LUA_CONSTANT(vasLocked), QUV_LUA_CONSTANT(numVideoAdStates)};
+
+}  // namespace
+
+void lua_support::addVideoAdsGlobals() {
+    lua::addConstants<"video_ads", kStates>();
+    lua::addFunction<"video_ads_isEnabled", &video_ads::isEnabled>();
+    lua::addFunction<"video_ads_isSupported", &isSupported>();
+    lua::addFunction<"video_ads_hasVideoAd", &hasAd>();
+    lua::addFunction<"video_ads_videoAdState", &state>();
+    lua::addFunction<"video_ads_showVideoAdForBuildingUpgradeSpeedUp", &showOf<vatBuildings>>();
+    lua::addFunction<"video_ads_showVideoAdForUnitsProductionSpeedUp", &showOf<vatUnits>>();
+    lua::addFunction<"video_ads_showVideoAdForTechsProductionSpeedUp", &showOf<vatTechs>>();
+    lua::addFunction<"video_ads_showVideoAdForLuckyWheel", &showPlain<vatFortune>>();
+    lua::addFunction<"video_ads_showVideoAdForLuckyWheelForce", &showPlain<vatFortuneForce>>();
+    lua::addFunction<"video_ads_showForceDebriefingVideo", &showPlain<vatDebriefingForce>>();
+    lua::addFunction<"video_ads_showVideoAdForFreeModules", &showPlain<vatFreeModules>>();
+    lua::addFunction<"video_ads_showVideoAdForPowerUpArmyInBattle", &showPlain<vatPowerUpArmyInBattle>>();
+    lua::addFunction<"video_ads_showVideoAdForRestoreHeroesInBattle", &showPlain<vatRestoreHeroesInBattle>>();
+    lua::addFunction<"video_ads_showVideoAdForMultiplicationOfResources", &showPlain<vatMultiplicationOfResources>>();
+    lua::addFunction<"video_ads_showVideoAdForMultiplicationOfMedalsAndPoints",
+                     &showPlain<vatMultiplicationOfMedalsAndPoints>>();
+    lua::addFunction<"video_ads_showVideoAdForFastConstruction", &showPlain<vatFastConstruction>>();
+    lua::addFunction<"video_ads_isVideoAdForCrystalsAvailable", &forCrystals>();
+    lua::addFunction<"video_ads_isVideoAdForSpeedupAvailable", &forSpeedup>();
+    lua::addFunction<"video_ads_showApplovinDebugger", &video_ads::showApplovinDebugger>();
+    lua::addFunction<"video_ads_getBuildingSpeedUpSeconds", &video_ads::getBuildingSpeedUpSeconds>();
+}
+
+void lua_support::startVideoAds() {
+    for (uint8_t id : kEvents) EventManager::instance()->registerCallback(id, &onEvent, false);
+}
+
+void lua_support::stopVideoAds() {
+    for (uint8_t id : kEvents) EventManager::instance()->unregisterListener(id, nullptr, &onEvent);
+}
