@@ -9,6 +9,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr uint32_t kCorporationWarDocument = 46;
 constexpr int32_t kWarUnlock = 12;
 constexpr int32_t kAttackMode = 3;
-
-CorporateWars::SessionStartedHook gSessionStarted = nullptr;
 
 }  // namespace
 
@@ -39,7 +38,6 @@ CorporateWars::~CorporateWars() {
     mStarBase = nullptr;
 }
 
-void CorporateWars::setSessionStartedHook(SessionStartedHook hook) { gSessionStarted = hook; }
 
 void CorporateWars::resetProcessState() {
     sQualificationFailed = false;
@@ -237,7 +235,7 @@ void CorporateWars::onEvent(uint8_t id, void* data) {
         if (!completed) return;
         // An unreadable body keeps the previous state and is still announced.
         applyStateAnswer(info->data, info->dataSize);
-        if (mStarBase && gSessionStarted && gSessionStarted()) mStarBase->callScript("onCorpWarsLoaded");
+        if (mStarBase && gameSession().isStarted()) mStarBase->callScript("onCorpWarsLoaded");
     }
 }
 

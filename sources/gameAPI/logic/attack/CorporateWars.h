@@ -125,8 +125,6 @@ public:
 
     // Whether the game session runs: the state handler waits for it. Without a hook the
     // session counts as not started.
-    using SessionStartedHook = bool (*)();
-    static void setSessionStartedHook(SessionStartedHook hook);
 
     // event::Listener
     void onEvent(uint8_t id, void* data) override;

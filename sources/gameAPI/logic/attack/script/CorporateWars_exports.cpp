@@ -10,7 +10,6 @@
 #include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
-#include "sources/gameplay/game/game.h"
 
 namespace {
 
@@ -89,7 +88,6 @@ QUV_LUA_CLASS(gameAPI::CorporateWars, "CorporateWars", void, describeCorporateWa
 
 namespace lua_support {
 void addCorporateWarsClasses() {
-    gameAPI::CorporateWars::setSessionStartedHook(&game::isStarted);
     lua::addClass<gameAPI::CorporateWars>();
     lua::addClass<CorporateWarsLogo>();
     lua::addClass<CorpMassacreLogo>();

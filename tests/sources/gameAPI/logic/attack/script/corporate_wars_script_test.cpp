@@ -13,6 +13,7 @@
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tools/gs_server/CorpWarServer.h"
 
 namespace lua_support_test {
@@ -22,7 +23,10 @@ using gameAPI::CorporateWars;
 namespace cw = game_logic::corporation_war;
 
 bool gSessionStarted = true;
-bool sessionStarted() { return gSessionStarted; }
+// The game session runs while the flag is set.
+struct FlagSession : gameAPI::NullGameSession {
+    bool isStarted() override { return gSessionStarted; }
+};
 
 cw::CorporationWarState warState(const char* color) {
     cw::CorporationWarState s;
@@ -50,12 +54,13 @@ cw::CorporationWarState warState(const char* color) {
 
 class CorporateWarsScriptTest : public ServerScriptTest {
 protected:
+    test_support::InstalledSession<FlagSession> mSession;
+
     void SetUp() override {
         registerElemExports();
         ServerScriptTest::SetUp();
         CorporateWars::resetProcessState();
         gSessionStarted = true;
-        CorporateWars::setSessionStartedHook(&sessionStarted);
         // The rating handler shows what it read of the answer.
         ASSERT_TRUE(run(R"lua(
 local record = luaCreateGameAPIEventHandler
@@ -75,7 +80,6 @@ end
 )lua"));
     }
     void TearDown() override {
-        CorporateWars::setSessionStartedHook(nullptr);
         CorporateWars::resetProcessState();
         ServerScriptTest::TearDown();
     }
