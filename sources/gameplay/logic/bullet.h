@@ -9,15 +9,13 @@
 #include <glm/vec2.hpp>
 
 #include "sources/gameplay/battle/step_hash.h"
+#include "sources/gameplay/logic/tower_kind_names.h"
 #include "sources/gameplay/logic/tower_logic.h"
 
 class BuildingUpdateLogic;
 class UnitUpdateLogic;
 
 namespace towers_logic {
-
-class MultiRocketUpdateLogic;
-class TeslaUpdateLogic;
 
 class LogicalBullet {
 public:

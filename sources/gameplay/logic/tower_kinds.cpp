@@ -75,12 +75,14 @@ float flightTime(float distance, float speed) {
 
 // ---- gatling ----
 
-GatlingUpdateLogic::~GatlingUpdateLogic() {
+template <>
+GatlingUpdateLogic::~TowerKind() {
     stopAttackSound();
     deleteBullets();
     destroySprites();
 }
 
+template <>
 bool GatlingUpdateLogic::update(float dt) {
     const Self self(this);
     updateAttack(dt);
@@ -95,6 +97,7 @@ bool GatlingUpdateLogic::update(float dt) {
     return TowerLogicBase::update(dt);
 }
 
+template <>
 void GatlingUpdateLogic::attack() {
     if (!checkTarget(getTarget())) return;
     gameplay::callLuaObjProc(getScriptRef(), "startHitAnimation", gameAPI::ScriptArg::scriptObject(targetRef(getTarget())));
@@ -104,6 +107,11 @@ void GatlingUpdateLogic::attack() {
                              ? getShotDamage(const_cast<UnitUpdateLogic*>(u)->getUnitType())
                              : getBuildingShotDamage();
     getTarget().applyDamage(damage, *this);
+}
+
+template <>
+void GatlingUpdateLogic::hash(battle::StepHash& h) const {
+    TowerLogicBase::hash(h);
 }
 
 // ---- rocket launcher ----
@@ -143,12 +151,7 @@ bool shootAt(TowerLogicBase& tower, float speed, Turn turn) {
 
 }  // namespace
 
-RocketLauncherUpdateLogic::~RocketLauncherUpdateLogic() { deleteBullets(); }
-
-void RocketLauncherUpdateLogic::setBulletSpeed(float speed) {
-    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
-}
-
+template <>
 bool RocketLauncherUpdateLogic::update(float dt) {
     const Self self(this);
     updateBullets(dt);
@@ -162,8 +165,10 @@ bool RocketLauncherUpdateLogic::update(float dt) {
     return TowerLogicBase::update(dt);
 }
 
+template <>
 void RocketLauncherUpdateLogic::attack() { shootAt(*this, mBulletSpeed, Turn::kWith); }
 
+template <>
 void RocketLauncherUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
     h.add(mBulletSpeed);
@@ -172,13 +177,11 @@ void RocketLauncherUpdateLogic::hash(battle::StepHash& h) const {
 
 // ---- multi-rocket ----
 
-MultiRocketUpdateLogic::~MultiRocketUpdateLogic() { deleteBullets(); }
-
-void MultiRocketUpdateLogic::setTimeToTarget(float seconds) {
+void MultiRocketState::setTimeToTarget(float seconds) {
     if (acceptTime(seconds, "time to target")) mTimeToTarget = seconds;
 }
 
-void MultiRocketUpdateLogic::setPrepareForAttackState(int32_t state) {
+void MultiRocketState::setPrepareForAttackState(int32_t state) {
     if (!(state == psChanging || (state == psIdle && mPreparedForAttackState == psChanging) ||
           (state == psPrepared && mPreparedForAttackState == psChanging)))
         QUV_ASSERT_AT(__FILE__, __LINE__,
@@ -187,6 +190,7 @@ void MultiRocketUpdateLogic::setPrepareForAttackState(int32_t state) {
     mPreparedForAttackState = state;
 }
 
+template <>
 bool MultiRocketUpdateLogic::update(float dt) {
     const Self self(this);
     const bool hasTarget = getTarget().hasTarget();
@@ -205,10 +209,11 @@ bool MultiRocketUpdateLogic::update(float dt) {
     return TowerLogicBase::update(dt);
 }
 
-void MultiRocketUpdateLogic::updateMultiRocketAttack(float dt) {
+void MultiRocketState::updateMultiRocketAttack(float dt) {
     updateAttackCycle(dt, mPreparedForAttackState == psPrepared);
 }
 
+template <>
 void MultiRocketUpdateLogic::attack() {
     battle::view().setFrame(mBodySprite, 0);
     if (!checkTarget(getTarget())) return;
@@ -216,6 +221,7 @@ void MultiRocketUpdateLogic::attack() {
                     [this](float t, float damage, auto* target) { return new MultiRocketBullet(t, damage, target, this); });
 }
 
+template <>
 void MultiRocketUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
     h.add(mTimeToTarget);
@@ -225,12 +231,7 @@ void MultiRocketUpdateLogic::hash(battle::StepHash& h) const {
 
 // ---- anti-air ----
 
-AntiAirUpdateLogic::~AntiAirUpdateLogic() { deleteBullets(); }
-
-void AntiAirUpdateLogic::setBulletSpeed(float speed) {
-    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
-}
-
+template <>
 bool AntiAirUpdateLogic::update(float dt) {
     const Self self(this);
     updateBullets(dt);
@@ -265,18 +266,18 @@ bool AntiAirUpdateLogic::update(float dt) {
         }
     }
     updateIdleRotation(dt);
-    updateAnimation(dt);
+    updateAnimation(dt, mDirection);
     updateHeadPosition();
     return TowerLogicBase::update(dt);
 }
 
-void AntiAirUpdateLogic::updateAnimation(float dt) {
+void AntiAirState::updateAnimation(float dt, int32_t& shown) {
     battle::View& v = battle::view();
-    if (getDirection() != mDirection) {
-        updateDirectionFrames(mDirection);
+    if (getDirection() != shown) {
+        updateDirectionFrames(shown);
         if (mCanRotate) {
             char name[128];
-            const int32_t values[] = {getVisualLevel(), mDirection + 1};
+            const int32_t values[] = {getVisualLevel(), shown + 1};
             if (formatFramePattern(mHeadSpriteName.c_str(), values, 2, name, sizeof(name))) {
                 battle::ViewSprite* head = v.createSprite(name, 1010);
                 if (head) {
@@ -293,6 +294,7 @@ void AntiAirUpdateLogic::updateAnimation(float dt) {
     if (mPlayingShot) v.advanceAnimation(mBodySprite, dt);
 }
 
+template <>
 void AntiAirUpdateLogic::attack() {
     UnitUpdateLogic* unit = getTarget().getKind() == Target::kUnit ? getTarget().getUnit() : nullptr;
     if (!unit) return;
@@ -317,6 +319,7 @@ void AntiAirUpdateLogic::attack() {
     countAttack();
 }
 
+template <>
 void AntiAirUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
     h.add(mBulletSpeed);
@@ -326,14 +329,13 @@ void AntiAirUpdateLogic::hash(battle::StepHash& h) const {
 
 // ---- Tesla ----
 
-TeslaUpdateLogic::~TeslaUpdateLogic() { deleteBullets(); }
-
-void TeslaUpdateLogic::setLightningsDelays(float first, float child) {
+void TeslaState::setLightningsDelays(float first, float child) {
     if (!acceptTime(first, "first lightning delay") || !acceptTime(child, "child lightning delay")) return;
     mFirstLightningDelay = first;
     mChildLightningDelay = child;
 }
 
+template <>
 bool TeslaUpdateLogic::update(float dt) {
     const Self self(this);
     updateBullets(dt);
@@ -357,6 +359,7 @@ bool TeslaUpdateLogic::update(float dt) {
     return TowerLogicBase::update(dt);
 }
 
+template <>
 void TeslaUpdateLogic::attack() {
     battle::view().setFrame(mBodySprite, 0);
     gameplay::callLuaObjProc(getScriptRef(), "startedAttack", gameAPI::ScriptArg::viewSprite(mBodySprite));
@@ -365,6 +368,7 @@ void TeslaUpdateLogic::attack() {
            [this](float t, float damage, auto* target) { return new LightningBullet(t, damage, target, this); });
 }
 
+template <>
 void TeslaUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
     h.add(mFirstLightningDelay);
@@ -374,19 +378,13 @@ void TeslaUpdateLogic::hash(battle::StepHash& h) const {
 
 // ---- plasma ----
 
-PlasmaUpdateLogic::~PlasmaUpdateLogic() { deleteBullets(); }
-
-void PlasmaUpdateLogic::setBulletSpeed(float speed) {
-    if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
-}
-
-void PlasmaUpdateLogic::setAppearDelay(float seconds) {
+void PlasmaState::setAppearDelay(float seconds) {
     if (!acceptTime(seconds, "appear delay")) return;
     mAppearTime = 0.f;
     mAppearDelay = seconds;
 }
 
-void PlasmaUpdateLogic::setAppeared() {
+void PlasmaState::setAppeared() {
     mAppearTime = mAppearDelay;
     mAppearing = true;
     battle::View& v = battle::view();
@@ -395,6 +393,7 @@ void PlasmaUpdateLogic::setAppeared() {
     v.setAlpha(mHeadSprite, mHeadAlpha);
 }
 
+template <>
 bool PlasmaUpdateLogic::update(float dt) {
     const Self self(this);
     updateBullets(dt);
@@ -432,11 +431,13 @@ bool PlasmaUpdateLogic::update(float dt) {
     return true;
 }
 
+template <>
 void PlasmaUpdateLogic::attack() {
     if (!shootAt(*this, mBulletSpeed, Turn::kWithout)) return;
     gameplay::callLuaObjProc(getScriptRef(), "startShootFx", gameAPI::ScriptArg::viewSprite(mBodySprite));
 }
 
+template <>
 void PlasmaUpdateLogic::hash(battle::StepHash& h) const {
     TowerLogicBase::hash(h);
     h.add(mAppearTime);

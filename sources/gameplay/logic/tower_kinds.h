@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "sources/gameplay/logic/tower_kind_names.h"
 #include "sources/gameplay/logic/tower_logic.h"
 
 namespace towers_logic {
@@ -17,135 +18,139 @@ bool acceptTime(float value, const char* what);
 // d / speed; 0 when the speed is not a finite number above 0.
 float flightTime(float distance, float speed);
 
-class GatlingUpdateLogic : public TowerLogicBase {
-public:
-    explicit GatlingUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~GatlingUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
+// What a kind keeps of its own beside the shared logic, and what its script sets on it.
 
-private:
-    int32_t mDirection = -1;
+// The gatling and the rocket launcher keep nothing of their own.
+class GatlingState : public TowerLogicBase {
+public:
+    using TowerLogicBase::TowerLogicBase;
 };
 
-class RocketLauncherUpdateLogic : public TowerLogicBase {
+class RocketLauncherState : public TowerLogicBase {
 public:
-    explicit RocketLauncherUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~RocketLauncherUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
-    void hash(battle::StepHash& h) const override;
-
-    void setBulletSpeed(float speed);
-    float getBulletSpeed() const { return mBulletSpeed; }
-    void setShootingAnimationTotalTime(float seconds) { mShootingAnimationTotalTime = seconds; }
-
-private:
-    float mBulletSpeed = 1.f;
-    float mShootingAnimationTotalTime = 1.f;
-    int32_t mDirection = -1;
+    using TowerLogicBase::TowerLogicBase;
 };
 
-class MultiRocketUpdateLogic : public TowerLogicBase {
+class MultiRocketState : public TowerLogicBase {
 public:
     enum PrepareState : int32_t { psIdle = 0, psChanging = 1, psPrepared = 2 };
 
-    explicit MultiRocketUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~MultiRocketUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
-    // The attack step that fires only once prepared.
-    virtual void updateMultiRocketAttack(float dt);
-    void hash(battle::StepHash& h) const override;
-
+    using TowerLogicBase::TowerLogicBase;
     void setTimeToTarget(float seconds);
     float getTimeToTarget() const { return mTimeToTarget; }
-    void setShootingAnimationTotalTime(float seconds) { mShootingAnimationTotalTime = seconds; }
-    void setSplashRange(float range) { mSplashRange = range; }
-    float getSplashRange() const { return mSplashRange; }
     // 1 always; 0 and 2 only from 1 (others assert and are applied all the same).
     void setPrepareForAttackState(int32_t state);
     int32_t getPrepareForAttackState() const { return mPreparedForAttackState; }
+    // The attack step that fires only once prepared.
+    void updateMultiRocketAttack(float dt);
 
-private:
+protected:
     float mTimeToTarget = 1.f;
-    float mShootingAnimationTotalTime = 1.f;
-    float mSplashRange = 0.f;
     int32_t mPreparedForAttackState = psIdle;
 };
 
-class AntiAirUpdateLogic : public TowerLogicBase {
+class AntiAirState : public TowerLogicBase {
 public:
     // Seconds from a cycle to its shot.
     static constexpr float kShotDelay = 0.3f;
 
-    explicit AntiAirUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~AntiAirUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
-    void hash(battle::StepHash& h) const override;
-
-    void setBulletSpeed(float speed);
-    float getBulletSpeed() const { return mBulletSpeed; }
-    void setShootingAnimationTotalTime(float seconds) { mShootingAnimationTotalTime = seconds; }
-    void setSplashRange(float range) { mSplashRange = range; }
+    using TowerLogicBase::TowerLogicBase;
     float getShotDelay() const { return mShotDelay; }
 
-private:
-    void updateAnimation(float dt);
+protected:
+    // The head turned to the direction shown (`shown` follows), the shot played out.
+    void updateAnimation(float dt, int32_t& shown);
 
-    float mBulletSpeed = 1.f;
     float mShotDelay = 0.f;
-    float mSplashRange = 0.f;
-    float mShootingAnimationTotalTime = 1.f;
     bool mPlayingShot = false;
-    int32_t mDirection = -1;
 };
 
-class TeslaUpdateLogic : public TowerLogicBase {
+class TeslaState : public TowerLogicBase {
 public:
-    explicit TeslaUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~TeslaUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
-    void hash(battle::StepHash& h) const override;
-
+    using TowerLogicBase::TowerLogicBase;
     void setLightningsDelays(float first, float child);
     void setAdditionalAttackRange(float range) { mAdditionalAttackRange = range; }
     float getAdditionalAttackRange() const { return mAdditionalAttackRange; }
     float getChildLightningDelay() const { return mChildLightningDelay; }
 
-private:
+protected:
     float mFirstLightningDelay = 1.f;
     float mChildLightningDelay = 1.f;
     float mAdditionalAttackRange = 1.f;
 };
 
-class PlasmaUpdateLogic : public TowerLogicBase {
+class PlasmaState : public TowerLogicBase {
 public:
     // The attack's destruction percent from which a hidden plasma tower appears.
     static constexpr int32_t kAppearDestructionPercent = 51;
 
-    explicit PlasmaUpdateLogic(GamePosition* position) : TowerLogicBase(position) {}
-    ~PlasmaUpdateLogic() override;
-    bool update(float dt) override;
-    void attack() override;
+    using TowerLogicBase::TowerLogicBase;
     bool hasAppeared() const override { return mAppearTime >= mAppearDelay; }
-    void hash(battle::StepHash& h) const override;
-
     void setAppeared();
     // The appearing starts over with this delay.
     void setAppearDelay(float seconds);
-    void setBulletSpeed(float speed);
     void startAppearTowerSprite() { mAnimateAppearing = true; }
     bool isAppearing() const { return mAppearing; }
 
-private:
+protected:
     float mAppearTime = 0.f;
     float mAppearDelay = 0.f;
-    float mBulletSpeed = 1.f;
     bool mAppearing = false;
     bool mAnimateAppearing = false;
 };
+
+// One kind of tower: its state, the values every kind's script may set (each kind's
+// bindings name the ones it takes; one no step reads stays at its default), and its own
+// step, shot and hash, which tower_kinds.cpp defines for each kind.
+template <class State>
+class TowerKind final : public State {
+public:
+    using State::State;
+    ~TowerKind() override;
+
+    bool update(float dt) override;
+    void attack() override;
+    void hash(battle::StepHash& h) const override;
+
+    void setBulletSpeed(float speed) {
+        if (acceptSpeed(speed, "bullet speed")) mBulletSpeed = speed;
+    }
+    float getBulletSpeed() const { return mBulletSpeed; }
+    void setShootingAnimationTotalTime(float seconds) { mShootingAnimationTotalTime = seconds; }
+    void setSplashRange(float range) { mSplashRange = range; }
+    float getSplashRange() const { return mSplashRange; }
+
+private:
+    float mBulletSpeed = 1.f;
+    float mShootingAnimationTotalTime = 1.f;
+    float mSplashRange = 0.f;
+    // The direction the body shows, for the kinds that turn.
+    int32_t mDirection = -1;
+};
+
+template <class State>
+TowerKind<State>::~TowerKind() = default;
+
+// Each kind's own step, shot and hash (tower_kinds.cpp); the gatling also takes its plate
+// along (the script's "destroyPlate") when it goes.
+template <> GatlingUpdateLogic::~TowerKind();
+template <> bool GatlingUpdateLogic::update(float dt);
+template <> bool RocketLauncherUpdateLogic::update(float dt);
+template <> bool MultiRocketUpdateLogic::update(float dt);
+template <> bool AntiAirUpdateLogic::update(float dt);
+template <> bool TeslaUpdateLogic::update(float dt);
+template <> bool PlasmaUpdateLogic::update(float dt);
+template <> void GatlingUpdateLogic::attack();
+template <> void RocketLauncherUpdateLogic::attack();
+template <> void MultiRocketUpdateLogic::attack();
+template <> void AntiAirUpdateLogic::attack();
+template <> void TeslaUpdateLogic::attack();
+template <> void PlasmaUpdateLogic::attack();
+template <> void GatlingUpdateLogic::hash(battle::StepHash& h) const;
+template <> void RocketLauncherUpdateLogic::hash(battle::StepHash& h) const;
+template <> void MultiRocketUpdateLogic::hash(battle::StepHash& h) const;
+template <> void AntiAirUpdateLogic::hash(battle::StepHash& h) const;
+template <> void TeslaUpdateLogic::hash(battle::StepHash& h) const;
+template <> void PlasmaUpdateLogic::hash(battle::StepHash& h) const;
 
 }  // namespace towers_logic

@@ -4,6 +4,7 @@
 
 #include "lua/luaQuvConvert.h"
 #include "lua/luaQuvRegistrator.h"
+#include "sources/gameplay/logic/tower_kind_names.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 
 class BuildingUpdateLogic;
@@ -12,15 +13,6 @@ class HeroUpdateLogic;
 class HeropadUpdateLogic;
 class Path;
 class TimedEventsUpdater;
-
-namespace towers_logic {
-class AntiAirUpdateLogic;
-class GatlingUpdateLogic;
-class MultiRocketUpdateLogic;
-class PlasmaUpdateLogic;
-class RocketLauncherUpdateLogic;
-class TeslaUpdateLogic;
-}  // namespace towers_logic
 
 namespace techs_logic {
 class AirStrikeUpdateLogic;

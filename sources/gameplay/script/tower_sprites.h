@@ -3,17 +3,13 @@
 // under the battle, the towers' sprites handed to scripts as engine sprites, and what each
 // tower kind does to its sprites once they are made.
 
+#include "sources/gameplay/logic/tower_kind_names.h"
+
 class AnimSprite;
 class Sprite;
 
 namespace towers_logic {
 class TowerLogicBase;
-class GatlingUpdateLogic;
-class PlasmaUpdateLogic;
-class TeslaUpdateLogic;
-class RocketLauncherUpdateLogic;
-class MultiRocketUpdateLogic;
-class AntiAirUpdateLogic;
 }  // namespace towers_logic
 
 namespace tower_sprites {
