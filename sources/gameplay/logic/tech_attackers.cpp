@@ -199,24 +199,12 @@ bool FuryUpdateLogic::onUpdate(float) {
     if (isReplay()) return true;
     const plist::Elem rates = ratesOf(getTechType(), mLevel);
     const float bonus = moduleFactor(getModule(), gameAPI::Module::aDamage);
-    forEachUnitAndHero([&](UnitUpdateLogic& unit) {
-        if (!isCandidate(&unit)) return;
-        const int32_t uid = unit.getUID();
-        if (unit.getState() == UnitUpdateLogic::stateAlive) {
-            const bool inside = isInArea(unit);
-            if (inside && !mAffected.test(uid)) {
-                if (!mAffected.set(uid, true)) return;
-                const float value = unitRate(rates, unit) * bonus * mDps;
-                const bool held = unit.hasBuff(BuffType::attackDPS);
-                unit.addBuff(BuffType::attackDPS, value, 0.f);
-                if (!held) notifyAddBuff(unit, BuffType::attackDPS, value, 0.f);
-            } else if (!inside && mAffected.test(uid)) {
-                unit.removeBuff(BuffType::attackDPS);
-                mAffected.set(uid, false);
-            }
-        } else if (unit.getState() == UnitUpdateLogic::stateRising) {
-            mAffected.set(uid, false);
-        }
+    updateAreaBuff(BuffType::attackDPS, [&](UnitUpdateLogic& unit, int32_t uid) {
+        if (mAffected.test(uid) || !mAffected.set(uid, true)) return;
+        const float value = unitRate(rates, unit) * bonus * mDps;
+        const bool held = unit.hasBuff(BuffType::attackDPS);
+        unit.addBuff(BuffType::attackDPS, value, 0.f);
+        if (!held) notifyAddBuff(unit, BuffType::attackDPS, value, 0.f);
     });
     return true;
 }
@@ -245,23 +233,12 @@ void EnergyShieldUpdateLogic::start() { battle::view().playSound("tech_area_loop
 bool EnergyShieldUpdateLogic::onUpdate(float) {
     if (isReplay()) return true;
     int32_t counted = 0;
-    forEachUnitAndHero([&](UnitUpdateLogic& unit) {
-        if (!isCandidate(&unit)) return;
-        const int32_t uid = unit.getUID();
-        if (unit.getState() == UnitUpdateLogic::stateAlive) {
-            if (isInArea(unit)) {
-                if (!mAffected.test(uid) && counted < mCapacity && mAffected.set(uid, true)) {
-                    unit.addBuff(BuffType::invulnerability, 1.f, 0.f);
-                    notifyAddBuff(unit, BuffType::invulnerability, 1.f, 0.f);
-                }
-                ++counted;
-            } else if (mAffected.test(uid)) {
-                unit.removeBuff(BuffType::invulnerability);
-                mAffected.set(uid, false);
-            }
-        } else if (unit.getState() == UnitUpdateLogic::stateRising) {
-            mAffected.set(uid, false);
+    updateAreaBuff(BuffType::invulnerability, [&](UnitUpdateLogic& unit, int32_t uid) {
+        if (!mAffected.test(uid) && counted < mCapacity && mAffected.set(uid, true)) {
+            unit.addBuff(BuffType::invulnerability, 1.f, 0.f);
+            notifyAddBuff(unit, BuffType::invulnerability, 1.f, 0.f);
         }
+        ++counted;
     });
     return true;
 }
@@ -326,23 +303,11 @@ bool NanoHealUpdateLogic::onUpdate(float dt) {
 }
 
 void NanoHealUpdateLogic::updateBuffs() {
-    forEachUnitAndHero([&](UnitUpdateLogic& unit) {
-        if (!isCandidate(&unit)) return;
-        const int32_t uid = unit.getUID();
-        if (unit.getState() == UnitUpdateLogic::stateAlive) {
-            const bool inside = isInArea(unit);
-            if (inside && !mAffected.test(uid)) {
-                if (!mAffected.set(uid, true)) return;
-                const float forever = std::numeric_limits<float>::infinity();
-                unit.addBuff(BuffType::healthRecover, 0.f, forever);
-                notifyAddBuff(unit, BuffType::healthRecover, 0.f, forever);
-            } else if (!inside && mAffected.test(uid)) {
-                unit.removeBuff(BuffType::healthRecover);
-                mAffected.set(uid, false);
-            }
-        } else if (unit.getState() == UnitUpdateLogic::stateRising) {
-            mAffected.set(uid, false);
-        }
+    updateAreaBuff(BuffType::healthRecover, [&](UnitUpdateLogic& unit, int32_t uid) {
+        if (mAffected.test(uid) || !mAffected.set(uid, true)) return;
+        const float forever = std::numeric_limits<float>::infinity();
+        unit.addBuff(BuffType::healthRecover, 0.f, forever);
+        notifyAddBuff(unit, BuffType::healthRecover, 0.f, forever);
     });
 }
 

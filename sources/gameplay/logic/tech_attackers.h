@@ -62,6 +62,26 @@ protected:
     // defending unit and a hacked hero are passed over.
     static bool isCandidate(const UnitUpdateLogic* unit);
     bool isInArea(const UnitUpdateLogic& unit) const;
+    // One pass of an area buff over the candidates: an alive one in the area goes to
+    // enter(unit, uid), an alive one marked outside it loses `buffType` and its mark, a
+    // rising one loses its mark.
+    template <class Enter>
+    void updateAreaBuff(int32_t buffType, Enter&& enter) {
+        forEachUnitAndHero([&](UnitUpdateLogic& unit) {
+            if (!isCandidate(&unit)) return;
+            const int32_t uid = unit.getUID();
+            if (unit.getState() == UnitUpdateLogic::stateAlive) {
+                if (isInArea(unit)) {
+                    enter(unit, uid);
+                } else if (mAffected.test(uid)) {
+                    unit.removeBuff(buffType);
+                    mAffected.set(uid, false);
+                }
+            } else if (unit.getState() == UnitUpdateLogic::stateRising) {
+                mAffected.set(uid, false);
+            }
+        });
+    }
 
     AffectedUnits mAffected;
 };
