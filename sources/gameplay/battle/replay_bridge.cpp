@@ -91,37 +91,28 @@ Arg cell(int32_t x, int32_t y) {
     return Arg::vec2(glm::vec2(float(int16_t(x)), float(int16_t(y))));
 }
 
+// Calls `method` on the script of the recorded object; one that is gone is reported as `kind`.
+template <class Object, class... Args>
+void callObject(Object* object, const char* kind, const char* method, Args... args) {
+    if (!object) {
+        REPLAY_MISSING(kind);
+        return;
+    }
+    const Arg list[] = {args..., Arg()};
+    gameplay::callLuaObjProc(object->getScriptRef(), method, list, int32_t(sizeof...(Args)));
+}
+
 template <class... Args>
 void callUnit(int32_t uid, const char* method, Args... args) {
-    UnitUpdateLogic* unit = findUnit(uid);
-    if (!unit) {
-        REPLAY_MISSING("unit");
-        return;
-    }
-    const Arg list[] = {args..., Arg()};
-    gameplay::callLuaObjProc(unit->getScriptRef(), method, list, int32_t(sizeof...(Args)));
+    callObject(findUnit(uid), "unit", method, args...);
 }
-
 template <class... Args>
 void callBuilding(int32_t uid, const char* method, Args... args) {
-    BuildingUpdateLogic* building = findBuilding(uid);
-    if (!building) {
-        REPLAY_MISSING("building");
-        return;
-    }
-    const Arg list[] = {args..., Arg()};
-    gameplay::callLuaObjProc(building->getScriptRef(), method, list, int32_t(sizeof...(Args)));
+    callObject(findBuilding(uid), "building", method, args...);
 }
-
 template <class... Args>
 void callHero(int32_t uid, const char* method, Args... args) {
-    HeroUpdateLogic* hero = findHero(uid);
-    if (!hero) {
-        REPLAY_MISSING("hero");
-        return;
-    }
-    const Arg list[] = {args..., Arg()};
-    gameplay::callLuaObjProc(hero->getScriptRef(), method, list, int32_t(sizeof...(Args)));
+    callObject(findHero(uid), "hero", method, args...);
 }
 
 // ---- spawns ----
