@@ -259,6 +259,16 @@ TEST_F(TowerBindings, TheBuildingViewAnswersWithTheTowersOwn) {
     EXPECT_EQ(eval("GatlingUpdateLogic:asBuildingUpdateLogic()"), "nil");
 }
 
+TEST_F(TowerBindings, OnlyTheGatlingTakesItsPlateAlongWhenItGoes) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.className);
+        ASSERT_NE(makeTower<TowerLogicBase>(k.className), nullptr);
+        clearCalls();
+        run("obj:destroyUpdateLogic()");
+        EXPECT_EQ(calls(), std::string(k.className) == "GatlingUpdateLogic" ? "destroyPlate()" : "");
+    }
+}
+
 TEST_F(TowerBindings, AReplacedTowerIsRefusedThroughEitherHandle) {
     makeTower<GatlingUpdateLogic>("GatlingUpdateLogic");
     run("old = t oldBuilding = t:asBuildingUpdateLogic()");
