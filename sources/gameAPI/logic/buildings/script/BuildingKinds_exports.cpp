@@ -1,4 +1,7 @@
-// Binding file of the building classes of a few methods each: the shared runs, then their own rows.
+// Binding file of the building classes of a few methods each: the shared runs of
+// building_runs.h (the common building methods first), then the class's own rows. The
+// class tables of BaseStorage, BaseTotem, BaseTower and SpaceConcentrateMine answer a
+// type's figures at a level on the class table.
 
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"

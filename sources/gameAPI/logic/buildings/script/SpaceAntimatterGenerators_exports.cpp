@@ -1,4 +1,7 @@
-// Binding file of the space base's two antimatter generators, one table for each class.
+// Binding file of SpaceAntimatterEnergyGenerator and SpaceAntimatterTitanGenerator: the
+// space base's antimatter generators, mines that fill their store only while a paid
+// concentration runs. One table bound for each class, so that each accepts only its
+// own handles.
 
 #include <cstdint>
 
