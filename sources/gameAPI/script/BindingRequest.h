@@ -25,7 +25,8 @@ void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value)
 // Whether a finished request brought a completed answer; its body is handed to `read`. A
 // failed answer logs `failedText` at information level; a body `read` refuses logs an
 // error (what it would have replaced stays).
-bool readAnswer(const GSResponseInfo& info, const char* failedText, const std::function<bool(const void*, uint32_t)>& read);
+bool readAnswer(const GSResponseInfo& info, const char* failedText,
+                const std::function<bool(const void*, uint32_t)>& read);
 // Calls `handler`, without arguments, of the current base's script object, if there is one.
 void tellBase(const char* handler);
 

@@ -236,9 +236,7 @@ void stopStrongestTop() {
     st::reset();
 }
 
-void startRatingModules() {
-    EventManager::instance()->registerCallback(EVENT_STAR_BASE_REMOVED, &onStarBaseRemoved);
-}
+void startRatingModules() { EventManager::instance()->registerCallback(EVENT_STAR_BASE_REMOVED, &onStarBaseRemoved); }
 
 void stopRatingModules() {
     EventManager::instance()->unregisterListener(EVENT_STAR_BASE_REMOVED, nullptr, &onStarBaseRemoved);

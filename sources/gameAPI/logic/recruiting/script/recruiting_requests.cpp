@@ -48,12 +48,12 @@ void setPlayerRequestExpiredSee() {
 }
 
 bool requestOwn() {
-    return startTelling(recruitingModule().own, "/proto_gs_api/recruiting/request/state", {},
-                        {kPlayerRequestHandler,
-                         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
-                         "player recruiting request error\n",
-                         "Get responce from gRecruitingRequestHandle, call Event.\n"},
-                        &rc::applyOwnRequest);
+    return startTelling(
+        recruitingModule().own, "/proto_gs_api/recruiting/request/state", {},
+        {kPlayerRequestHandler,
+         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
+         "player recruiting request error\n", "Get responce from gRecruitingRequestHandle, call Event.\n"},
+        &rc::applyOwnRequest);
 }
 
 bool addToBoard(const char* languages) {
