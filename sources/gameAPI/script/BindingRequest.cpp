@@ -35,6 +35,18 @@ void tellBase(const char* handler) {
     if (gameAPI::gStarBase) gameAPI::gStarBase->callScript(handler);
 }
 
+bool startTelling(BindingRequest& request, const std::string& path, const gs_protocol::KeyValues& params,
+                  const TellingTexts& texts, std::function<bool(const void*, uint32_t)> read) {
+    if (request.isPending()) return false;
+    const bool started = request.start(path, params, [texts, read = std::move(read)](const GSResponseInfo& info) {
+        const bool completed = readAnswer(info, texts.failedText, read);
+        if (texts.doneText) QUV_LOG_INFO("%s", texts.doneText);
+        if (completed || texts.doneText) tellBase(texts.handler);
+    });
+    if (!started) QUV_LOG_ERROR("%s", texts.errorText);
+    return started;
+}
+
 BindingRequest::BindingRequest(const char* handleName) : mHandleName(handleName) {}
 
 BindingRequest::~BindingRequest() {

@@ -25,9 +25,27 @@ void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value)
 // Whether a finished request brought a completed answer; its body is handed to `read`. A
 // failed answer logs `failedText` at information level; a body `read` refuses logs an
 // error (what it would have replaced stays).
-bool readAnswer(const GSResponseInfo& info, const char* failedText, const std::function<bool(const void*, uint32_t)>& read);
+bool readAnswer(const GSResponseInfo& info, const char* failedText,
+                const std::function<bool(const void*, uint32_t)>& read);
 // Calls `handler`, without arguments, of the current base's script object, if there is one.
 void tellBase(const char* handler);
+
+class BindingRequest;
+
+// The texts of a request whose answer the base's script hears about: `handler` is called
+// without arguments after a completed answer was read (after every answer, failed ones
+// too, when `doneText` is given: it is logged first); a failed answer logs `failedText`,
+// a refused start `errorText`.
+struct TellingTexts {
+    const char* handler;
+    const char* failedText;
+    const char* errorText;
+    const char* doneText = nullptr;
+};
+// Starts `request` (false while one of its kind is pending, or when refused); `read` takes
+// the completed answer's body.
+bool startTelling(BindingRequest& request, const std::string& path, const gs_protocol::KeyValues& params,
+                  const TellingTexts& texts, std::function<bool(const void*, uint32_t)> read);
 
 class BindingRequest : public event::Listener {
 public:

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/live_object.h"
+#include "core/quv_log.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
 #include "sources/gameAPI/logic/attack/LogoInfo.h"
@@ -46,7 +47,11 @@ struct LogoRef {
         return {logo, RecordOwner::of(owner)};
     }
     // The record, or null (logged) once its owner is gone.
-    const gameAPI::CorporationLogoInfo* get() const;
+    const gameAPI::CorporationLogoInfo* get() const {
+        if (owner.isLive()) return logo;
+        QUV_LOG_ERROR("logo: the corporation record it belongs to no longer exists\n");
+        return nullptr;
+    }
 };
 
 using CorporateWarsLogo = LogoRef<lkCorporateWars>;

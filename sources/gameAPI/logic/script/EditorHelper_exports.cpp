@@ -1,10 +1,7 @@
-// Binding file of EditorHelper: the base editor on the current star base, called on the
-// class table. Without a current base every method gives its fallback and asserts
-// nothing; the editor's rules are the model's (gameAPI::editing).
+// Binding file of EditorHelper: the base editor on the current star base.
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/script/star_base_script.h"
 

@@ -1,5 +1,4 @@
-// Binding file of MineBoostHelper: the crystal price of a mine boost for a mine type at
-// a level, read on the class table.
+// Binding file of MineBoostHelper: the crystal price of a mine boost.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of StarBaseEditor_BuildInfo (one entry of the base editor's build lists,
-// handed out by EditorHelper:getGroupBuilding as a copy) and StarBaseEditor (the build
-// group of a building type, called on the class table).
+// Binding file of StarBaseEditor_BuildInfo and StarBaseEditor: the base editor's build lists.
 
 #include <cstdint>
 

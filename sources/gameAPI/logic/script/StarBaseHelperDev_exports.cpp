@@ -1,5 +1,4 @@
 // Binding file of StarBaseHelperDev: the debug attack groups of the current star base.
-// Reading works in every mode; adding, removing and setting only in developer mode.
 
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/script/star_base_script.h"

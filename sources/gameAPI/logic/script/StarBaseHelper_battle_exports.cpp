@@ -1,12 +1,10 @@
-// StarBaseHelper's view of the attack session: battle state and timers, the attacker's
-// armies, the attacker, loot, trophies and war points, and the tutorial army and speeds.
+// StarBaseHelper's view of the attack session.
 
 #include <cmath>
 #include <cstdint>
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"

@@ -1,5 +1,4 @@
-// StarBaseHelper's battle events: what the unit, hero and tower scripts report, with the
-// attack log's records of them. The session decides what a record changes.
+// StarBaseHelper's battle events, with the attack log's records of them.
 
 #include <cstdint>
 

@@ -1,7 +1,4 @@
-// Binding file of StarBaseHelper: the scripts' way into the current star base. Every
-// method checks its self (the class table), then works on the base current at the
-// call; without one it asserts "gStarBase != nullptr" and gives its fallback, except
-// the few that answer quietly (mode, state, the star base object, the build flags).
+// Binding file of StarBaseHelper: the scripts' way into the current star base.
 
 #include <cstdint>
 #include <utility>
@@ -10,7 +7,6 @@
 #include "core/prerequisites.h"
 #include "lua/luaHandles.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"

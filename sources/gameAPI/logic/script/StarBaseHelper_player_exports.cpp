@@ -1,15 +1,10 @@
-// StarBaseHelper's view of the player around the base: module bonuses, duels and wars,
-// chat, heroes, the rating prompt, space map and the player's feature objects.
-//
-// Everything reads the current base, and the feature objects are handed out by handle
-// while a base is current.
+// StarBaseHelper's view of the player around the base.
 
 #include <cstdint>
 #include <cstring>
 
 #include "common/account.h"
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBasePlayer.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Module.h"

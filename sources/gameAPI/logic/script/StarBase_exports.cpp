@@ -1,9 +1,6 @@
-// Binding file of StarBase: one star base object, the player's own base or a visited,
-// attacked, replayed, developer or editor base. Every method first checks that the
-// handle's base is the current one (lua_support::baseMethod).
+// Binding file of StarBase: one star base object, checked to be the current one.
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"

@@ -1,6 +1,4 @@
-// Binding file of VideoAds: records the video about to be watched and starts the forced
-// debriefing video; removes the record when the video ended normally. Neither method
-// reads the object: both work on the record file and the video-ad service.
+// Binding file of VideoAds: the record of the video being watched and the forced debriefing video.
 
 #include "app/platform_services.h"
 #include "core/file/file.h"

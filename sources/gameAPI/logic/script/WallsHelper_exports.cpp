@@ -1,6 +1,4 @@
-// Binding file of WallsHelper: the preview of a group of walls that the player drags over
-// the map. The model places the group and decides each marker's colour; the view
-// (battle::WallsPreview) moves the walls and owns the ground markers.
+// Binding file of WallsHelper: the preview of a group of walls the player drags over the map.
 
 #include <glm/vec2.hpp>
 

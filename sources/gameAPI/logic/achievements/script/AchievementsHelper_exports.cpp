@@ -1,7 +1,4 @@
-// Binding file of AchievementsHelper: the current base's achievements and the stars of the
-// "achievements" document; the scripts call it on its class table with an achievement's
-// index or a name and a star. Without a current base each method asserts and gives its
-// zero.
+// Binding file of AchievementsHelper: the current base's achievements and the stars of the "achievements" document.
 
 #include "sources/gameAPI/logic/achievements/Achievements.h"
 #include "sources/gameAPI/script/star_base_script.h"

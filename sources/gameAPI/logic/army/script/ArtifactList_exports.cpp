@@ -1,7 +1,4 @@
-// Binding file of ArtifactList: a base's artifacts, the duplicates and remaining
-// artifacts of a reset and its counters, the upgrade and part-selling operations, and
-// the reset request, which lives only here: one pending at a time, its answer read by
-// the list and told to the scripts as "onArtifactListUpdated".
+// Binding file of ArtifactList: a base's artifacts, their reset, upgrades and part sales.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of ArtifactProtections: the star base's protection levels, amplifying
-// points and exchange options, and the "artifact_protection" document on the class
-// table. A missing option answers its row's fallback after the model's assertion.
+// Binding file of ArtifactProtections: protection levels, amplifying points and exchange options.
 
 #include <cstdint>
 

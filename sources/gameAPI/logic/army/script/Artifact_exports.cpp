@@ -1,6 +1,4 @@
-// Binding file of Artifact: one artifact of a list, held by checked handle (a reload of
-// the list replaces every artifact), and on the class table the catalogue of the 22
-// types: names, owner kinds, tower folding and the document's owner exclusions.
+// Binding file of Artifact: one artifact of a list by checked handle, and the catalogue of types.
 
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"

@@ -1,7 +1,4 @@
-// Binding file of ArtifactsHelper: questions on the current base's artifact list and on
-// the attack session's attacker's list (which artifact type is set on which unit, hero or
-// tower type, at which level), and the operations, which always change the base's own
-// list. A helper class: the scripts call it on its class table.
+// Binding file of ArtifactsHelper: questions on the base's and the attacker's artifacts, and their operations.
 
 #include <cstdint>
 

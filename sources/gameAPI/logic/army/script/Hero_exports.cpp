@@ -1,7 +1,4 @@
-// Binding file of Hero: one hero of a star base or of an attack session, handed to the
-// scripts as a checked handle (a hero dropped with its inventory is refused). The type
-// and ability names also answer on the class table; every other method needs its hero
-// and answers nil on the class table.
+// Binding file of Hero: one hero of a star base or of an attack session, by checked handle.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of HeroesHelper: the configured parameters of the three hero types by
-// level and grade, the level-up prices of the current base, and one test over its
-// heroes. A helper class: the scripts call it on its class table.
+// Binding file of HeroesHelper: the hero types' parameters by level and grade, and the level-up prices.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of HeroesInventory: a base's list of heroes with their cards and attack
-// slots, handed to the scripts as a checked handle. Every method needs its inventory
-// and answers nil on the class table.
+// Binding file of HeroesInventory: a base's heroes with their cards and attack slots, by checked handle.
 
 #include <cstdint>
 

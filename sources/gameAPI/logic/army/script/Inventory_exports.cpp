@@ -1,7 +1,4 @@
-// Binding file of Inventory: a base's module inventory. Module arguments are checked
-// handles (nil, another class or a module of an earlier load give none); the purchases
-// of a named and of a random module build their request here and the inventory pays and
-// sends it.
+// Binding file of Inventory: a base's module inventory and its module purchases.
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,4 @@
-// Binding file of Module: one module of an inventory, held by checked handle (a reload of
-// the inventory replaces every module), and on the class table the catalogue of module
-// types, tiers and attributes with its stat values.
+// Binding file of Module: one module of an inventory by checked handle, and the catalogue of module types.
 
 #include <cstdint>
 

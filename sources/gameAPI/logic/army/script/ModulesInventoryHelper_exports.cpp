@@ -1,5 +1,4 @@
-// Binding file of ModulesInventoryHelper: the module inventories of the current base, its
-// own and its attack session's attacker's. Without a base both assert and give nil.
+// Binding file of ModulesInventoryHelper: the current base's and its attacker's module inventories.
 
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"

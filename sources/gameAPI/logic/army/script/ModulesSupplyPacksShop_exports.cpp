@@ -1,5 +1,4 @@
-// Binding file of ModulesSupplyPacksShop: the offer of module supply packs, read from the
-// configuration on the class table.
+// Binding file of ModulesSupplyPacksShop: the configured module supply packs.
 
 #include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
 #include "sources/gameAPI/script/modules_bindings.h"

@@ -1,7 +1,4 @@
-// Binding file of ResearchedUnlocksHelper: who researches an unlock of a building, unit,
-// hero or technology level, at which step, and in which resource, from the research
-// document. A helper class: the scripts call it on its class table with the unlock's
-// kind, target and level.
+// Binding file of ResearchedUnlocksHelper: who researches an unlock, at which step and in which resource.
 
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/script/army_bindings.h"

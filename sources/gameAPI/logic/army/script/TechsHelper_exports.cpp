@@ -1,7 +1,4 @@
-// Binding file of TechsHelper: the per-level parameters of the ten technology types,
-// read from the technologies document, and the order the screens list them in. A helper
-// class: the scripts call it on its class table. Types out of range and missing levels
-// are asserted by the readers and give their defaults.
+// Binding file of TechsHelper: the technology types' per-level parameters and their screen order.
 
 #include <cstdint>
 

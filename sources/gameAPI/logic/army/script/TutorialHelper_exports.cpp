@@ -1,7 +1,4 @@
-// Binding file of TutorialHelper: the tutorial's switches, the resources it tops up and
-// its reference missions, on the current star base's tutorial. A helper class: the
-// scripts call it on its class table. Without a current base the methods that need one
-// assert and give their fallback.
+// Binding file of TutorialHelper: the tutorial's switches, top-ups and reference missions on the current base.
 
 #include <cstdint>
 

@@ -1,7 +1,4 @@
-// Binding file of TutorialManagerHelper: the tutorial's themes and their parameters, and
-// the actions that end the tutorial, reset the base and remove a building, on the current
-// star base's tutorial. A helper class: the scripts call it on its class table. Without a
-// current base every method asserts and gives its fallback.
+// Binding file of TutorialManagerHelper: the tutorial's themes and the actions that end it.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of TutorialModuleHelper: whether one of the two optional module tutorials
-// is needed. This platform shows neither. A helper class: the scripts call it on its
-// class table.
+// Binding file of TutorialModuleHelper: the optional module tutorials, which this platform never shows.
 
 #include "sources/gameAPI/script/army_bindings.h"
 

@@ -1,6 +1,4 @@
-// Binding file of UnitsHelper: the per-level parameters of the ten unit types, read from
-// the units document. A helper class: the scripts call it on its class table. Types out
-// of range and missing levels are asserted by the readers and give their defaults.
+// Binding file of UnitsHelper: the unit types' per-level parameters from the units document.
 
 #include <cstdint>
 

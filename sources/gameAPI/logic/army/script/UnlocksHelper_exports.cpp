@@ -1,6 +1,4 @@
-// Binding file of UnlocksHelper: the open state of the game's features on the current
-// base's record (a never-loaded set without a base); the scripts call it on its class
-// table with an unlock type.
+// Binding file of UnlocksHelper: the open state of the game's features on the current base.
 
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"

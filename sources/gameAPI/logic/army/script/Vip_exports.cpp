@@ -1,5 +1,4 @@
-// Binding file of Vip: the player's VIP level, experience and uncollected level-up
-// reward on the star base's object, and the "vip" document on the class table.
+// Binding file of Vip: the player's VIP level, experience and reward, and the "vip" document.
 
 #include <cstdint>
 

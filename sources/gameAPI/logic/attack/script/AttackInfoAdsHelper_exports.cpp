@@ -1,8 +1,4 @@
-// Binding file of AttackInfoAdsHelper: the battle screens' rewarded-video bonuses of the
-// attack session, reached through AttackInfo:getAdsHelperPtr (a pointer into the
-// session). The methods from useFastConstruction on need no object and work on the
-// class table too. The class is registered with the star base's foreign classes; its
-// restore-state constants land in the same table.
+// Binding file of AttackInfoAdsHelper: the attack session's rewarded-video bonuses.
 
 #include <type_traits>
 

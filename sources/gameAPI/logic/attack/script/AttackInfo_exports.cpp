@@ -1,13 +1,8 @@
-// Binding file of AttackInfo: the battle screens' view of the attack session of the
-// current star base (its flow, armies and ledger), and the battle events the scripts
-// record into its attack log. A handle is used only while it is still the current base's
-// session (a logged error and the method's fallback otherwise), so a handle kept past its
-// base reads nothing freed. A unit move reads no more path points than the array holds.
+// Binding file of AttackInfo: the current base's attack session, as the battle screens read and record it.
 
 #include <cstdint>
 #include <vector>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"

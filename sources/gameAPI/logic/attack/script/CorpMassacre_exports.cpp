@@ -1,15 +1,13 @@
-// Binding file of CorpMassacre: the corporation massacre of the current star base (its
-// status, timers, ten bases, competing corporations and allowed army, and its three
-// requests), and CorpMassacreHelper, the "corp_massacre" document on its class table.
+// Binding file of CorpMassacre and CorpMassacreHelper: the current base's corporation massacre and its document.
 
 #include <cstdint>
 
 #include "core/plist/script/elem_exports.h"
 #include "lua/luaQuvCall.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/script/massacre_rows.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
@@ -56,7 +54,8 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
 }
 
-constexpr auto describeCorpMassacreHelper = &lua_support::massacre_rows::describeHelper<CorpMassacre, lua_support::CorpMassacreHelper>;
+constexpr auto describeCorpMassacreHelper =
+    &lua_support::massacre_rows::describeHelper<CorpMassacre, lua_support::CorpMassacreHelper>;
 
 }  // namespace
 

@@ -1,15 +1,12 @@
-// Binding file of CorporateWars: the current base's corporate war state, the process-wide
-// switches of the war screens and the three requests of the war mode. Every index from
-// scripts is checked here or in the model: a corporation outside the list is nil, a
-// chest outside the chests held and a result outside the results are 0.
+// Binding file of CorporateWars: the current base's corporate war, the war screens' switches and requests.
 
 #include <cstdint>
 
 #include "core/plist/script/elem_exports.h"
 #include "core/quv_log.h"
 #include "lua/luaQuvCall.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

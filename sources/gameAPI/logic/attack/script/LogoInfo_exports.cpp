@@ -1,24 +1,10 @@
-// Binding file of the three logo classes: CorporateWars_LogoInfo, CorpMassacre_LogoInfo
-// and PlayerReward_LogoInfo show one record type with the same six readers. A handle
-// whose war or massacre is gone reads as an empty logo, with a logged error.
+// Binding file of the three logo classes, one record type with the same six readers.
 
 #include <cstdint>
 
-#include "core/quv_log.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 
 namespace lua_support {
-
-template <int32_t Kind>
-const gameAPI::CorporationLogoInfo* LogoRef<Kind>::get() const {
-    if (owner.isLive()) return logo;
-    QUV_LOG_ERROR("logo: the corporation record it belongs to no longer exists\n");
-    return nullptr;
-}
-
-template struct LogoRef<lkCorporateWars>;
-template struct LogoRef<lkCorpMassacre>;
-template struct LogoRef<lkPlayerReward>;
 
 namespace {
 template <int32_t Kind>

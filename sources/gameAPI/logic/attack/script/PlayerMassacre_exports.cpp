@@ -1,6 +1,4 @@
-// Binding file of PlayerMassacre: the player massacre of the current star base (its
-// status, timers, ten bases and ranked players, and its two requests), and
-// PlayerMassacreHelper, the "massacre" document on its class table.
+// Binding file of PlayerMassacre and PlayerMassacreHelper: the current base's player massacre and its document.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of Authorization: the star base's sign-in record and its one-time offer,
-// by checked handle from StarBaseHelper:getAuthorization. The class is registered with
-// the star base's foreign classes; its service constants land in the same table.
+// Binding file of Authorization: the star base's sign-in record and its one-time offer.
 
 #include "sources/gameAPI/logic/authorization/Authorization.h"
 #include "lua/luaBind.h"

@@ -1,6 +1,4 @@
-// Binding file of Building: any building of a star base seen through the methods all
-// buildings share, and the figures of every building type read from the configuration
-// on the class table (argument 1 is not used by those).
+// Binding file of Building: the methods all buildings share, and every building type's configured figures.
 
 #include <cstdint>
 

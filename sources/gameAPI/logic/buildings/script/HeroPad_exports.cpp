@@ -1,5 +1,4 @@
-// Binding file of HeroPad: the pad on which the base's defending heroes stand, and the
-// global that reads a pad level's detection radius.
+// Binding file of HeroPad: the defending heroes' pad and its levels' detection radius.
 
 #include <cstdint>
 

@@ -1,7 +1,4 @@
-// Binding file of SpaceShuttle: the space base's shuttle, which produces units and
-// technologies into stores sized by its level, and whose level gives the heroes an
-// attack may take along. Its technology methods are a part of the tech center's run,
-// in the same order, on a producer the shuttle always owns.
+// Binding file of SpaceShuttle: the space base's shuttle, its unit and technology production and its heroes.
 
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"

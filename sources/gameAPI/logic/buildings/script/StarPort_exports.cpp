@@ -1,8 +1,4 @@
-// Binding file of StarPort: a star port, which produces units into a store as large as
-// its ships' places, builds and upgrades its ships one at a time, and shows the
-// cooldown of its mercenaries. A ship index outside the ships (a negative one too) is
-// the method's fallback with a logged assertion; startShipUpgrade takes a negative
-// index as the order to build a new ship.
+// Binding file of StarPort: a star port's unit store, its ships and its mercenaries' cooldown.
 
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/script/building_runs.h"

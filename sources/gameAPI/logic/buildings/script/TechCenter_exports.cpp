@@ -1,6 +1,4 @@
-// Binding file of TechCenter: a technology center. The planet one produces
-// technologies into its store and upgrades their levels; the space one upgrades them
-// and researches unlocks. Each answers the other's methods with their idle values.
+// Binding file of TechCenter: the planet and space technology centers.
 
 #include <cstdint>
 

@@ -1,7 +1,4 @@
-// Binding file of Decoration: ornaments on a base, moved and sold one by one, and the
-// price and limit of each decoration type read on the class table. A sold decoration's
-// handles are refused (checked handles), so a script that kept one after
-// "onDecorationSold" gets a logged error.
+// Binding file of Decoration: a base's ornaments by checked handle, and each type's price and limit.
 
 #include <cstdint>
 
@@ -9,7 +6,6 @@
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/script/star_base_script.h"
 

@@ -1,11 +1,9 @@
-// Binding file of DefenseInfo: the defense-mode progress of the current star base, its
-// reward collection and progress reset. Scripts get it from StarBaseHelper and never own
-// it; the class itself answers the required headquarters level.
+// Binding file of DefenseInfo: the current base's defense-mode progress, reward and reset.
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/script/defense_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-// Binding file of DuelInfo: a player's duel counters, current duel and history, and the
-// duel requests; the object lives in its player record and scripts never own it.
+// Binding file of DuelInfo: a player's duel counters, current duel, history and requests.
 
 #include "sources/gameAPI/script/duel_bindings.h"
 

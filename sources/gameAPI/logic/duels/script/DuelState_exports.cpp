@@ -1,5 +1,4 @@
-// Binding file of DuelState: one duel as the screens read it (status, players, the
-// configured and the received reward, the required units). Every method is a getter.
+// Binding file of DuelState: one duel as the screens read it.
 
 #include <cstdint>
 

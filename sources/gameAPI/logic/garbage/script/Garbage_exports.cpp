@@ -1,6 +1,4 @@
-// Binding file of Garbage: debris and phantom objects on a base, cleared by a drone over
-// time or at once. A removed object's handles are refused (checked handles), so a
-// script that kept one after "onGarbageRemoved" gets a logged error.
+// Binding file of Garbage: debris and phantom objects on a base, by checked handle.
 
 #include <cstdint>
 

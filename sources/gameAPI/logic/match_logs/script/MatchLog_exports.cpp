@@ -1,6 +1,4 @@
-// Binding file of MatchLog: every field of one recorded match, and the three requests that
-// recreate the units lost in the attack just finished. Scripts never own a log; its list,
-// the revenge state or the attack session does.
+// Binding file of MatchLog: one recorded match, and the requests that recreate the units it lost.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of MatchLogsHelper: the attack and defence histories of the current base,
-// their requests and the script callback run once no request of either kind is left.
-// A helper class: the scripts call it on its class table.
+// Binding file of MatchLogsHelper: the current base's attack and defence histories and their requests.
 
 #include <cstdint>
 

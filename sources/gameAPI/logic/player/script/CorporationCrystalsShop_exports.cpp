@@ -1,5 +1,4 @@
-// Binding file of CorporationCrystalsShop: the corporation crystal packs on the class
-// table, bought on the current star base's corporation record.
+// Binding file of CorporationCrystalsShop: the corporation crystal packs.
 
 #include "sources/gameAPI/script/corporation_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"

@@ -1,5 +1,4 @@
-// Binding file of CorporationInfo: the record of the player's corporation that a star
-// base hands out, and on the class table the war rewards of the "corporations" document.
+// Binding file of CorporationInfo: the player's corporation record and the war rewards of its document.
 
 #include "sources/gameAPI/script/corporation_bindings.h"
 

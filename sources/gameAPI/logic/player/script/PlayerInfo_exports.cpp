@@ -1,7 +1,4 @@
-// Binding file of PlayerInfo: the screens' view of a player's record, held by the star
-// base, the attack session or a match log; scripts never own one. A handle whose owner
-// was released is a logged error and the method's fallback, so a script that keeps one
-// past its base reads nothing freed.
+// Binding file of PlayerInfo: a player's record as the screens read it.
 
 #include <cstdint>
 #include <cstdio>

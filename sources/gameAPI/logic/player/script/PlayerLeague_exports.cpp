@@ -1,6 +1,4 @@
-// Binding file of PlayerLeague: a player's league record as its player information hands
-// it out, with itself (a handle kept past it reads as zero with a logged error); a raised
-// league is told to the current base's scripts.
+// Binding file of PlayerLeague: a player's league record.
 
 #include <cstdint>
 

@@ -1,9 +1,4 @@
 // Binding file of PlayerRank and PlayerRating, two views of a player's rank record.
-// PlayerRank is the current base's own record, handed out with the player information
-// holding it and used only while that base is current (a handle kept past its base reads
-// as zero with a logged error); PlayerRating is a match log's or a revenge's record with its owner, so a handle
-// kept past it reads as zero with a logged error. Their setters change the record in
-// memory only.
 
 #include <cstdint>
 

@@ -1,7 +1,4 @@
-// Binding file of the premium shop: ShopOfferRewardItem, ShopOfferReward (a view into an
-// offer, or a copy the script owns), ShopOfferContent, ShopOffer, ShopOffersTab and
-// ShopOffers, all by pointer into the star base's shop; StarBaseHelper:getShopOffers hands
-// out the shop. Also the shop's picture hooks on the real image loader and materials.
+// Binding file of the premium shop's classes, all by pointer into the star base's shop.
 
 #include "core/quv_log.h"
 #include "graphics/Material.h"

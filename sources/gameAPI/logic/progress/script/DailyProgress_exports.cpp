@@ -1,11 +1,7 @@
-// Binding files of the daily missions and the daily rewards. A mission index at or past
-// the count answers the getter's default quietly; a day or item outside the calendar is
-// asserted by the model and answers the default too. Indices are read as unsigned, so a
-// negative one is out of range.
+// Binding files of the daily missions and the daily rewards.
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"

@@ -1,12 +1,7 @@
-// Binding file of the periodical event: EventMissionsHelper and EventMissions (the event
-// missions, their notifications and points), EventRewardsHelper and EventRewards (the
-// reward track, whose prizes go out as PlayerRewardItem and RewardForChooseOffer handles
-// into the track), PeriodicalEventHelper and PeriodicalEvent. Without a current base the
-// helpers give nil; an index outside its list gives the getter's default.
+// Binding file of the periodical event: its missions, its reward track and the event itself.
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/progress/script/event_bindings.h"
 #include "sources/gameAPI/logic/resources.h"

@@ -1,7 +1,4 @@
-// Binding file of QuestsHelper and Quest: the current base's quest groups, found, claimed,
-// skipped and failed on the helper's class table, and one quest by checked handle, which
-// dies with its star base. Without a current base each helper method asserts and gives
-// its zero.
+// Binding file of QuestsHelper and Quest: the current base's quest groups and one quest by checked handle.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"

@@ -1,6 +1,4 @@
-// Binding file of RevengeHelper: the revenge of the current base (the attacker, the match
-// records, the new-log count) and the process-wide revenge state. A helper class: the
-// scripts call it on its class table and the object is ignored.
+// Binding file of RevengeHelper: the current base's revenge and the process-wide revenge state.
 
 #include <cstdint>
 

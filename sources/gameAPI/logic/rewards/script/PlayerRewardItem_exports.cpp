@@ -1,6 +1,4 @@
-// Binding file of PlayerRewardItem: one prize of a reward, an event reward or a choose-one
-// offer, held by checked handle into the model that owns it. A gone handle answers the
-// default of an empty item.
+// Binding file of PlayerRewardItem: one prize of a reward or offer, by checked handle.
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-// Binding file of PlayerReward: one reward record (the strongest top's) held by checked
-// handle, with its items by index and its strongest-top checkpoints. A bad item index
-// reads the empty item's default; a gone handle the same, with a logged error.
+// Binding file of PlayerReward: one reward record by checked handle, its items and checkpoints.
 
 #include <cstdint>
 

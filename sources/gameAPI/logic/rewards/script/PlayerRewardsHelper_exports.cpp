@@ -1,13 +1,8 @@
-// Binding file of PlayerRewardsHelper: the lists of the current base's player rewards, the
-// claim, the events request and the readers of a reward, its items and its occasion. A
-// helper class: the scripts call it on its class table. A reward that is not found, an
-// item or entry index outside its list and a tier outside 0..2 give the method's default
-// without a log line; no current base is asserted and gives the defaults too.
+// Binding file of PlayerRewardsHelper: the current base's player rewards, their claim and readers.
 
 #include <cstdint>
 #include <vector>
 
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewards.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"

@@ -1,7 +1,4 @@
-// Binding file of RewardForChooseOffer: a choose-one offer by checked handle, the star
-// base's own from StarBaseHelper:getRewardForChooseOffer. Its prizes are handed out as
-// PlayerRewardItem handles into the offer. The class is registered with the star base's
-// foreign classes.
+// Binding file of RewardForChooseOffer: a choose-one offer by checked handle.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"

@@ -1,5 +1,4 @@
-// Binding files of the card and credit shops: the helpers hand out the current base's
-// shops, and the shops' methods run on them.
+// Binding files of the card and credit shops and their helpers.
 
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"

@@ -1,5 +1,4 @@
-// Binding file of DroneBonusesHelper: the drone bonuses on the class table, for a number
-// of drones or for the current base's drone pods; 0 without a current base.
+// Binding file of DroneBonusesHelper: the drone bonuses.
 
 #include "sources/gameAPI/logic/shop/DroneBonusesHelper.h"
 #include "sources/gameAPI/logic/shop/script/advisor_shop_bindings.h"

@@ -1,7 +1,4 @@
-// Binding file of MiniBoostsHelper: buying mini boosts on the current base, its active
-// boosts and the "mini_boosts" document; the scripts call it on its class table with a
-// boost's parameter type and target. MiniBoosts stands by name only: nothing hands its
-// objects out.
+// Binding file of MiniBoostsHelper: mini boosts on the current base and the "mini_boosts" document.
 
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"

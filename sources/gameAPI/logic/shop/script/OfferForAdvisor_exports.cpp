@@ -1,5 +1,4 @@
-// Binding file of OfferForAdvisor: the one process-wide advisor offer, handed out by the
-// game session's game_getOfferForAdvisor (which registers it); its handle never owns it.
+// Binding file of OfferForAdvisor: the one process-wide advisor offer.
 
 #include "sources/gameAPI/logic/shop/OfferForAdvisor.h"
 #include "sources/gameAPI/logic/shop/script/advisor_shop_bindings.h"

@@ -1,6 +1,4 @@
-// Binding file of PremiumAdvisor: one of the current base's two advisors, handed out by
-// StarBaseHelper. A handle is usable while it is one of the current base's advisors; the
-// level readers and getFullTime read the configuration and work on the class table too.
+// Binding file of PremiumAdvisor: one of the current base's two advisors.
 
 #include "core/quv_log.h"
 #include "lua/luaQuvConvert.h"

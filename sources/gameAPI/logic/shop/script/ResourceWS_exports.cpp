@@ -1,6 +1,4 @@
-// The resourceWS_ globals: the catalogue of the resources without storage, with no base.
-// Scripts walk the catalogue by name and by type in their loops, so those two are plain
-// C functions rather than the general wrapper.
+// The resourceWS_ globals: the catalogue of the resources without storage.
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"

@@ -1,5 +1,4 @@
-// Binding file of ResourcesShop: resource packs for crystals on the current base and the
-// store's crystal packs, on the class table; and the registration of the shop classes.
+// Binding file of ResourcesShop: resource packs and the store's crystal packs; the shop classes' registration.
 
 #include "sources/gameAPI/logic/shop/DroneBonusesHelper.h"
 #include "sources/gameAPI/logic/shop/ResourcesShop.h"

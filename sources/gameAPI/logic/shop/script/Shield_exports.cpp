@@ -1,5 +1,4 @@
-// Binding file of Shield: the configuration of each shield type, read on the class
-// table; no Shield object ever reaches a script. The two "Days" readers give seconds.
+// Binding file of Shield: each shield type's configuration (the "Days" readers give seconds).
 
 #include <cstdint>
 

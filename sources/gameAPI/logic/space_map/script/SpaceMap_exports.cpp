@@ -1,6 +1,4 @@
-// Binding file of SpaceMap: the galaxy map's points by index, the new-point notice and
-// the walk from one player to the next. Handed out by StarBaseHelper as a pointer into
-// the base; an index outside the items gives the getter's empty value.
+// Binding file of SpaceMap: the galaxy map's points, its new-point notice and its walk between players.
 
 #include <climits>
 #include <cstdint>

@@ -1,6 +1,4 @@
-// Binding file of Surfaces: the star base's selected and bought surfaces, and on the
-// class table the type names and prices. The class is registered with the star base's
-// foreign classes; its constants land in the same table.
+// Binding file of Surfaces: the star base's surfaces and their types' names and prices.
 
 #include "sources/gameAPI/script/vip_bindings.h"
 

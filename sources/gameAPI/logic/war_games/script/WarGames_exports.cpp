@@ -1,6 +1,4 @@
-// Binding file of WarGames and WarGames_AttackInfo: the current base's tournament, its
-// scoreboard rows by index, its rewards and its requests. Every index is checked by the
-// model; one outside the rows or rewards reads as "", 0, false or nil.
+// Binding file of WarGames and WarGames_AttackInfo: the current base's tournament.
 
 #include <cstdint>
 

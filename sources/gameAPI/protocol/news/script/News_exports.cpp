@@ -1,5 +1,4 @@
-// Binding file of the news. Items are named by their key and looked up among the active
-// ones; a missing item answers false, 0 or an empty text.
+// Binding file of the news, named by their key among the active ones.
 
 #include "sources/gameAPI/protocol/news/script/News_exports.h"
 

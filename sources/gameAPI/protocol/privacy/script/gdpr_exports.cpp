@@ -1,6 +1,4 @@
-// Binding file of the privacy agreements. A type argument that is no number counts as 0
-// (with the warning); one of 3 or more raises the assertion and answers nil, false or
-// nothing.
+// Binding file of the privacy agreements.
 
 #include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
 

@@ -1,5 +1,4 @@
-// Binding file of the video packs' global functions. The material belongs to the video:
-// scripts get it by pointer, nil when there is none.
+// Binding file of the video packs' global functions.
 
 #include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
 
