@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -272,7 +273,7 @@ void editorReset(StarBase& base) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
-        Building* building = Building::create(type, static_cast<int32_t>(build.id()), &base);
+        Building* building = makeBuilding(type, static_cast<int32_t>(build.id()), &base);
         if (!QUV_CHECK_AS(building, "building")) continue;
         if (!building->load(build)) {
             base.removeBuilding(building);
@@ -340,7 +341,7 @@ bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
                         {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
         return true;
     }
-    Building* building = Building::create(type, uid, &base);
+    Building* building = makeBuilding(type, uid, &base);
     if (!QUV_CHECK_AS(building, "building")) return false;
     if (!building->load(*build)) {
         base.removeBuilding(building);

@@ -4,11 +4,7 @@
 #include "processes.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
-#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -50,8 +46,11 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
     Process* process = nullptr;
     switch (type) {
         case Upgrade: process = new UpgradeProcess(starBase, owner); break;
-        case Mining: process = new MiningProcess(starBase, owner); break;
-        case RemoveGarbage: process = new RemoveGarbageProcess(starBase, owner); break;
+        case Mining:
+        case RemoveGarbage:
+            process = owner->newOwnProcess(type, starBase);
+            if (!QUV_CHECK_AS(process, "the owner makes its own process")) return nullptr;
+            break;
         case LimitedTime: process = new LimitedTimeProcess(starBase, owner); break;
         case HeroLevelUp: process = new HeroLevelUpProcess(starBase, owner); break;
         case HeroRepair: process = new HeroRepairProcess(starBase, owner); break;
@@ -63,7 +62,7 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
 
 Process::Process(StarBase* starBase, BaseObjectUID* owner, int32_t type)
     : BaseObject(starBase), mNeedDron(needsDron(type)), mOwner(owner), mDronesBase(starBase) {
-    if (owner && owner->getObjectType() == otBuilding) mIsSpace = static_cast<Building*>(owner)->isSpace();
+    if (owner) mIsSpace = owner->processesInSpace();
 }
 
 Process::~Process() {
@@ -149,37 +148,21 @@ void Process::attachDron() {
 // ---- The four classes of the base process ----
 
 UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
-    if (starBase && starBase->isStarted() && owner && owner->getObjectType() == otBuilding) {
-        const Building* building = static_cast<const Building*>(owner);
-        mDuration = starBase->getCosts().getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
-    }
+    if (starBase && starBase->isStarted() && owner) mDuration = owner->processDuration(Upgrade, starBase);
 }
 
 void UpgradeProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onUpgradeComplete(this);
+    if (mOwner) mOwner->onUpgradeComplete(this);
 }
 
 LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, LimitedTime) {
-    if (owner && owner->getObjectType() == otBuilding)
-        mDuration = static_cast<const Building*>(owner)->getTotalLimitedTime();
+    if (owner) mDuration = owner->processDuration(LimitedTime, starBase);
 }
 
 void LimitedTimeProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onLimitedTimeExpired(this);
+    if (mOwner) mOwner->onLimitedTimeExpired(this);
 }
-
-namespace {
-
-Headquarters* headquartersOf(BaseObjectUID* owner) {
-    if (!owner || owner->getObjectType() != BaseObject::otBuilding) return nullptr;
-    Building* building = static_cast<Building*>(owner);
-    const int32_t type = building->getBuildingType();
-    if (type != Building::btHeadquarters && type != Building::btSpaceHeadquarters) return nullptr;
-    return static_cast<Headquarters*>(building);
-}
-
-}  // namespace
 
 HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
@@ -198,12 +181,12 @@ float HeroLevelUpProcess::getRemainedTime() const {
 
 bool HeroLevelUpProcess::cancel() {
     const bool result = Process::cancel();
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, true);
+    if (mOwner) mOwner->onHeroLevelUpFinished(this, true);
     return result;
 }
 
 void HeroLevelUpProcess::complete() {
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, false);
+    if (mOwner) mOwner->onHeroLevelUpFinished(this, false);
 }
 
 void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
@@ -230,14 +213,14 @@ float HeroRepairProcess::getRemainedTime() const {
 }
 
 void HeroRepairProcess::complete() {
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroRepairFinished(this);
+    if (mOwner) mOwner->onHeroRepairFinished(this);
 }
 
 OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)
     : Process(starBase, owner, type), mType(type) {}
 
 void OwnerTimedProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onProcessComplete(this);
+    if (mOwner) mOwner->onProcessComplete(this);
 }
 
 }  // namespace gameAPI

@@ -40,8 +40,8 @@ public:
     UnlockResearcher* getUnlockResearcher() const { return mUnlockResearcher; }
 
     // Called by the hero processes only.
-    void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled);
-    void onHeroRepairFinished(HeroRepairProcess* process);
+    void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled) override;
+    void onHeroRepairFinished(HeroRepairProcess* process) override;
     // A level-up started by a hero joins the list.
     void addLevelUpProcess(HeroLevelUpProcess* process) { mLevelUpProcesses.push_back(process); }
     const std::vector<HeroLevelUpProcess*>& getLevelUpProcesses() const { return mLevelUpProcesses; }

@@ -31,9 +31,8 @@ void SpacePlatform::onLevelChanged() {
 
 SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
     if (!QUV_CHECK_AS(starBase && tile, "starBase && info")) return nullptr;
-    Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
-    if (!building) return nullptr;
-    SpacePlatform* platform = static_cast<SpacePlatform*>(building);
+    SpacePlatform* platform = new SpacePlatform(static_cast<int32_t>(tile->uid()), starBase);
+    starBase->addBuilding(platform);
     platform->place({static_cast<float>(tile->position().x()) + 2.0f, static_cast<float>(tile->position().y()) + 2.0f});
     platform->mLevel = 1;
     platform->onLevelChanged();
