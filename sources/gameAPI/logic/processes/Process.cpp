@@ -3,7 +3,6 @@
 #include "core/prerequisites.h"
 #include "processes.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -48,12 +47,12 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
         case Upgrade: process = new UpgradeProcess(starBase, owner); break;
         case Mining:
         case RemoveGarbage:
+        case HeroLevelUp:
+        case HeroRepair:
             process = owner->newOwnProcess(type, starBase);
             if (!QUV_CHECK_AS(process, "the owner makes its own process")) return nullptr;
             break;
         case LimitedTime: process = new LimitedTimeProcess(starBase, owner); break;
-        case HeroLevelUp: process = new HeroLevelUpProcess(starBase, owner); break;
-        case HeroRepair: process = new HeroRepairProcess(starBase, owner); break;
         default: process = new OwnerTimedProcess(starBase, owner, type); break;
     }
     starBase->processList().add(process);
@@ -145,7 +144,7 @@ void Process::attachDron() {
     if (mDronUID != -1) mHasDron = drones.hasDrone(mDronUID);
 }
 
-// ---- The four classes of the base process ----
+// ---- The two classes of the base process ----
 
 UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
     if (starBase && starBase->isStarted() && owner) mDuration = owner->processDuration(Upgrade, starBase);
@@ -162,58 +161,6 @@ LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
 
 void LimitedTimeProcess::complete() {
     if (mOwner) mOwner->onLimitedTimeExpired(this);
-}
-
-HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
-    : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
-
-bool HeroLevelUpProcess::update(float dt) {
-    if (mHeroType >= Hero::numTypes) return false;
-    return runTimer(dt);
-}
-
-bool HeroLevelUpProcess::canFinishNow() const { return mHeroType < Hero::numTypes && mTargetLevel >= 0; }
-
-float HeroLevelUpProcess::getRemainedTime() const {
-    QUV_ASSERT(mHeroType < Hero::numTypes);
-    return Process::getRemainedTime();
-}
-
-bool HeroLevelUpProcess::cancel() {
-    const bool result = Process::cancel();
-    if (mOwner) mOwner->onHeroLevelUpFinished(this, true);
-    return result;
-}
-
-void HeroLevelUpProcess::complete() {
-    if (mOwner) mOwner->onHeroLevelUpFinished(this, false);
-}
-
-void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
-    QUV_ASSERT(heroType < Hero::numTypes && level > 0);
-    mHeroType = heroType;
-    mTargetLevel = level;
-    mTime = 0.0f;
-    mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
-}
-
-HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
-    : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
-
-bool HeroRepairProcess::update(float dt) {
-    if (mHeroType >= Hero::numTypes) return false;
-    return runTimer(dt);
-}
-
-bool HeroRepairProcess::canFinishNow() const { return mHeroType < Hero::numTypes; }
-
-float HeroRepairProcess::getRemainedTime() const {
-    QUV_ASSERT(mHeroType < Hero::numTypes);
-    return Process::getRemainedTime();
-}
-
-void HeroRepairProcess::complete() {
-    if (mOwner) mOwner->onHeroRepairFinished(this);
 }
 
 OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)

@@ -3,7 +3,7 @@
 // table with an unlock type.
 
 #include "sources/gameAPI/logic/army/Unlocks.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/army/script/unlocks_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {

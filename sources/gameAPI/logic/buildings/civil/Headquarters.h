@@ -28,6 +28,7 @@ public:
     int32_t getBuildingGroup() const override { return bgResource; }
     void onLevelChanged() override;
     void onProcessComplete(Process* process) override;
+    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
     bool canStoreResource(int32_t resourceType) const override;
     double getResource(int32_t resourceType) const override;
     bool addResource(int32_t resourceType, double delta) override;
