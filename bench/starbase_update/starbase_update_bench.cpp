@@ -19,6 +19,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/protocol/protocol.h"

@@ -41,7 +41,7 @@
 #include "sources/gameAPI/logic/quests/Quest.h"
 #include "sources/gameAPI/logic/special_offers/OfferMedia.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"

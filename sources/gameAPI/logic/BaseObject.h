@@ -8,6 +8,11 @@
 namespace gameAPI {
 
 class StarBase;
+class Process;
+class UpgradeProcess;
+class LimitedTimeProcess;
+class HeroLevelUpProcess;
+class HeroRepairProcess;
 
 // A map cell; records and actions carry it minus 2 on each axis.
 struct vec2 {
@@ -44,6 +49,21 @@ public:
     virtual int32_t droneUID() const = 0;
 
     int32_t getUID() const { return mUID; }
+
+    // What its processes ask of their owner, so that a process needs no owner's class:
+    // the owner's own kind answers, the rest keep these defaults.
+    // A process of the owner's own class (a mine's mining, a garbage's removal); null for
+    // a type this owner has no class of.
+    virtual Process* newOwnProcess(int32_t /*type*/, StarBase* /*starBase*/) { return nullptr; }
+    // The seconds a new process of `type` runs; 0 where the owner sets none.
+    virtual int32_t processDuration(int32_t /*type*/, StarBase* /*starBase*/) const { return 0; }
+    // Whether its processes take drones of the space base.
+    virtual bool processesInSpace() const { return false; }
+    virtual bool onUpgradeComplete(UpgradeProcess* /*process*/) { return false; }
+    virtual bool onLimitedTimeExpired(LimitedTimeProcess* /*process*/) { return false; }
+    virtual void onProcessComplete(Process* /*process*/) {}
+    virtual void onHeroLevelUpFinished(HeroLevelUpProcess* /*process*/, bool /*cancelled*/) {}
+    virtual void onHeroRepairFinished(HeroRepairProcess* /*process*/) {}
 
     // The process-wide counter: raised before each use.
     static int32_t nextUID();

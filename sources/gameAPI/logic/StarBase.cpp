@@ -17,6 +17,7 @@
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
@@ -396,7 +397,7 @@ void StarBase::loadBuildings(game_logic::profile_data::StarBase& record, bool ma
 Building* StarBase::loadBuilding(const game_logic::builds::Build& build) {
     const int32_t buildingType = Building::getBuildingTypeByProtoType(build.type());
     if (!QUV_CHECK_AS(buildingType < Building::numBuildingTypes, "buildingType < numBuildingTypes")) return nullptr;
-    Building* building = Building::create(buildingType, static_cast<int32_t>(build.id()), this);
+    Building* building = makeBuilding(buildingType, static_cast<int32_t>(build.id()), this);
     if (!QUV_CHECK_AS(building, "build")) return nullptr;
     if (!building->load(build)) {
         removeBuilding(building);
@@ -465,7 +466,7 @@ bool StarBase::callScriptFunction(const char* method, ScriptResult& result, std:
 
 Building* StarBase::createBuilding(int32_t buildingType, const vec2& position, bool withDiscount) {
     if (!QUV_CHECK(canChange())) return nullptr;
-    Building* building = Building::buildNew(buildingType, this, position,
+    Building* building = buildNewBuilding(buildingType, this, position,
                                             withDiscount ? Building::baAddBuildingWithDiscount
                                                          : Building::baAddBuilding);
     if (building) {

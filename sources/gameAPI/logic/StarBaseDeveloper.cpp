@@ -7,6 +7,7 @@
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -82,7 +83,7 @@ Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2
     if (!check(true, "isDeveloper()")) return nullptr;
     int32_t x = 0, y = 0;
     if (!serverCell(position, x, y)) return nullptr;
-    Building* building = Building::buildNew(buildingType, &mBase, position, Building::baAddBuilding);
+    Building* building = buildNewBuilding(buildingType, &mBase, position, Building::baAddBuilding);
     if (!building) return nullptr;
     const int32_t uid = building->getUID();
     if (buildingType == Building::btSpacePlatform)

@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -272,7 +273,7 @@ void editorReset(StarBase& base) {
             QUV_ASSERT_AT(__FILE__, __LINE__, "building");
             continue;
         }
-        Building* building = Building::create(type, static_cast<int32_t>(build.id()), &base);
+        Building* building = makeBuilding(type, static_cast<int32_t>(build.id()), &base);
         if (!QUV_CHECK_AS(building, "building")) continue;
         if (!building->load(build)) {
             base.removeBuilding(building);
@@ -340,7 +341,7 @@ bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
                         {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
         return true;
     }
-    Building* building = Building::create(type, uid, &base);
+    Building* building = makeBuilding(type, uid, &base);
     if (!QUV_CHECK_AS(building, "building")) return false;
     if (!building->load(*build)) {
         base.removeBuilding(building);
@@ -456,5 +457,60 @@ bool removeDecoration(StarBase& base, Decoration* decoration) {
 }
 
 }  // namespace editing
+
+// ---- The walls preview ----
+
+WallsHelper& WallsHelper::getInstance() {
+    static WallsHelper helper;
+    return helper;
+}
+
+bool WallsHelper::isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 6 || y < 6) return false;
+    return static_cast<float>(x) + w - 1 < 78.0f && static_cast<float>(y) + h - 1 < 78.0f;
+}
+
+void WallsHelper::cellToScreen(float x, float y, float& screenX, float& screenY) {
+    screenX = 35.4717f * (x + y) + 177.8868f;
+    screenY = 20.503145f * (y - x) + 1784.0251f;
+}
+
+void WallsHelper::addWall(int32_t wall, int32_t size, float cellX, float cellY) {
+    const int32_t marker = mMap ? mMap->createMarker(kMarkerLayer, kAllowed) : -1;
+    mEntries.push_back({wall, marker, size, cellX, cellY, kAllowed});
+}
+
+void WallsHelper::clearAll() {
+    if (mMap)
+        for (const Entry& e : mEntries) mMap->deleteMarker(e.marker);
+    mEntries.clear();
+}
+
+void WallsHelper::setPosition(float shiftX, float shiftY, const StarBase* base) {
+    const StarBaseEditor* editor = base ? base->getEditor() : nullptr;
+    StarBaseEditor::Map* cells = editor ? editor->getMap() : nullptr;
+    for (Entry& e : mEntries) {
+        const float x = e.cellX + shiftX;
+        const float y = e.cellY + shiftY;
+        const int32_t cx = static_cast<int32_t>(x);
+        const int32_t cy = static_cast<int32_t>(y);
+        const bool free = isInPlacementBounds(cx, cy, 2, 2) && (!cells || cells->checkEstablishHere(cx, cy, 2));
+        const char* material = free ? kAllowed : kRefused;
+        if (!mMap) {
+            e.material = material;
+            continue;
+        }
+        float sx, sy, mx, my;
+        cellToScreen(x, y, sx, sy);
+        cellToScreen(x + 0.5f, y + 0.5f, mx, my);
+        const float half = static_cast<float>(e.size - 1) / 2.0f;
+        mMap->placeWall(e.wall, sx, sy, x + half, y + half);
+        mMap->placeMarker(e.marker, mx, my);
+        if (material != e.material) {
+            mMap->setMarkerMaterial(e.marker, material);
+            e.material = material;
+        }
+    }
+}
 
 }  // namespace gameAPI

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "builds.pb.h"
 #include "core/containers/simple_array.h"
@@ -88,6 +89,53 @@ private:
 
 class Building;
 class Decoration;
+
+// The preview of walls being placed. The map side draws the markers; the helper decides
+// their material and where each preview stands.
+class WallsHelper {
+public:
+    static constexpr int32_t kMarkerLayer = 1001;
+    static constexpr const char* kAllowed = "ground_rect_green";
+    static constexpr const char* kRefused = "ground_rect_red";
+
+    class Map {
+    public:
+        virtual ~Map() = default;
+        // A marker sprite at a layer with a material; the handle is the map side's.
+        virtual int32_t createMarker(int32_t layer, const char* material) = 0;
+        virtual void deleteMarker(int32_t marker) = 0;
+        virtual void setMarkerMaterial(int32_t marker, const char* material) = 0;
+        virtual void placeMarker(int32_t marker, float screenX, float screenY) = 0;
+        virtual void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) = 0;
+    };
+
+    struct Entry {
+        int32_t wall;
+        int32_t marker;
+        int32_t size;
+        float cellX;
+        float cellY;
+        const char* material;
+    };
+
+    static WallsHelper& getInstance();
+    void setMap(Map* map) { mMap = map; }
+    void addWall(int32_t wall, int32_t size, float cellX, float cellY);
+    void clearAll();
+    // A wall's cell is free inside the map's placement bounds (cells 6 to 77) where the
+    // base editor's map of `base`, if it has one, lets a building of 2 x 2 cells stand.
+    void setPosition(float shiftX, float shiftY, const StarBase* base = nullptr);
+    const std::vector<Entry>& getEntries() const { return mEntries; }
+
+    // The map's placement bounds and the screen point of a cell.
+    static bool isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h);
+    static void cellToScreen(float x, float y, float& screenX, float& screenY);
+
+private:
+    WallsHelper() { mEntries.reserve(250); }
+    Map* mMap = nullptr;
+    std::vector<Entry> mEntries;
+};
 
 // The editor screen's reads and edits of a base. Each
 // asserts ("mMode == modeEditor") outside editor mode and then changes nothing; an edit

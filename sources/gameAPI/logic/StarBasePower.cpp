@@ -19,32 +19,6 @@ double factor(int32_t percent) { return percent * 0.01 + 1.0; }
 
 constexpr int32_t kTowerTypes[] = {16, 17, 18, 19, 20, 21, 26, 27, 28, 29, 30, 31, 42, 45, 49, 50, 51, 53};
 
-// The module type that strengthens a tower type: 0..5 by its planet base type.
-int32_t moduleTypeForTower(int32_t type) {
-    switch (Building::getBaseBuildingType(type)) {
-        case Building::btGattlingTower:
-        case Building::btSpaceGattlingTower: return 0;
-        case Building::btRocketLauncher:
-        case Building::btSpaceRocketLauncher: return 1;
-        case Building::btMultiRocket:
-        case Building::btSpaceMultiRocket: return 2;
-        case Building::btAntiAircraftTower:
-        case Building::btSpaceAntiAircraftTower: return 3;
-        case Building::btTeslaTower:
-        case Building::btSpaceTeslaTower: return 4;
-        case Building::btPlasmaTower:
-        case Building::btSpacePlasmaTower: return 5;
-        default: return 35;
-    }
-}
-
-// "tier%d_%s" of the module level's entry; absent when the module lacks the statistic.
-plist::Elem moduleStat(const char* table, const char* attribute, int32_t tier, int32_t level) {
-    char key[64];
-    snprintf(key, sizeof(key), "tier%d_%s", tier + 1, attribute);
-    return cfg::get(cfg::docModules).get(table).getAt(level).get(key);
-}
-
 // A tower type's artifact percent within one recalculation, where the health and the
 // damage passes both read it: the artifacts and documents cannot change in between.
 struct PassPercents {
@@ -103,14 +77,6 @@ StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
     mWeightDps = indicator.get("weight_dps").getFloat(10.0f);
 }
 
-int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
-    const int32_t moduleType = moduleTypeForTower(towerType);
-    if (moduleType >= 35) return 0;
-    const Module* module = const_cast<StarBase&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
-    if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
-    return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
-}
-
 // "base_power_indicator.art_power_rates".<table>[level] summed; a missing rate is 0.
 int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
     if (!mStarBase) return 0;
@@ -156,13 +122,10 @@ int32_t StarBasePower::buildingsHealthBonus() const {
     for (int32_t type = first; type < last; ++type) {
         if (Building::getGroupByBuildingType(type) != Building::bgTower || mStarBase->getBuildingsCount(type) == 0)
             continue;
-        const int32_t moduleType = moduleTypeForTower(type);
+        const int32_t moduleType = BaseTower::moduleTypeFor(type);
         if (moduleType >= 35 || seen[moduleType]) continue;
         seen[moduleType] = true;
-        const Module* module = mStarBase->getArmy().getInventory().getActiveModuleByType(moduleType);
-        if (module && module->hasAttribute(Module::aHealthBuildings))
-            bonus += moduleStat("module_stat", "health_buildings", module->getTier(),
-                                static_cast<int32_t>(module->getLevel())).getInt(0);
+        bonus += BaseTower::modulePercent(*mStarBase, type, "health_buildings");
     }
     return bonus;
 }
@@ -198,7 +161,7 @@ void StarBasePower::recalculateHp() {
         double towerFactor = 1.0;
         if (group == Building::bgTower)
             towerFactor =
-                factor(towerModulePercent(*mStarBase, type, "health")) * factor(passArtifactPercent(*this, type));
+                factor(BaseTower::modulePercent(*mStarBase, type, "health")) * factor(passArtifactPercent(*this, type));
         // Every building of the list is of its type, and the space platform has no health.
         for (const Building* b : list) {
             if (b->isSpace() != mSpace) continue;
@@ -256,7 +219,7 @@ void StarBasePower::recalculateTowersDps() {
         const auto& list = mStarBase->getBuildings(type);
         if (list.empty()) continue;
         const double moduleFactor =
-            factor(towerModulePercent(*mStarBase, type, "attack")) * factor(passArtifactPercent(*this, type));
+            factor(BaseTower::modulePercent(*mStarBase, type, "attack")) * factor(passArtifactPercent(*this, type));
         for (const Building* b : list) {
             if (b->isSpace() != mSpace || b->getBuildingGroup() != Building::bgTower) continue;
             const double dps = BaseTower::getInfo_DPS(type, b->getLevel());
@@ -354,11 +317,11 @@ uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
     double dps = 0.0, hp = 0.0;
     if (building->isSpace() == mSpace) {
         if (group == Building::bgTower)
-            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(towerModulePercent(*mStarBase, type, "attack")) *
+            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(BaseTower::modulePercent(*mStarBase, type, "attack")) *
                   factor(towerArtifactPercent(type)) * factor(amplifierPercent(*building));
         hp = levelHealth(*building);
         hp *= group == Building::bgTower
-                  ? factor(towerModulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type))
+                  ? factor(BaseTower::modulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type))
                   : factor(buildingsHealthBonus());
     }
     const double power = dps * mWeightDps + hp * mWeightHp;

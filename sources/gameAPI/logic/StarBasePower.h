@@ -31,9 +31,6 @@ public:
 
     // The amplifier percent of a tower at its place: the first amplifier in reach.
     int32_t amplifierPercent(const Building& tower) const;
-    // The percent of an attribute ("attack", "health", ...) that the first active module of
-    // a tower type's module type gives; 0 when there is none or it lacks the attribute.
-    static int32_t towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
     // The percents of the artifacts put on a tower type's planet tower type, and on a hero
     // type, by their levels' power rates.
     int32_t towerArtifactPercent(int32_t towerType) const;

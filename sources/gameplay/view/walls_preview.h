@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/live_ref.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameplay/map/GamePosition.h"
 

@@ -3,7 +3,7 @@
 #include "sources/tools/lua_support/GameSession_exports.h"
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/buildings/script/building_classes.h"
+#include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/script/star_base_script.h"

@@ -656,4 +656,58 @@ Hero* HeroesInventory::addHero(int32_t type) {
     return hero.get();
 }
 
+// ---- The hero's processes ----
+
+HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
+    : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
+
+bool HeroLevelUpProcess::update(float dt) {
+    if (mHeroType >= Hero::numTypes) return false;
+    return runTimer(dt);
+}
+
+bool HeroLevelUpProcess::canFinishNow() const { return mHeroType < Hero::numTypes && mTargetLevel >= 0; }
+
+float HeroLevelUpProcess::getRemainedTime() const {
+    QUV_ASSERT(mHeroType < Hero::numTypes);
+    return Process::getRemainedTime();
+}
+
+bool HeroLevelUpProcess::cancel() {
+    const bool result = Process::cancel();
+    if (mOwner) mOwner->onHeroLevelUpFinished(this, true);
+    return result;
+}
+
+void HeroLevelUpProcess::complete() {
+    if (mOwner) mOwner->onHeroLevelUpFinished(this, false);
+}
+
+void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
+    QUV_ASSERT(heroType < Hero::numTypes && level > 0);
+    mHeroType = heroType;
+    mTargetLevel = level;
+    mTime = 0.0f;
+    mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
+}
+
+HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
+    : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
+
+bool HeroRepairProcess::update(float dt) {
+    if (mHeroType >= Hero::numTypes) return false;
+    return runTimer(dt);
+}
+
+bool HeroRepairProcess::canFinishNow() const { return mHeroType < Hero::numTypes; }
+
+float HeroRepairProcess::getRemainedTime() const {
+    QUV_ASSERT(mHeroType < Hero::numTypes);
+    return Process::getRemainedTime();
+}
+
+void HeroRepairProcess::complete() {
+    if (mOwner) mOwner->onHeroRepairFinished(this);
+}
+
 }  // namespace gameAPI

@@ -11,6 +11,7 @@
 
 #include "core/live_object.h"
 #include "core/plist/plist.h"
+#include "sources/gameAPI/logic/processes/Process.h"
 
 namespace game_logic::heroes {
 class Hero;
@@ -19,8 +20,6 @@ class Hero;
 namespace gameAPI {
 
 class Building;
-class HeroLevelUpProcess;
-class HeroRepairProcess;
 class StarBase;
 
 class Hero : public LiveObject {
@@ -158,6 +157,47 @@ private:
     void queue(const char* action) const;
     // The base's power of "heroes" recalculated, and "onUpdatePower".
     void updatePower() const;
+};
+
+// The hero's timers at its headquarters, which makes them and hears when they end.
+class HeroLevelUpProcess : public Process {
+public:
+    HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner);
+    int32_t getProcessType() const override { return HeroLevelUp; }
+    bool update(float dt) override;
+    bool canFinishNow() const override;
+    float getRemainedTime() const override;
+    bool cancel() override;
+    void complete() override;
+
+    void setup(int32_t heroType, int32_t level);
+    int32_t getHeroType() const { return mHeroType; }
+    int32_t getTargetLevel() const { return mTargetLevel; }
+
+private:
+    int32_t mTargetLevel = 0;
+    int32_t mHeroType;
+};
+
+class HeroRepairProcess : public Process {
+public:
+    HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner);
+    int32_t getProcessType() const override { return HeroRepair; }
+    bool update(float dt) override;
+    bool canFinishNow() const override;
+    float getRemainedTime() const override;
+    void complete() override;
+
+    int32_t getHeroType() const { return mHeroType; }
+    int32_t getHeroClone() const { return mHeroClone; }
+    void setHero(int32_t heroType, int32_t clone) {
+        mHeroType = heroType;
+        mHeroClone = clone;
+    }
+
+private:
+    int32_t mHeroType;
+    int32_t mHeroClone = -1;
 };
 
 class HeroesInventory : public LiveObject {

@@ -1,7 +1,8 @@
 #pragma once
 // The common base of every building of a star base: position, level, health and its
 // upgrade and lifetime processes; the type table with its names, groups, footprints and
-// wire numbers; the factory; the level configuration; construction and upgrades.
+// wire numbers; the level configuration; construction and upgrades. The kinds derive
+// from it; the factory that makes them (buildings/kinds) stands above them.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace gameAPI {
 class BaseStorage;
 class LimitedTimeProcess;
 class Process;
+class UnitProducer;
 class UpgradeProcess;
 
 // Held by scripts through checked handles (LiveObject): a building the base removed is
@@ -119,15 +121,21 @@ public:
     virtual void prepareLoot() {}
     virtual bool makeDamage(double damage);
     virtual bool onDelete();
-    virtual bool onUpgradeComplete(UpgradeProcess* process);
-    virtual bool onLimitedTimeExpired(LimitedTimeProcess* process);
+    bool onUpgradeComplete(UpgradeProcess* process) override;
+    bool onLimitedTimeExpired(LimitedTimeProcess* process) override;
     virtual bool removeSelf();
-    virtual void onProcessComplete(Process*) {}
+    int32_t processDuration(int32_t type, StarBase* starBase) const override;
+    bool processesInSpace() const override { return mIsSpace; }
     virtual bool setPosition(const vec2& position);
     virtual bool dev_setPosition(const vec2& position);
     virtual bool startUpgrade(bool withDiscount);
     // The storage face of storages, mines and headquarters; null for the rest.
     virtual BaseStorage* asStorage() { return nullptr; }
+    // The unit production of the star port and the space shuttle; null for the rest.
+    virtual UnitProducer* getUnitProducer() const { return nullptr; }
+    // The researched level of a unit or technology type in the research buildings; 0 for
+    // the rest.
+    virtual int32_t getLevelOf(int32_t /*type*/) const { return 0; }
 
     bool isSpace() const { return mIsSpace; }
     const vec2& getPosition() const { return mPosition; }
@@ -159,8 +167,11 @@ public:
     int32_t getMaxLevelWithCurrentHq() const;
     int32_t getMaxLevelForUI() const;
 
-    // Construction and upgrade.
-    static Building* buildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action);
+    // Construction and upgrade. A player's new building: whether one of `type` may stand
+    // at `position` (each refusal asserted), then, made by the factory, its first level or
+    // its placement; null when it could not stand (and it has left the base).
+    static bool mayBuildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action);
+    Building* setUpNew(const vec2& position, int32_t action);
     bool isUpgradePossible(bool instantly, bool withDiscount) const;
     bool canUpgradeInstantly() const { return isUpgradePossible(true, false); }
     bool canUpgrade(bool countExpiredDrones, bool withDiscount) const;
@@ -189,9 +200,6 @@ public:
     static int32_t getBaseBuildingType(int32_t type);
     static bool isSpaceType(int32_t type);
     static bool isSpaceTowerType(int32_t type);
-
-    // The factory: the class of the type, entered in the base's list of its type.
-    static Building* create(int32_t type, int32_t uid, StarBase* starBase);
 
     // Level configuration, its values kept while the documents stay the same. A scope
     // marks a base's load, during which they cannot change (cfg::beginLoad).

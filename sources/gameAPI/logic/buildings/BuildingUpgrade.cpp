@@ -26,15 +26,15 @@ actions::Param uidParam(int32_t uid) { return actions::Param("objUID", uid); }
 
 }  // namespace
 
-Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action) {
-    if (!QUV_CHECK(starBase)) return nullptr;
+bool Building::mayBuildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action) {
+    if (!QUV_CHECK(starBase)) return false;
     if (isHeadquartersType(type)) {
         QUV_ASSERT(!"Nobody can create or remove headquaters!");
-        return nullptr;
+        return false;
     }
-    if (type < 0 || !QUV_CHECK(type < numBuildingTypes)) return nullptr;
+    if (type < 0 || !QUV_CHECK(type < numBuildingTypes)) return false;
     int32_t x = 0, y = 0;
-    if (!serverCell(position, x, y)) return nullptr;
+    if (!serverCell(position, x, y)) return false;
     const bool developer = starBase->isDeveloper();
     const bool epic = starBase->getIsEpicBase();
     const int32_t h = starBase->getHeadquartersLevel();
@@ -50,12 +50,12 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
     }
     if (!epic && count >= limit) {
         if (!developer) QUV_ASSERT(!"Can't build! Too many buildings of this type!");
-        return nullptr;
+        return false;
     }
     const int32_t neededHq = platform ? 1 : getInfo_hqMinLevel(type, 0);
     if (h < neededHq) {
         if (!developer) QUV_ASSERT(!"Can't build! Headquarters level is too small!");
-        return nullptr;
+        return false;
     }
     const bool forCrystals = getInfo_needCrystalsForBuild(type);
     if (!epic && forCrystals) {
@@ -64,22 +64,31 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
                                   : getInfo_getNumCrystalsForBuildNew(type, count);
         if (!starBase->hasCrystals(price)) {
             QUV_ASSERT(!"Can't build! Not enough crystals!");
-            return nullptr;
+            return false;
         }
     } else if (!epic && getInfo_needAntimatterForBuild(starBase, type, 0)) {
         const int32_t amount = getInfo_upgradeCost(starBase, type, 0);
         QUV_ASSERT(amount >= 0);
         if (!developer && starBase->getResource(resources::rtAntimatter) < amount) {
             QUV_ASSERT(!"Can't build! Not enough antimatter!");
-            return nullptr;
+            return false;
         }
     } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
         QUV_ASSERT(!"Can't build! Not enough resources!");
-        return nullptr;
+        return false;
     }
 
-    Building* building = create(type, 0, starBase);
-    if (!building) return nullptr;
+    return true;
+}
+
+Building* Building::setUpNew(const vec2& position, int32_t action) {
+    StarBase* starBase = mStarBase;
+    Building* building = this;
+    const int32_t type = getBuildingType();
+    int32_t x = 0, y = 0;
+    serverCell(position, x, y);
+    const bool developer = starBase->isDeveloper();
+    const bool platform = type == btSpacePlatform;
     building->mPosition = position;
 
     if (developer) {

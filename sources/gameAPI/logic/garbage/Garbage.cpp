@@ -225,6 +225,10 @@ void Garbage::completeRemoval(RemoveGarbageProcess* removeGarbageProcess) {
     delete this;
 }
 
+Process* Garbage::newOwnProcess(int32_t type, StarBase* starBase) {
+    return type == Process::RemoveGarbage ? new RemoveGarbageProcess(starBase, this) : nullptr;
+}
+
 RemoveGarbageProcess::RemoveGarbageProcess(StarBase* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, RemoveGarbage) {
     if (owner && owner->getObjectType() == otGarbage) mDuration = static_cast<Garbage*>(owner)->getRemoveTime();

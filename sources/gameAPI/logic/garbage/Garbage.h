@@ -58,6 +58,7 @@ public:
     ~Garbage() override;
 
     int32_t getObjectType() const override { return otGarbage; }
+    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
     bool hasDrone() const override;
     int32_t droneUID() const override;
 

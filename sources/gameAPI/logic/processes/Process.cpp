@@ -3,12 +3,7 @@
 #include "core/prerequisites.h"
 #include "processes.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/army/Heroes.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
-#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -50,11 +45,14 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
     Process* process = nullptr;
     switch (type) {
         case Upgrade: process = new UpgradeProcess(starBase, owner); break;
-        case Mining: process = new MiningProcess(starBase, owner); break;
-        case RemoveGarbage: process = new RemoveGarbageProcess(starBase, owner); break;
+        case Mining:
+        case RemoveGarbage:
+        case HeroLevelUp:
+        case HeroRepair:
+            process = owner->newOwnProcess(type, starBase);
+            if (!QUV_CHECK_AS(process, "the owner makes its own process")) return nullptr;
+            break;
         case LimitedTime: process = new LimitedTimeProcess(starBase, owner); break;
-        case HeroLevelUp: process = new HeroLevelUpProcess(starBase, owner); break;
-        case HeroRepair: process = new HeroRepairProcess(starBase, owner); break;
         default: process = new OwnerTimedProcess(starBase, owner, type); break;
     }
     starBase->processList().add(process);
@@ -63,7 +61,7 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
 
 Process::Process(StarBase* starBase, BaseObjectUID* owner, int32_t type)
     : BaseObject(starBase), mNeedDron(needsDron(type)), mOwner(owner), mDronesBase(starBase) {
-    if (owner && owner->getObjectType() == otBuilding) mIsSpace = static_cast<Building*>(owner)->isSpace();
+    if (owner) mIsSpace = owner->processesInSpace();
 }
 
 Process::~Process() {
@@ -146,98 +144,30 @@ void Process::attachDron() {
     if (mDronUID != -1) mHasDron = drones.hasDrone(mDronUID);
 }
 
-// ---- The four classes of the base process ----
+// ---- The two classes of the base process ----
 
 UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
-    if (starBase && starBase->isStarted() && owner && owner->getObjectType() == otBuilding) {
-        const Building* building = static_cast<const Building*>(owner);
-        mDuration = starBase->getCosts().getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
-    }
+    if (starBase && starBase->isStarted() && owner) mDuration = owner->processDuration(Upgrade, starBase);
 }
 
 void UpgradeProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onUpgradeComplete(this);
+    if (mOwner) mOwner->onUpgradeComplete(this);
 }
 
 LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, LimitedTime) {
-    if (owner && owner->getObjectType() == otBuilding)
-        mDuration = static_cast<const Building*>(owner)->getTotalLimitedTime();
+    if (owner) mDuration = owner->processDuration(LimitedTime, starBase);
 }
 
 void LimitedTimeProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onLimitedTimeExpired(this);
-}
-
-namespace {
-
-Headquarters* headquartersOf(BaseObjectUID* owner) {
-    if (!owner || owner->getObjectType() != BaseObject::otBuilding) return nullptr;
-    Building* building = static_cast<Building*>(owner);
-    const int32_t type = building->getBuildingType();
-    if (type != Building::btHeadquarters && type != Building::btSpaceHeadquarters) return nullptr;
-    return static_cast<Headquarters*>(building);
-}
-
-}  // namespace
-
-HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
-    : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
-
-bool HeroLevelUpProcess::update(float dt) {
-    if (mHeroType >= Hero::numTypes) return false;
-    return runTimer(dt);
-}
-
-bool HeroLevelUpProcess::canFinishNow() const { return mHeroType < Hero::numTypes && mTargetLevel >= 0; }
-
-float HeroLevelUpProcess::getRemainedTime() const {
-    QUV_ASSERT(mHeroType < Hero::numTypes);
-    return Process::getRemainedTime();
-}
-
-bool HeroLevelUpProcess::cancel() {
-    const bool result = Process::cancel();
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, true);
-    return result;
-}
-
-void HeroLevelUpProcess::complete() {
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroLevelUpFinished(this, false);
-}
-
-void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
-    QUV_ASSERT(heroType < Hero::numTypes && level > 0);
-    mHeroType = heroType;
-    mTargetLevel = level;
-    mTime = 0.0f;
-    mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
-}
-
-HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
-    : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
-
-bool HeroRepairProcess::update(float dt) {
-    if (mHeroType >= Hero::numTypes) return false;
-    return runTimer(dt);
-}
-
-bool HeroRepairProcess::canFinishNow() const { return mHeroType < Hero::numTypes; }
-
-float HeroRepairProcess::getRemainedTime() const {
-    QUV_ASSERT(mHeroType < Hero::numTypes);
-    return Process::getRemainedTime();
-}
-
-void HeroRepairProcess::complete() {
-    if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroRepairFinished(this);
+    if (mOwner) mOwner->onLimitedTimeExpired(this);
 }
 
 OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)
     : Process(starBase, owner, type), mType(type) {}
 
 void OwnerTimedProcess::complete() {
-    if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onProcessComplete(this);
+    if (mOwner) mOwner->onProcessComplete(this);
 }
 
 }  // namespace gameAPI

@@ -113,46 +113,6 @@ public:
     void complete() override;
 };
 
-class HeroLevelUpProcess : public Process {
-public:
-    HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner);
-    int32_t getProcessType() const override { return HeroLevelUp; }
-    bool update(float dt) override;
-    bool canFinishNow() const override;
-    float getRemainedTime() const override;
-    bool cancel() override;
-    void complete() override;
-
-    void setup(int32_t heroType, int32_t level);
-    int32_t getHeroType() const { return mHeroType; }
-    int32_t getTargetLevel() const { return mTargetLevel; }
-
-private:
-    int32_t mTargetLevel = 0;
-    int32_t mHeroType;
-};
-
-class HeroRepairProcess : public Process {
-public:
-    HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner);
-    int32_t getProcessType() const override { return HeroRepair; }
-    bool update(float dt) override;
-    bool canFinishNow() const override;
-    float getRemainedTime() const override;
-    void complete() override;
-
-    int32_t getHeroType() const { return mHeroType; }
-    int32_t getHeroClone() const { return mHeroClone; }
-    void setHero(int32_t heroType, int32_t clone) {
-        mHeroType = heroType;
-        mHeroClone = clone;
-    }
-
-private:
-    int32_t mHeroType;
-    int32_t mHeroClone = -1;
-};
-
 // The process types whose owners come with later work: a plain timer that tells its
 // owner building when it is over.
 class OwnerTimedProcess : public Process {

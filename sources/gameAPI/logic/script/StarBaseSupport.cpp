@@ -1,7 +1,9 @@
 #include "sources/gameAPI/logic/script/StarBaseSupport.h"
 
+#include "sources/gameAPI/logic/army/script/unlocks_bindings.h"
 #include "sources/gameAPI/logic/shop/script/advisor_shop_bindings.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/shop/script/mini_boosts_bindings.h"
+#include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 // Order of the scripts' view: the constants first, then StarBase, StarBaseHelperDev,

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "graphics/2d/Sprite.h"
-#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/view/walls_preview.h"

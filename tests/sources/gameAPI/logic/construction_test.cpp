@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
@@ -18,6 +20,7 @@ namespace starbase_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::makeBuilding;
 using gameAPI::StarBase;
 using game_logic::profile_data::ProfileData;
 
@@ -90,10 +93,10 @@ TEST_F(ConstructionTest, EveryTypeComesFromTheFactoryUnknownRecordsAreSkipped) {
     // Every type with a class is made, entered in its list and answers its type.
     for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
         if (type == Building::btScienceFacility || type == Building::btExperimentalLab) {
-            EXPECT_EQ(Building::create(type, 0, &base), nullptr);
+            EXPECT_EQ(makeBuilding(type, 0, &base), nullptr);
             continue;
         }
-        Building* b = Building::create(type, 0, &base);
+        Building* b = makeBuilding(type, 0, &base);
         ASSERT_NE(b, nullptr) << type;
         EXPECT_EQ(b->getBuildingType(), type);
         EXPECT_EQ(b->getBuildingGroup(), Building::getGroupByBuildingType(type));
@@ -108,7 +111,7 @@ template <class Tower, class TowerAm>
 void expectTowerClasses(StarBase& base, int32_t planet, int32_t space, int32_t antimatter) {
     SCOPED_TRACE(planet);
     for (int32_t type : {planet, space, antimatter}) {
-        Building* tower = Building::create(type, 0, &base);
+        Building* tower = makeBuilding(type, 0, &base);
         EXPECT_NE(dynamic_cast<Tower*>(tower), nullptr) << type;
         EXPECT_EQ(dynamic_cast<TowerAm*>(tower) != nullptr, type == antimatter) << type;
         EXPECT_EQ(tower->getBuildingType(), type);
@@ -322,6 +325,9 @@ TEST_F(ConstructionTest, RefusedLookupsAndQueueCallsNameTheirConditions) {
          "type < numProcessTypes && owner && starBase"},
         {gameAPI::Process::create(gameAPI::Process::Upgrade, &base, nullptr) == nullptr,
          "type < numProcessTypes && owner && starBase"},
+        // Mining and removal are of their owners' own classes: the headquarters has neither.
+        {gameAPI::Process::create(gameAPI::Process::Mining, &base, base.findBuilding(1)) == nullptr,
+         "the owner makes its own process"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.refused) << c.assertion;

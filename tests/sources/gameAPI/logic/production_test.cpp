@@ -1,6 +1,7 @@
 // Technology and unit production: the time-spending loop, the stores counted in places,
 // free production finishes, star ports taking turns, merged unit orders, and what a
 // removal gives back.
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace starbase_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::makeBuilding;
 using gameAPI::resources::rtTitan;
 
 class ProductionTest : public FullBaseTest {
@@ -216,7 +218,7 @@ TEST_F(ProductionTest, TutorialMarinesAreFreeAndGiveNothingBackLater) {
     ASSERT_TRUE(port(20)->addToProduction(0, 3));
     EXPECT_EQ(base.getResource(rtTitan), 7000);
     // An energy generator ends the free marines; the queued ones still paid nothing.
-    ASSERT_NE(Building::create(Building::btEnergyGenerator, 0, &base), nullptr);
+    ASSERT_NE(makeBuilding(Building::btEnergyGenerator, 0, &base), nullptr);
     EXPECT_EQ(port(20)->itemCost(0, 1), 20);
     ASSERT_TRUE(port(20)->removeFromProduction(0, 3));
     EXPECT_EQ(base.getResource(rtTitan), 7000);

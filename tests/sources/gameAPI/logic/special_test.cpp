@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "heroes.pb.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"

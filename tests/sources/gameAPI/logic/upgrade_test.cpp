@@ -5,6 +5,7 @@
 
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -12,6 +13,7 @@ namespace starbase_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::buildNewBuilding;
 using gameAPI::resources::rtTitan;
 
 class UpgradeTest : public StarBaseTest {
@@ -108,7 +110,7 @@ TEST_F(UpgradeTest, FinishingForCrystalsIsFreeUpToThirtyMinutesAndPricedBeyond) 
 
     ASSERT_TRUE(hq->cancelUpgrade());
     step(1.0f);
-    Building* wall = Building::buildNew(Building::btTitanMine, &base, {40.0f, 40.0f}, Building::baAddBuilding);
+    Building* wall = buildNewBuilding(Building::btTitanMine, &base, {40.0f, 40.0f}, Building::baAddBuilding);
     ASSERT_NE(wall, nullptr);
     // A titan mine's construction takes no time: it is done inside buildNew.
     EXPECT_EQ(wall->getLevel(), 1);
@@ -130,7 +132,7 @@ TEST_F(UpgradeTest, BuildNewQueuesItsActionOnlyOnceEveryCheckPassed) {
     const int32_t titan = base.getResource(rtTitan);
 
     // An academy needs a drone for its 30 minutes: refused before anything is sent.
-    EXPECT_EQ(Building::buildNew(Building::btAcademy, &base, {50.0f, 50.0f}, Building::baAddBuilding), nullptr);
+    EXPECT_EQ(buildNewBuilding(Building::btAcademy, &base, {50.0f, 50.0f}, Building::baAddBuilding), nullptr);
     EXPECT_TRUE(mLog->asserted("!\"Fail to upgrade building to level 1!\""));
     EXPECT_TRUE(takeActions().empty());
     EXPECT_EQ(base.getResource(rtTitan), titan);
@@ -227,10 +229,10 @@ TEST_F(UpgradeTest, InstantUpgradeWithinTheFreeTimeCostsOnlyMissingResources) {
 TEST_F(UpgradeTest, WallWithoutBuildTimeStillNeedsAFreeDrone) {
     gameAPI::StarBase& base = load(ownProfile());
     ASSERT_TRUE(storage()->startUpgrade(false));
-    EXPECT_EQ(Building::buildNew(Building::btWall, &base, {60.0f, 60.0f}, Building::baAddBuilding), nullptr);
+    EXPECT_EQ(buildNewBuilding(Building::btWall, &base, {60.0f, 60.0f}, Building::baAddBuilding), nullptr);
     ASSERT_TRUE(storage()->cancelUpgrade());
     step(1.0f);
-    Building* wall = Building::buildNew(Building::btWall, &base, {60.0f, 60.0f}, Building::baAddBuilding);
+    Building* wall = buildNewBuilding(Building::btWall, &base, {60.0f, 60.0f}, Building::baAddBuilding);
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->getLevel(), 1);
     EXPECT_EQ(freeDrones(), 1);

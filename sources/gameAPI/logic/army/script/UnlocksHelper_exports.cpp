@@ -1,7 +1,7 @@
 // Binding file of UnlocksHelper: the open state of the game's features on the current base.
 
 #include "sources/gameAPI/logic/army/Unlocks.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/army/script/unlocks_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {

@@ -136,6 +136,10 @@ int32_t BaseMine::getBoostTimeRemained() const {
     return mMiningProcess->getBoostTimeRemained();
 }
 
+Process* BaseMine::newOwnProcess(int32_t type, StarBase* starBase) {
+    return type == Process::Mining ? new MiningProcess(starBase, this) : nullptr;
+}
+
 MiningProcess::MiningProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Mining) {}
 
 bool MiningProcess::cancel() {

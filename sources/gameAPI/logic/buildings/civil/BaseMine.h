@@ -24,6 +24,7 @@ public:
     }
     bool isMine() const override { return true; }
     bool isStorage() const override { return false; }
+    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
     virtual int32_t getResourceType() const = 0;
 
     bool collectResources();

@@ -84,6 +84,12 @@ int32_t Headquarters::getCapacity(int32_t resourceType) const {
     return resourceType == resources::rtAntimatter ? mAntimatterCapacity : mCapacity;
 }
 
+Process* Headquarters::newOwnProcess(int32_t type, StarBase* starBase) {
+    if (type == Process::HeroLevelUp) return new HeroLevelUpProcess(starBase, this);
+    if (type == Process::HeroRepair) return new HeroRepairProcess(starBase, this);
+    return nullptr;
+}
+
 void Headquarters::onProcessComplete(Process* process) {
     // The hero processes report to their own handlers.
     if (process && process->getProcessType() == Process::UnlockResearch) mUnlockResearcher->onProcessComplete(process);

@@ -28,6 +28,7 @@ public:
     int32_t getBuildingGroup() const override { return bgResource; }
     void onLevelChanged() override;
     void onProcessComplete(Process* process) override;
+    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
     bool canStoreResource(int32_t resourceType) const override;
     double getResource(int32_t resourceType) const override;
     bool addResource(int32_t resourceType, double delta) override;
@@ -40,8 +41,8 @@ public:
     UnlockResearcher* getUnlockResearcher() const { return mUnlockResearcher; }
 
     // Called by the hero processes only.
-    void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled);
-    void onHeroRepairFinished(HeroRepairProcess* process);
+    void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled) override;
+    void onHeroRepairFinished(HeroRepairProcess* process) override;
     // A level-up started by a hero joins the list.
     void addLevelUpProcess(HeroLevelUpProcess* process) { mLevelUpProcesses.push_back(process); }
     const std::vector<HeroLevelUpProcess*>& getLevelUpProcesses() const { return mLevelUpProcesses; }

@@ -111,7 +111,7 @@ public:
     static int32_t getInfo_heroesCapacity(int32_t level);
     static int32_t getInfo_heroesSlotRequirementLevel(int32_t count);
 
-    UnitProducer* getUnitProducer() const { return mUnitProducer; }
+    UnitProducer* getUnitProducer() const override { return mUnitProducer; }
     TechProducer* getTechProducer() const { return mTechProducer; }
 
 private:

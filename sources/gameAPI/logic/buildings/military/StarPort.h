@@ -94,7 +94,7 @@ public:
     void onMercenariesCooldownOver(MercenariesTimeProcess* process);
     bool finishMercenariesCooldown();
 
-    UnitProducer* getUnitProducer() const { return mUnitProducer; }
+    UnitProducer* getUnitProducer() const override { return mUnitProducer; }
     void onShipUpgradeComplete(StarPortShipUpgradeProcess* process);
 
 private:

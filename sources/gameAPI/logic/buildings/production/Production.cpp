@@ -8,8 +8,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
-#include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -116,7 +115,7 @@ bool ProductionProcess::mayStart() const {
     if (gNextProductionStarPort && gNextProductionStarPort != mProducer->getOwner()) return false;
     if (!mStarBase) return true;
     for (Building* b : mStarBase->getBuildings(Building::btStarPort)) {
-        const ProductionProcess* p = static_cast<StarPort*>(b)->getUnitProducer()->getProcess();
+        const ProductionProcess* p = b->getUnitProducer()->getProcess();
         if (p && p->isProductionInProgress()) return false;
     }
     return true;
@@ -235,7 +234,7 @@ int32_t UnitProducer::getUnitCurrentLevel(const StarBase* starBase, int32_t unit
         return -1;
     const auto& list = starBase->getBuildings(researcher);
     if (list.empty()) return unitType == 0 ? 1 : 0;
-    return static_cast<const ResearchBuilding*>(list.front())->getLevelOf(unitType);
+    return list.front()->getLevelOf(unitType);
 }
 
 int32_t Producer::currentLevel(int32_t type) const {
@@ -244,7 +243,7 @@ int32_t Producer::currentLevel(int32_t type) const {
     if (!QUV_CHECK_AS(base, "starBase")) return 0;
     const auto& centers = base->getBuildings(Building::btTechCenter);
     if (centers.empty()) return 0;
-    return static_cast<const ResearchBuilding*>(centers.front())->getLevelOf(type);
+    return centers.front()->getLevelOf(type);
 }
 
 int32_t Producer::itemTime(int32_t type) const {
@@ -578,7 +577,7 @@ void Producer::onQueueDone(bool notify) {
         } else {
             for (size_t k = 1; k < ports.size(); ++k) {
                 Building* port = ports[(at + k) % ports.size()];
-                const ProductionProcess* p = static_cast<StarPort*>(port)->getUnitProducer()->getProcess();
+                const ProductionProcess* p = port->getUnitProducer()->getProcess();
                 if (p && !p->isProductionInProgress() && !p->isFinished()) {
                     gNextProductionStarPort = port;
                     break;

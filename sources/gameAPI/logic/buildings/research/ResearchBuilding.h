@@ -64,7 +64,7 @@ public:
     void onProcessComplete(Process* process) override;
 
     const Entry* find(int32_t type) const;
-    int32_t getLevelOf(int32_t type) const;
+    int32_t getLevelOf(int32_t type) const override;
     bool isAvailable(int32_t type) const;
     bool setLevelOf(int32_t type, int32_t level);
     bool isUpgradeAvailable(int32_t type) const;

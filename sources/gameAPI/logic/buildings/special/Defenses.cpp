@@ -8,8 +8,7 @@
 #include "space_tile.pb.h"
 #include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "sources/gameAPI/logic/StarBasePower.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -31,9 +30,8 @@ void SpacePlatform::onLevelChanged() {
 
 SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
     if (!QUV_CHECK_AS(starBase && tile, "starBase && info")) return nullptr;
-    Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
-    if (!building) return nullptr;
-    SpacePlatform* platform = static_cast<SpacePlatform*>(building);
+    SpacePlatform* platform = new SpacePlatform(static_cast<int32_t>(tile->uid()), starBase);
+    starBase->addBuilding(platform);
     platform->place({static_cast<float>(tile->position().x()) + 2.0f, static_cast<float>(tile->position().y()) + 2.0f});
     platform->mLevel = 1;
     platform->onLevelChanged();
@@ -53,6 +51,13 @@ SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::Space
 // ---- Towers ----
 
 namespace {
+
+// "tier%d_%s" of the module level's entry; absent when the module lacks the statistic.
+plist::Elem moduleStat(const char* table, const char* attribute, int32_t tier, int32_t level) {
+    char key[64];
+    snprintf(key, sizeof(key), "tier%d_%s", tier + 1, attribute);
+    return cfg::get(cfg::docModules).get(table).getAt(level).get(key);
+}
 
 plist::Elem towerLevel(int32_t type, int32_t level) {
     plist::Elem attr = cfg::get(cfg::docTowers).get(Building::getTypeName(type)).getAt(level);
@@ -83,13 +88,39 @@ BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
     }
 }
 
+int32_t BaseTower::moduleTypeFor(int32_t type) {
+    switch (Building::getBaseBuildingType(type)) {
+        case Building::btGattlingTower:
+        case Building::btSpaceGattlingTower: return 0;
+        case Building::btRocketLauncher:
+        case Building::btSpaceRocketLauncher: return 1;
+        case Building::btMultiRocket:
+        case Building::btSpaceMultiRocket: return 2;
+        case Building::btAntiAircraftTower:
+        case Building::btSpaceAntiAircraftTower: return 3;
+        case Building::btTeslaTower:
+        case Building::btSpaceTeslaTower: return 4;
+        case Building::btPlasmaTower:
+        case Building::btSpacePlasmaTower: return 5;
+        default: return 35;
+    }
+}
+
+int32_t BaseTower::modulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
+    const int32_t moduleType = moduleTypeFor(towerType);
+    if (moduleType >= 35) return 0;
+    const Module* module = const_cast<StarBase&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
+    if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
+    return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
+}
+
 void BaseTower::onLevelChanged() {
     Building::onLevelChanged();
     if (!mStarBase) return;
     const int32_t status = mStarBase->getAttackInfoPtr()->getStatus();
     if (status < AttackInfo::sInited || status > 6) return;
     double health = mMaxHealth * mStarBase->getCorporationInfo()->getBuildsDefenseCoef();
-    health *= 1.0 + StarBasePower::towerModulePercent(*mStarBase, getBuildingType(), "health") / 100.0;
+    health *= 1.0 + modulePercent(*mStarBase, getBuildingType(), "health") / 100.0;
     if (health - mMaxHealth >= 0.001 || mMaxHealth - health >= 0.001) {
         mMaxHealth = health;
         mHealth = static_cast<float>(health);
@@ -186,61 +217,6 @@ float BaseTotem::getInfo_actionRadius(int32_t type, int32_t level) {
 
 int32_t BaseTotem::getInfo_actionValue(int32_t type, int32_t level) {
     return static_cast<int32_t>(getLevelInfo(type, level).get("value").getFloat(0.0f));
-}
-
-// ---- The walls preview ----
-
-WallsHelper& WallsHelper::getInstance() {
-    static WallsHelper helper;
-    return helper;
-}
-
-bool WallsHelper::isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (x < 6 || y < 6) return false;
-    return static_cast<float>(x) + w - 1 < 78.0f && static_cast<float>(y) + h - 1 < 78.0f;
-}
-
-void WallsHelper::cellToScreen(float x, float y, float& screenX, float& screenY) {
-    screenX = 35.4717f * (x + y) + 177.8868f;
-    screenY = 20.503145f * (y - x) + 1784.0251f;
-}
-
-void WallsHelper::addWall(int32_t wall, int32_t size, float cellX, float cellY) {
-    const int32_t marker = mMap ? mMap->createMarker(kMarkerLayer, kAllowed) : -1;
-    mEntries.push_back({wall, marker, size, cellX, cellY, kAllowed});
-}
-
-void WallsHelper::clearAll() {
-    if (mMap)
-        for (const Entry& e : mEntries) mMap->deleteMarker(e.marker);
-    mEntries.clear();
-}
-
-void WallsHelper::setPosition(float shiftX, float shiftY, const StarBase* base) {
-    const StarBaseEditor* editor = base ? base->getEditor() : nullptr;
-    StarBaseEditor::Map* cells = editor ? editor->getMap() : nullptr;
-    for (Entry& e : mEntries) {
-        const float x = e.cellX + shiftX;
-        const float y = e.cellY + shiftY;
-        const int32_t cx = static_cast<int32_t>(x);
-        const int32_t cy = static_cast<int32_t>(y);
-        const bool free = isInPlacementBounds(cx, cy, 2, 2) && (!cells || cells->checkEstablishHere(cx, cy, 2));
-        const char* material = free ? kAllowed : kRefused;
-        if (!mMap) {
-            e.material = material;
-            continue;
-        }
-        float sx, sy, mx, my;
-        cellToScreen(x, y, sx, sy);
-        cellToScreen(x + 0.5f, y + 0.5f, mx, my);
-        const float half = static_cast<float>(e.size - 1) / 2.0f;
-        mMap->placeWall(e.wall, sx, sy, x + half, y + half);
-        mMap->placeMarker(e.marker, mx, my);
-        if (material != e.material) {
-            mMap->setMarkerMaterial(e.marker, material);
-            e.material = material;
-        }
-    }
 }
 
 }  // namespace gameAPI

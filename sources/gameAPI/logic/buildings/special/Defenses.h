@@ -42,6 +42,12 @@ public:
     static float getInfo_minDist(int32_t buildingType, int32_t level);
     static float getInfo_shotSpeed(int32_t buildingType, int32_t level);
     static int32_t getInfo_DPS(int32_t buildingType, int32_t level);
+    // The module type that strengthens a tower type: 0..5 by its planet base type, 35 for
+    // none.
+    static int32_t moduleTypeFor(int32_t towerType);
+    // The percent of an attribute ("attack", "health", ...) that the first active module of
+    // a tower type's module type gives; 0 when there is none or it lacks the attribute.
+    static int32_t modulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
 
     // A tower of its type's class; null for a type that is no tower.
     static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
@@ -101,53 +107,6 @@ public:
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceWall : btWall; }
     int32_t getBuildingGroup() const override { return bgWall; }
     bool isExcludedFromDestruction() const override { return true; }
-};
-
-// The preview of walls being placed. The map side draws the markers; the helper decides
-// their material and where each preview stands.
-class WallsHelper {
-public:
-    static constexpr int32_t kMarkerLayer = 1001;
-    static constexpr const char* kAllowed = "ground_rect_green";
-    static constexpr const char* kRefused = "ground_rect_red";
-
-    class Map {
-    public:
-        virtual ~Map() = default;
-        // A marker sprite at a layer with a material; the handle is the map side's.
-        virtual int32_t createMarker(int32_t layer, const char* material) = 0;
-        virtual void deleteMarker(int32_t marker) = 0;
-        virtual void setMarkerMaterial(int32_t marker, const char* material) = 0;
-        virtual void placeMarker(int32_t marker, float screenX, float screenY) = 0;
-        virtual void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) = 0;
-    };
-
-    struct Entry {
-        int32_t wall;
-        int32_t marker;
-        int32_t size;
-        float cellX;
-        float cellY;
-        const char* material;
-    };
-
-    static WallsHelper& getInstance();
-    void setMap(Map* map) { mMap = map; }
-    void addWall(int32_t wall, int32_t size, float cellX, float cellY);
-    void clearAll();
-    // A wall's cell is free inside the map's placement bounds (cells 6 to 77) where the
-    // base editor's map of `base`, if it has one, lets a building of 2 x 2 cells stand.
-    void setPosition(float shiftX, float shiftY, const StarBase* base = nullptr);
-    const std::vector<Entry>& getEntries() const { return mEntries; }
-
-    // The map's placement bounds and the screen point of a cell.
-    static bool isInPlacementBounds(int32_t x, int32_t y, int32_t w, int32_t h);
-    static void cellToScreen(float x, float y, float& screenX, float& screenY);
-
-private:
-    WallsHelper() { mEntries.reserve(250); }
-    Map* mMap = nullptr;
-    std::vector<Entry> mEntries;
 };
 
 }  // namespace gameAPI

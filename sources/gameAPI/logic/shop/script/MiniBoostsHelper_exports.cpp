@@ -1,7 +1,7 @@
 // Binding file of MiniBoostsHelper: mini boosts on the current base and the "mini_boosts" document.
 
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/shop/script/mini_boosts_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {

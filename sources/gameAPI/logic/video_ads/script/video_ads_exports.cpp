@@ -11,7 +11,7 @@
 #include "media/music/music.h"
 #include "sources/gameplay/script/script_args.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
-#include "sources/gameAPI/logic/video_ads/script/ads_boosts_bindings.h"
+#include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {

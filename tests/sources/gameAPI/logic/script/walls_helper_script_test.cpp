@@ -17,7 +17,7 @@
 #include "graphics/render/Texture.h"
 #include "graphics/script/sprite_exports.h"
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/buildings/special/Defenses.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/native/graphics/GraphicsFixture.h"

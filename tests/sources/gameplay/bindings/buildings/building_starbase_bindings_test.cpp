@@ -8,6 +8,7 @@
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
@@ -18,6 +19,7 @@ namespace bindings_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::makeBuilding;
 
 class BuildingStarBaseBindings : public LogicScriptTestOf<starbase_test::StarBaseTest> {
 protected:
@@ -63,7 +65,7 @@ TEST_F(BuildingStarBaseBindings, ABoundBuildingIsDestroyedOnceItsHealthIsGone) {
 
 TEST_F(BuildingStarBaseBindings, AHeroPadKeepsTheHeroItHasSent) {
     mBase->getArmy().getHeroesInventory().addHero(gameAPI::Hero::htTank);
-    Building::create(Building::btHeroPad, 501, mBase.get());
+    makeBuilding(Building::btHeroPad, 501, mBase.get());
     gameAPI::HeroPad* padBuilding = nullptr;
     for (Building* b : mBase->getBuildings(Building::btHeroPad))
         if (b->getUID() == 501) padBuilding = static_cast<gameAPI::HeroPad*>(b);

@@ -6,6 +6,7 @@
 
 #include "core/Vary.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_grid.h"
@@ -34,7 +35,7 @@ protected:
     // A map object on the blocked cell (column, 40) with a building logic bound to a new
     // building of `type`.
     gameAPI::Building* blockedBuilding(int column, int32_t type, int32_t uid) {
-        gameAPI::Building* building = gameAPI::Building::create(type, uid, mBase.get());
+        gameAPI::Building* building = gameAPI::makeBuilding(type, uid, mBase.get());
         auto* object = new GameLuaObject();
         mObjects.push_back(object);
         auto* logic = new BuildingUpdateLogic(&object->getGamePosition());

@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/battle/view.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
@@ -307,7 +308,7 @@ TEST_F(BuildingLogicTest, TheDurabilityArtifactSavesABuildingAtTheEdge) {
 
 TEST_F(BuildingLogicTest, ASpacePlatformMovesOnlyWithWhatFitsOnIt) {
     gameAPI::StarBase& base = loadAttacked();
-    ASSERT_NE(gameAPI::Building::create(gameAPI::Building::btSpacePlatform, 500, &base), nullptr);
+    ASSERT_NE(gameAPI::makeBuilding(gameAPI::Building::btSpacePlatform, 500, &base), nullptr);
     // A platform of 10 cells from (20, 20), and a building of 3 inside it.
     auto* platform = add(5, {24.5f, 24.5f}, 10);
     platform->setBuildingUID(gameAPI::gStarBase, 500);

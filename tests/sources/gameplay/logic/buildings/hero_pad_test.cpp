@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/hero_pad_update_logic.h"
@@ -47,7 +48,7 @@ protected:
 
     // A pad of script reference `ref` bound to a new hero pad building of uid `uid`.
     HeropadUpdateLogic* addPad(int32_t ref, int32_t uid) {
-        gameAPI::Building::create(gameAPI::Building::btHeroPad, uid, mBase.get());
+        gameAPI::makeBuilding(gameAPI::Building::btHeroPad, uid, mBase.get());
         GameLuaObject* object = runner->addObject({float(10 + 4 * ref), 40.f}, 3, nullptr);
         object->setScriptRef(ref);
         auto* pad = new HeropadUpdateLogic(&object->getGamePosition());

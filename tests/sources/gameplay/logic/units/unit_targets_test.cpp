@@ -7,6 +7,7 @@
 
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameplay/battle/battle_runner.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
@@ -19,6 +20,7 @@ namespace units_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::makeBuilding;
 
 constexpr int32_t kUnit = 1;
 constexpr int32_t kHero = 2;
@@ -63,10 +65,10 @@ protected:
             profile.mutable_attack_mode_data();
         gameAPI::StarBase& base = load(profile);
         // Buildings of the battle only: their levels and documents play no part.
-        Building::create(Building::btTitanStorage, 901, &base);
-        Building::create(Building::btGattlingTower, 902, &base);
-        Building::create(Building::btWall, 903, &base);
-        Building::create(Building::btPlasmaTower, 904, &base);
+        makeBuilding(Building::btTitanStorage, 901, &base);
+        makeBuilding(Building::btGattlingTower, 902, &base);
+        makeBuilding(Building::btWall, 903, &base);
+        makeBuilding(Building::btPlasmaTower, 904, &base);
     }
 
     template <class Logic = BuildingUpdateLogic>
@@ -155,7 +157,7 @@ TEST_F(UnitTargets, OnASpaceBaseAWayOfFewerHopsWinsOverAShorterDistance) {
     const Platform platforms[] = {{801, 10.f, 10.f}, {802, 20.f, 10.f}, {803, 20.f, 20.f}, {804, 20.f, 30.f},
                                   {805, 10.f, 30.f}};
     for (const Platform& p : platforms) {
-        Building* b = Building::create(Building::btSpacePlatform, p.uid, mBase.get());
+        Building* b = makeBuilding(Building::btSpacePlatform, p.uid, mBase.get());
         b->setPosition({p.x, p.y});
         building(p.uid, p.uid, {p.x + 5.f, p.y + 5.f}, 10);
     }

@@ -12,14 +12,16 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/buildings/script/building_classes.h"
+#include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {
 namespace {
 
 using gameAPI::Building;
+using gameAPI::makeBuilding;
 
 std::string fixtureText(const char* name) {
     std::ifstream in(std::string(STARBASE_DATA_DIR) + "/full/" + name + ".plist");
@@ -175,7 +177,7 @@ TEST_F(SpaceBuildingScript, EveryBuildingTypeIsHandedOutAsItsOwnClass) {
 
         // A building of the type, made by the factory, goes out as a handle of that class
         // that answers its own type.
-        Building* building = Building::create(e.type, 900 + e.type, mBase.get());
+        Building* building = makeBuilding(e.type, 900 + e.type, mBase.get());
         ASSERT_NE(building, nullptr) << e.type;
         mLog->clear();
         ASSERT_TRUE(lua_support::pushBuildingAsItsClass(L, building)) << e.type;
@@ -208,7 +210,7 @@ TEST_F(SpaceBuildingScript, EachClassAcceptsOnlyItsOwnHandles) {
                           {21, Building::btGenerator_TE_am, 1},
                           {22, Building::btSpaceHeadquarters, 1},
                           {23, Building::btAmplifyingTower, 1}}));
-    ASSERT_NE(Building::create(Building::btSpaceAmplifyingTower, 24, mBase.get()), nullptr);
+    ASSERT_NE(makeBuilding(Building::btSpaceAmplifyingTower, 24, mBase.get()), nullptr);
     bind("tt", 20);
     bind("te", 21);
     bind("sh", 22);
@@ -428,7 +430,7 @@ TEST_F(SpaceBuildingScript, TheSpaceHeadquartersResearchesBuildingUnlocks) {
     loadBase(profileWith({{22, Building::btSpaceHeadquarters, 1}, {23, Building::btAntimatterStorage, 1}}));
     ASSERT_EQ(mBase->getCosts().getBuildingMaxLevel(Building::btAntimatterStorage), 1);
     // The space headquarters' research takes a drone of the space side.
-    ASSERT_NE(Building::create(Building::btSpaceDronPod, 24, mBase.get()), nullptr);
+    ASSERT_NE(makeBuilding(Building::btSpaceDronPod, 24, mBase.get()), nullptr);
     bind("sh", 22);
     const int32_t titan = mBase->getResource(gameAPI::resources::rtTitan);
     takeActions();

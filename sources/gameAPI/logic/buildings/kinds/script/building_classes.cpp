@@ -1,4 +1,4 @@
-#include "sources/gameAPI/logic/buildings/script/building_classes.h"
+#include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 
 #include <type_traits>
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
