@@ -71,14 +71,15 @@ namespace root {
 namespace {
 
 // The app's side of the model: a special offer whose state the client can no longer trust
-// restarts the game from the update queue the offers' restarts use; a video ad pauses the
-// music. This platform has no share.
+// restarts the game from the update queue the offers' restarts use; the restart checker
+// keeps the fresh-start flag; a video ad pauses the music. This platform has no share.
 struct RootAppShell final : gameAPI::NullAppShell {
     void scheduleRestart() override {
         if (!gDefaultManager) return;
         auto* caller = new game_tools::GameRestartCaller();
         if (!gDefaultManager->addToQueue(caller, 9)) delete caller;
     }
+    bool takeFreshStart() override { return GameRestartChecker::takeFreshStart(); }
     void pauseMusic() override { music::setPaused(true); }
 };
 

@@ -432,6 +432,12 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
     // A building video without a running upgrade changes nothing.
     finish(video_ads::vatBuildings, 21, 1, 1);
     EXPECT_EQ(eval("#gui"), "0");
+    // With one, the screens hear how much time it took off.
+    ASSERT_TRUE(mBase->findBuilding(21)->startUpgrade(false));
+    finish(video_ads::vatBuildings, 21, 1, 1);
+    EXPECT_EQ(eval("#gui"), "1");
+    EXPECT_EQ(eval("gui[1]:match('^%a+%(%d+%)$')"), eval("gui[1]"));
+    EXPECT_EQ(eval("gui[1]:match('^%a+')"), "onSpeedUpUpgradeForVideoAd");
 
     // The wheel and the debriefing hear of a zero, the battle's kinds of everything.
     struct Row {
