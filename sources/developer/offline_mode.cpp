@@ -22,6 +22,7 @@
 #include "player_info.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/LocalServer.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
@@ -426,13 +427,16 @@ GSRequest* answerLocally(const char* actionOrURL, const gs_protocol::KeyValues& 
 
 // The script's reset of the headquarters to its starting level (the tutorial's skip):
 // the next own base loaded skips the tutorial.
-void onHeadquartersLevelReset() {
-    if (gActive && !gCompleted) setSkipTutorialRequested(true);
-}
+struct OfflineServer final : gameAPI::LocalServer {
+    void headquartersLevelReset() override {
+        if (gActive && !gCompleted) setSkipTutorialRequested(true);
+    }
+};
+OfflineServer gLocalServer;
 
 void installRequestHooks(bool on) {
     GSProtocol::setRequestHook(on ? &answerLocally : nullptr);
-    gameAPI::Tutorial::setHeadquartersLevelHook(on ? &onHeadquartersLevelReset : nullptr);
+    gameAPI::setLocalServer(on ? &gLocalServer : nullptr);
 }
 
 void installHandlers(bool on) {

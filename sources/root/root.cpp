@@ -23,6 +23,7 @@
 #include "graphics/TextureLoaders/texture_cache.h"
 #include "graphics/text/quv_freetype.h"
 #include "lua/luaQuv.h"
+#include "media/music/music.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/chat/chat.h"
 #include "sources/account/game_account.h"
@@ -35,12 +36,13 @@
 #endif
 #include "sources/gameAPI/dates/dates_cms.h"
 #include "sources/gameAPI/dates/dates_dialog.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/quests/ContentModulePacks.h"
 #include "sources/gameAPI/logic/quests/Quest.h"
 #include "sources/gameAPI/logic/special_offers/OfferMedia.h"
-#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
@@ -68,13 +70,18 @@
 namespace root {
 namespace {
 
-// A special offer whose state the client can no longer trust restarts the game from the
-// update queue the offers' restarts use.
-void scheduleRestartFromOffers() {
-    if (!gDefaultManager) return;
-    auto* caller = new game_tools::GameRestartCaller();
-    if (!gDefaultManager->addToQueue(caller, 9)) delete caller;
-}
+// The app's side of the model: a special offer whose state the client can no longer trust
+// restarts the game from the update queue the offers' restarts use; the restart checker
+// keeps the fresh-start flag; a video ad pauses the music. This platform has no share.
+struct RootAppShell final : gameAPI::NullAppShell {
+    void scheduleRestart() override {
+        if (!gDefaultManager) return;
+        auto* caller = new game_tools::GameRestartCaller();
+        if (!gDefaultManager->addToQueue(caller, 9)) delete caller;
+    }
+    bool takeFreshStart() override { return GameRestartChecker::takeFreshStart(); }
+    void pauseMusic() override { music::setPaused(true); }
+};
 
 struct QueueSpec {
     int index;
@@ -134,6 +141,9 @@ struct RootProfileRequests final : gameAPI::profile::Requests {
     }
 };
 RootProfileRequests gProfileRequests;
+RootAppShell gAppShell;
+gameAPI::ContentModulePacks gContentPacks;
+gameAPI::profile::StoreSide gStore;
 
 // The chat went down after a country choice: the screens hear of it and the chat comes
 // back under the new country.
@@ -316,6 +326,9 @@ bool init() {
     gAccountInfoChanged = false;
     gameAPI::setProfileRequests(&gProfileRequests);
     gameAPI::setGameSession(&game::modelSide());
+    gameAPI::setAppShell(&gAppShell);
+    gameAPI::setContentPacks(&gContentPacks);
+    gameAPI::setStore(&gStore);
     gDialogOpen = false;
     gDialogContinuation = nullptr;
 
@@ -358,7 +371,6 @@ bool init() {
     perf_manager::init();
     gameAPI::big_request_loader::init();
     gameAPI::profile::listenForPurchases();
-    gameAPI::setRestartScheduler(&scheduleRestartFromOffers);
     gameAPI::installEngineOfferMedia();
 
     trackAttribute("performance", perf_manager::getPerfLevel());
@@ -507,6 +519,9 @@ void onEvent(uint8_t eventId, void* data) {
 void shutdown() {
     gameAPI::setProfileRequests(nullptr);
     gameAPI::setGameSession(nullptr);
+    gameAPI::setAppShell(nullptr);
+    gameAPI::setContentPacks(nullptr);
+    gameAPI::setStore(nullptr);
     gAccountInfoChanged = false;
     GameRestartChecker::stop();
     game_account::stop();

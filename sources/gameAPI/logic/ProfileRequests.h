@@ -1,12 +1,15 @@
 #pragma once
 // What the model asks of the profile and the network above it: the attack's start and
-// finish requests, the player's rename and the own player's chat presence. The root
+// finish requests, the player's rename, the own player's chat presence, and the player's
+// state the profile keeps. The root
 // installs the profile's side once; the null side sends nothing and answers "no", so the
 // model runs headless in tests, benchmarks and tools.
 
 #include <cstdint>
 
 namespace gameAPI {
+
+class StarBase;
 
 class ProfileRequests {
 public:
@@ -24,6 +27,10 @@ public:
     virtual void setChatStatus(const char* key, const char* value) = 0;
     // The own player chose a country: the chat comes back under it.
     virtual void countryChanged() = 0;
+    // The payer flag, the ads segment (-1 for none) and the current base (or null).
+    virtual bool isPayer() = 0;
+    virtual int32_t adsSegment() = 0;
+    virtual StarBase* currentBase() = 0;
 };
 
 // Open for stand-ins that answer only some of the calls.
@@ -36,6 +43,9 @@ public:
     void setChatNickname(const char*) override {}
     void setChatStatus(const char*, const char*) override {}
     void countryChanged() override {}
+    bool isPayer() override { return false; }
+    int32_t adsSegment() override { return -1; }
+    StarBase* currentBase() override { return nullptr; }
 };
 
 // Null puts the null side back.

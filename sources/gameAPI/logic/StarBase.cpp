@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/content.h"
 #include "core/Vary.h"
 #include "core/platform_callbacks.h"
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ContentPacks.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
@@ -135,7 +135,7 @@ void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {
     if (enterMode == 1) {
         // Only the plain own base's answer says whether the player is premium; it has
         // also counted any video the request reported.
-        content::setPremiumUser(profile.is_premium());
+        contentPacks().setPremiumUser(profile.is_premium());
         if (profile.is_premium()) QUV_LOG_INFO("is_premium flag received from starbase!\n");
         VideoAds::removeRecord();
     }

@@ -81,6 +81,9 @@ public:
     void setChatNickname(const char* name) override;
     void setChatStatus(const char* key, const char* value) override;
     void countryChanged() override {}
+    bool isPayer() override;
+    int32_t adsSegment() override;
+    StarBase* currentBase() override;
 };
 
 // The profile's call into scripts: "onInternetConnectionStateChanged"(state), a global

@@ -115,6 +115,10 @@ void Requests::setChatNickname(const char* name) { chat::setNickname(name); }
 
 void Requests::setChatStatus(const char* key, const char* value) { chat::setStatusParam(key, value); }
 
+bool Requests::isPayer() { return profile::isPayer(); }
+int32_t Requests::adsSegment() { return getAdSegment(); }
+StarBase* Requests::currentBase() { return getStarBase(); }
+
 StarBase* getOwnStarBase() {
     StarBase* base = getStarBase();
     return base && base->getMode() == StarBase::modeOwn ? base : nullptr;

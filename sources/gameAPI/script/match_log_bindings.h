@@ -14,8 +14,3 @@ struct ArtifactsHelper {};
 QUV_LUA_DECLARE_CLASS(gameAPI::MatchLog);
 QUV_LUA_DECLARE_CLASS(lua_support::MatchLogsHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::ArtifactsHelper);
-
-namespace lua_support {
-// Installs the runner of the match-log lists' completion callback into the model.
-void installMatchLogsCallback();
-}  // namespace lua_support

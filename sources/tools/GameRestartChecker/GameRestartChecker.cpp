@@ -7,7 +7,6 @@
 #include "core/event.h"
 #include "core/prerequisites.h"
 #include "core/quv_time.h"
-#include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
@@ -75,8 +74,6 @@ void start() {
     gWentToBackground = false;
     gRestartPending = false;
     if (gDefaultManager) gDefaultManager->addHandler(&updateHandler, VARY_ROOT_QUEUE);
-    // The next star base takes the flag from here.
-    gameAPI::setFreshStartSource(&takeFreshStart);
     EventManager::instance()->registerCallback(EVENT_APP_ACTIVATED, &onActivated);
     gFreshStart = true;
     gStarted = true;

@@ -8,6 +8,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/LocalServer.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -30,8 +31,6 @@ const char* modeName(int32_t mode) {
 // The battle's lessons, completed in this order when an attack ends.
 constexpr const char* kAttackThemes[] = {"TutorialAttack", "TutorialAttack2", "TutorialAttack3", "TutorialAttack4",
                                          "TutorialAttack5"};
-
-Tutorial::HeadquartersLevelHook gHeadquartersLevelHook = nullptr;
 
 void reportBadIndex(int line) { QUV_ASSERT_AT(__FILE__, line, "!\"Invalid tutorial theme index!\""); }
 
@@ -284,10 +283,8 @@ void Tutorial::setTutorialComplete() {
     mTutorialIsActive = false;
 }
 
-void Tutorial::setHeadquartersLevelHook(HeadquartersLevelHook hook) { gHeadquartersLevelHook = hook; }
-
 void Tutorial::resetBaseToDefault() {
-    if (gHeadquartersLevelHook) gHeadquartersLevelHook();
+    localServer().headquartersLevelReset();
     if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
     actions::own("set_hq_level");
 }

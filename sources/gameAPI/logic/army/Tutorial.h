@@ -50,10 +50,6 @@ public:
     static const char* getInfo_getReferenceMissionName(int32_t index);
     // The process-wide switch that lets buildings take damage in any mode.
     static void setBuildingIgnoreDamageRestrictions(bool ignore);
-    // Called when the scripts reset the headquarters to its starting level, in any mode;
-    // a layer above (the offline mode) installs it, null removes it.
-    using HeadquartersLevelHook = void (*)();
-    static void setHeadquartersLevelHook(HeadquartersLevelHook hook);
 
     int32_t getNumThemes() const { return static_cast<int32_t>(mThemes.size()); }
     // -1 for a name no theme has, and for an empty one.

@@ -7,6 +7,7 @@
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -20,10 +21,9 @@ constexpr cfg::Document kAd = static_cast<cfg::Document>(37);  // "ad"
 constexpr int32_t kDefaultCooldownFromInstall = 3600;          // "1h"
 constexpr const char* kSourceFile = "gameAPI/logic/attack/AttackInfoAdsHelper";
 
-AttackInfoAdsHelper::PlayerSource gPlayerSource;
-
-bool isPayer() { return gPlayerSource.isPayer && gPlayerSource.isPayer(); }
-int32_t adsSegment() { return gPlayerSource.adsSegment ? gPlayerSource.adsSegment() : -1; }
+// The player's state the profile keeps; without a profile side: no payer, no segment.
+bool isPayer() { return profileRequests().isPayer(); }
+int32_t adsSegment() { return profileRequests().adsSegment(); }
 
 // The player's segment's forced ads when it has its own, else the common ones.
 plist::Elem forcedAds() {
@@ -66,8 +66,6 @@ int32_t bonusOf(bool enabled, float bonus, int32_t amount) {
 }
 
 }  // namespace
-
-void AttackInfoAdsHelper::setPlayerSource(const PlayerSource& source) { gPlayerSource = source; }
 
 void AttackInfoAdsHelper::loadAttackModeData(const game_logic::profile_data::AttackModeData& data) {
     if (data.has_attacker_info()) mInstallTime = data.attacker_info().account_creation_time();
@@ -160,7 +158,7 @@ int32_t AttackInfoAdsHelper::calcBonusMedalsAndPoints(int32_t amount) const {
 
 void AttackInfoAdsHelper::useFastConstruction() {
     watchVideo(vtInstantTraining, "");
-    if (StarBase* base = gPlayerSource.starBase ? gPlayerSource.starBase() : nullptr)
+    if (StarBase* base = profileRequests().currentBase())
         base->callScript("onUnitsRecreationFinish", {ScriptArg::b(true)});
 }
 

@@ -44,16 +44,6 @@ public:
     static constexpr const char* kMedalsSection = "multiplication_of_medals_and_points_ads";
     static constexpr const char* kInstantTrainingSection = "instant_training_ads";
 
-    // The player's state that the profile module keeps (a layer above the model): the
-    // payer flag, the ads segment (-1 for none) and the current base. Without a source: no
-    // payer, no segment, no base.
-    struct PlayerSource {
-        bool (*isPayer)() = nullptr;
-        int32_t (*adsSegment)() = nullptr;
-        StarBase* (*starBase)() = nullptr;
-    };
-    static void setPlayerSource(const PlayerSource& source);
-
     // The attacker's install time from the attack-mode data.
     void loadAttackModeData(const game_logic::profile_data::AttackModeData& data);
     // The last-watch times of kinds 2 to 4 from a finish answer's video offer.

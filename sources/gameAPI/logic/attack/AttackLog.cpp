@@ -15,7 +15,6 @@ namespace gameAPI {
 namespace {
 
 AttackLog::BattleSteps gSteps;
-AttackLog::BattleSpeedHook gSpeedHook = nullptr;
 
 constexpr int32_t kNumArmies = 4;
 constexpr int32_t kNumTargetKinds = 2;  // unit, building
@@ -36,11 +35,9 @@ bool inCellRange(float v) { return v >= -AttackLog::kMaxCell && v <= AttackLog::
 
 void AttackLog::setBattleSteps(const BattleSteps& steps) { gSteps = steps; }
 
-void AttackLog::setBattleSpeedHook(BattleSpeedHook hook) { gSpeedHook = hook; }
-
 AttackLog::~AttackLog() {
     if (mAlive) *mAlive = false;
-    if (mReplaySpeed != 1 && gSpeedHook) gSpeedHook(1);
+    if (mReplaySpeed != 1 && mListener) mListener->replaySpeedChanged(1);
 }
 
 bool AttackLog::initRecorder() {
@@ -377,7 +374,7 @@ bool AttackLog::setReplaySpeed(int32_t speed) {
     if (!QUV_CHECK_AS(mMode == modePlayer, "mMode == modePlayer")) return false;
     if (!QUV_CHECK_AS(speed > 0 && speed <= kMaxReplaySpeed, "speed > 0 && speed <= 4")) return false;
     mReplaySpeed = speed;
-    if (gSpeedHook) gSpeedHook(speed);
+    if (mListener) mListener->replaySpeedChanged(speed);
     return true;
 }
 

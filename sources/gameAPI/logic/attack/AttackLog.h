@@ -136,6 +136,9 @@ public:
         virtual void techFinish(int32_t tech) = 0;                                     // 20
         // Code 12, or a record that ended while still playing.
         virtual void replayFinished() = 0;
+        // The replay's speed changed (back to 1 when a faster player goes); whether the
+        // battle follows it is the listener's choice.
+        virtual void replaySpeedChanged(int32_t /*speed*/) {}
         virtual ~ReplayListener() = default;
     };
 
@@ -146,9 +149,6 @@ public:
         float stepSeconds = 0.0f;
     };
     static void setBattleSteps(const BattleSteps& steps);
-    // game::setBattleSpeed, installed by the game layer (the replay speed sets it).
-    using BattleSpeedHook = void (*)(int32_t speed);
-    static void setBattleSpeedHook(BattleSpeedHook hook);
 
     AttackLog() = default;
     // A replay speed other than 1 is set back to 1 for the battle queues.

@@ -8,6 +8,7 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -26,7 +27,6 @@ MatchLogList* gCurrentList = nullptr;
 int32_t gPendingRequests = 0;
 simple_string<64> gCallbackTable;
 simple_string<64> gCallbackProcedure;
-MatchLogList::CallbackRunner gRunner = nullptr;
 
 bool validType(int32_t type) {
     return QUV_CHECK_AS(static_cast<uint32_t>(type) < MatchLogList::numLogTypes, "type < numLogTypes");
@@ -39,8 +39,6 @@ void requestEnded(event::Callback handler) {
 }
 
 }  // namespace
-
-void MatchLogList::setCallbackRunner(CallbackRunner runner) { gRunner = runner; }
 
 MatchLogList* MatchLogList::current() { return gCurrentList; }
 
@@ -209,7 +207,14 @@ void MatchLogList::onRequestFinished(uint8_t id, void* data) {
     const simple_string<64> table = gCallbackTable;
     const simple_string<64> procedure = gCallbackProcedure;
     abortCallBack();
-    if (!procedure.empty() && gRunner) gRunner(table.c_str(), procedure.c_str());
+    if (procedure.empty()) return;
+    // "Table.procedure", or the global procedure when the table is not named.
+    simple_string<130> name;
+    if (table.empty())
+        name.assign(procedure.c_str());
+    else
+        name.format("%s.%s", table.c_str(), procedure.c_str());
+    callScriptGlobal({name.c_str(), "", ScriptCallback::kGlobal}, {});
 }
 
 }  // namespace gameAPI

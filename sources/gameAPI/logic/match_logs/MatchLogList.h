@@ -27,11 +27,6 @@ public:
     enum LogType : int32_t { ltAttack = 0, ltDefense = 1, numLogTypes = 2 };
     static constexpr unsigned kMaxLogs = 20;
 
-    // Calls the procedure `procedure` of the script table `table` (the global procedure
-    // when the table name is empty or names nothing), without arguments.
-    using CallbackRunner = void (*)(const char* table, const char* procedure);
-    static void setCallbackRunner(CallbackRunner runner);
-
     explicit MatchLogList(StarBase* starBase);
     ~MatchLogList();
     MatchLogList(const MatchLogList&) = delete;

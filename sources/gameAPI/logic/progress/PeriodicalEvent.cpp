@@ -3,6 +3,7 @@
 #include "common/localization.h"
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
@@ -13,7 +14,6 @@ namespace gameAPI {
 
 namespace {
 
-bool (*gFreshStartSource)() = nullptr;
 // Process-wide: the event's finish time for the bases attacked from it, and whether the
 // first base of this run announced the event.
 int32_t gFinishTimestamp = 0;
@@ -39,9 +39,7 @@ std::string localised(const Default& text, bool hasText, const Translations& tra
 
 }  // namespace
 
-void setFreshStartSource(bool (*take)()) { gFreshStartSource = take; }
-
-bool takeFreshStart() { return gFreshStartSource && gFreshStartSource(); }
+bool takeFreshStart() { return appShell().takeFreshStart(); }
 
 PeriodicalEvent::~PeriodicalEvent() {
     if (mEventOwnMode) gFirstLaunchBySession = false;

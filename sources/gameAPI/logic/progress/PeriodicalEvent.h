@@ -21,9 +21,8 @@ namespace gameAPI {
 
 class StarBase;
 
-// The game's one-shot fresh-start flag (raised at start and before each restart): the
-// root installs where it is taken from; without a source no base is fresh.
-void setFreshStartSource(bool (*take)());
+// The app's one-shot fresh-start flag (raised at start and before each restart); without
+// the app's side no base is fresh.
 bool takeFreshStart();
 
 // Scripts hold it by checked handle: one kept past its base is refused.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/content.h"
 #include "core/file/file.h"
 #include "core/prerequisites.h"
 #include "quests.pb.h"
+#include "sources/gameAPI/logic/ContentPacks.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
@@ -284,14 +284,14 @@ simple_string<64> Quest::getPackName() const {
 bool Quest::isResourcesLoaded() {
     if (mDownloadable) {
         const simple_string<64> pack = getPackName();
-        if (pack.empty() || !content::isDownloaded(pack.c_str())) {
+        if (pack.empty() || !contentPacks().isDownloaded(pack.c_str())) {
             QUV_LOG_INFO("isResourcesLoaded() not loaded.\n");
             startDownloadResources();
             return false;
         }
     }
     if (mResourcesState == rsLoaded) return true;
-    if (mDownloadable && !content::open(getPackName().c_str()))
+    if (mDownloadable && !contentPacks().open(getPackName().c_str()))
         QUV_LOG_INFO("isResourcesLoaded() can't open content.\n");
     mResourcesState = rsLoaded;
     return true;
@@ -308,17 +308,17 @@ void Quest::startDownloadResources() {
     }
     const simple_string<128> pack(getPackName().c_str());
     if (pack.empty()) return;
-    if (content::isDownloaded(pack.c_str())) {
+    if (contentPacks().isDownloaded(pack.c_str())) {
         QUV_LOG_INFO("startDownloadResources() already loaded.\n");
         return;
     }
-    if (content::isDownloading()) {
+    if (contentPacks().isDownloading()) {
         QUV_LOG_INFO("startDownloadResources() some content is already downloading.\n");
         return;
     }
     EventManager::instance()->registerListener(EVENT_CONTENT_REQUEST_COMPLETE, this);
     mResourcesState = rsDownloading;
-    content::requestUpdate(&pack, 1);
+    contentPacks().requestUpdate(pack.c_str());
 }
 
 void Quest::stopListening() {
@@ -336,7 +336,7 @@ void Quest::onEvent(uint8_t id, void* data) {
         if (data && *static_cast<const int32_t*>(data) == 0) {
             events->registerListener(EVENT_CONTENT_DOWNLOAD_COMPLETE, this);
             events->registerListener(EVENT_CONTENT_PACKAGE_FAILED, this);
-            content::startDownload();
+            contentPacks().startDownload();
         } else {
             QUV_LOG_INFO("onEvent() EVENT_CONTENT_REQUEST_COMPLETE error.\n");
             mResourcesState = rsNotLoaded;
@@ -344,14 +344,14 @@ void Quest::onEvent(uint8_t id, void* data) {
     } else if (id == EVENT_CONTENT_DOWNLOAD_COMPLETE) {
         stopListening();
         // The batch may have held other packs: only this pack's archive on disk counts.
-        if (!data || !content::isDownloaded(pack.c_str())) {
+        if (!data || !contentPacks().isDownloaded(pack.c_str())) {
             QUV_LOG_INFO("onEvent() EVENT_CONTENT_DOWNLOADING_COMPLETE error.\n");
             mResourcesState = rsNotLoaded;
             return;
         }
         if (mStarBase) mStarBase->callScript("onQuestContentDownloadingComplete");
         if (mResourcesState != rsLoaded) {
-            if (!content::open(pack.c_str())) QUV_LOG_INFO("onEvent() can't open content.\n");
+            if (!contentPacks().open(pack.c_str())) QUV_LOG_INFO("onEvent() can't open content.\n");
             mResourcesState = rsLoaded;
         }
     } else if (id == EVENT_CONTENT_PACKAGE_FAILED) {
@@ -365,12 +365,12 @@ void Quest::onEvent(uint8_t id, void* data) {
 
 void Quest::deleteResources() {
     const simple_string<64> pack = getPackName();
-    if (!pack.empty() && content::isDownloaded(pack.c_str())) {
-        if (mResourcesState == rsLoaded) content::close(pack.c_str());
+    if (!pack.empty() && contentPacks().isDownloaded(pack.c_str())) {
+        if (mResourcesState == rsLoaded) contentPacks().close(pack.c_str());
         simple_string<256> path;
         path.format("downloadable_content/%s.zip", pack.c_str());
         file::remove(file::stPersistentStorage, path.c_str());
-        content::removeContentInfo(pack.c_str());
+        contentPacks().removeContentInfo(pack.c_str());
     }
     mResourcesState = rsNotLoaded;
 }

@@ -79,7 +79,6 @@ void addBuildingClasses() { QUV_STAR_BASE_BUILDING_CLASSES(QUV_ADD_CLASS) }
 
 void addForeignClasses() {
     QUV_STAR_BASE_FOREIGN_CLASSES(QUV_ADD_CLASS, QUV_ADD_CLASS)
-    installMatchLogsCallback();
 }
 
 #undef QUV_ADD_CLASS

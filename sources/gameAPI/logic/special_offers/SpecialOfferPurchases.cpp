@@ -12,6 +12,7 @@
 #include "core/plist/plist.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -26,8 +27,6 @@ namespace gameAPI {
 namespace so = game_logic::special_offers;
 
 namespace {
-
-ShareHook gShareHook = nullptr;
 
 constexpr const char* kStartBuy = "proto_gs_api/special_offer/start_buy_offer";
 constexpr const char* kApply = "proto_gs_api/special_offer/apply_offer";
@@ -51,8 +50,6 @@ Building* findAnyBuilding(StarBase& base, uint32_t uid) {
 }
 
 }  // namespace
-
-void setShareHook(ShareHook hook) { gShareHook = hook; }
 
 // Only web links leave the game: another scheme (mail, a local file, an app) could do
 // more than show a page.
@@ -310,17 +307,16 @@ void SpecialOffers::onStartBuyAnswer() {
     const std::string product = mStartBuyName.c_str();
     mStartBuyName.clear();
     if (mOffer && mType == SOT_CONSTRUCTOR && mOffer->purchaseType == PT_FOR_SHARING) {
-        if (!gShareHook) return;
         StarBase* base = mStarBase;
         const uint32_t slot = base ? base->liveSlot() : live_object::kNoSlot;
         const uint32_t generation = base ? base->liveGeneration() : 0;
-        gShareHook(mOffer->sharingUrl.c_str(), mOffer->shareText.c_str(),
-                   [base, slot, generation](bool success, const std::string& answer) {
-                       // Only while that base is still the current one.
-                       if (!live_object::isLive(slot, generation) || gStarBase != base) return;
-                       if (SpecialOffers* offers = base->getShops().getSpecialOffers(SOT_CONSTRUCTOR))
-                           offers->onShareFinished(success, answer);
-                   });
+        appShell().share(mOffer->sharingUrl.c_str(), mOffer->shareText.c_str(),
+                         [base, slot, generation](bool success, const std::string& answer) {
+                             // Only while that base is still the current one.
+                             if (!live_object::isLive(slot, generation) || gStarBase != base) return;
+                             if (SpecialOffers* offers = base->getShops().getSpecialOffers(SOT_CONSTRUCTOR))
+                                 offers->onShareFinished(success, answer);
+                         });
         return;
     }
     if (mOffer && mType == SOT_CONSTRUCTOR && mOffer->purchaseType == PT_FREE_GIFT) return;

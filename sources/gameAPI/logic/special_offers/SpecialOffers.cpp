@@ -13,6 +13,7 @@
 #include "modules.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "resources.pb.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
@@ -26,8 +27,6 @@ namespace gameAPI {
 namespace so = game_logic::special_offers;
 
 namespace {
-
-void (*gRestartScheduler)() = nullptr;
 
 constexpr const char* kGetCurrent = "proto_gs_api/special_offer/get_current";
 constexpr const char* kPlayerSee = "proto_gs_api/special_offer/set_current_player_see";
@@ -77,11 +76,9 @@ std::string absoluteUrl(const std::string& url) {
 }  // namespace
 
 
-void setRestartScheduler(void (*schedule)()) { gRestartScheduler = schedule; }
-
 void scheduleGameRestart() {
     QUV_LOG_WARNING("special offers: the game restarts to take the server's state.\n");
-    if (gRestartScheduler) gRestartScheduler();
+    appShell().scheduleRestart();
 }
 
 // ---- images ----

@@ -38,10 +38,6 @@ namespace gameAPI {
 
 class StarBase;
 
-// The share hook of the platform: shares `url` with `text`, then `done`(success, answer).
-using ShareHook = void (*)(const char* url, const char* text,
-                           std::function<void(bool success, const std::string& answer)> done);
-void setShareHook(ShareHook hook);
 // Opens an offer's outside link through the platform, http and https only.
 bool openOfferLink(const char* url);
 
@@ -252,8 +248,7 @@ private:
 };
 
 // Schedules a game restart (the client no longer trusts its copy of the state), through
-// the scheduler the game root installs.
+// the app's side.
 void scheduleGameRestart();
-void setRestartScheduler(void (*schedule)());
 
 }  // namespace gameAPI

@@ -12,7 +12,9 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/random.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
@@ -170,7 +172,7 @@ bool showsAds(const gameAPI::StarBase& base) {
 
 }  // namespace
 
-bool showVideoAd(int32_t type, ShowCompletion completion, MusicPause pauseMusic) {
+bool showVideoAd(int32_t type, ShowCompletion completion, bool pauseMusic) {
     if (gRemaining == 0) return false;
     Placement placement;
     if (!findReady(type, placement)) return false;
@@ -183,14 +185,14 @@ bool showVideoAd(int32_t type, ShowCompletion completion, MusicPause pauseMusic)
     const char* label = type >= 0 && type < numVideoAdTypes && kLabels[type] ? kLabels[type] : "";
     gameAPI::actions::own("start_watch_video", {gameAPI::actions::Param("label", label)});
     gameAPI::protocol::sendActions(true);
-    if (pauseMusic) pauseMusic(true);
+    if (pauseMusic) gameAPI::appShell().pauseMusic();
     gPlatformCallbacks.showAd(placement.service, placement.id.c_str(), completion);
     if (gRemaining > 0) --gRemaining;
     return true;
 }
 
-bool show(int32_t type, int32_t targetUid, ShowCompletion completion, MusicPause pauseMusic) {
-    if (!showVideoAd(type, completion, pauseMusic)) return false;
+bool show(int32_t type, int32_t targetUid, ShowCompletion completion) {
+    if (!showVideoAd(type, completion, true)) return false;
     setCurrent(type, type <= vatTechs ? targetUid : 0);
     return true;
 }
@@ -269,11 +271,18 @@ gameAPI::TechProducer* techProducerOf(Building& b) {
     return nullptr;
 }
 
+constexpr gameAPI::ScriptCallback kUpgradeSpedUp{"GUICallbackCenter.onSpeedUpUpgradeForVideoAd", "i",
+                                                 gameAPI::ScriptCallback::kGlobal};
+constexpr gameAPI::ScriptCallback kUnitsSpedUp{"GUICallbackCenter.onSpeedUpUnitProductionForVideoAd", "ii",
+                                               gameAPI::ScriptCallback::kGlobal};
+constexpr gameAPI::ScriptCallback kTechsSpedUp{"GUICallbackCenter.onSpeedUpTechProductionForVideoAd", "ii",
+                                               gameAPI::ScriptCallback::kGlobal};
+
 // The production speed-ups of kinds 1 and 2: only what was sped up is reported. A
 // building that produces nothing of the kind gets nothing and no report.
 template <class Producer>
-void speedUpProduction(gameAPI::StarBase& base, Producer* (*producerOf)(Building&), const char* handler,
-                       GuiCall gui) {
+void speedUpProduction(gameAPI::StarBase& base, Producer* (*producerOf)(Building&),
+                       const gameAPI::ScriptCallback& handler) {
     Building* building = base.findBuilding(gCurrentParam);
     if (!building) return;
     const int32_t seconds = gameAPI::cfg::get(kAdDocument).get("videoAdSpeedUpTimeSeconds").getInt(900);
@@ -283,7 +292,8 @@ void speedUpProduction(gameAPI::StarBase& base, Producer* (*producerOf)(Building
                 "No production of building %d to speed up for a video.\n", gCurrentParam);
         return;
     }
-    gui(handler, {ScriptArg::i(seconds), ScriptArg::i(gCurrentParam)});
+    const ScriptArg args[] = {ScriptArg::i(seconds), ScriptArg::i(gCurrentParam)};
+    gameAPI::callScriptGlobal(handler, args);
 }
 
 constexpr const char* kRewardHandlers[numVideoAdTypes] = {nullptr,
@@ -299,7 +309,7 @@ constexpr const char* kRewardHandlers[numVideoAdTypes] = {nullptr,
                                                           "onVideoForMultiplicationOfMedalsAndPointsCallback",
                                                           "onVideoForFastConstructionCallback"};
 
-void reward(gameAPI::StarBase& base, int32_t service, int32_t amount, GuiCall gui) {
+void reward(gameAPI::StarBase& base, int32_t service, int32_t amount) {
     const int32_t type = gCurrentType;
     const bool validService = service >= 0 && service < kNumServices;
     if (amount > 0 && type == vatBuildings) {
@@ -307,7 +317,8 @@ void reward(gameAPI::StarBase& base, int32_t service, int32_t amount, GuiCall gu
         if (!building) return;
         const int32_t seconds = getBuildingSpeedUpSeconds(building->isUpgrading() ? building->getUpgradeTime() : -1.0f);
         if (seconds > 0 && building->forceUpgrade(static_cast<uint32_t>(seconds))) {
-            gui("onSpeedUpUpgradeForVideoAd", {ScriptArg::i(seconds)});
+            const ScriptArg args[] = {ScriptArg::i(seconds)};
+            gameAPI::callScriptGlobal(kUpgradeSpedUp, args);
             gameAPI::protocol::sendActions(true);
         }
         return;
@@ -315,9 +326,9 @@ void reward(gameAPI::StarBase& base, int32_t service, int32_t amount, GuiCall gu
     if (amount > 0 && (type == vatUnits || type == vatTechs)) {
         if (!QUV_CHECK_AS(validService, "service >= 0 && service < platform::numAdServices")) return;
         if (type == vatUnits)
-            speedUpProduction(base, &unitProducerOf, "onSpeedUpUnitProductionForVideoAd", gui);
+            speedUpProduction(base, &unitProducerOf, kUnitsSpedUp);
         else
-            speedUpProduction(base, &techProducerOf, "onSpeedUpTechProductionForVideoAd", gui);
+            speedUpProduction(base, &techProducerOf, kTechsSpedUp);
         return;
     }
     if (type < 0 || type >= numVideoAdTypes || !kRewardHandlers[type]) return;
@@ -330,14 +341,14 @@ void reward(gameAPI::StarBase& base, int32_t service, int32_t amount, GuiCall gu
 
 }  // namespace
 
-void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, GuiCall gui, LoadCompletion loaded) {
+void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, LoadCompletion loaded) {
     const char* label = gCurrentType >= 0 && gCurrentType < numVideoAdTypes && kLabels[gCurrentType]
                             ? kLabels[gCurrentType]
                             : "";
     gameAPI::actions::own("finish_watch_video", {gameAPI::actions::Param("label", label)});
     if (service != -1) {
         // A watched video is paid even while the tutorial keeps placements from reloading.
-        if (base && showsAds(*base)) reward(*base, service, amount, gui);
+        if (base && showsAds(*base)) reward(*base, service, amount);
         if (service >= 0 && service < kNumServices) reloadPlacements(base, service, loaded);
     }
     gCurrentType = numVideoAdTypes;

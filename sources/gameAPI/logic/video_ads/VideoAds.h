@@ -9,11 +9,9 @@
 // platform's hooks and remembering which kind runs. Main thread only.
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
-#include "sources/gameAPI/logic/ScriptArg.h"
 
 namespace gameAPI {
 
@@ -62,16 +60,16 @@ constexpr int32_t kAppLovinService = 4;
 
 // Completion the platform calls when the shown ad ends.
 using ShowCompletion = void (*)(int32_t service, bool success);
-using MusicPause = void (*)(bool paused);
 
 // Finds a ready placement of the kind (the "ad" document's "video"."android" list) and
 // asks the platform to show it; false when none is ready, no video is left, or the
-// platform cannot show ads. The music pauses while it shows (the completion resumes it).
-// The completion and the music are the caller's, so that the model links no sound or
-// platform code.
-bool showVideoAd(int32_t type, ShowCompletion completion, MusicPause pauseMusic = nullptr);
-// The same, and the kind (with the building of a speed-up) becomes the current video.
-bool show(int32_t type, int32_t targetUid, ShowCompletion completion, MusicPause pauseMusic);
+// platform cannot show ads. With `pauseMusic` the app pauses the music while it shows
+// (the completion resumes it). The completion is the caller's, so that the model links
+// no platform code.
+bool showVideoAd(int32_t type, ShowCompletion completion, bool pauseMusic = false);
+// The same with the music paused, and the kind (with the building of a speed-up) becomes
+// the current video.
+bool show(int32_t type, int32_t targetUid, ShowCompletion completion);
 int32_t getCurrentType();
 // A video is current: shown and its end not yet handled.
 inline bool isShowing() { return getCurrentType() != numVideoAdTypes; }
@@ -98,12 +96,11 @@ int32_t getBuildingSpeedUpSeconds(float upgradeTime);
 void showApplovinDebugger();
 
 using LoadCompletion = void (*)(int32_t service, const char* placement, bool loaded);
-// A handler of the scripts' "GUICallbackCenter" table; the caller's, like the completions.
-using GuiCall = void (*)(const char* handler, std::initializer_list<gameAPI::ScriptArg> args);
 // The end of the current video (event 61): "finish_watch_video", the reward of its kind
-// (amount > 0) on the base, then the service's placements again. Service -1: only the
-// report. The current kind is none afterwards.
-void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, GuiCall gui, LoadCompletion loaded);
+// (amount > 0) on the base, told to the scripts' "GUICallbackCenter" or the base, then the
+// service's placements again. Service -1: only the report. The current kind is none
+// afterwards.
+void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, LoadCompletion loaded);
 // Loads the placements that are not ready, of one service or of all (numAdServices);
 // nothing without a base or while the base has its videos switched off.
 void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion);

@@ -9,7 +9,6 @@
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -105,10 +104,6 @@ PurchaseTargets withSpecialOffers() {
 
 PurchaseTargets gTargets = withSpecialOffers();
 
-bool startItemByName(const char* product) {
-    const int32_t item = findPurchaseItem(product);
-    return item < numPurchaseItems && startPurchase(item);
-}
 constexpr uint8_t kEvents[] = {EVENT_PURCHASE_FINISHED, EVENT_GAME_LISTENS_TO_INPUT};
 
 // The product of advisor kind k is the one of item piAdvisor + k.
@@ -283,8 +278,12 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
 
 void setPurchaseTargets(const PurchaseTargets& targets) { gTargets = targets; }
 
+bool StoreSide::startPurchase(const char* itemName) {
+    const int32_t item = findPurchaseItem(itemName);
+    return item < numPurchaseItems && profile::startPurchase(item);
+}
+
 void listenForPurchases() {
-    setStoreStarter(&startItemByName);
     EventManager* events = EventManager::instance();
     gCollectOnce = true;
     for (uint8_t id : kEvents)
@@ -292,7 +291,6 @@ void listenForPurchases() {
 }
 
 void stopListeningForPurchases() {
-    setStoreStarter(nullptr);
     for (uint8_t id : kEvents) EventManager::instance()->unregisterListener(id, nullptr, &onEvent);
 }
 

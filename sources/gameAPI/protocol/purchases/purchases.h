@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/shop/StorePurchase.h"
+
 namespace purchase {
 struct PurchaseResult;
 }
@@ -78,6 +80,12 @@ struct PurchaseTargets {
                           const char* name) = nullptr;
 };
 void setPurchaseTargets(const PurchaseTargets& targets);
+
+// The offers' store: the purchase item of that name; the root installs it once.
+class StoreSide : public Store {
+public:
+    bool startPurchase(const char* itemName) override;
+};
 
 // Registers and removes the handlers of events 67 and 142; on 142 the store's unfinished
 // transactions are asked for, once.

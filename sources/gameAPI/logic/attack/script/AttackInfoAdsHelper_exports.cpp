@@ -4,15 +4,11 @@
 
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
-#include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
 using H = gameAPI::AttackInfoAdsHelper;
-
-bool profilePayer() { return gameAPI::profile::isPayer(); }
-int32_t profileAdSegment() { return gameAPI::profile::getAdSegment(); }
 
 // The helper is a pointer into the session of the base that was current when it was
 // handed out: used only while it is still the current base's (a logged error otherwise).
@@ -38,10 +34,6 @@ template <auto F>
 inline constexpr lua::Method helperMethod = lua::guarded<H, F>;
 
 void describeAttackInfoAdsHelper(LuaMethodTable& t) {
-    // The model sits below the profile module: its payer flag and ads segment reach the
-    // offer rules from here, the first layer that sees both. Runs once, at registration.
-    H::setPlayerSource({&profilePayer, &profileAdSegment, &gameAPI::profile::getStarBase});
-
     t.add("enablePowerUp", helperMethod<&H::enablePowerUp>);
     t.add("isPowerUpEnabled", helperMethod<&H::isPowerUpEnabled>);
     t.add("canEnablePowerUp", helperMethod<&H::canEnablePowerUp>);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/match_logs/MatchLogList.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -22,8 +21,6 @@ void abortCallBack() {
     if (lua_support::helperPart<lua_support::MatchLogsHelper>()) MatchLogList::abortCallBack();
 }
 
-void runCallback(const char* table, const char* procedure) { callLuaProc(table, procedure); }
-
 void describeMatchLogsHelper(LuaMethodTable& t) {
     using H = lua_support::MatchLogsHelper;
     t.add("getNum", onCurrent<H, &MatchLogList::getNum>);
@@ -37,7 +34,3 @@ void describeMatchLogsHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::MatchLogsHelper, "MatchLogsHelper", void, describeMatchLogsHelper)
-
-namespace lua_support {
-void installMatchLogsCallback() { MatchLogList::setCallbackRunner(&runCallback); }
-}  // namespace lua_support

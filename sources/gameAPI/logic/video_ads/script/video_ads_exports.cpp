@@ -7,9 +7,6 @@
 #include "app/platform_services.h"
 #include "core/event.h"
 #include "core/event_ids.h"
-#include "lua/luaQuvCall.h"
-#include "media/music/music.h"
-#include "sources/gameplay/script/script_args.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -20,7 +17,7 @@ using namespace video_ads;
 
 template <int32_t Type>
 bool showOf(int32_t targetUid) {
-    return video_ads::show(Type, targetUid, &platform::onVideoAdShown, &music::setPaused);
+    return video_ads::show(Type, targetUid, &platform::onVideoAdShown);
 }
 template <int32_t Type>
 bool showPlain() {
@@ -37,11 +34,6 @@ int32_t state() {
 bool forCrystals() { return isVideoAdForCrystalsAvailable(lua_support::currentBaseIfAny()); }
 bool forSpeedup() { return isVideoAdForSpeedupAvailable(lua_support::currentBaseIfAny()); }
 
-void callGui(const char* handler, std::initializer_list<gameAPI::ScriptArg> args) {
-    gameplay_script::call(luaQuv::Callee::inTable("GUICallbackCenter", handler), std::span(args.begin(), args.size()),
-                          nullptr, {elWarning, "callLuaProc", "callLuaProc error: ", true});
-}
-
 void onEvent(uint8_t id, void* data) {
     gameAPI::StarBase* base = lua_support::currentBaseIfAny();
     if (id == EVENT_GAME_LISTENS_TO_INPUT) {
@@ -51,7 +43,7 @@ void onEvent(uint8_t id, void* data) {
     if (!data) return;
     const auto& result = *static_cast<const platform::VideoAdResult*>(data);
     if (id == EVENT_VIDEO_AD_SHOWN)
-        onShowFinished(base, result.service, result.result, &callGui, &platform::onVideoAdLoaded);
+        onShowFinished(base, result.service, result.result, &platform::onVideoAdLoaded);
     else if (id == EVENT_VIDEO_AD_LOADED && base && base->hasScriptObject())
         base->callScript("onVideoAdAvailabilityChange", {gameAPI::ScriptArg::i(result.service)});
 }

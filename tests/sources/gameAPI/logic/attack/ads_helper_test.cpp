@@ -11,6 +11,7 @@
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/ModelSides.h"
 #include "video.pb.h"
 
 namespace starbase_test {
@@ -35,11 +36,14 @@ std::string section(const char* name, const std::string& keys) {
 
 const std::string kOn = "<key>is_enabled</key><true/>";
 
-struct PlayerState {
+// The player's state as the profile keeps it.
+struct PlayerState : gameAPI::NullProfileRequests {
     static inline bool payer = false;
     static inline int32_t segment = -1;
-    static bool isPayer() { return payer; }
-    static int32_t adsSegment() { return segment; }
+    static inline bool handsOutBase = true;
+    bool isPayer() override { return payer; }
+    int32_t adsSegment() override { return segment; }
+    gameAPI::StarBase* currentBase() override { return handsOutBase ? gameAPI::gStarBase : nullptr; }
 };
 
 class AdsHelperTest : public StarBaseTest {
@@ -48,15 +52,11 @@ protected:
         StarBaseTest::SetUp();
         PlayerState::payer = false;
         PlayerState::segment = -1;
-        AttackInfoAdsHelper::setPlayerSource(
-            {&PlayerState::isPayer, &PlayerState::adsSegment, [] { return gameAPI::gStarBase; }});
+        PlayerState::handsOutBase = true;
         // Installed a day before now: the default cool-down from install has passed.
         mAds.setInstallTime(static_cast<uint32_t>(now() - 24 * 60 * kMinute));
     }
-    void TearDown() override {
-        AttackInfoAdsHelper::setPlayerSource({});
-        StarBaseTest::TearDown();
-    }
+    test_support::InstalledRequests<PlayerState> mPlayer;
     int64_t now() { return mClock.getServerTimeCurrent(); }
 
     AttackInfoAdsHelper mAds;
@@ -208,7 +208,7 @@ TEST_F(AdsHelperTest, InstallTimeComesWithTheAttackDataAndFastConstructionTellsT
     EXPECT_EQ(mView.calls, std::vector<std::string>{"onUnitsRecreationFinish(true)"});
     // Only the base the source hands out is told.
     mView.calls.clear();
-    AttackInfoAdsHelper::setPlayerSource({&PlayerState::isPayer, &PlayerState::adsSegment});
+    PlayerState::handsOutBase = false;
     AttackInfoAdsHelper::useFastConstruction();
     EXPECT_TRUE(mView.calls.empty());
 }

@@ -369,35 +369,38 @@ TEST(AttackLogPlayer, AListenerMayDeleteTheLogWhenTheReplayEnds) {
     EXPECT_EQ(listener.calls, expected);
 }
 
-int gSpeed = 0;
-void recordSpeed(int32_t speed) { gSpeed = speed; }
+// The listener hears of each speed the replay takes.
+struct SpeedListener : RecordingListener {
+    void replaySpeedChanged(int32_t to) override { speed = to; }
+    int32_t speed = 0;
+};
 
 TEST(AttackLogPlayer, ReplaySpeedIsOneToFourAndSetBackWhenTheLogGoes) {
-    AttackLog::setBattleSpeedHook(&recordSpeed);
+    SpeedListener listener;
     {
         AttackLog log;
         const uint8_t record[] = {18, 0, 0, 0, 0, 12};
         ASSERT_TRUE(log.initPlayer(record, sizeof(record)));
+        log.setReplayListener(&listener);
         test::LogCapture capture;
         EXPECT_FALSE(log.setReplaySpeed(5));
         EXPECT_FALSE(log.setReplaySpeed(0));
         EXPECT_TRUE(capture.asserted("speed > 0 && speed <= 4"));
         EXPECT_EQ(log.getReplaySpeed(), 1);
-        EXPECT_EQ(gSpeed, 0);
+        EXPECT_EQ(listener.speed, 0);
         EXPECT_TRUE(log.setReplaySpeed(4));
-        EXPECT_EQ(gSpeed, 4);
+        EXPECT_EQ(listener.speed, 4);
     }
-    EXPECT_EQ(gSpeed, 1);
+    EXPECT_EQ(listener.speed, 1);
     {
         AttackLog recorder;
         recorder.initRecorder();
-        gSpeed = 0;
+        listener.speed = 0;
         test::LogCapture capture;
         EXPECT_FALSE(recorder.setReplaySpeed(2));
         EXPECT_TRUE(capture.asserted("mMode == modePlayer"));
     }
-    EXPECT_EQ(gSpeed, 0);
-    AttackLog::setBattleSpeedHook(nullptr);
+    EXPECT_EQ(listener.speed, 0);
 }
 
 TEST(AttackLogPlayer, PlaybackNeedsALoadedRecord) {

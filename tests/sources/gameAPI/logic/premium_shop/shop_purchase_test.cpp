@@ -24,6 +24,7 @@
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/sources/gameAPI/logic/premium_shop/ShopImagesFake.h"
 #include "tests/sources/gameAPI/logic/premium_shop/ShopOfferMessages.h"
+#include "tests/support/ModelSides.h"
 
 namespace starbase_test {
 namespace {
@@ -56,6 +57,7 @@ purchase::StoreHooks fakeStore() {
 
 class ShopPurchaseTest : public ServedBaseTest<StarBaseFilesTest> {
 protected:
+    test_support::InstalledSide<profile::StoreSide, &gameAPI::setStore> mStore;
     void SetUp() override {
         ServedBaseTest::SetUp();
         mClock.setServerTime(kNow);

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/localization.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
@@ -17,6 +19,7 @@
 #include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/ModelSides.h"
 
 namespace {
 
@@ -194,16 +197,15 @@ TEST_F(EventTest, ThePrizeGettersWithNoneOrOneItem) {
 }
 
 TEST_F(EventTest, OnlyTheFirstBaseAfterAFreshStartShowsTheEvent) {
-    static bool fresh = false;
-    gameAPI::setFreshStartSource([] {
-        const bool was = fresh;
-        fresh = false;
-        return was;
-    });
+    struct FreshStart : gameAPI::NullAppShell {
+        bool takeFreshStart() override { return std::exchange(fresh, false); }
+        bool fresh = false;
+    };
+    test_support::InstalledSide<FreshStart, &gameAPI::setAppShell> app;
     pd::ProfileData p = ownProfile();
     p.mutable_periodic_event()->set_preview_timestamp(kNow - 1);
     p.mutable_periodic_event()->set_finish_timestamp(kNow + 1);
-    fresh = true;
+    app.fresh = true;
     load(p);
     EXPECT_TRUE(event().isNeedShowEvent());
     EXPECT_TRUE(PeriodicalEvent::getIsFirstLaunchBySession());
@@ -219,7 +221,6 @@ TEST_F(EventTest, OnlyTheFirstBaseAfterAFreshStartShowsTheEvent) {
     load(eventProfile());
     mBase.reset();
     EXPECT_FALSE(PeriodicalEvent::getIsFirstLaunchBySession());
-    gameAPI::setFreshStartSource(nullptr);
 }
 
 // ---- the automatic attack ----

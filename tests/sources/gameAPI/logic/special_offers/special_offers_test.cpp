@@ -15,11 +15,13 @@
 #include "core/platform_callbacks.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "special_offers.pb.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tools/gs_server/SpecialOffersServer.h"
 
 namespace starbase_test {
@@ -145,15 +147,10 @@ protected:
         ServedBaseTest::SetUp();
         mClock.setServerTime(kOffersNow);
         gameAPI::setOfferMedia(&mMedia);
-        gameAPI::setStoreStarter([](const char* product) {
-            sStoreStarts.push_back(product);
-            return true;
-        });
         sStoreStarts.clear();
         mOffers = std::make_unique<test::SpecialOffersServer>(*server);
     }
     void TearDown() override {
-        gameAPI::setStoreStarter(nullptr);
         gameAPI::setOfferMedia(nullptr);
         gPlatformCallbacks.openURL = nullptr;
         mOffers.reset();
@@ -169,6 +166,30 @@ protected:
     FakeMedia mMedia;
     std::unique_ptr<test::SpecialOffersServer> mOffers;
     static inline std::vector<std::string> sStoreStarts;
+    // The store records what it was asked to start.
+    struct RecordingStore : gameAPI::NullStore {
+        bool startPurchase(const char* product) override {
+            sStoreStarts.push_back(product);
+            return accepts;
+        }
+        bool accepts = true;
+    };
+    test_support::InstalledSide<RecordingStore, &gameAPI::setStore> mStore;
+    // The app shares nothing until a test keeps what it was asked to share.
+    struct SharingShell : gameAPI::NullAppShell {
+        bool share(const char* url, const char* text, ShareDone done) override {
+            if (!sharing) return false;
+            shared = {url, text, std::move(done)};
+            return true;
+        }
+        bool sharing = false;
+        struct {
+            std::string url;
+            std::string text;
+            ShareDone done;
+        } shared;
+    };
+    test_support::InstalledSide<SharingShell, &gameAPI::setAppShell> mShell;
 };
 
 TEST_F(SpecialOffersTest, KindsOfTheWire) {
@@ -338,10 +359,7 @@ TEST_F(SpecialOffersTest, AStoreThatRefusesToStartEndsThePurchase) {
     game_logic::profile_data::ProfileData p = profile();
     *p.mutable_special_offer_discount() = discount("disc", 2);
     load(std::move(p));
-    gameAPI::setStoreStarter([](const char* product) {
-        sStoreStarts.push_back(product);
-        return false;
-    });
+    mStore.accepts = false;
     SpecialOffers& o = offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT);
     o.startPurchase("crys1", false);
     ASSERT_TRUE(settle(o));
@@ -613,17 +631,8 @@ TEST_F(SpecialOffersTest, EventBaseTakesOnlyCrystals) {
     EXPECT_FALSE(restarted());
 }
 
-struct Shared {
-    std::string url;
-    std::string text;
-    std::function<void(bool, const std::string&)> done;
-};
-Shared gShared;
-
 TEST_F(SpecialOffersTest, SharingAppliesWithThePostId) {
-    gameAPI::setShareHook([](const char* url, const char* text, std::function<void(bool, const std::string&)> done) {
-        gShared = {url, text, std::move(done)};
-    });
+    mShell.sharing = true;
     game_logic::profile_data::ProfileData p = profile();
     so::SpecialOffer shared = constructor("share", so::FOR_SHARING);
     shared.set_sharing_url("https://share.test/offer");
@@ -634,17 +643,15 @@ TEST_F(SpecialOffersTest, SharingAppliesWithThePostId) {
     ASSERT_TRUE(settle(c));
     ASSERT_EQ(mOffers->count("start_buy_offer"), 1);
     EXPECT_EQ(mOffers->requests("start_buy_offer")[0].find("purchase_product_key"), nullptr);
-    EXPECT_EQ(gShared.url, "https://share.test/offer");
-    EXPECT_EQ(gShared.text, "look at this");
-    ASSERT_TRUE(gShared.done);
-    gShared.done(true,
+    EXPECT_EQ(mShell.shared.url, "https://share.test/offer");
+    EXPECT_EQ(mShell.shared.text, "look at this");
+    ASSERT_TRUE(mShell.shared.done);
+    mShell.shared.done(true,
                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                  "<key>post_id</key><string>post-7</string></dict></plist>");
     ASSERT_TRUE(settle(c));
     ASSERT_EQ(mOffers->count("apply_offer"), 1);
     EXPECT_EQ(mOffers->requests("apply_offer")[0].param("shared_post_id"), "post-7");
-    gameAPI::setShareHook(nullptr);
-    gShared = {};
 }
 
 TEST_F(SpecialOffersTest, CancelAndKeepAfterApply) {

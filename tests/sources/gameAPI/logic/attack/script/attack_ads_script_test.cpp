@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
+#include "sources/gameAPI/profile/profile.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/ModelSides.h"
 #include "user_actions.pb.h"
 
 namespace lua_support_test {
@@ -35,6 +37,8 @@ struct Watched {
 
 class AttackAdsScriptTest : public ServerScriptTest {
 protected:
+    // The profile hands out the current base, as in the game.
+    test_support::InstalledRequests<gameAPI::profile::Requests> mRequests;
     void SetUp() override {
         ServerScriptTest::SetUp();
         useDocumentText(kAd, kAttackAdDocument);

@@ -17,7 +17,9 @@
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/logic/match_logs/MatchLogList.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/Restore.h"
 
 namespace lua_support_test {
 namespace {
@@ -67,12 +69,14 @@ class MatchLogsScriptTest : public ServerScriptTest {
 protected:
     void SetUp() override {
         ServerScriptTest::SetUp();
+        gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
         ASSERT_TRUE(mHandler.attach(loadBase(ownProfile())));
         ASSERT_TRUE(run("done = {} cbs = {} function cbs.fin() done[#done + 1] = 'table' end "
                         "function fin() done[#done + 1] = 'global' end"));
         startClient();
         server->setAnswer(kMatchLogPath, {.body = answerBody()});
     }
+    test::Restore mGlobalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
     std::vector<std::string> logTypes() const {
         std::vector<std::string> out;
         for (const test::ReceivedRequest& r : server->received())

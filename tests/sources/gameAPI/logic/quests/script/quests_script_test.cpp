@@ -19,8 +19,10 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/quests/ContentModulePacks.h"
 #include "sources/gameAPI/logic/quests/QuestList.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
+#include "tests/support/ModelSides.h"
 #include "tools/gs_server/QuestsServer.h"
 
 namespace lua_support_test {
@@ -362,6 +364,7 @@ protected:
     }
 
     std::unique_ptr<test::QuestsServer> mPacks;
+    test_support::InstalledSide<gameAPI::ContentModulePacks, &gameAPI::setContentPacks> mContentPacks;
 };
 
 TEST_F(QuestPacksTest, AFailedDownloadIsRetriedAtTheNextRequestAndTheClaimRemovesThePack) {

@@ -15,9 +15,13 @@
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
+#include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelSides.h"
+#include "tests/support/Restore.h"
 
 namespace lua_support_test {
 namespace {
@@ -275,6 +279,11 @@ protected:
         video_ads::setCurrent(video_ads::numVideoAdTypes, 0);
         ServerScriptTest::TearDown();
     }
+    struct CountedPauses : gameAPI::NullAppShell {
+        void pauseMusic() override { ++pauses; }
+        int pauses = 0;
+    };
+    test_support::InstalledSide<CountedPauses, &gameAPI::setAppShell> mShell;
 };
 
 TEST_F(VideoAdsGlobals, TheFirstReadyFixedPlacementWinsAndRandomOnesFollowTheGenerator) {
@@ -284,6 +293,7 @@ TEST_F(VideoAdsGlobals, TheFirstReadyFixedPlacementWinsAndRandomOnesFollowTheGen
     check({{"video_ads_hasVideoAd('units')", "true", ""},
            {"video_ads_showVideoAdForUnitsProductionSpeedUp(21)", "true", ""}});
     EXPECT_EQ(FakeAds::shown, std::vector<std::string>{"1:a"});
+    EXPECT_EQ(mShell.pauses, 1);  // the app pauses the music while the video shows
     EXPECT_EQ(video_ads::getCurrentType(), video_ads::vatUnits);
     EXPECT_EQ(video_ads::getCurrentParam(), 21);
     EXPECT_TRUE(video_ads::isShowing());
@@ -384,12 +394,6 @@ TEST_F(VideoAdsGlobals, ModesRanksSpeedUpsAndTheDebugger) {
     check({{"video_ads_isVideoAdForSpeedupAvailable()", "true", ""}});
 }
 
-std::vector<std::string> gGuiCalls;
-void recordGui(const char* handler, std::initializer_list<gameAPI::ScriptArg> args) {
-    std::string call = std::string(handler) + "(";
-    for (const gameAPI::ScriptArg& a : args) call += std::to_string(static_cast<int>(a.number)) + ",";
-    gGuiCalls.push_back(call + ")");
-}
 std::vector<std::string> gLoads;
 void recordLoad(int32_t service, const char* placement, void (*)(int32_t, const char*, bool)) {
     gLoads.push_back(std::to_string(service) + ":" + placement);
@@ -398,7 +402,10 @@ void recordLoad(int32_t service, const char* placement, void (*)(int32_t, const 
 TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
     auto profile = profileWith({{20, Building::btAcademy, 1}, {21, Building::btStarPort, 1}});
     loadBase(profile);
-    gGuiCalls.clear();
+    const test::Restore globalCall{gameAPI::scriptGlobalCall(), gameAPI::setScriptGlobalCall};
+    gameAPI::setScriptGlobalCall(&gameplay_script::callGlobal);
+    ASSERT_TRUE(run("gui = {} GUICallbackCenter = setmetatable({}, {__index = function(_, name) "
+                    "return function(...) gui[#gui + 1] = name .. '(' .. table.concat({...}, ',') .. ')' end end})"));
     gLoads.clear();
     gPlatformCallbacks.loadAd = &recordLoad;
     FakeAds::ready = {"1:a"};
@@ -406,14 +413,14 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
         video_ads::setCurrent(type, uid);
         mView.calls.clear();
         mLog->clear();
-        video_ads::onShowFinished(mBase.get(), service, amount, &recordGui, nullptr);
+        video_ads::onShowFinished(mBase.get(), service, amount, nullptr);
         EXPECT_FALSE(video_ads::isShowing());
     };
 
     // A units video for a building that produces no units used to call the handler as
     // if it had sped something up.
     finish(video_ads::vatUnits, 20, 0, 1);
-    EXPECT_TRUE(gGuiCalls.empty());
+    EXPECT_EQ(eval("#gui"), "0");
     EXPECT_TRUE(mLog->contains("No production of building 20"));
     std::vector<starbase_test::Action> actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
@@ -424,7 +431,13 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
 
     // A building video without a running upgrade changes nothing.
     finish(video_ads::vatBuildings, 21, 1, 1);
-    EXPECT_TRUE(gGuiCalls.empty());
+    EXPECT_EQ(eval("#gui"), "0");
+    // With one, the screens hear how much time it took off.
+    ASSERT_TRUE(mBase->findBuilding(21)->startUpgrade(false));
+    finish(video_ads::vatBuildings, 21, 1, 1);
+    EXPECT_EQ(eval("#gui"), "1");
+    EXPECT_EQ(eval("gui[1]:match('^%a+%(%d+%)$')"), eval("gui[1]"));
+    EXPECT_EQ(eval("gui[1]:match('^%a+')"), "onSpeedUpUpgradeForVideoAd");
 
     // The wheel and the debriefing hear of a zero, the battle's kinds of everything.
     struct Row {

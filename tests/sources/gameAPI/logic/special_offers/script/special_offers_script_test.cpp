@@ -8,9 +8,11 @@
 #include "common/script/resource_loader_exports.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
+#include "sources/gameAPI/logic/AppShell.h"
 #include "sources/tools/lua_support/GameApiHandler.h"
 #include "special_offers.pb.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
+#include "tests/support/ModelSides.h"
 
 namespace lua_support_test {
 namespace {
@@ -105,7 +107,6 @@ protected:
         ScriptTest::SetUp();
         resource_loader::init();
         resource_loader::setKind(resource_loader::rtMaterial, {&loadPicture, &unloadPicture, nullptr});
-        gameAPI::setRestartScheduler(&countRestart);
         sRestarts = 0;
         ASSERT_EQ(luaL_dofile(L, KORVESSA_DATA_DIR "/scripts/building_graphics.lua"), 0) << lua_tostring(L, -1);
         ASSERT_TRUE(run(R"lua(
@@ -116,14 +117,16 @@ protected:
             end)lua"));
     }
     void TearDown() override {
-        gameAPI::setRestartScheduler(nullptr);
         resource_loader::shutdown();
         resource_loader::setKind(resource_loader::rtMaterial, {});
         ScriptTest::TearDown();
     }
     static bool loadPicture(const char*, const char*, int, void**) { return true; }
     static bool unloadPicture(const char*, void*) { return true; }
-    static void countRestart() { ++sRestarts; }
+    struct CountedRestarts : gameAPI::NullAppShell {
+        void scheduleRestart() override { ++sRestarts; }
+    };
+    test_support::InstalledSide<CountedRestarts, &gameAPI::setAppShell> mShell;
     static inline int sRestarts = 0;
 };
 
