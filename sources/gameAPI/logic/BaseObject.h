@@ -7,7 +7,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // A map cell; records and actions carry it minus 2 on each axis.
 struct vec2 {
@@ -23,22 +23,22 @@ class BaseObject {
 public:
     enum ObjectType : int32_t { otBuilding = 0, otProcess = 1, otGarbage = 2, otDecoration = 3 };
 
-    explicit BaseObject(StarBase* starBase);
+    explicit BaseObject(BaseContext* starBase);
     virtual ~BaseObject() = default;
     BaseObject(const BaseObject&) = delete;
     BaseObject& operator=(const BaseObject&) = delete;
 
     virtual int32_t getObjectType() const = 0;
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
 
 protected:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 class BaseObjectUID : public BaseObject {
 public:
     // uid 0 takes the next value of the counter.
-    BaseObjectUID(int32_t uid, StarBase* starBase);
+    BaseObjectUID(int32_t uid, BaseContext* starBase);
 
     virtual bool hasDrone() const = 0;
     virtual int32_t droneUID() const = 0;

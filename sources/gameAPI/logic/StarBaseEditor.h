@@ -88,6 +88,7 @@ private:
 
 class Building;
 class Decoration;
+class StarBase;
 
 // The editor screen's reads and edits of a base. Each
 // asserts ("mMode == modeEditor") outside editor mode and then changes nothing; an edit

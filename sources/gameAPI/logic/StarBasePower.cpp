@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
@@ -56,7 +57,7 @@ struct PassPercents {
 uint64_t gPass = 0;
 PassPercents gArtifactPercents;
 
-uint64_t armedTowerTypes(StarBase* base) {
+uint64_t armedTowerTypes(BaseContext* base) {
     if (!base) return 0;
     const ArtifactList& list = base->getArmy().getArtifactList();
     uint64_t armed = 0;
@@ -97,16 +98,17 @@ double levelHealth(const Building& b) {
 
 }  // namespace
 
-StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
+StarBasePower::StarBasePower(BaseContext* starBase) : mStarBase(starBase) {
     plist::Elem indicator = cfg::get(cfg::docAttack).get("base_power_indicator");
     mWeightHp = indicator.get("weight_hp").getFloat(2.0f);
     mWeightDps = indicator.get("weight_dps").getFloat(10.0f);
 }
 
-int32_t StarBasePower::towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
+int32_t StarBasePower::towerModulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeForTower(towerType);
     if (moduleType >= 35) return 0;
-    const Module* module = const_cast<StarBase&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
+    const Module* module =
+        const_cast<BaseContext&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
     if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
     return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
 }

@@ -10,11 +10,11 @@
 namespace gameAPI {
 
 class Building;
-class StarBase;
+class BaseContext;
 
 class StarBasePower {
 public:
-    explicit StarBasePower(StarBase* starBase);
+    explicit StarBasePower(BaseContext* starBase);
     virtual ~StarBasePower() = default;
 
     // group: "buildings", "towers", "heroes", "anti_artifacts"; anything else all of them.
@@ -27,13 +27,13 @@ public:
     bool isSpace() const { return mSpace; }
     int32_t getRecalculations() const { return mRecalculations; }
     double getTotal() const { return mTotal; }
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
 
     // The amplifier percent of a tower at its place: the first amplifier in reach.
     int32_t amplifierPercent(const Building& tower) const;
     // The percent of an attribute ("attack", "health", ...) that the first active module of
     // a tower type's module type gives; 0 when there is none or it lacks the attribute.
-    static int32_t towerModulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
+    static int32_t towerModulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute);
     // The percents of the artifacts put on a tower type's planet tower type, and on a hero
     // type, by their levels' power rates.
     int32_t towerArtifactPercent(int32_t towerType) const;
@@ -59,7 +59,7 @@ private:
         bool valueKnown = false;
     };
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mSpace = false;
     double mTotal = 0.0;
     double mWeightHp = 2.0;

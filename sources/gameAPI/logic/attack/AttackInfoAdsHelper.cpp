@@ -6,8 +6,8 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "video.pb.h"
@@ -160,7 +160,7 @@ int32_t AttackInfoAdsHelper::calcBonusMedalsAndPoints(int32_t amount) const {
 
 void AttackInfoAdsHelper::useFastConstruction() {
     watchVideo(vtInstantTraining, "");
-    if (StarBase* base = gPlayerSource.starBase ? gPlayerSource.starBase() : nullptr)
+    if (BaseContext* base = gPlayerSource.starBase ? gPlayerSource.starBase() : nullptr)
         base->callScript("onUnitsRecreationFinish", {ScriptArg::b(true)});
 }
 

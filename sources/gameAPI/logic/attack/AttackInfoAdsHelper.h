@@ -15,7 +15,7 @@ class PVPMatch;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class AttackInfoAdsHelper {
 public:
@@ -50,7 +50,7 @@ public:
     struct PlayerSource {
         bool (*isPayer)() = nullptr;
         int32_t (*adsSegment)() = nullptr;
-        StarBase* (*starBase)() = nullptr;
+        BaseContext* (*starBase)() = nullptr;
     };
     static void setPlayerSource(const PlayerSource& source);
 

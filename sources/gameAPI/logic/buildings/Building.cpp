@@ -6,8 +6,10 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
@@ -16,6 +18,7 @@
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
@@ -225,7 +228,7 @@ void Building::operator delete(void* memory, size_t size) {
 
 // ---- The factory ----
 
-Building* Building::create(int32_t type, int32_t uid, StarBase* starBase) {
+Building* Building::create(int32_t type, int32_t uid, BaseContext* starBase) {
     if (type < 0 || !QUV_CHECK(type < numBuildingTypes)) return nullptr;
     Building* building = nullptr;
     switch (type) {
@@ -284,7 +287,7 @@ Building* Building::create(int32_t type, int32_t uid, StarBase* starBase) {
     return building;
 }
 
-PlainBuilding::PlainBuilding(int32_t uid, StarBase* starBase, int32_t type)
+PlainBuilding::PlainBuilding(int32_t uid, BaseContext* starBase, int32_t type)
     : Building(uid, starBase, isSpaceType(type)), mType(type) {}
 
 bool PlainBuilding::isExcludedFromDestruction() const {
@@ -293,7 +296,8 @@ bool PlainBuilding::isExcludedFromDestruction() const {
 
 // ---- The building ----
 
-Building::Building(int32_t uid, StarBase* starBase, bool isSpace) : BaseObjectUID(uid, starBase), mIsSpace(isSpace) {}
+Building::Building(int32_t uid, BaseContext* starBase, bool isSpace)
+    : BaseObjectUID(uid, starBase), mIsSpace(isSpace) {}
 
 Building::~Building() {
     delete mUpgradeProcess;
@@ -326,10 +330,10 @@ bool Building::load(const game_logic::builds::Build& info) {
     // A level the tables don't have leaves no level to read anything by: not loaded.
     if (!setLevel(static_cast<int32_t>(info.level()))) return false;
 
-    StarBase* base = mStarBase;
-    const bool keepsHealth = base && (base->getMode() == StarBase::modeOwn || base->isRevengeMode() ||
+    BaseContext* base = mStarBase;
+    const bool keepsHealth = base && (base->getMode() == BaseContext::modeOwn || base->isRevengeMode() ||
                                       base->getIsEpicBase() || base->isDefenseMode() ||
-                                      (base->getMode() == StarBase::modeReplay && base->getReplayType() == 5));
+                                      (base->getMode() == BaseContext::modeReplay && base->getReplayType() == 5));
     if (keepsHealth) {
         // A percent beyond any integer (or no number at all) is refused like any other
         // outside 0..100.
@@ -344,7 +348,8 @@ bool Building::load(const game_logic::builds::Build& info) {
 
     if (info.has_upgrade_process()) {
         const int32_t type = getBuildingType();
-        const bool battle = base && (base->getMode() == StarBase::modeAttack || base->getMode() == StarBase::modeReplay);
+        const bool battle =
+            base && (base->getMode() == BaseContext::modeAttack || base->getMode() == BaseContext::modeReplay);
         if ((base && base->isDefenseMode()) ||
             ((type == btAmplifyingTower || type == btSpaceAmplifyingTower) && battle)) {
             if (mLevel == 0) setLevel(1);
@@ -423,10 +428,10 @@ void Building::applyHealthFactor(float factor) {
 bool gBuildingIgnoreDamageRestrictions = false;
 
 bool Building::makeDamage(double damage) {
-    StarBase* base = mStarBase;
-    const int32_t mode = base ? base->getMode() : StarBase::modeOwn;
+    BaseContext* base = mStarBase;
+    const int32_t mode = base ? base->getMode() : BaseContext::modeOwn;
     const bool isValidGameMode =
-        mode == StarBase::modeAttack || mode == StarBase::modeReplay || gBuildingIgnoreDamageRestrictions;
+        mode == BaseContext::modeAttack || mode == BaseContext::modeReplay || gBuildingIgnoreDamageRestrictions;
     if (!QUV_CHECK(isValidGameMode)) return false;
     if (mHealth <= 0) return false;
     if (base && base->getAttackInfoPtr()->getStatus() != AttackInfo::sBattle && !gBuildingIgnoreDamageRestrictions)
@@ -446,7 +451,7 @@ bool Building::makeDamage(double damage) {
 
 void Building::recalculatePowerAndNotify(bool towersGroup) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace,
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace,
                                       towersGroup ? "towers" : "buildings");
     mStarBase->callScript("onUpdatePower");
 }
@@ -459,12 +464,12 @@ void Building::removeFromBase() {
 bool Building::onDelete() {
     if (!isSpaceTowerType(getBuildingType())) return false;
     const uint32_t uid = static_cast<uint32_t>(mUID);
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     actions::own("destroy_tower", {actions::Param("objUID", uid)});
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
     removeFromBase();
     if (base) {
-        base->getPower().recalculate(base->getState() == StarBase::stateSpace, "towers");
+        base->getPower().recalculate(base->getState() == BaseContext::stateSpace, "towers");
         base->callScript("onUpdatePower");
     }
     return true;
@@ -489,7 +494,7 @@ bool Building::setPosition(const vec2& position) {
     if (!serverCell(position, x, y)) return false;
     if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     const bool platform = getBuildingType() == btSpacePlatform;
-    if (mStarBase && mStarBase->getMode() == StarBase::modeEditor) {
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeEditor) {
         if (platform) {
             QUV_ASSERT(!"Not implemented yet...");
             return false;
@@ -501,7 +506,7 @@ bool Building::setPosition(const vec2& position) {
     }
     mPosition = position;
     const int32_t group = getBuildingGroup();
-    if (mStarBase && mStarBase->getMode() == StarBase::modeOwn && (group == bgTower || group == bgTotem))
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeOwn && (group == bgTower || group == bgTotem))
         recalculatePowerAndNotify(true);
     return true;
 }

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -26,7 +30,7 @@ actions::Param uidParam(int32_t uid) { return actions::Param("objUID", uid); }
 
 }  // namespace
 
-Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action) {
+Building* Building::buildNew(int32_t type, BaseContext* starBase, const vec2& position, int32_t action) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (isHeadquartersType(type)) {
         QUV_ASSERT(!"Nobody can create or remove headquaters!");
@@ -41,7 +45,7 @@ Building* Building::buildNew(int32_t type, StarBase* starBase, const vec2& posit
     const bool platform = type == btSpacePlatform;
 
     int32_t limit, count;
-    if (starBase->getState() == StarBase::stateSpace && isSpaceTowerType(type)) {
+    if (starBase->getState() == BaseContext::stateSpace && isSpaceTowerType(type)) {
         limit = getInfo_spaceTowersMaxCount(h);
         count = starBase->getSpaceTowersCount();
     } else {
@@ -282,7 +286,7 @@ bool Building::finishProcessForCrystals(Process* process) {
     const int32_t price = process->getNumCrystalsForFinishNow();
     simple_string<128> reason;
     reason.format("finish %s", Process::getTypeName(process->getProcessType()));
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (!process->finishNow()) return false;
     // The building may be gone now (a first construction finished by its owner's handler
     // never removes it, but keep to the base's pointer all the same).

@@ -8,7 +8,7 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -44,7 +44,7 @@ void MatchLogList::setCallbackRunner(CallbackRunner runner) { gRunner = runner; 
 
 MatchLogList* MatchLogList::current() { return gCurrentList; }
 
-MatchLogList::MatchLogList(StarBase* starBase) : mStarBase(starBase) {
+MatchLogList::MatchLogList(BaseContext* starBase) : mStarBase(starBase) {
     QUV_ASSERT(mStarBase);
     gCurrentList = this;
 }

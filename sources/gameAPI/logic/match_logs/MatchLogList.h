@@ -20,7 +20,7 @@ class PVPMatchLog;
 namespace gameAPI {
 
 class MatchLog;
-class StarBase;
+class BaseContext;
 
 class MatchLogList {
 public:
@@ -32,7 +32,7 @@ public:
     using CallbackRunner = void (*)(const char* table, const char* procedure);
     static void setCallbackRunner(CallbackRunner runner);
 
-    explicit MatchLogList(StarBase* starBase);
+    explicit MatchLogList(BaseContext* starBase);
     ~MatchLogList();
     MatchLogList(const MatchLogList&) = delete;
     MatchLogList& operator=(const MatchLogList&) = delete;
@@ -58,7 +58,7 @@ private:
     static void onRequestFinished(uint8_t id, void* data);
     void handleAnswer(int32_t type, const GSResponseInfo& info);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::unique_ptr<MatchLog[]> mStorage;
     simple_array<MatchLog*, kMaxLogs> mLogs[numLogTypes];
     bool mLoaded[numLogTypes] = {};

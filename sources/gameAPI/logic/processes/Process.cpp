@@ -2,12 +2,14 @@
 
 #include "core/prerequisites.h"
 #include "processes.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -40,7 +42,7 @@ bool Process::needsDron(int32_t type) {
     }
 }
 
-Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner) {
+Process* Process::create(int32_t type, BaseContext* starBase, BaseObjectUID* owner) {
     if (!QUV_CHECK_AS(type >= 0 && type < numProcessTypes && owner && starBase,
                       "type < numProcessTypes && owner && starBase"))
         return nullptr;
@@ -61,7 +63,7 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
     return process;
 }
 
-Process::Process(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+Process::Process(BaseContext* starBase, BaseObjectUID* owner, int32_t type)
     : BaseObject(starBase), mNeedDron(needsDron(type)), mOwner(owner), mDronesBase(starBase) {
     if (owner && owner->getObjectType() == otBuilding) mIsSpace = static_cast<Building*>(owner)->isSpace();
 }
@@ -75,7 +77,7 @@ Process::~Process() {
 }
 
 void Process::releaseDron(bool strict) {
-    if (!mDronesBase || mDronesBase->getMode() != StarBase::modeOwn) return;
+    if (!mDronesBase || mDronesBase->getMode() != BaseContext::modeOwn) return;
     mDronesBase->getDrones(mIsSpace).releaseProcessDrone(this, strict);
     // Released once: a later release (the destructor after a cancel) must not free a
     // drone that another process has taken since.
@@ -148,7 +150,7 @@ void Process::attachDron() {
 
 // ---- The four classes of the base process ----
 
-UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
+UpgradeProcess::UpgradeProcess(BaseContext* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
     if (starBase && starBase->isStarted() && owner && owner->getObjectType() == otBuilding) {
         const Building* building = static_cast<const Building*>(owner);
         mDuration = starBase->getCosts().getBuildingUpgradeTime(building->getBuildingType(), building->getLevel());
@@ -159,7 +161,7 @@ void UpgradeProcess::complete() {
     if (mOwner && mOwner->getObjectType() == otBuilding) static_cast<Building*>(mOwner)->onUpgradeComplete(this);
 }
 
-LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
+LimitedTimeProcess::LimitedTimeProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, LimitedTime) {
     if (owner && owner->getObjectType() == otBuilding)
         mDuration = static_cast<const Building*>(owner)->getTotalLimitedTime();
@@ -181,7 +183,7 @@ Headquarters* headquartersOf(BaseObjectUID* owner) {
 
 }  // namespace
 
-HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
+HeroLevelUpProcess::HeroLevelUpProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
 
 bool HeroLevelUpProcess::update(float dt) {
@@ -214,7 +216,7 @@ void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
     mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
 }
 
-HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
+HeroRepairProcess::HeroRepairProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
 
 bool HeroRepairProcess::update(float dt) {
@@ -233,7 +235,7 @@ void HeroRepairProcess::complete() {
     if (Headquarters* hq = headquartersOf(mOwner)) hq->onHeroRepairFinished(this);
 }
 
-OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+OwnerTimedProcess::OwnerTimedProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t type)
     : Process(starBase, owner, type), mType(type) {}
 
 void OwnerTimedProcess::complete() {

@@ -19,7 +19,7 @@ class EventAttackInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // The game's one-shot fresh-start flag (raised at start and before each restart): the
 // root installs where it is taken from; without a source no base is fresh.
@@ -49,7 +49,7 @@ public:
     ~PeriodicalEvent();
 
     // `freshStart`: the base took the game's fresh-start flag.
-    void load(const game_logic::profile_data::ProfileData& profile, StarBase* starBase, bool freshStart);
+    void load(const game_logic::profile_data::ProfileData& profile, BaseContext* starBase, bool freshStart);
     void loadAutoAttack(const game_logic::periodic_event::EventAttackInfo& info);
 
     // Plays the announced attack now: each storage gains the attack's bonus share of its
@@ -97,7 +97,7 @@ public:
 private:
     const PlayerRewardItem* first() const { return mRewardItems.empty() ? nullptr : &mRewardItems.front(); }
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     bool mEventOwnMode = false;
     int32_t mPreviewTimestamp = 0;
     int32_t mStartTimestamp = 0;

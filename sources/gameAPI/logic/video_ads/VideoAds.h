@@ -33,7 +33,7 @@ public:
 }  // namespace gameAPI
 
 namespace gameAPI {
-class StarBase;
+class BaseContext;
 }
 
 namespace video_ads {
@@ -87,10 +87,10 @@ void setEnabled(bool enabled);
 int32_t typeByName(const char* name);
 
 // Whether a placement of the named kind is ready; never in a base without ads.
-bool hasVideoAd(const gameAPI::StarBase* base, const char* typeName);
-int32_t videoAdState(const gameAPI::StarBase& base);
-bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base);
-bool isVideoAdForSpeedupAvailable(const gameAPI::StarBase* base);
+bool hasVideoAd(const gameAPI::BaseContext* base, const char* typeName);
+int32_t videoAdState(const gameAPI::BaseContext& base);
+bool isVideoAdForCrystalsAvailable(const gameAPI::BaseContext* base);
+bool isVideoAdForSpeedupAvailable(const gameAPI::BaseContext* base);
 // Seconds a building video takes off an upgrade of `upgradeTime` seconds: the document's
 // percent of it, at least its minimum, at most all of it; negative times as they are.
 int32_t getBuildingSpeedUpSeconds(float upgradeTime);
@@ -103,9 +103,9 @@ using GuiCall = void (*)(const char* handler, std::initializer_list<gameAPI::Scr
 // The end of the current video (event 61): "finish_watch_video", the reward of its kind
 // (amount > 0) on the base, then the service's placements again. Service -1: only the
 // report. The current kind is none afterwards.
-void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, GuiCall gui, LoadCompletion loaded);
+void onShowFinished(gameAPI::BaseContext* base, int32_t service, int32_t amount, GuiCall gui, LoadCompletion loaded);
 // Loads the placements that are not ready, of one service or of all (numAdServices);
 // nothing without a base or while the base has its videos switched off.
-void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion);
+void reloadPlacements(gameAPI::BaseContext* base, int32_t service, LoadCompletion completion);
 
 }  // namespace video_ads

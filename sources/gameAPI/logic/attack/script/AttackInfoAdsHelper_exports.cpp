@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -44,7 +45,7 @@ inline constexpr lua::Method helperMethod = lua::guarded<H, F>;
 void describeAttackInfoAdsHelper(LuaMethodTable& t) {
     // The model sits below the profile module: its payer flag and ads segment reach the
     // offer rules from here, the first layer that sees both. Runs once, at registration.
-    H::setPlayerSource({&profilePayer, &profileAdSegment, &gameAPI::profile::getStarBase});
+    H::setPlayerSource({&profilePayer, &profileAdSegment, &gameAPI::currentBase});
 
     t.add("enablePowerUp", helperMethod<&H::enablePowerUp>);
     t.add("isPowerUpEnabled", helperMethod<&H::isPowerUpEnabled>);

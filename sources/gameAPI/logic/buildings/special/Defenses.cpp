@@ -6,11 +6,12 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "space_tile.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
@@ -29,7 +30,7 @@ void SpacePlatform::onLevelChanged() {
     mHealth = 1.0;
 }
 
-SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
+SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, BaseContext* starBase) {
     if (!QUV_CHECK_AS(starBase && tile, "starBase && info")) return nullptr;
     Building* building = Building::create(btSpacePlatform, static_cast<int32_t>(tile->uid()), starBase);
     if (!building) return nullptr;
@@ -71,7 +72,7 @@ int32_t nameIndex(const char* text, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
+BaseTower* BaseTower::create(int32_t uid, BaseContext* starBase, int32_t type) {
     switch (type) {
 #define QUV_CREATE_TOWER(Class, planet, space, antimatter)       \
     case planet: return new Class(uid, starBase, false);          \
@@ -216,7 +217,7 @@ void WallsHelper::clearAll() {
     mEntries.clear();
 }
 
-void WallsHelper::setPosition(float shiftX, float shiftY, const StarBase* base) {
+void WallsHelper::setPosition(float shiftX, float shiftY, const BaseContext* base) {
     const StarBaseEditor* editor = base ? base->getEditor() : nullptr;
     StarBaseEditor::Map* cells = editor ? editor->getMap() : nullptr;
     for (Entry& e : mEntries) {

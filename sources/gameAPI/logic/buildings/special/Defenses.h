@@ -16,7 +16,7 @@ namespace gameAPI {
 
 class SpacePlatform : public Building {
 public:
-    SpacePlatform(int32_t uid, StarBase* starBase) : Building(uid, starBase, true) {}
+    SpacePlatform(int32_t uid, BaseContext* starBase) : Building(uid, starBase, true) {}
     bool load(const game_logic::builds::Build& info) override;
     int32_t getBuildingType() const override { return btSpacePlatform; }
     int32_t getBuildingGroup() const override { return bgSpacePlatform; }
@@ -25,7 +25,7 @@ public:
 
     // A platform of level 1, or of level 0 under construction when the tile has a build
     // record; null (nothing added) when it cannot be made.
-    static SpacePlatform* createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase);
+    static SpacePlatform* createFromTile(const game_logic::space_tile::SpaceTile* tile, BaseContext* starBase);
 };
 
 class BaseTower : public Building {
@@ -44,7 +44,7 @@ public:
     static int32_t getInfo_DPS(int32_t buildingType, int32_t level);
 
     // A tower of its type's class; null for a type that is no tower.
-    static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
+    static BaseTower* create(int32_t uid, BaseContext* starBase, int32_t type);
 
 protected:
     using Building::Building;
@@ -63,12 +63,12 @@ protected:
 #define QUV_DECLARE_TOWER_CLASSES(Class, planet, space, antimatter)                                     \
     class Class : public BaseTower {                                                                    \
     public:                                                                                             \
-        Class(int32_t uid, StarBase* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
+        Class(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
         int32_t getBuildingType() const override { return mIsSpace ? space : planet; }                  \
     };                                                                                                  \
     class Class##_am : public Class {                                                                   \
     public:                                                                                             \
-        Class##_am(int32_t uid, StarBase* starBase) : Class(uid, starBase, false) {}                    \
+        Class##_am(int32_t uid, BaseContext* starBase) : Class(uid, starBase, false) {}                    \
         int32_t getBuildingType() const override { return antimatter; }                                 \
     };
 QUV_TOWER_CLASSES(QUV_DECLARE_TOWER_CLASSES)
@@ -85,19 +85,19 @@ public:
     static int32_t getInfo_actionValue(int32_t buildingType, int32_t level);
 
 protected:
-    BaseTotem(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    BaseTotem(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
 };
 
 class AmplifyingTower : public BaseTotem {
 public:
-    AmplifyingTower(int32_t uid, StarBase* starBase, bool isSpace) : BaseTotem(uid, starBase, isSpace) {}
+    AmplifyingTower(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTotem(uid, starBase, isSpace) {}
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceAmplifyingTower : btAmplifyingTower; }
     int32_t getBuildingGroup() const override { return bgTotem; }
 };
 
 class Wall : public Building {
 public:
-    Wall(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    Wall(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceWall : btWall; }
     int32_t getBuildingGroup() const override { return bgWall; }
     bool isExcludedFromDestruction() const override { return true; }
@@ -137,7 +137,7 @@ public:
     void clearAll();
     // A wall's cell is free inside the map's placement bounds (cells 6 to 77) where the
     // base editor's map of `base`, if it has one, lets a building of 2 x 2 cells stand.
-    void setPosition(float shiftX, float shiftY, const StarBase* base = nullptr);
+    void setPosition(float shiftX, float shiftY, const BaseContext* base = nullptr);
     const std::vector<Entry>& getEntries() const { return mEntries; }
 
     // The map's placement bounds and the screen point of a cell.

@@ -48,8 +48,7 @@ protected:
         StarBaseTest::SetUp();
         PlayerState::payer = false;
         PlayerState::segment = -1;
-        AttackInfoAdsHelper::setPlayerSource(
-            {&PlayerState::isPayer, &PlayerState::adsSegment, [] { return gameAPI::gStarBase; }});
+        AttackInfoAdsHelper::setPlayerSource({&PlayerState::isPayer, &PlayerState::adsSegment, &gameAPI::currentBase});
         // Installed a day before now: the default cool-down from install has passed.
         mAds.setInstallTime(static_cast<uint32_t>(now() - 24 * 60 * kMinute));
     }
