@@ -26,9 +26,9 @@ bool serverCell(const vec2& position, int32_t& x, int32_t& y) {
     return false;
 }
 
-BaseObject::BaseObject(StarBase* starBase) : mStarBase(starBase) { QUV_ASSERT(mStarBase != NULL); }
+BaseObject::BaseObject(BaseContext* starBase) : mStarBase(starBase) { QUV_ASSERT(mStarBase != NULL); }
 
-BaseObjectUID::BaseObjectUID(int32_t uid, StarBase* starBase) : BaseObject(starBase), mUID(uid) {
+BaseObjectUID::BaseObjectUID(int32_t uid, BaseContext* starBase) : BaseObject(starBase), mUID(uid) {
     if (mUID == 0) {
         mUID = nextUID();
         QUV_ASSERT(mUID > 0);

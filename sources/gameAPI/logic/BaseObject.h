@@ -7,7 +7,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 class Process;
 class UpgradeProcess;
 class LimitedTimeProcess;
@@ -28,22 +28,22 @@ class BaseObject {
 public:
     enum ObjectType : int32_t { otBuilding = 0, otProcess = 1, otGarbage = 2, otDecoration = 3 };
 
-    explicit BaseObject(StarBase* starBase);
+    explicit BaseObject(BaseContext* starBase);
     virtual ~BaseObject() = default;
     BaseObject(const BaseObject&) = delete;
     BaseObject& operator=(const BaseObject&) = delete;
 
     virtual int32_t getObjectType() const = 0;
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
 
 protected:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 class BaseObjectUID : public BaseObject {
 public:
     // uid 0 takes the next value of the counter.
-    BaseObjectUID(int32_t uid, StarBase* starBase);
+    BaseObjectUID(int32_t uid, BaseContext* starBase);
 
     virtual bool hasDrone() const = 0;
     virtual int32_t droneUID() const = 0;
@@ -54,9 +54,9 @@ public:
     // the owner's own kind answers, the rest keep these defaults.
     // A process of the owner's own class (a mine's mining, a garbage's removal); null for
     // a type this owner has no class of.
-    virtual Process* newOwnProcess(int32_t /*type*/, StarBase* /*starBase*/) { return nullptr; }
+    virtual Process* newOwnProcess(int32_t /*type*/, BaseContext* /*starBase*/) { return nullptr; }
     // The seconds a new process of `type` runs; 0 where the owner sets none.
-    virtual int32_t processDuration(int32_t /*type*/, StarBase* /*starBase*/) const { return 0; }
+    virtual int32_t processDuration(int32_t /*type*/, BaseContext* /*starBase*/) const { return 0; }
     // Whether its processes take drones of the space base.
     virtual bool processesInSpace() const { return false; }
     virtual bool onUpgradeComplete(UpgradeProcess* /*process*/) { return false; }

@@ -9,7 +9,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class ProfileRequests {
 public:
@@ -30,7 +30,7 @@ public:
     // The payer flag, the ads segment (-1 for none) and the current base (or null).
     virtual bool isPayer() = 0;
     virtual int32_t adsSegment() = 0;
-    virtual StarBase* currentBase() = 0;
+    virtual BaseContext* currentBase() = 0;
 };
 
 // Open for stand-ins that answer only some of the calls.
@@ -45,7 +45,7 @@ public:
     void countryChanged() override {}
     bool isPayer() override { return false; }
     int32_t adsSegment() override { return -1; }
-    StarBase* currentBase() override { return nullptr; }
+    BaseContext* currentBase() override { return nullptr; }
 };
 
 // Null puts the null side back.

@@ -28,6 +28,8 @@ namespace gameAPI {
 
 StarBase* gStarBase = nullptr;
 
+BaseContext* currentBase() { return gStarBase; }
+
 namespace {
 
 bool gSessionRevengeAttack = false;

@@ -14,6 +14,7 @@
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/StarBaseBattles.h"
@@ -53,15 +54,11 @@ class Process;
 class StarBaseDeveloper;
 class StarBaseEditor;
 
-// A LiveObject, so that a script handle kept across a base replacement is refused even
-// when the next base is built at the same address.
-class StarBase : public Vary, public StarBaseModes, public LiveObject {
+// A LiveObject (through BaseContext), so that a script handle kept across a base
+// replacement is refused even when the next base is built at the same address.
+class StarBase : public Vary, public BaseContext {
 public:
-    enum State : int32_t { stateOwn = 0, stateSpace = 1, numStates = 2 };
     enum AccessRole : int32_t { arManageOwn = 0, arManageOther = 1, arManageMission = 2, numAccessRoles = 3 };
-    static constexpr unsigned kMaxGarbage = 64;
-    static constexpr unsigned kMaxDecorations = 64;
-    static constexpr unsigned kMaxProcesses = 128;
     static constexpr unsigned kMaxStorages = 16;
 
     // Builds the base from a star-base answer (sorting its builds in place). The session
@@ -75,98 +72,99 @@ public:
     // Joins update queue 10; stop leaves it.
     void start();
     void stop();
-    bool isStarted() const { return mStarted; }
+    bool isStarted() const override { return mStarted; }
     bool update(float x) override;
 
     // The view: its script object gets every callback of the base.
     void setView(StarBaseView* view) { mView = view ? view : &nullStarBaseView(); }
-    StarBaseView& getView() const { return *mView; }
-    bool hasScriptObject() const { return mView->hasScriptObject(); }
-    void callScript(const char* method, std::initializer_list<ScriptArg> args = {});
+    StarBaseView& getView() const override { return *mView; }
+    bool hasScriptObject() const override { return mView->hasScriptObject(); }
+    void callScript(const char* method, std::initializer_list<ScriptArg> args = {}) override;
     // A declared function's first result; false when nothing was called.
-    bool callScriptFunction(const char* method, ScriptResult& result, std::initializer_list<ScriptArg> args = {});
+    bool callScriptFunction(const char* method, ScriptResult& result,
+                            std::initializer_list<ScriptArg> args = {}) override;
 
     // Mode queries.
-    int32_t getMode() const { return mMode; }
-    int32_t getState() const { return mState; }
-    bool canChange() const { return mMode == modeOwn; }
+    int32_t getMode() const override { return mMode; }
+    int32_t getState() const override { return mState; }
+    bool canChange() const override { return mMode == modeOwn; }
     bool canAddCrystals() const { return mMode == modeOwn; }
-    bool isDeveloper() const { return mMode == modeDeveloper; }
-    bool isEventOwnMode() const { return mIsEventOwnMode; }
-    bool isDefenseMode() const { return mIsDefenseMode; }
-    bool getIsEpicBase() const { return mIsEpicBase; }
-    bool isRevengeMode() const { return mIsRevengeMode; }
+    bool isDeveloper() const override { return mMode == modeDeveloper; }
+    bool isEventOwnMode() const override { return mIsEventOwnMode; }
+    bool isDefenseMode() const override { return mIsDefenseMode; }
+    bool getIsEpicBase() const override { return mIsEpicBase; }
+    bool isRevengeMode() const override { return mIsRevengeMode; }
     bool hasSpaceStarBase() const { return mHasSpaceStarBase; }
     bool canManageOwnStarBase() const { return mAccessRoles[arManageOwn]; }
     bool canManageOtherStarBase() const { return mAccessRoles[arManageOther]; }
     bool canManageMission() const { return mAccessRoles[arManageMission]; }
-    int32_t getReplayType() const { return mReplayType; }
+    int32_t getReplayType() const override { return mReplayType; }
 
     // Creation of objects, own mode only.
     Building* createBuilding(int32_t buildingType, const vec2& position, bool withDiscount);
     Garbage* createGarbage(int32_t garbageType, const vec2& position);
     Decoration* createDecoration(int32_t decorationType, const vec2& position);
     Decoration* tutor_createDecoration(int32_t decorationType, const vec2& position);
-    Process* createProcess(int32_t processType, BaseObjectUID* owner);
-    void removeBuilding(Building* building);
+    Process* createProcess(int32_t processType, BaseObjectUID* owner) override;
+    void removeBuilding(Building* building) override;
 
     // Lookups.
-    Building* getBuildingOfType(int32_t buildingType, int32_t index) const;
-    int32_t getBuildingsCount(int32_t buildingType) const;
-    const std::vector<Building*>& getBuildings(int32_t buildingType) const;
-    int32_t getSpaceTowersCount() const;
+    Building* getBuildingOfType(int32_t buildingType, int32_t index) const override;
+    int32_t getBuildingsCount(int32_t buildingType) const override;
+    const std::vector<Building*>& getBuildings(int32_t buildingType) const override;
+    int32_t getSpaceTowersCount() const override;
     int32_t getGarbageCount() const { return static_cast<int32_t>(mGarbages.size()); }
     Garbage* getGarbageByIndex(int32_t index) const;
-    int32_t getDecorationsCount(int32_t decorationType) const;
+    int32_t getDecorationsCount(int32_t decorationType) const override;
     int32_t getNumDecorations() const { return static_cast<int32_t>(mDecorations.size()); }
     Decoration* getDecoration(int32_t index) const;
     int32_t getStarportsCount() const;
     Building* getStarportAtIndex(int32_t index) const;
-    int32_t getHeadquartersLevel() const;
-    Building* findBuilding(int32_t uid) const;
+    int32_t getHeadquartersLevel() const override;
+    Building* findBuilding(int32_t uid) const override;
     int32_t getNumProcesses() const { return static_cast<int32_t>(mProcesses.size()); }
     Process* getProcess(int32_t index) const;
-    int32_t getNumSpacePlatforms() const { return mNumSpacePlatforms; }
-    void setNumSpacePlatforms(int32_t count) { mNumSpacePlatforms = count; }
+    int32_t getNumSpacePlatforms() const override { return mNumSpacePlatforms; }
+    void setNumSpacePlatforms(int32_t count) override { mNumSpacePlatforms = count; }
 
     // Resources, crystals and experience.
-    int32_t getResource(int32_t resourceType) const;
-    bool hasResource(int32_t resourceType, int32_t count) const;
-    int32_t getResourceCapacity(int32_t resourceType) const;
-    int32_t getResourceFreeSpace(int32_t resourceType) const;
-    bool addResource(int32_t resourceType, int32_t delta, bool force);
-    bool addResourceToStorages(int32_t resourceType, int32_t count, bool force);
-    bool takeResourceFromStorages(int32_t resourceType, int32_t count);
+    int32_t getResource(int32_t resourceType) const override;
+    bool hasResource(int32_t resourceType, int32_t count) const override;
+    int32_t getResourceCapacity(int32_t resourceType) const override;
+    int32_t getResourceFreeSpace(int32_t resourceType) const override;
+    bool addResource(int32_t resourceType, int32_t delta, bool force) override;
+    bool addResourceToStorages(int32_t resourceType, int32_t count, bool force) override;
+    bool takeResourceFromStorages(int32_t resourceType, int32_t count) override;
     int32_t getAntimatter() const { return getResource(resources::rtAntimatter); }
     bool addAntimatter(int32_t delta) { return addResource(resources::rtAntimatter, delta, false); }
-    int32_t getShopItemResourceCount(const char* packName) const;
-    int32_t getCrystals() const { return mPlayerInfo.getCrystals(); }
-    bool hasCrystals(int32_t count) const;
-    bool addCrystals(int32_t delta, const char* reason);
+    int32_t getShopItemResourceCount(const char* packName) const override;
+    int32_t getCrystals() const override { return mPlayerInfo.getCrystals(); }
+    bool hasCrystals(int32_t count) const override;
+    bool addCrystals(int32_t delta, const char* reason) override;
     int32_t getCrystalCost(int32_t resourceType, int32_t count) const;
     bool canBuyResource(int32_t resourceType, int32_t count) const;
-    bool buyResource(int32_t resourceType, int32_t count);
+    bool buyResource(int32_t resourceType, int32_t count) override;
     int32_t getExp() const { return mPlayerInfo.getExp(); }
-    int32_t getRank() const { return mPlayerInfo.getRank(); }
+    int32_t getRank() const override { return mPlayerInfo.getRank(); }
     int32_t getExpForRankUp() const;
-    bool addExp(int32_t exp);
+    bool addExp(int32_t exp) override;
 
     // Prices, durations and level caps.
-    const StarBaseCosts& getCosts() const { return mCosts; }
+    const StarBaseCosts& getCosts() const override { return mCosts; }
     // Mercenary buildings and the star ports' cooldowns after mercenaries were used.
-    bool hasMercenaryBuildings() const;
-    void finishMercenariesCooldowns();
+    bool hasMercenaryBuildings() const override;
+    void finishMercenariesCooldowns() override;
 
     // Developer mode: direct edits and the debug attack groups.
     StarBaseDeveloper& getDeveloper() const { return *mDeveloper; }
 
     // Editor mode: the layout's buildings and decorations placed by cell.
-    StarBaseEditor* getEditor() const { return mEditor.get(); }
+    StarBaseEditor* getEditor() const override { return mEditor.get(); }
 
-    const char* getPlayerId() const { return mPlayerId.c_str(); }
+    const char* getPlayerId() const override { return mPlayerId.c_str(); }
     // The player's plain values of the answer and the notices that answer them.
-    ProfileFlags& getFlags() { return mFlags; }
-    const ProfileFlags& getFlags() const { return mFlags; }
+    ProfileFlags& getFlags() override { return mFlags; }
+    const ProfileFlags& getFlags() const override { return mFlags; }
     // An attacked base that is only watched.
     bool isViewOnly() const { return mIsViewOnly; }
     void setViewOnly(bool viewOnly) { mIsViewOnly = viewOnly; }
@@ -175,44 +173,44 @@ public:
     // Units taken back out of a star port's store; queues "remove_reinforcements_from_starport".
     bool removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count);
     // Match logs, revenge, galaxy maps, war games, the defence mode, massacres and wars.
-    BaseBattles& getBattles() { return mBattles; }
+    BaseBattles& getBattles() override { return mBattles; }
     // The attack's battle speed (0 pauses); only an attack base has one.
     void setAttackSpeed(int32_t speed);
     int32_t getAttackSpeed() const { return mAttackSpeed; }
 
     // Members.
-    PlayerInfo* getPlayerInfoPtr() { return &mPlayerInfo; }
-    const PlayerInfo& getPlayerInfo() const { return mPlayerInfo; }
-    PlayerInfo* getGuestInfoPtr() { return &mGuestInfo; }
-    AttackInfo* getAttackInfoPtr() { return &mAttackInfo; }
-    CorporationInfo* getCorporationInfo() { return &mCorporationInfo; }
-    const CorporationInfo& getCorporationInfo() const { return mCorporationInfo; }
+    PlayerInfo* getPlayerInfoPtr() override { return &mPlayerInfo; }
+    const PlayerInfo& getPlayerInfo() const override { return mPlayerInfo; }
+    PlayerInfo* getGuestInfoPtr() override { return &mGuestInfo; }
+    AttackInfo* getAttackInfoPtr() override { return &mAttackInfo; }
+    CorporationInfo* getCorporationInfo() override { return &mCorporationInfo; }
+    const CorporationInfo& getCorporationInfo() const override { return mCorporationInfo; }
     // The shops, advisors, boosts, shield, surfaces, video ads and special offers.
-    Shops& getShops() { return mShops; }
+    Shops& getShops() override { return mShops; }
     const Shops& getShops() const { return mShops; }
     // Modules, artifacts, heroes, researched unlocks and the VIP level.
-    PlayerArmy& getArmy() { return mArmy; }
-    const PlayerArmy& getArmy() const { return mArmy; }
+    PlayerArmy& getArmy() override { return mArmy; }
+    const PlayerArmy& getArmy() const override { return mArmy; }
     // A building an applied offer added (a server record); null when it does not load.
-    Building* addBuildingFromRecord(const game_logic::builds::Build& build) { return loadBuilding(build); }
+    Building* addBuildingFromRecord(const game_logic::builds::Build& build) override { return loadBuilding(build); }
     // The player's tutorial, missions, events, rewards, quests, achievements and offers.
-    PlayerProgress& getProgress() { return mProgress; }
+    PlayerProgress& getProgress() override { return mProgress; }
     Settings& getSettings() { return mSettings; }
     // The owner's rank record, which scripts read and change through PlayerRank.
-    PlayerRank* getPlayerRankHelper() { return mPlayerInfo.getRankRecord(); }
-    StarBasePower& getPower() { return mPower; }
+    PlayerRank* getPlayerRankHelper() override { return mPlayerInfo.getRankRecord(); }
+    StarBasePower& getPower() override { return mPower; }
     // The drones of a side; the current side's without argument.
-    Drones& getDrones(bool space) { return mDrones[space ? 1 : 0]; }
+    Drones& getDrones(bool space) override { return mDrones[space ? 1 : 0]; }
     const Drones& getDrones(bool space) const { return mDrones[space ? 1 : 0]; }
-    Drones& getCurrentDrones() { return mDrones[mState == stateSpace ? 1 : 0]; }
-    const Drones& getCurrentDrones() const { return mDrones[mState == stateSpace ? 1 : 0]; }
+    Drones& getCurrentDrones() override { return mDrones[mState == stateSpace ? 1 : 0]; }
+    const Drones& getCurrentDrones() const override { return mDrones[mState == stateSpace ? 1 : 0]; }
 
     // Lists the objects own themselves through (their constructors and destructors).
-    simple_array<Garbage*, kMaxGarbage>& garbageList() { return mGarbages; }
-    simple_array<Decoration*, kMaxDecorations>& decorationList() { return mDecorations; }
-    simple_array<Process*, kMaxProcesses>& processList() { return mProcesses; }
+    simple_array<Garbage*, kMaxGarbage>& garbageList() override { return mGarbages; }
+    simple_array<Decoration*, kMaxDecorations>& decorationList() override { return mDecorations; }
+    simple_array<Process*, kMaxProcesses>& processList() override { return mProcesses; }
     // The factory enters a new building in its type's list.
-    void addBuilding(Building* building);
+    void addBuilding(Building* building) override;
     // A new space platform from a tile of the profile.
     Building* createFromTile(const game_logic::space_tile::SpaceTile& tile);
 

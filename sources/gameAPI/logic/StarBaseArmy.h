@@ -17,12 +17,12 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PlayerArmy {
 public:
     // The holdings act on and report to this base.
-    explicit PlayerArmy(StarBase* starBase)
+    explicit PlayerArmy(BaseContext* starBase)
         : mInventory(starBase),
           mArtifactList(starBase),
           mArtifactProtections(starBase),

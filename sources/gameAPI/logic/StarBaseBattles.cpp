@@ -4,7 +4,7 @@
 
 namespace gameAPI {
 
-BaseBattles::BaseBattles(StarBase* starBase)
+BaseBattles::BaseBattles(BaseContext* starBase)
     : mStarBase(starBase),
       mWarGames(starBase),
       mCorporateWars(starBase),

@@ -21,12 +21,12 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class BaseBattles {
 public:
     // The battles are fought from and reported to this base.
-    explicit BaseBattles(StarBase* starBase);
+    explicit BaseBattles(BaseContext* starBase);
 
     // After the buildings. `own` is the own base, `ownPlanet` its planet side; a defence
     // battle reads the defence mode's data as its own.
@@ -49,7 +49,7 @@ public:
     PlayerMassacre& getPlayerMassacre() { return mPlayerMassacre; }
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     WarGames mWarGames;
     CorporateWars mCorporateWars;
     DefenseInfo mDefenseInfo;

@@ -89,6 +89,7 @@ private:
 
 class Building;
 class Decoration;
+class StarBase;
 
 // The preview of walls being placed. The map side draws the markers; the helper decides
 // their material and where each preview stands.

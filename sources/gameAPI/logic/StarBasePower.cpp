@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
@@ -30,7 +31,7 @@ struct PassPercents {
 uint64_t gPass = 0;
 PassPercents gArtifactPercents;
 
-uint64_t armedTowerTypes(StarBase* base) {
+uint64_t armedTowerTypes(BaseContext* base) {
     if (!base) return 0;
     const ArtifactList& list = base->getArmy().getArtifactList();
     uint64_t armed = 0;
@@ -71,7 +72,7 @@ double levelHealth(const Building& b) {
 
 }  // namespace
 
-StarBasePower::StarBasePower(StarBase* starBase) : mStarBase(starBase) {
+StarBasePower::StarBasePower(BaseContext* starBase) : mStarBase(starBase) {
     plist::Elem indicator = cfg::get(cfg::docAttack).get("base_power_indicator");
     mWeightHp = indicator.get("weight_hp").getFloat(2.0f);
     mWeightDps = indicator.get("weight_dps").getFloat(10.0f);

@@ -10,11 +10,11 @@
 namespace gameAPI {
 
 class Building;
-class StarBase;
+class BaseContext;
 
 class StarBasePower {
 public:
-    explicit StarBasePower(StarBase* starBase);
+    explicit StarBasePower(BaseContext* starBase);
     virtual ~StarBasePower() = default;
 
     // group: "buildings", "towers", "heroes", "anti_artifacts"; anything else all of them.
@@ -27,7 +27,7 @@ public:
     bool isSpace() const { return mSpace; }
     int32_t getRecalculations() const { return mRecalculations; }
     double getTotal() const { return mTotal; }
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
 
     // The amplifier percent of a tower at its place: the first amplifier in reach.
     int32_t amplifierPercent(const Building& tower) const;
@@ -56,7 +56,7 @@ private:
         bool valueKnown = false;
     };
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mSpace = false;
     double mTotal = 0.0;
     double mWeightHp = 2.0;

@@ -83,7 +83,7 @@ public:
     void countryChanged() override {}
     bool isPayer() override;
     int32_t adsSegment() override;
-    StarBase* currentBase() override;
+    BaseContext* currentBase() override;
 };
 
 // The profile's call into scripts: "onInternetConnectionStateChanged"(state), a global

@@ -117,7 +117,7 @@ void Requests::setChatStatus(const char* key, const char* value) { chat::setStat
 
 bool Requests::isPayer() { return profile::isPayer(); }
 int32_t Requests::adsSegment() { return getAdSegment(); }
-StarBase* Requests::currentBase() { return getStarBase(); }
+BaseContext* Requests::currentBase() { return getStarBase(); }
 
 StarBase* getOwnStarBase() {
     StarBase* base = getStarBase();

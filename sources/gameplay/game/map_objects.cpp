@@ -194,7 +194,7 @@ void createStarBaseObjects(StarBase* base) {
 bool createBuildingObject(Building* building) {
     if (!QUV_CHECK_AS(building, "building")) return false;
     if (makeBuildingTwin(*building)) return true;
-    StarBase* base = building->getStarBase() ? building->getStarBase() : scene::base();
+    gameAPI::BaseContext* base = building->getStarBase() ? building->getStarBase() : scene::base();
     if (base) base->removeBuilding(building);
     else delete building;
     return false;

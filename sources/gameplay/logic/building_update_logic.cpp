@@ -23,7 +23,7 @@ building_log::Recorder gRecorder;
 
 // Whether the building's base is in its attack's battle: only then is anything recorded.
 bool isAttackInBattle(const gameAPI::Building& building) {
-    gameAPI::StarBase* base = building.getStarBase();
+    gameAPI::BaseContext* base = building.getStarBase();
     return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
 }
 

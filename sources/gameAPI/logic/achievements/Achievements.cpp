@@ -4,7 +4,7 @@
 
 #include "achievements.pb.h"
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 
@@ -90,7 +90,7 @@ int32_t Achievements::getCompletePercent(int32_t index) const {
 }
 
 bool Achievements::canClaimReward(int32_t index) const {
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return false;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return false;
     const Info* info = find(index);
     if (!info || info->stars >= kMaxStars) return false;
     return getCompletePercent(index) > 99;

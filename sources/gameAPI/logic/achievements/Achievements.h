@@ -21,7 +21,7 @@ class Achievement;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Achievements : public event::Listener {
 public:
@@ -33,7 +33,7 @@ public:
         int64_t progress = 0;
     };
 
-    explicit Achievements(StarBase* starBase) : mStarBase(starBase) {}
+    explicit Achievements(BaseContext* starBase) : mStarBase(starBase) {}
     ~Achievements() override;
     Achievements(const Achievements&) = delete;
     Achievements& operator=(const Achievements&) = delete;
@@ -64,7 +64,7 @@ public:
     void onEvent(uint8_t id, void* data) override;
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<Info> mInfos;
 };
 

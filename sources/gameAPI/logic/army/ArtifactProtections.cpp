@@ -8,7 +8,9 @@
 #include "artifact_protection.pb.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -36,7 +38,7 @@ plist::Elem upgradeInfos(int32_t type) {
 }
 
 // The headquarters level the protections ask for; -1 (asserted) without one.
-int32_t headquartersLevel(const StarBase* base) {
+int32_t headquartersLevel(const BaseContext* base) {
     const Building* hq = base ? base->getBuildingOfType(Building::btHeadquarters, 0) : nullptr;
     if (!hq) {
         QUV_ASSERT(!"Headquarters not found, wtf!?");
@@ -85,7 +87,7 @@ bool ArtifactProtections::load(const game_logic::artifact_protection::ArtifactPr
     }
     mExchangeOptions.clear();
     // Other bases have no exchange options.
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return true;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return true;
 
     const plist::Elem options = cfg::get(kDocument).get("exchange_options");
     for (int i = 0; i < options.getNumElems(); ++i) {
@@ -200,7 +202,7 @@ bool ArtifactProtections::upgrade(int32_t type) {
     ++mLevels[type];
     actions::own("upgrade_artifact_protection", {actions::Param("artifact_type", static_cast<uint32_t>(type + 1))});
     if (mStarBase) {
-        mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "anti_artifacts");
+        mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "anti_artifacts");
         if (mStarBase->hasScriptObject()) mStarBase->callScript("onUpdatePower");
     }
     return true;

@@ -19,7 +19,7 @@ class ArtifactProtections;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Scripts hold it by checked handle.
 class ArtifactProtections : public event::Listener, public LiveObject {
@@ -44,7 +44,7 @@ public:
         bool used = false;
     };
 
-    explicit ArtifactProtections(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit ArtifactProtections(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
     void onEvent(uint8_t, void*) override {}
 
     // False for a null record. Levels and points from it; on the own base also the
@@ -87,7 +87,7 @@ private:
 
     uint32_t mAmplifyingPoints = 0;
     uint32_t mLevels[kNumTypes] = {};
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<std::unique_ptr<ExchangeOption>> mExchangeOptions;
 };
 

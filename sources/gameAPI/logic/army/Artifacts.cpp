@@ -6,8 +6,9 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "modules.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -224,7 +225,7 @@ bool Artifact::load(const game_logic::modules::Artifact& record, int32_t maxLeve
 
 // ---- the list ----
 
-ArtifactList::ArtifactList(StarBase* starBase) : mStarBase(starBase) { QUV_ASSERT(mStarBase); }
+ArtifactList::ArtifactList(BaseContext* starBase) : mStarBase(starBase) { QUV_ASSERT(mStarBase); }
 
 ArtifactList::~ArtifactList() { clear(); }
 
@@ -294,7 +295,7 @@ bool ArtifactList::contains(const Artifact* artifact) const {
 
 void ArtifactList::recalculatePower(const char* group) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, group);
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, group);
     mStarBase->callScript("onUpdatePower");
 }
 

@@ -22,7 +22,7 @@ class ResetArtifacts;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Scripts hold artifacts by checked handle: a list reload deletes every record.
 class Artifact : public LiveObject {
@@ -144,7 +144,7 @@ private:
 // checked handle.
 class ArtifactList : public Artifact::Listener, public LiveObject {
 public:
-    explicit ArtifactList(StarBase* starBase);
+    explicit ArtifactList(BaseContext* starBase);
     ~ArtifactList() override;
     ArtifactList(const ArtifactList&) = delete;
     ArtifactList& operator=(const ArtifactList&) = delete;
@@ -218,7 +218,7 @@ private:
     Records mArtifacts;
     Records mDuplicateArtifacts;
     Records mRemainingArtifacts;
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     uint32_t mResetCounter = 0;
     uint32_t mDuplicateArtifactsSumLevel = 0;
     uint32_t mExpiringResetTimestamp = 0;

@@ -6,14 +6,19 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "heroes.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -54,8 +59,8 @@ int32_t nameIndex(const char* name, std::initializer_list<const char*> names) {
 
 // ---- the "heroes" document ----
 
-Hero::Hero(StarBase* starBase) : mStarBase(starBase) {
-    if (!starBase || starBase->getMode() != StarBase::modeOwn) return;
+Hero::Hero(BaseContext* starBase) : mStarBase(starBase) {
+    if (!starBase || starBase->getMode() != BaseContext::modeOwn) return;
     const std::vector<Building*>& hqs = starBase->getBuildings(Building::btHeadquarters);
     mHQ = hqs.empty() ? nullptr : hqs.front();
     QUV_ASSERT_AS(mHQ, "mHQ");
@@ -233,12 +238,12 @@ void Hero::queue(const char* action) const {
 
 void Hero::updatePower() const {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
     mStarBase->callScript("onUpdatePower");
 }
 
 uint32_t Hero::getHeroPadUID() const {
-    const bool space = mStarBase && mStarBase->getState() == StarBase::stateSpace;
+    const bool space = mStarBase && mStarBase->getState() == BaseContext::stateSpace;
     return static_cast<uint32_t>(space ? mSpaceDefencePadUID : mDefencePadUID);
 }
 
@@ -269,7 +274,7 @@ int32_t finishPrice(const Building* hq, const Process* process) {
     return process->getNumCrystalsForFinishNow();
 }
 
-bool canFinish(const StarBase* base, const Building* hq, const Process* process) {
+bool canFinish(const BaseContext* base, const Building* hq, const Process* process) {
     if (!QUV_CHECK_AS(hq, "mHQ != nullptr")) return false;
     if (!base || !process || process->isFinished() || !process->canFinishNow()) return false;
     const int32_t price = process->getNumCrystalsForFinishNow();
@@ -637,7 +642,7 @@ Hero* HeroesInventory::unlockHero(int32_t type) {
     }
     mHeroes.push_back(hero);
     if (mStarBase) {
-        mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+        mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
         mStarBase->callScript("onUpdatePower");
     }
     return hero.get();
@@ -658,7 +663,7 @@ Hero* HeroesInventory::addHero(int32_t type) {
 
 // ---- The hero's processes ----
 
-HeroLevelUpProcess::HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner)
+HeroLevelUpProcess::HeroLevelUpProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, HeroLevelUp), mHeroType(Hero::numTypes) {}
 
 bool HeroLevelUpProcess::update(float dt) {
@@ -691,7 +696,7 @@ void HeroLevelUpProcess::setup(int32_t heroType, int32_t level) {
     mDuration = mStarBase ? mStarBase->getCosts().getHeroLevelUpTime(heroType, level) : 0;
 }
 
-HeroRepairProcess::HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner)
+HeroRepairProcess::HeroRepairProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, HeroRepair), mHeroType(Hero::numTypes) {}
 
 bool HeroRepairProcess::update(float dt) {

@@ -20,7 +20,7 @@ class Hero;
 namespace gameAPI {
 
 class Building;
-class StarBase;
+class BaseContext;
 
 class Hero : public LiveObject {
 public:
@@ -29,7 +29,7 @@ public:
     static constexpr int32_t numDamageTypes = 2;
 
     // mHQ is the base's headquarters in the own mode, else null.
-    explicit Hero(StarBase* starBase = nullptr);
+    explicit Hero(BaseContext* starBase = nullptr);
 
     // ---- the "heroes" document ----
     // Protocol 1..3 give 0..2; anything else "Unknown hero type from proto!" and numTypes.
@@ -78,7 +78,7 @@ public:
     // level or grade. Repair values and the clone uid are the inventory's.
     bool load(const game_logic::heroes::Hero& info);
 
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
     int32_t getType() const { return mType; }
     int32_t getLevel() const { return mLevel; }
     int32_t getGrade() const { return mGrade; }
@@ -131,7 +131,7 @@ public:
     void setRepairProcess(HeroRepairProcess* process);
 
     // Public for the headquarters, the hero pads, the attack session and the power.
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     Building* mHQ = nullptr;
     int32_t mType = numTypes;
     int32_t mGrade = -1;
@@ -162,7 +162,7 @@ private:
 // The hero's timers at its headquarters, which makes them and hears when they end.
 class HeroLevelUpProcess : public Process {
 public:
-    HeroLevelUpProcess(StarBase* starBase, BaseObjectUID* owner);
+    HeroLevelUpProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return HeroLevelUp; }
     bool update(float dt) override;
     bool canFinishNow() const override;
@@ -181,7 +181,7 @@ private:
 
 class HeroRepairProcess : public Process {
 public:
-    HeroRepairProcess(StarBase* starBase, BaseObjectUID* owner);
+    HeroRepairProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return HeroRepair; }
     bool update(float dt) override;
     bool canFinishNow() const override;
@@ -202,14 +202,14 @@ private:
 
 class HeroesInventory : public LiveObject {
 public:
-    explicit HeroesInventory(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit HeroesInventory(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
 
     // The heroes (one per clone) that a record describes; skipRepairing leaves out clones
     // under repair, firstCloneOnly takes only the first clone (defense mode).
     bool load(const game_logic::heroes::Hero& info, bool skipRepairing, bool firstCloneOnly);
     bool isLoaded() const { return mLoaded; }
     bool isTutorial() const { return mIsTutorial; }
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
     int32_t getCount() const { return static_cast<int32_t>(mHeroes.size()); }
     Hero* getHero(int32_t index) const;
     // As getHero, with the logged error for a wrong index.
@@ -241,7 +241,7 @@ public:
 private:
     std::shared_ptr<Hero> createHero(int32_t type) const;
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mLoaded = false;
     bool mIsTutorial = false;
     std::vector<std::shared_ptr<Hero>> mHeroes;

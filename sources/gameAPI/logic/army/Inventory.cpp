@@ -10,8 +10,10 @@
 #include "core/quv_log.h"
 #include "modules.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -30,7 +32,7 @@ const char* heroTypeName(int32_t heroType) {
 
 }  // namespace
 
-Inventory::Inventory(StarBase* starBase) : mStarBase(starBase) {
+Inventory::Inventory(BaseContext* starBase) : mStarBase(starBase) {
     QUV_ASSERT(mStarBase);
     plist::Elem modules = cfg::get(cfg::docModules);
     mFreeSummonEnabled = modules.get("free_summon_enabled").getBool(false);
@@ -168,7 +170,7 @@ void Inventory::addAction(const char* name, const Module& module) const {
 
 void Inventory::recalculatePower(const char* group) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, group);
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, group);
     mStarBase->callScript("onUpdatePower");
 }
 
@@ -314,7 +316,7 @@ bool Inventory::isNeedHUDNotification() const {
 
 int32_t Inventory::getHealthBuildingsBonus() const {
     if (!mStarBase) return 0;
-    const bool space = mStarBase->getState() == StarBase::stateSpace;
+    const bool space = mStarBase->getState() == BaseContext::stateSpace;
     const int32_t first = space ? Building::btGenerator_TT_am : 0;
     const int32_t last = space ? Building::btSpaceAmplifyingTower : Building::btHeroPad;
     std::vector<int32_t> types;
@@ -359,7 +361,7 @@ GSRequest* Inventory::sendRequest(const char* name, const char* url, const gs_pr
 }
 
 bool Inventory::requestCurrentModules() {
-    const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn && !mRequestHandle &&
+    const bool can = mStarBase && mStarBase->getMode() == BaseContext::modeOwn && !mRequestHandle &&
                      !mBuySupplyPackRequestHandle;
     if (!QUV_CHECK_AS(can, "can")) return false;
     mRequestHandle = sendRequest("mRequestHandle != GS_HANDLE_INVALID",
@@ -368,7 +370,7 @@ bool Inventory::requestCurrentModules() {
 }
 
 bool Inventory::canBuySupplyPack(const char* pack, bool isModuleTutorial) const {
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return false;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return false;
     if (isModuleTutorial) return true;
     const int32_t cost = ModulesSupplyPacks::getPackCost(pack);
     if (ModulesSupplyPacks::isPackByCrystals(pack)) return cost > 0 && mStarBase->hasCrystals(cost);

@@ -23,7 +23,7 @@ class KeyValues;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class UpgradeListener {
 public:
@@ -52,7 +52,7 @@ public:
         int32_t heroCardCount = 0;
     };
 
-    explicit Inventory(StarBase* starBase);
+    explicit Inventory(BaseContext* starBase);
     ~Inventory() override;
     Inventory(const Inventory&) = delete;
     Inventory& operator=(const Inventory&) = delete;
@@ -141,7 +141,7 @@ private:
     GSRequest* sendRequest(const char* name, const char* url, const gs_protocol::KeyValues& params);
     void pay(int32_t cost, const char* resource);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<Module*> mModules;
     Module* mHeroSlots[kHeroTypes][kHeroSlots] = {};
     GSRequest* mRequestHandle = nullptr;

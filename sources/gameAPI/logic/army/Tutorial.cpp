@@ -7,10 +7,12 @@
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LocalServer.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "tutorial.pb.h"
 
@@ -51,7 +53,7 @@ bool Tutorial::load(const game_logic::profile_data::ProfileData& profile) {
     if (!QUV_CHECK_AS(mStarBase, "info && mStarBase")) return false;
     const int32_t mode = mStarBase->getMode();
     const game_logic::tutorial::Tutorial* source = nullptr;
-    if (mode == StarBase::modeAttack) {
+    if (mode == BaseContext::modeAttack) {
         if (profile.has_attack_mode_data() && profile.attack_mode_data().has_tutorial())
             source = &profile.attack_mode_data().tutorial();
     } else if (profile.has_tutorial()) {
@@ -100,8 +102,8 @@ bool Tutorial::addNecessaryResources(int32_t crystals, int32_t titan, int32_t en
     for (int i = 0; i < 2; ++i) {
         if (amounts[i] <= 0) continue;
         const int32_t mode = mStarBase->getMode();
-        if (mode == StarBase::modeDeveloper) continue;
-        if (!QUV_CHECK_AS(mode == StarBase::modeOwn, "canChange()")) return false;
+        if (mode == BaseContext::modeDeveloper) continue;
+        if (!QUV_CHECK_AS(mode == BaseContext::modeOwn, "canChange()")) return false;
         const bool added = mStarBase->addResourceToStorages(types[i], amounts[i], false);
         mStarBase->callScript("onChangeResourcesCount");
         if (!added) return false;
@@ -263,7 +265,7 @@ void Tutorial::sendThemeInfo(int32_t index) {
     if (!theme) return;
     // In an attack the attacker's own tutorial goes with the attack's queue.
     const int32_t wanted =
-        mStarBase && mStarBase->getMode() == StarBase::modeAttack ? StarBase::modeAttack : StarBase::modeOwn;
+        mStarBase && mStarBase->getMode() == BaseContext::modeAttack ? BaseContext::modeAttack : BaseContext::modeOwn;
     if (protocol::getMode() != wanted) return;
     std::vector<Param> args;
     args.reserve(3 + theme->params.size());
@@ -278,23 +280,23 @@ void Tutorial::sendThemeInfo(int32_t index) {
 }
 
 void Tutorial::setTutorialComplete() {
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return;
     actions::own("set_tutorial_complete");
     mTutorialIsActive = false;
 }
 
 void Tutorial::resetBaseToDefault() {
     localServer().headquartersLevelReset();
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return;
     actions::own("set_hq_level");
 }
 
 void Tutorial::removeBuilding(int32_t uid) { actions::own("remove_building", {Param("objUID", uid)}); }
 
-bool Tutorial::isCanSkip() const { return mStarBase && mStarBase->getMode() == StarBase::modeOwn; }
+bool Tutorial::isCanSkip() const { return mStarBase && mStarBase->getMode() == BaseContext::modeOwn; }
 
 void Tutorial::onEvent(uint8_t id, void*) {
-    if (id != EVENT_ATTACK_STATUS_CHANGED || !mStarBase || mStarBase->getMode() != StarBase::modeAttack) return;
+    if (id != EVENT_ATTACK_STATUS_CHANGED || !mStarBase || mStarBase->getMode() != BaseContext::modeAttack) return;
     if (mStarBase->getAttackInfoPtr()->getStatus() != AttackInfo::sFinishing) return;
     for (const char* name : kAttackThemes) {
         const int32_t index = getThemeIndex(name);

@@ -18,7 +18,7 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Tutorial : public event::Listener {
 public:
@@ -34,7 +34,7 @@ public:
         std::vector<protocol::Param> params;
     };
 
-    explicit Tutorial(StarBase* starBase) : mStarBase(starBase) {}
+    explicit Tutorial(BaseContext* starBase) : mStarBase(starBase) {}
     ~Tutorial() override;
     Tutorial(const Tutorial&) = delete;
     Tutorial& operator=(const Tutorial&) = delete;
@@ -85,7 +85,7 @@ private:
     const protocol::Param* findParam(int32_t index, const char* name) const;
     bool setParam(int32_t index, const char* name, const protocol::Param& value);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mVideoAdsDisabled = false;
     std::vector<Theme> mThemes;
     bool mTutorialIsActive = false;

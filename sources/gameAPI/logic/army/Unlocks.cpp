@@ -1,8 +1,9 @@
 #include "sources/gameAPI/logic/army/Unlocks.h"
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 
 namespace gameAPI {
 
@@ -96,7 +97,7 @@ void Unlocks::openState(int32_t type) {
                                       actions::Param("unlock_state", static_cast<int32_t>(sOpened))});
 }
 
-Unlocks& Unlocks::getCurrentUnlocks(StarBase* base) {
+Unlocks& Unlocks::getCurrentUnlocks(BaseContext* base) {
     if (!base) {
         static Unlocks temporary;
         quv_log(elError, __FILE__, "Unlocks::getCurrentUnlocks", __LINE__, "StarBase isn't exist! return temp Unlocks\n");
@@ -107,9 +108,9 @@ Unlocks& Unlocks::getCurrentUnlocks(StarBase* base) {
     }
     PlayerInfo* info = nullptr;
     switch (base->getMode()) {
-        case StarBase::modeGuest: info = base->getGuestInfoPtr(); break;
-        case StarBase::modeAttack:
-        case StarBase::modeReplay: info = base->getAttackInfoPtr()->getAttackerInfoPtr(); break;
+        case BaseContext::modeGuest: info = base->getGuestInfoPtr(); break;
+        case BaseContext::modeAttack:
+        case BaseContext::modeReplay: info = base->getAttackInfoPtr()->getAttackerInfoPtr(); break;
         default: info = base->getPlayerInfoPtr(); break;
     }
     return info->getUnlocks();

@@ -11,7 +11,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Unlocks {
 public:
@@ -42,7 +42,7 @@ public:
     };
 
     // `starBase`: the base whose headquarters the editor's rule reads (none: the rule locks).
-    explicit Unlocks(const StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit Unlocks(const BaseContext* starBase = nullptr) : mStarBase(starBase) {}
 
     void load(const google::protobuf::RepeatedPtrField<game_logic::unlocks::Unlock>& entries);
     // The same from plain pairs; stops past 16 entries and at the first bad type or state.
@@ -58,14 +58,14 @@ public:
 
     // The unlocks of the record that the mode of `starBase` (the base shown, or the one
     // loading) shows; a shared never-loaded one without a base.
-    static Unlocks& getCurrentUnlocks(StarBase* starBase);
+    static Unlocks& getCurrentUnlocks(BaseContext* starBase);
 
 private:
     static bool validType(int32_t type) { return type >= tMain && type < numTypes; }
     // A stored NOTLOADED or LOCKED of a type with a rule gives the rule's state.
     int32_t applyRule(int32_t type, int32_t stored) const;
 
-    const StarBase* mStarBase;
+    const BaseContext* mStarBase;
     int32_t mStates[numTypes] = {};
     bool mIsLoaded = false;
 };

@@ -13,10 +13,11 @@
 #include "profile_data.pb.h"
 #include "resources.pb.h"
 #include "rewards.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

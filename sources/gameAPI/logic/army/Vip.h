@@ -16,7 +16,7 @@ class PlayerVipLevel;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Vip : public LiveObject {
 public:
@@ -39,7 +39,7 @@ public:
     // The answer of getInfo_abilityMinLevel for an ability no level grants.
     static constexpr int32_t kNeverLevel = 123;
 
-    explicit Vip(StarBase* starBase) : mStarBase(starBase) {}
+    explicit Vip(BaseContext* starBase) : mStarBase(starBase) {}
 
     // False for a null record; otherwise level, experience, the next threshold and the
     // uncollected rewards are set again from it.
@@ -83,7 +83,7 @@ private:
     };
     void addEarned(int32_t type, uint32_t count);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     uint32_t mLevel = 0;
     uint32_t mExp = 0;
     uint32_t mExpToNextLevel = 0;

@@ -8,13 +8,16 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -32,7 +35,7 @@ int32_t cooldownSeconds(float seconds) { return static_cast<int32_t>(seconds); }
 
 }  // namespace
 
-AttackArmies::AttackArmies(StarBase* starBase, AttackInfo& session)
+AttackArmies::AttackArmies(BaseContext* starBase, AttackInfo& session)
     : mStarBase(starBase), mSession(session), mHeroes(starBase) {}
 
 int32_t AttackArmies::getRememberedStarPort() { return gRememberedStarPort; }
@@ -544,7 +547,7 @@ bool AttackArmies::techUse(int32_t armyType, int32_t group, int32_t x, int32_t y
 
 bool AttackArmies::canUseHero(int32_t type) const {
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
-    if (mStarBase->getMode() != StarBase::modeReplay && !mSession.isDefenseMode()) {
+    if (mStarBase->getMode() != BaseContext::modeReplay && !mSession.isDefenseMode()) {
         plist::Elem attr = cfg::get(cfg::docHeroes).get("max_heroes_in_battle");
         int32_t limit = -1;
         if (!attr.isNull()) limit = attr.getType() == plist::tInt ? attr.getInt(10) : 10;
@@ -576,7 +579,7 @@ bool AttackArmies::spawnHero(int32_t type, int32_t x, int32_t y) {
         QUV_ASSERT(!"There is no hero to spawn!");
         return false;
     }
-    if (!mSession.isDefenseMode() && mStarBase->getMode() == StarBase::modeAttack && !mHeroesFromAttackData &&
+    if (!mSession.isDefenseMode() && mStarBase->getMode() == BaseContext::modeAttack && !mHeroesFromAttackData &&
         !hero->isAddedClone() && AttackInfo::attackActionsOpen())
         protocol::addAction("hero_clones_spawn",
                             {Param("hero_type", type + 1), Param("clone_uid", hero->getCloneUID())});
@@ -600,7 +603,7 @@ bool AttackArmies::hitHero(int32_t type, int32_t objectId, float healthPercent) 
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return false;
     SpawnedUnit* sup = spawnedUnit(objectId);
     if (!QUV_CHECK_AS(sup, "sup")) return false;
-    const bool reportable = mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() &&
+    const bool reportable = mStarBase->getMode() == BaseContext::modeAttack && !mSession.isDefenseMode() &&
                             !mHeroesFromAttackData && AttackInfo::attackActionsOpen();
     auto report = [&](const char* action) {
         const int32_t percent = static_cast<int32_t>(healthPercent);
@@ -636,7 +639,7 @@ void AttackArmies::restoreHero(int32_t type) {
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "type < Hero::numTypes")) return;
     // The restored hero is a new one: the spent ones stay spawned.
     if (mHeroes.addHero(type)) ++mAvailableHeroes[type];
-    if (mStarBase->getMode() == StarBase::modeAttack && !mSession.isDefenseMode() && recording())
+    if (mStarBase->getMode() == BaseContext::modeAttack && !mSession.isDefenseMode() && recording())
         log().writeHeroRestore(type);
 }
 
@@ -709,7 +712,7 @@ bool AttackArmies::reversibilityUnit(int32_t objectId) {
     if (!ug) return false;
     ++ug->count;
     ++ug->unreported;
-    if (mStarBase->getMode() == StarBase::modeAttack && recording()) log().writeUnitReversibility(objectId);
+    if (mStarBase->getMode() == BaseContext::modeAttack && recording()) log().writeUnitReversibility(objectId);
     return true;
 }
 

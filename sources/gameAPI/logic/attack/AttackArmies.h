@@ -19,7 +19,7 @@ namespace gameAPI {
 
 class AttackInfo;
 class AttackLog;
-class StarBase;
+class BaseContext;
 
 class AttackArmies {
 public:
@@ -66,7 +66,7 @@ public:
         bool reportMark = false;
     };
 
-    AttackArmies(StarBase* starBase, AttackInfo& session);
+    AttackArmies(BaseContext* starBase, AttackInfo& session);
     AttackArmies(const AttackArmies&) = delete;
     AttackArmies& operator=(const AttackArmies&) = delete;
 
@@ -171,7 +171,7 @@ private:
     bool recording() const;
     int32_t defenseUnitLevel() const;
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     AttackInfo& mSession;
     bool mAllowEmptyStarport = false;
     bool mHeroesFromAttackData = false;

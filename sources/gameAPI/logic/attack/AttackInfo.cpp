@@ -12,10 +12,11 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
@@ -48,7 +49,7 @@ int32_t AttackInfo::attackDuration(const char* key) {
     return attr.getInt(0);
 }
 
-AttackInfo::AttackInfo(StarBase* starBase)
+AttackInfo::AttackInfo(BaseContext* starBase)
     : mStarBase(starBase),
       mAttackerInfo(starBase),
       mArmies(starBase, *this),
@@ -92,15 +93,15 @@ void AttackInfo::setStatus(int32_t status) {
     if (status == mStatus) return;
     mStatus = status;
     EventManager::instance()->sendEvent(EVENT_ATTACK_STATUS_CHANGED, nullptr);
-    const int32_t mode = mStarBase ? mStarBase->getMode() : StarBase::modeOwn;
-    const bool battleMode = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
+    const int32_t mode = mStarBase ? mStarBase->getMode() : BaseContext::modeOwn;
+    const bool battleMode = mode == BaseContext::modeAttack || mode == BaseContext::modeReplay;
     gameSession().setBackgroundMode(!battleMode || mStatus == sFinished);
 }
 
 // ---- initialisation ----
 
 bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data) {
-    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeAttack,
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == BaseContext::modeAttack,
                       "mStarBase && mStarBase->getMode() == StarBase::modeAttack"))
         return false;
     // Known before the load, so that the load's star port choice follows it.
@@ -111,7 +112,7 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
     mLog.initRecorder();
     mQuerySession = data.query_session().c_str();
     mCanSearchOther = data.can_search_other();
-    if (mStarBase->getState() == StarBase::stateSpace) {
+    if (mStarBase->getState() == BaseContext::stateSpace) {
         // In space another base to search is one more on the space map (loaded by the base).
         mCanSearchOther = mHasNext = mStarBase->getBattles().getAttackerSpaceMap().getItemsCount() > 1;
         plist::Elem count = cfg::get(cfg::docSpaceStarBase).get("space_attack_platform_build_count");
@@ -123,7 +124,7 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
 
 bool AttackInfo::initReplay(const game_logic::profile_data::AttackModeData& data, const void* record,
                             uint32_t size) {
-    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeReplay,
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == BaseContext::modeReplay,
                       "mStarBase && mStarBase->getMode() == StarBase::modeReplay"))
         return false;
     mArmies.setAllowEmptyStarport(true);
@@ -139,7 +140,7 @@ bool AttackInfo::initReplay(const game_logic::profile_data::AttackModeData& data
 }
 
 bool AttackInfo::initDefense() {
-    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeAttack,
+    if (!QUV_CHECK_AS(mStarBase && mStarBase->getMode() == BaseContext::modeAttack,
                       "mStarBase && mStarBase->getMode() == StarBase::modeAttack"))
         return false;
     mArmies.addDefenseArmy();
@@ -157,7 +158,7 @@ bool AttackInfo::loadAttackModeData(const game_logic::profile_data::AttackModeDa
     if (!mAttackerInfo.load(data.attacker_info())) return false;
     mHQLevel = static_cast<int32_t>(data.attacker_hq_level());
     if (!mArmies.load(data)) return false;
-    const bool inSpace = mStarBase->getState() == StarBase::stateSpace;
+    const bool inSpace = mStarBase->getState() == BaseContext::stateSpace;
     mLedger.load(data, inSpace);
     if (!inSpace) {
         if (data.has_corporation_info()) mCorporationInfo.load(data.corporation_info());
@@ -199,8 +200,8 @@ bool AttackInfo::goToBattle() {
     if (!QUV_CHECK_AS(mStatus == sPreview, "mStatus == sPreview")) return false;
     setStatus(sGoingToBattle);
     const int32_t mode = mStarBase->getMode();
-    if (mode == StarBase::modeReplay) return startBattle();
-    if (mode == StarBase::modeAttack) {
+    if (mode == BaseContext::modeReplay) return startBattle();
+    if (mode == BaseContext::modeAttack) {
         mStartAnswered = false;
         mLoadingFinished = false;
         registerFor(EVENT_RESOURCE_LOADING_FINISHED);
@@ -220,7 +221,7 @@ bool AttackInfo::startBattle() {
     if (mDefenseMode) mTimerEnabled = true;
     const bool leagueTutorial =
         Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
-    if (mStarBase->getMode() == StarBase::modeAttack &&
+    if (mStarBase->getMode() == BaseContext::modeAttack &&
         (mTimerEnabled || mStarBase->isRevengeMode() || leagueTutorial || mArmies.getHeroesFromAttackData()))
         callScript("onLoadingAttackFinish");
 
@@ -258,12 +259,12 @@ bool AttackInfo::finishBattle(const char* reason) {
     setBattleTimerSeconds(0.0f);
 
     const int32_t mode = mStarBase->getMode();
-    if (mode == StarBase::modeReplay || mDefenseMode) {
+    if (mode == BaseContext::modeReplay || mDefenseMode) {
         setStatus(sFinished);
         gameSession().setBattleSpeed(1);
         return true;
     }
-    if (mode != StarBase::modeAttack) return true;
+    if (mode != BaseContext::modeAttack) return true;
 
     // Scripts' texts for the server; anything but a text gives an empty one.
     ScriptResult stats, alive;
@@ -313,7 +314,7 @@ void AttackInfo::updateBattleTimer(float dt) {
             setBattleTimerSeconds(t);
         }
     } else if (mStatus == sBattle) {
-        const bool replay = mStarBase->getMode() == StarBase::modeReplay;
+        const bool replay = mStarBase->getMode() == BaseContext::modeReplay;
         const float t = replay ? mLog.getTimer() : mBattleTimer - dt;
         const bool tutorial =
             gRevengeTutorial || Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;

@@ -35,14 +35,14 @@ namespace gameAPI {
 
 class ArtifactList;
 class Inventory;
-class StarBase;
+class BaseContext;
 
 class AttackInfo : public event::Listener {
 public:
     enum Status : int32_t { sInvalid = 0, sInited, sPreview, sGoingToBattle, sBattle, sFinishing, sFinished };
     using enum AttackArmies::ArmyType;
 
-    explicit AttackInfo(StarBase* starBase);
+    explicit AttackInfo(BaseContext* starBase);
     ~AttackInfo() override;
     AttackInfo(const AttackInfo&) = delete;
     AttackInfo& operator=(const AttackInfo&) = delete;
@@ -139,7 +139,7 @@ private:
     // Made with the first load: a base that is never attacked carries none.
     void makeAttackerLists();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     int32_t mStatus = sInvalid;
     float mBattleTimer = 0.0f;
     int32_t mFinalBattleTime = 0;

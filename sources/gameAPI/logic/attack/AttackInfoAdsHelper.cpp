@@ -6,9 +6,10 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "pvp_match.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "video.pb.h"
@@ -158,7 +159,7 @@ int32_t AttackInfoAdsHelper::calcBonusMedalsAndPoints(int32_t amount) const {
 
 void AttackInfoAdsHelper::useFastConstruction() {
     watchVideo(vtInstantTraining, "");
-    if (StarBase* base = profileRequests().currentBase())
+    if (BaseContext* base = profileRequests().currentBase())
         base->callScript("onUnitsRecreationFinish", {ScriptArg::b(true)});
 }
 

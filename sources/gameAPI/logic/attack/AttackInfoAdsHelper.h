@@ -15,7 +15,7 @@ class PVPMatch;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class AttackInfoAdsHelper {
 public:

@@ -5,16 +5,17 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
 using Param = protocol::Param;
 
-AttackLedger::AttackLedger(StarBase* starBase, const AttackInfo& session)
+AttackLedger::AttackLedger(BaseContext* starBase, const AttackInfo& session)
     : mStarBase(starBase),
       mSession(session),
       mAdvisor0(nullptr, PremiumAdvisor::atPremium),

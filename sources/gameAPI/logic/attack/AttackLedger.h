@@ -18,7 +18,7 @@ namespace gameAPI {
 
 class AttackInfo;
 class Building;
-class StarBase;
+class BaseContext;
 
 class AttackLedger {
 public:
@@ -31,7 +31,7 @@ public:
         double looted[resources::numResourceTypes] = {};
     };
 
-    AttackLedger(StarBase* starBase, const AttackInfo& session);
+    AttackLedger(BaseContext* starBase, const AttackInfo& session);
     AttackLedger(const AttackLedger&) = delete;
     AttackLedger& operator=(const AttackLedger&) = delete;
 
@@ -80,7 +80,7 @@ public:
     bool buildingHit(Building& building, float damage) { return buildingHit(&building, damage); }
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     const AttackInfo& mSession;
     int32_t mAvailable[resources::numResourceTypes] = {};
     int32_t mLooted[resources::numResourceTypes] = {};

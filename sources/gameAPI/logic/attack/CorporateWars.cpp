@@ -8,11 +8,12 @@
 #include "corporation_war.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 
 namespace gameAPI {
 
@@ -29,7 +30,7 @@ CorporateWars::Corporation CorporateWars::sFailedQualification;
 bool CorporateWars::sShowInHUD = false;
 bool CorporateWars::sTutorialDone = false;
 
-CorporateWars::CorporateWars(StarBase* starBase) : mStarBase(starBase) {
+CorporateWars::CorporateWars(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 

@@ -25,7 +25,7 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Scripts hold it by checked handle, so that one kept past its base is refused.
 class CorporateWars : public event::Listener, public LiveObject {
@@ -67,7 +67,7 @@ public:
     static constexpr const char* kWarStateUrl = "proto_gs_api/corporation_war_v2/war_state";
     static constexpr const char* kWarRatingUrl = "proto_gs_api/corporation_war_v2/war_rating";
 
-    explicit CorporateWars(StarBase* starBase);
+    explicit CorporateWars(BaseContext* starBase);
     ~CorporateWars() override;
     CorporateWars(const CorporateWars&) = delete;
     CorporateWars& operator=(const CorporateWars&) = delete;
@@ -132,7 +132,7 @@ public:
 private:
     GSRequest* sendRequest(const char* assertion, const char* function, const char* url, const char* corporationId);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     Text mPlayerCorporationId;
     Text mPlayerRole;
     simple_array<Corporation, kMaxCorporations> mCorporations;

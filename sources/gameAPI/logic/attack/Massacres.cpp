@@ -12,11 +12,14 @@
 #include "massacre.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 
 namespace gameAPI {
 
@@ -57,7 +60,7 @@ int32_t massacreRewardBonusPercent(float coefficient) {
 
 // ---- BaseMassacre ---------------------------------------------------------------------
 
-BaseMassacre::BaseMassacre(StarBase* starBase, const char* startUrl, const char* stateUrl)
+BaseMassacre::BaseMassacre(BaseContext* starBase, const char* startUrl, const char* stateUrl)
     : mStarBase(starBase), mStartUrl(startUrl), mStateUrl(stateUrl) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
@@ -198,7 +201,7 @@ bool BaseMassacre::isBelowHQ(uint32_t document) const {
 
 // ---- CorpMassacre ---------------------------------------------------------------------
 
-CorpMassacre::CorpMassacre(StarBase* starBase)
+CorpMassacre::CorpMassacre(BaseContext* starBase)
     : BaseMassacre(starBase, "proto_gs_api/corporation_massacre/start_massacre",
                    "proto_gs_api/corporation_massacre/massacre_state") {}
 
@@ -287,7 +290,7 @@ void CorpMassacre::onEvent(uint8_t id, void* data) {
 
 const char* CorpMassacre::getPlayerRole() const {
     if (!mPlayerRole.empty() || !mStarBase) return mPlayerRole.c_str();
-    return static_cast<const StarBase*>(mStarBase)->getCorporationInfo().getPlayerPosition();
+    return static_cast<const BaseContext*>(mStarBase)->getCorporationInfo().getPlayerPosition();
 }
 
 int32_t CorpMassacre::getMembersCount() const {
@@ -332,7 +335,7 @@ int32_t CorpMassacre::getInfo_minHQLevel() {
 
 // ---- PlayerMassacre -------------------------------------------------------------------
 
-PlayerMassacre::PlayerMassacre(StarBase* starBase)
+PlayerMassacre::PlayerMassacre(BaseContext* starBase)
     : BaseMassacre(starBase, "proto_gs_api/massacre/start_massacre", "proto_gs_api/massacre/massacre_state") {}
 
 void PlayerMassacre::loadAttackModeData(const game_logic::profile_data::ProfileData& profile) {

@@ -24,7 +24,7 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class BaseMassacre : public event::Listener, public LiveObject {
 public:
@@ -41,7 +41,7 @@ public:
         uint32_t baseNumber = 0;
     };
 
-    BaseMassacre(StarBase* starBase, const char* startUrl, const char* stateUrl);
+    BaseMassacre(BaseContext* starBase, const char* startUrl, const char* stateUrl);
     ~BaseMassacre() override;
     BaseMassacre(const BaseMassacre&) = delete;
     BaseMassacre& operator=(const BaseMassacre&) = delete;
@@ -87,7 +87,7 @@ protected:
     static float configRewardCoefficient(uint32_t document, int32_t place);
     bool isBelowHQ(uint32_t document) const;
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     int32_t mStatus = STATUS_NUM;
     std::array<int32_t, kLastResults> mLastResults{};
     uint32_t mLastResultsCount = 0;
@@ -118,7 +118,7 @@ public:
         uint32_t membersCount = 0;
     };
 
-    explicit CorpMassacre(StarBase* starBase);
+    explicit CorpMassacre(BaseContext* starBase);
 
     void loadAttackModeData(const game_logic::profile_data::ProfileData& profile);
     void requestMassacreRating(const char* corporationId);
@@ -176,7 +176,7 @@ public:
         bool isTutorComplete = false;
     };
 
-    explicit PlayerMassacre(StarBase* starBase);
+    explicit PlayerMassacre(BaseContext* starBase);
 
     void loadAttackModeData(const game_logic::profile_data::ProfileData& profile);
     bool applyStateAnswer(const void* data, uint32_t size) override;

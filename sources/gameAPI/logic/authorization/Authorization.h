@@ -15,7 +15,7 @@ class AuthorizationSpecialOffer;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Authorization : public LiveObject {
 public:
@@ -24,7 +24,7 @@ public:
 
     // `starBase`: the base whose unlocks decide the offer (none: never available).
     // Only a platform with a sign-in service gives a type other than tNone.
-    explicit Authorization(StarBase* starBase, int32_t type = tNone) : mStarBase(starBase), mType(type) {}
+    explicit Authorization(BaseContext* starBase, int32_t type = tNone) : mStarBase(starBase), mType(type) {}
 
     // The used flag, the end time and the duration of the own base's offer.
     void load(const game_logic::profile_data::AuthorizationSpecialOffer& record);
@@ -51,7 +51,7 @@ public:
     int64_t getOfferEndTime() const { return mOfferEndTime; }
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     int32_t mType;
     bool mOfferUsed = false;
     uint32_t mOfferDuration = 0;

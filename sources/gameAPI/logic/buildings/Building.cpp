@@ -6,9 +6,12 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 
 namespace gameAPI {
 
@@ -215,7 +218,7 @@ void Building::operator delete(void* memory, size_t size) {
     poison(chunk, sizeClass * kGrain);
 }
 
-PlainBuilding::PlainBuilding(int32_t uid, StarBase* starBase, int32_t type)
+PlainBuilding::PlainBuilding(int32_t uid, BaseContext* starBase, int32_t type)
     : Building(uid, starBase, isSpaceType(type)), mType(type) {}
 
 bool PlainBuilding::isExcludedFromDestruction() const {
@@ -224,9 +227,10 @@ bool PlainBuilding::isExcludedFromDestruction() const {
 
 // ---- The building ----
 
-Building::Building(int32_t uid, StarBase* starBase, bool isSpace) : BaseObjectUID(uid, starBase), mIsSpace(isSpace) {}
+Building::Building(int32_t uid, BaseContext* starBase, bool isSpace)
+    : BaseObjectUID(uid, starBase), mIsSpace(isSpace) {}
 
-int32_t Building::processDuration(int32_t type, StarBase* starBase) const {
+int32_t Building::processDuration(int32_t type, BaseContext* starBase) const {
     if (type == Process::Upgrade) return starBase->getCosts().getBuildingUpgradeTime(getBuildingType(), getLevel());
     if (type == Process::LimitedTime) return getTotalLimitedTime();
     return 0;
@@ -263,10 +267,10 @@ bool Building::load(const game_logic::builds::Build& info) {
     // A level the tables don't have leaves no level to read anything by: not loaded.
     if (!setLevel(static_cast<int32_t>(info.level()))) return false;
 
-    StarBase* base = mStarBase;
-    const bool keepsHealth = base && (base->getMode() == StarBase::modeOwn || base->isRevengeMode() ||
+    BaseContext* base = mStarBase;
+    const bool keepsHealth = base && (base->getMode() == BaseContext::modeOwn || base->isRevengeMode() ||
                                       base->getIsEpicBase() || base->isDefenseMode() ||
-                                      (base->getMode() == StarBase::modeReplay && base->getReplayType() == 5));
+                                      (base->getMode() == BaseContext::modeReplay && base->getReplayType() == 5));
     if (keepsHealth) {
         // A percent beyond any integer (or no number at all) is refused like any other
         // outside 0..100.
@@ -281,7 +285,8 @@ bool Building::load(const game_logic::builds::Build& info) {
 
     if (info.has_upgrade_process()) {
         const int32_t type = getBuildingType();
-        const bool battle = base && (base->getMode() == StarBase::modeAttack || base->getMode() == StarBase::modeReplay);
+        const bool battle =
+            base && (base->getMode() == BaseContext::modeAttack || base->getMode() == BaseContext::modeReplay);
         if ((base && base->isDefenseMode()) ||
             ((type == btAmplifyingTower || type == btSpaceAmplifyingTower) && battle)) {
             if (mLevel == 0) setLevel(1);
@@ -360,10 +365,10 @@ void Building::applyHealthFactor(float factor) {
 bool gBuildingIgnoreDamageRestrictions = false;
 
 bool Building::makeDamage(double damage) {
-    StarBase* base = mStarBase;
-    const int32_t mode = base ? base->getMode() : StarBase::modeOwn;
+    BaseContext* base = mStarBase;
+    const int32_t mode = base ? base->getMode() : BaseContext::modeOwn;
     const bool isValidGameMode =
-        mode == StarBase::modeAttack || mode == StarBase::modeReplay || gBuildingIgnoreDamageRestrictions;
+        mode == BaseContext::modeAttack || mode == BaseContext::modeReplay || gBuildingIgnoreDamageRestrictions;
     if (!QUV_CHECK(isValidGameMode)) return false;
     if (mHealth <= 0) return false;
     if (base && base->getAttackInfoPtr()->getStatus() != AttackInfo::sBattle && !gBuildingIgnoreDamageRestrictions)
@@ -383,7 +388,7 @@ bool Building::makeDamage(double damage) {
 
 void Building::recalculatePowerAndNotify(bool towersGroup) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace,
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace,
                                       towersGroup ? "towers" : "buildings");
     mStarBase->callScript("onUpdatePower");
 }
@@ -396,12 +401,12 @@ void Building::removeFromBase() {
 bool Building::onDelete() {
     if (!isSpaceTowerType(getBuildingType())) return false;
     const uint32_t uid = static_cast<uint32_t>(mUID);
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     actions::own("destroy_tower", {actions::Param("objUID", uid)});
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
     removeFromBase();
     if (base) {
-        base->getPower().recalculate(base->getState() == StarBase::stateSpace, "towers");
+        base->getPower().recalculate(base->getState() == BaseContext::stateSpace, "towers");
         base->callScript("onUpdatePower");
     }
     return true;
@@ -426,7 +431,7 @@ bool Building::setPosition(const vec2& position) {
     if (!serverCell(position, x, y)) return false;
     if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     const bool platform = getBuildingType() == btSpacePlatform;
-    if (mStarBase && mStarBase->getMode() == StarBase::modeEditor) {
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeEditor) {
         if (platform) {
             QUV_ASSERT(!"Not implemented yet...");
             return false;
@@ -438,7 +443,7 @@ bool Building::setPosition(const vec2& position) {
     }
     mPosition = position;
     const int32_t group = getBuildingGroup();
-    if (mStarBase && mStarBase->getMode() == StarBase::modeOwn && (group == bgTower || group == bgTotem))
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeOwn && (group == bgTower || group == bgTotem))
         recalculatePowerAndNotify(true);
     return true;
 }

@@ -124,7 +124,7 @@ public:
     bool onUpgradeComplete(UpgradeProcess* process) override;
     bool onLimitedTimeExpired(LimitedTimeProcess* process) override;
     virtual bool removeSelf();
-    int32_t processDuration(int32_t type, StarBase* starBase) const override;
+    int32_t processDuration(int32_t type, BaseContext* starBase) const override;
     bool processesInSpace() const override { return mIsSpace; }
     virtual bool setPosition(const vec2& position);
     virtual bool dev_setPosition(const vec2& position);
@@ -148,7 +148,7 @@ public:
     void setMaxHealth(int32_t maxHealth) { mMaxHealth = maxHealth; }
     bool isDestroyed() const { return mIsDestroyed; }
     void setDestroyed(bool destroyed) { mIsDestroyed = destroyed; }
-    // Whether the base's list of its type holds it (StarBase::addBuilding, removeBuilding).
+    // Whether the base's list of its type holds it (BaseContext::addBuilding, removeBuilding).
     bool isListed() const { return mListed; }
     void setListed(bool listed) { mListed = listed; }
     int32_t getLastDamagePercent() const { return mLastDamagePercent; }
@@ -170,7 +170,7 @@ public:
     // Construction and upgrade. A player's new building: whether one of `type` may stand
     // at `position` (each refusal asserted), then, made by the factory, its first level or
     // its placement; null when it could not stand (and it has left the base).
-    static bool mayBuildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action);
+    static bool mayBuildNew(int32_t type, BaseContext* starBase, const vec2& position, int32_t action);
     Building* setUpNew(const vec2& position, int32_t action);
     bool isUpgradePossible(bool instantly, bool withDiscount) const;
     bool canUpgradeInstantly() const { return isUpgradePossible(true, false); }
@@ -209,30 +209,30 @@ public:
     };
     // The readers taking a base give the space platform the entry of the base's next
     // platform (that base is asserted); for other types the base is not read.
-    static plist::Elem getLevelInfo(const StarBase* base, int32_t type, int32_t level);
+    static plist::Elem getLevelInfo(const BaseContext* base, int32_t type, int32_t level);
     static int32_t getMaxLevel(int32_t type, bool respectSpaceUnlock);
     static int32_t getInfo_maxLevelWithLimits(int32_t type);
     static bool getInfo_hasLockForMaxLevel(int32_t type);
     static int32_t getInfo_hqMinLevel(int32_t type, int32_t level);
     static int32_t getInfo_health(int32_t type, int32_t level);
     // Towers get the corporation's building defence bonus of the base (none without one).
-    static int32_t getInfo_healthWithBonuses(const StarBase* base, int32_t type, int32_t level);
-    static int32_t getInfo_upgradeCost(const StarBase* base, int32_t type, int32_t level);
-    static int32_t getInfo_upgradeCostResource(const StarBase* base, int32_t type, int32_t level);
-    static int32_t getInfo_buildTime(const StarBase* base, int32_t type, int32_t level);
+    static int32_t getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCost(const BaseContext* base, int32_t type, int32_t level);
+    static int32_t getInfo_upgradeCostResource(const BaseContext* base, int32_t type, int32_t level);
+    static int32_t getInfo_buildTime(const BaseContext* base, int32_t type, int32_t level);
     static int32_t getInfo_cardsRequired(int32_t type, int32_t level);
     static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);
     static int32_t getInfo_spaceTowersMaxCount(int32_t headquartersLevel);
     static bool getInfo_needCrystalsForBuild(int32_t type);
     static int32_t getInfo_getNumCrystalsForBuildNew(int32_t type, int32_t index);
     static int32_t getInfo_getNumCrystalsForBuildNewWithDiscount(int32_t type, int32_t index);
-    static bool getInfo_needAntimatterForBuild(const StarBase* base, int32_t type, int32_t level);
-    static int32_t getInfo_getNumAntimatterForBuild(const StarBase* base, int32_t type, int32_t level);
+    static bool getInfo_needAntimatterForBuild(const BaseContext* base, int32_t type, int32_t level);
+    static int32_t getInfo_getNumAntimatterForBuild(const BaseContext* base, int32_t type, int32_t level);
     static int32_t getInfo_getBuildingLimitedTime(int32_t type);
     static bool getInfo_isLimitedTime(int32_t type);
 
 protected:
-    Building(int32_t uid, StarBase* starBase, bool isSpace);
+    Building(int32_t uid, BaseContext* starBase, bool isSpace);
 
     // Health of the level entry (1 for the space platform, which has none).
     double levelHealth() const;
@@ -265,7 +265,7 @@ extern bool gBuildingIgnoreDamageRestrictions;
 // The drone pods of both sides: a building that registers its permanent drone.
 class DronPod : public Building {
 public:
-    DronPod(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    DronPod(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceDronPod : btDronPod; }
 };
 
@@ -273,7 +273,7 @@ public:
 // the table and nothing more of its own.
 class PlainBuilding : public Building {
 public:
-    PlainBuilding(int32_t uid, StarBase* starBase, int32_t type);
+    PlainBuilding(int32_t uid, BaseContext* starBase, int32_t type);
     int32_t getBuildingType() const override { return mType; }
     int32_t getBuildingGroup() const override { return getGroupByBuildingType(mType); }
     bool isExcludedFromDestruction() const override;

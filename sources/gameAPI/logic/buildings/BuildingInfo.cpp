@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -36,7 +38,7 @@ plist::Elem typeLevels(int32_t type) {
     return plist::Elem(list);
 }
 
-plist::Elem platformInfo(const StarBase* base) {
+plist::Elem platformInfo(const BaseContext* base) {
     plist::Elem info = cfg::get(cfg::docSpaceStarBase).get("tile_build_info");
     const int32_t n = info.getNumElems();
     int32_t index = base ? base->getNumSpacePlatforms() : 0;
@@ -61,7 +63,7 @@ Building::LevelListScope::LevelListScope() { cfg::beginLoad(); }
 
 Building::LevelListScope::~LevelListScope() { cfg::endLoad(); }
 
-plist::Elem Building::getLevelInfo(const StarBase* base, int32_t type, int32_t level) {
+plist::Elem Building::getLevelInfo(const BaseContext* base, int32_t type, int32_t level) {
     if (type == btSpacePlatform) {
         if (level != 0) QUV_ASSERT(!"You should not use level for space platform");
         QUV_ASSERT_AS(base != nullptr, "gStarBase != nullptr");
@@ -117,24 +119,24 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
     });
 }
 
-int32_t Building::getInfo_healthWithBonuses(const StarBase* base, int32_t type, int32_t level) {
+int32_t Building::getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level) {
     const int32_t health = getInfo_health(type, level);
     if (getGroupByBuildingType(type) != bgTower || !base) return health;
     return static_cast<int32_t>(health * base->getCorporationInfo().getBuildsDefenseCoef());
 }
 
-int32_t Building::getInfo_upgradeCost(const StarBase* base, int32_t type, int32_t level) {
+int32_t Building::getInfo_upgradeCost(const BaseContext* base, int32_t type, int32_t level) {
     return getLevelInfo(base, type, level).get(type == btSpacePlatform ? "resource_count" : "cost").getInt(0);
 }
 
-int32_t Building::getInfo_upgradeCostResource(const StarBase* base, int32_t type, int32_t level) {
+int32_t Building::getInfo_upgradeCostResource(const BaseContext* base, int32_t type, int32_t level) {
     const char* name =
         getLevelInfo(base, type, level).get(type == btSpacePlatform ? "resource_type" : "cost_resource").getString("");
     if (!*name) return resources::numResourceTypes;
     return resources::getResourceTypeByName(name);
 }
 
-int32_t Building::getInfo_buildTime(const StarBase* base, int32_t type, int32_t level) {
+int32_t Building::getInfo_buildTime(const BaseContext* base, int32_t type, int32_t level) {
     return cfg::getDuration(getLevelInfo(base, type, level).get(type == btSpacePlatform ? "build_duration" : "build_time"));
 }
 
@@ -180,11 +182,11 @@ int32_t Building::getInfo_getNumCrystalsForBuildNewWithDiscount(int32_t type, in
     return getInfo_getNumCrystalsForBuildNew(type, index);
 }
 
-bool Building::getInfo_needAntimatterForBuild(const StarBase* base, int32_t type, int32_t level) {
+bool Building::getInfo_needAntimatterForBuild(const BaseContext* base, int32_t type, int32_t level) {
     return getInfo_upgradeCostResource(base, type, level) == resources::rtAntimatter;
 }
 
-int32_t Building::getInfo_getNumAntimatterForBuild(const StarBase* base, int32_t type, int32_t level) {
+int32_t Building::getInfo_getNumAntimatterForBuild(const BaseContext* base, int32_t type, int32_t level) {
     const bool isAm = getInfo_needAntimatterForBuild(base, type, level);
     if (!QUV_CHECK(isAm)) return -1;
     return getInfo_upgradeCost(base, type, level);

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -26,7 +30,7 @@ actions::Param uidParam(int32_t uid) { return actions::Param("objUID", uid); }
 
 }  // namespace
 
-bool Building::mayBuildNew(int32_t type, StarBase* starBase, const vec2& position, int32_t action) {
+bool Building::mayBuildNew(int32_t type, BaseContext* starBase, const vec2& position, int32_t action) {
     if (!QUV_CHECK(starBase)) return false;
     if (isHeadquartersType(type)) {
         QUV_ASSERT(!"Nobody can create or remove headquaters!");
@@ -41,7 +45,7 @@ bool Building::mayBuildNew(int32_t type, StarBase* starBase, const vec2& positio
     const bool platform = type == btSpacePlatform;
 
     int32_t limit, count;
-    if (starBase->getState() == StarBase::stateSpace && isSpaceTowerType(type)) {
+    if (starBase->getState() == BaseContext::stateSpace && isSpaceTowerType(type)) {
         limit = getInfo_spaceTowersMaxCount(h);
         count = starBase->getSpaceTowersCount();
     } else {
@@ -82,7 +86,7 @@ bool Building::mayBuildNew(int32_t type, StarBase* starBase, const vec2& positio
 }
 
 Building* Building::setUpNew(const vec2& position, int32_t action) {
-    StarBase* starBase = mStarBase;
+    BaseContext* starBase = mStarBase;
     Building* building = this;
     const int32_t type = getBuildingType();
     int32_t x = 0, y = 0;
@@ -291,7 +295,7 @@ bool Building::finishProcessForCrystals(Process* process) {
     const int32_t price = process->getNumCrystalsForFinishNow();
     simple_string<128> reason;
     reason.format("finish %s", Process::getTypeName(process->getProcessType()));
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (!process->finishNow()) return false;
     // The building may be gone now (a first construction finished by its owner's handler
     // never removes it, but keep to the base's pointer all the same).

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 
@@ -32,7 +33,7 @@ int32_t Decoration::getTypeByName(const char* name) {
     return numDecorationTypes;
 }
 
-Decoration::Decoration(int32_t uid, StarBase* starBase, int32_t type) : BaseObjectUID(uid, starBase), mType(type) {
+Decoration::Decoration(int32_t uid, BaseContext* starBase, int32_t type) : BaseObjectUID(uid, starBase), mType(type) {
     if (!QUV_CHECK(type < numDecorationTypes)) mType = numDecorationTypes - 1;
     if (!starBase) return;
     auto& list = starBase->decorationList();
@@ -68,7 +69,7 @@ int32_t Decoration::getInfo_maxCount(int32_t type, int32_t headquartersLevel) {
     return limitElem.getAt(index).getInt(0);
 }
 
-Decoration* Decoration::placeNew(int32_t type, StarBase* starBase, const vec2& position, const char* action) {
+Decoration* Decoration::placeNew(int32_t type, BaseContext* starBase, const vec2& position, const char* action) {
     int32_t x = 0, y = 0;
     if (!serverCell(position, x, y)) return nullptr;
     Decoration* decoration = new Decoration(0, starBase, type);
@@ -82,7 +83,7 @@ Decoration* Decoration::placeNew(int32_t type, StarBase* starBase, const vec2& p
     return decoration;
 }
 
-Decoration* Decoration::buy(int32_t type, StarBase* starBase, const vec2& position) {
+Decoration* Decoration::buy(int32_t type, BaseContext* starBase, const vec2& position) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (type < 0 || !QUV_CHECK(type < numDecorationTypes)) return nullptr;
     int32_t x = 0, y = 0;
@@ -100,7 +101,7 @@ Decoration* Decoration::buy(int32_t type, StarBase* starBase, const vec2& positi
     return placeNew(type, starBase, position, "decoration_buy");
 }
 
-Decoration* Decoration::set(int32_t type, StarBase* starBase, const vec2& position) {
+Decoration* Decoration::set(int32_t type, BaseContext* starBase, const vec2& position) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (type < 0 || !QUV_CHECK(type < numDecorationTypes)) return nullptr;
     return placeNew(type, starBase, position, "decoration_set");
@@ -111,7 +112,7 @@ bool Decoration::setPosition(const vec2& position) {
     if (!serverCell(position, x, y)) return false;
     if (serverCell(mPosition, oldX, oldY) && x == oldX && y == oldY) return false;
     mPosition = position;
-    if (mStarBase && mStarBase->getMode() == StarBase::modeEditor)
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeEditor)
         actions::editor(4, {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
     else
         actions::own("decoration_set_position", {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
@@ -130,7 +131,7 @@ bool Decoration::dev_setPosition(const vec2& position) {
 }
 
 bool Decoration::sell() {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     actions::own("decoration_sell", {actions::Param("objUID", mUID)});
     if (base) {
         base->addCrystals(getInfo_costCrystalsCount(mType) * cfg::getCancelResourceRestorePercent() / 100, "Decor sell");
@@ -141,7 +142,7 @@ bool Decoration::sell() {
 }
 
 bool Decoration::tutor_sell() {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     actions::own("decoration_remove", {actions::Param("objUID", mUID)});
     if (base) base->callScript("onDecorationSold", {ScriptArg::i(mUID)});
     delete this;

@@ -15,15 +15,15 @@ class Decoration : public BaseObjectUID, public LiveObject {
 public:
     static constexpr int32_t numDecorationTypes = 28;
 
-    Decoration(int32_t uid, StarBase* starBase, int32_t type);
+    Decoration(int32_t uid, BaseContext* starBase, int32_t type);
     ~Decoration() override;
 
     int32_t getObjectType() const override { return otDecoration; }
     bool hasDrone() const override { return false; }
     int32_t droneUID() const override { return -1; }
 
-    static Decoration* buy(int32_t type, StarBase* starBase, const vec2& position);
-    static Decoration* set(int32_t type, StarBase* starBase, const vec2& position);
+    static Decoration* buy(int32_t type, BaseContext* starBase, const vec2& position);
+    static Decoration* set(int32_t type, BaseContext* starBase, const vec2& position);
 
     bool setPosition(const vec2& position);
     bool sell();
@@ -42,7 +42,7 @@ public:
     static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);
 
 private:
-    static Decoration* placeNew(int32_t type, StarBase* starBase, const vec2& position, const char* action);
+    static Decoration* placeNew(int32_t type, BaseContext* starBase, const vec2& position, const char* action);
 
     int32_t mType;
     vec2 mPosition;

@@ -17,7 +17,7 @@ class DefenseModeData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // A LiveObject: a script handle kept past its base is refused.
 class DefenseInfo : public LiveObject {
@@ -30,7 +30,7 @@ public:
     };
     using RewardList = std::vector<Reward>;
 
-    explicit DefenseInfo(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit DefenseInfo(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
     virtual ~DefenseInfo() = default;
 
     // Copies the defense-mode data; `defenseBattle` when the base was entered for a
@@ -74,7 +74,7 @@ public:
 private:
     void applyHeroStates();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mEnabled = false;
     int64_t mFinishTime = 0;
     bool mFinished = false;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
 
-Drones::Drones(StarBase* owner) : mOwner(owner) {}
+Drones::Drones(BaseContext* owner) : mOwner(owner) {}
 
 bool Drones::addPermanentDrone(int32_t uid) {
     if (!QUV_CHECK_AS(mDrones.canAdd(), "canAdd()")) return false;

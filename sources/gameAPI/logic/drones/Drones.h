@@ -11,7 +11,7 @@
 namespace gameAPI {
 
 class Process;
-class StarBase;
+class BaseContext;
 
 struct DroneRecord {
     static constexpr int32_t kPermanent = -1;
@@ -28,7 +28,7 @@ class Drones {
 public:
     static constexpr unsigned kCapacity = 32;
 
-    explicit Drones(StarBase* owner);
+    explicit Drones(BaseContext* owner);
 
     // The drone of a new drone pod; "canAdd()" and nothing beyond 32.
     bool addPermanentDrone(int32_t uid);
@@ -68,7 +68,7 @@ private:
     simple_array<DroneRecord, kCapacity> mAdditionalDrones;
     simple_array<DroneRecord, kCapacity> mDepartedDrones;
     std::vector<int32_t> mRemovalList;
-    StarBase* mOwner;
+    BaseContext* mOwner;
 };
 
 }  // namespace gameAPI

@@ -5,9 +5,10 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_duel.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -29,7 +30,7 @@ void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
 
 namespace {
 
-void tellScripts(StarBase* base, const char* method, std::initializer_list<ScriptArg> args) {
+void tellScripts(BaseContext* base, const char* method, std::initializer_list<ScriptArg> args) {
     if (base) base->callScript(method, args);
 }
 

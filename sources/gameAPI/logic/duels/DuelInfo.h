@@ -26,7 +26,7 @@ public:
     static constexpr int32_t kMissionDuelParticipate = 9;
 
     // `starBase`: the base of the record; null for records that send no requests (a match log's).
-    explicit DuelInfo(StarBase* starBase) : mStarBase(starBase) {}
+    explicit DuelInfo(BaseContext* starBase) : mStarBase(starBase) {}
     ~DuelInfo() override;
     DuelInfo(const DuelInfo&) = delete;
     DuelInfo& operator=(const DuelInfo&) = delete;
@@ -72,7 +72,7 @@ private:
     void listen();
     GSRequest* sendRequest(const char* path, bool flushActions);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mLoaded = false;
     int32_t mRank = 0;
     int32_t mCurrentWins = 0;

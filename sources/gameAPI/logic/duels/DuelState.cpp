@@ -4,7 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "pvp_duel.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/Module.h"
 
 namespace gameAPI {
@@ -25,14 +25,14 @@ int32_t statusFromWire(int32_t wire) {
     }
 }
 
-const char* ownPlayerId(const StarBase* base) {
+const char* ownPlayerId(const BaseContext* base) {
     if (!QUV_CHECK_AS(base != nullptr, "gStarBase != nullptr")) return "";
     return base->getPlayerId();
 }
 
 }  // namespace
 
-bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info, StarBase* base) {
+bool DuelState::load(const game_logic::pvp_duel::DuelStateInfo* info, BaseContext* base) {
     if (!QUV_CHECK_AS(info != nullptr, "info")) return false;
     mStatus = statusFromWire(static_cast<int32_t>(info->status()));
     mRank = static_cast<int32_t>(info->rank());
@@ -180,7 +180,7 @@ const DuelState::Player* DuelState::player(int32_t index) const {
     return &mPlayers[static_cast<unsigned>(index)];
 }
 
-const DuelState::Player* DuelState::findOwnPlayer(const StarBase* base) const {
+const DuelState::Player* DuelState::findOwnPlayer(const BaseContext* base) const {
     const char* ownId = ownPlayerId(base);
     if (!ownId[0]) return nullptr;
     for (unsigned i = 0; i < mPlayers.size(); ++i)

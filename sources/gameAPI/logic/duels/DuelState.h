@@ -64,7 +64,7 @@ public:
 
     // False for a null message (nothing changes then). The own participant is the one with
     // the player id of `base`, the base whose record holds the duel (none without it).
-    bool load(const game_logic::pvp_duel::DuelStateInfo* info, StarBase* base);
+    bool load(const game_logic::pvp_duel::DuelStateInfo* info, BaseContext* base);
 
     int32_t getStatus() const { return mStatus; }
     void setStatus(int32_t status) { mStatus = status; }
@@ -95,7 +95,7 @@ public:
     bool getPlayerIsLooser(int32_t index) const;
     bool getPlayerGoldNick(int32_t index) const;
     // The first participant with the player id of `base`; null when absent.
-    const Player* findOwnPlayer(const StarBase* base) const;
+    const Player* findOwnPlayer(const BaseContext* base) const;
 
     const Reward& getConfigReward() const { return mConfigReward; }
     const Reward& getRealReward() const { return mRealReward; }

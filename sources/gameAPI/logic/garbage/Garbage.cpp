@@ -6,9 +6,11 @@
 #include "core/prerequisites.h"
 #include "garbage.pb.h"
 #include "phantom_objects.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -50,7 +52,7 @@ int32_t Garbage::getTypeByName(const char* name) {
 
 int32_t Garbage::getNumSprites(int32_t type) { return type >= 0 && type < numGarbageTypes ? kTypes[type].sprites : 1; }
 
-Garbage::Garbage(int32_t uid, StarBase* starBase, int32_t type) : BaseObjectUID(uid, starBase), mType(type) {
+Garbage::Garbage(int32_t uid, BaseContext* starBase, int32_t type) : BaseObjectUID(uid, starBase), mType(type) {
     if (!QUV_CHECK(type < numGarbageTypes)) mType = numGarbageTypes - 1;
     if (!starBase) return;
     auto& list = starBase->garbageList();
@@ -78,7 +80,7 @@ int32_t Garbage::droneUID() const {
     return mRemoveProcess && !mRemoveProcess->isFinished() ? mRemoveProcess->getDronUID() : -1;
 }
 
-Garbage* Garbage::create(int32_t type, StarBase* starBase, const vec2& position) {
+Garbage* Garbage::create(int32_t type, BaseContext* starBase, const vec2& position) {
     if (!QUV_CHECK(starBase)) return nullptr;
     if (type < 0 || !QUV_CHECK(type < numGarbageTypes)) return nullptr;
     if (!QUV_CHECK_AS(starBase->garbageList().canAdd(), "mGarbages.canAdd()")) return nullptr;
@@ -91,13 +93,13 @@ Garbage* Garbage::create(int32_t type, StarBase* starBase, const vec2& position)
     return garbage;
 }
 
-Garbage* Garbage::load(const game_logic::garbage::Garbage& info, StarBase* starBase) {
+Garbage* Garbage::load(const game_logic::garbage::Garbage& info, BaseContext* starBase) {
     const int32_t garbageType = static_cast<int32_t>(info.type()) - 1;
     if (!QUV_CHECK(starBase)) return nullptr;
     if (!QUV_CHECK(garbageType >= 0 && garbageType < numGarbageTypes)) return nullptr;
     Garbage* garbage = new Garbage(static_cast<int32_t>(info.uid()), starBase, garbageType);
     garbage->mCrystals = static_cast<int32_t>(info.crystals());
-    garbage->mFallen = info.fallen() || starBase->getMode() != StarBase::modeOwn;
+    garbage->mFallen = info.fallen() || starBase->getMode() != BaseContext::modeOwn;
     const int32_t sprites = getNumSprites(garbageType);
     uint32_t sprite = info.sprite();
     if (sprite > static_cast<uint32_t>(sprites)) sprite %= static_cast<uint32_t>(sprites);
@@ -108,7 +110,7 @@ Garbage* Garbage::load(const game_logic::garbage::Garbage& info, StarBase* starB
     garbage->mSprite = static_cast<int32_t>(sprite);
     garbage->mDecal = static_cast<int32_t>(decal);
     garbage->mPosition = {static_cast<float>(info.position().x()) + 2.0f, static_cast<float>(info.position().y()) + 2.0f};
-    if (starBase->getMode() == StarBase::modeOwn && info.has_remove_process()) {
+    if (starBase->getMode() == BaseContext::modeOwn && info.has_remove_process()) {
         Process* process = Process::create(Process::RemoveGarbage, starBase, garbage);
         if (process) {
             process->loadData(info.remove_process().process());
@@ -118,7 +120,7 @@ Garbage* Garbage::load(const game_logic::garbage::Garbage& info, StarBase* starB
     return garbage;
 }
 
-Garbage* Garbage::loadPhantom(const game_logic::phantom_objects::PhantomObject& info, StarBase* starBase) {
+Garbage* Garbage::loadPhantom(const game_logic::phantom_objects::PhantomObject& info, BaseContext* starBase) {
     int32_t type;
     switch (info.type()) {
         case 1: type = gtPhantomTitan; break;
@@ -187,7 +189,7 @@ bool Garbage::cancelRemove() {
 }
 
 bool Garbage::removeInstantly() {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (mType == gtPhantomDronPod && base) base->getCurrentDrones().scheduleRemoval(mPhantomDroneUID);
     actions::own(mType >= gtPhantomArmy ? "remove_phantom_object" : "garbage_remove_force", {uidParam(mUID)});
     if (base) base->callScript("onGarbageRemoved", {ScriptArg::i(mUID)});
@@ -215,7 +217,7 @@ bool Garbage::dev_setPosition(const vec2& position) {
 void Garbage::completeRemoval(RemoveGarbageProcess* removeGarbageProcess) {
     if (!QUV_CHECK(removeGarbageProcess && mRemoveProcess == removeGarbageProcess)) return;
     mRemoveProcess = nullptr;
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (base) {
         if (mCrystals > 0) base->addCrystals(mCrystals, "garbage removed");
         base->callScript("onGarbageRemoved", {ScriptArg::i(mUID)});
@@ -225,11 +227,11 @@ void Garbage::completeRemoval(RemoveGarbageProcess* removeGarbageProcess) {
     delete this;
 }
 
-Process* Garbage::newOwnProcess(int32_t type, StarBase* starBase) {
+Process* Garbage::newOwnProcess(int32_t type, BaseContext* starBase) {
     return type == Process::RemoveGarbage ? new RemoveGarbageProcess(starBase, this) : nullptr;
 }
 
-RemoveGarbageProcess::RemoveGarbageProcess(StarBase* starBase, BaseObjectUID* owner)
+RemoveGarbageProcess::RemoveGarbageProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, RemoveGarbage) {
     if (owner && owner->getObjectType() == otGarbage) mDuration = static_cast<Garbage*>(owner)->getRemoveTime();
 }

@@ -54,18 +54,18 @@ public:
         numGarbageTypes,
     };
 
-    Garbage(int32_t uid, StarBase* starBase, int32_t type);
+    Garbage(int32_t uid, BaseContext* starBase, int32_t type);
     ~Garbage() override;
 
     int32_t getObjectType() const override { return otGarbage; }
-    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
+    Process* newOwnProcess(int32_t type, BaseContext* starBase) override;
     bool hasDrone() const override;
     int32_t droneUID() const override;
 
-    static Garbage* create(int32_t type, StarBase* starBase, const vec2& position);
-    static Garbage* load(const game_logic::garbage::Garbage& info, StarBase* starBase);
+    static Garbage* create(int32_t type, BaseContext* starBase, const vec2& position);
+    static Garbage* load(const game_logic::garbage::Garbage& info, BaseContext* starBase);
     // Phantom kinds 1..6; null (nothing created) for other kinds.
-    static Garbage* loadPhantom(const game_logic::phantom_objects::PhantomObject& info, StarBase* starBase);
+    static Garbage* loadPhantom(const game_logic::phantom_objects::PhantomObject& info, BaseContext* starBase);
 
     bool canRemove() const;
     bool startRemove();
@@ -108,7 +108,7 @@ private:
 
 class RemoveGarbageProcess : public Process {
 public:
-    RemoveGarbageProcess(StarBase* starBase, BaseObjectUID* owner);
+    RemoveGarbageProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return RemoveGarbage; }
     bool update(float dt) override { return runTimer(dt); }
     bool canFinishNow() const override { return true; }

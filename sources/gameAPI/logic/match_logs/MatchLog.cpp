@@ -7,7 +7,8 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
@@ -30,7 +31,7 @@ int32_t resourceIndex(int32_t protoType) {
     }
 }
 
-uint32_t withVipBonus(const StarBase* base, uint32_t credits) {
+uint32_t withVipBonus(const BaseContext* base, uint32_t credits) {
     if (!base || base->getArmy().getVip().getLevel() == 0) return credits;
     const float p = Vip::getInfo_bonus(base->getArmy().getVip().getLevel(), Vip::vbReceivingBlueCredits);
     if (p <= 0) return credits;
@@ -39,8 +40,8 @@ uint32_t withVipBonus(const StarBase* base, uint32_t credits) {
 }
 
 // The base is in an attack whose session has finished.
-bool attackIsOver(StarBase* base) {
-    return base && base->getMode() == StarBase::modeAttack &&
+bool attackIsOver(BaseContext* base) {
+    return base && base->getMode() == BaseContext::modeAttack &&
            base->getAttackInfoPtr()->getStatus() == AttackInfo::sFinished;
 }
 
@@ -76,7 +77,7 @@ bool MatchLog::addGroups(const GroupInfo& info, simple_array<GroupInfo, kMaxGrou
     return true;
 }
 
-bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, StarBase* starBase) {
+bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, BaseContext* starBase) {
     mStarBase = starBase;
     mMatchId = match.match_id().c_str();
     mTime = match.time();

@@ -55,7 +55,7 @@ public:
     // resource rule (what was copied before stays). `starBase` is the base whose list or
     // session holds the record (null for none): its VIP bonus applies to the credits, and
     // the recreation checks, request answer and script call are its.
-    bool load(const game_logic::pvp_match::PVPMatch& match, StarBase* starBase);
+    bool load(const game_logic::pvp_match::PVPMatch& match, BaseContext* starBase);
 
     bool isValid() const { return mIsValid; }
     bool isDeleted() const { return mIsDeleted; }
@@ -189,7 +189,7 @@ private:
     bool mIsBuyer = false;
     int32_t mTechsRecreationCostByResource[resources::numResourceTypes + 1] = {};
     GSRequest* mRecreationUnitsRequest = nullptr;
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     bool mCanRecreateUnits = false;
     bool mSpaceBaseDetected = false;
     bool mSpaceAttack = false;

@@ -9,7 +9,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -42,7 +42,7 @@ void requestEnded(event::Callback handler) {
 
 MatchLogList* MatchLogList::current() { return gCurrentList; }
 
-MatchLogList::MatchLogList(StarBase* starBase) : mStarBase(starBase) {
+MatchLogList::MatchLogList(BaseContext* starBase) : mStarBase(starBase) {
     QUV_ASSERT(mStarBase);
     gCurrentList = this;
 }

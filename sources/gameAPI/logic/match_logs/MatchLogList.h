@@ -20,14 +20,14 @@ class PVPMatchLog;
 namespace gameAPI {
 
 class MatchLog;
-class StarBase;
+class BaseContext;
 
 class MatchLogList {
 public:
     enum LogType : int32_t { ltAttack = 0, ltDefense = 1, numLogTypes = 2 };
     static constexpr unsigned kMaxLogs = 20;
 
-    explicit MatchLogList(StarBase* starBase);
+    explicit MatchLogList(BaseContext* starBase);
     ~MatchLogList();
     MatchLogList(const MatchLogList&) = delete;
     MatchLogList& operator=(const MatchLogList&) = delete;
@@ -53,7 +53,7 @@ private:
     static void onRequestFinished(uint8_t id, void* data);
     void handleAnswer(int32_t type, const GSResponseInfo& info);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::unique_ptr<MatchLog[]> mStorage;
     simple_array<MatchLog*, kMaxLogs> mLogs[numLogTypes];
     bool mLoaded[numLogTypes] = {};

@@ -7,9 +7,10 @@
 
 #include "common/config.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -83,7 +84,7 @@ bool CorporationInfo::canChange() const {
 void CorporationInfo::setId(const char* id) {
     if (!QUV_CHECK_AS(id, "corporationId")) return;
     assignCut(mId, id);
-    if (!mStarBase || mStarBase->getMode() != StarBase::modeOwn) return;
+    if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return;
     mStarBase->getBattles().getCorporateWars().setPlayerCorporationId(mId.c_str());
     mStarBase->getBattles().getCorpMassacre().setPlayerCorporationId(mId.c_str());
     profileRequests().setChatStatus("corpId", mId.c_str());

@@ -16,13 +16,13 @@ class CorporationInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // A LiveObject: scripts hold it by a handle that dies with its base.
 class CorporationInfo : public LiveObject {
 public:
     // The base the record belongs to; none for a record that may never change.
-    explicit CorporationInfo(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit CorporationInfo(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
 
     bool load(const game_logic::profile_data::CorporationInfo& info);
     bool isInCorporation() const { return !mId.empty(); }
@@ -97,7 +97,7 @@ private:
     bool mIsInWar = false;
     int32_t mWarPoints = 0;
     int32_t mCorporationCrystals = 0;
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 }  // namespace gameAPI

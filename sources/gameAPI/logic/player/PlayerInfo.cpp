@@ -7,10 +7,10 @@
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "player_info.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 
 namespace gameAPI {
@@ -21,14 +21,14 @@ constexpr ScriptCallback kNameSetup{"GUICallbackCenter.onPlayerNameSetup", "i", 
 
 const ScriptCallback& PlayerInfo::nameSetupCallback() { return kNameSetup; }
 
-PlayerInfo::PlayerInfo(StarBase* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {
+PlayerInfo::PlayerInfo(BaseContext* starBase) : mStarBase(starBase), mUnlocks(starBase), mDuelInfo(starBase) {
     mAccountCreationTime = static_cast<uint32_t>(clock().getServerTimeCurrent());
 }
 
 PlayerInfo::~PlayerInfo() { stopAwaitingName(); }
 
 bool PlayerInfo::isOwnRecord() const {
-    return mStarBase && mStarBase->getMode() == StarBase::modeOwn && this == mStarBase->getPlayerInfoPtr();
+    return mStarBase && mStarBase->getMode() == BaseContext::modeOwn && this == mStarBase->getPlayerInfoPtr();
 }
 
 void PlayerInfo::stopAwaitingName() {
@@ -150,14 +150,14 @@ int32_t PlayerInfo::receiveCrystalsForCorporationJoin() {
 
 void PlayerInfo::setForceUnitCounter(int32_t v) {
     QUV_CHECK(v >= 0);
-    QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeOwn,
+    QUV_CHECK_AS(mStarBase && mStarBase->getMode() == BaseContext::modeOwn,
                  "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
     mForceUnitCounter = v;
 }
 
 bool PlayerInfo::setPlayerName(const char* name, bool setToZero) {
     mPendingSetToZero = setToZero;
-    const bool can = mStarBase && mStarBase->getMode() == StarBase::modeOwn;
+    const bool can = mStarBase && mStarBase->getMode() == BaseContext::modeOwn;
     if (!QUV_CHECK_AS(can && name && *name, "can && playerName && *playerName")) return false;
     // One request at a time: a second one waits on the same registration.
     if (!mAwaitingName) EventManager::instance()->registerListener(EVENT_PLAYER_NAME_ANSWERED, this);
@@ -172,7 +172,7 @@ void PlayerInfo::onEvent(uint8_t id, void* data) {
     stopAwaitingName();
     if (!data) return;
     const auto* answer = static_cast<const PlayerNameAnswer*>(data);
-    if (answer->result == 0 && QUV_CHECK_AS(mStarBase && mStarBase->getMode() == StarBase::modeOwn,
+    if (answer->result == 0 && QUV_CHECK_AS(mStarBase && mStarBase->getMode() == BaseContext::modeOwn,
                                             "mStarBase && mStarBase->getMode() == StarBase::modeOwn")) {
         const char* name = answer->name ? answer->name : "";
         mName.clear();

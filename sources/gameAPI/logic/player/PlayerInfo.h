@@ -26,7 +26,7 @@ class PlayerInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 struct ScriptCallback;
 
 class PlayerInfo : public event::Listener, public LiveObject {
@@ -39,7 +39,7 @@ public:
     // The rename answer's call into the scripts: "GUICallbackCenter.onPlayerNameSetup"(result).
     static const ScriptCallback& nameSetupCallback();
 
-    explicit PlayerInfo(StarBase* starBase);
+    explicit PlayerInfo(BaseContext* starBase);
     ~PlayerInfo() override;
     PlayerInfo(const PlayerInfo&) = delete;
     PlayerInfo& operator=(const PlayerInfo&) = delete;
@@ -119,7 +119,7 @@ private:
     void stopAwaitingName();
     static bool takeCountryCode(const char* code, size_t length, simple_string<3>& out);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mLoaded = false;
     simple_string<64> mName;
     int32_t mNameSelectedCount = 0;

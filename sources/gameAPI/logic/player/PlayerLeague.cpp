@@ -4,7 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "player_info.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -25,7 +25,7 @@ void PlayerLeague::load(const game_logic::player_info::PlayerInfo& info) {
     if (info.has_last_league_id()) mLastLeagueId = static_cast<int32_t>(info.last_league_id());
 }
 
-void PlayerLeague::update(StarBase* base, int32_t leagueId, int32_t leagueProgress) {
+void PlayerLeague::update(BaseContext* base, int32_t leagueId, int32_t leagueProgress) {
     if (QUV_CHECK_AS(leagueId >= minLeagueValue && leagueId <= maxLeagueValue(),
                      "leagueId >= minLeagueValue && leagueId <= maxLeagueValue") &&
         QUV_CHECK_AS(leagueId >= mLeagueId, "leagueId >= mLeagueId") && leagueId > mLeagueId) {
@@ -38,7 +38,7 @@ void PlayerLeague::update(StarBase* base, int32_t leagueId, int32_t leagueProgre
     mLeagueProgress = leagueProgress;
 }
 
-void PlayerLeague::raiseByReward(StarBase* base) {
+void PlayerLeague::raiseByReward(BaseContext* base) {
     if (mLeagueId >= maxLeagueValue()) return;
     ++mLeagueId;
     mPlayerSee = false;

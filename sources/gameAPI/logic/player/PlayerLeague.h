@@ -11,7 +11,7 @@ class PlayerInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PlayerLeague {
 public:
@@ -23,10 +23,10 @@ public:
     void load(const game_logic::player_info::PlayerInfo& info);
     // Moves the league up (never down; `base`'s scripts hear "onChangePlayerLeague") and
     // sets the progress. A value out of range is asserted and leaves its part unchanged.
-    void update(StarBase* base, int32_t leagueId, int32_t leagueProgress);
+    void update(BaseContext* base, int32_t leagueId, int32_t leagueProgress);
     // A league reward's step up: the next league, unseen, and the league before it moved
     // along; `base`'s scripts hear "onChangePlayerLeague". Nothing at the highest league.
-    void raiseByReward(StarBase* base);
+    void raiseByReward(BaseContext* base);
     // Marks the league seen and reports the progress to the server, every time.
     void setPlayerSee();
     // The headquarters level the league at `index` requires; 0 when unknown.

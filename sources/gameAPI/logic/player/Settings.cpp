@@ -4,7 +4,7 @@
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "settings.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 
 namespace gameAPI {

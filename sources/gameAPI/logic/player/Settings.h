@@ -13,11 +13,11 @@ class Settings;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Settings : public event::Listener {
 public:
-    explicit Settings(StarBase* starBase) : mStarBase(starBase) {}
+    explicit Settings(BaseContext* starBase) : mStarBase(starBase) {}
     ~Settings() override;
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -33,7 +33,7 @@ public:
 private:
     void queueLanguage();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     bool mWaitingForInput = false;
 };
 

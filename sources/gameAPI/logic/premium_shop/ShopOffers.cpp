@@ -18,15 +18,17 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "network/purchase/purchase.h"
 #include "rewards.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/OfferMedia.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
@@ -197,7 +199,7 @@ ShopOfferRewardItem ShopOfferRewardItem::crystals(int32_t count) {
     return item;
 }
 
-void ShopOfferRewardItem::apply(StarBase& starBase) const {
+void ShopOfferRewardItem::apply(BaseContext& starBase) const {
     switch (mType) {
         case tAntimatter:
         case tTitan:
@@ -279,7 +281,7 @@ bool ShopOfferReward::decodeServerReward(const std::string& text, ShopOfferRewar
     return true;
 }
 
-void ShopOfferReward::apply(StarBase& starBase) {
+void ShopOfferReward::apply(BaseContext& starBase) {
     if (!QUV_CHECK_AS(!mCollected, "!mCollected")) return;
     mCollected = true;
     for (const ShopOfferRewardItem& item : mItems) item.apply(starBase);
@@ -462,7 +464,7 @@ uint32_t ShopOffersTab::getRemainedTime() const {
 
 // ---- offers ----
 
-ShopOffer::ShopOffer(ShopOffers* shop, StarBase* starBase) : mShop(shop), mStarBase(starBase) {
+ShopOffer::ShopOffer(ShopOffers* shop, BaseContext* starBase) : mShop(shop), mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
     EventManager::instance()->registerListener(EVENT_RENDER_FRAME_BEGIN, this, false);
 }

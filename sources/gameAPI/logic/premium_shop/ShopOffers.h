@@ -43,7 +43,7 @@ class LocalisedBackground;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 class ShopOffer;
 class ShopOffers;
 class ShopOffersTab;
@@ -85,7 +85,7 @@ public:
 
     // False for a kind the shop does not sell or a module that cannot be filled.
     bool load(const game_logic::rewards::RewardItem& info);
-    void apply(StarBase& starBase) const;
+    void apply(BaseContext& starBase) const;
 
     static ShopOfferRewardItem crystals(int32_t count);
 
@@ -120,7 +120,7 @@ public:
     void addReward(const ShopOfferReward& other);
     void add(const ShopOfferRewardItem& item) { mItems.push_back(item); }
     // Grants every item once; a collected reward grants nothing ("!mCollected").
-    void apply(StarBase& starBase);
+    void apply(BaseContext& starBase);
     // The server's "offer_reward": base64 of an OfferReward message. False, logged, for a
     // text that is no such message or holds no item the shop knows.
     static bool decodeServerReward(const std::string& text, ShopOfferReward& out);
@@ -221,7 +221,7 @@ public:
     static constexpr const char* kCancelDiscountPath = "proto_gs_api/special_offer_discount_v2/cancel_buy_offer";
     static constexpr const char* kSeenPath = "proto_gs_api/special_offer/mark_offer_as_seen";
 
-    ShopOffer(ShopOffers* shop, StarBase* starBase);
+    ShopOffer(ShopOffers* shop, BaseContext* starBase);
     ~ShopOffer() override;
     ShopOffer(const ShopOffer&) = delete;
     ShopOffer& operator=(const ShopOffer&) = delete;
@@ -284,7 +284,7 @@ private:
     void finished(bool success);
 
     ShopOffers* mShop;
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::string mUid;
     int64_t mStartTime = 0;
     int64_t mEndTime = 0;
@@ -319,7 +319,7 @@ public:
     static constexpr const char* kCrystalsUid = "Crystals";
     static constexpr const char* kSeenTabsFile = "offer_seen_tabs.info";
 
-    explicit ShopOffers(StarBase* starBase = nullptr) : mStarBase(starBase) {}
+    explicit ShopOffers(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
     ~ShopOffers();
     ShopOffers(const ShopOffers&) = delete;
     ShopOffers& operator=(const ShopOffers&) = delete;
@@ -364,7 +364,7 @@ private:
     ShopOffer* findPurchase(const char* productKey) const;
     void clear();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     Tabs mOffersTabs;
     std::shared_ptr<ShopOffersTab> mDiscountTab;
 };

@@ -5,7 +5,8 @@
 // drone of its record.
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
@@ -13,7 +14,7 @@ namespace gameAPI {
 enum class ProcessStart { player, load };
 
 template <class P>
-P* makeProcess(StarBase* starBase, BaseObjectUID* owner, ProcessStart start) {
+P* makeProcess(BaseContext* starBase, BaseObjectUID* owner, ProcessStart start) {
     if (!QUV_CHECK_AS(starBase, "starBase")) return nullptr;
     // The developer base runs a player's process too, finishing it at once.
     if (start == ProcessStart::player && !starBase->isDeveloper() && !QUV_CHECK(starBase->canChange())) return nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/prerequisites.h"
 #include "processes.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -35,7 +35,7 @@ bool Process::needsDron(int32_t type) {
     }
 }
 
-Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner) {
+Process* Process::create(int32_t type, BaseContext* starBase, BaseObjectUID* owner) {
     if (!QUV_CHECK_AS(type >= 0 && type < numProcessTypes && owner && starBase,
                       "type < numProcessTypes && owner && starBase"))
         return nullptr;
@@ -59,7 +59,7 @@ Process* Process::create(int32_t type, StarBase* starBase, BaseObjectUID* owner)
     return process;
 }
 
-Process::Process(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+Process::Process(BaseContext* starBase, BaseObjectUID* owner, int32_t type)
     : BaseObject(starBase), mNeedDron(needsDron(type)), mOwner(owner), mDronesBase(starBase) {
     if (owner) mIsSpace = owner->processesInSpace();
 }
@@ -73,7 +73,7 @@ Process::~Process() {
 }
 
 void Process::releaseDron(bool strict) {
-    if (!mDronesBase || mDronesBase->getMode() != StarBase::modeOwn) return;
+    if (!mDronesBase || mDronesBase->getMode() != BaseContext::modeOwn) return;
     mDronesBase->getDrones(mIsSpace).releaseProcessDrone(this, strict);
     // Released once: a later release (the destructor after a cancel) must not free a
     // drone that another process has taken since.
@@ -146,7 +146,7 @@ void Process::attachDron() {
 
 // ---- The two classes of the base process ----
 
-UpgradeProcess::UpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
+UpgradeProcess::UpgradeProcess(BaseContext* starBase, BaseObjectUID* owner) : Process(starBase, owner, Upgrade) {
     if (starBase && starBase->isStarted() && owner) mDuration = owner->processDuration(Upgrade, starBase);
 }
 
@@ -154,7 +154,7 @@ void UpgradeProcess::complete() {
     if (mOwner) mOwner->onUpgradeComplete(this);
 }
 
-LimitedTimeProcess::LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner)
+LimitedTimeProcess::LimitedTimeProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, LimitedTime) {
     if (owner) mDuration = owner->processDuration(LimitedTime, starBase);
 }
@@ -163,7 +163,7 @@ void LimitedTimeProcess::complete() {
     if (mOwner) mOwner->onLimitedTimeExpired(this);
 }
 
-OwnerTimedProcess::OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type)
+OwnerTimedProcess::OwnerTimedProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t type)
     : Process(starBase, owner, type), mType(type) {}
 
 void OwnerTimedProcess::complete() {

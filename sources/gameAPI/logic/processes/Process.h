@@ -37,7 +37,7 @@ public:
 
     // The factory: builds the class of the type and lists it in the base. A full list
     // refuses the process (null), so that nothing is paid or queued for it.
-    static Process* create(int32_t type, StarBase* starBase, BaseObjectUID* owner);
+    static Process* create(int32_t type, BaseContext* starBase, BaseObjectUID* owner);
     static const char* getTypeName(int32_t type);
     static bool needsDron(int32_t type);
 
@@ -77,7 +77,7 @@ public:
     void setDronUID(int32_t uid) { mDronUID = uid; }
 
 protected:
-    Process(StarBase* starBase, BaseObjectUID* owner, int32_t type);
+    Process(BaseContext* starBase, BaseObjectUID* owner, int32_t type);
     // The plain timer: over at once when finished, else complete when the time is up.
     bool runTimer(float dt);
     void releaseDron(bool strict);
@@ -87,7 +87,7 @@ protected:
     bool mNeedDron = false;
     BaseObjectUID* mOwner = nullptr;
     bool mIsFinished = false;
-    StarBase* mDronesBase = nullptr;
+    BaseContext* mDronesBase = nullptr;
     bool mIsSpace = false;
     float mTime = 0.0f;
     int32_t mDuration = 0;
@@ -95,7 +95,7 @@ protected:
 
 class UpgradeProcess : public Process {
 public:
-    UpgradeProcess(StarBase* starBase, BaseObjectUID* owner);
+    UpgradeProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return Upgrade; }
     bool update(float dt) override { return runTimer(dt); }
     bool canFinishNow() const override { return true; }
@@ -105,7 +105,7 @@ public:
 
 class LimitedTimeProcess : public Process {
 public:
-    LimitedTimeProcess(StarBase* starBase, BaseObjectUID* owner);
+    LimitedTimeProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return LimitedTime; }
     bool update(float dt) override { return runTimer(dt); }
     bool canFinishNow() const override { return false; }
@@ -117,7 +117,7 @@ public:
 // owner building when it is over.
 class OwnerTimedProcess : public Process {
 public:
-    OwnerTimedProcess(StarBase* starBase, BaseObjectUID* owner, int32_t type);
+    OwnerTimedProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t type);
     int32_t getProcessType() const override { return mType; }
     bool update(float dt) override { return runTimer(dt); }
     bool canFinishNow() const override { return true; }

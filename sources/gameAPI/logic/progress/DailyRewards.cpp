@@ -7,13 +7,16 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -27,7 +30,7 @@ bool DailyRewards::Day::hasBuilding() const {
     return std::any_of(items.begin(), items.end(), [](const Item& i) { return i.kind == drBuilding; });
 }
 
-DailyRewards::DailyRewards(StarBase* starBase) : mStarBase(starBase) {
+DailyRewards::DailyRewards(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 
@@ -217,7 +220,7 @@ void DailyRewards::claimReward(uint32_t day) {
 void DailyRewards::collectDay(uint32_t index) {
     if (!QUV_CHECK_AS(mStarBase && index < mDays.size() && mDays[index].state == dsProcessing, "false")) return;
     Day& day = mDays[index];
-    StarBase& base = *mStarBase;
+    BaseContext& base = *mStarBase;
     if (day.crystals > 0) base.addCrystals(day.crystals, "from_daily_reward");
     if (day.antimatter > 0 && !base.isDeveloper() && QUV_CHECK_AS(base.canChange(), "canChange()")) {
         const int32_t amount = std::min(day.antimatter, base.getResourceFreeSpace(resources::rtAntimatter));
@@ -247,7 +250,7 @@ void DailyRewards::collectDay(uint32_t index) {
                     base.getArmy().getInventory().requestCurrentModules();
                 break;
             case drUnitProductionAccelerate:
-                if (QUV_CHECK_AS(base.getMode() == StarBase::modeOwn,
+                if (QUV_CHECK_AS(base.getMode() == BaseContext::modeOwn,
                                  "mStarBase && mStarBase->getMode() == StarBase::modeOwn"))
                     base.getPlayerInfoPtr()->setForceUnitCounter(base.getPlayerInfo().getForceUnitCounter() +
                                                                  item.count);

@@ -17,7 +17,7 @@ struct GSRequest;
 namespace gameAPI {
 
 class Module;
-class StarBase;
+class BaseContext;
 
 class DailyRewards : public event::Listener {
 public:
@@ -64,11 +64,11 @@ public:
         bool hasBuilding() const;
     };
 
-    explicit DailyRewards(StarBase* starBase = nullptr);
+    explicit DailyRewards(BaseContext* starBase = nullptr);
     ~DailyRewards() override;
     DailyRewards(const DailyRewards&) = delete;
     DailyRewards& operator=(const DailyRewards&) = delete;
-    void setStarBase(StarBase* starBase) { mStarBase = starBase; }
+    void setStarBase(BaseContext* starBase) { mStarBase = starBase; }
 
     // The calendar from the profile's fields or from an answer: the same rules.
     void load(const game_logic::daily_rewards::DailyRewards& calendar);
@@ -108,7 +108,7 @@ private:
     void requestFailed();
     static int32_t updateTimeSeconds();
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     std::vector<Day> mDays;
     int32_t mResetRewardsTime = 0;
     int32_t mTimeToUpdate = 0;

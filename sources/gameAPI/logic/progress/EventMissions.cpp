@@ -4,10 +4,12 @@
 
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 
@@ -43,7 +45,7 @@ void EventMissions::loadMission(const game_logic::missions::EventMission& info, 
     mission.rewardPoints = static_cast<int32_t>(std::min<uint32_t>(info.reward(), INT32_MAX));
 }
 
-void EventMissions::load(const game_logic::profile_data::ProfileData& profile, StarBase* starBase) {
+void EventMissions::load(const game_logic::profile_data::ProfileData& profile, BaseContext* starBase) {
     if (!QUV_CHECK_AS(starBase, "data && mStarBase")) return;
     mStarBase = starBase;
     mPoints = starBase->getPlayerInfo().getEventPoints();

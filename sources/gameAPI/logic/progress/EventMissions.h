@@ -18,7 +18,7 @@ class EventMission;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Scripts hold it by checked handle: one kept past its base is refused.
 class EventMissions : public LiveObject {
@@ -52,7 +52,7 @@ public:
     };
 
     // The event base's missions, notifications and points, then its reward track.
-    void load(const game_logic::profile_data::ProfileData& profile, StarBase* starBase);
+    void load(const game_logic::profile_data::ProfileData& profile, BaseContext* starBase);
     void onBuildingEvent(int32_t event, const Info& info);
 
     // Script entries.
@@ -84,7 +84,7 @@ private:
     // Buys the track's entries in order while the points cover the next one.
     void collectRewards();
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     std::vector<Mission> mMissions;
     std::vector<Notification> mNotifications;
     int32_t mPoints = 0;

@@ -6,7 +6,7 @@
 namespace gameAPI {
 
 void EventRewards::load(const google::protobuf::RepeatedPtrField<game_logic::rewards::EventReward>& rewards,
-                        StarBase* starBase) {
+                        BaseContext* starBase) {
     if (!QUV_CHECK_AS(starBase, "data && mStarBase")) return;
     mStarBase = starBase;
     mEntries.clear();

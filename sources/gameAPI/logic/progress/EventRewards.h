@@ -20,7 +20,7 @@ class EventReward;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Scripts hold it by checked handle: one kept past its base is refused.
 class EventRewards : public LiveObject {
@@ -34,7 +34,8 @@ public:
         bool highlighted = false;
     };
 
-    void load(const google::protobuf::RepeatedPtrField<game_logic::rewards::EventReward>& rewards, StarBase* starBase);
+    void load(const google::protobuf::RepeatedPtrField<game_logic::rewards::EventReward>& rewards,
+              BaseContext* starBase);
 
     int32_t getNum() const { return static_cast<int32_t>(mEntries.size()); }
     int32_t getNumCollected() const;
@@ -50,7 +51,7 @@ public:
     int32_t getPoints(int32_t index) const;
 
 private:
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     std::vector<Entry> mEntries;
 };
 

@@ -8,11 +8,13 @@
 #include "core/quv_log.h"
 #include "gs_protocol.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -37,7 +39,7 @@ const char* levelName(int32_t level) {
 
 }  // namespace
 
-Missions::Missions(StarBase* starBase) : mStarBase(starBase) {
+Missions::Missions(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 

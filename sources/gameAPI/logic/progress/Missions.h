@@ -14,7 +14,7 @@ struct GSRequest;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Missions : public event::Listener {
 public:
@@ -57,11 +57,11 @@ public:
         int32_t rewardHeroCardsCount = 0;
     };
 
-    explicit Missions(StarBase* starBase = nullptr);
+    explicit Missions(BaseContext* starBase = nullptr);
     ~Missions() override;
     Missions(const Missions&) = delete;
     Missions& operator=(const Missions&) = delete;
-    void setStarBase(StarBase* starBase) { mStarBase = starBase; }
+    void setStarBase(BaseContext* starBase) { mStarBase = starBase; }
 
     // The profile's list or an answer's: the first four, sorted by level. Pauses count
     // from `now` (server seconds).
@@ -95,7 +95,7 @@ private:
     // Rebuilt whenever a state changes: the base reports many events no mission counts.
     void refreshCounting();
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     simple_array<Mission, kMaxMissions> mMissions;
     bool mValid = false;
     // Bit t set: an active mission of type t counts events.

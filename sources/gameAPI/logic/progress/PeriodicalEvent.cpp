@@ -5,7 +5,6 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -47,7 +46,8 @@ PeriodicalEvent::~PeriodicalEvent() {
 
 bool PeriodicalEvent::getIsFirstLaunchBySession() { return gFirstLaunchBySession; }
 
-void PeriodicalEvent::load(const game_logic::profile_data::ProfileData& profile, StarBase* starBase, bool freshStart) {
+void PeriodicalEvent::load(const game_logic::profile_data::ProfileData& profile, BaseContext* starBase,
+                           bool freshStart) {
     if (!starBase) return;
     mStarBase = starBase;
     mEventOwnMode = starBase->isEventOwnMode();

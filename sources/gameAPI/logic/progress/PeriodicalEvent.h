@@ -19,7 +19,7 @@ class EventAttackInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // The app's one-shot fresh-start flag (raised at start and before each restart); without
 // the app's side no base is fresh.
@@ -48,7 +48,7 @@ public:
     ~PeriodicalEvent();
 
     // `freshStart`: the base took the game's fresh-start flag.
-    void load(const game_logic::profile_data::ProfileData& profile, StarBase* starBase, bool freshStart);
+    void load(const game_logic::profile_data::ProfileData& profile, BaseContext* starBase, bool freshStart);
     void loadAutoAttack(const game_logic::periodic_event::EventAttackInfo& info);
 
     // Plays the announced attack now: each storage gains the attack's bonus share of its
@@ -96,7 +96,7 @@ public:
 private:
     const PlayerRewardItem* first() const { return mRewardItems.empty() ? nullptr : &mRewardItems.front(); }
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     bool mEventOwnMode = false;
     int32_t mPreviewTimestamp = 0;
     int32_t mStartTimestamp = 0;

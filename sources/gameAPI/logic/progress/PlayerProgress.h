@@ -26,12 +26,12 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PlayerProgress {
 public:
     // The base the parts report to and grant on (none in unit tests of the loading alone).
-    explicit PlayerProgress(StarBase* starBase = nullptr)
+    explicit PlayerProgress(BaseContext* starBase = nullptr)
         : mTutorial(starBase),
           mMissions(starBase),
           mDailyRewards(starBase),

@@ -7,7 +7,7 @@
 #include "core/prerequisites.h"
 #include "quests.pb.h"
 #include "sources/gameAPI/logic/ContentPacks.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -17,6 +17,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
 
@@ -74,7 +75,7 @@ Quest::~Quest() {
     EventManager::instance()->unregisterListener(EVENT_CONTENT_REQUEST_COMPLETE, this);
 }
 
-bool Quest::load(const game_logic::quests::Quest* record, StarBase* starBase) {
+bool Quest::load(const game_logic::quests::Quest* record, BaseContext* starBase) {
     if (!QUV_CHECK_AS(record && starBase, "info && starBase")) return false;
     mStarBase = starBase;
     mName = record->name().c_str();
@@ -151,7 +152,7 @@ bool Quest::isStartConditionCompleted() const {
     return condition ? condition->isRewardClaimed() : true;
 }
 
-int32_t Quest::unitResearchLevel(const StarBase& starBase, int32_t unitType) {
+int32_t Quest::unitResearchLevel(const BaseContext& starBase, int32_t unitType) {
     int32_t researcher = units::getResearcherType(unitType, 0);
     if (!QUV_CHECK_AS(researcher == Building::btAcademy || researcher == Building::btMachineShop ||
                           researcher == Building::btHeavyVehicleFactory,
@@ -252,7 +253,7 @@ void Quest::setFailedManual() {
 
 bool Quest::canClaimReward() const {
     return mActionCompleted && !mActionFailed && !mRewardClaimed && mStarBase &&
-           mStarBase->getMode() == StarBase::modeOwn;
+           mStarBase->getMode() == BaseContext::modeOwn;
 }
 
 bool Quest::claimReward() {

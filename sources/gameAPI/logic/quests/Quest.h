@@ -17,7 +17,7 @@ class Quest;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 class QuestList;
 
 // A LiveObject: scripts hold quests by checked handle, which goes dead with the star base.
@@ -49,7 +49,7 @@ public:
 
     // Fills the quest from its profile record and its document entry; false when the
     // quest cannot be used (no entry, an unknown action or target).
-    bool load(const game_logic::quests::Quest* record, StarBase* starBase);
+    bool load(const game_logic::quests::Quest* record, BaseContext* starBase);
 
     const char* getName() const { return mName.c_str(); }
     const char* getGroup() const { return mGroup.c_str(); }
@@ -103,7 +103,7 @@ public:
 
     // The unit's research level on `starBase` as quests judge it: -1 when the researcher is
     // not a research building or does not list the unit.
-    static int32_t unitResearchLevel(const StarBase& starBase, int32_t unitType);
+    static int32_t unitResearchLevel(const BaseContext& starBase, int32_t unitType);
 
 private:
     void deleteResources();
@@ -111,7 +111,7 @@ private:
     void callScript(const char* method);
 
     const QuestList* mList;
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     bool mIsActive = false;
     simple_string<32> mName;
     simple_string<32> mGroup;

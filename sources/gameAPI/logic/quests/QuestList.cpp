@@ -4,7 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 
 namespace gameAPI {
 

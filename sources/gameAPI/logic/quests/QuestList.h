@@ -16,7 +16,7 @@ class ProfileData;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class QuestList {
 public:
@@ -31,8 +31,8 @@ public:
         bool hasActive() const { return activeIndex >= 0 && activeIndex < static_cast<int32_t>(quests.size()); }
     };
 
-    explicit QuestList(StarBase* starBase = nullptr) : mStarBase(starBase) {}
-    void setStarBase(StarBase* starBase) { mStarBase = starBase; }
+    explicit QuestList(BaseContext* starBase = nullptr) : mStarBase(starBase) {}
+    void setStarBase(BaseContext* starBase) { mStarBase = starBase; }
 
     // Builds the groups from the profile's quest records and the "quests" document.
     bool load(const game_logic::profile_data::ProfileData& profile);
@@ -70,7 +70,7 @@ private:
     // Adds one to every unfinished quest of that type and re-evaluates it.
     void countFor(int32_t actionType);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<Group> mQuestGroups;
 };
 

@@ -21,7 +21,7 @@ class CorporationLogo;
 }
 
 namespace gameAPI {
-class StarBase;
+class BaseContext;
 }
 
 namespace gameAPI::ratings {

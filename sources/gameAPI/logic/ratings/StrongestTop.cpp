@@ -38,7 +38,7 @@ Data& data() {
     return *d;
 }
 
-bool applyList(const void* body, uint32_t size, const char* ownId, StarBase* base) {
+bool applyList(const void* body, uint32_t size, const char* ownId, BaseContext* base) {
     game_logic::strongest_top::StrongestTopResponse m;
     if (!m.ParseFromArray(body, static_cast<int>(size))) return false;
     Data& d = data();

@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
 
 namespace gameAPI {
-class StarBase;
+class BaseContext;
 }
 
 namespace gameAPI::strongest_top {
@@ -46,7 +46,7 @@ Data& data();
 // A completed list answer: the duel state, the list with the own place (`ownId` from the
 // current base, may be empty) and the reward (loaded with `base`). False, data untouched,
 // when the body does not parse.
-bool applyList(const void* body, uint32_t size, const char* ownId, StarBase* base);
+bool applyList(const void* body, uint32_t size, const char* ownId, BaseContext* base);
 // A completed duel-state answer.
 bool applyDuelState(const void* body, uint32_t size);
 

@@ -49,7 +49,7 @@ void readDuration(plist::Elem document, const char* key, const char* fallback, u
 
 }  // namespace
 
-Revenge::Revenge(StarBase* starBase) : mStarBase(starBase) {}
+Revenge::Revenge(BaseContext* starBase) : mStarBase(starBase) {}
 
 Revenge::~Revenge() = default;
 

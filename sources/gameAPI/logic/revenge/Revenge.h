@@ -17,13 +17,13 @@ class ProfileData;
 namespace gameAPI {
 
 class MatchLog;
-class StarBase;
+class BaseContext;
 
 class Revenge {
 public:
     static constexpr int32_t kNumResults = 4;  // 0: nothing reached, 1 to 3: trophies
 
-    explicit Revenge(StarBase* starBase);
+    explicit Revenge(BaseContext* starBase);
     ~Revenge();
     Revenge(const Revenge&) = delete;
     Revenge& operator=(const Revenge&) = delete;
@@ -67,7 +67,7 @@ private:
     simple_string<64> mAttackPlayerName;
     uint32_t mAttackPlayerLevel = 0;
     PlayerRank mAttackPlayerRating;
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 }  // namespace gameAPI

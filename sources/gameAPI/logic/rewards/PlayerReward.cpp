@@ -3,7 +3,8 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "rewards.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/attack/Massacres.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The blue credits of a massacre reward split into the base part and the bonus of the
 // place: g > 1 leaves f / g as the base. A later blue-credits item overwrites an earlier.
-void splitMassacreReward(const game_logic::rewards::PlayerReward& info, StarBase* starBase, float coefficient,
+void splitMassacreReward(const game_logic::rewards::PlayerReward& info, BaseContext* starBase, float coefficient,
                          int32_t& base, int32_t& bonus) {
     for (const auto& item : info.items()) {
         if (item.type() != game_logic::rewards::RESOURCE_WITHOUT_STORAGE || !item.has_resource_ws_type() ||
@@ -49,7 +50,7 @@ int32_t chipTier(int32_t protoTier) {
 
 void PlayerReward::clear() { *this = PlayerReward(); }
 
-bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, StarBase* starBase) {
+bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, BaseContext* starBase) {
     // A reload shows exactly the new message: nothing of the previous one stays.
     clear();
     mId = static_cast<int32_t>(info.id());
@@ -152,14 +153,14 @@ bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, StarBase*
     return true;
 }
 
-void PlayerReward::apply(StarBase* starBase) {
+void PlayerReward::apply(BaseContext* starBase) {
     if (mClaimed) {
         QUV_LOG_INFO("applyReward(index = %d) ERROR already claimed.\n", mId);
         return;
     }
     if (!QUV_CHECK(starBase)) return;
     QUV_LOG_INFO("applyReward(index = %d) claimed.\n", mId);
-    if (protocol::getMode() == StarBase::modeOwn) {
+    if (protocol::getMode() == BaseContext::modeOwn) {
         protocol::addAction("claim_reward", {protocol::Param("reward_id", mId)});
         // Out with the next frame's batch rather than after the idle interval.
         protocol::makeBatchDue();
@@ -168,9 +169,10 @@ void PlayerReward::apply(StarBase* starBase) {
     mClaimed = true;
 
     // A league reward of group 1 moves the player one league up at once.
-    if (mLeagueRewardGroup == 1 && gStarBase) {
-        PlayerLeague* league = gStarBase->getPlayerInfoPtr()->getLeague();
-        if (league->getLeagueId() == mLeagueLeague) league->raiseByReward(gStarBase);
+    BaseContext* current = currentBase();
+    if (mLeagueRewardGroup == 1 && current) {
+        PlayerLeague* league = current->getPlayerInfoPtr()->getLeague();
+        if (league->getLeagueId() == mLeagueLeague) league->raiseByReward(current);
     }
 }
 

@@ -20,7 +20,7 @@ class PlayerReward;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PlayerReward : public LiveObject {
 public:
@@ -80,9 +80,9 @@ public:
     void clear();
     // Fills the record from a server reward; with a base, blue and red credits get the
     // player's VIP bonus. False (and the record left cleared) on a malformed message.
-    bool load(const game_logic::rewards::PlayerReward& info, StarBase* starBase);
+    bool load(const game_logic::rewards::PlayerReward& info, BaseContext* starBase);
     // Claims once: queues "claim_reward" and grants every item.
-    void apply(StarBase* starBase);
+    void apply(BaseContext* starBase);
 
     int32_t getId() const { return mId; }
     int32_t getRewardType() const { return mEventType; }

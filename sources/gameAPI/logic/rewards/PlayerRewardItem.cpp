@@ -5,8 +5,9 @@
 
 #include "core/prerequisites.h"
 #include "rewards.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -17,6 +18,7 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/tools/duration.h"
 
 namespace gameAPI {
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kCrystalsReason = "compensation";
 
-void addResourceItem(StarBase& starBase, int32_t resourceType, const PlayerRewardItem& item) {
+void addResourceItem(BaseContext& starBase, int32_t resourceType, const PlayerRewardItem& item) {
     if (starBase.isDeveloper()) return;
     if (!QUV_CHECK_AS(starBase.canChange(), "canChange()")) return;
     int32_t amount = item.getCount();
@@ -64,7 +66,7 @@ PlayerRewardItem& PlayerRewardItem::operator=(const PlayerRewardItem& other) {
     return *this;
 }
 
-void PlayerRewardItem::load(const game_logic::rewards::RewardItem& info, StarBase* starBase) {
+void PlayerRewardItem::load(const game_logic::rewards::RewardItem& info, BaseContext* starBase) {
     mVisualizationType = static_cast<int32_t>(info.visualization_type());
     mType = static_cast<int32_t>(info.type());
     mCount = static_cast<int32_t>(info.count());
@@ -102,7 +104,7 @@ void PlayerRewardItem::load(const game_logic::rewards::RewardItem& info, StarBas
     }
 }
 
-void PlayerRewardItem::grant(StarBase& starBase) const {
+void PlayerRewardItem::grant(BaseContext& starBase) const {
     // The event's base keeps only the crystals of a reward.
     if (starBase.isEventOwnMode()) {
         if (mType == CRYSTALS) starBase.addCrystals(mCount, kCrystalsReason);

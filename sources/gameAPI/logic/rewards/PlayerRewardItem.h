@@ -16,7 +16,7 @@ class RewardItem;
 namespace gameAPI {
 
 class Module;
-class StarBase;
+class BaseContext;
 
 class PlayerRewardItem : public LiveObject {
 public:
@@ -58,10 +58,10 @@ public:
 
     // Fills the item from a server item. With a base, red and blue credits get the
     // player's VIP bonus.
-    void load(const game_logic::rewards::RewardItem& info, StarBase* starBase);
+    void load(const game_logic::rewards::RewardItem& info, BaseContext* starBase);
     // Adds the prize to the base (what the base keeps locally; the rest arrives with the
     // next profile).
-    void grant(StarBase& starBase) const;
+    void grant(BaseContext& starBase) const;
 
     int32_t getVisualizationType() const { return mVisualizationType; }
     int32_t getType() const { return mType; }

@@ -9,7 +9,7 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "profile_data.pb.h"
 #include "rewards.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -40,7 +40,7 @@ int32_t indexOf(const L& rewards, int32_t id) {
 
 }  // namespace
 
-PlayerRewards::PlayerRewards(StarBase* starBase) : mStarBase(starBase) {
+PlayerRewards::PlayerRewards(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 

@@ -23,7 +23,7 @@ class PlayerRewards;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PlayerRewards : public event::Listener {
 public:
@@ -31,7 +31,7 @@ public:
     enum RewardsListType : int32_t { NEW = 1, EVENTS = 2, RewardsListType_END = 3 };
     static constexpr const char* kListPath = "proto_gs_api/star_base/rewards/player_rewards";
 
-    explicit PlayerRewards(StarBase* starBase);
+    explicit PlayerRewards(BaseContext* starBase);
     ~PlayerRewards() override;
     PlayerRewards(const PlayerRewards&) = delete;
     PlayerRewards& operator=(const PlayerRewards&) = delete;
@@ -74,7 +74,7 @@ private:
     const List* list(int32_t listType) const;
     void mergeEvents(const game_logic::rewards::PlayerRewards& answer);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     GSRequest* mListHandle = nullptr;
     bool mSeen = true;
     bool mApplying = false;

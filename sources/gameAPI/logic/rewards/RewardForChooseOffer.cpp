@@ -4,8 +4,9 @@
 
 #include "core/prerequisites.h"
 #include "rewards.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
 
 namespace gameAPI {
@@ -18,7 +19,7 @@ int32_t toInt32(uint32_t v) { return static_cast<int32_t>(std::min<uint32_t>(v, 
 
 }  // namespace
 
-void RewardForChooseOffer::load(const game_logic::rewards::RewardForChooseOffer& info, StarBase* starBase) {
+void RewardForChooseOffer::load(const game_logic::rewards::RewardForChooseOffer& info, BaseContext* starBase) {
     mStarBase = starBase;
     mDuration = toInt32(info.duration());
     mExpiredTimestamp = toInt32(info.expired_timestamp());

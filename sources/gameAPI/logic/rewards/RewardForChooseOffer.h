@@ -17,7 +17,7 @@ class RewardForChooseOffer;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class RewardForChooseOffer : public LiveObject {
 public:
@@ -29,7 +29,7 @@ public:
 
     // Appends the message's prizes (loaded without a base: no VIP bonus) and takes its
     // duration and expiry; `starBase` pays for and receives the picks.
-    void load(const game_logic::rewards::RewardForChooseOffer& info, StarBase* starBase);
+    void load(const game_logic::rewards::RewardForChooseOffer& info, BaseContext* starBase);
 
     // Some prize left, and the timer not run out (nor missing once a prize was taken).
     bool isActive() const;
@@ -54,7 +54,7 @@ public:
 private:
     const Entry* at(int32_t index) const;
 
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     int32_t mDuration = 0;
     int32_t mExpiredTimestamp = 0;  // server time; 0 until the first pick
     std::vector<Entry> mItems;

@@ -8,12 +8,14 @@
 #include "core/quv_log.h"
 #include "modules.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -35,7 +37,7 @@ int32_t currencyOf(int32_t packType) {
 
 }  // namespace
 
-CardsShop::CardsShop(StarBase* starBase) : mStarBase(starBase) {
+CardsShop::CardsShop(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 
@@ -198,7 +200,7 @@ uint32_t CardsShop::lastBoughtCardAmountInSafe(uint32_t safe, uint32_t index) co
 namespace {
 
 // The pack's entry at the level of the base's first headquarters.
-plist::Elem creditsEntry(const StarBase& base, const char* pack) {
+plist::Elem creditsEntry(const BaseContext& base, const char* pack) {
     const std::vector<Building*>& hqs = base.getBuildings(Building::btHeadquarters);
     int32_t level = -1;
     if (QUV_CHECK_AS(!hqs.empty(), "!\"Headquarters not found, wtf!?\"")) level = hqs.front()->getLevel();

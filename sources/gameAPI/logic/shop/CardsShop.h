@@ -13,7 +13,7 @@ struct GSRequest;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class CardsShop : public event::Listener, public LiveObject {
 public:
@@ -27,7 +27,7 @@ public:
     };
     using Cards = std::vector<Card>;
 
-    explicit CardsShop(StarBase* starBase);
+    explicit CardsShop(BaseContext* starBase);
     ~CardsShop() override;
     CardsShop(const CardsShop&) = delete;
     CardsShop& operator=(const CardsShop&) = delete;
@@ -61,7 +61,7 @@ private:
     // Gives back what the pending purchase took.
     void refund();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     GSRequest* mRequestHandle = nullptr;
     int32_t mPaidType = numPackTypes;
     int32_t mPaidPrice = 0;
@@ -72,7 +72,7 @@ private:
 // The credits shop: red or blue credits for crystals, priced by the headquarters' level.
 class CreditsShop : public LiveObject {
 public:
-    explicit CreditsShop(StarBase* starBase) : mStarBase(starBase) {}
+    explicit CreditsShop(BaseContext* starBase) : mStarBase(starBase) {}
 
     // "free_credits" when `free`, else "credits"; 0 when missing.
     int32_t getCount(const char* pack, bool free) const;
@@ -83,7 +83,7 @@ public:
     void buy(const char* pack);
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 }  // namespace gameAPI

@@ -1,13 +1,13 @@
 #include "sources/gameAPI/logic/shop/DroneBonusesHelper.h"
 
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 namespace gameAPI {
 
-int32_t DroneBonusesHelper::get(const StarBase& base, int32_t bonus, int32_t drones) {
-    if (base.getState() == StarBase::stateSpace || drones < 0) return 0;
+int32_t DroneBonusesHelper::get(const BaseContext& base, int32_t bonus, int32_t drones) {
+    if (base.getState() == BaseContext::stateSpace || drones < 0) return 0;
     switch (bonus) {
         case BuildingUpgradeTime: return PremiumAdvisor::getDronesBuildTimeSpeedupPercent(drones);
         case BuildingUpgradeCost: return PremiumAdvisor::getDronesBuildCostDecreasePercent(drones);
@@ -17,7 +17,7 @@ int32_t DroneBonusesHelper::get(const StarBase& base, int32_t bonus, int32_t dro
     }
 }
 
-int32_t DroneBonusesHelper::getCurrent(const StarBase& base, int32_t bonus) {
+int32_t DroneBonusesHelper::getCurrent(const BaseContext& base, int32_t bonus) {
     return get(base, bonus, static_cast<int32_t>(base.getBuildings(Building::btDronPod).size()));
 }
 

@@ -1,8 +1,8 @@
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
@@ -142,7 +142,7 @@ int32_t MiniBoosts::getActiveEndTime(const Key& key) const {
     return e ? static_cast<int32_t>(e->endTime) : 0;
 }
 
-void MiniBoosts::refreshCapacity(StarBase& starBase, int32_t paramType) {
+void MiniBoosts::refreshCapacity(BaseContext& starBase, int32_t paramType) {
     if (paramType != 0) return;
     for (Building* building : starBase.getBuildings(Building::btStarPort))
         if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
@@ -166,7 +166,7 @@ int32_t MiniBoosts::getPrice(const Key& key, int32_t level) {
 
 int32_t MiniBoosts::getMinHQLevel() { return cfg::get(cfg::docMiniBoosts).get("mini_boost_min_hq_level").getInt(1); }
 
-bool MiniBoosts::buy(StarBase& starBase, const Key& key, bool paid) {
+bool MiniBoosts::buy(BaseContext& starBase, const Key& key, bool paid) {
     // The entry the look-ups see: the first of the key.
     Entry* active = nullptr;
     for (Entry& e : mEntries) {

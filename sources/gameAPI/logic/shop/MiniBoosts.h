@@ -9,7 +9,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class MiniBoosts {
 public:
@@ -33,13 +33,13 @@ public:
               const google::protobuf::RepeatedPtrField<game_logic::mini_boosts::MiniBoost>* attackerBoosts = nullptr);
     // Buys (paid) or grants a boost: a new entry, or more time for the active one. A new
     // boost that the full list cannot hold is refused before anything is paid.
-    bool buy(StarBase& starBase, const Key& key, bool paid);
+    bool buy(BaseContext& starBase, const Key& key, bool paid);
     const Entry* find(const Key& key) const;
     // The active boost's value or end time; 0 when none is active.
     int32_t getActiveValue(const Key& key) const;
     int32_t getActiveEndTime(const Key& key) const;
     // A capacity boost (`paramType` 0) that starts or ends: the star ports recount their places.
-    static void refreshCapacity(StarBase& starBase, int32_t paramType);
+    static void refreshCapacity(BaseContext& starBase, int32_t paramType);
 
     // The "mini_boosts" document's values of a boost.
     // The configured duration in seconds; 0 without one.

@@ -7,10 +7,11 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 
@@ -43,7 +44,7 @@ float readFloat(plist::Elem elem) { return elem.isNull() ? 0.0f : elem.getFloat(
 int32_t nowSeconds() { return static_cast<int32_t>(clock().getServerTimeCurrent()); }
 }  // namespace
 
-PremiumAdvisor::PremiumAdvisor(StarBase* starBase, int32_t advisorType)
+PremiumAdvisor::PremiumAdvisor(BaseContext* starBase, int32_t advisorType)
     : mStarBase(starBase), mAdvisorType(advisorType) {
     QUV_ASSERT(mAdvisorType < atNum);
 }
@@ -177,7 +178,7 @@ bool PremiumAdvisor::canExchange(int32_t resourceTypeSrc, int32_t count, int32_t
     QUV_ASSERT_AS(valid && count >= 0, "resourceTypeSrc < gameAPI::resources::numResourceTypes && resourceTypeDest < "
                                        "gameAPI::resources::numResourceTypes && count >= 0");
     if (!valid || count <= 0 || mTimeLeft <= 0 || !mStarBase) return false;
-    if (mStarBase->getMode() != StarBase::modeOwn) return false;
+    if (mStarBase->getMode() != BaseContext::modeOwn) return false;
     const int32_t credit = static_cast<int32_t>(count * mExchangeCoeff);
     return mStarBase->getResource(resourceTypeSrc) >= count &&
            mStarBase->getResourceFreeSpace(resourceTypeDest) >= credit;

@@ -13,7 +13,7 @@ class PremiumAdviser;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class PremiumAdvisor {
 public:
@@ -26,7 +26,7 @@ public:
     // What debugBuy leaves on the clock.
     static constexpr int32_t kDebugBuyTime = 120;
 
-    PremiumAdvisor(StarBase* starBase, int32_t advisorType);
+    PremiumAdvisor(BaseContext* starBase, int32_t advisorType);
 
     bool load(const game_logic::advisers::PremiumAdviser& info);
     // Counts the time left down in whole seconds.
@@ -84,7 +84,7 @@ private:
     void onHire();
     bool validExchangeTypes(int32_t resourceTypeSrc, int32_t resourceTypeDest) const;
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     int32_t mAdvisorType;
     float mAccumulator = 0.0f;
     int32_t mTimeLeft = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 
 namespace gameAPI {

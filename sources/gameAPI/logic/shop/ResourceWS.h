@@ -68,7 +68,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class ResourceWS {
 public:
@@ -96,7 +96,7 @@ public:
     static constexpr int32_t kNoHero = 3;
     static constexpr int32_t kNoTech = 10;
 
-    explicit ResourceWS(StarBase* starBase) : mStarBase(starBase) {}
+    explicit ResourceWS(BaseContext* starBase) : mStarBase(starBase) {}
 
     void load(const google::protobuf::RepeatedPtrField<game_logic::resources::ResourceWithoutStorage>& list);
     // Creates the item when missing; tells the base's script object. `count` may be
@@ -136,7 +136,7 @@ private:
     };
     Item* find(int32_t type);
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<Item> mItems;
 };
 

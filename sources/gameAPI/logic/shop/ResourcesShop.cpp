@@ -7,7 +7,7 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -18,7 +18,7 @@ constexpr const char* kCrystalPacks[] = {"crys500",      "crys1200",    "crys250
                                          "dblCrys14000", "dblCrys1",    "dblCrys5",    "dblCrys10",   "dblCrys20",
                                          "dblCrys50",    "dblCrys100"};
 
-bool haveBase(StarBase* base) { return QUV_CHECK_AS(base != nullptr, "gStarBase != nullptr"); }
+bool haveBase(BaseContext* base) { return QUV_CHECK_AS(base != nullptr, "gStarBase != nullptr"); }
 
 int32_t customValue(const char* name, const char* key) {
     if (!name || !purchase::getItemInfo(name)) return 0;
@@ -38,26 +38,26 @@ int32_t ResourcesShop::getShopItemResourceType(const char* name) {
     return resources::getResourcePackResourceType(name);
 }
 
-int32_t ResourcesShop::getShopItemResourceCount(StarBase& base, const char* name) {
+int32_t ResourcesShop::getShopItemResourceCount(BaseContext& base, const char* name) {
     return base.getShopItemResourceCount(name);
 }
 
-int32_t ResourcesShop::getShopItemCrystalCost(StarBase& base, const char* name) {
+int32_t ResourcesShop::getShopItemCrystalCost(BaseContext& base, const char* name) {
     return resources::getCrystalsForResources(getShopItemResourceType(name), getShopItemResourceCount(base, name));
 }
 
-bool ResourcesShop::canBuyResource(StarBase* base, const char* name) {
+bool ResourcesShop::canBuyResource(BaseContext* base, const char* name) {
     QUV_ASSERT(name);
     if (isCrystalPack(name)) {
         if (purchase::isBusy()) return false;
         return gPlatformCallbacks.getNetworkType && gPlatformCallbacks.getNetworkType() != 0;
     }
-    if (!haveBase(base) || base->getMode() != StarBase::modeOwn) return false;
+    if (!haveBase(base) || base->getMode() != BaseContext::modeOwn) return false;
     const int32_t price = getShopItemCrystalCost(*base, name);
     return price > 0 && base->hasCrystals(price);
 }
 
-bool ResourcesShop::buyResourcePack(StarBase* base, const char* name) {
+bool ResourcesShop::buyResourcePack(BaseContext* base, const char* name) {
     if (!haveBase(base)) return false;
     const int32_t count = getShopItemResourceCount(*base, name);
     // A name that is no pack gives -1, which the base would take as a sale of resources.

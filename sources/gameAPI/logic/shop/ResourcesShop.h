@@ -6,7 +6,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 struct ResourcesShop {
     // One of the store's crystal packs ("crys500" ... "dblCrys14000", "dblCrys1" ...
@@ -14,13 +14,13 @@ struct ResourcesShop {
     static bool isCrystalPack(const char* name);
 
     static int32_t getShopItemResourceType(const char* name);
-    static int32_t getShopItemResourceCount(StarBase& base, const char* name);
-    static int32_t getShopItemCrystalCost(StarBase& base, const char* name);
+    static int32_t getShopItemResourceCount(BaseContext& base, const char* name);
+    static int32_t getShopItemCrystalCost(BaseContext& base, const char* name);
     // A crystal pack while the store is idle and a connection exists; a resource pack in
     // the own base with a price above 0 that the crystals cover.
-    static bool canBuyResource(StarBase* base, const char* name);
+    static bool canBuyResource(BaseContext* base, const char* name);
     // The resource pack's amount for its crystals; nothing for a name that gives none.
-    static bool buyResourcePack(StarBase* base, const char* name);
+    static bool buyResourcePack(BaseContext* base, const char* name);
 
     // The store's price text of the item; "" when the store does not know it.
     static const char* getInAppPurchasePrice(const char* name);

@@ -1,7 +1,7 @@
 #include "sources/gameAPI/logic/shop/Shield.h"
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 
@@ -93,7 +93,7 @@ int32_t Shield::getInfo_shieldReloadDays(int32_t type) { return cfg::getDuration
 
 int32_t Shield::getInfo_shieldCrystalCost(int32_t type) { return infoOf(type).get("crystal_cost").getInt(0); }
 
-bool Shield::canPurchase(const StarBase& base, int32_t type) const {
+bool Shield::canPurchase(const BaseContext& base, int32_t type) const {
     if (!QUV_CHECK_AS(type >= 0 && type < numShieldTypes && type != stAfterBattle,
                       "shieldType < numShieldTypes && mStarBase && shieldType != stAfterBattle"))
         return false;
@@ -102,7 +102,7 @@ bool Shield::canPurchase(const StarBase& base, int32_t type) const {
     return base.getCrystals() >= getInfo_shieldCrystalCost(type);
 }
 
-bool Shield::purchase(StarBase& base, int32_t type) {
+bool Shield::purchase(BaseContext& base, int32_t type) {
     if (!QUV_CHECK_AS(canPurchase(base, type), "can")) return false;
     mShieldTime += getInfo_shieldDurationDays(type);
     mFullTime = mShieldTime;

@@ -8,7 +8,7 @@
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Shield {
 public:
@@ -36,10 +36,10 @@ public:
     static int32_t getInfo_shieldCrystalCost(int32_t type);
     // On the own base, a bought type (never the after-battle one) whose reload is over,
     // with the crystals to pay for it.
-    bool canPurchase(const StarBase& base, int32_t type) const;
+    bool canPurchase(const BaseContext& base, int32_t type) const;
     // Adds the type's duration to the running shield, starts its reload, queues
     // "shield_purchase" and takes the crystals.
-    bool purchase(StarBase& base, int32_t type);
+    bool purchase(BaseContext& base, int32_t type);
     float getAccumulator() const { return mAccumulator; }
     int32_t getExpiryResets() const { return mExpiryResets; }
 

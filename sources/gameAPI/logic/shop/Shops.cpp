@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 namespace gameAPI {
 
-Shops::Shops(StarBase* starBase)
+Shops::Shops(BaseContext* starBase)
     : mStarBase(starBase),
       mPremiumAdvisor(starBase, PremiumAdvisor::atPremium),
       mSpecialAdvisor(starBase, PremiumAdvisor::atSpecial),

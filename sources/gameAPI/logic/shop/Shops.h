@@ -24,14 +24,14 @@ class ProfileData;
 namespace gameAPI {
 
 class SpecialOffers;
-class StarBase;
+class BaseContext;
 
 class Shops {
 public:
     static constexpr int32_t kNumSpecialOffers = 7;
 
     // The shops and offers act on this base.
-    explicit Shops(StarBase* starBase);
+    explicit Shops(BaseContext* starBase);
     ~Shops();
     Shops(const Shops&) = delete;
     Shops& operator=(const Shops&) = delete;
@@ -65,7 +65,7 @@ public:
     void spendResourceWithoutStorage(int32_t type, uint32_t count);
 
 private:
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     Shield mShield;
     PremiumAdvisor mPremiumAdvisor;
     PremiumAdvisor mSpecialAdvisor;

@@ -8,7 +8,7 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "tools/tools.h"
 
@@ -41,7 +41,7 @@ plist::Element* readPlaces() {
 
 }  // namespace
 
-SpaceMap::SpaceMap(StarBase* starBase) : mStarBase(starBase) { QUV_ASSERT_AS(mStarBase, "mStarBase != nullptr"); }
+SpaceMap::SpaceMap(BaseContext* starBase) : mStarBase(starBase) { QUV_ASSERT_AS(mStarBase, "mStarBase != nullptr"); }
 
 SpaceMap::~SpaceMap() = default;
 
@@ -64,7 +64,7 @@ bool SpaceMap::load(const Records& records) {
         if (!QUV_CHECK_AS(!item.playerId.empty(), "!newItem.playerId.empty()")) continue;
         mItems.push_back(std::move(item));
     }
-    if (mStarBase && mStarBase->getMode() == StarBase::modeOwn) placePoints();
+    if (mStarBase && mStarBase->getMode() == BaseContext::modeOwn) placePoints();
     return true;
 }
 

@@ -22,7 +22,7 @@ class SpaceMap;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class SpaceMap : public LiveObject {
 public:
@@ -40,7 +40,7 @@ public:
     };
     using Records = google::protobuf::RepeatedPtrField<game_logic::profile_data::SpaceMap>;
 
-    explicit SpaceMap(StarBase* starBase);
+    explicit SpaceMap(BaseContext* starBase);
     virtual ~SpaceMap();
     SpaceMap(const SpaceMap&) = delete;
     SpaceMap& operator=(const SpaceMap&) = delete;
@@ -64,7 +64,7 @@ public:
 private:
     void placePoints();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<Item> mItems;
     bool mHasNewMapPointNotif = false;
 };

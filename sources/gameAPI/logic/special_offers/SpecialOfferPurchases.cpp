@@ -13,10 +13,11 @@
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/AppShell.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -45,7 +46,7 @@ void addByte(gs_protocol::KeyValues& params, const char* key, bool value) {
     gs_protocol::add(params, key, static_cast<unsigned>(strlen(key)), &byte, 1);
 }
 
-Building* findAnyBuilding(StarBase& base, uint32_t uid) {
+Building* findAnyBuilding(BaseContext& base, uint32_t uid) {
     return uid > static_cast<uint32_t>(INT_MAX) ? nullptr : base.findBuilding(static_cast<int32_t>(uid));
 }
 
@@ -307,13 +308,13 @@ void SpecialOffers::onStartBuyAnswer() {
     const std::string product = mStartBuyName.c_str();
     mStartBuyName.clear();
     if (mOffer && mType == SOT_CONSTRUCTOR && mOffer->purchaseType == PT_FOR_SHARING) {
-        StarBase* base = mStarBase;
+        BaseContext* base = mStarBase;
         const uint32_t slot = base ? base->liveSlot() : live_object::kNoSlot;
         const uint32_t generation = base ? base->liveGeneration() : 0;
         appShell().share(mOffer->sharingUrl.c_str(), mOffer->shareText.c_str(),
                          [base, slot, generation](bool success, const std::string& answer) {
                              // Only while that base is still the current one.
-                             if (!live_object::isLive(slot, generation) || gStarBase != base) return;
+                             if (!live_object::isLive(slot, generation) || currentBase() != base) return;
                              if (SpecialOffers* offers = base->getShops().getSpecialOffers(SOT_CONSTRUCTOR))
                                  offers->onShareFinished(success, answer);
                          });

@@ -15,10 +15,10 @@
 #include "resources.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
 
@@ -122,7 +122,7 @@ void SpecialOffers::OfferInfo::loadShopImage(const char* url) {
 
 // ---- the manager ----
 
-SpecialOffers::SpecialOffers(StarBase* starBase, int32_t type) : mStarBase(starBase), mType(type) {
+SpecialOffers::SpecialOffers(BaseContext* starBase, int32_t type) : mStarBase(starBase), mType(type) {
     mVideoFolder.format("specialoffervideo%d", type);
     EventManager* events = EventManager::instance();
     for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED})
@@ -229,7 +229,7 @@ void SpecialOffers::destroyOffer() { mOffer.reset(); }
 bool SpecialOffers::_setupOffer(const Common& c) {
     if (mOffer && mOffer->isValid && getOfferTimeLeft() >= 0 && *c.key == mOffer->key.c_str()) return false;
     const int32_t type = offerTypeOfProto(c.protoType);
-    if ((!c.complete || type == SOT_WHELL_OF_FORTUNE) && mStarBase && mStarBase->getMode() == StarBase::modeOwn)
+    if ((!c.complete || type == SOT_WHELL_OF_FORTUNE) && mStarBase && mStarBase->getMode() == BaseContext::modeOwn)
         offerMedia().removeVideoFolder(mVideoFolder.c_str());
     if (!c.complete) return false;
     if (!QUV_CHECK_AS(type < SOT_END, "offerType < SOT_END")) {

@@ -36,7 +36,7 @@ class RepeatedPtrField;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 // Opens an offer's outside link through the platform, http and https only.
 bool openOfferLink(const char* url);
@@ -160,14 +160,14 @@ public:
         bool needsVideoNow() const { return needShowVideo && (!isPlayerSee || needPlayerRepeatSee); }
     };
 
-    SpecialOffers(StarBase* starBase, int32_t type);
+    SpecialOffers(BaseContext* starBase, int32_t type);
     ~SpecialOffers() override;
     SpecialOffers(const SpecialOffers&) = delete;
     SpecialOffers& operator=(const SpecialOffers&) = delete;
 
     int32_t getType() const { return mType; }
     const OfferInfo* getOffer() const { return mOffer.get(); }
-    StarBase* getStarBase() const { return mStarBase; }
+    BaseContext* getStarBase() const { return mStarBase; }
 
     // Set-up from the profile or from a "get_current" answer.
     void setupOfferDiscount(const game_logic::special_offers::SpecialOfferDiscount& message);
@@ -208,7 +208,7 @@ public:
     bool isRequestPending() const;
 
     // The server's changes after an apply, replayed on `base`.
-    static void applyActions(StarBase& base, const game_logic::special_offers::SyncActions& actions);
+    static void applyActions(BaseContext& base, const game_logic::special_offers::SyncActions& actions);
 
     void onEvent(uint8_t id, void* data) override;
 
@@ -234,7 +234,7 @@ private:
     std::string videoPackName() const;
 
     std::unique_ptr<OfferInfo> mOffer;
-    StarBase* mStarBase = nullptr;
+    BaseContext* mStarBase = nullptr;
     GSRequest* mOfferRequestHandle = nullptr;
     GSRequest* mBuyRequestHandle = nullptr;
     GSRequest* mPlayerSeenHandle = nullptr;

@@ -10,16 +10,21 @@
 #include "modules.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "resources.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/quests/Quest.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "special_offers.pb.h"
 
@@ -31,7 +36,7 @@ namespace {
 
 // Whether the graphics of a building type at a level are loaded; a script that cannot
 // tell counts as "no", which restarts the game after the list.
-bool hasResourcesForBuilding(StarBase& base, int32_t type, int32_t level) {
+bool hasResourcesForBuilding(BaseContext& base, int32_t type, int32_t level) {
     ScriptResult result;
     if (!base.callScriptFunction("hasResourcesForBuilding", result,
                                  {ScriptArg::t(Building::getTypeName(type)), ScriptArg::i(level)}))
@@ -40,7 +45,7 @@ bool hasResourcesForBuilding(StarBase& base, int32_t type, int32_t level) {
 }
 
 struct Replay {
-    StarBase& base;
+    BaseContext& base;
     bool applied = false;
     bool restart = false;
 
@@ -143,7 +148,7 @@ struct Replay {
     }
 
     void addReinforcement(int32_t count) {
-        if (QUV_CHECK_AS(base.getMode() == StarBase::modeOwn,
+        if (QUV_CHECK_AS(base.getMode() == BaseContext::modeOwn,
                          "mStarBase && mStarBase->getMode() == StarBase::modeOwn")) {
             const int64_t value = static_cast<int64_t>(base.getPlayerInfo().getForceUnitCounter()) + count;
             if (QUV_CHECK_AS(value >= 0, "v >= 0"))
@@ -311,7 +316,7 @@ struct Replay {
 
 }  // namespace
 
-void SpecialOffers::applyActions(StarBase& base, const so::SyncActions& actions) {
+void SpecialOffers::applyActions(BaseContext& base, const so::SyncActions& actions) {
     Replay replay{base};
     for (const so::SyncAction& action : actions.actions()) replay.apply(action);
     if (!replay.applied)

@@ -4,7 +4,8 @@
 
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseFlags.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 
@@ -56,7 +57,7 @@ bool Surfaces::isPurchased(int32_t type) const {
 
 bool Surfaces::canPurchase(int32_t type) const {
     if (!validType(type, "surfaceType < numSurfaces")) return false;
-    if (mPurchased[type] || !mStarBase || mStarBase->getMode() != StarBase::modeOwn) return false;
+    if (mPurchased[type] || !mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return false;
     return mStarBase->hasCrystals(getCost(type));
 }
 

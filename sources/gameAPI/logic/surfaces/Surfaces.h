@@ -13,7 +13,7 @@ class StarBase;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class Surfaces : public LiveObject {
 public:
@@ -27,7 +27,7 @@ public:
         numSurfaces = 6,
     };
 
-    explicit Surfaces(StarBase* starBase) : mStarBase(starBase) {}
+    explicit Surfaces(BaseContext* starBase) : mStarBase(starBase) {}
 
     // The selection and the purchases of a star-base record; bad values are reported
     // and left out.
@@ -57,7 +57,7 @@ public:
 private:
     int32_t mSelected = surfaceDefault;
     bool mPurchased[numSurfaces] = {true, false, false, false, false, false};
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
 };
 
 }  // namespace gameAPI

@@ -15,7 +15,7 @@
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -24,6 +24,7 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -166,8 +167,8 @@ bool findReady(int32_t type, Placement& out) {
     return false;
 }
 
-bool showsAds(const gameAPI::StarBase& base) {
-    return base.getMode() == gameAPI::StarBase::modeOwn || base.getMode() == gameAPI::StarBase::modeAttack;
+bool showsAds(const gameAPI::BaseContext& base) {
+    return base.getMode() == gameAPI::BaseContext::modeOwn || base.getMode() == gameAPI::BaseContext::modeAttack;
 }
 
 }  // namespace
@@ -217,22 +218,22 @@ int32_t typeByName(const char* name) {
     return numVideoAdTypes;
 }
 
-bool hasVideoAd(const gameAPI::StarBase* base, const char* typeName) {
+bool hasVideoAd(const gameAPI::BaseContext* base, const char* typeName) {
     if ((base && !showsAds(*base)) || gRemaining == 0) return false;
     Placement placement;
     return findReady(typeByName(typeName), placement);
 }
 
-int32_t videoAdState(const gameAPI::StarBase& base) {
+int32_t videoAdState(const gameAPI::BaseContext& base) {
     return base.getFlags().getVideoAdsFlag() || gRemaining == 0 ? vasNeedBanner : vasOk;
 }
 
-bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base) {
+bool isVideoAdForCrystalsAvailable(const gameAPI::BaseContext* base) {
     const plist::Elem game = gameAPI::cfg::get(kConfigDocument).get("game");
     return base && base->getRank() >= game.get("video_ad_for_crystals_rank").getInt(10);
 }
 
-bool isVideoAdForSpeedupAvailable(const gameAPI::StarBase* base) {
+bool isVideoAdForSpeedupAvailable(const gameAPI::BaseContext* base) {
     if (!base) return false;
     // The event's base lets every rank speed up with a video.
     const int32_t minimum = base->isEventOwnMode() && isEnabled()
@@ -281,7 +282,7 @@ constexpr gameAPI::ScriptCallback kTechsSpedUp{"GUICallbackCenter.onSpeedUpTechP
 // The production speed-ups of kinds 1 and 2: only what was sped up is reported. A
 // building that produces nothing of the kind gets nothing and no report.
 template <class Producer>
-void speedUpProduction(gameAPI::StarBase& base, Producer* (*producerOf)(Building&),
+void speedUpProduction(gameAPI::BaseContext& base, Producer* (*producerOf)(Building&),
                        const gameAPI::ScriptCallback& handler) {
     Building* building = base.findBuilding(gCurrentParam);
     if (!building) return;
@@ -309,7 +310,7 @@ constexpr const char* kRewardHandlers[numVideoAdTypes] = {nullptr,
                                                           "onVideoForMultiplicationOfMedalsAndPointsCallback",
                                                           "onVideoForFastConstructionCallback"};
 
-void reward(gameAPI::StarBase& base, int32_t service, int32_t amount) {
+void reward(gameAPI::BaseContext& base, int32_t service, int32_t amount) {
     const int32_t type = gCurrentType;
     const bool validService = service >= 0 && service < kNumServices;
     if (amount > 0 && type == vatBuildings) {
@@ -341,7 +342,7 @@ void reward(gameAPI::StarBase& base, int32_t service, int32_t amount) {
 
 }  // namespace
 
-void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, LoadCompletion loaded) {
+void onShowFinished(gameAPI::BaseContext* base, int32_t service, int32_t amount, LoadCompletion loaded) {
     const char* label = gCurrentType >= 0 && gCurrentType < numVideoAdTypes && kLabels[gCurrentType]
                             ? kLabels[gCurrentType]
                             : "";
@@ -354,7 +355,7 @@ void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, Lo
     gCurrentType = numVideoAdTypes;
 }
 
-void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion) {
+void reloadPlacements(gameAPI::BaseContext* base, int32_t service, LoadCompletion completion) {
     if (!base || base->getProgress().getTutorial().isVideoAdsDisabled() || !gPlatformCallbacks.loadAd) return;
     const plist::Elem lists = gameAPI::cfg::get(kAdDocument).get("video").get("android");
     for (const char* name : kTypeNames) {

@@ -31,7 +31,7 @@ public:
 }  // namespace gameAPI
 
 namespace gameAPI {
-class StarBase;
+class BaseContext;
 }
 
 namespace video_ads {
@@ -85,10 +85,10 @@ void setEnabled(bool enabled);
 int32_t typeByName(const char* name);
 
 // Whether a placement of the named kind is ready; never in a base without ads.
-bool hasVideoAd(const gameAPI::StarBase* base, const char* typeName);
-int32_t videoAdState(const gameAPI::StarBase& base);
-bool isVideoAdForCrystalsAvailable(const gameAPI::StarBase* base);
-bool isVideoAdForSpeedupAvailable(const gameAPI::StarBase* base);
+bool hasVideoAd(const gameAPI::BaseContext* base, const char* typeName);
+int32_t videoAdState(const gameAPI::BaseContext& base);
+bool isVideoAdForCrystalsAvailable(const gameAPI::BaseContext* base);
+bool isVideoAdForSpeedupAvailable(const gameAPI::BaseContext* base);
 // Seconds a building video takes off an upgrade of `upgradeTime` seconds: the document's
 // percent of it, at least its minimum, at most all of it; negative times as they are.
 int32_t getBuildingSpeedUpSeconds(float upgradeTime);
@@ -100,9 +100,9 @@ using LoadCompletion = void (*)(int32_t service, const char* placement, bool loa
 // (amount > 0) on the base, told to the scripts' "GUICallbackCenter" or the base, then the
 // service's placements again. Service -1: only the report. The current kind is none
 // afterwards.
-void onShowFinished(gameAPI::StarBase* base, int32_t service, int32_t amount, LoadCompletion loaded);
+void onShowFinished(gameAPI::BaseContext* base, int32_t service, int32_t amount, LoadCompletion loaded);
 // Loads the placements that are not ready, of one service or of all (numAdServices);
 // nothing without a base or while the base has its videos switched off.
-void reloadPlacements(gameAPI::StarBase* base, int32_t service, LoadCompletion completion);
+void reloadPlacements(gameAPI::BaseContext* base, int32_t service, LoadCompletion completion);
 
 }  // namespace video_ads

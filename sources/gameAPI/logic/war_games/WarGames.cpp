@@ -9,9 +9,9 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_duel_tournament.pb.h"
 #include "rewards.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
@@ -69,7 +69,7 @@ void WarGames::AttackInfo::load(const tour::TournamentPlayerAttackInfo* info) {
 
 // ---- life ----
 
-WarGames::WarGames(StarBase* starBase) : mStarBase(starBase) {
+WarGames::WarGames(BaseContext* starBase) : mStarBase(starBase) {
     EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 

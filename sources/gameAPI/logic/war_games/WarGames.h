@@ -23,7 +23,7 @@ class TournamentPlayerStateInfo;
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
 class WarGames : public event::Listener, public LiveObject {
 public:
@@ -76,7 +76,7 @@ public:
         int32_t tier = 0;  // the module's tier; 0 for the other kinds
     };
 
-    explicit WarGames(StarBase* starBase);
+    explicit WarGames(BaseContext* starBase);
     ~WarGames() override;
     WarGames(const WarGames&) = delete;
     WarGames& operator=(const WarGames&) = delete;
@@ -132,7 +132,7 @@ private:
     void onSkipAnswered(bool completed);
     void notifyScripts();
 
-    StarBase* mStarBase;
+    BaseContext* mStarBase;
     std::vector<ScoreboardEntry> mScoreboard;
     GSRequest* mStateHandle = nullptr;
     GSRequest* mHandle = nullptr;

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/script/star_base_script.h"

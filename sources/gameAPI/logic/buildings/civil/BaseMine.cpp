@@ -2,11 +2,13 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -33,7 +35,7 @@ bool BaseMine::isBoostAvailable(int32_t buildingType, int32_t level) {
     return info.get("crystal_cost").getInt(0) >= 1 && cfg::getDuration(info.get("time")) >= 1;
 }
 
-float BaseMine::getMiningCoef(StarBase* starBase, int32_t resourceType) {
+float BaseMine::getMiningCoef(BaseContext* starBase, int32_t resourceType) {
     if (!starBase) return 1.0f;
     double base = 0.0;
     for (int32_t type : {PremiumAdvisor::atPremium, PremiumAdvisor::atSpecial}) {
@@ -59,7 +61,7 @@ void BaseMine::onLevelChanged() {
     BaseStorage::onLevelChanged();
     mRPH = getInfo_rph(getBuildingType(), mLevel);
     const bool upgrading = mUpgradeProcess && !mUpgradeProcess->isFinished();
-    if (!mMiningProcess && mStarBase && mStarBase->getMode() == StarBase::modeOwn && !upgrading)
+    if (!mMiningProcess && mStarBase && mStarBase->getMode() == BaseContext::modeOwn && !upgrading)
         mMiningProcess = static_cast<MiningProcess*>(Process::create(Process::Mining, mStarBase, this));
 }
 
@@ -136,11 +138,11 @@ int32_t BaseMine::getBoostTimeRemained() const {
     return mMiningProcess->getBoostTimeRemained();
 }
 
-Process* BaseMine::newOwnProcess(int32_t type, StarBase* starBase) {
+Process* BaseMine::newOwnProcess(int32_t type, BaseContext* starBase) {
     return type == Process::Mining ? new MiningProcess(starBase, this) : nullptr;
 }
 
-MiningProcess::MiningProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, Mining) {}
+MiningProcess::MiningProcess(BaseContext* starBase, BaseObjectUID* owner) : Process(starBase, owner, Mining) {}
 
 bool MiningProcess::cancel() {
     QUV_ASSERT(!"WTF!? Can't cancel mining process!");

@@ -24,7 +24,7 @@ public:
     }
     bool isMine() const override { return true; }
     bool isStorage() const override { return false; }
-    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
+    Process* newOwnProcess(int32_t type, BaseContext* starBase) override;
     virtual int32_t getResourceType() const = 0;
 
     bool collectResources();
@@ -41,10 +41,10 @@ public:
     static int32_t getInfo_rph(int32_t buildingType, int32_t level);
     static plist::Elem getMineBoostInfo(int32_t buildingType, int32_t level);
     static bool isBoostAvailable(int32_t buildingType, int32_t level);
-    static float getMiningCoef(StarBase* starBase, int32_t resourceType);
+    static float getMiningCoef(BaseContext* starBase, int32_t resourceType);
 
 protected:
-    BaseMine(int32_t uid, StarBase* starBase) : BaseStorage(uid, starBase, false) {}
+    BaseMine(int32_t uid, BaseContext* starBase) : BaseStorage(uid, starBase, false) {}
 
 private:
     friend class MiningProcess;
@@ -58,7 +58,7 @@ private:
 
 class MiningProcess : public Process {
 public:
-    MiningProcess(StarBase* starBase, BaseObjectUID* owner);
+    MiningProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return Mining; }
     bool update(float dt) override;
     bool canFinishNow() const override { return false; }
@@ -76,27 +76,27 @@ private:
 
 class TitanMine : public BaseMine {
 public:
-    TitanMine(int32_t uid, StarBase* starBase) : BaseMine(uid, starBase) {}
+    TitanMine(int32_t uid, BaseContext* starBase) : BaseMine(uid, starBase) {}
     int32_t getBuildingType() const override { return btTitanMine; }
     int32_t getResourceType() const override { return resources::rtTitan; }
 };
 
 class TitanMine_am : public TitanMine {
 public:
-    TitanMine_am(int32_t uid, StarBase* starBase) : TitanMine(uid, starBase) {}
+    TitanMine_am(int32_t uid, BaseContext* starBase) : TitanMine(uid, starBase) {}
     int32_t getBuildingType() const override { return btTitanMine_am; }
 };
 
 class EnergyGenerator : public BaseMine {
 public:
-    EnergyGenerator(int32_t uid, StarBase* starBase) : BaseMine(uid, starBase) {}
+    EnergyGenerator(int32_t uid, BaseContext* starBase) : BaseMine(uid, starBase) {}
     int32_t getBuildingType() const override { return btEnergyGenerator; }
     int32_t getResourceType() const override { return resources::rtEnergy; }
 };
 
 class EnergyGenerator_am : public EnergyGenerator {
 public:
-    EnergyGenerator_am(int32_t uid, StarBase* starBase) : EnergyGenerator(uid, starBase) {}
+    EnergyGenerator_am(int32_t uid, BaseContext* starBase) : EnergyGenerator(uid, starBase) {}
     int32_t getBuildingType() const override { return btEnergyGenerator_am; }
 };
 

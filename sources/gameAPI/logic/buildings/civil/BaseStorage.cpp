@@ -2,8 +2,9 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -144,7 +145,8 @@ bool BaseStorage::makeDamage(double damage) {
         const int32_t was = static_cast<int32_t>(static_cast<float>(before) / maxHealth * mLootableResources[t]);
         if (now < was && attack.getStatus() == AttackInfo::sBattle && !attack.isDefenseMode()) {
             // The building's share of the loot is tallied only for an attack, not a replay.
-            attack.getLedgerPtr()->lootResource(t, was - now, mStarBase->getMode() == StarBase::modeAttack ? mUID : 0);
+            attack.getLedgerPtr()->lootResource(t, was - now,
+                                                mStarBase->getMode() == BaseContext::modeAttack ? mUID : 0);
         }
     }
     return true;

@@ -36,7 +36,7 @@ public:
     static int32_t getInfo_am_capacity(int32_t buildingType, int32_t level);
 
 protected:
-    BaseStorage(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    BaseStorage(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
     static bool validType(int32_t resourceType) {
         return resourceType >= 0 && resourceType < resources::numResourceTypes;
     }
@@ -50,7 +50,7 @@ protected:
 
 class TitanStorage : public BaseStorage {
 public:
-    TitanStorage(int32_t uid, StarBase* starBase) : BaseStorage(uid, starBase, false) {}
+    TitanStorage(int32_t uid, BaseContext* starBase) : BaseStorage(uid, starBase, false) {}
     int32_t getBuildingType() const override { return btTitanStorage; }
     int32_t getBuildingGroup() const override { return bgResource; }
     bool canStoreResource(int32_t t) const override { return t == resources::rtTitan && !mIsDestroyed; }
@@ -58,7 +58,7 @@ public:
 
 class EnergyStorage : public BaseStorage {
 public:
-    EnergyStorage(int32_t uid, StarBase* starBase) : BaseStorage(uid, starBase, false) {}
+    EnergyStorage(int32_t uid, BaseContext* starBase) : BaseStorage(uid, starBase, false) {}
     int32_t getBuildingType() const override { return btEnergyStorage; }
     int32_t getBuildingGroup() const override { return bgResource; }
     bool canStoreResource(int32_t t) const override { return t == resources::rtEnergy && !mIsDestroyed; }
@@ -66,7 +66,7 @@ public:
 
 class AntimatterStorage : public BaseStorage {
 public:
-    AntimatterStorage(int32_t uid, StarBase* starBase) : BaseStorage(uid, starBase, true) {}
+    AntimatterStorage(int32_t uid, BaseContext* starBase) : BaseStorage(uid, starBase, true) {}
     int32_t getBuildingType() const override { return btAntimatterStorage; }
     int32_t getBuildingGroup() const override { return bgResource; }
     bool canStoreResource(int32_t t) const override { return t == resources::rtAntimatter && !mIsDestroyed; }

@@ -4,8 +4,10 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
@@ -13,7 +15,7 @@
 
 namespace gameAPI {
 
-Headquarters::Headquarters(int32_t uid, StarBase* starBase, bool isSpace)
+Headquarters::Headquarters(int32_t uid, BaseContext* starBase, bool isSpace)
     : BaseStorage(uid, starBase, isSpace),
       mUnlockResearcher(
           new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tBuilding; })) {}
@@ -84,7 +86,7 @@ int32_t Headquarters::getCapacity(int32_t resourceType) const {
     return resourceType == resources::rtAntimatter ? mAntimatterCapacity : mCapacity;
 }
 
-Process* Headquarters::newOwnProcess(int32_t type, StarBase* starBase) {
+Process* Headquarters::newOwnProcess(int32_t type, BaseContext* starBase) {
     if (type == Process::HeroLevelUp) return new HeroLevelUpProcess(starBase, this);
     if (type == Process::HeroRepair) return new HeroRepairProcess(starBase, this);
     return nullptr;
@@ -153,7 +155,7 @@ void Headquarters::onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cance
     if (!mStarBase) return;
     Hero* hero = mStarBase->getArmy().getHeroesInventory().getFirstHero(process->getHeroType());
     if (QUV_CHECK(hero)) hero->onLevelUpFinished(cancelled);
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
     mStarBase->callScript("onUpdatePower");
 }
 

@@ -17,7 +17,7 @@ class UnlockResearcher;
 
 class Headquarters : public BaseStorage {
 public:
-    Headquarters(int32_t uid, StarBase* starBase, bool isSpace = false);
+    Headquarters(int32_t uid, BaseContext* starBase, bool isSpace = false);
     ~Headquarters() override;
 
     bool hasDrone() const override;
@@ -28,7 +28,7 @@ public:
     int32_t getBuildingGroup() const override { return bgResource; }
     void onLevelChanged() override;
     void onProcessComplete(Process* process) override;
-    Process* newOwnProcess(int32_t type, StarBase* starBase) override;
+    Process* newOwnProcess(int32_t type, BaseContext* starBase) override;
     bool canStoreResource(int32_t resourceType) const override;
     double getResource(int32_t resourceType) const override;
     bool addResource(int32_t resourceType, double delta) override;
@@ -61,7 +61,7 @@ private:
 
 class SpaceHeadquarters : public Headquarters {
 public:
-    SpaceHeadquarters(int32_t uid, StarBase* starBase) : Headquarters(uid, starBase, true) {}
+    SpaceHeadquarters(int32_t uid, BaseContext* starBase) : Headquarters(uid, starBase, true) {}
     int32_t getBuildingType() const override { return btSpaceHeadquarters; }
     void onLevelChanged() override;
     bool canStoreResource(int32_t resourceType) const override;

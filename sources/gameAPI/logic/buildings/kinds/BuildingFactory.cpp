@@ -1,7 +1,7 @@
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -14,7 +14,7 @@
 
 namespace gameAPI {
 
-Building* makeBuilding(int32_t type, int32_t uid, StarBase* starBase) {
+Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
     using enum Building::Type;
     using enum Building::Group;
     if (type < 0 || !QUV_CHECK_AS(type < Building::numBuildingTypes, "type < numBuildingTypes")) return nullptr;
@@ -75,7 +75,7 @@ Building* makeBuilding(int32_t type, int32_t uid, StarBase* starBase) {
     return building;
 }
 
-Building* buildNewBuilding(int32_t type, StarBase* starBase, const vec2& position, int32_t action) {
+Building* buildNewBuilding(int32_t type, BaseContext* starBase, const vec2& position, int32_t action) {
     if (!Building::mayBuildNew(type, starBase, position, action)) return nullptr;
     Building* building = makeBuilding(type, 0, starBase);
     return building ? building->setUpNew(position, action) : nullptr;

@@ -8,13 +8,13 @@
 namespace gameAPI {
 
 class Building;
-class StarBase;
+class BaseContext;
 struct vec2;
 
 // Null, with an assertion, for a type outside the table or one without a class.
-Building* makeBuilding(int32_t type, int32_t uid, StarBase* starBase);
+Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase);
 // A player's new building of `type` at `position` (`action` one of Building::BuildAction);
 // null when refused or when it could not stand.
-Building* buildNewBuilding(int32_t type, StarBase* starBase, const vec2& position, int32_t action);
+Building* buildNewBuilding(int32_t type, BaseContext* starBase, const vec2& position, int32_t action);
 
 }  // namespace gameAPI

@@ -2,9 +2,11 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -14,13 +16,14 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
 // ---- Command center ----
 
-CommandCenter::CommandCenter(int32_t uid, StarBase* starBase, bool isSpace)
+CommandCenter::CommandCenter(int32_t uid, BaseContext* starBase, bool isSpace)
     : Building(uid, starBase, isSpace),
       mUnlockResearcher(new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tHero; })) {}
 
@@ -152,7 +155,7 @@ void HeroPad::markHeroes(int32_t padUID) {
 
 void HeroPad::recalculateHeroesPower() {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == StarBase::stateSpace, "heroes");
+    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
     mStarBase->callScript("onUpdatePower");
 }
 
@@ -206,7 +209,7 @@ bool HeroPad::load(const game_logic::builds::Build& info) {
     const int32_t heroType = Hero::typeFromProto(static_cast<int32_t>(info.hero_defender().hero_type()));
     listHeroes(heroType);
     if (mHeroes.empty()) {
-        QUV_ASSERT_AS(mStarBase && mStarBase->getMode() == StarBase::modeEditor, "!\"There is no loaded hero!\"");
+        QUV_ASSERT_AS(mStarBase && mStarBase->getMode() == BaseContext::modeEditor, "!\"There is no loaded hero!\"");
         quv_log(elError, __FILE__, "gameAPI::HeroPad::load", __LINE__,
                 "set hero DEFENDER failed, hero isn't valide or not loaded( type = %d)\n", heroType);
     } else {
@@ -246,7 +249,7 @@ int32_t shuttleInt(int32_t level, ShuttleValue value) {
 
 }  // namespace
 
-SpaceShuttle::SpaceShuttle(int32_t uid, StarBase* starBase)
+SpaceShuttle::SpaceShuttle(int32_t uid, BaseContext* starBase)
     : Building(uid, starBase, false), mUnitProducer(new UnitProducer(this)), mTechProducer(new TechProducer(this)) {}
 
 SpaceShuttle::~SpaceShuttle() {
@@ -297,14 +300,14 @@ int32_t SpaceShuttle::getInfo_heroesSlotRequirementLevel(int32_t count) {
 
 namespace {
 
-void endCooldownsWhenLastLeft(StarBase* base) {
+void endCooldownsWhenLastLeft(BaseContext* base) {
     if (base && !base->hasMercenaryBuildings()) base->finishMercenariesCooldowns();
 }
 
 }  // namespace
 
 bool MercenariesBuildingBase::onUpgradeComplete(UpgradeProcess* process) {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (!Building::onUpgradeComplete(process)) return false;
     if (base) base->finishMercenariesCooldowns();
     return true;
@@ -314,7 +317,7 @@ bool MercenariesBuildingBase::onLimitedTimeExpired(LimitedTimeProcess* process) 
     if (!QUV_CHECK_AS(process && mLimitedTimeProcess == process, "timeProcess && mLimitedTimeProcess == timeProcess"))
         return false;
     mLimitedTimeProcess = nullptr;
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
     removeFromBase();
     endCooldownsWhenLastLeft(base);
@@ -336,14 +339,14 @@ int32_t MercenariesBuildingBase::getUnitCount() const {
 }
 
 bool HelicopterPlatform::onUpgradeComplete(UpgradeProcess* process) {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (!Building::onUpgradeComplete(process)) return false;
     if (base) base->finishMercenariesCooldowns();
     return true;
 }
 
 bool HelicopterPlatform::removeSelf() {
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
     removeFromBase();
     endCooldownsWhenLastLeft(base);

@@ -20,7 +20,7 @@ class UnlockResearcher;
 
 class CommandCenter : public Building {
 public:
-    CommandCenter(int32_t uid, StarBase* starBase, bool isSpace);
+    CommandCenter(int32_t uid, BaseContext* starBase, bool isSpace);
     ~CommandCenter() override;
     bool hasDrone() const override;
     int32_t droneUID() const override;
@@ -45,7 +45,7 @@ public:
         int32_t count;
     };
 
-    CorporateHQ(int32_t uid, StarBase* starBase) : Building(uid, starBase, false) {}
+    CorporateHQ(int32_t uid, BaseContext* starBase) : Building(uid, starBase, false) {}
     int32_t getBuildingType() const override { return btCorporateHQ; }
     void onLevelChanged() override;
 
@@ -70,7 +70,7 @@ private:
 
 class HeroPad : public Building {
 public:
-    HeroPad(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    HeroPad(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
     ~HeroPad() override;
     bool load(const game_logic::builds::Build& info) override;
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceHeroPad : btHeroPad; }
@@ -99,7 +99,7 @@ private:
 
 class SpaceShuttle : public Building {
 public:
-    SpaceShuttle(int32_t uid, StarBase* starBase);
+    SpaceShuttle(int32_t uid, BaseContext* starBase);
     ~SpaceShuttle() override;
     bool load(const game_logic::builds::Build& info) override;
     int32_t getBuildingType() const override { return btSpaceShuttle; }
@@ -127,30 +127,30 @@ public:
     int32_t getUnitCount() const;
 
 protected:
-    MercenariesBuildingBase(int32_t uid, StarBase* starBase) : Building(uid, starBase, false) {}
+    MercenariesBuildingBase(int32_t uid, BaseContext* starBase) : Building(uid, starBase, false) {}
 };
 
 class ShellSquadron : public MercenariesBuildingBase {
 public:
-    ShellSquadron(int32_t uid, StarBase* starBase) : MercenariesBuildingBase(uid, starBase) {}
+    ShellSquadron(int32_t uid, BaseContext* starBase) : MercenariesBuildingBase(uid, starBase) {}
     int32_t getBuildingType() const override { return btShellSquadron; }
 };
 
 class AtomicCavalry : public MercenariesBuildingBase {
 public:
-    AtomicCavalry(int32_t uid, StarBase* starBase) : MercenariesBuildingBase(uid, starBase) {}
+    AtomicCavalry(int32_t uid, BaseContext* starBase) : MercenariesBuildingBase(uid, starBase) {}
     int32_t getBuildingType() const override { return btAtomicCavalry; }
 };
 
 class TechForceZeta : public MercenariesBuildingBase {
 public:
-    TechForceZeta(int32_t uid, StarBase* starBase) : MercenariesBuildingBase(uid, starBase) {}
+    TechForceZeta(int32_t uid, BaseContext* starBase) : MercenariesBuildingBase(uid, starBase) {}
     int32_t getBuildingType() const override { return btTechForceZeta; }
 };
 
 class HelicopterPlatform : public Building {
 public:
-    HelicopterPlatform(int32_t uid, StarBase* starBase) : Building(uid, starBase, false) {}
+    HelicopterPlatform(int32_t uid, BaseContext* starBase) : Building(uid, starBase, false) {}
     int32_t getBuildingType() const override { return btHelicopterPlatform; }
     int32_t getBuildingGroup() const override { return bgPlatform; }
     bool onUpgradeComplete(UpgradeProcess* process) override;

@@ -4,16 +4,19 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -39,7 +42,7 @@ void StarPortShipUpgradeProcess::complete() {
         static_cast<StarPort*>(mOwner)->onShipUpgradeComplete(this);
 }
 
-MercenariesTimeProcess::MercenariesTimeProcess(StarBase* starBase, BaseObjectUID* owner)
+MercenariesTimeProcess::MercenariesTimeProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, MercTime) {
     mDuration = getCooldownTime();
     mTime = 0.0f;
@@ -116,7 +119,7 @@ int32_t StarPort::getInfo_shipCapacity(int32_t level) { return shipLevel(level).
 
 // ---- The port ----
 
-StarPort::StarPort(int32_t uid, StarBase* starBase)
+StarPort::StarPort(int32_t uid, BaseContext* starBase)
     : Building(uid, starBase, false), mUnitProducer(new UnitProducer(this)) {}
 
 StarPort::~StarPort() {

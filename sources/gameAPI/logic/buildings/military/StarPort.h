@@ -16,7 +16,8 @@ class StarPort;
 
 class StarPortShipUpgradeProcess : public Process {
 public:
-    StarPortShipUpgradeProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, StarPortShipUpgrade) {}
+    StarPortShipUpgradeProcess(BaseContext* starBase, BaseObjectUID* owner)
+        : Process(starBase, owner, StarPortShipUpgrade) {}
     int32_t getProcessType() const override { return StarPortShipUpgrade; }
     bool update(float dt) override { return runTimer(dt); }
     bool canFinishNow() const override { return true; }
@@ -27,7 +28,7 @@ public:
 // The mercenaries cooldown: mTime counts the remaining seconds down.
 class MercenariesTimeProcess : public Process {
 public:
-    MercenariesTimeProcess(StarBase* starBase, BaseObjectUID* owner);
+    MercenariesTimeProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return MercTime; }
     bool update(float dt) override;
     bool canFinishNow() const override { return true; }
@@ -45,7 +46,7 @@ public:
         StarPortShipUpgradeProcess* upgradeProcess;
     };
 
-    StarPort(int32_t uid, StarBase* starBase);
+    StarPort(int32_t uid, BaseContext* starBase);
     ~StarPort() override;
 
     bool hasDrone() const override;

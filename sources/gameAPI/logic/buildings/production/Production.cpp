@@ -4,14 +4,16 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -26,7 +28,7 @@ bool isStarPort(const Building* b) { return b && b->getBuildingType() == Buildin
 
 // ---- The process ----
 
-ProductionProcess::ProductionProcess(StarBase* starBase, BaseObjectUID* owner, int32_t processType)
+ProductionProcess::ProductionProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t processType)
     : Process(starBase, owner, processType), mType(processType) {
     mStartTime = static_cast<uint32_t>(clock().getServerTimeCurrent());
 }
@@ -225,7 +227,7 @@ Producer::~Producer() {
     mProcess = nullptr;
 }
 
-int32_t UnitProducer::getUnitCurrentLevel(const StarBase* starBase, int32_t unitType) {
+int32_t UnitProducer::getUnitCurrentLevel(const BaseContext* starBase, int32_t unitType) {
     if (!QUV_CHECK_AS(starBase, "starBase")) return 0;
     const int32_t researcher = units::getResearcherType(unitType, 0);
     if (!QUV_CHECK_AS(researcher == Building::btAcademy || researcher == Building::btMachineShop ||
@@ -238,7 +240,7 @@ int32_t UnitProducer::getUnitCurrentLevel(const StarBase* starBase, int32_t unit
 }
 
 int32_t Producer::currentLevel(int32_t type) const {
-    const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
+    const BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (mUnits) return UnitProducer::getUnitCurrentLevel(base, type);
     if (!QUV_CHECK_AS(base, "starBase")) return 0;
     const auto& centers = base->getBuildings(Building::btTechCenter);
@@ -247,7 +249,7 @@ int32_t Producer::currentLevel(int32_t type) const {
 }
 
 int32_t Producer::itemTime(int32_t type) const {
-    const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
+    const BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (!base) return 0;
     const int32_t level = currentLevel(type);
     if (mUnits) return base->getCosts().getUnitProductionTime(type, level);
@@ -256,7 +258,7 @@ int32_t Producer::itemTime(int32_t type) const {
 
 int32_t Producer::itemCost(int32_t type, int32_t level) const {
     if (!mUnits) return techs::getProdCost(type, level);
-    StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
+    BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (type == 0 && level <= 1 && base && base->getProgress().getTutorial().isActive() &&
         base->getBuildingsCount(Building::btEnergyGenerator) == 0)
         return 0;
@@ -281,7 +283,7 @@ float Producer::getProductionRemainedTimeForCrystalsCost() const {
         QUV_ASSERT_AS(!mUnits, "mProcess != NULL");
         return 0.0f;
     }
-    const StarBase* base = mOwner->getStarBase();
+    const BaseContext* base = mOwner->getStarBase();
     const int32_t left = static_cast<int32_t>(mProcess->getRemainedTime());
     if (mUnits) return static_cast<float>(base->getCosts().getUnitProductionTimeForCrystalsCost(left));
     if (base->getPlayerInfo().getFreeProductionFinishes() > 0) return 0.0f;
@@ -356,7 +358,7 @@ bool Producer::canAddToProduction(int32_t type, int32_t count) const {
     if (!QUV_CHECK_AS(typeValid(type) && count >= 1, mUnits ? "unitType < units::numUnitTypes && count > 0"
                                                             : "techType < techs::numTechTypes && count > 0"))
         return false;
-    const StarBase* base = mOwner ? mOwner->getStarBase() : nullptr;
+    const BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
     if (!base) {
         QUV_ASSERT_AS(!mUnits, "starBase");
         return false;
@@ -368,7 +370,7 @@ bool Producer::canAddToProduction(int32_t type, int32_t count) const {
 }
 
 ProductionProcess* Producer::newProcess(bool player) {
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     const ProcessStart start = player ? ProcessStart::player : ProcessStart::load;
     ProductionProcess* process =
         mUnits ? static_cast<ProductionProcess*>(makeProcess<ProductionUnitProcess>(base, mOwner, start))
@@ -388,7 +390,7 @@ bool Producer::addToProduction(int32_t type, int32_t count) {
     const int32_t resourceType = itemCostResource(type, level);
     const int32_t price = count * itemCost(type, level);
     if (!mProcess->addToQueue(type, count, resourceType, price)) return false;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (mUnits) {
         protocol::addUnitToProduction(static_cast<uint32_t>(mOwner->getUID()), type, static_cast<uint32_t>(count));
     } else {
@@ -447,12 +449,13 @@ int32_t Producer::getNumCrystalsForFinishProduction() const {
 }
 
 bool Producer::finishProduction() {
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     const int32_t uid = mOwner->getUID();
     if (!mOwner->finishProcessForCrystals(mProcess)) return false;
     PlayerInfo* player = base->getPlayerInfoPtr();
     if (player->getFreeProductionFinishes() > 0) {
-        QUV_ASSERT_AS(base->getMode() == StarBase::modeOwn, "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
+        QUV_ASSERT_AS(base->getMode() == BaseContext::modeOwn,
+                      "mStarBase && mStarBase->getMode() == StarBase::modeOwn");
         player->setFreeProductionFinishes(player->getFreeProductionFinishes() - 1);
     }
     if (mUnits)
@@ -552,7 +555,7 @@ bool Producer::removeFromStore(int32_t type, int32_t count) {
 
 void Producer::onItemProduced(int32_t type, bool notify) {
     addToStore(type, 1);
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (mUnits && base) base->getProgress().getQuestList().onUnitProduced(type);
     if (notify && base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopCompete" : "onProductionTechsCompete",
@@ -560,7 +563,7 @@ void Producer::onItemProduced(int32_t type, bool notify) {
 }
 
 void Producer::notifyStarted() {
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopsStart" : "onProductionTechsStart", {ScriptArg::i(mOwner->getUID())});
 }
@@ -586,16 +589,16 @@ void Producer::onQueueDone(bool notify) {
         }
     }
     mProcess = nullptr;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (notify && base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopsFinish" : "onProductionTechsFinish",
                          {ScriptArg::i(mOwner->getUID())});
 }
 
 bool Producer::load(const game_logic::builds::Build& info) {
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (!QUV_CHECK_AS(base, "starBase")) return false;
-    if (base->getMode() != StarBase::modeOwn) return true;
+    if (base->getMode() != BaseContext::modeOwn) return true;
     bool storeOk = true;
     const int stored = mUnits ? info.units_size() : info.technologies_size();
     for (int i = 0; i < stored && storeOk; ++i) {

@@ -36,7 +36,7 @@ public:
     static constexpr unsigned kMaxGroups = 16;
     static constexpr int32_t kNumTypes = 10;
 
-    ProductionProcess(StarBase* starBase, BaseObjectUID* owner, int32_t processType);
+    ProductionProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t processType);
     ~ProductionProcess() override;
 
     int32_t getProcessType() const override { return mType; }
@@ -80,13 +80,13 @@ private:
 
 class ProductionTechProcess : public ProductionProcess {
 public:
-    ProductionTechProcess(StarBase* starBase, BaseObjectUID* owner)
+    ProductionTechProcess(BaseContext* starBase, BaseObjectUID* owner)
         : ProductionProcess(starBase, owner, ProductionTech) {}
 };
 
 class ProductionUnitProcess : public ProductionProcess {
 public:
-    ProductionUnitProcess(StarBase* starBase, BaseObjectUID* owner)
+    ProductionUnitProcess(BaseContext* starBase, BaseObjectUID* owner)
         : ProductionProcess(starBase, owner, ProductionUnit) {}
 };
 
@@ -182,7 +182,7 @@ public:
     explicit UnitProducer(Building* owner) : Producer(owner, true) {}
     // The unit level of the base's research buildings (1 for the space marine without an
     // academy, 0 for the other units without their researcher).
-    static int32_t getUnitCurrentLevel(const StarBase* starBase, int32_t unitType);
+    static int32_t getUnitCurrentLevel(const BaseContext* starBase, int32_t unitType);
 };
 
 // The star port designated to produce next; null when none.

@@ -4,8 +4,10 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -14,6 +16,7 @@
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -21,7 +24,7 @@ namespace {
 
 int32_t experienceFor(int32_t seconds) { return static_cast<int32_t>(std::sqrt(static_cast<double>(seconds))); }
 
-int32_t heldOf(const StarBase& base, int32_t resourceType) {
+int32_t heldOf(const BaseContext& base, int32_t resourceType) {
     if (!QUV_CHECK(resourceType >= 0 && resourceType < resources::numResourceTypes)) return 0;
     return base.getResource(resourceType);
 }
@@ -58,7 +61,7 @@ int32_t firstResearcherOf(const ResearchBuilding& building, int32_t type, bool& 
 
 // ---- The research process ----
 
-LevelResearchProcess::LevelResearchProcess(StarBase* starBase, BaseObjectUID* owner, int32_t processType)
+LevelResearchProcess::LevelResearchProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t processType)
     : Process(starBase, owner, processType), mType(processType) {}
 
 bool LevelResearchProcess::setup(int32_t type, int32_t level) {
@@ -136,7 +139,7 @@ int32_t ResearchBuilding::researcherOf(int32_t type, int32_t level) const {
 
 // ---- The building ----
 
-ResearchBuilding::ResearchBuilding(int32_t uid, StarBase* starBase, bool isSpace, bool units, unsigned capacity)
+ResearchBuilding::ResearchBuilding(int32_t uid, BaseContext* starBase, bool isSpace, bool units, unsigned capacity)
     : Building(uid, starBase, isSpace), mCapacity(capacity), mUnits(units) {}
 
 ResearchBuilding::~ResearchBuilding() {
@@ -304,7 +307,7 @@ bool ResearchBuilding::finishResearch(bool pay) {
     if (!canFinishResearch()) return false;
     const int32_t price = mResearch->getNumCrystalsForFinishNow();
     const int32_t type = mResearch->getTargetType();
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     if (!mResearch->finishNow()) return false;
     if (!pay) return true;
     base->addCrystals(-price, mUnits ? "finish unit upgrade" : "finish tech upgrade");
@@ -436,8 +439,8 @@ bool ResearchBuilding::load(const game_logic::builds::Build& info) {
     }
 
     const bool hasResearch = mUnits ? info.has_research_unit_process() : info.has_research_technology_process();
-    if (result && hasResearch && mStarBase && mStarBase->getMode() == StarBase::modeOwn &&
-        mStarBase->getState() == StarBase::stateOwn) {
+    if (result && hasResearch && mStarBase && mStarBase->getMode() == BaseContext::modeOwn &&
+        mStarBase->getState() == BaseContext::stateOwn) {
         const auto& data = mUnits ? info.research_unit_process().data() : info.research_technology_process().data();
         const int32_t type = mUnits ? static_cast<int32_t>(info.research_unit_process().unit_type()) - 1
                                     : static_cast<int32_t>(info.research_technology_process().technology_type()) - 1;

@@ -19,7 +19,7 @@ class UnlockResearcher;
 // The research of one level of a unit (UpgradeUnit) or a technology (UpgradeTech).
 class LevelResearchProcess : public Process {
 public:
-    LevelResearchProcess(StarBase* starBase, BaseObjectUID* owner, int32_t processType);
+    LevelResearchProcess(BaseContext* starBase, BaseObjectUID* owner, int32_t processType);
     int32_t getProcessType() const override { return mType; }
     bool update(float dt) override;
     bool canFinishNow() const override;
@@ -39,12 +39,14 @@ private:
 
 class UpgradeTechProcess : public LevelResearchProcess {
 public:
-    UpgradeTechProcess(StarBase* starBase, BaseObjectUID* owner) : LevelResearchProcess(starBase, owner, UpgradeTech) {}
+    UpgradeTechProcess(BaseContext* starBase, BaseObjectUID* owner)
+        : LevelResearchProcess(starBase, owner, UpgradeTech) {}
 };
 
 class UpgradeUnitProcess : public LevelResearchProcess {
 public:
-    UpgradeUnitProcess(StarBase* starBase, BaseObjectUID* owner) : LevelResearchProcess(starBase, owner, UpgradeUnit) {}
+    UpgradeUnitProcess(BaseContext* starBase, BaseObjectUID* owner)
+        : LevelResearchProcess(starBase, owner, UpgradeUnit) {}
 };
 
 class ResearchBuilding : public Building {
@@ -104,7 +106,7 @@ public:
     int32_t researcherOf(int32_t type, int32_t level) const;
 
 protected:
-    ResearchBuilding(int32_t uid, StarBase* starBase, bool isSpace, bool units, unsigned capacity);
+    ResearchBuilding(int32_t uid, BaseContext* starBase, bool isSpace, bool units, unsigned capacity);
     // Lists the types this building researches (the factory, right after construction).
     void setupEntries();
     // The production component's share of the load (the planet tech center).

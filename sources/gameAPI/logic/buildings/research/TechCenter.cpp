@@ -19,7 +19,7 @@ plist::Elem centerLevel(int32_t level) {
 
 }  // namespace
 
-TechCenter::TechCenter(int32_t uid, StarBase* starBase, bool isSpace)
+TechCenter::TechCenter(int32_t uid, BaseContext* starBase, bool isSpace)
     : ResearchBuilding(uid, starBase, isSpace, false, 16) {
     setupEntries();
     if (isSpace) {
@@ -70,7 +70,7 @@ bool TechCenter::loadComponents(const game_logic::builds::Build& info) {
     return mTechProducer->load(info);
 }
 
-BaseUnitResearch::BaseUnitResearch(int32_t uid, StarBase* starBase, bool isSpace)
+BaseUnitResearch::BaseUnitResearch(int32_t uid, BaseContext* starBase, bool isSpace)
     : ResearchBuilding(uid, starBase, isSpace, true, 8) {
     mUnlockResearcher = new UnlockResearcher(this, [this](int32_t kind, int32_t target) {
         return kind == ResearchedUnlocks::tUnit && getLevelOf(target) >= 0;

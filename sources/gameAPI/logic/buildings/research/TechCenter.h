@@ -14,7 +14,7 @@ class TechProducer;
 
 class TechCenter : public ResearchBuilding {
 public:
-    TechCenter(int32_t uid, StarBase* starBase, bool isSpace);
+    TechCenter(int32_t uid, BaseContext* starBase, bool isSpace);
     ~TechCenter() override;
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceTechCenter : btTechCenter; }
     void onLevelChanged() override;
@@ -49,18 +49,20 @@ public:
     bool upgradeUnitInstantly(int32_t unitType) { return researchInstantly(unitType); }
 
 protected:
-    BaseUnitResearch(int32_t uid, StarBase* starBase, bool isSpace);
+    BaseUnitResearch(int32_t uid, BaseContext* starBase, bool isSpace);
 };
 
 class Academy : public BaseUnitResearch {
 public:
-    Academy(int32_t uid, StarBase* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) { setupEntries(); }
+    Academy(int32_t uid, BaseContext* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) {
+        setupEntries();
+    }
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceAcademy : btAcademy; }
 };
 
 class MachineShop : public BaseUnitResearch {
 public:
-    MachineShop(int32_t uid, StarBase* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) {
+    MachineShop(int32_t uid, BaseContext* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) {
         setupEntries();
     }
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceMachineShop : btMachineShop; }
@@ -68,7 +70,7 @@ public:
 
 class HeavyVehicleFactory : public BaseUnitResearch {
 public:
-    HeavyVehicleFactory(int32_t uid, StarBase* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) {
+    HeavyVehicleFactory(int32_t uid, BaseContext* starBase, bool isSpace) : BaseUnitResearch(uid, starBase, isSpace) {
         setupEntries();
     }
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceHeavyVehicleFactory : btHeavyVehicleFactory; }

@@ -5,7 +5,9 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -19,7 +21,7 @@ namespace {
 
 bool validKind(int32_t kind) { return kind >= ResearchedUnlocks::tBuilding && kind <= ResearchedUnlocks::tTech; }
 
-int32_t resourceHeld(const StarBase& base, int32_t resourceType) {
+int32_t resourceHeld(const BaseContext& base, int32_t resourceType) {
     return resourceType >= 0 && resourceType < resources::numResourceTypes ? base.getResource(resourceType) : 0;
 }
 
@@ -27,7 +29,7 @@ int32_t resourceHeld(const StarBase& base, int32_t resourceType) {
 
 // ---- The process ----
 
-ResearchUnlockProcess::ResearchUnlockProcess(StarBase* starBase, BaseObjectUID* owner)
+ResearchUnlockProcess::ResearchUnlockProcess(BaseContext* starBase, BaseObjectUID* owner)
     : Process(starBase, owner, UnlockResearch) {}
 
 bool ResearchUnlockProcess::setup(int32_t kind, int32_t target, int32_t level) {
@@ -60,7 +62,7 @@ UnlockResearcher::UnlockResearcher(Building* owner, Filter filter) : mOwner(owne
 
 UnlockResearcher::~UnlockResearcher() { delete mProcess; }
 
-int32_t UnlockResearcher::getCurrentMaxLevel(const StarBase* base, int32_t kind, int32_t target) {
+int32_t UnlockResearcher::getCurrentMaxLevel(const BaseContext* base, int32_t kind, int32_t target) {
     if (!base) return 0;
     switch (kind) {
         case ResearchedUnlocks::tBuilding: return base->getCosts().getBuildingMaxLevel(target);
@@ -100,7 +102,7 @@ bool UnlockResearcher::canFinishComponentProcess(const Building* owner, const Pr
 
 bool UnlockResearcher::isResearchAvailable(int32_t kind, int32_t target) const {
     if (!mFilter(kind, target) || !validKind(kind)) return false;
-    const StarBase* base = mOwner->getStarBase();
+    const BaseContext* base = mOwner->getStarBase();
     const int32_t current = getCurrentMaxLevel(base, kind, target);
     const int32_t limit = getAbsoluteLimit(kind, target);
     if (current == 0 || limit == 0) return false;
@@ -113,7 +115,7 @@ bool UnlockResearcher::isResearching() const { return mProcess && !mProcess->isF
 
 bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
     if (isResearching() || !isResearchAvailable(kind, target)) return false;
-    const StarBase* base = mOwner->getStarBase();
+    const BaseContext* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     if (!base->hasResource(getResearchResourceType(kind, target, level), base->getCosts().getResearchUnlockCost(kind, target, level)))
         return false;
@@ -123,7 +125,7 @@ bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
 bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
     if (!QUV_CHECK_AS(!mProcess, "!mProcess")) return false;
     if (!QUV_CHECK_AS(canResearch(kind, target), "can")) return false;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     mProcess = makeProcess<ResearchUnlockProcess>(base, mOwner, ProcessStart::player);
     if (!QUV_CHECK_AS(mProcess, "mProcess")) return false;
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
@@ -144,7 +146,7 @@ bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
 
 bool UnlockResearcher::cancelResearch() {
     if (!QUV_CHECK_AS(isResearching(), "isResearching()")) return false;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     const int32_t kind = mProcess->getUnlockType();
     const int32_t target = mProcess->getTargetType();
     const int32_t step = getCurrentMaxLevel(base, kind, target) + 1;
@@ -160,7 +162,7 @@ bool UnlockResearcher::canFinishResearch() const { return canFinishComponentProc
 
 bool UnlockResearcher::finishResearch() {
     if (!canFinishResearch()) return false;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     const int32_t price = mProcess ? mProcess->getNumCrystalsForFinishNow() : -1;
     if (!mProcess->finishNow()) return false;
     base->addCrystals(-price, "finish unit new max level upgrade");
@@ -171,7 +173,7 @@ bool UnlockResearcher::finishResearch() {
 int32_t UnlockResearcher::getNumCrystalsForResearchInstantly(int32_t kind, int32_t target) const {
     if (!validKind(kind)) return 0;
     if (!QUV_CHECK(target >= 0)) return 0;
-    const StarBase* base = mOwner->getStarBase();
+    const BaseContext* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     int32_t price = resources::getCrystalsForTime(base->getCosts().getResearchUnlockTime(kind, target, level));
     const int32_t resourceType = getResearchResourceType(kind, target, level);
@@ -190,7 +192,7 @@ bool UnlockResearcher::canResearchInstantly(int32_t kind, int32_t target) const 
 
 bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
     if (!QUV_CHECK_AS(canResearchInstantly(kind, target), "can")) return false;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
     // A ceiling beyond the target's own limit cannot be recorded: refuse before paying.
     if (!QUV_CHECK(level <= getAbsoluteLimit(kind, target))) return false;
@@ -236,8 +238,8 @@ int32_t UnlockResearcher::getNumCrystalsForFinishResearch() const {
 float UnlockResearcher::getResearchRemainedTime() const { return mProcess ? mProcess->getRemainedTime() : -1.0f; }
 
 bool UnlockResearcher::load(const game_logic::builds::Build& info) {
-    StarBase* base = mOwner->getStarBase();
-    if (!info.has_research_unlock_process() || !base || base->getMode() != StarBase::modeOwn) return true;
+    BaseContext* base = mOwner->getStarBase();
+    if (!info.has_research_unlock_process() || !base || base->getMode() != BaseContext::modeOwn) return true;
     const auto& record = info.research_unlock_process();
     ResearchUnlockProcess* process = makeProcess<ResearchUnlockProcess>(base, mOwner, ProcessStart::load);
     if (!process) return false;
@@ -258,7 +260,7 @@ void UnlockResearcher::onProcessComplete(Process* process) {
     if (!QUV_CHECK_AS(process && process == mProcess, "process && mProcess == process")) return;
     ResearchUnlockProcess* research = mProcess;
     mProcess = nullptr;
-    StarBase* base = mOwner->getStarBase();
+    BaseContext* base = mOwner->getStarBase();
     if (!base) return;
     if (base->getArmy().getResearchedUnlocks().addUnlock(research->getUnlockType(), research->getTargetType(),
                                                research->getLevel()) &&

@@ -18,7 +18,7 @@ class Building;
 
 class ResearchUnlockProcess : public Process {
 public:
-    ResearchUnlockProcess(StarBase* starBase, BaseObjectUID* owner);
+    ResearchUnlockProcess(BaseContext* starBase, BaseObjectUID* owner);
     int32_t getProcessType() const override { return UnlockResearch; }
     bool update(float dt) override;
     bool canFinishNow() const override;
@@ -63,7 +63,7 @@ public:
     ResearchUnlockProcess* getProcess() const { return mProcess; }
 
     // The ceiling now in force and the absolute limit of a target.
-    static int32_t getCurrentMaxLevel(const StarBase* starBase, int32_t kind, int32_t target);
+    static int32_t getCurrentMaxLevel(const BaseContext* starBase, int32_t kind, int32_t target);
     static int32_t getAbsoluteLimit(int32_t kind, int32_t target);
     static int32_t getProtoTargetId(int32_t kind, int32_t target);
     static int32_t getResearchResourceType(int32_t kind, int32_t target, int32_t level);

@@ -6,10 +6,12 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "space_tile.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
@@ -28,7 +30,7 @@ void SpacePlatform::onLevelChanged() {
     mHealth = 1.0;
 }
 
-SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase) {
+SpacePlatform* SpacePlatform::createFromTile(const game_logic::space_tile::SpaceTile* tile, BaseContext* starBase) {
     if (!QUV_CHECK_AS(starBase && tile, "starBase && info")) return nullptr;
     SpacePlatform* platform = new SpacePlatform(static_cast<int32_t>(tile->uid()), starBase);
     starBase->addBuilding(platform);
@@ -76,7 +78,7 @@ int32_t nameIndex(const char* text, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-BaseTower* BaseTower::create(int32_t uid, StarBase* starBase, int32_t type) {
+BaseTower* BaseTower::create(int32_t uid, BaseContext* starBase, int32_t type) {
     switch (type) {
 #define QUV_CREATE_TOWER(Class, planet, space, antimatter)       \
     case planet: return new Class(uid, starBase, false);          \
@@ -106,10 +108,10 @@ int32_t BaseTower::moduleTypeFor(int32_t type) {
     }
 }
 
-int32_t BaseTower::modulePercent(const StarBase& starBase, int32_t towerType, const char* attribute) {
+int32_t BaseTower::modulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeFor(towerType);
     if (moduleType >= 35) return 0;
-    const Module* module = const_cast<StarBase&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
+    const Module* module = const_cast<BaseContext&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
     if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
     return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
 }

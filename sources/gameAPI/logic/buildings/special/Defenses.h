@@ -16,7 +16,7 @@ namespace gameAPI {
 
 class SpacePlatform : public Building {
 public:
-    SpacePlatform(int32_t uid, StarBase* starBase) : Building(uid, starBase, true) {}
+    SpacePlatform(int32_t uid, BaseContext* starBase) : Building(uid, starBase, true) {}
     bool load(const game_logic::builds::Build& info) override;
     int32_t getBuildingType() const override { return btSpacePlatform; }
     int32_t getBuildingGroup() const override { return bgSpacePlatform; }
@@ -25,7 +25,7 @@ public:
 
     // A platform of level 1, or of level 0 under construction when the tile has a build
     // record; null (nothing added) when it cannot be made.
-    static SpacePlatform* createFromTile(const game_logic::space_tile::SpaceTile* tile, StarBase* starBase);
+    static SpacePlatform* createFromTile(const game_logic::space_tile::SpaceTile* tile, BaseContext* starBase);
 };
 
 class BaseTower : public Building {
@@ -47,10 +47,10 @@ public:
     static int32_t moduleTypeFor(int32_t towerType);
     // The percent of an attribute ("attack", "health", ...) that the first active module of
     // a tower type's module type gives; 0 when there is none or it lacks the attribute.
-    static int32_t modulePercent(const StarBase& starBase, int32_t towerType, const char* attribute);
+    static int32_t modulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute);
 
     // A tower of its type's class; null for a type that is no tower.
-    static BaseTower* create(int32_t uid, StarBase* starBase, int32_t type);
+    static BaseTower* create(int32_t uid, BaseContext* starBase, int32_t type);
 
 protected:
     using Building::Building;
@@ -69,12 +69,12 @@ protected:
 #define QUV_DECLARE_TOWER_CLASSES(Class, planet, space, antimatter)                                     \
     class Class : public BaseTower {                                                                    \
     public:                                                                                             \
-        Class(int32_t uid, StarBase* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
+        Class(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
         int32_t getBuildingType() const override { return mIsSpace ? space : planet; }                  \
     };                                                                                                  \
     class Class##_am : public Class {                                                                   \
     public:                                                                                             \
-        Class##_am(int32_t uid, StarBase* starBase) : Class(uid, starBase, false) {}                    \
+        Class##_am(int32_t uid, BaseContext* starBase) : Class(uid, starBase, false) {}                    \
         int32_t getBuildingType() const override { return antimatter; }                                 \
     };
 QUV_TOWER_CLASSES(QUV_DECLARE_TOWER_CLASSES)
@@ -91,19 +91,19 @@ public:
     static int32_t getInfo_actionValue(int32_t buildingType, int32_t level);
 
 protected:
-    BaseTotem(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    BaseTotem(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
 };
 
 class AmplifyingTower : public BaseTotem {
 public:
-    AmplifyingTower(int32_t uid, StarBase* starBase, bool isSpace) : BaseTotem(uid, starBase, isSpace) {}
+    AmplifyingTower(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTotem(uid, starBase, isSpace) {}
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceAmplifyingTower : btAmplifyingTower; }
     int32_t getBuildingGroup() const override { return bgTotem; }
 };
 
 class Wall : public Building {
 public:
-    Wall(int32_t uid, StarBase* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
+    Wall(int32_t uid, BaseContext* starBase, bool isSpace) : Building(uid, starBase, isSpace) {}
     int32_t getBuildingType() const override { return mIsSpace ? btSpaceWall : btWall; }
     int32_t getBuildingGroup() const override { return bgWall; }
     bool isExcludedFromDestruction() const override { return true; }

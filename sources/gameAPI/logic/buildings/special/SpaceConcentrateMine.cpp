@@ -3,7 +3,9 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "processes.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseArmy.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
@@ -61,7 +63,7 @@ void MineAntimatterProcess::complete() {
 
 // ---- The generator ----
 
-SpaceConcentrateMine::SpaceConcentrateMine(int32_t uid, StarBase* starBase) : BaseMine(uid, starBase) {
+SpaceConcentrateMine::SpaceConcentrateMine(int32_t uid, BaseContext* starBase) : BaseMine(uid, starBase) {
     mIsSpace = true;
     EventManager::instance()->registerListener(EVENT_VIP_LEVEL_UP, this);
 }
@@ -168,7 +170,7 @@ int32_t SpaceConcentrateMine::getNumCrystalsForFinishConcentrating() const {
 bool SpaceConcentrateMine::finishConcentratingProcess() {
     if (!canFinishConcentrating()) return false;
     const int32_t price = mMineAntimatterProcess ? mMineAntimatterProcess->getNumCrystalsForFinishNow() : -1;
-    StarBase* base = mStarBase;
+    BaseContext* base = mStarBase;
     const int32_t uid = mUID;
     if (!mMineAntimatterProcess->finishNow()) return false;
     base->addCrystals(-price, "finish concentrating");

@@ -12,7 +12,7 @@ namespace gameAPI {
 
 class MineAntimatterProcess : public Process {
 public:
-    MineAntimatterProcess(StarBase* starBase, BaseObjectUID* owner) : Process(starBase, owner, MineAntimatter) {}
+    MineAntimatterProcess(BaseContext* starBase, BaseObjectUID* owner) : Process(starBase, owner, MineAntimatter) {}
     int32_t getProcessType() const override { return MineAntimatter; }
     bool update(float dt) override;
     bool canFinishNow() const override { return true; }
@@ -63,7 +63,7 @@ public:
     void updateRate();
 
 protected:
-    SpaceConcentrateMine(int32_t uid, StarBase* starBase);
+    SpaceConcentrateMine(int32_t uid, BaseContext* starBase);
 
 private:
     bool upgradeRunning() const { return mUpgradeProcess && !mUpgradeProcess->isFinished(); }
@@ -74,14 +74,14 @@ private:
 
 class SpaceAntimatterTitanGenerator : public SpaceConcentrateMine {
 public:
-    SpaceAntimatterTitanGenerator(int32_t uid, StarBase* starBase) : SpaceConcentrateMine(uid, starBase) {}
+    SpaceAntimatterTitanGenerator(int32_t uid, BaseContext* starBase) : SpaceConcentrateMine(uid, starBase) {}
     int32_t getBuildingType() const override { return btGenerator_TT_am; }
     int32_t getSourceResourceType() const override { return resources::rtTitan; }
 };
 
 class SpaceAntimatterEnergyGenerator : public SpaceConcentrateMine {
 public:
-    SpaceAntimatterEnergyGenerator(int32_t uid, StarBase* starBase) : SpaceConcentrateMine(uid, starBase) {}
+    SpaceAntimatterEnergyGenerator(int32_t uid, BaseContext* starBase) : SpaceConcentrateMine(uid, starBase) {}
     int32_t getBuildingType() const override { return btGenerator_TE_am; }
     int32_t getSourceResourceType() const override { return resources::rtEnergy; }
 };

@@ -18,7 +18,7 @@ bool canSell() { return true; }
 // Only the own base pays the refund and tells the server; a visited base's decoration
 // must not vanish locally.
 bool sell(Decoration& d) {
-    const gameAPI::StarBase* base = d.getStarBase();
+    const gameAPI::BaseContext* base = d.getStarBase();
     if (!base || base->getMode() != gameAPI::StarBase::modeOwn) {
         QUV_LOG_ERROR("Decoration:sell works on the own base only\n");
         return false;
