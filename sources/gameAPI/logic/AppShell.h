@@ -1,8 +1,8 @@
 #pragma once
 // What the model asks of the app around the game: a restart of the whole game (the client
 // no longer trusts its copy of the state) and whether the game has just (re)started, the
-// platform's share of a link and the music's pause while a video ad shows. The root installs the app's side once; the null side does
-// none of it, so the model runs headless.
+// platform's share of a link and the music's pause while a video ad shows. The root
+// installs the app's side once; the null side does none of it, so the model runs headless.
 
 #include <functional>
 #include <string>

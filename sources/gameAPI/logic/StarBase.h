@@ -13,7 +13,6 @@
 #include "core/Vary.h"
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
-#include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
