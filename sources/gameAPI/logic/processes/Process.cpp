@@ -4,6 +4,7 @@
 #include "processes.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {

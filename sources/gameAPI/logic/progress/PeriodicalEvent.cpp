@@ -4,6 +4,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Module.h"

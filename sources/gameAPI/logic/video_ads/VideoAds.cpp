@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/StarBaseFlags.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"

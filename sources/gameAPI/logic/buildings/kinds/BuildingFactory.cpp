@@ -6,6 +6,7 @@
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
