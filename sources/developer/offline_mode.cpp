@@ -118,7 +118,7 @@ void recordResources(StarBase& base) {
 void applyTutorials(StarBase& base) {
     const Node* done = state().find("completed_tutorial");
     if (!done) return;
-    gameAPI::Tutorial& tutorial = base.getProgress().getTutorial();
+    gameAPI::Tutorial& tutorial = base.getTutorial();
     for (const Node& t : done->children) {
         int32_t index = tutorial.getThemeIndex(t.name.c_str());
         if (index < 0) index = tutorial.addNewTheme(t.name.c_str());
@@ -140,7 +140,7 @@ void grantCost(StarBase& base, int32_t resource, int32_t cost) {
     else if (resource == kCrystals) crystals = cost - base.getCrystals();
     else return;
     if (crystals > 0 || titan > 0 || energy > 0)
-        base.getProgress().getTutorial().addNecessaryResources(crystals > 0 ? crystals : 0, titan > 0 ? titan : 0,
+        base.getTutorial().addNecessaryResources(crystals > 0 ? crystals : 0, titan > 0 ? titan : 0,
                                                  energy > 0 ? energy : 0);
 }
 
@@ -559,7 +559,7 @@ void updateTutorials() {
     Node& done = child(state(), "completed_tutorial", plist::tDict);
     StarBase* base = gameAPI::gStarBase;
     if (base && (base->getMode() == StarBase::modeOwn || base->getMode() == StarBase::modeAttack)) {
-        const gameAPI::Tutorial& tutorial = base->getProgress().getTutorial();
+        const gameAPI::Tutorial& tutorial = base->getTutorial();
         for (int32_t i = 0; i < tutorial.getNumThemes(); ++i) {
             const gameAPI::Tutorial::Theme* theme = tutorial.getTheme(i);
             if (theme && theme->isComplete && !done.find(theme->name.c_str())) done.addBool(theme->name.c_str(), true);

@@ -89,8 +89,8 @@ void _onSaved() {
     dialog::_saveProgressFile();
     StarBase* base = profile::getOwnStarBase();
     if (base && base == gModule.sendStarBase) {
-        if (gModule.sentAdded > 0) base->getShops().getResourceWS().add(kHeart, gModule.sentAdded);
-        const int32_t spent = std::min(std::max(0, gModule.sentSpent), std::max(0, base->getShops().getResourceWS().getCount(kHeart)));
+        if (gModule.sentAdded > 0) base->getResourceWS().add(kHeart, gModule.sentAdded);
+        const int32_t spent = std::min(std::max(0, gModule.sentSpent), std::max(0, base->getResourceWS().getCount(kHeart)));
         if (spent) base->getShops().spendResourceWithoutStorage(kHeart, static_cast<uint32_t>(spent));
     }
     gModule.contentRequested = false;
@@ -254,7 +254,7 @@ void addCounter(const char* key, int32_t delta) {
 
 int32_t getHearts() {
     const StarBase* base = profile::getOwnStarBase();
-    const int64_t own = base ? base->getShops().getResourceWS().getCount(kHeart) : 0;
+    const int64_t own = base ? base->getResourceWS().getCount(kHeart) : 0;
     const int64_t hearts = own + counter(kAddedHearts) - counter(kSpentHearts);
     return static_cast<int32_t>(std::clamp<int64_t>(hearts, 0, INT32_MAX));
 }

@@ -20,24 +20,103 @@ class Build;
 
 namespace gameAPI {
 
+class Achievements;
+class ArtifactList;
+class ArtifactProtections;
 class AttackInfo;
+class Authorization;
 class BaseBattles;
+class Build;
 class Building;
+class CardsShop;
+class CorpMassacre;
+class CorporateWars;
 class CorporationInfo;
+class CreditsShop;
+class DailyRewards;
 class Decoration;
+class DefenseInfo;
 class Drones;
+class EventMissions;
+class EventRewards;
 class Garbage;
+class HeroesInventory;
+class Inventory;
+class MatchLogList;
+class MiniBoosts;
+class Missions;
+class PeriodicalEvent;
 class PlayerArmy;
 class PlayerInfo;
+class PlayerMassacre;
 class PlayerProgress;
 class PlayerRank;
+class PlayerRewards;
+class PremiumAdvisor;
 class Process;
 class ProfileFlags;
+class QuestList;
+class ResearchedUnlocks;
+class ResourceWS;
+class Revenge;
+class RewardForChooseOffer;
+class Shield;
+class ShopOffers;
 class Shops;
+class SinglePlayer;
+class SpaceMap;
 class StarBaseCosts;
 class StarBaseEditor;
 class StarBasePower;
 class StarBaseView;
+class Surfaces;
+class Tutorial;
+class VideoAds;
+class Vip;
+class WarGames;
+
+// The parts the base holds, one pointer each, set by the base as it builds them. A part
+// that works with a sibling reaches it here, not through the holder that groups them, and
+// so includes the sibling's header alone.
+struct BaseParts {
+    Inventory* inventory = nullptr;
+    ArtifactList* artifactList = nullptr;
+    ArtifactProtections* artifactProtections = nullptr;
+    HeroesInventory* heroesInventory = nullptr;
+    ResearchedUnlocks* researchedUnlocks = nullptr;
+    Vip* vip = nullptr;
+    Shield* shield = nullptr;
+    PremiumAdvisor* premiumAdvisor = nullptr;
+    PremiumAdvisor* specialAdvisor = nullptr;
+    MiniBoosts* miniBoosts = nullptr;
+    ResourceWS* resourceWS = nullptr;
+    CardsShop* cardsShop = nullptr;
+    CreditsShop* creditsShop = nullptr;
+    Surfaces* surfaces = nullptr;
+    VideoAds* videoAds = nullptr;
+    Authorization* authorization = nullptr;
+    Tutorial* tutorial = nullptr;
+    Missions* missions = nullptr;
+    DailyRewards* dailyRewards = nullptr;
+    EventMissions* eventMissions = nullptr;
+    QuestList* questList = nullptr;
+    SinglePlayer* singlePlayer = nullptr;
+    RewardForChooseOffer* rewardForChooseOffer = nullptr;
+    ShopOffers* shopOffers = nullptr;
+    PlayerRewards* playerRewards = nullptr;
+    Achievements* achievements = nullptr;
+    PeriodicalEvent* periodicalEvent = nullptr;
+    EventRewards* eventRewards = nullptr;
+    MatchLogList* matchLogList = nullptr;
+    Revenge* revenge = nullptr;
+    SpaceMap* spaceMap = nullptr;
+    SpaceMap* attackerSpaceMap = nullptr;
+    WarGames* warGames = nullptr;
+    DefenseInfo* defenseInfo = nullptr;
+    CorporateWars* corporateWars = nullptr;
+    CorpMassacre* corpMassacre = nullptr;
+    PlayerMassacre* playerMassacre = nullptr;
+};
 
 // A LiveObject, so that a callback that keeps a base can tell whether it still exists.
 class BaseContext : public StarBaseModes, public LiveObject {
@@ -127,6 +206,56 @@ public:
     virtual Drones& getDrones(bool space) = 0;
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;
+
+    // The parts, as the base listed them.
+    Inventory& getInventory() { return *mParts.inventory; }
+    ArtifactList& getArtifactList() { return *mParts.artifactList; }
+    ArtifactProtections& getArtifactProtections() { return *mParts.artifactProtections; }
+    const ArtifactProtections& getArtifactProtections() const { return *mParts.artifactProtections; }
+    HeroesInventory& getHeroesInventory() { return *mParts.heroesInventory; }
+    ResearchedUnlocks& getResearchedUnlocks() { return *mParts.researchedUnlocks; }
+    const ResearchedUnlocks& getResearchedUnlocks() const { return *mParts.researchedUnlocks; }
+    Vip& getVip() { return *mParts.vip; }
+    const Vip& getVip() const { return *mParts.vip; }
+    Shield& getShield() { return *mParts.shield; }
+    PremiumAdvisor& getPremiumAdvisor() { return *mParts.premiumAdvisor; }
+    PremiumAdvisor& getSpecialAdvisor() { return *mParts.specialAdvisor; }
+    MiniBoosts& getMiniBoosts() { return *mParts.miniBoosts; }
+    const MiniBoosts& getMiniBoosts() const { return *mParts.miniBoosts; }
+    ResourceWS& getResourceWS() { return *mParts.resourceWS; }
+    const ResourceWS& getResourceWS() const { return *mParts.resourceWS; }
+    CardsShop& getCardsShop() { return *mParts.cardsShop; }
+    CreditsShop& getCreditsShop() { return *mParts.creditsShop; }
+    Surfaces& getSurfaces() { return *mParts.surfaces; }
+    const Surfaces& getSurfaces() const { return *mParts.surfaces; }
+    VideoAds& getVideoAds() { return *mParts.videoAds; }
+    Authorization& getAuthorization() { return *mParts.authorization; }
+    Tutorial& getTutorial() { return *mParts.tutorial; }
+    Missions& getMissions() { return *mParts.missions; }
+    DailyRewards& getDailyRewards() { return *mParts.dailyRewards; }
+    EventMissions& getEventMissions() { return *mParts.eventMissions; }
+    QuestList& getQuestList() { return *mParts.questList; }
+    const QuestList& getQuestList() const { return *mParts.questList; }
+    SinglePlayer& getSinglePlayer() { return *mParts.singlePlayer; }
+    RewardForChooseOffer& getRewardForChooseOffer() { return *mParts.rewardForChooseOffer; }
+    ShopOffers& getShopOffers() { return *mParts.shopOffers; }
+    PlayerRewards& getPlayerRewards() { return *mParts.playerRewards; }
+    const PlayerRewards& getPlayerRewards() const { return *mParts.playerRewards; }
+    Achievements& getAchievements() { return *mParts.achievements; }
+    PeriodicalEvent& getPeriodicalEvent() { return *mParts.periodicalEvent; }
+    EventRewards& getEventRewards() { return *mParts.eventRewards; }
+    MatchLogList& getMatchLogList() { return *mParts.matchLogList; }
+    Revenge& getRevenge() { return *mParts.revenge; }
+    SpaceMap& getSpaceMap() { return *mParts.spaceMap; }
+    SpaceMap& getAttackerSpaceMap() { return *mParts.attackerSpaceMap; }
+    WarGames& getWarGames() { return *mParts.warGames; }
+    DefenseInfo& getDefenseInfo() { return *mParts.defenseInfo; }
+    CorporateWars& getCorporateWars() { return *mParts.corporateWars; }
+    CorpMassacre& getCorpMassacre() { return *mParts.corpMassacre; }
+    PlayerMassacre& getPlayerMassacre() { return *mParts.playerMassacre; }
+
+protected:
+    BaseParts mParts;
 };
 
 // The current star base (the session's); null without one.

@@ -101,6 +101,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
       mDrones{Drones(this), Drones(this)},
       mPower(this),
       mDeveloper(std::make_unique<StarBaseDeveloper>(*this)) {
+    listParts();
     mLastUpdateTicks = clock().getTicks();
     const Building::LevelListScope levelLists;
     protocol::setStarBaseSource(&currentStarBase);
@@ -130,6 +131,46 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     loadDrones(profile);
     mPower.recalculate(mState == stateSpace, "");
     gStarBase = previousCurrent;
+}
+
+void StarBase::listParts() {
+    mParts.inventory = &mArmy.getInventory();
+    mParts.artifactList = &mArmy.getArtifactList();
+    mParts.artifactProtections = &mArmy.getArtifactProtections();
+    mParts.heroesInventory = &mArmy.getHeroesInventory();
+    mParts.researchedUnlocks = &mArmy.getResearchedUnlocks();
+    mParts.vip = &mArmy.getVip();
+    mParts.shield = &mShops.getShield();
+    mParts.premiumAdvisor = &mShops.getPremiumAdvisor();
+    mParts.specialAdvisor = &mShops.getSpecialAdvisor();
+    mParts.miniBoosts = &mShops.getMiniBoosts();
+    mParts.resourceWS = &mShops.getResourceWS();
+    mParts.cardsShop = &mShops.getCardsShop();
+    mParts.creditsShop = &mShops.getCreditsShop();
+    mParts.surfaces = &mShops.getSurfaces();
+    mParts.videoAds = &*mShops.getVideoAdsPtr();
+    mParts.authorization = &mShops.getAuthorization();
+    mParts.tutorial = &mProgress.getTutorial();
+    mParts.missions = &mProgress.getMissions();
+    mParts.dailyRewards = &mProgress.getDailyRewards();
+    mParts.eventMissions = &mProgress.getEventMissions();
+    mParts.questList = &mProgress.getQuestList();
+    mParts.singlePlayer = &mProgress.getSinglePlayer();
+    mParts.rewardForChooseOffer = &mProgress.getRewardForChooseOffer();
+    mParts.shopOffers = &mProgress.getShopOffers();
+    mParts.playerRewards = &mProgress.getPlayerRewards();
+    mParts.achievements = &mProgress.getAchievements();
+    mParts.periodicalEvent = &mProgress.getPeriodicalEvent();
+    mParts.eventRewards = &mProgress.getEventRewards();
+    mParts.matchLogList = &mBattles.getMatchLogList();
+    mParts.revenge = &mBattles.getRevenge();
+    mParts.spaceMap = &mBattles.getSpaceMap();
+    mParts.attackerSpaceMap = &mBattles.getAttackerSpaceMap();
+    mParts.warGames = &mBattles.getWarGames();
+    mParts.defenseInfo = &mBattles.getDefenseInfo();
+    mParts.corporateWars = &mBattles.getCorporateWars();
+    mParts.corpMassacre = &mBattles.getCorpMassacre();
+    mParts.playerMassacre = &mBattles.getPlayerMassacre();
 }
 
 void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {

@@ -218,6 +218,8 @@ public:
     void collectStorages(int32_t resourceType, bool forFilling, bool force, StorageList& out) const;
 
 private:
+    // Lists the parts in the context, before anything reads them.
+    void listParts();
     // The mode and side the answer enters, and the session a battle, visit or replay
     // brings.
     void loadMode(game_logic::profile_data::ProfileData& profile);

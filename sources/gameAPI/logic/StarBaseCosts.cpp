@@ -57,7 +57,7 @@ int32_t StarBaseCosts::getBuildingUpgradeTime(int32_t buildingType, int32_t leve
     int32_t time = Building::getInfo_buildTime(&mBase, buildingType, level);
     if (mBase.getState() != StarBase::stateSpace)
         time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("build_time_speedup_percent").getInt(0));
-    mBase.getArmy().getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
+    mBase.getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
                                                                                               : Vip::vbBuildingBuilds);
     return time;
 }
@@ -77,7 +77,7 @@ int32_t StarBaseCosts::getStarPortShipUpgradeTime(int32_t level) const {
     CFG_CHECK_VALID(attr, "attr.isValid()");
     const int32_t percent = droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
     int32_t time = static_cast<int32_t>(cfg::getDuration(attr.get("build_time")) * (1.0 - percent * 0.01));
-    mBase.getArmy().getVip().applyBonus(time, Vip::vbBuildingBuilds);
+    mBase.getVip().applyBonus(time, Vip::vbBuildingBuilds);
     return time;
 }
 
@@ -94,7 +94,7 @@ int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) cons
     int32_t time = cfg::getDuration(attr.get("research_time"));
     if (mBase.getState() != StarBase::stateSpace)
         time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mBase.getArmy().getVip().applyBonus(time, Vip::vbUnitsUpgrade);
+    mBase.getVip().applyBonus(time, Vip::vbUnitsUpgrade);
     return time;
 }
 
@@ -108,7 +108,7 @@ int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) cons
     int32_t time = cfg::getDuration(techLevel(techType, level).get("research_time"));
     if (mBase.getState() != StarBase::stateSpace)
         time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mBase.getArmy().getVip().applyBonus(time, Vip::vbTechnologiesUpgrade);
+    mBase.getVip().applyBonus(time, Vip::vbTechnologiesUpgrade);
     return time;
 }
 
@@ -122,7 +122,7 @@ int32_t StarBaseCosts::getHeroLevelUpTime(int32_t, int32_t level) const {
     int32_t time = cfg::getDuration(Hero::getResearchPrice(level).get("research_duration"));
     if (mBase.getState() != StarBase::stateSpace)
         time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
-    mBase.getArmy().getVip().applyBonus(time, Vip::vbHeroesUpgrade);
+    mBase.getVip().applyBonus(time, Vip::vbHeroesUpgrade);
     return time;
 }
 
@@ -134,7 +134,7 @@ int32_t StarBaseCosts::getResearchUnlockCost(int32_t unlockType, int32_t target,
 int32_t StarBaseCosts::getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const {
     plist::Elem info = ResearchedUnlocks::getUnlockInfo(unlockType, target, level);
     int32_t time = info.isNull() ? 0 : cfg::getDuration(info.get("duration"));
-    mBase.getArmy().getVip().applyBonus(time, Vip::vbResearching);
+    mBase.getVip().applyBonus(time, Vip::vbResearching);
     return time;
 }
 
@@ -151,7 +151,7 @@ int32_t StarBaseCosts::getConcentrateAMDuration(int32_t buildingType, int32_t le
     int32_t boosted = rph;
     // The event base takes no VIP bonus here, the generation ones included.
     if (!mBase.isEventOwnMode())
-        mBase.getArmy().getVip().applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
+        mBase.getVip().applyBonus(boosted, buildingType == Building::btGenerator_TT_am ? Vip::vbGenerateAmFromTitan
                                                                              : Vip::vbGenerateAmFromEnergy);
     if (boosted <= 0) return time;
     return static_cast<int32_t>(static_cast<double>(rph) / boosted * time);
@@ -181,7 +181,7 @@ int32_t StarBaseCosts::getUnitProductionTime(int32_t unitType, int32_t level) co
     const float commandCenter = commandCenterSpeed(mBase);
     float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) + ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + commandCenter);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
-    if (const MiniBoosts::Entry* boost = mBase.getShops().getMiniBoosts().find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
+    if (const MiniBoosts::Entry* boost = mBase.getMiniBoosts().find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
     const float prodTime = unitLevel(unitType, level).get("prod_time").getFloat(0.0f);
     return static_cast<int32_t>(prodTime / timeCoef);
 }
@@ -221,7 +221,7 @@ int32_t StarBaseCosts::getTechProductionTimeForCrystalsCost(int32_t techType, in
 int32_t StarBaseCosts::getBuildingMaxLevel(int32_t buildingType) const {
     const int32_t byDefault = Building::getMaxLevel(buildingType, true);
     const int32_t researched =
-        mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
+        mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
     const int32_t level = researched >= 1 ? researched : byDefault;
     const int32_t limit = Building::getInfo_maxLevelWithLimits(buildingType);
     return level < limit ? level : limit;
@@ -229,19 +229,19 @@ int32_t StarBaseCosts::getBuildingMaxLevel(int32_t buildingType) const {
 
 int32_t StarBaseCosts::getUnitMaxLevel(int32_t unitType) const {
     const int32_t byDefault = units::getMaxLevel(unitType, true);
-    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tUnit, unitType);
+    const int32_t researched = mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tUnit, unitType);
     const int32_t level = researched >= 1 ? researched : byDefault;
     const int32_t limit = units::getMaxLevelLimit(unitType);
     return level < limit ? level : limit;
 }
 
 int32_t StarBaseCosts::getTechMaxLevel(int32_t techType) const {
-    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tTech, techType);
+    const int32_t researched = mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tTech, techType);
     return researched >= 1 ? researched : techs::getMaxLevel(techType, true);
 }
 
 int32_t StarBaseCosts::getHeroMaxGrade(int32_t heroType) const {
-    const int32_t researched = mBase.getArmy().getResearchedUnlocks().getLevel(ResearchedUnlocks::tHero, heroType);
+    const int32_t researched = mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tHero, heroType);
     return researched >= 1 ? researched : heroes::getMaxGrade(heroType, true);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // The attacker's modules (null outside a loaded attack session).
 const Inventory* attackerInventory(StarBase& sb) { return sb.getAttackInfoPtr()->getAttackerInventory(); }
-const Inventory* heroSlotsInventory(StarBase& sb, bool own) { return own ? &sb.getArmy().getInventory() : attackerInventory(sb); }
+const Inventory* heroSlotsInventory(StarBase& sb, bool own) { return own ? &sb.getInventory() : attackerInventory(sb); }
 
 // An unknown type maps to numTypes, which the inventory's search asserts and finds nothing for.
 int32_t unitModuleType(int32_t unitType) {
@@ -29,7 +29,7 @@ int32_t moduleValue(const Module* module, int32_t attribute, bool forHero) {
 }
 
 const Module* towerModule(StarBase& sb, int32_t buildingType) {
-    return activeModule(&sb.getArmy().getInventory(), Module::getTypeForBuilding(buildingType));
+    return activeModule(&sb.getInventory(), Module::getTypeForBuilding(buildingType));
 }
 
 const Module* heroSlotModule(StarBase& sb, int32_t heroType, int32_t slot, bool own) {

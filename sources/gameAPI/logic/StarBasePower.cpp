@@ -33,7 +33,7 @@ PassPercents gArtifactPercents;
 
 uint64_t armedTowerTypes(BaseContext* base) {
     if (!base) return 0;
-    const ArtifactList& list = base->getArmy().getArtifactList();
+    const ArtifactList& list = base->getArtifactList();
     uint64_t armed = 0;
     for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
         const int32_t tower = list.getArtifactByIndex(i)->getTowerType();
@@ -83,7 +83,7 @@ int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
     if (!mStarBase) return 0;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("towers");
     int32_t percent = 0;
-    for (const Artifact* artifact : mStarBase->getArmy().getArtifactList().getArtifactsForOwnerType(towerType))
+    for (const Artifact* artifact : mStarBase->getArtifactList().getArtifactsForOwnerType(towerType))
         percent += rates.getAt(artifact->getLevel()).getInt(0);
     return percent;
 }
@@ -91,7 +91,7 @@ int32_t StarBasePower::towerArtifactPercent(int32_t towerType) const {
 int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
     if (!mStarBase) return 0;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("art_power_rates").get("heroes");
-    const ArtifactList& list = mStarBase->getArmy().getArtifactList();
+    const ArtifactList& list = mStarBase->getArtifactList();
     int32_t percent = 0;
     for (int32_t i = 0; i < list.getArtifactsCount(); ++i) {
         const Artifact* artifact = list.getArtifactByIndex(i);
@@ -103,7 +103,7 @@ int32_t StarBasePower::heroArtifactPercent(int32_t heroType) const {
 // The hero statistic of every module in the hero type's three slots that carries it.
 int32_t StarBasePower::heroModulePercent(int32_t heroType, int32_t attribute) const {
     if (!mStarBase) return 0;
-    Inventory& inventory = mStarBase->getArmy().getInventory();
+    Inventory& inventory = mStarBase->getInventory();
     int32_t percent = 0;
     for (uint32_t slot = 0; slot < Inventory::kHeroSlots; ++slot) {
         const Module* module = inventory.getModuleFromHero(heroType, slot);
@@ -237,7 +237,7 @@ void StarBasePower::recalculateHeroes(bool hp) {
     double& sum = hp ? mHeroesHp : mHeroesDps;
     sum = 0.0;
     if (!mStarBase) return;
-    HeroesInventory& heroes = mStarBase->getArmy().getHeroesInventory();
+    HeroesInventory& heroes = mStarBase->getHeroesInventory();
     const char* key = hp ? "hp" : "dps";
     for (int32_t i = 0; i < heroes.getCount(); ++i) {
         const Hero* hero = heroes.getHero(i);
@@ -254,7 +254,7 @@ void StarBasePower::recalculateAntiArtifacts() {
     mAntiArtifactRate = 0.0;
     if (!mStarBase) return;
     plist::Elem rates = cfg::get(cfg::docAttack).get("base_power_indicator").get("anti_artifact_rates");
-    const ArtifactProtections& protections = mStarBase->getArmy().getArtifactProtections();
+    const ArtifactProtections& protections = mStarBase->getArtifactProtections();
     for (int32_t type = 0; type < ArtifactProtections::kNumTypes; ++type) {
         const int32_t level = protections.getLevel(type);
         if (level != 0) mAntiArtifactRate += rates.getAt(level).getFloat(0.0f);

@@ -94,8 +94,8 @@ int32_t getMainTechLevel(StarBase& base, int32_t techType) {
 }
 
 PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& base) {
-    PremiumAdvisor& premium = base.getShops().getPremiumAdvisor();
-    PremiumAdvisor& special = base.getShops().getSpecialAdvisor();
+    PremiumAdvisor& premium = base.getPremiumAdvisor();
+    PremiumAdvisor& special = base.getSpecialAdvisor();
     if (premium.isActive() && special.isActive())
         return special.getTimeLeft() < premium.getTimeLeft() ? &special : &premium;
     if (premium.isActive()) return &premium;
@@ -106,9 +106,9 @@ int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level) {
     if (!validBuildingType(buildingType)) return 0;
     int32_t rph = BaseMine::getInfo_rph(buildingType, level);
     if (buildingType == Building::btGenerator_TT_am)
-        base.getArmy().getVip().applyBonus(rph, Vip::vbGenerateAmFromTitan);
+        base.getVip().applyBonus(rph, Vip::vbGenerateAmFromTitan);
     else if (buildingType == Building::btGenerator_TE_am)
-        base.getArmy().getVip().applyBonus(rph, Vip::vbGenerateAmFromEnergy);
+        base.getVip().applyBonus(rph, Vip::vbGenerateAmFromEnergy);
     return rph;
 }
 

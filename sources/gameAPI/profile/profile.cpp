@@ -132,7 +132,7 @@ void takeOwnValues(StarBase& base, const game_logic::profile_data::ProfileData& 
         gHooks.setServerProfile(data ? data->data() : nullptr, data ? static_cast<uint32_t>(data->size()) : 0,
                                 digestText.c_str());
     }
-    if (!base.getProgress().getTutorial().isActive() && gHooks.checkPrivacy) gHooks.checkPrivacy(profile);
+    if (!base.getTutorial().isActive() && gHooks.checkPrivacy) gHooks.checkPrivacy(profile);
 }
 
 void onStarBaseAnswer(const GSResponseInfo& info) {

@@ -138,7 +138,7 @@ std::string heroesStats() {
     std::string body;
     gameAPI::StarBase* base = gBase.get();
     if (!base) return "{}";
-    const gameAPI::HeroesInventory& heroes = base->getArmy().getHeroesInventory();
+    const gameAPI::HeroesInventory& heroes = base->getHeroesInventory();
     for (int32_t i = 0; i < heroes.getCount(); ++i) {
         const gameAPI::Hero* hero = heroes.getHeroByID(i);
         if (!hero) continue;

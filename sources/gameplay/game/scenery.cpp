@@ -44,7 +44,7 @@ bool createScenery(gameAPI::StarBase* base) {
     int32_t tileSet = 0;
     if (base) {
         const bool space = base->getState() == gameAPI::StarBase::stateSpace;
-        tileSet = space ? 5 : base->getShops().getSurfaces().getCurrentSurfaceTypeForLoad(false);
+        tileSet = space ? 5 : base->getSurfaces().getCurrentSurfaceTypeForLoad(false);
     }
     const bool made = createSprites(tileSet);
     idle::init(base);

@@ -129,7 +129,7 @@ void init(gameAPI::StarBase* base) {
     gSpawner.baseSlot = base->liveSlot();
     gSpawner.baseGeneration = base->liveGeneration();
     const plist::Elem heroes = gameAPI::cfg::get(gameAPI::cfg::docHeroes);
-    gSpawner.limit = std::min(base->getArmy().getHeroesInventory().getCount(), heroes.get("max_heroes_in_defend").getInt(10));
+    gSpawner.limit = std::min(base->getHeroesInventory().getCount(), heroes.get("max_heroes_in_defend").getInt(10));
     gSpawner.delay = heroes.get("defenders_spawn_delay").getFloat(1.f);
     gSpawner.total = 0;
     gSpawner.timer = 0.f;

@@ -421,7 +421,7 @@ void TowerLogicBase::onBuildingSet() {
     gameAPI::Building* building = getBuildingApi();
     if (!building || !building->getStarBase()) return;
     for (gameAPI::Artifact* a :
-         building->getStarBase()->getArmy().getArtifactList().getArtifactsForOwnerType(building->getBuildingType()))
+         building->getStarBase()->getArtifactList().getArtifactsForOwnerType(building->getBuildingType()))
         if (a) mArtifacts[a->getType()] = LiveRef<gameAPI::Artifact>(a);
     if (gameAPI::Artifact* a = findArtifact(gameAPI::Artifact::tTowersDurability))
         mDurabilityDuration = static_cast<float>(a->getTowerLevelParam("duration"));

@@ -34,7 +34,7 @@ Engine* waves(const char* caller) {
 void prepareToStart() {
     Engine* engine = waves("defense_logic_prepareToStart");
     if (!engine || !gameAPI::gStarBase) return;
-    const gameAPI::DefenseInfo& info = gameAPI::gStarBase->getBattles().getDefenseInfo();
+    const gameAPI::DefenseInfo& info = gameAPI::gStarBase->getDefenseInfo();
     defense_logic::RewardList earned;
     for (const gameAPI::DefenseInfo::Reward& r : info.getRewards())
         earned.push_back({r.type, static_cast<int32_t>(std::min<uint32_t>(r.count, INT32_MAX))});
@@ -81,14 +81,14 @@ int getEarnedRedCreditsCountWithVip() {
     Engine* engine = waves("defense_logic_getEarnedRedCreditsCountWithVip");
     if (!engine) return 0;
     const double earned = engine->getEarnedRedCreditsCount();
-    const uint32_t level = gameAPI::gStarBase ? gameAPI::gStarBase->getArmy().getVip().getLevel() : 0;
+    const uint32_t level = gameAPI::gStarBase ? gameAPI::gStarBase->getVip().getLevel() : 0;
     const double bonus = level != 0 ? gameAPI::Vip::getInfo_bonus(level, gameAPI::Vip::vbReceivingRedCredits) : 0.0;
     if (!(bonus > 0.0)) return static_cast<int>(earned);
     return static_cast<int>(std::min(std::floor(earned + bonus / 100.0 * earned), double(INT32_MAX)));
 }
 float getHeroHealthPercent(int heroId) {
     if (!gameAPI::gStarBase) return 0.f;
-    return gameAPI::gStarBase->getBattles().getDefenseInfo().getHeroHealthShare(heroId);
+    return gameAPI::gStarBase->getDefenseInfo().getHeroHealthShare(heroId);
 }
 
 // The defense technologies read their parameters and the wave's reference HP here.

@@ -232,7 +232,7 @@ bool ArtifactProtections::canUseExchangeOption(int32_t index, const char* parts)
         case aptCrystal:
             return mStarBase->hasCrystals(static_cast<int32_t>(cost));
         case aptModule: {
-            Inventory& inventory = mStarBase->getArmy().getInventory();
+            Inventory& inventory = mStarBase->getInventory();
             int64_t sum = 0;
             if (listed) {
                 for (const Pair& pair : parseParts(parts)) {
@@ -249,7 +249,7 @@ bool ArtifactProtections::canUseExchangeOption(int32_t index, const char* parts)
             return sum >= cost;
         }
         case aptArtifact: {
-            ArtifactList& list = mStarBase->getArmy().getArtifactList();
+            ArtifactList& list = mStarBase->getArtifactList();
             int64_t sum = 0;
             if (listed) {
                 for (const Pair& pair : parseParts(parts)) {
@@ -290,7 +290,7 @@ bool ArtifactProtections::useExchangeOption(int32_t index, const char* parts) {
                 return false;
             }
             for (const Pair& pair : parseParts(parts)) {
-                Module* module = mStarBase->getArmy().getInventory().getModuleByTypeAndTier(pair.type, option.moduleTier);
+                Module* module = mStarBase->getInventory().getModuleByTypeAndTier(pair.type, option.moduleTier);
                 if (!module) continue;
                 if (module->getPartsCount() < pair.amount)
                     QUV_ASSERT(!"Invalid attempt to spend module parts!");
@@ -309,7 +309,7 @@ bool ArtifactProtections::useExchangeOption(int32_t index, const char* parts) {
                 return false;
             }
             for (const Pair& pair : parseParts(parts)) {
-                Artifact* artifact = mStarBase->getArmy().getArtifactList().getArtifactByType(pair.type);
+                Artifact* artifact = mStarBase->getArtifactList().getArtifactByType(pair.type);
                 if (!artifact) continue;
                 // A type named twice can ask for more than the artifact holds: its parts
                 // never go below zero.

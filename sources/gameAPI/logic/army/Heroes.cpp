@@ -447,12 +447,12 @@ bool Hero::levelUpInstantly() {
 
 bool Hero::canUpgrade() const {
     if (!isUpgradeAvailable() || !mStarBase) return false;
-    return mStarBase->getArmy().getHeroesInventory().hasHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1));
+    return mStarBase->getHeroesInventory().hasHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1));
 }
 
 bool Hero::upgrade() {
     if (!canUpgrade()) return false;
-    if (!mStarBase->getArmy().getHeroesInventory().spendHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1))) return false;
+    if (!mStarBase->getHeroesInventory().spendHeroCards(mType, getNumCardForUpgrade(mType, mGrade + 1))) return false;
     mGrade += 1;
     queue("hero_upgrade");
     updatePower();
@@ -602,7 +602,7 @@ int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
 uint32_t HeroesInventory::getHeroCardNum(int32_t type) const {
     if (!QUV_CHECK_AS(type < Hero::numTypes, "heroType < Hero::numTypes")) return 0;
     if (type < 0 || !mStarBase) return 0;
-    return mStarBase->getShops().getResourceWS().getCount(kCardKinds[type]);
+    return mStarBase->getResourceWS().getCount(kCardKinds[type]);
 }
 
 bool HeroesInventory::addHeroCards(int32_t type, int32_t cardNum) {

@@ -539,7 +539,7 @@ bool Inventory::applyModulesAnswer(const void* data, uint32_t size) {
     bool success = answer.ParseFromArray(data, static_cast<int>(size));
     if (success) {
         success = load(&answer);
-        if (mStarBase) mStarBase->getArmy().getArtifactList().load(answer);
+        if (mStarBase) mStarBase->getArtifactList().load(answer);
     }
     QUV_CHECK_AS(success, "success");
     if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});

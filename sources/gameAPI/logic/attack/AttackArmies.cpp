@@ -48,7 +48,7 @@ int32_t AttackArmies::defenseUnitLevel() const {
     plist::Elem levels = cfg::get(kDocDefenseMode).get("units_visual_levels");
     const int32_t entries = levels.isNull() ? 0 : levels.getNumElems();
     // Before the waves exist the progress's wave is the one the battle starts with.
-    const int32_t wave = gameSession().defenseWave(mStarBase->getBattles().getDefenseInfo().getWaveNumber());
+    const int32_t wave = gameSession().defenseWave(mStarBase->getDefenseInfo().getWaveNumber());
     // The highest level whose wave the defense has reached.
     int32_t level = 1;
     for (int32_t l = 1; l <= entries; ++l) {
@@ -286,13 +286,13 @@ bool AttackArmies::addTechGroup(int32_t techType, int32_t level, int32_t size) {
 }
 
 bool AttackArmies::addUnitGroupTutorial(int32_t armyType, int32_t unitType, int32_t level, int32_t count) {
-    QUV_ASSERT_AS(mStarBase->getProgress().getTutorial().isActive(), "mStarBase->getProgress().getTutorial().isActive()");
+    QUV_ASSERT_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()");
     return addUnitGroup(armyType, unitType, level, count, -1);
 }
 
 void AttackArmies::clearUnitGroups(int32_t armyType) {
     // Only the tutorial may take a real attacker's army away.
-    if (!QUV_CHECK_AS(mStarBase->getProgress().getTutorial().isActive(), "mStarBase->getProgress().getTutorial().isActive()")) return;
+    if (!QUV_CHECK_AS(mStarBase->getTutorial().isActive(), "mStarBase->getTutorial().isActive()")) return;
     if (std::vector<UnitGroup>* groups = army(armyType)) groups->clear();
 }
 
@@ -664,7 +664,7 @@ bool AttackArmies::onDefenderStartBattle(int32_t heroType, int32_t objectId) {
         QUV_ASSERT(!"Defender UID is not in a valid position!");
         return false;
     }
-    Hero* hero = mStarBase->getArmy().getHeroesInventory().getFirstHero(heroType);
+    Hero* hero = mStarBase->getHeroesInventory().getFirstHero(heroType);
     if (!hero) {
         QUV_ASSERT(!"Hero is invalid!");
         return false;

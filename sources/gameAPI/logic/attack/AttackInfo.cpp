@@ -114,7 +114,7 @@ bool AttackInfo::initAttack(const game_logic::profile_data::AttackModeData& data
     mCanSearchOther = data.can_search_other();
     if (mStarBase->getState() == BaseContext::stateSpace) {
         // In space another base to search is one more on the space map (loaded by the base).
-        mCanSearchOther = mHasNext = mStarBase->getBattles().getAttackerSpaceMap().getItemsCount() > 1;
+        mCanSearchOther = mHasNext = mStarBase->getAttackerSpaceMap().getItemsCount() > 1;
         plist::Elem count = cfg::get(cfg::docSpaceStarBase).get("space_attack_platform_build_count");
         mPlatformBuildCount = count.isNull() ? 0 : count.getInt(2);
     }
@@ -229,7 +229,7 @@ bool AttackInfo::startBattle() {
     if (mBattleWindowStart > 0 && mBattleWindowEnd > 0 && mBattleWindowEnd > mBattleWindowStart)
         seconds = mBattleWindowEnd - mBattleWindowStart;
     else if (mDefenseMode)
-        seconds = mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime();
+        seconds = mStarBase->getDefenseInfo().getBattleRemainedTime();
     else
         seconds = attackDuration("battle_time");
     setBattleTimerSeconds(static_cast<float>(seconds));
@@ -286,8 +286,8 @@ int32_t AttackInfo::getBattleTime() const {
     if (mFinalBattleTime > 0 || mStatus == sFinishing || mStatus == sFinished) return mFinalBattleTime;
     int32_t limit = 0;
     if (mDefenseMode) {
-        if (mStarBase->getBattles().getDefenseInfo().isFinished()) return 0;
-        limit = gameSession().defenseBattleLimit(mStarBase->getBattles().getDefenseInfo().getBattleRemainedTime());
+        if (mStarBase->getDefenseInfo().isFinished()) return 0;
+        limit = gameSession().defenseBattleLimit(mStarBase->getDefenseInfo().getBattleRemainedTime());
     } else {
         limit = attackDuration("battle_time");
     }

@@ -65,7 +65,7 @@ int32_t AttackLedger::getLootedResourceWithBonuses(int32_t type) const {
     const int32_t looted = getLootedResource(type);
     if (looted < 0) return -1;
     double value = static_cast<double>(looted) * mLootCoef;
-    if (const MiniBoosts::Entry* boost = mStarBase->getShops().getMiniBoosts().find({2, type}))
+    if (const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({2, type}))
         value *= 1.0 + boost->value / 100.0;
     return static_cast<int32_t>(value);
 }

@@ -134,7 +134,7 @@ int32_t BaseMassacre::getResetProgressRemainedTime() const {
 
 uint32_t BaseMassacre::withVipBonus(uint32_t value) const {
     if (!mStarBase) return value;
-    const uint32_t level = mStarBase->getArmy().getVip().getLevel();
+    const uint32_t level = mStarBase->getVip().getLevel();
     if (level == 0) return value;
     const float percent = Vip::getInfo_bonus(level, Vip::vbReceivingBlueCredits);
     if (!(percent > 0.0f)) return value;

@@ -158,7 +158,7 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
     const int32_t cards = getInfo_cardsRequired(type, level);
     if (cards > 0) {
         const int32_t card = ResourceWS::getCardTypeForBuilding(type);
-        if (static_cast<int64_t>(mStarBase->getShops().getResourceWS().getCount(card)) < cards) return false;
+        if (static_cast<int64_t>(mStarBase->getResourceWS().getCount(card)) < cards) return false;
     }
     if (instantly) return mStarBase->hasCrystals(getNumCrystalsForUpgradeInstantly());
     return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getCosts().getBuildingUpgradeCost(type, level));
@@ -345,7 +345,7 @@ bool Building::upgradeInstantly(bool notifyScript) {
     if (!setLevel(level + 1)) return false;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     if (notifyScript) mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
+    mStarBase->getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
                                                                 : Quest::atBuildingBuild);
     actions::own("building_upgrade_instantly", {uidParam(mUID), actions::Param("crystals", price)});
     notifyUpgradeDone(mLevel, false);
@@ -356,9 +356,9 @@ bool Building::upgradeInstantly(bool notifyScript) {
 
 void Building::notifyUpgradeDone(int32_t newLevel, bool) {
     const int32_t type = getBuildingType();
-    mStarBase->getProgress().getMissions().onMissionEvent(Missions::meBuildingLevel, type);
-    mStarBase->getProgress().getDailyRewards().onBuildBuilding(type);
-    mStarBase->getProgress().getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
+    mStarBase->getMissions().onMissionEvent(Missions::meBuildingLevel, type);
+    mStarBase->getDailyRewards().onBuildBuilding(type);
+    mStarBase->getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
 }
 
 bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
@@ -370,10 +370,10 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     if (!mStarBase) return true;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getProgress().getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
+    mStarBase->getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
                                                                 : Quest::atBuildingBuild);
     notifyUpgradeDone(mLevel, true);
-    if (type == btHelicopterPlatform) mStarBase->getShops().getMiniBoosts().buy(*mStarBase, {1, -1}, true);
+    if (type == btHelicopterPlatform) mStarBase->getMiniBoosts().buy(*mStarBase, {1, -1}, true);
     if (type != btSpacePlatform) {
         const int32_t group = getBuildingGroup();
         recalculatePowerAndNotify(group == bgTower || group == bgTotem);

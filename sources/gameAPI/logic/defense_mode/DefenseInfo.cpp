@@ -80,8 +80,8 @@ void DefenseInfo::applyHeroStates() {
             Hero* first = pad->getHero();
             if (!first || getHeroHealthShare(first->mType) > kDeadShare) continue;
             // Heroes lost in the last defense battle stay dead until the server says otherwise.
-            for (int32_t i = 0; i < mStarBase->getArmy().getHeroesInventory().getCount(); ++i) {
-                Hero* hero = mStarBase->getArmy().getHeroesInventory().getHero(i);
+            for (int32_t i = 0; i < mStarBase->getHeroesInventory().getCount(); ++i) {
+                Hero* hero = mStarBase->getHeroesInventory().getHero(i);
                 if (hero && hero->mType == first->mType)
                     hero->mReceiveDamage = Hero::getHealth(hero->mType, hero->mLevel, hero->mGrade);
             }
@@ -115,7 +115,7 @@ int32_t DefenseInfo::getResetProgressRemainedTime() const { return mEnabled ? se
 
 int32_t DefenseInfo::getEarnedRedCredits() const {
     const double count = countOf(mRewards, kRedCredits);
-    const uint32_t level = mStarBase ? mStarBase->getArmy().getVip().getLevel() : 0;
+    const uint32_t level = mStarBase ? mStarBase->getVip().getLevel() : 0;
     const double bonus = level != 0 ? Vip::getInfo_bonus(level, Vip::vbReceivingRedCredits) : 0.0;
     // In double and capped: a large count with a bonus must not overflow.
     const double raised = bonus > 0.0 ? count + count * bonus / 100.0 : count;

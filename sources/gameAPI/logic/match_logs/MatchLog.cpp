@@ -32,8 +32,8 @@ int32_t resourceIndex(int32_t protoType) {
 }
 
 uint32_t withVipBonus(const BaseContext* base, uint32_t credits) {
-    if (!base || base->getArmy().getVip().getLevel() == 0) return credits;
-    const float p = Vip::getInfo_bonus(base->getArmy().getVip().getLevel(), Vip::vbReceivingBlueCredits);
+    if (!base || base->getVip().getLevel() == 0) return credits;
+    const float p = Vip::getInfo_bonus(base->getVip().getLevel(), Vip::vbReceivingBlueCredits);
     if (p <= 0) return credits;
     const double value = static_cast<double>(credits) + static_cast<double>(credits) * p / 100.0;
     return value >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(value);

@@ -85,10 +85,10 @@ void CorporationInfo::setId(const char* id) {
     if (!QUV_CHECK_AS(id, "corporationId")) return;
     assignCut(mId, id);
     if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return;
-    mStarBase->getBattles().getCorporateWars().setPlayerCorporationId(mId.c_str());
-    mStarBase->getBattles().getCorpMassacre().setPlayerCorporationId(mId.c_str());
+    mStarBase->getCorporateWars().setPlayerCorporationId(mId.c_str());
+    mStarBase->getCorpMassacre().setPlayerCorporationId(mId.c_str());
     profileRequests().setChatStatus("corpId", mId.c_str());
-    if (!mId.empty()) mStarBase->getProgress().getQuestList().onCorpJoined();
+    if (!mId.empty()) mStarBase->getQuestList().onCorpJoined();
 }
 
 void CorporationInfo::setName(const char* name) {
@@ -113,8 +113,8 @@ void CorporationInfo::setPlayerPosition(const char* position) {
     if (!QUV_CHECK_AS(position, "playerPosition")) return;
     assignCut(mPlayerPosition, position);
     if (!mStarBase || !mStarBase->canChange()) return;
-    mStarBase->getBattles().getCorporateWars().setPlayerRole(mPlayerPosition.c_str());
-    mStarBase->getBattles().getCorpMassacre().setPlayerRole(mPlayerPosition.c_str());
+    mStarBase->getCorporateWars().setPlayerRole(mPlayerPosition.c_str());
+    mStarBase->getCorpMassacre().setPlayerRole(mPlayerPosition.c_str());
 }
 
 void CorporationInfo::setCorporationCrystals(int32_t crystals) {

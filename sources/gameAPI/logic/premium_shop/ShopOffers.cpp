@@ -220,7 +220,7 @@ void ShopOfferRewardItem::apply(BaseContext& starBase) const {
             break;
         case tModule: {
             // The server added the module: the inventory asks for the new list.
-            Inventory& inventory = starBase.getArmy().getInventory();
+            Inventory& inventory = starBase.getInventory();
             if (!inventory.isRequestPending()) inventory.requestCurrentModules();
             break;
         }
@@ -234,7 +234,7 @@ void ShopOfferRewardItem::apply(BaseContext& starBase) const {
             }
             break;
         case tArtifact:
-            starBase.getArmy().getArtifactList().addArtifacts(mArtifactType, mCount);
+            starBase.getArtifactList().addArtifacts(mArtifactType, mCount);
             break;
         default:
             break;  // a random set arrives as the items the server drew

@@ -244,10 +244,10 @@ void DailyRewards::collectDay(uint32_t index) {
                 break;
             }
             case drModule:
-                if (base.getArmy().getInventory().isRequestPending())
+                if (base.getInventory().isRequestPending())
                     ++mPendingModules;
                 else
-                    base.getArmy().getInventory().requestCurrentModules();
+                    base.getInventory().requestCurrentModules();
                 break;
             case drUnitProductionAccelerate:
                 if (QUV_CHECK_AS(base.getMode() == BaseContext::modeOwn,
@@ -256,7 +256,7 @@ void DailyRewards::collectDay(uint32_t index) {
                                                                  item.count);
                 break;
             case drBoost:
-                base.getShops().getMiniBoosts().buy(base, {item.boostType, item.boostTarget}, false);
+                base.getMiniBoosts().buy(base, {item.boostType, item.boostTarget}, false);
                 break;
             default:
                 break;
@@ -315,9 +315,9 @@ void DailyRewards::update(float elapsed) {
     } else if (mCurrentDay == count - 1 && mDays[static_cast<size_t>(mCurrentDay)].state == dsTaken) {
         requestDailyRewards();
     }
-    while (mPendingModules > 0 && mStarBase && !mStarBase->getArmy().getInventory().isRequestPending()) {
+    while (mPendingModules > 0 && mStarBase && !mStarBase->getInventory().isRequestPending()) {
         --mPendingModules;
-        mStarBase->getArmy().getInventory().requestCurrentModules();
+        mStarBase->getInventory().requestCurrentModules();
     }
 }
 

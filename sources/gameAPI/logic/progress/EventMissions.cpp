@@ -67,7 +67,7 @@ void EventMissions::load(const game_logic::profile_data::ProfileData& profile, B
         mNotifications.push_back({static_cast<int32_t>(info.type()) - 1, static_cast<int32_t>(info.mission_id())});
     noteCountedEvents();
     starBase->callScript("onMissionsLoaded");
-    starBase->getProgress().getEventRewards().load(profile.event_rewards(), starBase);
+    starBase->getEventRewards().load(profile.event_rewards(), starBase);
 }
 
 const EventMissions::Mission* EventMissions::getMission(uint32_t index) const {
@@ -163,7 +163,7 @@ void EventMissions::activateNext() {
 }
 
 void EventMissions::collectRewards() {
-    EventRewards& track = mStarBase->getProgress().getEventRewards();
+    EventRewards& track = mStarBase->getEventRewards();
     for (;;) {
         const int32_t index = track.getCurrentRewardIndex();
         EventRewards::Entry* entry = track.at(index);

@@ -59,7 +59,7 @@ int32_t Missions::updateTimeSeconds(int32_t level) {
 // ---- loading ----
 
 void Missions::load(const google::protobuf::RepeatedPtrField<game_logic::missions::MissionLevel>& levels, int64_t now) {
-    if (!QUV_CHECK_AS(mStarBase != nullptr, "data && mStarBase") || mStarBase->getProgress().getTutorial().isActive()) {
+    if (!QUV_CHECK_AS(mStarBase != nullptr, "data && mStarBase") || mStarBase->getTutorial().isActive()) {
         mValid = false;
         return;
     }
@@ -183,7 +183,7 @@ void Missions::claimReward(uint32_t index) {
     if (mStarBase) {
         if (mission.rewardCrystals > 0) mStarBase->addCrystals(mission.rewardCrystals, "reward_for_mission");
         if (cards)
-            mStarBase->getArmy().getHeroesInventory().addHeroCards(mission.rewardHeroCardsType, mission.rewardHeroCardsCount);
+            mStarBase->getHeroesInventory().addHeroCards(mission.rewardHeroCardsType, mission.rewardHeroCardsCount);
     }
     actions::own("mission_claim_reward", {actions::Param("mission_level", mission.level)});
     reset(mission);

@@ -29,7 +29,7 @@ void splitMassacreReward(const game_logic::rewards::PlayerReward& info, BaseCont
             ResourceWS::fromWire(static_cast<int32_t>(item.resource_ws_type())) != ResourceWS::BLUE_CREDITS)
             continue;
         int32_t f = static_cast<int32_t>(item.count());
-        if (starBase) starBase->getArmy().getVip().applyBonus(f, Vip::vbReceivingBlueCredits);
+        if (starBase) starBase->getVip().applyBonus(f, Vip::vbReceivingBlueCredits);
         if (coefficient > 1.0f) {
             base = static_cast<int32_t>(f / static_cast<double>(coefficient));
             bonus = f - base;

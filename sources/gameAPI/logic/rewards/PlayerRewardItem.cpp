@@ -98,9 +98,9 @@ void PlayerRewardItem::load(const game_logic::rewards::RewardItem& info, BaseCon
     if (mType == RESOURCE_WITHOUT_STORAGE && info.has_resource_ws_type()) {
         mResourceWSType = ResourceWS::fromWire(static_cast<int32_t>(info.resource_ws_type()));
         if (starBase && mResourceWSType == ResourceWS::RED_CREDITS)
-            starBase->getArmy().getVip().applyBonus(mCount, Vip::vbReceivingRedCredits);
+            starBase->getVip().applyBonus(mCount, Vip::vbReceivingRedCredits);
         else if (starBase && mResourceWSType == ResourceWS::BLUE_CREDITS)
-            starBase->getArmy().getVip().applyBonus(mCount, Vip::vbReceivingBlueCredits);
+            starBase->getVip().applyBonus(mCount, Vip::vbReceivingBlueCredits);
     }
 }
 
@@ -128,7 +128,7 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             break;
         case MODULE: {
             // The server adds the module; the inventory asks for the new list.
-            Inventory& inventory = starBase.getArmy().getInventory();
+            Inventory& inventory = starBase.getInventory();
             if (!inventory.isRequestPending() && !inventory.isPurchasePending()) inventory.requestCurrentModules();
             break;
         }
@@ -139,7 +139,7 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             break;
         }
         case MINI_BOOST:
-            starBase.getShops().getMiniBoosts().buy(starBase, mMiniBoost, false);
+            starBase.getMiniBoosts().buy(starBase, mMiniBoost, false);
             break;
         case DRONES: {
             const int32_t endTime = static_cast<int32_t>(clock().getServerTimeCurrent()) + mDronesDuration;
@@ -147,10 +147,10 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             break;
         }
         case HERO_CARDS:
-            starBase.getArmy().getHeroesInventory().addHeroCards(mHeroCardType, mCount);
+            starBase.getHeroesInventory().addHeroCards(mHeroCardType, mCount);
             break;
         case HERO_CLONE:
-            starBase.getArmy().getHeroesInventory().addHero(mHeroCloneType);
+            starBase.getHeroesInventory().addHero(mHeroCloneType);
             break;
         case RESOURCE_WITHOUT_STORAGE:
             if (mCount > 0 && mResourceWSType >= 0 && mResourceWSType < ResourceWS::numResourceWSTypes)

@@ -62,7 +62,7 @@ bool RewardForChooseOffer::collectReward(int32_t artifactType) {
         if (!mStarBase->addCrystals(-found->cost, "buy artifacts in offer.")) return false;
     }
     actions::own("choose_reward", {actions::Param("reward_item_id", index)});
-    mStarBase->getArmy().getArtifactList().addArtifacts(artifactType, 1);
+    mStarBase->getArtifactList().addArtifacts(artifactType, 1);
     found->collected = true;
     if (mExpiredTimestamp == 0)
         mExpiredTimestamp = static_cast<int32_t>(std::min<int64_t>(serverOrLocalTime() + mDuration, INT32_MAX));

@@ -111,9 +111,9 @@ Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
 
 // ---- shields, rights, costs and times ----
 
-bool isShieldActive(StarBase& sb) { return sb.getShops().getShield().getShieldTime() > 0; }
-bool canPurchase(StarBase& sb, int32_t type) { return sb.getShops().getShield().canPurchase(sb, type); }
-bool purchase(StarBase& sb, int32_t type) { return sb.getShops().getShield().purchase(sb, type); }
+bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
+bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
+bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
 // The base is not asked; the call still needs one.
 template <auto F>

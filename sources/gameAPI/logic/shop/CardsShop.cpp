@@ -73,7 +73,7 @@ bool CardsShop::canBuyPack(int32_t packType, int32_t packIndex) const {
     const int32_t price = getPackPrice(packType, packIndex);
     if (packType == ptRandomCards) return mStarBase->hasResource(resources::rtAntimatter, price);
     if (packType != ptBuildingsCards && packType != ptAttackCards) return false;
-    return price >= 0 && mStarBase->getShops().getResourceWS().getCount(currencyOf(packType)) >= price;
+    return price >= 0 && mStarBase->getResourceWS().getCount(currencyOf(packType)) >= price;
 }
 
 bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
@@ -90,7 +90,7 @@ bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
     } else {
         const int32_t currency = currencyOf(packType);
         if (!QUV_CHECK_AS(price >= 0, "count >= 0")) return false;
-        if (mStarBase->getShops().getResourceWS().getCount(currency) < price) return false;
+        if (mStarBase->getResourceWS().getCount(currency) < price) return false;
         if (price > 0) mStarBase->getShops().spendResourceWithoutStorage(currency, static_cast<uint32_t>(price));
     }
     mPaidType = packType;

@@ -55,7 +55,7 @@ SpecialOffers* Shops::getSpecialOffers(int32_t type) const {
 }
 
 void Shops::addResourceWithoutStorage(int32_t type, uint32_t count) {
-    if (type == ResourceWS::rwsVipExp) mStarBase->getArmy().getVip().addExp(count);
+    if (type == ResourceWS::rwsVipExp) mStarBase->getVip().addExp(count);
     if (type == ResourceWS::rwsDuelTicket) {
         const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
         const int64_t held = mResourceWS.getCount(type);

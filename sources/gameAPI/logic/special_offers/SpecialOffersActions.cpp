@@ -160,7 +160,7 @@ struct Replay {
     void extendPremiumAdvisor(const so::SyncAction& a) {
         const int64_t left = static_cast<int64_t>(a.premium_advisor_end_timestamp()) - clock().getServerTimeCurrent();
         const auto seconds = static_cast<int32_t>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
-        if (base.getShops().getPremiumAdvisor().hireFor(seconds))
+        if (base.getPremiumAdvisor().hireFor(seconds))
             report(SpecialOffers::satEnabledOrExtendPremiumAdvisor, seconds, -1, -1);
     }
 
@@ -224,7 +224,7 @@ struct Replay {
             QUV_LOG_ERROR("applyActions(): Error in upgrade unit: type =  %d, level = %d.\n", unitType, level);
             return;
         }
-        base.getProgress().getQuestList().onAction(Quest::atUnitResearch);
+        base.getQuestList().onAction(Quest::atUnitResearch);
         if (building->isResearching() && building->canFinishResearch()) {
             const int32_t price = building->getNumCrystalsForFinishResearch();
             if (price >= 0 && price <= base.getCrystals()) building->finishResearch(false);
@@ -254,7 +254,7 @@ struct Replay {
                 addModule(a);
                 return;
             case SpecialOffers::satModuleUpdate:
-                base.getArmy().getInventory().requestCurrentModules();
+                base.getInventory().requestCurrentModules();
                 report(type, -1, -1, -1);
                 return;
             case SpecialOffers::satAntimatterAdd:
@@ -286,13 +286,13 @@ struct Replay {
                 const int32_t hero = static_cast<int32_t>(a.hero_type());
                 QUV_CHECK_AS(hero <= 3, "!\"Unknown hero type from proto!\"");
                 if (hero >= 1 && hero <= 3)
-                    base.getArmy().getHeroesInventory().addHeroCards(
+                    base.getHeroesInventory().addHeroCards(
                         hero - 1, static_cast<int32_t>(std::min<uint32_t>(a.hero_cards_count(), INT_MAX)));
                 report(type, -1, -1, -1);
                 return;
             }
             case SpecialOffers::satSurfaceBought:
-                if (a.surface_index() <= 5) base.getShops().getSurfaces().markPurchased(static_cast<int32_t>(a.surface_index()));
+                if (a.surface_index() <= 5) base.getSurfaces().markPurchased(static_cast<int32_t>(a.surface_index()));
                 return;
             case SpecialOffers::satUnitUpgrade:
                 upgradeUnit(a);

@@ -357,7 +357,7 @@ void onShowFinished(gameAPI::BaseContext* base, int32_t service, int32_t amount,
 }
 
 void reloadPlacements(gameAPI::BaseContext* base, int32_t service, LoadCompletion completion) {
-    if (!base || base->getProgress().getTutorial().isVideoAdsDisabled() || !gPlatformCallbacks.loadAd) return;
+    if (!base || base->getTutorial().isVideoAdsDisabled() || !gPlatformCallbacks.loadAd) return;
     const plist::Elem lists = gameAPI::cfg::get(kAdDocument).get("video").get("android");
     for (const char* name : kTypeNames) {
         const plist::Elem list = lists.get(name);

@@ -226,7 +226,7 @@ void WarGames::applyState(const tour::TournamentPlayerStateInfo& state) {
             }
         }
         mReportedPlace = place;
-        if (mStarBase) mStarBase->getProgress().getMissions().onMissionEvent(kPlaceMissionEvent, place);
+        if (mStarBase) mStarBase->getMissions().onMissionEvent(kPlaceMissionEvent, place);
     }
 }
 

@@ -139,14 +139,14 @@ void advisorBought(StarBase& base, int32_t advisorType, const char* transaction,
         return;
     }
     PremiumAdvisor& advisor =
-        advisorType == PremiumAdvisor::atPremium ? base.getShops().getPremiumAdvisor() : base.getShops().getSpecialAdvisor();
+        advisorType == PremiumAdvisor::atPremium ? base.getPremiumAdvisor() : base.getSpecialAdvisor();
     advisor.buy(transaction, extend, name);
 }
 
 // The base's own premium shop unless a test put another target in its place.
 bool shopOfferPurchased(StarBase& base, const char* name, const purchase::PurchaseResult& result) {
     if (gTargets.shopOfferPurchased) return gTargets.shopOfferPurchased(base, name, result);
-    ShopOffers& shop = base.getProgress().getShopOffers();
+    ShopOffers& shop = base.getShopOffers();
     if (!shop.isValidPurchase(name)) return false;
     shop.onOfferPurchased(name, result.answer);
     return true;
@@ -154,7 +154,7 @@ bool shopOfferPurchased(StarBase& base, const char* name, const purchase::Purcha
 
 bool shopOfferFailed(StarBase& base, const char* name) {
     if (gTargets.shopOfferFailed) return gTargets.shopOfferFailed(base, name);
-    ShopOffers& shop = base.getProgress().getShopOffers();
+    ShopOffers& shop = base.getShopOffers();
     if (!shop.isValidPurchase(name)) return false;
     shop.onOfferPurchaseFailed(name);
     return true;
@@ -164,7 +164,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
     if (item == piAdvisorPremium || item == piAdvisorPremiumExtend) {
         // The subscription items buy more of the premium level held, else the first level:
         // the advisor accepts only the items of its levels.
-        const int32_t kind = base.getShops().getPremiumAdvisor().getLevel();
+        const int32_t kind = base.getPremiumAdvisor().getLevel();
         const bool held = kind >= PremiumAdvisor::alLevel1 && kind <= PremiumAdvisor::alLevel3;
         advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, held || item == piAdvisorPremiumExtend,
                       advisorProduct(held ? kind : PremiumAdvisor::alLevel1));
@@ -182,7 +182,7 @@ void applyPurchased(StarBase& base, int32_t item, const char* name, const purcha
         case piAdvisorChief:
         case piAdvisorHigh: {
             QUV_LOG_INFO("Advisor '%s' purchased!\n", name);
-            const int32_t kind = base.getShops().getPremiumAdvisor().getLevel();
+            const int32_t kind = base.getPremiumAdvisor().getLevel();
             const bool extend = kind >= PremiumAdvisor::alLevel1 && kind <= PremiumAdvisor::alLevel3;
             advisorBought(base, PremiumAdvisor::atPremium, result.transactionId, extend, name);
             return;
@@ -239,9 +239,9 @@ bool startPurchase(int32_t item) {
     const char* productId = kItems[item].productId;
     if (base->hasScriptObject()) base->callScript("onPurchaseStart", {ScriptArg::t(productId)});
     if (item >= piAdvisor && item <= piAdvisorHigh)
-        return startAdvisor(base->getShops().getPremiumAdvisor(), item, PremiumAdvisor::alLevel1, PremiumAdvisor::alLevel3);
+        return startAdvisor(base->getPremiumAdvisor(), item, PremiumAdvisor::alLevel1, PremiumAdvisor::alLevel3);
     if (item == piAdvisorSpecial1 || item == piAdvisorSpecial2)
-        return startAdvisor(base->getShops().getSpecialAdvisor(), item, PremiumAdvisor::alSpecial1, PremiumAdvisor::alSpecial2);
+        return startAdvisor(base->getSpecialAdvisor(), item, PremiumAdvisor::alSpecial1, PremiumAdvisor::alSpecial2);
     return purchase::startImpl(productId, nullptr);
 }
 
@@ -261,7 +261,7 @@ void onItemPurchased(const purchase::PurchaseResult& result) {
         applyPurchased(*base, item, name, result);
         if (base->isStarted()) {
             const uint32_t exp = Vip::getInfo_expForPurchase(name);
-            if (exp != 0) base->getArmy().getVip().addExp(exp);
+            if (exp != 0) base->getVip().addExp(exp);
         }
         base->callScript("onPurchaseSuccess", {ScriptArg::t(name)});
         protocol::sendActions(true);

@@ -32,7 +32,7 @@ bool canUpgradeOrLevelUpAny() {
     gameAPI::StarBase* base = gameAPI::gStarBase;
     if (!base) return false;
     for (int32_t type = 0; type < Hero::numTypes; ++type) {
-        const Hero* hero = base->getArmy().getHeroesInventory().getFirstHero(type);
+        const Hero* hero = base->getHeroesInventory().getFirstHero(type);
         if (hero && (hero->canUpgrade() || hero->canLevelUp())) return true;
     }
     return false;

@@ -16,7 +16,7 @@ namespace units = gameAPI::units;
 // The first space marines of the tutorial are free until the first energy generator.
 int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (base && type == 0 && level <= 1 && base->getProgress().getTutorial().isActive() &&
+    if (base && type == 0 && level <= 1 && base->getTutorial().isActive() &&
         base->getBuildingsCount(gameAPI::Building::btEnergyGenerator) == 0)
         return 0;
     return units::getProdCost(type, level);

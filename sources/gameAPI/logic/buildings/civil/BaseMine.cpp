@@ -47,7 +47,7 @@ float BaseMine::getMiningCoef(BaseContext* starBase, int32_t resourceType) {
         const CorporationInfo& corporation = *starBase->getCorporationInfo();
         if (corporation.isInCorporation()) base *= 1.0 + corporation.getMiningBonusPercent(resourceType) / 100.0;
     }
-    if (const MiniBoosts::Entry* boost = starBase->getShops().getMiniBoosts().find({3, resourceType}))
+    if (const MiniBoosts::Entry* boost = starBase->getMiniBoosts().find({3, resourceType}))
         base *= 1.0 + boost->value / 100.0;
     return static_cast<float>(base);
 }
@@ -99,8 +99,8 @@ bool BaseMine::collectResources() {
                                              actions::Param("value", m)});
     if (resource == resources::rtTitan || resource == resources::rtEnergy) {
         const int32_t event = resource == resources::rtTitan ? Missions::meCollectTitan : Missions::meCollectEnergy;
-        mStarBase->getProgress().getMissions().onMissionEvent(event, m);
-        mStarBase->getProgress().getEventMissions().onBuildingEvent(event, {numBuildingTypes, m, 0});
+        mStarBase->getMissions().onMissionEvent(event, m);
+        mStarBase->getEventMissions().onBuildingEvent(event, {numBuildingTypes, m, 0});
     }
     return true;
 }

@@ -102,7 +102,7 @@ bool Headquarters::load(const game_logic::builds::Build& info) {
     // A research record that cannot be resumed is reported by the researcher; the base keeps its headquarters.
     mUnlockResearcher->load(info);
     if (!mStarBase) return true;
-    HeroesInventory& heroes = mStarBase->getArmy().getHeroesInventory();
+    HeroesInventory& heroes = mStarBase->getHeroesInventory();
     if (heroes.isLoaded()) return true;
 
     for (const auto& record : info.heroes()) {
@@ -153,7 +153,7 @@ void Headquarters::onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cance
     QUV_ASSERT(processFound);
     if (processFound) mLevelUpProcesses.erase(it);
     if (!mStarBase) return;
-    Hero* hero = mStarBase->getArmy().getHeroesInventory().getFirstHero(process->getHeroType());
+    Hero* hero = mStarBase->getHeroesInventory().getFirstHero(process->getHeroType());
     if (QUV_CHECK(hero)) hero->onLevelUpFinished(cancelled);
     mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
     mStarBase->callScript("onUpdatePower");
@@ -163,7 +163,7 @@ void Headquarters::onHeroRepairFinished(HeroRepairProcess* process) {
     auto it = std::find(mRepairProcesses.begin(), mRepairProcesses.end(), process);
     const bool processFound = it != mRepairProcesses.end();
     if (!QUV_CHECK(processFound) || !mStarBase) return;
-    Hero* hero = mStarBase->getArmy().getHeroesInventory().findHero(process->getHeroType(), process->getHeroClone());
+    Hero* hero = mStarBase->getHeroesInventory().findHero(process->getHeroType(), process->getHeroClone());
     if (!QUV_CHECK(hero)) return;
     hero->onRepairFinished();
     mRepairProcesses.erase(it);

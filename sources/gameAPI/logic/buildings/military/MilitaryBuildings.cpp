@@ -142,7 +142,7 @@ float HeroPad::getInfo_detectionRadius(int32_t type, int32_t level) {
 void HeroPad::listHeroes(int32_t heroType) {
     mHeroes.clear();
     if (!mStarBase) return;
-    HeroesInventory& inventory = mStarBase->getArmy().getHeroesInventory();
+    HeroesInventory& inventory = mStarBase->getHeroesInventory();
     for (int32_t i = 0; i < inventory.getCount(); ++i) {
         Hero* hero = inventory.getHero(i);
         if (hero && hero->mType == heroType) mHeroes.push_back(hero);
@@ -355,7 +355,7 @@ bool HelicopterPlatform::removeSelf() {
 
 int32_t HelicopterPlatform::getBoostLimitedTime() const {
     if (!mStarBase) return 0;
-    const MiniBoosts::Entry* boost = mStarBase->getShops().getMiniBoosts().find({1, -1});
+    const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({1, -1});
     if (!boost) return 0;
     const int64_t left = static_cast<int64_t>(boost->endTime) - serverOrLocalTime();
     return left < 1 ? 0 : static_cast<int32_t>(left);

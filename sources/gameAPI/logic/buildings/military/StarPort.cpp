@@ -224,7 +224,7 @@ void StarPort::updateUnitsCapacity() {
     int32_t capacity = 0;
     for (const Ship& ship : mShips) capacity += getInfo_shipCapacity(ship.level);
     if (mStarBase) {
-        if (const MiniBoosts::Entry* boost = mStarBase->getShops().getMiniBoosts().find({0, -1})) capacity += boost->value;
+        if (const MiniBoosts::Entry* boost = mStarBase->getMiniBoosts().find({0, -1})) capacity += boost->value;
         capacity += mStarBase->getCorporationInfo()->getPlayerCapacityBonus();
     }
     mUnitProducer->setCapacity(capacity);
@@ -307,7 +307,7 @@ void StarPort::onShipUpgradeComplete(StarPortShipUpgradeProcess* process) {
         mStarBase->callScript("onStarshipUpgradeComplete", {ScriptArg::i(mUID), ScriptArg::i(static_cast<int32_t>(i))});
         if (process->getDuration() > 0)
             mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(process->getDuration()))));
-        mStarBase->getProgress().getQuestList().onAction(Quest::atStarPortCapacity);
+        mStarBase->getQuestList().onAction(Quest::atStarPortCapacity);
         return;
     }
 }

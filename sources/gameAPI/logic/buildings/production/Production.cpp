@@ -259,7 +259,7 @@ int32_t Producer::itemTime(int32_t type) const {
 int32_t Producer::itemCost(int32_t type, int32_t level) const {
     if (!mUnits) return techs::getProdCost(type, level);
     BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
-    if (type == 0 && level <= 1 && base && base->getProgress().getTutorial().isActive() &&
+    if (type == 0 && level <= 1 && base && base->getTutorial().isActive() &&
         base->getBuildingsCount(Building::btEnergyGenerator) == 0)
         return 0;
     return units::getProdCost(type, level);
@@ -556,7 +556,7 @@ bool Producer::removeFromStore(int32_t type, int32_t count) {
 void Producer::onItemProduced(int32_t type, bool notify) {
     addToStore(type, 1);
     BaseContext* base = mOwner->getStarBase();
-    if (mUnits && base) base->getProgress().getQuestList().onUnitProduced(type);
+    if (mUnits && base) base->getQuestList().onUnitProduced(type);
     if (notify && base && base->hasScriptObject())
         base->callScript(mUnits ? "onProductionTroopCompete" : "onProductionTechsCompete",
                          {ScriptArg::i(mOwner->getUID())});

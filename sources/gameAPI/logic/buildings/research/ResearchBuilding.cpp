@@ -227,7 +227,7 @@ bool ResearchBuilding::isUpgradeAvailable(int32_t type) const {
 }
 
 int32_t ResearchBuilding::cardCount(int32_t type) const {
-    return mStarBase ? static_cast<int32_t>(mStarBase->getShops().getResourceWS().getCount(cardTypeOf(type))) : 0;
+    return mStarBase ? static_cast<int32_t>(mStarBase->getResourceWS().getCount(cardTypeOf(type))) : 0;
 }
 
 bool ResearchBuilding::canUpgradeType(int32_t type) const {
@@ -361,7 +361,7 @@ bool ResearchBuilding::researchInstantly(int32_t type) {
     mStarBase->addCrystals(-price, mUnits ? "unit upgrade instantly" : "tech upgrade instantly");
     spendCards(type, level);
     if (seconds > 0) mStarBase->addExp(experienceFor(seconds));
-    if (mUnits) mStarBase->getProgress().getQuestList().onAction(Quest::atUnitResearch);
+    if (mUnits) mStarBase->getQuestList().onAction(Quest::atUnitResearch);
     actions::own(mUnits ? "unit_research_instantly" : "technology_research_instantly",
                  {actions::Param(typeArgName(), type + 1), actions::Param("crystals", price)});
     return true;
@@ -391,14 +391,14 @@ void ResearchBuilding::onResearchComplete(LevelResearchProcess* process) {
     const int32_t duration = process->getDuration();
     if (mIsSpace) {
         const int32_t kind = mUnits ? ResearchedUnlocks::tUnit : ResearchedUnlocks::tTech;
-        if (mStarBase->getArmy().getResearchedUnlocks().addUnlock(kind, process->getTargetType(), process->getLevel()) &&
+        if (mStarBase->getResearchedUnlocks().addUnlock(kind, process->getTargetType(), process->getLevel()) &&
             duration > 0)
             mStarBase->addExp(experienceFor(duration));
         return;
     }
     if (!setLevelOf(process->getTargetType(), process->getLevel())) return;
     if (duration > 0) mStarBase->addExp(experienceFor(duration));
-    if (mUnits) mStarBase->getProgress().getQuestList().onAction(Quest::atUnitResearch);
+    if (mUnits) mStarBase->getQuestList().onAction(Quest::atUnitResearch);
 }
 
 void ResearchBuilding::onProcessComplete(Process* process) {

@@ -206,7 +206,7 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
         price += resources::getCrystalsForResources(resourceType, cost - held);
         paid = held;
     }
-    if (!base->getArmy().getResearchedUnlocks().addUnlock(kind, target, level)) return false;
+    if (!base->getResearchedUnlocks().addUnlock(kind, target, level)) return false;
     base->addResource(resourceType, -paid, false);
     base->addCrystals(-price, "tech research new max level instantly");
     if (seconds > 0) base->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(seconds))));
@@ -262,7 +262,7 @@ void UnlockResearcher::onProcessComplete(Process* process) {
     mProcess = nullptr;
     BaseContext* base = mOwner->getStarBase();
     if (!base) return;
-    if (base->getArmy().getResearchedUnlocks().addUnlock(research->getUnlockType(), research->getTargetType(),
+    if (base->getResearchedUnlocks().addUnlock(research->getUnlockType(), research->getTargetType(),
                                                research->getLevel()) &&
         research->getDuration() > 0)
         base->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(research->getDuration()))));

@@ -112,7 +112,7 @@ int32_t BaseTower::moduleTypeFor(int32_t type) {
 int32_t BaseTower::modulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute) {
     const int32_t moduleType = moduleTypeFor(towerType);
     if (moduleType >= 35) return 0;
-    const Module* module = const_cast<BaseContext&>(starBase).getArmy().getInventory().getActiveModuleByType(moduleType);
+    const Module* module = const_cast<BaseContext&>(starBase).getInventory().getActiveModuleByType(moduleType);
     if (!module || !module->hasAttribute(Module::getAttributeByName(attribute))) return 0;
     return moduleStat("module_stat", attribute, module->getTier(), static_cast<int32_t>(module->getLevel())).getInt(0);
 }

@@ -78,8 +78,8 @@ void SpaceConcentrateMine::updateRate() {
     mConcentrationRPH = getInfo_rph(getBuildingType(), mLevel);
     if (!mStarBase) return;
     const int32_t type = getBuildingType();
-    if (type == btGenerator_TT_am) mStarBase->getArmy().getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromTitan);
-    if (type == btGenerator_TE_am) mStarBase->getArmy().getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromEnergy);
+    if (type == btGenerator_TT_am) mStarBase->getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromTitan);
+    if (type == btGenerator_TE_am) mStarBase->getVip().applyBonus(mConcentrationRPH, Vip::vbGenerateAmFromEnergy);
 }
 
 void SpaceConcentrateMine::onLevelChanged() {

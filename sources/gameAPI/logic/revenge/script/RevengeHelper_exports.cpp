@@ -32,7 +32,7 @@ int getAttackPlayerRating(lua_State* L) {
     lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
     gameAPI::StarBase* base = lua_support::currentBase();
     if (base)
-        lua::push(L, lua_support::PlayerRating::make(base->getBattles().getRevenge().getAttackPlayerRating(), base));
+        lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));
     else
         lua_pushnil(L);
     return 1;

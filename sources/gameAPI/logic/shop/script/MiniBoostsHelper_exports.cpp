@@ -24,10 +24,10 @@ auto keyedOnBase(StarBase& base, int32_t paramType, int32_t target) {
     return F(base, MiniBoosts::Key{paramType, target});
 }
 
-void buy(StarBase& base, MiniBoosts::Key key) { base.getShops().getMiniBoosts().buy(base, key, true); }
+void buy(StarBase& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
 void finish(StarBase& base, MiniBoosts::Key key) { MiniBoosts::refreshCapacity(base, key.paramType); }
-int32_t value(StarBase& base, MiniBoosts::Key key) { return base.getShops().getMiniBoosts().getActiveValue(key); }
-int32_t endTime(StarBase& base, MiniBoosts::Key key) { return base.getShops().getMiniBoosts().getActiveEndTime(key); }
+int32_t value(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveValue(key); }
+int32_t endTime(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveEndTime(key); }
 
 // Without a current base these assert "gStarBase != nullptr" and give 0.
 template <auto F>

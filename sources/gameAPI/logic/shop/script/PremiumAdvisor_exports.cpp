@@ -12,7 +12,7 @@ struct lua::SelfRule<PremiumAdvisor> {
     static constexpr bool onClassTable = false;
     static bool usable(lua_State* L, const PremiumAdvisor* self) {
         gameAPI::StarBase* base = gameAPI::gStarBase;
-        if (base && (self == &base->getShops().getPremiumAdvisor() || self == &base->getShops().getSpecialAdvisor())) return true;
+        if (base && (self == &base->getPremiumAdvisor() || self == &base->getSpecialAdvisor())) return true;
         QUV_LOG_ERROR("PremiumAdvisor: the handle is not an advisor of the current star base\n");
         debugPrintLuaTraceback(L);
         return false;
