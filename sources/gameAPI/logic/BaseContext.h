@@ -203,6 +203,8 @@ public:
     virtual ProfileFlags& getFlags() = 0;
     virtual const ProfileFlags& getFlags() const = 0;
     virtual StarBasePower& getPower() = 0;
+    // Recounts the power of the current side after a change to the named group.
+    virtual void recalculatePower(const char* group) = 0;
     virtual Drones& getDrones(bool space) = 0;
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;

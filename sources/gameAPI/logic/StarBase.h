@@ -198,6 +198,7 @@ public:
     // The owner's rank record, which scripts read and change through PlayerRank.
     PlayerRank* getPlayerRankHelper() override { return mPlayerInfo.getRankRecord(); }
     StarBasePower& getPower() override { return mPower; }
+    void recalculatePower(const char* group) override { mPower.recalculate(mState == stateSpace, group); }
     // The drones of a side; the current side's without argument.
     Drones& getDrones(bool space) override { return mDrones[space ? 1 : 0]; }
     const Drones& getDrones(bool space) const { return mDrones[space ? 1 : 0]; }

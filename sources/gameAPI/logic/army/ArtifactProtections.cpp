@@ -202,7 +202,7 @@ bool ArtifactProtections::upgrade(int32_t type) {
     ++mLevels[type];
     actions::own("upgrade_artifact_protection", {actions::Param("artifact_type", static_cast<uint32_t>(type + 1))});
     if (mStarBase) {
-        mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "anti_artifacts");
+        mStarBase->recalculatePower("anti_artifacts");
         if (mStarBase->hasScriptObject()) mStarBase->callScript("onUpdatePower");
     }
     return true;

@@ -295,7 +295,7 @@ bool ArtifactList::contains(const Artifact* artifact) const {
 
 void ArtifactList::recalculatePower(const char* group) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, group);
+    mStarBase->recalculatePower(group);
     mStarBase->callScript("onUpdatePower");
 }
 

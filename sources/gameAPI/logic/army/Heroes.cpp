@@ -238,7 +238,7 @@ void Hero::queue(const char* action) const {
 
 void Hero::updatePower() const {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
+    mStarBase->recalculatePower("heroes");
     mStarBase->callScript("onUpdatePower");
 }
 
@@ -642,7 +642,7 @@ Hero* HeroesInventory::unlockHero(int32_t type) {
     }
     mHeroes.push_back(hero);
     if (mStarBase) {
-        mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
+        mStarBase->recalculatePower("heroes");
         mStarBase->callScript("onUpdatePower");
     }
     return hero.get();

@@ -170,7 +170,7 @@ void Inventory::addAction(const char* name, const Module& module) const {
 
 void Inventory::recalculatePower(const char* group) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, group);
+    mStarBase->recalculatePower(group);
     mStarBase->callScript("onUpdatePower");
 }
 

@@ -388,8 +388,7 @@ bool Building::makeDamage(double damage) {
 
 void Building::recalculatePowerAndNotify(bool towersGroup) {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace,
-                                      towersGroup ? "towers" : "buildings");
+    mStarBase->recalculatePower(towersGroup ? "towers" : "buildings");
     mStarBase->callScript("onUpdatePower");
 }
 
@@ -406,7 +405,7 @@ bool Building::onDelete() {
     if (base) base->callScript("onBuildingExpired", {ScriptArg::i(mUID)});
     removeFromBase();
     if (base) {
-        base->getPower().recalculate(base->getState() == BaseContext::stateSpace, "towers");
+        base->recalculatePower("towers");
         base->callScript("onUpdatePower");
     }
     return true;

@@ -155,7 +155,7 @@ void Headquarters::onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cance
     if (!mStarBase) return;
     Hero* hero = mStarBase->getHeroesInventory().getFirstHero(process->getHeroType());
     if (QUV_CHECK(hero)) hero->onLevelUpFinished(cancelled);
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
+    mStarBase->recalculatePower("heroes");
     mStarBase->callScript("onUpdatePower");
 }
 

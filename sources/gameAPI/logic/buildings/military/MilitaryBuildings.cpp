@@ -155,7 +155,7 @@ void HeroPad::markHeroes(int32_t padUID) {
 
 void HeroPad::recalculateHeroesPower() {
     if (!mStarBase) return;
-    mStarBase->getPower().recalculate(mStarBase->getState() == BaseContext::stateSpace, "heroes");
+    mStarBase->recalculatePower("heroes");
     mStarBase->callScript("onUpdatePower");
 }
 
