@@ -195,11 +195,11 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({
         // adding outside the tutorial is asserted and still done
-        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getTutorial().isActive()"},
         {"StarBaseHelper:getNumMercs()", "2", ""},
-        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getTutorial().isActive()"},
         // clearing outside it is refused: a real attacker keeps the army
-        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getTutorial().isActive()"},
         {"StarBaseHelper:getNumUnits()", "1", ""},
     });
 
