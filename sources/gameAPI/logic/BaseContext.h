@@ -71,6 +71,7 @@ class StarBasePower;
 class StarBaseView;
 class Surfaces;
 class Tutorial;
+class Unlocks;
 class VideoAds;
 class Vip;
 class WarGames;
@@ -186,6 +187,10 @@ public:
     virtual int32_t getRank() const = 0;
     virtual bool addExp(int32_t exp) = 0;
     virtual const StarBaseCosts& getCosts() const = 0;
+    // The resources kept outside the storages (cards, credits, VIP experience...): 0 when absent.
+    virtual int32_t getResourceWSCount(int32_t type) const = 0;
+    virtual void addResourceWithoutStorage(int32_t type, uint32_t count) = 0;
+    virtual void spendResourceWithoutStorage(int32_t type, uint32_t count) = 0;
 
     // The base's other parts.
     virtual PlayerInfo* getPlayerInfoPtr() = 0;
@@ -195,6 +200,11 @@ public:
     virtual AttackInfo* getAttackInfoPtr() = 0;
     virtual CorporationInfo* getCorporationInfo() = 0;
     virtual const CorporationInfo& getCorporationInfo() const = 0;
+    // The unlocks of the player the base is shown for: the guest's on a visit, the
+    // attacker's in an attack or replay, else the player's own.
+    virtual Unlocks& getCurrentUnlocks() = 0;
+    // Whether the attack on the base is closing its battle.
+    virtual bool isAttackFinishing() = 0;
     virtual PlayerArmy& getArmy() = 0;
     virtual const PlayerArmy& getArmy() const = 0;
     virtual BaseBattles& getBattles() = 0;

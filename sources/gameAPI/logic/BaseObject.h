@@ -62,6 +62,7 @@ public:
     virtual bool onUpgradeComplete(UpgradeProcess* /*process*/) { return false; }
     virtual bool onLimitedTimeExpired(LimitedTimeProcess* /*process*/) { return false; }
     virtual void onProcessComplete(Process* /*process*/) {}
+    virtual void onHeroLevelUpStarted(HeroLevelUpProcess* /*process*/) {}
     virtual void onHeroLevelUpFinished(HeroLevelUpProcess* /*process*/, bool /*cancelled*/) {}
     virtual void onHeroRepairFinished(HeroRepairProcess* /*process*/) {}
 

@@ -654,6 +654,17 @@ int32_t StarBase::getHeadquartersLevel() const {
     return list.front()->getLevel();
 }
 
+Unlocks& StarBase::getCurrentUnlocks() {
+    switch (mMode) {
+        case modeGuest: return mGuestInfo.getUnlocks();
+        case modeAttack:
+        case modeReplay: return mAttackInfo.getAttackerInfoPtr()->getUnlocks();
+        default: return mPlayerInfo.getUnlocks();
+    }
+}
+
+bool StarBase::isAttackFinishing() { return mAttackInfo.getStatus() == AttackInfo::sFinishing; }
+
 Headquarters* StarBase::firstHeadquarters() const {
     // One under construction holds nothing and is not in the totals, so it takes no excess.
     for (Building* b : mBuildings[Building::btHeadquarters])

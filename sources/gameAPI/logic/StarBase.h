@@ -241,6 +241,12 @@ private:
     // The own base's drones, bound to their processes; beaten defenders cleared.
     void loadDrones(const game_logic::profile_data::ProfileData& profile);
     Headquarters* firstHeadquarters() const;
+    // What the army asks of the parts above it.
+    int32_t getResourceWSCount(int32_t type) const override;
+    void addResourceWithoutStorage(int32_t type, uint32_t count) override;
+    void spendResourceWithoutStorage(int32_t type, uint32_t count) override;
+    Unlocks& getCurrentUnlocks() override;
+    bool isAttackFinishing() override;
     // What the research, production and special parts read of the answer: the debug
     // attack groups, the editor's layout, the corporation's reinforcements and the star
     // ports' production.

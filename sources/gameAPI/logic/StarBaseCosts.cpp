@@ -47,7 +47,8 @@ int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t leve
     plist::Elem info = Building::getLevelInfo(&mBase, buildingType, level);
     const bool platform = buildingType == Building::btSpacePlatform;
     const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
-    if (mBase.getState() == StarBase::stateSpace || Building::getInfo_upgradeCostResource(&mBase, buildingType, level) == resources::rtAntimatter)
+    if (mBase.getState() == StarBase::stateSpace ||
+        Building::getInfo_upgradeCostResource(&mBase, buildingType, level) == resources::rtAntimatter)
         return cost;
     const int32_t drones = mBase.getDrones(false).getDronsCount();
     return reduced(cost, droneRow(drones).get("build_cost_decrease_percent").getInt(0));
@@ -56,9 +57,11 @@ int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t leve
 int32_t StarBaseCosts::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
     int32_t time = Building::getInfo_buildTime(&mBase, buildingType, level);
     if (mBase.getState() != StarBase::stateSpace)
-        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("build_time_speedup_percent").getInt(0));
-    mBase.getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower ? Vip::vbBuildingTowers
-                                                                                              : Vip::vbBuildingBuilds);
+        time =
+            reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("build_time_speedup_percent").getInt(0));
+    mBase.getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower
+                                        ? Vip::vbBuildingTowers
+                                        : Vip::vbBuildingBuilds);
     return time;
 }
 
@@ -68,14 +71,16 @@ int32_t StarBaseCosts::getStarPortShipUpgradeCost(int32_t level) const {
     const int32_t cost = attr.get("cost").getInt(0);
     if (resources::getResourceTypeByName(attr.get("cost_resource").getString("titan")) == resources::rtAntimatter)
         return cost;
-    return reduced(cost, droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_cost_decrease_percent").getInt(0));
+    return reduced(cost,
+                   droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getStarPortShipUpgradeTime(int32_t level) const {
     if (!validShipLevel(level)) return -1;
     plist::Elem attr = shipLevel(level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
-    const int32_t percent = droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
+    const int32_t percent =
+        droneRow(mBase.getCurrentDrones().getDronsCount()).get("build_time_speedup_percent").getInt(0);
     int32_t time = static_cast<int32_t>(cfg::getDuration(attr.get("build_time")) * (1.0 - percent * 0.01));
     mBase.getVip().applyBonus(time, Vip::vbBuildingBuilds);
     return time;
@@ -84,7 +89,8 @@ int32_t StarBaseCosts::getStarPortShipUpgradeTime(int32_t level) const {
 int32_t StarBaseCosts::getUnitResearchCost(int32_t unitType, int32_t level) const {
     const int32_t cost = unitLevel(unitType, level).get("research_cost").getInt(0);
     if (mBase.getState() == StarBase::stateSpace) return cost;
-    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    return reduced(
+        cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) const {
@@ -93,7 +99,8 @@ int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) cons
     CFG_CHECK_VALID(attr, "attr.isValid()");
     int32_t time = cfg::getDuration(attr.get("research_time"));
     if (mBase.getState() != StarBase::stateSpace)
-        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+        time = reduced(
+            time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbUnitsUpgrade);
     return time;
 }
@@ -101,13 +108,15 @@ int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) cons
 int32_t StarBaseCosts::getTechResearchCost(int32_t techType, int32_t level) const {
     const int32_t cost = techLevel(techType, level).get("research_cost").getInt(0);
     if (mBase.getState() == StarBase::stateSpace) return cost;
-    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    return reduced(
+        cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) const {
     int32_t time = cfg::getDuration(techLevel(techType, level).get("research_time"));
     if (mBase.getState() != StarBase::stateSpace)
-        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+        time = reduced(
+            time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbTechnologiesUpgrade);
     return time;
 }
@@ -115,13 +124,15 @@ int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) cons
 int32_t StarBaseCosts::getHeroLevelUpCost(int32_t, int32_t level) const {
     const int32_t cost = Hero::getResearchPrice(level).get("cost").getInt(0);
     if (mBase.getState() == StarBase::stateSpace) return cost;
-    return reduced(cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
+    return reduced(
+        cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getHeroLevelUpTime(int32_t, int32_t level) const {
     int32_t time = cfg::getDuration(Hero::getResearchPrice(level).get("research_duration"));
     if (mBase.getState() != StarBase::stateSpace)
-        time = reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
+        time = reduced(
+            time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbHeroesUpgrade);
     return time;
 }
@@ -179,7 +190,8 @@ float advisorFactor(const PremiumAdvisor& advisor) {
 
 int32_t StarBaseCosts::getUnitProductionTime(int32_t unitType, int32_t level) const {
     const float commandCenter = commandCenterSpeed(mBase);
-    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) + ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + commandCenter);
+    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) +
+                     ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + commandCenter);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     if (const MiniBoosts::Entry* boost = mBase.getMiniBoosts().find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
     const float prodTime = unitLevel(unitType, level).get("prod_time").getFloat(0.0f);
@@ -207,7 +219,8 @@ int32_t StarBaseCosts::getTechProductionTime(int32_t techType, int32_t level, bo
     // A building configured with no speed (or a negative one) works at normal speed
     // instead of taking forever.
     if (speed <= 0) speed = 1.0f;
-    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) + ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + speed);
+    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) +
+                     ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + speed);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     const float prodTime = techLevel(techType, level).get("prod_time").getFloat(0.0f);
     return static_cast<int32_t>(prodTime / timeCoef);
@@ -220,8 +233,8 @@ int32_t StarBaseCosts::getTechProductionTimeForCrystalsCost(int32_t techType, in
 
 int32_t StarBaseCosts::getBuildingMaxLevel(int32_t buildingType) const {
     const int32_t byDefault = Building::getMaxLevel(buildingType, true);
-    const int32_t researched =
-        mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding, Building::getBaseBuildingType(buildingType));
+    const int32_t researched = mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding,
+                                                                     Building::getBaseBuildingType(buildingType));
     const int32_t level = researched >= 1 ? researched : byDefault;
     const int32_t limit = Building::getInfo_maxLevelWithLimits(buildingType);
     return level < limit ? level : limit;

@@ -144,7 +144,8 @@ int32_t StarBasePower::amplifierPercent(const Building& tower) const {
             const float ay = amplifier->getPosition().y + (g - 1.0f) * 0.5f;
             const float radius = BaseTotem::getInfo_actionRadius(type, amplifier->getLevel());
             const float distance = std::sqrt((tx - ax) * (tx - ax) + (ty - ay) * (ty - ay));
-            if (distance < radius / 10.0f * 2.0f + g * 0.5f) return BaseTotem::getInfo_actionValue(type, amplifier->getLevel());
+            if (distance < radius / 10.0f * 2.0f + g * 0.5f)
+                return BaseTotem::getInfo_actionValue(type, amplifier->getLevel());
         }
     }
     return 0;
@@ -244,7 +245,8 @@ void StarBasePower::recalculateHeroes(bool hp) {
         // The heroes that defend the base from a pad of its current state.
         if (!hero || (mSpace ? hero->mSpaceDefencePadUID : hero->mDefencePadUID) == 0) continue;
         sum += factor(heroModulePercent(hero->mType, hp ? Module::aHealth : Module::aDamage)) *
-               (heroes::getLevelValue(hero->mType, hero->mLevel, key) + heroes::getGradeValue(hero->mType, hero->mGrade, key)) *
+               (heroes::getLevelValue(hero->mType, hero->mLevel, key) +
+                heroes::getGradeValue(hero->mType, hero->mGrade, key)) *
                factor(heroArtifactPercent(hero->mType));
     }
 }
@@ -318,8 +320,9 @@ uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
     double dps = 0.0, hp = 0.0;
     if (building->isSpace() == mSpace) {
         if (group == Building::bgTower)
-            dps = BaseTower::getInfo_DPS(type, building->getLevel()) * factor(BaseTower::modulePercent(*mStarBase, type, "attack")) *
-                  factor(towerArtifactPercent(type)) * factor(amplifierPercent(*building));
+            dps = BaseTower::getInfo_DPS(type, building->getLevel()) *
+                  factor(BaseTower::modulePercent(*mStarBase, type, "attack")) * factor(towerArtifactPercent(type)) *
+                  factor(amplifierPercent(*building));
         hp = levelHealth(*building);
         hp *= group == Building::bgTower
                   ? factor(BaseTower::modulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type))

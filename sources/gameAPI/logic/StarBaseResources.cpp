@@ -9,6 +9,7 @@
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
@@ -218,6 +219,14 @@ bool StarBase::addCrystals(int32_t delta, const char* reason) {
     mPlayerInfo.setCrystals(static_cast<int32_t>(newCrystals));
     callScript("onCrystalsChange", {ScriptArg::i(delta), ScriptArg::t(reason ? reason : "not specified")});
     return true;
+}
+
+int32_t StarBase::getResourceWSCount(int32_t type) const { return mShops.getResourceWS().getCount(type); }
+
+void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) { mShops.addResourceWithoutStorage(type, count); }
+
+void StarBase::spendResourceWithoutStorage(int32_t type, uint32_t count) {
+    mShops.spendResourceWithoutStorage(type, count);
 }
 
 int32_t StarBase::getCrystalCost(int32_t resourceType, int32_t count) const {

@@ -45,15 +45,6 @@ int32_t resourceOf(plist::Elem entry, const char* key) {
 
 float durationOf(plist::Elem entry, const char* key) { return static_cast<float>(cfg::getDuration(entry.get(key))); }
 
-int32_t indexOf(const char* name, std::initializer_list<const char*> names) {
-    int32_t i = 0;
-    for (const char* n : names) {
-        if (name && strcmp(name, n) == 0) return i;
-        ++i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 namespace units {
@@ -89,17 +80,13 @@ int32_t getProdCost(int32_t unitType, int32_t level) {
 int32_t getHealth(int32_t unitType, int32_t level) { return getLevelInfo(unitType, level).get("health").getInt(0); }
 
 int32_t getTargetType(int32_t unitType, int32_t level) {
-    const int32_t t = indexOf(getLevelInfo(unitType, level).get("target").getString(""), {"ground", "air", "all"});
-    if (t >= 0) return t;
-    QUV_ASSERT(!"Unknown target type name!");
-    return 3;
+    return nameIndex(getLevelInfo(unitType, level).get("target").getString(""), {"ground", "air", "all"},
+                     "!\"Unknown target type name!\"");
 }
 
 int32_t getPriorityTargetType(int32_t unitType, int32_t level) {
-    const int32_t t = indexOf(getLevelInfo(unitType, level).get("priority").getString(""), {"closest", "favorite"});
-    if (t >= 0) return t;
-    QUV_ASSERT(!"Unknown priority target type name!");
-    return 2;
+    return nameIndex(getLevelInfo(unitType, level).get("priority").getString(""), {"closest", "favorite"},
+                     "!\"Unknown priority target type name!\"");
 }
 
 int32_t getPlacesCount(int32_t unitType, int32_t level) {
@@ -127,10 +114,8 @@ float getFavoriteTargetDamageCoef(int32_t unitType, int32_t level) {
 int32_t getFavoriteTarget(int32_t unitType, int32_t level) {
     const char* name = getLevelInfo(unitType, level).get("favorite_target").getString("");
     if (!*name) return Building::numBuildingGroups;
-    const int32_t group = indexOf(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
-    if (group >= 0) return group;
-    QUV_ASSERT(!"Unknown building group name!");
-    return Building::numBuildingGroups;
+    return nameIndex(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"},
+                     "!\"Unknown building group name!\"");
 }
 
 int32_t getResearcherType(int32_t unitType, int32_t level) {
@@ -196,11 +181,8 @@ float getPerfomance(int32_t techType, int32_t level) { return floatOf(techType, 
 int32_t getCapacity(int32_t techType, int32_t level) { return getLevelInfo(techType, level).get("capacity").getInt(0); }
 
 int32_t getTargetType(int32_t techType, int32_t level) {
-    const int32_t t =
-        indexOf(getLevelInfo(techType, level).get("favorite_target").getString(""), {"all", "building", "unit"});
-    if (t >= 0) return t;
-    QUV_ASSERT(!"Unknown tech target type name!");
-    return 3;
+    return nameIndex(getLevelInfo(techType, level).get("favorite_target").getString(""), {"all", "building", "unit"},
+                     "!\"Unknown tech target type name!\"");
 }
 
 int32_t getResearcherLevel(int32_t techType, int32_t level) {

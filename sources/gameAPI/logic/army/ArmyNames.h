@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace gameAPI::units {
 constexpr int32_t numUnitTypes = 10;
@@ -18,9 +19,9 @@ inline const char* getName(int32_t type) {
 namespace gameAPI::techs {
 constexpr int32_t numTechTypes = 10;
 inline const char* getName(int32_t type) {
-    static constexpr const char* kNames[numTechTypes] = {"rocket_strike", "kinetic_armor", "earthquake", "fury",
-                                                         "emp_strike",    "nano_heal",     "teleport",   "energy_shield",
-                                                         "durty_bomb",    "hacking"};
+    static constexpr const char* kNames[numTechTypes] = {
+        "rocket_strike", "kinetic_armor", "earthquake",    "fury",       "emp_strike",
+        "nano_heal",     "teleport",      "energy_shield", "durty_bomb", "hacking"};
     return type >= 0 && type < numTechTypes ? kNames[type] : "";
 }
 }  // namespace gameAPI::techs
@@ -41,4 +42,8 @@ inline int32_t typeOfName(const char* name, const char* (*getName)(int32_t), int
         if (std::strcmp(getName(type), name) == 0) return type;
     return count;
 }
+
+// The position of `name` among the names a document may give; a missing or unknown
+// name asserts `unknownText` and gives the count of names.
+int32_t nameIndex(const char* name, std::initializer_list<const char*> names, const char* unknownText);
 }  // namespace gameAPI

@@ -1,9 +1,21 @@
 #include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 
+#include <cstring>
+
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 
 namespace gameAPI {
+
+int32_t nameIndex(const char* name, std::initializer_list<const char*> names, const char* unknownText) {
+    int32_t index = 0;
+    for (const char* known : names) {
+        if (name && std::strcmp(name, known) == 0) return index;
+        ++index;
+    }
+    QUV_ASSERT_AS(false, unknownText);
+    return index;
+}
 
 namespace {
 using NameOf = const char* (*)(int32_t);

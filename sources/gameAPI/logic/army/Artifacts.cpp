@@ -8,7 +8,6 @@
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -394,7 +393,8 @@ bool ArtifactList::finishNowUpgrade(int32_t type) {
     }
     int64_t remaining = artifact->mUpgradeTimestamp - clock().getServerTimeCurrent();
     if (remaining < 0) remaining = 0;
-    const int32_t price = resources::getCrystalsForTime(static_cast<int32_t>(remaining > INT32_MAX ? INT32_MAX : remaining));
+    const int32_t price =
+        resources::getCrystalsForTime(static_cast<int32_t>(remaining > INT32_MAX ? INT32_MAX : remaining));
     if (mStarBase->getCrystals() < price) return false;
     finishUpgrade(*artifact);
     mStarBase->addCrystals(-price, "finish now artifact upgrade");

@@ -7,18 +7,14 @@
 #include "core/quv_log.h"
 #include "heroes.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
-#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -44,15 +40,6 @@ const char* typeNameForLookup(int32_t type) {
     if (type >= 0 && type < Hero::numTypes) return kHeroKindNames[type];
     QUV_ASSERT_AT(__FILE__, __LINE__, "type < numTypes");
     return "";
-}
-
-int32_t nameIndex(const char* name, std::initializer_list<const char*> names) {
-    int32_t i = 0;
-    for (const char* n : names) {
-        if (name && strcmp(name, n) == 0) return i;
-        ++i;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -85,10 +72,7 @@ const char* Hero::getAbilityTypeName(int32_t abilityType) {
 }
 
 int32_t Hero::getTypeByName(const char* name) {
-    const int32_t type = nameIndex(name, {"tank", "killer", "healer"});
-    if (type >= 0) return type;
-    QUV_ASSERT(!"Unknown hero type name!");
-    return numTypes;
+    return nameIndex(name, {"tank", "killer", "healer"}, "!\"Unknown hero type name!\"");
 }
 
 int32_t Hero::getAbilityTypeByHeroType(int32_t type) { return type >= 0 && type < numTypes ? type : numAbilityTypes; }
@@ -139,28 +123,23 @@ bool Hero::getShootOverWall(int32_t type, int32_t level) {
 }
 
 int32_t Hero::getTargetType(int32_t type, int32_t level) {
-    const int32_t target = nameIndex(getLevelParams(type, level).get("target").getString(""), {"ground", "air", "all"});
-    if (target >= 0) return target;
-    QUV_ASSERT(!"Unknown target type name!");
-    return 3;
+    return nameIndex(getLevelParams(type, level).get("target").getString(""), {"ground", "air", "all"},
+                     "!\"Unknown target type name!\"");
 }
 
 int32_t Hero::getPriorityTargetType(int32_t type, int32_t level) {
     const char* name = getLevelParams(type, level).get("priority").getString("");
     if (!*name) return 2;
-    const int32_t priority = nameIndex(name, {"closest", "favorite"});
-    if (priority >= 0) return priority;
-    QUV_ASSERT(!"Unknown priority target type name!");
-    return 1;
+    // An unknown priority reads as "favorite".
+    const int32_t priority = nameIndex(name, {"closest", "favorite"}, "!\"Unknown priority target type name!\"");
+    return priority < 2 ? priority : 1;
 }
 
 int32_t Hero::getFavoriteTarget(int32_t type, int32_t level) {
     const char* name = getLevelParams(type, level).get("favorite_target").getString("");
     if (!*name) return 7;
-    const int32_t group = nameIndex(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
-    if (group >= 0) return group;
-    QUV_ASSERT(!"Unknown building group name!");
-    return 7;
+    return nameIndex(name, {"none", "resource", "tower", "wall", "totem", "platform", "tile"},
+                     "!\"Unknown building group name!\"");
 }
 
 float Hero::getFavoriteTargetDamageCoef(int32_t type, int32_t level) {
@@ -315,12 +294,13 @@ bool Hero::finishRepair() {
     const int32_t price = mRepairProcess->getNumCrystalsForFinishNow();
     const float left = mRepairProcess->getRemainedTime();
     // The clones of the type wait for one another: each later repair is shortened alike.
-    if (auto* hq = dynamic_cast<Headquarters*>(mHQ))
-        for (HeroRepairProcess* process : hq->getRepairProcesses())
-            if (process->getHeroType() == mType) {
-                process->setDuration(static_cast<int32_t>(process->getRemainedTime() - left));
-                process->setTime(0.0f);
-            }
+    HeroesInventory& heroes = mStarBase->getHeroesInventory();
+    for (int32_t i = 0; i < heroes.getCount(); ++i) {
+        HeroRepairProcess* process = heroes.getHero(i)->mRepairProcess;
+        if (!process || process->getHeroType() != mType) continue;
+        process->setDuration(static_cast<int32_t>(process->getRemainedTime() - left));
+        process->setTime(0.0f);
+    }
     const int32_t type = mType;
     const int32_t clone = mCloneUID;
     if (!mRepairProcess->finishNow()) return false;
@@ -377,13 +357,12 @@ bool Hero::canLevelUp() const {
 bool Hero::startLevelUp() {
     if (!QUV_CHECK_AS(mHQ, "mHQ != nullptr")) return false;
     if (!QUV_CHECK_AS(canLevelUp(), "can")) return false;
-    auto* hq = dynamic_cast<Headquarters*>(mHQ);
-    Process* created = hq ? mStarBase->createProcess(Process::HeroLevelUp, hq) : nullptr;
+    Process* created = mStarBase->createProcess(Process::HeroLevelUp, mHQ);
     if (!QUV_CHECK_AS(created, "mLevelUpProcess")) return false;
     auto* process = static_cast<HeroLevelUpProcess*>(created);
     const int32_t next = mLevel + 1;
     process->setup(mType, next);
-    hq->addLevelUpProcess(process);
+    mHQ->onHeroLevelUpStarted(process);
     mLevelUpProcess = process;
     queue("hero_research_start");
     mStarBase->addResource(getLevelUpResourceType(next), -mStarBase->getCosts().getHeroLevelUpCost(mType, next), false);
@@ -397,7 +376,8 @@ bool Hero::cancelLevelUp() {
     // The headquarters hears of the cancel and clears mLevelUpProcess.
     if (!mLevelUpProcess->cancel()) return false;
     queue("hero_research_cancel");
-    const int32_t back = mStarBase->getCosts().getHeroLevelUpCost(mType, next) * cfg::getCancelResourceRestorePercent() / 100;
+    const int32_t back =
+        mStarBase->getCosts().getHeroLevelUpCost(mType, next) * cfg::getCancelResourceRestorePercent() / 100;
     if (back > 0) mStarBase->addResource(getLevelUpResourceType(next), back, false);
     return true;
 }
@@ -602,13 +582,13 @@ int32_t HeroesInventory::getFreeAttackerSlot(bool space) const {
 uint32_t HeroesInventory::getHeroCardNum(int32_t type) const {
     if (!QUV_CHECK_AS(type < Hero::numTypes, "heroType < Hero::numTypes")) return 0;
     if (type < 0 || !mStarBase) return 0;
-    return mStarBase->getResourceWS().getCount(kCardKinds[type]);
+    return static_cast<uint32_t>(mStarBase->getResourceWSCount(kCardKinds[type]));
 }
 
 bool HeroesInventory::addHeroCards(int32_t type, int32_t cardNum) {
     if (!QUV_CHECK_AS(type >= 0 && type < Hero::numTypes, "heroType < Hero::numTypes")) return false;
     if (!QUV_CHECK_AS(cardNum >= 0, "cardNum >= 0")) return false;
-    if (mStarBase) mStarBase->getShops().addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    if (mStarBase) mStarBase->addResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
     return true;
 }
 
@@ -621,7 +601,7 @@ bool HeroesInventory::hasHeroCards(int32_t type, int32_t cardNum) const {
 bool HeroesInventory::spendHeroCards(int32_t type, int32_t cardNum) {
     if (cardNum < 1) return true;
     if (!hasHeroCards(type, cardNum) || !mStarBase) return false;
-    mStarBase->getShops().spendResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
+    mStarBase->spendResourceWithoutStorage(kCardKinds[type], static_cast<uint32_t>(cardNum));
     return true;
 }
 

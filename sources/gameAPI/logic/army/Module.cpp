@@ -26,8 +26,8 @@ constexpr const char* kModuleTypeNames[Module::numTypes] = {
 };
 constexpr const char* kTierNames[Module::numTiers] = {"simple", "rare", "legendary"};
 constexpr const char* kAttributeNames[Module::numAttributes] = {
-    "attack",         "health",   "range",       "unit_shield",     "duration",         "shield_capacity", "personal_bonus",
-    "capacity",       "performance", "attack_dot", "shield_duration", "health_buildings", "attack_fury",
+    "attack",   "health",      "range",      "unit_shield",     "duration",         "shield_capacity", "personal_bonus",
+    "capacity", "performance", "attack_dot", "shield_duration", "health_buildings", "attack_fury",
 };
 
 template <size_t N>
@@ -48,7 +48,11 @@ plist::Elem upgradeEntry(uint32_t level, int32_t tier) {
 }
 
 int32_t levelToCount(uint32_t level) {
-    return cfg::get(cfg::docModules).get("upgrade").get("module_level_to_count").getAt(static_cast<int>(level)).getInt(0);
+    return cfg::get(cfg::docModules)
+        .get("upgrade")
+        .get("module_level_to_count")
+        .getAt(static_cast<int>(level))
+        .getInt(0);
 }
 
 int64_t moduleUpgradeNow() { return serverOrLocalTime(); }

@@ -34,7 +34,8 @@ plist::Elem slotsOf(const char* name) {
 // The slot, asserted with `text` when absent.
 plist::Elem slotOf(const char* name, int32_t slot, const char* text) {
     plist::Elem slots = slotsOf(name);
-    plist::Elem elem = slots.isContainer() && slot >= 0 && slot < slots.getNumElems() ? slots.getAt(slot) : plist::Elem();
+    plist::Elem elem =
+        slots.isContainer() && slot >= 0 && slot < slots.getNumElems() ? slots.getAt(slot) : plist::Elem();
     QUV_ASSERT_AS(!elem.isNull(), text);
     return elem;
 }

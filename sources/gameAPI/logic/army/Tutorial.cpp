@@ -10,10 +10,9 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LocalServer.h"
-#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/resources.h"
 #include "tutorial.pb.h"
 
 namespace gameAPI {
@@ -297,7 +296,7 @@ bool Tutorial::isCanSkip() const { return mStarBase && mStarBase->getMode() == B
 
 void Tutorial::onEvent(uint8_t id, void*) {
     if (id != EVENT_ATTACK_STATUS_CHANGED || !mStarBase || mStarBase->getMode() != BaseContext::modeAttack) return;
-    if (mStarBase->getAttackInfoPtr()->getStatus() != AttackInfo::sFinishing) return;
+    if (!mStarBase->isAttackFinishing()) return;
     for (const char* name : kAttackThemes) {
         const int32_t index = getThemeIndex(name);
         if (index < 0 || mThemes[static_cast<size_t>(index)].isComplete) continue;

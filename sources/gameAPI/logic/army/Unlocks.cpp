@@ -1,9 +1,9 @@
 #include "sources/gameAPI/logic/army/Unlocks.h"
 
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 
 namespace gameAPI {
 
@@ -43,9 +43,10 @@ void Unlocks::load(const Entry* entries, int count) {
         const int32_t type = entries[i].type;
         const int32_t state = entries[i].state;
         if (!validType(type) || state < sLocked || state > sOpened) {
-            quv_log(elError, __FILE__, "Unlocks::load", __LINE__,
-                    "Unlock type( %d ) with state( %d ) incorrect! Valid type range[ %d: %d ], state range [ %d: %d ]\n",
-                    type, state, kFirstType, kLastType, static_cast<int32_t>(sLocked), static_cast<int32_t>(sOpened));
+            quv_log(
+                elError, __FILE__, "Unlocks::load", __LINE__,
+                "Unlock type( %d ) with state( %d ) incorrect! Valid type range[ %d: %d ], state range [ %d: %d ]\n",
+                type, state, kFirstType, kLastType, static_cast<int32_t>(sLocked), static_cast<int32_t>(sOpened));
             mIsLoaded = false;
             break;
         }
@@ -100,20 +101,14 @@ void Unlocks::openState(int32_t type) {
 Unlocks& Unlocks::getCurrentUnlocks(BaseContext* base) {
     if (!base) {
         static Unlocks temporary;
-        quv_log(elError, __FILE__, "Unlocks::getCurrentUnlocks", __LINE__, "StarBase isn't exist! return temp Unlocks\n");
+        quv_log(elError, __FILE__, "Unlocks::getCurrentUnlocks", __LINE__,
+                "StarBase isn't exist! return temp Unlocks\n");
         QUV_ASSERT_AT(__FILE__, __LINE__, "starBase");
         // Whatever a caller did to it, it answers as never loaded.
         temporary = Unlocks();
         return temporary;
     }
-    PlayerInfo* info = nullptr;
-    switch (base->getMode()) {
-        case BaseContext::modeGuest: info = base->getGuestInfoPtr(); break;
-        case BaseContext::modeAttack:
-        case BaseContext::modeReplay: info = base->getAttackInfoPtr()->getAttackerInfoPtr(); break;
-        default: info = base->getPlayerInfoPtr(); break;
-    }
-    return info->getUnlocks();
+    return base->getCurrentUnlocks();
 }
 
 }  // namespace gameAPI

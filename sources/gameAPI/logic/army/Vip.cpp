@@ -16,8 +16,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -32,6 +30,8 @@ constexpr const char* kBonusNames[Vip::numBonuses] = {
 constexpr int32_t kRedCredits = 39;
 constexpr int32_t kBlueCredits = 40;
 constexpr int32_t kRewardCredits[] = {kRedCredits, kBlueCredits};
+// The resources without storage are the wire's numbers less one; their count also means "no type".
+constexpr int32_t kResourceWSTypes = game_logic::resources::ResourceWithoutStorageType_MAX;
 
 plist::Elem vipDocument() { return cfg::get(cfg::docVip); }
 
@@ -41,8 +41,8 @@ const char* Vip::getBonusName(int32_t bonus) { return bonus >= 0 && bonus < numB
 
 // The names are the wire enumeration's without its prefix, in lower case.
 int32_t Vip::getResourceWSTypeByName(const char* name) {
-    if (!QUV_CHECK_AS(name && *name, "name && *name")) return ResourceWS::numResourceWSTypes;
-    for (int32_t type = 0; type < ResourceWS::numResourceWSTypes; ++type) {
+    if (!QUV_CHECK_AS(name && *name, "name && *name")) return kResourceWSTypes;
+    for (int32_t type = 0; type < kResourceWSTypes; ++type) {
         const auto wire = static_cast<game_logic::resources::ResourceWithoutStorageType>(type + 1);
         if (!game_logic::resources::ResourceWithoutStorageType_IsValid(wire)) continue;
         const std::string& full = game_logic::resources::ResourceWithoutStorageType_Name(wire);
@@ -53,7 +53,7 @@ int32_t Vip::getResourceWSTypeByName(const char* name) {
         if (same) return type;
     }
     QUV_ASSERT(!"Unknown resource name!");
-    return ResourceWS::numResourceWSTypes;
+    return kResourceWSTypes;
 }
 
 uint32_t Vip::getInfo_maxLevel() {
@@ -121,7 +121,7 @@ bool Vip::load(const game_logic::profile_data::PlayerVipLevel* info) {
                 mEarnedCrystals += item.count();
             } else if (item.type() == game_logic::rewards::RESOURCE_WITHOUT_STORAGE) {
                 const int32_t type = static_cast<int32_t>(item.resource_ws_type()) - 1;
-                if (!QUV_CHECK_AS(type >= 0 && type < ResourceWS::numResourceWSTypes, "rt < numResourceWSTypes"))
+                if (!QUV_CHECK_AS(type >= 0 && type < kResourceWSTypes, "rt < numResourceWSTypes"))
                     continue;
                 addEarned(type, item.count());
             } else {
@@ -179,7 +179,7 @@ bool Vip::collectLevelUpReward() {
     if (mEarnedCrystals != 0 && mStarBase) mStarBase->addCrystals(static_cast<int32_t>(mEarnedCrystals), "vip_reward");
     for (int32_t type : kRewardCredits) {
         const uint32_t count = getEarnedResourceWS(type);
-        if (count != 0 && mStarBase) mStarBase->getShops().addResourceWithoutStorage(type, count);
+        if (count != 0 && mStarBase) mStarBase->addResourceWithoutStorage(type, count);
     }
     actions::own("collect_vip_level_reward");
     // Earnings of other types go too: kept, they would leave a reward to collect for ever.

@@ -40,11 +40,10 @@ public:
     // Researches the building unlocks.
     UnlockResearcher* getUnlockResearcher() const { return mUnlockResearcher; }
 
-    // Called by the hero processes only.
+    // Called by the hero processes only; a level-up started by a hero joins the list.
+    void onHeroLevelUpStarted(HeroLevelUpProcess* process) override { mLevelUpProcesses.push_back(process); }
     void onHeroLevelUpFinished(HeroLevelUpProcess* process, bool cancelled) override;
     void onHeroRepairFinished(HeroRepairProcess* process) override;
-    // A level-up started by a hero joins the list.
-    void addLevelUpProcess(HeroLevelUpProcess* process) { mLevelUpProcesses.push_back(process); }
     const std::vector<HeroLevelUpProcess*>& getLevelUpProcesses() const { return mLevelUpProcesses; }
     const std::vector<HeroRepairProcess*>& getRepairProcesses() const { return mRepairProcesses; }
 

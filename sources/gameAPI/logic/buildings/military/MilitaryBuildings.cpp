@@ -6,7 +6,6 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
-#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"

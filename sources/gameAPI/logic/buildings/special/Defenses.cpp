@@ -68,15 +68,6 @@ plist::Elem towerLevel(int32_t type, int32_t level) {
     return attr;
 }
 
-int32_t nameIndex(const char* text, std::initializer_list<const char*> names) {
-    int32_t i = 0;
-    for (const char* name : names) {
-        if (strcmp(text, name) == 0) return i;
-        ++i;
-    }
-    return i;
-}
-
 }  // namespace
 
 BaseTower* BaseTower::create(int32_t uid, BaseContext* starBase, int32_t type) {
@@ -131,21 +122,18 @@ void BaseTower::onLevelChanged() {
 }
 
 int32_t BaseTower::getInfo_targetType(int32_t type, int32_t level) {
-    const int32_t i = nameIndex(towerLevel(type, level).get("target").getString(""), {"ground", "air", "all"});
-    if (i == 3) QUV_ASSERT(!"Unknown target type name!");
-    return i;
+    return nameIndex(towerLevel(type, level).get("target").getString(""), {"ground", "air", "all"},
+                     "!\"Unknown target type name!\"");
 }
 
 int32_t BaseTower::getInfo_damageType(int32_t type, int32_t level) {
-    const int32_t i = nameIndex(towerLevel(type, level).get("damage").getString(""), {"unit", "splash"});
-    if (i == 2) QUV_ASSERT(!"Unknown damage type name!");
-    return i;
+    return nameIndex(towerLevel(type, level).get("damage").getString(""), {"unit", "splash"},
+                     "!\"Unknown damage type name!\"");
 }
 
 int32_t BaseTower::getInfo_priorityTarget(int32_t type, int32_t level) {
-    const int32_t i = nameIndex(towerLevel(type, level).get("priority").getString(""), {"closest", "favorite"});
-    if (i == 2) QUV_ASSERT(!"Unknown priority target type name!");
-    return i;
+    return nameIndex(towerLevel(type, level).get("priority").getString(""), {"closest", "favorite"},
+                     "!\"Unknown priority target type name!\"");
 }
 
 int32_t BaseTower::getInfo_favoriteUnit(int32_t type, int32_t level) {
@@ -192,10 +180,9 @@ plist::Elem BaseTotem::getLevelInfo(int32_t type, int32_t level) {
 }
 
 int32_t BaseTotem::getInfo_targetType(int32_t type, int32_t level) {
-    const int32_t i = nameIndex(getLevelInfo(type, level).get("building_group").getString(""),
-                                {"none", "resource", "tower", "wall", "totem", "platform", "tile"});
-    if (i >= numBuildingGroups) QUV_ASSERT(!"Unknown building group name!");
-    return i;
+    return nameIndex(getLevelInfo(type, level).get("building_group").getString(""),
+                     {"none", "resource", "tower", "wall", "totem", "platform", "tile"},
+                     "!\"Unknown building group name!\"");
 }
 
 int32_t BaseTotem::getInfo_targetProperty(int32_t type, int32_t level) {

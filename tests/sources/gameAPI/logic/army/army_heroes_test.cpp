@@ -287,6 +287,26 @@ TEST_F(HeroesTest, ARepairFinishedForCrystalsQueuesTheCloneAndFreesTheHero) {
     EXPECT_EQ(actions[0].ints.at("clone_uid"), 3);
 }
 
+// Clones of a type repair one after another: finishing one shortens the later repairs
+// of the type by the time it had left; other types keep theirs.
+TEST_F(HeroesTest, FinishingARepairShortensTheLaterRepairsOfItsType) {
+    auto killers = heroRecord(1, 2, 1);
+    addClone(killers, 3, 1700000300u);
+    addClone(killers, 5, 1700000900u);
+    auto tanks = heroRecord(0, 2, 1);
+    addClone(tanks, 1, 1700000700u);
+    loadWithHeroes({killers, tanks});
+    Hero* first = heroes().findHero(1, 3);
+    Hero* second = heroes().findHero(1, 5);
+    Hero* tank = heroes().findHero(0, 1);
+    ASSERT_TRUE(first && second && tank);
+    ASSERT_FLOAT_EQ(first->getRepairRemainedTime(), 300.0f);
+    ASSERT_TRUE(first->finishRepair());
+    EXPECT_FALSE(first->isRepairInProgress());
+    EXPECT_FLOAT_EQ(second->getRepairRemainedTime(), 600.0f);
+    EXPECT_FLOAT_EQ(tank->getRepairRemainedTime(), 700.0f);
+}
+
 // The headquarters hands its processes to the hero and tells it when they end; a hero
 // told of an end it has no process for changes nothing.
 TEST_F(HeroesTest, ProcessEndsReachTheHeroThatRunsThem) {
@@ -323,6 +343,7 @@ TEST_F(HeroesTest, ProcessEndsReachTheHeroThatRunsThem) {
     ASSERT_TRUE(tank->startLevelUp());
     for (int i = 0; i < 100 && tank->isLevelUpInProgress(); ++i) step(3600.0f);
     EXPECT_FALSE(tank->isLevelUpInProgress());
+    EXPECT_FALSE(mLog->asserted("processFound"));  // the headquarters listed the level-up
     EXPECT_EQ(tank->getLevel(), 5);
     EXPECT_TRUE(tank->isNeedShowNewLevel());
     EXPECT_TRUE(mView.called("onHeroLevelUpComplete(0)"));

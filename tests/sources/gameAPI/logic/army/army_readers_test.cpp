@@ -32,13 +32,15 @@ const std::string kUnits = kHead + R"(<dict>
         <key>places_count</key><integer>2</integer><key>shoot_over_wall</key><true/>
         <key>favorite_target</key><string>wall</string><key>researcher</key><string>heavy_vehicle_factory</string>
         <key>researcher_level</key><integer>4</integer><key>research_cost_resource</key><string>antimatter</string>
-        <key>dps</key><integer>40</integer><key>range</key><real>6</real><key>favorite_damage_coef</key><real>3</real></dict>
+        <key>dps</key><integer>40</integer>
+        <key>range</key><real>6</real><key>favorite_damage_coef</key><real>3</real></dict>
   <dict><key>target</key><string>sky</string><key>priority</key><string>nearest</string>
         <key>favorite_target</key><string></string><key>researcher</key><string></string></dict>
   <dict><key>favorite_target</key><string>moon</string><key>researcher</key><string>castle</string></dict>
   <dict><key>required_space_unlock</key><true/></dict>
   <dict/><dict/></array>
-<key>grenadier</key><array><dict><key>required_space_unlock</key><true/></dict><dict/><dict/><dict/><dict/><dict/></array>
+<key>grenadier</key><array><dict><key>required_space_unlock</key><true/></dict>
+  <dict/><dict/><dict/><dict/><dict/></array>
 <key>raider</key><array><dict/><dict><key>required_space_unlock</key><integer>1</integer></dict><dict/></array>
 <key>light_robot</key><array/>
 </dict></plist>)";
@@ -48,7 +50,8 @@ const std::string kTechs = kHead + R"(<dict>
   <dict><key>prod_time</key><string>2m</string><key>research_time</key><string></string>
         <key>damage</key><real>12.5</real><key>dps</key><real>3</real><key>hps</key><real>4</real>
         <key>shield</key><real>5</real><key>radius</key><real>2.5</real><key>duration</key><real>7</real>
-        <key>perfomance</key><real>0.5</real><key>capacity</key><integer>9</integer><key>work_time</key><integer>45</integer>
+        <key>perfomance</key><real>0.5</real><key>capacity</key><integer>9</integer>
+        <key>work_time</key><integer>45</integer>
         <key>favorite_target</key><string>unit</string><key>research_cost</key><integer>300</integer></dict>
   <dict><key>favorite_target</key><string></string></dict>
   <dict><key>required_space_unlock</key><true/></dict>

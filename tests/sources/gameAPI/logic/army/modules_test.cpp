@@ -183,7 +183,8 @@ TEST_F(ModulesTest, ActiveHeroModulesFillTheirHerosSlotsAndAFourthGetsNone) {
     list.push_back({Module::tHeroKiller_health, 0, 1, true});
     Inventory& inventory = loadModules(list);
     EXPECT_TRUE(mLog->contains("Too match active modules for hero 'tank', module name = 'tank_attack'"));
-    for (uint32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(inventory.getModuleFromHero(0, slot), inventory.getModule(slot));
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(inventory.getModuleFromHero(0, slot), inventory.getModule(slot));
     EXPECT_TRUE(inventory.getModule(3)->isActive());  // active, without a slot
     EXPECT_EQ(inventory.getModuleFromHero(1, 0)->getType(), Module::tHeroKiller_health);
     EXPECT_EQ(inventory.getModuleFromHero(2, 0), nullptr);
@@ -245,8 +246,8 @@ TEST_F(ModulesTest, ASecondModuleOfATypeTakesOverFromTheFirst) {
 }
 
 TEST_F(ModulesTest, HeroModulesGoOnlyIntoAFreeSlotOfTheirHero) {
-    Inventory& inventory =
-        loadModules({{Module::tHeroTank_attack, 1, 1}, {Module::tHeroTank_shield, 0, 1}, {Module::tHeroKiller_attack, 0, 1}});
+    Inventory& inventory = loadModules(
+        {{Module::tHeroTank_attack, 1, 1}, {Module::tHeroTank_shield, 0, 1}, {Module::tHeroKiller_attack, 0, 1}});
     Module* tankAttack = inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, 1);
     Module* tankShield = inventory.getModuleByTypeAndTier(Module::tHeroTank_shield, 0);
     Module* killer = inventory.getModuleByTypeAndTier(Module::tHeroKiller_attack, 0);
@@ -261,7 +262,8 @@ TEST_F(ModulesTest, HeroModulesGoOnlyIntoAFreeSlotOfTheirHero) {
     EXPECT_EQ(inventory.getModuleFromHero(0, 1), tankAttack);
     EXPECT_EQ(mView.count("onUpdatePower"), 1);
     EXPECT_FALSE(inventory.activateModuleToHero(tankShield, 0, 1));
-    EXPECT_TRUE(mLog->contains("hero slot(1) is not empty for hero 'tank', can't activate module name = 'tank_shield'"));
+    EXPECT_TRUE(
+        mLog->contains("hero slot(1) is not empty for hero 'tank', can't activate module name = 'tank_shield'"));
     EXPECT_FALSE(inventory.activateModuleToHero(tankShield, 0, 3));
     EXPECT_TRUE(mLog->asserted("slotID < Hero::HERO_MODULE_SLOTS_NUM"));
     EXPECT_EQ(describe(takeActions()), "module_enable(27,2)");

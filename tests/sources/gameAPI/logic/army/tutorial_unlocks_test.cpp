@@ -522,7 +522,8 @@ TEST_F(TutorialUnlocksTest, UnlockStatesLoadUpToTheFirstBadEntry) {
     const Unlocks::Entry badState[] = {{2, 3}, {5, 7}, {6, 1}};
     unlocks.load(badState, 3);
     EXPECT_FALSE(unlocks.isLoaded());
-    EXPECT_TRUE(mLog->contains("Unlock type( 5 ) with state( 7 ) incorrect! Valid type range[ 1: 16 ], state range [ 1: 3 ]"));
+    EXPECT_TRUE(
+        mLog->contains("Unlock type( 5 ) with state( 7 ) incorrect! Valid type range[ 1: 16 ], state range [ 1: 3 ]"));
     EXPECT_TRUE(mLog->asserted("mIsLoaded == true"));
     EXPECT_EQ(unlocks.getState(Unlocks::tQuests), 0);  // stored, but not loaded
     const Unlocks::Entry badType[] = {{2, 3}, {0, 1}};
