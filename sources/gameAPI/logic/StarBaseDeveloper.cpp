@@ -3,13 +3,15 @@
 
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -93,8 +95,7 @@ Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2
                            {Param("objUID", uid), Param("type", Building::getProtoBuildingTypeByBuildingType(buildingType)),
                             Param("x", x), Param("y", y)});
     const int32_t group = Building::getGroupByBuildingType(buildingType);
-    mBase.getPower().recalculate(mBase.getState() == StarBase::stateSpace,
-                                 group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
+    mBase.recalculatePower(group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
     mBase.callScript("onUpdatePower");
     return building;
 }

@@ -9,7 +9,6 @@
 #include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -122,7 +121,7 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
 int32_t Building::getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level) {
     const int32_t health = getInfo_health(type, level);
     if (getGroupByBuildingType(type) != bgTower || !base) return health;
-    return static_cast<int32_t>(health * base->getCorporationInfo().getBuildsDefenseCoef());
+    return static_cast<int32_t>(health * base->getBuildsDefenseCoef());
 }
 
 int32_t Building::getInfo_upgradeCost(const BaseContext* base, int32_t type, int32_t level) {
