@@ -75,7 +75,8 @@ bool Building::mayBuildNew(int32_t type, BaseContext* starBase, const vec2& posi
             QUV_ASSERT(!"Can't build! Not enough antimatter!");
             return false;
         }
-    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
+    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0),
+                                      starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
         QUV_ASSERT(!"Can't build! Not enough resources!");
         return false;
     }
@@ -158,7 +159,8 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
         if (mStarBase->getBuildingCards(type) < cards) return false;
     }
     if (instantly) return mStarBase->hasCrystals(getNumCrystalsForUpgradeInstantly());
-    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getCosts().getBuildingUpgradeCost(type, level));
+    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level),
+                                  mStarBase->getCosts().getBuildingUpgradeCost(type, level));
 }
 
 int32_t Building::idleDronesWithDeparted() const {
@@ -220,8 +222,8 @@ void Building::payForUpgrade(bool withDiscount) {
             mStarBase->callScript("onChangeResourcesCount");
         }
     } else {
-        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), -mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel),
-                               false);
+        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel),
+                               -mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel), false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
     if (cards > 0) mStarBase->spendBuildingCards(type, cards);
@@ -238,8 +240,9 @@ void Building::refundUpgrade() {
         if (refund > 0) mStarBase->addCrystals(refund, "building for crystals cancel");
         return;
     }
-    const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel) ? getInfo_upgradeCost(mStarBase, type, mLevel)
-                                                                      : mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel);
+    const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel)
+                             ? getInfo_upgradeCost(mStarBase, type, mLevel)
+                             : mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel);
     const int32_t refund = percent * cost / 100;
     if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
         if (QUV_CHECK(mStarBase->canChange())) {
@@ -305,7 +308,8 @@ bool Building::forceUpgrade(uint32_t seconds) {
     Process* process = mUpgradeProcess;
     const int32_t uid = mUID;
     if (!process->update(static_cast<float>(seconds))) delete process;
-    actions::own("building_upgrade_force", {uidParam(uid), actions::Param("count_seconds", static_cast<int32_t>(seconds))});
+    actions::own("building_upgrade_force",
+                 {uidParam(uid), actions::Param("count_seconds", static_cast<int32_t>(seconds))});
     return true;
 }
 
