@@ -209,7 +209,7 @@ public:
 
     // What a building asks of the parts above it. Damage counts only while the attack on
     // the base is in its battle, and each hit goes into the attack's ledger.
-    virtual bool isAttackInBattle() = 0;
+    virtual bool isAttackInBattle() const = 0;
     virtual void recordBuildingHit(Building& building, float damage) = 0;
     // The corporation's factor on the health of the buildings.
     virtual float getBuildsDefenseCoef() const = 0;

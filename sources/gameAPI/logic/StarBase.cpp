@@ -679,7 +679,7 @@ Process* StarBase::getProcess(int32_t index) const {
 
 // ---- What the buildings ask of the parts above them ----
 
-bool StarBase::isAttackInBattle() { return mAttackInfo.getStatus() == AttackInfo::sBattle; }
+bool StarBase::isAttackInBattle() const { return mAttackInfo.getStatus() == AttackInfo::sBattle; }
 
 void StarBase::recordBuildingHit(Building& building, float damage) {
     mAttackInfo.getLedgerPtr()->buildingHit(building, damage);

@@ -220,7 +220,7 @@ public:
 
 private:
     // What the buildings ask of the attack, the corporation, the shops and the progress.
-    bool isAttackInBattle() override;
+    bool isAttackInBattle() const override;
     void recordBuildingHit(Building& building, float damage) override;
     float getBuildsDefenseCoef() const override;
     int32_t getBuildingCards(int32_t buildingType) const override;
