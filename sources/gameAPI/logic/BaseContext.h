@@ -66,7 +66,6 @@ class Shops;
 class SinglePlayer;
 class SpaceMap;
 class StarBaseCosts;
-class StarBaseEditor;
 class StarBasePower;
 class StarBaseView;
 class Surfaces;
@@ -169,7 +168,6 @@ public:
     virtual simple_array<Garbage*, kMaxGarbage>& garbageList() = 0;
     virtual simple_array<Decoration*, kMaxDecorations>& decorationList() = 0;
     virtual simple_array<Process*, kMaxProcesses>& processList() = 0;
-    virtual StarBaseEditor* getEditor() const = 0;
 
     // Resources, crystals and experience.
     virtual int32_t getResource(int32_t resourceType) const = 0;
@@ -218,6 +216,22 @@ public:
     virtual Drones& getDrones(bool space) = 0;
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;
+
+    // What a building asks of the parts above it. Damage counts only while the attack on
+    // the base is in its battle, and each hit goes into the attack's ledger.
+    virtual bool isAttackInBattle() const = 0;
+    virtual void recordBuildingHit(Building& building, float damage) = 0;
+    // The corporation's factor on the health of the buildings.
+    virtual float getBuildsDefenseCoef() const = 0;
+    // The cards of the kind a building type's upgrades take: held, spent or given back.
+    virtual int32_t getBuildingCards(int32_t buildingType) const = 0;
+    virtual void spendBuildingCards(int32_t buildingType, int32_t count) = 0;
+    virtual void returnBuildingCards(int32_t buildingType, int32_t count) = 0;
+    // A construction (new level 1) or an upgrade finished: the quests' action.
+    virtual void onBuildingFinished(int32_t newLevel) = 0;
+    // A building reached a level: missions, daily and event rewards; at the end of its
+    // upgrade process (not bought at once) a helicopter platform brings its mini boost.
+    virtual void onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) = 0;
 
     // The parts, as the base listed them.
     Inventory& getInventory() { return *mParts.inventory; }

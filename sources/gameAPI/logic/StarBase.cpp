@@ -15,6 +15,7 @@
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/attack/AttackLedger.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
@@ -23,6 +24,13 @@
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
+#include "sources/gameAPI/logic/quests/Quest.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 
 namespace gameAPI {
 
@@ -402,10 +410,7 @@ void StarBase::loadDrones(const game_logic::profile_data::ProfileData& profile) 
         for (const auto& drone : profile.drones())
             mDrones[0].addProfileDrone(drone.has_end_time() ? static_cast<int32_t>(drone.end_time()) : -1,
                                        static_cast<int32_t>(drone.uid()));
-        for (Process* process : mProcesses) {
-            process->attachDron();
-            getDrones(process->isSpace()).bindProcessDrone(process);
-        }
+        for (Process* process : mProcesses) process->takeDron();
     }
 
     // A defender beaten in the battle a revenge or this replay answers does not stand again.
@@ -543,8 +548,7 @@ Process* StarBase::createProcess(int32_t processType, BaseObjectUID* owner) {
     if (!QUV_CHECK(canChange())) return nullptr;
     Process* process = Process::create(processType, this, owner);
     if (!process) return nullptr;
-    process->attachDron();
-    getDrones(process->isSpace()).bindProcessDrone(process);
+    process->takeDron();
     return process;
 }
 
@@ -682,6 +686,39 @@ Building* StarBase::findBuilding(int32_t uid) const {
 Process* StarBase::getProcess(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(mProcesses.size())) return nullptr;
     return mProcesses[static_cast<unsigned>(index)];
+}
+
+// ---- What the buildings ask of the parts above them ----
+
+bool StarBase::isAttackInBattle() const { return mAttackInfo.getStatus() == AttackInfo::sBattle; }
+
+void StarBase::recordBuildingHit(Building& building, float damage) {
+    mAttackInfo.getLedgerPtr()->buildingHit(building, damage);
+}
+
+float StarBase::getBuildsDefenseCoef() const { return mCorporationInfo.getBuildsDefenseCoef(); }
+
+int32_t StarBase::getBuildingCards(int32_t buildingType) const {
+    return getResourceWS().getCount(ResourceWS::getCardTypeForBuilding(buildingType));
+}
+
+void StarBase::spendBuildingCards(int32_t buildingType, int32_t count) {
+    mShops.spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
+}
+
+void StarBase::returnBuildingCards(int32_t buildingType, int32_t count) {
+    mShops.addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
+}
+
+void StarBase::onBuildingFinished(int32_t newLevel) {
+    getQuestList().onAction(newLevel > 1 ? Quest::atBuildingUpgrade : Quest::atBuildingBuild);
+}
+
+void StarBase::onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) {
+    getMissions().onMissionEvent(Missions::meBuildingLevel, buildingType);
+    getDailyRewards().onBuildBuilding(buildingType);
+    getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {buildingType, 0, newLevel});
+    if (byProcess && buildingType == Building::btHelicopterPlatform) getMiniBoosts().buy(*this, {1, -1}, true);
 }
 
 }  // namespace gameAPI

@@ -158,7 +158,7 @@ public:
     StarBaseDeveloper& getDeveloper() const { return *mDeveloper; }
 
     // Editor mode: the layout's buildings and decorations placed by cell.
-    StarBaseEditor* getEditor() const override { return mEditor.get(); }
+    StarBaseEditor* getEditor() const { return mEditor.get(); }
 
     const char* getPlayerId() const override { return mPlayerId.c_str(); }
     // The player's plain values of the answer and the notices that answer them.
@@ -219,6 +219,16 @@ public:
     void collectStorages(int32_t resourceType, bool forFilling, bool force, StorageList& out) const;
 
 private:
+    // What the buildings ask of the attack, the corporation, the shops and the progress.
+    bool isAttackInBattle() const override;
+    void recordBuildingHit(Building& building, float damage) override;
+    float getBuildsDefenseCoef() const override;
+    int32_t getBuildingCards(int32_t buildingType) const override;
+    void spendBuildingCards(int32_t buildingType, int32_t count) override;
+    void returnBuildingCards(int32_t buildingType, int32_t count) override;
+    void onBuildingFinished(int32_t newLevel) override;
+    void onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) override;
+
     // Lists the parts in the context, before anything reads them.
     void listParts();
     // The mode and side the answer enters, and the session a battle, visit or replay

@@ -3,13 +3,15 @@
 
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -89,12 +91,11 @@ Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2
     if (buildingType == Building::btSpacePlatform)
         actions::developer("build_tile", {Param("objUID", uid), Param("x", x), Param("y", y)});
     else
-        actions::developer("add_building",
-                           {Param("objUID", uid), Param("type", Building::getProtoBuildingTypeByBuildingType(buildingType)),
-                            Param("x", x), Param("y", y)});
+        actions::developer("add_building", {Param("objUID", uid),
+                                            Param("type", Building::getProtoBuildingTypeByBuildingType(buildingType)),
+                                            Param("x", x), Param("y", y)});
     const int32_t group = Building::getGroupByBuildingType(buildingType);
-    mBase.getPower().recalculate(mBase.getState() == StarBase::stateSpace,
-                                 group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
+    mBase.recalculatePower(group == Building::bgTower || group == Building::bgTotem ? "towers" : "buildings");
     mBase.callScript("onUpdatePower");
     return building;
 }
@@ -227,8 +228,9 @@ bool StarBaseDeveloper::dev_confUnitsSetup(int32_t index, int32_t unitType, int3
     DebugAttackGroup& group = mGroups[static_cast<unsigned>(index)];
     group.unitCount[unitType] = count;
     group.unitLevel[unitType] = level;
-    actions::developer("set_debug_units_count_for_attack", {Param("group_id", group.id), Param("unit_type", unitType + 1),
-                                                             Param("unit_level", level), Param("count", count)});
+    actions::developer("set_debug_units_count_for_attack",
+                       {Param("group_id", group.id), Param("unit_type", unitType + 1), Param("unit_level", level),
+                        Param("count", count)});
     return true;
 }
 

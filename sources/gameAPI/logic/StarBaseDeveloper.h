@@ -16,10 +16,10 @@ class ProfileData;
 
 namespace gameAPI {
 
+class BaseContext;
 class Building;
 class Decoration;
 class Garbage;
-class StarBase;
 
 // One debug attack group of the developer base: id; unit counts and levels by unit type;
 // technology counts and levels by technology type; hero counts, levels and grades by
@@ -39,7 +39,7 @@ class StarBaseDeveloper {
 public:
     static constexpr unsigned kMaxDebugAttackGroups = 152;
 
-    explicit StarBaseDeveloper(StarBase& base) : mBase(base) {}
+    explicit StarBaseDeveloper(BaseContext& base) : mBase(base) {}
     StarBaseDeveloper(const StarBaseDeveloper&) = delete;
     StarBaseDeveloper& operator=(const StarBaseDeveloper&) = delete;
 
@@ -90,7 +90,7 @@ private:
     // True in developer mode with the object given; otherwise the logged check.
     bool check(bool object, const char* text) const;
 
-    StarBase& mBase;
+    BaseContext& mBase;
     simple_array<DebugAttackGroup, kMaxDebugAttackGroups> mGroups;
     int32_t mTotalEpicAttack = 0;
 };

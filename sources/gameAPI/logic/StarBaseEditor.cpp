@@ -253,7 +253,8 @@ void editorRemove(StarBase& base, bool isDecor, int32_t uid) {
 void editorRemoveAll(StarBase& base) {
     if (!editorMode(base)) return;
     base.getEditor()->clearPositions();
-    const int32_t hqType = base.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
+    const int32_t hqType =
+        base.getState() == StarBase::stateSpace ? Building::btSpaceHeadquarters : Building::btHeadquarters;
     if (QUV_CHECK(!base.getBuildings(hqType).empty())) {
         const Building* hq = base.getBuildings(hqType).front();
         base.getEditor()->addPosition(false, hq->getUID(), hq->getPosition().x, hq->getPosition().y);
@@ -327,7 +328,9 @@ bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
     int32_t x = 0, y = 0;
     const bool found = StarBaseEditor::findFreeCell(
         x0, y0,
-        [&](int32_t cx, int32_t cy) { return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(base, cx, cy, size); },
+        [&](int32_t cx, int32_t cy) {
+            return map ? map->checkEstablishHere(cx, cy, size) : fitsOnBase(base, cx, cy, size);
+        },
         x, y);
     if (!QUV_CHECK_AS(found, "false")) return false;
     const vec2 cell{static_cast<float>(x), static_cast<float>(y)};
@@ -351,7 +354,8 @@ bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
     building->place(cell);
     base.getView().createBuildingObject(*building);
     base.getEditor()->addPosition(false, uid, cell.x, cell.y);
-    actions::editor(eaBuildingSetPosition, {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
+    actions::editor(eaBuildingSetPosition,
+                    {actions::Param("objUID", uid), actions::Param("x", x - 2), actions::Param("y", y - 2)});
     return true;
 }
 

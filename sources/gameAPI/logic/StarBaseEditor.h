@@ -20,7 +20,11 @@ namespace gameAPI {
 
 class StarBaseEditor {
 public:
-    enum BuildGroup : int32_t { Towers = 0, Walls = 1, Resources = 2, Buildings = 3, Decorations = 4, numBuildGroups = 5 };
+    // clang-format off
+    enum BuildGroup : int32_t {
+        Towers = 0, Walls = 1, Resources = 2, Buildings = 3, Decorations = 4, numBuildGroups = 5
+    };
+    // clang-format on
     static constexpr unsigned kMaxEntries = 1024;
 
     struct BuildInfo {

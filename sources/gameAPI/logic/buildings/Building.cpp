@@ -7,11 +7,9 @@
 #include "builds.pb.h"
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBasePower.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 
 namespace gameAPI {
 
@@ -371,8 +369,7 @@ bool Building::makeDamage(double damage) {
         mode == BaseContext::modeAttack || mode == BaseContext::modeReplay || gBuildingIgnoreDamageRestrictions;
     if (!QUV_CHECK(isValidGameMode)) return false;
     if (mHealth <= 0) return false;
-    if (base && base->getAttackInfoPtr()->getStatus() != AttackInfo::sBattle && !gBuildingIgnoreDamageRestrictions)
-        return false;
+    if (base && !base->isAttackInBattle() && !gBuildingIgnoreDamageRestrictions) return false;
     int32_t before = static_cast<int32_t>(mHealth * 100.0 / mMaxHealth);
     if (before < 1) before = 1;
     if (damage < 0 && mHealth >= mMaxHealth - 0.001) return false;
@@ -382,7 +379,7 @@ bool Building::makeDamage(double damage) {
     int32_t after = static_cast<int32_t>(mHealth * 100.0 / mMaxHealth);
     if (after < 1 && mHealth > 0) after = 1;
     mLastDamagePercent = before - after;
-    if (base) base->getAttackInfoPtr()->getLedgerPtr()->buildingHit(*this, static_cast<float>(damage));
+    if (base) base->recordBuildingHit(*this, static_cast<float>(damage));
     return true;
 }
 

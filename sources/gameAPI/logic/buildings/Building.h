@@ -237,7 +237,6 @@ protected:
     // Health of the level entry (1 for the space platform, which has none).
     double levelHealth() const;
     void recalculatePowerAndNotify(bool towersGroup);
-    void notifyUpgradeDone(int32_t newLevel, bool notifyScript);
     // Removes and deletes this building (the caller must not touch it afterwards).
     void removeFromBase();
 

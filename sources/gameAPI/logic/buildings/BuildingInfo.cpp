@@ -9,7 +9,6 @@
 #include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -122,7 +121,7 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
 int32_t Building::getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level) {
     const int32_t health = getInfo_health(type, level);
     if (getGroupByBuildingType(type) != bgTower || !base) return health;
-    return static_cast<int32_t>(health * base->getCorporationInfo().getBuildsDefenseCoef());
+    return static_cast<int32_t>(health * base->getBuildsDefenseCoef());
 }
 
 int32_t Building::getInfo_upgradeCost(const BaseContext* base, int32_t type, int32_t level) {
@@ -137,7 +136,8 @@ int32_t Building::getInfo_upgradeCostResource(const BaseContext* base, int32_t t
 }
 
 int32_t Building::getInfo_buildTime(const BaseContext* base, int32_t type, int32_t level) {
-    return cfg::getDuration(getLevelInfo(base, type, level).get(type == btSpacePlatform ? "build_duration" : "build_time"));
+    return cfg::getDuration(
+        getLevelInfo(base, type, level).get(type == btSpacePlatform ? "build_duration" : "build_time"));
 }
 
 int32_t Building::getInfo_cardsRequired(int32_t type, int32_t level) {
@@ -227,14 +227,16 @@ int32_t Building::getMaxLevelWithCurrentHq() const {
     if (type == btHeadquarters || type == btSpaceHeadquarters) return maxLevel;
     const int32_t hqLevel = mStarBase ? mStarBase->getHeadquartersLevel() : 0;
     for (int32_t m = maxLevel; m > mLevel; --m) {
-        const int32_t needed = type == btSpacePlatform ? 1 : getLevelInfo(nullptr, type, m - 1).get("hq_level").getInt(0);
+        const int32_t needed =
+            type == btSpacePlatform ? 1 : getLevelInfo(nullptr, type, m - 1).get("hq_level").getInt(0);
         if (needed != 0 && hqLevel >= needed) return m;
     }
     return mLevel;
 }
 
 int32_t Building::getMaxLevelForUI() const {
-    return mStarBase ? mStarBase->getCosts().getBuildingMaxLevel(getBuildingType()) : getMaxLevel(getBuildingType(), false);
+    return mStarBase ? mStarBase->getCosts().getBuildingMaxLevel(getBuildingType())
+                     : getMaxLevel(getBuildingType(), false);
 }
 
 }  // namespace gameAPI

@@ -12,9 +12,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 
@@ -77,7 +75,8 @@ bool Building::mayBuildNew(int32_t type, BaseContext* starBase, const vec2& posi
             QUV_ASSERT(!"Can't build! Not enough antimatter!");
             return false;
         }
-    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0), starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
+    } else if (!starBase->hasResource(getInfo_upgradeCostResource(starBase, type, 0),
+                                      starBase->getCosts().getBuildingUpgradeCost(type, 0))) {
         QUV_ASSERT(!"Can't build! Not enough resources!");
         return false;
     }
@@ -157,11 +156,11 @@ bool Building::isUpgradePossible(bool instantly, bool withDiscount) const {
     }
     const int32_t cards = getInfo_cardsRequired(type, level);
     if (cards > 0) {
-        const int32_t card = ResourceWS::getCardTypeForBuilding(type);
-        if (static_cast<int64_t>(mStarBase->getResourceWS().getCount(card)) < cards) return false;
+        if (mStarBase->getBuildingCards(type) < cards) return false;
     }
     if (instantly) return mStarBase->hasCrystals(getNumCrystalsForUpgradeInstantly());
-    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level), mStarBase->getCosts().getBuildingUpgradeCost(type, level));
+    return mStarBase->hasResource(getInfo_upgradeCostResource(mStarBase, type, level),
+                                  mStarBase->getCosts().getBuildingUpgradeCost(type, level));
 }
 
 int32_t Building::idleDronesWithDeparted() const {
@@ -223,11 +222,11 @@ void Building::payForUpgrade(bool withDiscount) {
             mStarBase->callScript("onChangeResourcesCount");
         }
     } else {
-        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), -mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel),
-                               false);
+        mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel),
+                               -mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel), false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
-    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->spendBuildingCards(type, cards);
 }
 
 void Building::refundUpgrade() {
@@ -241,8 +240,9 @@ void Building::refundUpgrade() {
         if (refund > 0) mStarBase->addCrystals(refund, "building for crystals cancel");
         return;
     }
-    const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel) ? getInfo_upgradeCost(mStarBase, type, mLevel)
-                                                                      : mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel);
+    const int32_t cost = getInfo_needAntimatterForBuild(mStarBase, type, mLevel)
+                             ? getInfo_upgradeCost(mStarBase, type, mLevel)
+                             : mStarBase->getCosts().getBuildingUpgradeCost(type, mLevel);
     const int32_t refund = percent * cost / 100;
     if (getInfo_needAntimatterForBuild(mStarBase, type, mLevel)) {
         if (QUV_CHECK(mStarBase->canChange())) {
@@ -255,7 +255,7 @@ void Building::refundUpgrade() {
         mStarBase->addResource(getInfo_upgradeCostResource(mStarBase, type, mLevel), refund, false);
     }
     const int32_t cards = getInfo_cardsRequired(type, mLevel);
-    if (cards > 0) mStarBase->getShops().addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->returnBuildingCards(type, cards);
 }
 
 bool Building::cancelUpgrade() {
@@ -308,7 +308,8 @@ bool Building::forceUpgrade(uint32_t seconds) {
     Process* process = mUpgradeProcess;
     const int32_t uid = mUID;
     if (!process->update(static_cast<float>(seconds))) delete process;
-    actions::own("building_upgrade_force", {uidParam(uid), actions::Param("count_seconds", static_cast<int32_t>(seconds))});
+    actions::own("building_upgrade_force",
+                 {uidParam(uid), actions::Param("count_seconds", static_cast<int32_t>(seconds))});
     return true;
 }
 
@@ -338,27 +339,19 @@ bool Building::upgradeInstantly(bool notifyScript) {
     const int32_t stored = have < cost ? have : cost;
     if (stored > 0) mStarBase->addResource(resourceType, -stored, false);
     const int32_t cards = getInfo_cardsRequired(type, level);
-    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(type), cards);
+    if (cards > 0) mStarBase->spendBuildingCards(type, cards);
     mStarBase->addCrystals(-price, "building upgrade instantly");
 
     const int32_t buildTime = getInfo_buildTime(mStarBase, type, level);
     if (!setLevel(level + 1)) return false;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     if (notifyScript) mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
-                                                                : Quest::atBuildingBuild);
+    mStarBase->onBuildingFinished(mLevel);
     actions::own("building_upgrade_instantly", {uidParam(mUID), actions::Param("crystals", price)});
-    notifyUpgradeDone(mLevel, false);
+    mStarBase->onBuildingLevel(type, mLevel, false);
     const int32_t group = getBuildingGroup();
     recalculatePowerAndNotify(group == bgTower || group == bgTotem);
     return true;
-}
-
-void Building::notifyUpgradeDone(int32_t newLevel, bool) {
-    const int32_t type = getBuildingType();
-    mStarBase->getMissions().onMissionEvent(Missions::meBuildingLevel, type);
-    mStarBase->getDailyRewards().onBuildBuilding(type);
-    mStarBase->getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {type, 0, newLevel});
 }
 
 bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
@@ -370,10 +363,8 @@ bool Building::onUpgradeComplete(UpgradeProcess* upgradeProcess) {
     if (!mStarBase) return true;
     if (buildTime > 0) mStarBase->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(buildTime))));
     mStarBase->callScript("onUpgradeComplete", {ScriptArg::i(mUID)});
-    mStarBase->getQuestList().onAction(mLevel > 1 ? Quest::atBuildingUpgrade
-                                                                : Quest::atBuildingBuild);
-    notifyUpgradeDone(mLevel, true);
-    if (type == btHelicopterPlatform) mStarBase->getMiniBoosts().buy(*mStarBase, {1, -1}, true);
+    mStarBase->onBuildingFinished(mLevel);
+    mStarBase->onBuildingLevel(type, mLevel, true);
     if (type != btSpacePlatform) {
         const int32_t group = getBuildingGroup();
         recalculatePowerAndNotify(group == bgTower || group == bgTotem);

@@ -115,7 +115,8 @@ bool Decoration::setPosition(const vec2& position) {
     if (mStarBase && mStarBase->getMode() == BaseContext::modeEditor)
         actions::editor(4, {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
     else
-        actions::own("decoration_set_position", {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
+        actions::own("decoration_set_position",
+                     {actions::Param("objUID", mUID), actions::Param("x", x), actions::Param("y", y)});
     return true;
 }
 
@@ -134,7 +135,8 @@ bool Decoration::sell() {
     BaseContext* base = mStarBase;
     actions::own("decoration_sell", {actions::Param("objUID", mUID)});
     if (base) {
-        base->addCrystals(getInfo_costCrystalsCount(mType) * cfg::getCancelResourceRestorePercent() / 100, "Decor sell");
+        base->addCrystals(getInfo_costCrystalsCount(mType) * cfg::getCancelResourceRestorePercent() / 100,
+                          "Decor sell");
         base->callScript("onDecorationSold", {ScriptArg::i(mUID)});
     }
     delete this;

@@ -6,7 +6,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
 
@@ -69,20 +68,15 @@ void Drones::notifyStateChanged() {
     if (mOwner) mOwner->callScript("onDronesStateChanged");
 }
 
-void Drones::bindProcessDrone(const Process* process) {
-    if (!process || !process->hasDron()) return;
-    DroneRecord* drone = find(process->getDronUID());
-    if (drone) {
-        const BaseObjectUID* owner = process->getOwnerUID();
-        drone->target = owner ? owner->getUID() : -1;
-    }
+void Drones::bindDrone(int32_t droneUID, int32_t targetUID) {
+    DroneRecord* drone = find(droneUID);
+    if (drone) drone->target = targetUID;
     notifyStateChanged();
     if (!drone) QUV_ASSERT(!"Fail to find dron for process!");
 }
 
-void Drones::releaseProcessDrone(const Process* process, bool strict) {
-    if (!process || process->getDronUID() == -1 || !process->hasDron()) return;
-    DroneRecord* drone = find(process->getDronUID());
+void Drones::releaseDrone(int32_t droneUID, bool strict) {
+    DroneRecord* drone = find(droneUID);
     if (!drone) {
         if (strict) QUV_ASSERT(false);
         return;

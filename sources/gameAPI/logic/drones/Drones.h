@@ -10,7 +10,6 @@
 
 namespace gameAPI {
 
-class Process;
 class BaseContext;
 
 struct DroneRecord {
@@ -38,12 +37,14 @@ public:
     int32_t addAdditionalDron(int32_t endTime, int32_t uid = -1);
 
     int32_t getNumFreeDrones() const;
-    // The drone a process would take now (Process::attachDron); -1 when none is free.
+    // The drone a process would take now; -1 when none is free.
     int32_t chooseFreeDrone() const;
     bool hasDrone(int32_t uid) const;
 
-    void bindProcessDrone(const Process* process);
-    void releaseProcessDrone(const Process* process, bool strict);
+    // A drone set to work on an object (-1 for none) and set free again; a drone this side
+    // does not hold is asserted (on release only when strict).
+    void bindDrone(int32_t droneUID, int32_t targetUID);
+    void releaseDrone(int32_t droneUID, bool strict);
     // Lets expired temporary drones and those on the removal list leave; true when one left.
     bool updateAdditionalDrones();
     void scheduleRemoval(int32_t uid) { mRemovalList.push_back(uid); }

@@ -109,7 +109,8 @@ Garbage* Garbage::load(const game_logic::garbage::Garbage& info, BaseContext* st
     if (decal == 0) decal = 1;
     garbage->mSprite = static_cast<int32_t>(sprite);
     garbage->mDecal = static_cast<int32_t>(decal);
-    garbage->mPosition = {static_cast<float>(info.position().x()) + 2.0f, static_cast<float>(info.position().y()) + 2.0f};
+    garbage->mPosition = {static_cast<float>(info.position().x()) + 2.0f,
+                          static_cast<float>(info.position().y()) + 2.0f};
     if (starBase->getMode() == BaseContext::modeOwn && info.has_remove_process()) {
         Process* process = Process::create(Process::RemoveGarbage, starBase, garbage);
         if (process) {
@@ -132,7 +133,8 @@ Garbage* Garbage::loadPhantom(const game_logic::phantom_objects::PhantomObject& 
         default: return nullptr;
     }
     Garbage* garbage = new Garbage(static_cast<int32_t>(info.uid()), starBase, type);
-    garbage->mPosition = {static_cast<float>(info.position().x()) + 2.0f, static_cast<float>(info.position().y()) + 2.0f};
+    garbage->mPosition = {static_cast<float>(info.position().x()) + 2.0f,
+                          static_cast<float>(info.position().y()) + 2.0f};
     garbage->mSprite = 1;
     garbage->mDecal = 1;
     if (type == gtPhantomDronPod) garbage->mPhantomDroneUID = static_cast<int32_t>(info.drone_uid());

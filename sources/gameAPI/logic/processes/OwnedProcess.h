@@ -6,7 +6,6 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 
 namespace gameAPI {
@@ -23,10 +22,7 @@ P* makeProcess(BaseContext* starBase, BaseObjectUID* owner, ProcessStart start) 
         return nullptr;
     P* process = new P(starBase, owner);
     starBase->processList().add(process);
-    if (start == ProcessStart::player) {
-        process->attachDron();
-        starBase->getDrones(process->isSpace()).bindProcessDrone(process);
-    }
+    if (start == ProcessStart::player) process->takeDron();
     return process;
 }
 

@@ -75,7 +75,7 @@ Process::~Process() {
 
 void Process::releaseDron(bool strict) {
     if (!mDronesBase || mDronesBase->getMode() != BaseContext::modeOwn) return;
-    mDronesBase->getDrones(mIsSpace).releaseProcessDrone(this, strict);
+    if (mDronUID != -1 && mHasDron) mDronesBase->getDrones(mIsSpace).releaseDrone(mDronUID, strict);
     // Released once: a later release (the destructor after a cancel) must not free a
     // drone that another process has taken since.
     mHasDron = false;
@@ -143,6 +143,12 @@ void Process::attachDron() {
     Drones& drones = mDronesBase->getDrones(mIsSpace);
     if (mNeedDron && mDronUID == -1) mDronUID = drones.chooseFreeDrone();
     if (mDronUID != -1) mHasDron = drones.hasDrone(mDronUID);
+}
+
+void Process::takeDron() {
+    attachDron();
+    if (!mDronesBase || !mHasDron) return;
+    mDronesBase->getDrones(mIsSpace).bindDrone(mDronUID, mOwner ? mOwner->getUID() : -1);
 }
 
 // ---- The two classes of the base process ----

@@ -61,6 +61,8 @@ public:
     void loadData(const game_logic::processes::ProcessData& data);
     // Picks a drone of its side when it needs one and has none; refreshes mHasDron.
     void attachDron();
+    // attachDron, then the drone held set to work on the owner.
+    void takeDron();
 
     BaseObjectUID* getOwner() const { return mOwner; }
     const BaseObjectUID* getOwnerUID() const { return mOwner; }

@@ -299,8 +299,9 @@ TEST_F(ConstructionTest, TheDuelStatusGoesToTheOwnerOrTheAttacker) {
         int32_t owner;
         int32_t attacker;
     };
-    for (const Case& c : {Case{game_logic::profile_data::MODE_OWN, 2, 0}, Case{game_logic::profile_data::MODE_ATTACK, 0, 2},
-                          Case{game_logic::profile_data::MODE_GUEST, 0, 0}}) {
+    for (const Case& c :
+         {Case{game_logic::profile_data::MODE_OWN, 2, 0}, Case{game_logic::profile_data::MODE_ATTACK, 0, 2},
+          Case{game_logic::profile_data::MODE_GUEST, 0, 0}}) {
         ProfileData profile = ownProfile();
         profile.set_mode(c.mode);
         profile.set_duel_status(game_logic::profile_data::DUEL_STATUS_5);

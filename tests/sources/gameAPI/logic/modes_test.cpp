@@ -90,8 +90,9 @@ TEST_F(DeveloperTest, DebugAttackGroupsKeepTheirIdsInOrder) {
     EXPECT_EQ(base.getDeveloper().dev_confHeroesGetGrade(1, 3), -1);
     EXPECT_EQ(base.getDeveloper().dev_confTechsGetCount(2, 0), -1);
     EXPECT_EQ(base.getDeveloper().dev_confTechsGetLevel(-1, 0), -1);
-    EXPECT_EQ(queued(), std::vector<std::string>{wireAction("set_debug_units_count_for_attack",
-                                                            {{"group_id", 3}, {"unit_type", 1}, {"unit_level", 2}, {"count", 5}})});
+    EXPECT_EQ(queued(), std::vector<std::string>{
+                            wireAction("set_debug_units_count_for_attack",
+                                       {{"group_id", 3}, {"unit_type", 1}, {"unit_level", 2}, {"count", 5}})});
 
     while (base.getDeveloper().dev_confAttackAddGroup() >= 0) {
     }

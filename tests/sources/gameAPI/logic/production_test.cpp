@@ -30,7 +30,8 @@ protected:
     }
     std::vector<std::string> callsAfter(const std::string& prefix) {
         const int at = mView.indexOf(prefix);
-        return at < 0 ? std::vector<std::string>() : std::vector<std::string>(mView.calls.begin() + at, mView.calls.end());
+        return at < 0 ? std::vector<std::string>()
+                      : std::vector<std::string>(mView.calls.begin() + at, mView.calls.end());
     }
 };
 
@@ -200,10 +201,11 @@ TEST_F(ProductionTest, ARemovalGivesBackWhatTheItemsPaid) {
     ASSERT_TRUE(port(20)->removeFromProduction(0, 5));
     EXPECT_TRUE(mLog->asserted("mProductionQueue[i].count >= count"));
     EXPECT_EQ(base.getResource(rtTitan), 7000);
-    EXPECT_EQ(queued(), (std::vector<std::string>{
-                            wireAction("star_port_production_add_unit", {{"objUID", 20}, {"type", 1}, {"value", 2}}),
-                            wireAction("star_port_production_remove_unit", {{"objUID", 20}, {"type", 1}, {"value", 1}}),
-                            wireAction("star_port_production_remove_unit", {{"objUID", 20}, {"type", 1}, {"value", 1}})}));
+    EXPECT_EQ(queued(),
+              (std::vector<std::string>{
+                  wireAction("star_port_production_add_unit", {{"objUID", 20}, {"type", 1}, {"value", 2}}),
+                  wireAction("star_port_production_remove_unit", {{"objUID", 20}, {"type", 1}, {"value", 1}}),
+                  wireAction("star_port_production_remove_unit", {{"objUID", 20}, {"type", 1}, {"value", 1}})}));
 }
 
 TEST_F(ProductionTest, TutorialMarinesAreFreeAndGiveNothingBackLater) {

@@ -169,7 +169,8 @@ TEST_F(ConcentrationTest, TheEventBaseTakesNoVipBonusOnTheConcentrationTime) {
         auto profile = profileWith({{30, Building::btGenerator_TT_am, 1}});
         profile.set_mode(mode);
         profile.mutable_vip_level()->set_level(1);
-        EXPECT_EQ(loadBase(profile).getCosts().getConcentrateAMDuration(Building::btGenerator_TT_am, 1), duration) << mode;
+        EXPECT_EQ(loadBase(profile).getCosts().getConcentrateAMDuration(Building::btGenerator_TT_am, 1), duration)
+            << mode;
     }
 }
 
@@ -218,7 +219,8 @@ TEST_F(SpecialTest, TheLastMercenaryBuildingLeavingEndsEveryCooldown) {
 }
 
 TEST_F(SpecialTest, MercenaryUnitsComeFromTheirTable) {
-    gameAPI::StarBase& base = loadBase(profileWith({{30, Building::btShellSquadron, 1}, {31, Building::btAtomicCavalry, 1}}));
+    gameAPI::StarBase& base =
+        loadBase(profileWith({{30, Building::btShellSquadron, 1}, {31, Building::btAtomicCavalry, 1}}));
     auto* shell = static_cast<gameAPI::MercenariesBuildingBase*>(base.findBuilding(30));
     auto* cavalry = static_cast<gameAPI::MercenariesBuildingBase*>(base.findBuilding(31));
     EXPECT_EQ(shell->getUnitType(), 0);

@@ -3,10 +3,17 @@
 // queued or paid.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/shop/Shops.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
@@ -83,6 +90,34 @@ TEST_F(UpgradeTest, CancelRefundsTheConfiguredShareAndFreesTheDrone) {
     EXPECT_EQ(base.getNumProcesses(), 1);
     step(1.0f);
     EXPECT_EQ(base.getNumProcesses(), 0);
+}
+
+// The titan storage's upgrade from level 1 asks for cards of its kind as well.
+TEST_F(UpgradeTest, CardsOfTheBuildingsKindAreCheckedPaidAndGivenBackOnACancel) {
+    std::ifstream in(std::string(STARBASE_DATA_DIR) + "/buildings.plist");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string document = text.str();
+    const std::string levelTwo = "<integer>400</integer>";
+    const size_t at = document.find(levelTwo, document.find("<key>titan_storage</key>"));
+    ASSERT_NE(at, std::string::npos);
+    document.insert(at + levelTwo.size(), "<key>cards_required</key><integer>3</integer>");
+    useDocumentText(gameAPI::cfg::docBuildings, document);
+
+    constexpr int32_t card = gameAPI::ResourceWS::TITAN_STORAGE_CARD;
+    auto profile = ownProfile();
+    auto* held = profile.add_resources_without_storage();
+    held->set_type(static_cast<game_logic::resources::ResourceWithoutStorageType>(card + 1));
+    held->set_count(2);
+    gameAPI::StarBase& base = load(profile);
+    const gameAPI::ResourceWS& cards = base.getShops().getResourceWS();
+    EXPECT_FALSE(storage()->canUpgrade(false, false));
+
+    base.getShops().addResourceWithoutStorage(card, 2);
+    ASSERT_TRUE(storage()->startUpgrade(false));
+    EXPECT_EQ(cards.getCount(card), 1);
+    ASSERT_TRUE(storage()->cancelUpgrade());
+    EXPECT_EQ(cards.getCount(card), 4);
 }
 
 TEST_F(UpgradeTest, ADroneFreedByACancelStaysWithTheJobThatTookItNext) {

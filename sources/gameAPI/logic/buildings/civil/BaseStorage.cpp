@@ -25,8 +25,9 @@ int32_t BaseStorage::getInfo_capacity(int32_t buildingType, int32_t level) {
 int32_t BaseStorage::getInfo_am_capacity(int32_t buildingType, int32_t level) {
     static LevelCache<Building::numBuildingTypes> capacities;
     return capacities.get(buildingType, level, [buildingType, level](bool& clean) {
-        return cleanInt(cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("am_capacity"),
-                        0, clean);
+        return cleanInt(
+            cfg::get(cfg::docMining).get(Building::getTypeName(buildingType)).getAt(level).get("am_capacity"), 0,
+            clean);
     });
 }
 

@@ -174,9 +174,10 @@ bool Headquarters::allowsHeadquartersLevel(int32_t level) const {
         if (type == btHeadquarters || type == btSpaceHeadquarters) continue;
         for (const Building* b : mStarBase->getBuildings(type)) {
             const int32_t needed =
-                type == btSpacePlatform ? 1
-                                        : (b->getLevel() >= 1 ? getLevelInfo(mStarBase, type, b->getLevel() - 1).get("hq_level").getInt(0)
-                                                              : 0);
+                type == btSpacePlatform
+                    ? 1
+                    : (b->getLevel() >= 1 ? getLevelInfo(mStarBase, type, b->getLevel() - 1).get("hq_level").getInt(0)
+                                          : 0);
             if (needed > level) return false;
         }
     }

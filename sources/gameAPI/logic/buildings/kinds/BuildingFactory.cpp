@@ -57,7 +57,9 @@ Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
         case btHelicopterPlatform: building = new HelicopterPlatform(uid, starBase); break;
         case btSpacePlatform: building = new SpacePlatform(uid, starBase); break;
         case btAmplifyingTower:
-        case btSpaceAmplifyingTower: building = new AmplifyingTower(uid, starBase, type == btSpaceAmplifyingTower); break;
+        case btSpaceAmplifyingTower:
+            building = new AmplifyingTower(uid, starBase, type == btSpaceAmplifyingTower);
+            break;
         case btWall:
         case btSpaceWall: building = new Wall(uid, starBase, type == btSpaceWall); break;
         case btScienceFacility:

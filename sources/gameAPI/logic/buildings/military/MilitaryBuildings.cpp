@@ -24,7 +24,8 @@ namespace gameAPI {
 
 CommandCenter::CommandCenter(int32_t uid, BaseContext* starBase, bool isSpace)
     : Building(uid, starBase, isSpace),
-      mUnlockResearcher(new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tHero; })) {}
+      mUnlockResearcher(
+          new UnlockResearcher(this, [](int32_t kind, int32_t) { return kind == ResearchedUnlocks::tHero; })) {}
 
 CommandCenter::~CommandCenter() { delete mUnlockResearcher; }
 

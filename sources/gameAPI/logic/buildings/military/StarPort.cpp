@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
@@ -179,7 +180,8 @@ bool StarPort::isAnyShipUpgrading() const { return getUpgradingShipIndex() >= 0;
 
 float StarPort::getShipUpgradeTime(int32_t index) const {
     if (!isShipUpgrading(index) || !mStarBase) return -1.0f;
-    return static_cast<float>(mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
+    return static_cast<float>(
+        mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
 }
 
 float StarPort::getShipUpgradeRemainedTime(int32_t index) const {
@@ -197,8 +199,8 @@ int32_t StarPort::getAnyShipUpgradePercent() const {
     const int32_t index = getUpgradingShipIndex();
     if (index < 0 || !mStarBase) return 0;
     const float left = getShipUpgradeRemainedTime(index);
-    const float total =
-        static_cast<float>(mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
+    const float total = static_cast<float>(
+        mStarBase->getCosts().getStarPortShipUpgradeTime(mShips[static_cast<unsigned>(index)].level));
     int32_t percent = static_cast<int32_t>((total - left) * 100.0f / (total > 0 ? total : 1.0f));
     if (percent < 0) percent = 0;
     if (percent > 100) percent = 100;
@@ -235,7 +237,8 @@ bool StarPort::canShipBuild() const {
     if (getNumShips() >= getInfo_shipsMaxCount(mLevel)) return false;
     if (mShips.empty()) return true;
     if (!mStarBase) return false;
-    if (!mStarBase->hasResource(getInfo_shipUpgradeResourceType(0), mStarBase->getCosts().getStarPortShipUpgradeCost(0)))
+    if (!mStarBase->hasResource(getInfo_shipUpgradeResourceType(0),
+                                mStarBase->getCosts().getStarPortShipUpgradeCost(0)))
         return false;
     return mStarBase->getCurrentDrones().getNumFreeDrones() > 0;
 }
@@ -280,7 +283,8 @@ bool StarPort::startShipUpgrade(int32_t index) {
         if (!QUV_CHECK_AS(!mShips[static_cast<unsigned>(index)].upgradeProcess, "!mShips[index].upgradeProcess"))
             return false;
     }
-    StarPortShipUpgradeProcess* process = makeProcess<StarPortShipUpgradeProcess>(mStarBase, this, ProcessStart::player);
+    StarPortShipUpgradeProcess* process =
+        makeProcess<StarPortShipUpgradeProcess>(mStarBase, this, ProcessStart::player);
     if (!QUV_CHECK_AS(process, "mShips[index].upgradeProcess")) {
         if (newShip) {
             mShips.removeAt(static_cast<unsigned>(index));
@@ -293,7 +297,8 @@ bool StarPort::startShipUpgrade(int32_t index) {
     const int32_t level = ship.level;
     process->setDuration(mStarBase->getCosts().getStarPortShipUpgradeTime(level));
     actions::own("star_ship_upgrade_start", {portParam(mUID), actions::Param("type", index + 1)});
-    mStarBase->addResource(getInfo_shipUpgradeResourceType(level), -mStarBase->getCosts().getStarPortShipUpgradeCost(level), false);
+    mStarBase->addResource(getInfo_shipUpgradeResourceType(level),
+                           -mStarBase->getCosts().getStarPortShipUpgradeCost(level), false);
     mStarBase->callScript("onStarshipUpgradeStart", {ScriptArg::i(mUID), ScriptArg::i(index)});
     if (mStarBase->isDeveloper()) process->finishNow();
     return true;
@@ -365,7 +370,8 @@ bool StarPort::load(const game_logic::builds::Build& info) {
     updateUnitsCapacity();
     if (shipsOk && info.has_upgrade_star_ship_process()) {
         const auto& record = info.upgrade_star_ship_process();
-        StarPortShipUpgradeProcess* process = makeProcess<StarPortShipUpgradeProcess>(mStarBase, this, ProcessStart::load);
+        StarPortShipUpgradeProcess* process =
+            makeProcess<StarPortShipUpgradeProcess>(mStarBase, this, ProcessStart::load);
         const int32_t index = static_cast<int32_t>(record.ship_id()) - 1;
         if (process && index >= 0 && index < getNumShips() && !mShips[static_cast<unsigned>(index)].upgradeProcess) {
             process->loadData(record.data());

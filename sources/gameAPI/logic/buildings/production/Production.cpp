@@ -414,9 +414,9 @@ bool Producer::removeFromProduction(int32_t type, int32_t count) {
     if (refund < 0) return false;
     const int32_t removed = count < queued ? count : queued;
     if (mUnits)
-        actions::own("star_port_production_remove_unit", {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID())),
-                                                          actions::Param("type", type + 1),
-                                                          actions::Param("value", removed)});
+        actions::own("star_port_production_remove_unit",
+                     {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID())),
+                      actions::Param("type", type + 1), actions::Param("value", removed)});
     else
         actions::own("technology_production_remove", {actions::Param("objUID", mOwner->getUID()),
                                                       actions::Param("technology_type", type + 1),
@@ -565,7 +565,8 @@ void Producer::onItemProduced(int32_t type, bool notify) {
 void Producer::notifyStarted() {
     BaseContext* base = mOwner->getStarBase();
     if (base && base->hasScriptObject())
-        base->callScript(mUnits ? "onProductionTroopsStart" : "onProductionTechsStart", {ScriptArg::i(mOwner->getUID())});
+        base->callScript(mUnits ? "onProductionTroopsStart" : "onProductionTechsStart",
+                         {ScriptArg::i(mOwner->getUID())});
 }
 
 void Producer::onQueueDone(bool notify) {

@@ -13,6 +13,7 @@
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -112,11 +113,13 @@ int32_t ResearchBuilding::researchCostResourceOf(int32_t type, int32_t level) co
 }
 int32_t ResearchBuilding::researchCostOf(int32_t type, int32_t level) const {
     if (!mStarBase) return 0;
-    return mUnits ? mStarBase->getCosts().getUnitResearchCost(type, level) : mStarBase->getCosts().getTechResearchCost(type, level);
+    return mUnits ? mStarBase->getCosts().getUnitResearchCost(type, level)
+                  : mStarBase->getCosts().getTechResearchCost(type, level);
 }
 int32_t ResearchBuilding::researchTimeOf(int32_t type, int32_t level) const {
     if (!mStarBase) return 0;
-    return mUnits ? mStarBase->getCosts().getUnitResearchTime(type, level) : mStarBase->getCosts().getTechResearchTime(type, level);
+    return mUnits ? mStarBase->getCosts().getUnitResearchTime(type, level)
+                  : mStarBase->getCosts().getTechResearchTime(type, level);
 }
 int32_t ResearchBuilding::cardsRequiredOf(int32_t type, int32_t level) const {
     return mUnits ? units::getCardsRequired(type, level) : techs::getCardsRequired(type, level);
@@ -248,7 +251,9 @@ bool ResearchBuilding::canAnyUpgrade() const {
 
 bool ResearchBuilding::isResearching() const { return mResearch && !mResearch->isFinished(); }
 
-int32_t ResearchBuilding::getResearchingType() const { return isResearching() ? mResearch->getTargetType() : kNumTypes; }
+int32_t ResearchBuilding::getResearchingType() const {
+    return isResearching() ? mResearch->getTargetType() : kNumTypes;
+}
 
 void ResearchBuilding::spendCards(int32_t type, int32_t level) {
     const int32_t cards = cardsRequiredOf(type, level);
@@ -261,8 +266,9 @@ bool ResearchBuilding::startResearch(int32_t type) {
                       mUnits ? "unitType < numUnitTypes && can" : "techType < numTechTypes && can"))
         return false;
     LevelResearchProcess* process =
-        mUnits ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(mStarBase, this, ProcessStart::player))
-               : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::player);
+        mUnits
+            ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(mStarBase, this, ProcessStart::player))
+            : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::player);
     if (!QUV_CHECK_AS(process, mUnits ? "mUpgradeUnitProcess" : "mUpgradeTechProcess")) return false;
     const int32_t level = getLevelOf(type);
     if (!process->setup(type, level + 1)) {
@@ -270,7 +276,8 @@ bool ResearchBuilding::startResearch(int32_t type) {
         return false;
     }
     mResearch = process;
-    actions::own(mUnits ? "unit_research_start" : "technology_research_start", {actions::Param(typeArgName(), type + 1)});
+    actions::own(mUnits ? "unit_research_start" : "technology_research_start",
+                 {actions::Param(typeArgName(), type + 1)});
     mStarBase->addResource(researchCostResourceOf(type, level), -researchCostOf(type, level), false);
     spendCards(type, level);
     mStarBase->callScript(mUnits ? "onUnitUpgradeStarted" : "onTechUpgradeStarted",
@@ -444,9 +451,9 @@ bool ResearchBuilding::load(const game_logic::builds::Build& info) {
         const auto& data = mUnits ? info.research_unit_process().data() : info.research_technology_process().data();
         const int32_t type = mUnits ? static_cast<int32_t>(info.research_unit_process().unit_type()) - 1
                                     : static_cast<int32_t>(info.research_technology_process().technology_type()) - 1;
-        LevelResearchProcess* process =
-            mUnits ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(mStarBase, this, ProcessStart::load))
-                   : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::load);
+        LevelResearchProcess* process = mUnits ? static_cast<LevelResearchProcess*>(makeProcess<UpgradeUnitProcess>(
+                                                     mStarBase, this, ProcessStart::load))
+                                               : makeProcess<UpgradeTechProcess>(mStarBase, this, ProcessStart::load);
         if (!QUV_CHECK_AS(process && process->setup(type, getLevelOf(type) + 1), "res")) {
             delete process;
             result = false;

@@ -12,6 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 #include "sources/gameAPI/logic/resources.h"
 
@@ -117,7 +118,8 @@ bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
     if (isResearching() || !isResearchAvailable(kind, target)) return false;
     const BaseContext* base = mOwner->getStarBase();
     const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
-    if (!base->hasResource(getResearchResourceType(kind, target, level), base->getCosts().getResearchUnlockCost(kind, target, level)))
+    if (!base->hasResource(getResearchResourceType(kind, target, level),
+                           base->getCosts().getResearchUnlockCost(kind, target, level)))
         return false;
     return base->getCurrentDrones().getNumFreeDrones() > 0;
 }
@@ -137,8 +139,8 @@ bool UnlockResearcher::startResearch(int32_t kind, int32_t target) {
     const uint32_t uid = static_cast<uint32_t>(mOwner->getUID());
     actions::own("unlock_research_start", {actions::Param("objUID", uid), actions::Param("research_type", kind),
                                            actions::Param("target_type", getProtoTargetId(kind, target))});
-    base->addResource(getResearchResourceType(kind, target, level), -base->getCosts().getResearchUnlockCost(kind, target, level),
-                      false);
+    base->addResource(getResearchResourceType(kind, target, level),
+                      -base->getCosts().getResearchUnlockCost(kind, target, level), false);
     base->callScript("onUnlockResearchStarted", {ScriptArg::i(mOwner->getUID())});
     if (base->isDeveloper()) mProcess->finishNow();
     return true;
@@ -152,7 +154,8 @@ bool UnlockResearcher::cancelResearch() {
     const int32_t step = getCurrentMaxLevel(base, kind, target) + 1;
     if (!mProcess->cancel()) return false;
     actions::own("unlock_research_cancel", {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID()))});
-    const int32_t refund = base->getCosts().getResearchUnlockCost(kind, target, step) * cfg::getCancelResourceRestorePercent() / 100;
+    const int32_t refund =
+        base->getCosts().getResearchUnlockCost(kind, target, step) * cfg::getCancelResourceRestorePercent() / 100;
     base->addResource(getResearchResourceType(kind, target, step), refund, false);
     mProcess = nullptr;
     return true;
@@ -210,9 +213,10 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
     base->addResource(resourceType, -paid, false);
     base->addCrystals(-price, "tech research new max level instantly");
     if (seconds > 0) base->addExp(static_cast<int32_t>(std::sqrt(static_cast<double>(seconds))));
-    actions::own("unlock_research_instant",
-                 {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID())), actions::Param("research_type", kind),
-                  actions::Param("target_type", getProtoTargetId(kind, target)), actions::Param("crystals", price)});
+    actions::own(
+        "unlock_research_instant",
+        {actions::Param("objUID", static_cast<uint32_t>(mOwner->getUID())), actions::Param("research_type", kind),
+         actions::Param("target_type", getProtoTargetId(kind, target)), actions::Param("crystals", price)});
     return true;
 }
 

@@ -199,7 +199,8 @@ float BaseTotem::getInfo_actionRadius(int32_t type, int32_t level) {
         plist::Elem radius = attr.get("radius");
         const int kind = radius.getType();
         // Absent, it reads as 0 without a word, unless every missing key asserts.
-        if (radius.isNull() ? attr.isNull() || plist::gCheckForConsistancy : kind != plist::tInt && kind != plist::tFloat)
+        if (radius.isNull() ? attr.isNull() || plist::gCheckForConsistancy
+                            : kind != plist::tInt && kind != plist::tFloat)
             clean = false;
         return std::bit_cast<int32_t>(radius.getFloat(0.0f));
     }));

@@ -33,7 +33,8 @@ void MineAntimatterProcess::produce(int32_t seconds) {
     // Whole units of the hourly rate over the seconds concentrated so far, counted from the
     // start: tenths of a unit summed step by step would lose a unit to rounding.
     const int64_t rate = mine->getConcentrationRPH();
-    const double amount = static_cast<double>(rate * (mElapsedSeconds + seconds) / 3600 - rate * mElapsedSeconds / 3600);
+    const double amount =
+        static_cast<double>(rate * (mElapsedSeconds + seconds) / 3600 - rate * mElapsedSeconds / 3600);
     const int32_t type = resources::rtAntimatter;
     const double room = mine->getCapacity(type) - mine->getResource(type);
     mine->BaseStorage::addResource(type, amount < room ? amount : (room > 0 ? room : 0.0));
@@ -68,7 +69,9 @@ SpaceConcentrateMine::SpaceConcentrateMine(int32_t uid, BaseContext* starBase) :
     EventManager::instance()->registerListener(EVENT_VIP_LEVEL_UP, this);
 }
 
-SpaceConcentrateMine::~SpaceConcentrateMine() { EventManager::instance()->unregisterListener(EVENT_VIP_LEVEL_UP, this); }
+SpaceConcentrateMine::~SpaceConcentrateMine() {
+    EventManager::instance()->unregisterListener(EVENT_VIP_LEVEL_UP, this);
+}
 
 void SpaceConcentrateMine::onEvent(uint8_t id, void*) {
     if (id == EVENT_VIP_LEVEL_UP) updateRate();
@@ -182,7 +185,8 @@ int32_t SpaceConcentrateMine::getNumCrystalsForConcentrateInstantly() const {
     if (!mStarBase) return 0;
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
     const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
-    int32_t price = resources::getCrystalsForTime(mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel));
+    int32_t price =
+        resources::getCrystalsForTime(mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel));
     const int32_t held = mStarBase->getResource(resourceType);
     if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
     return price;
