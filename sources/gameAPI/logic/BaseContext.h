@@ -65,7 +65,7 @@ class ShopOffers;
 class Shops;
 class SinglePlayer;
 class SpaceMap;
-class StarBaseCosts;
+class BaseCosts;
 class StarBasePower;
 class StarBaseView;
 class Surfaces;
@@ -184,7 +184,7 @@ public:
     virtual bool buyResource(int32_t resourceType, int32_t count) = 0;
     virtual int32_t getRank() const = 0;
     virtual bool addExp(int32_t exp) = 0;
-    virtual const StarBaseCosts& getCosts() const = 0;
+    virtual const BaseCosts& getCosts() const = 0;
     // The resources kept outside the storages (cards, credits, VIP experience...): 0 when absent.
     virtual int32_t getResourceWSCount(int32_t type) const = 0;
     virtual void addResourceWithoutStorage(int32_t type, uint32_t count) = 0;
@@ -214,6 +214,7 @@ public:
     // Recounts the power of the current side after a change to the named group.
     virtual void recalculatePower(const char* group) = 0;
     virtual Drones& getDrones(bool space) = 0;
+    virtual const Drones& getDrones(bool space) const = 0;
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;
 
@@ -245,7 +246,9 @@ public:
     const Vip& getVip() const { return *mParts.vip; }
     Shield& getShield() { return *mParts.shield; }
     PremiumAdvisor& getPremiumAdvisor() { return *mParts.premiumAdvisor; }
+    const PremiumAdvisor& getPremiumAdvisor() const { return *mParts.premiumAdvisor; }
     PremiumAdvisor& getSpecialAdvisor() { return *mParts.specialAdvisor; }
+    const PremiumAdvisor& getSpecialAdvisor() const { return *mParts.specialAdvisor; }
     MiniBoosts& getMiniBoosts() { return *mParts.miniBoosts; }
     const MiniBoosts& getMiniBoosts() const { return *mParts.miniBoosts; }
     ResourceWS& getResourceWS() { return *mParts.resourceWS; }

@@ -201,7 +201,7 @@ public:
     void recalculatePower(const char* group) override { mPower.recalculate(mState == stateSpace, group); }
     // The drones of a side; the current side's without argument.
     Drones& getDrones(bool space) override { return mDrones[space ? 1 : 0]; }
-    const Drones& getDrones(bool space) const { return mDrones[space ? 1 : 0]; }
+    const Drones& getDrones(bool space) const override { return mDrones[space ? 1 : 0]; }
     Drones& getCurrentDrones() override { return mDrones[mState == stateSpace ? 1 : 0]; }
     const Drones& getCurrentDrones() const override { return mDrones[mState == stateSpace ? 1 : 0]; }
 

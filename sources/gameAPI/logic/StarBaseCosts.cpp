@@ -6,13 +6,19 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
 
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
+#include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 namespace gameAPI {
 
@@ -47,7 +53,7 @@ int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t leve
     plist::Elem info = Building::getLevelInfo(&mBase, buildingType, level);
     const bool platform = buildingType == Building::btSpacePlatform;
     const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
-    if (mBase.getState() == StarBase::stateSpace ||
+    if (mBase.getState() == BaseContext::stateSpace ||
         Building::getInfo_upgradeCostResource(&mBase, buildingType, level) == resources::rtAntimatter)
         return cost;
     const int32_t drones = mBase.getDrones(false).getDronsCount();
@@ -56,7 +62,7 @@ int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t leve
 
 int32_t StarBaseCosts::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
     int32_t time = Building::getInfo_buildTime(&mBase, buildingType, level);
-    if (mBase.getState() != StarBase::stateSpace)
+    if (mBase.getState() != BaseContext::stateSpace)
         time =
             reduced(time, droneRow(mBase.getDrones(false).getDronsCount()).get("build_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Building::getGroupByBuildingType(buildingType) == Building::bgTower
@@ -88,7 +94,7 @@ int32_t StarBaseCosts::getStarPortShipUpgradeTime(int32_t level) const {
 
 int32_t StarBaseCosts::getUnitResearchCost(int32_t unitType, int32_t level) const {
     const int32_t cost = unitLevel(unitType, level).get("research_cost").getInt(0);
-    if (mBase.getState() == StarBase::stateSpace) return cost;
+    if (mBase.getState() == BaseContext::stateSpace) return cost;
     return reduced(
         cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
@@ -98,7 +104,7 @@ int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) cons
     plist::Elem attr = unitLevel(unitType, level);
     CFG_CHECK_VALID(attr, "attr.isValid()");
     int32_t time = cfg::getDuration(attr.get("research_time"));
-    if (mBase.getState() != StarBase::stateSpace)
+    if (mBase.getState() != BaseContext::stateSpace)
         time = reduced(
             time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbUnitsUpgrade);
@@ -107,14 +113,14 @@ int32_t StarBaseCosts::getUnitResearchTime(int32_t unitType, int32_t level) cons
 
 int32_t StarBaseCosts::getTechResearchCost(int32_t techType, int32_t level) const {
     const int32_t cost = techLevel(techType, level).get("research_cost").getInt(0);
-    if (mBase.getState() == StarBase::stateSpace) return cost;
+    if (mBase.getState() == BaseContext::stateSpace) return cost;
     return reduced(
         cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) const {
     int32_t time = cfg::getDuration(techLevel(techType, level).get("research_time"));
-    if (mBase.getState() != StarBase::stateSpace)
+    if (mBase.getState() != BaseContext::stateSpace)
         time = reduced(
             time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbTechnologiesUpgrade);
@@ -123,14 +129,14 @@ int32_t StarBaseCosts::getTechResearchTime(int32_t techType, int32_t level) cons
 
 int32_t StarBaseCosts::getHeroLevelUpCost(int32_t, int32_t level) const {
     const int32_t cost = Hero::getResearchPrice(level).get("cost").getInt(0);
-    if (mBase.getState() == StarBase::stateSpace) return cost;
+    if (mBase.getState() == BaseContext::stateSpace) return cost;
     return reduced(
         cost, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_cost_decrease_percent").getInt(0));
 }
 
 int32_t StarBaseCosts::getHeroLevelUpTime(int32_t, int32_t level) const {
     int32_t time = cfg::getDuration(Hero::getResearchPrice(level).get("research_duration"));
-    if (mBase.getState() != StarBase::stateSpace)
+    if (mBase.getState() != BaseContext::stateSpace)
         time = reduced(
             time, droneRow(mBase.getDrones(false).getDronsCount()).get("units_upgrade_time_speedup_percent").getInt(0));
     mBase.getVip().applyBonus(time, Vip::vbHeroesUpgrade);
@@ -172,13 +178,13 @@ namespace {
 
 // The "speed" of the first building of a type, from the level list under `key` of its
 // document; 1 without such a building.
-float firstLevelSpeed(const StarBase& base, int32_t buildingType, cfg::Document document, const char* key) {
+float firstLevelSpeed(const BaseContext& base, int32_t buildingType, cfg::Document document, const char* key) {
     const auto& list = base.getBuildings(buildingType);
     if (list.empty()) return 1.0f;
     return cfg::get(document).get(key).getAt(list.front()->getLevel()).get("speed").getFloat(1.0f);
 }
 
-float commandCenterSpeed(const StarBase& base) {
+float commandCenterSpeed(const BaseContext& base) {
     return firstLevelSpeed(base, Building::btCommandCenter, cfg::docCommandCenter, "command_center");
 }
 
@@ -190,8 +196,8 @@ float advisorFactor(const PremiumAdvisor& advisor) {
 
 int32_t StarBaseCosts::getUnitProductionTime(int32_t unitType, int32_t level) const {
     const float commandCenter = commandCenterSpeed(mBase);
-    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) +
-                     ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + commandCenter);
+    float timeCoef = (advisorFactor(mBase.getSpecialAdvisor()) - 1.0f) +
+                     ((advisorFactor(mBase.getPremiumAdvisor()) - 1.0f) + commandCenter);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     if (const MiniBoosts::Entry* boost = mBase.getMiniBoosts().find({6, -1})) timeCoef *= 1.0f + boost->value * 0.01f;
     const float prodTime = unitLevel(unitType, level).get("prod_time").getFloat(0.0f);
@@ -219,8 +225,8 @@ int32_t StarBaseCosts::getTechProductionTime(int32_t techType, int32_t level, bo
     // A building configured with no speed (or a negative one) works at normal speed
     // instead of taking forever.
     if (speed <= 0) speed = 1.0f;
-    float timeCoef = (advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atSpecial)) - 1.0f) +
-                     ((advisorFactor(mBase.getShops().getAdvisor(PremiumAdvisor::atPremium)) - 1.0f) + speed);
+    float timeCoef = (advisorFactor(mBase.getSpecialAdvisor()) - 1.0f) +
+                     ((advisorFactor(mBase.getPremiumAdvisor()) - 1.0f) + speed);
     if (!QUV_CHECK(timeCoef > 0)) timeCoef = 1.0f;
     const float prodTime = techLevel(techType, level).get("prod_time").getFloat(0.0f);
     return static_cast<int32_t>(prodTime / timeCoef);

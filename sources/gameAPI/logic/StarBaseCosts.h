@@ -3,41 +3,41 @@
 // fixed order: builder drones, advisors, the command center or technology building, a
 // mini boost and the VIP level. It reads the base it belongs to and changes nothing.
 
-#include <cstdint>
+#include "sources/gameAPI/logic/BaseCosts.h"
 
 namespace gameAPI {
 
-class StarBase;
+class BaseContext;
 
-class StarBaseCosts {
+class StarBaseCosts final : public BaseCosts {
 public:
-    explicit StarBaseCosts(const StarBase& base) : mBase(base) {}
+    explicit StarBaseCosts(const BaseContext& base) : mBase(base) {}
 
-    int32_t getBuildingUpgradeCost(int32_t buildingType, int32_t level) const;
-    int32_t getBuildingUpgradeTime(int32_t buildingType, int32_t level) const;
-    int32_t getStarPortShipUpgradeCost(int32_t level) const;
-    int32_t getStarPortShipUpgradeTime(int32_t level) const;
-    int32_t getUnitResearchCost(int32_t unitType, int32_t level) const;
-    int32_t getUnitResearchTime(int32_t unitType, int32_t level) const;
-    int32_t getTechResearchCost(int32_t techType, int32_t level) const;
-    int32_t getTechResearchTime(int32_t techType, int32_t level) const;
-    int32_t getHeroLevelUpCost(int32_t heroType, int32_t level) const;
-    int32_t getHeroLevelUpTime(int32_t heroType, int32_t level) const;
-    int32_t getResearchUnlockCost(int32_t unlockType, int32_t target, int32_t level) const;
-    int32_t getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const;
-    int32_t getConcentrateAMDuration(int32_t buildingType, int32_t level) const;
-    int32_t getUnitProductionTime(int32_t unitType, int32_t level) const;
-    int32_t getUnitProductionTimeForCrystalsCost(int32_t time) const;
-    int32_t getTechProductionTime(int32_t techType, int32_t level, bool space) const;
-    int32_t getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const;
+    int32_t getBuildingUpgradeCost(int32_t buildingType, int32_t level) const override;
+    int32_t getBuildingUpgradeTime(int32_t buildingType, int32_t level) const override;
+    int32_t getStarPortShipUpgradeCost(int32_t level) const override;
+    int32_t getStarPortShipUpgradeTime(int32_t level) const override;
+    int32_t getUnitResearchCost(int32_t unitType, int32_t level) const override;
+    int32_t getUnitResearchTime(int32_t unitType, int32_t level) const override;
+    int32_t getTechResearchCost(int32_t techType, int32_t level) const override;
+    int32_t getTechResearchTime(int32_t techType, int32_t level) const override;
+    int32_t getHeroLevelUpCost(int32_t heroType, int32_t level) const override;
+    int32_t getHeroLevelUpTime(int32_t heroType, int32_t level) const override;
+    int32_t getResearchUnlockCost(int32_t unlockType, int32_t target, int32_t level) const override;
+    int32_t getResearchUnlockTime(int32_t unlockType, int32_t target, int32_t level) const override;
+    int32_t getConcentrateAMDuration(int32_t buildingType, int32_t level) const override;
+    int32_t getUnitProductionTime(int32_t unitType, int32_t level) const override;
+    int32_t getUnitProductionTimeForCrystalsCost(int32_t time) const override;
+    int32_t getTechProductionTime(int32_t techType, int32_t level, bool space) const override;
+    int32_t getTechProductionTimeForCrystalsCost(int32_t techType, int32_t level, bool space) const override;
     // Level caps of researched unlocks and limits.
-    int32_t getBuildingMaxLevel(int32_t buildingType) const;
-    int32_t getUnitMaxLevel(int32_t unitType) const;
-    int32_t getTechMaxLevel(int32_t techType) const;
-    int32_t getHeroMaxGrade(int32_t heroType) const;
+    int32_t getBuildingMaxLevel(int32_t buildingType) const override;
+    int32_t getUnitMaxLevel(int32_t unitType) const override;
+    int32_t getTechMaxLevel(int32_t techType) const override;
+    int32_t getHeroMaxGrade(int32_t heroType) const override;
 
 private:
-    const StarBase& mBase;
+    const BaseContext& mBase;
 };
 
 }  // namespace gameAPI

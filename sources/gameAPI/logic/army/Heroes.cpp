@@ -7,7 +7,7 @@
 #include "core/quv_log.h"
 #include "heroes.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"

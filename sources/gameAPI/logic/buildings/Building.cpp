@@ -9,7 +9,7 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/BaseCosts.h"
 
 namespace gameAPI {
 

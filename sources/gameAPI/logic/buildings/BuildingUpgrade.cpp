@@ -5,7 +5,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
