@@ -24,7 +24,8 @@ float abilityFloat(int32_t abilityType, int32_t, const char* key) {
 
 // A figure of the current base's costs; asserted without a base.
 template <auto F>
-constexpr auto inCosts = lua::onFound<&lua_support::currentContext, lua::forward<&gameAPI::BaseContext::getCosts, F>>;
+constexpr auto inBaseCosts =
+    lua::onFound<&lua_support::currentContext, lua::forward<&gameAPI::BaseContext::getCosts, F>>;
 
 int32_t getHeroLevelUpResourceType(int32_t, int32_t level) { return Hero::getLevelUpResourceType(level); }
 
@@ -55,8 +56,8 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, inCosts<&gameAPI::StarBaseCosts::getHeroLevelUpTime>>);
-    t.add("getHeroLevelUpCost", lua::method<H, inCosts<&gameAPI::StarBaseCosts::getHeroLevelUpCost>>);
+    t.add("getHeroLevelUpTime", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpTime>>);
+    t.add("getHeroLevelUpCost", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpCost>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
     t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);

@@ -8,7 +8,8 @@
 #include "sources/gameAPI/script/star_base_script.h"
 
 template <>
-inline constexpr auto lua_support::helperPart<lua_support::TutorialHelper> = &basePart<&gameAPI::BaseContext::getTutorial>;
+inline constexpr auto lua_support::helperPart<lua_support::TutorialHelper> =
+    &basePart<&gameAPI::BaseContext::getTutorial>;
 
 namespace {
 

@@ -16,6 +16,7 @@ using Mission = Missions::Mission;
 using Day = DailyRewards::Day;
 using Item = DailyRewards::Item;
 
+using gameAPI::BaseContext;
 using lua_support::basePart;
 
 template <auto Field, auto Fallback = 0>
@@ -36,7 +37,7 @@ gameAPI::Module* itemModule(const DailyRewards& rewards, uint32_t dayIndex, uint
 }
 
 void describeMissionsHelper(LuaMethodTable& t) {
-    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &basePart<&gameAPI::BaseContext::getMissions>>);
+    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &basePart<&BaseContext::getMissions>>);
 }
 
 void describeMissions(LuaMethodTable& t) {
@@ -61,7 +62,8 @@ void describeMissions(LuaMethodTable& t) {
 }
 
 void describeDailyRewardsHelper(LuaMethodTable& t) {
-    t.add("getDailyRewardsHelper", lua::method<lua_support::DailyRewardsHelper, &basePart<&gameAPI::BaseContext::getDailyRewards>>);
+    t.add("getDailyRewardsHelper",
+          lua::method<lua_support::DailyRewardsHelper, &basePart<&BaseContext::getDailyRewards>>);
 }
 
 void describeDailyRewards(LuaMethodTable& t) {

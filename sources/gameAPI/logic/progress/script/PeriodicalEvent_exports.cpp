@@ -17,6 +17,7 @@ using gameAPI::EventRewards;
 using gameAPI::PeriodicalEvent;
 using Mission = EventMissions::Mission;
 
+using gameAPI::BaseContext;
 using lua_support::basePartIfAny;
 
 template <auto Field, int32_t Fallback = 0>
@@ -27,7 +28,8 @@ int32_t getEventAutoAttackResource(PeriodicalEvent& event, gameAPI::resources::R
 }
 
 void describeEventMissionsHelper(LuaMethodTable& t) {
-    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&gameAPI::BaseContext::getEventMissions>>);
+    t.add("getEventMissionsHelper",
+          lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&BaseContext::getEventMissions>>);
 }
 
 void describeEventMissions(LuaMethodTable& t) {
@@ -53,7 +55,8 @@ void describeEventMissions(LuaMethodTable& t) {
 }
 
 void describeEventRewardsHelper(LuaMethodTable& t) {
-    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&gameAPI::BaseContext::getEventRewards>>);
+    t.add("getEventRewardsHelper",
+          lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&BaseContext::getEventRewards>>);
 }
 
 void describeEventRewards(LuaMethodTable& t) {
@@ -69,7 +72,8 @@ void describeEventRewards(LuaMethodTable& t) {
 }
 
 void describePeriodicalEventHelper(LuaMethodTable& t) {
-    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&gameAPI::BaseContext::getPeriodicalEvent>>);
+    t.add("getPeriodicalEvent",
+          lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&BaseContext::getPeriodicalEvent>>);
 }
 
 void describePeriodicalEvent(LuaMethodTable& t) {

@@ -39,7 +39,8 @@ void describeBuilding(LuaMethodTable& t) {
     t.add("getInfo_spaceTowersMaxCount", lua::method<B, &B::getInfo_spaceTowersMaxCount>);
     t.add("getInfo_needCrystalsForBuild", lua::method<B, &B::getInfo_needCrystalsForBuild>);
     t.add("getInfo_getNumCrystalsForBuildNew", lua::method<B, &B::getInfo_getNumCrystalsForBuildNew>);
-    t.add("getInfo_getNumCrystalsForBuildNewWithDiscount", lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
+    t.add("getInfo_getNumCrystalsForBuildNewWithDiscount",
+          lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
     t.add("getInfo_needAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_needAntimatterForBuild>>);
     t.add("getInfo_getNumAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_getNumAntimatterForBuild>>);
     t.add("getInfo_getBuildingLimitedTime", lua::method<B, &B::getInfo_getBuildingLimitedTime>);
