@@ -195,11 +195,11 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     ASSERT_TRUE(session.getArmiesPtr()->selectStartPort(0));
     check({
         // adding outside the tutorial is asserted and still done
-        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(2.7, 0, 1, 2)", "true", "mStarBase->getTutorial().isActive()"},
         {"StarBaseHelper:getNumMercs()", "2", ""},
-        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"StarBaseHelper:addUnitGroupTutorial(9, 0, 1, 2)", "false", "mStarBase->getTutorial().isActive()"},
         // clearing outside it is refused: a real attacker keeps the army
-        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getProgress().getTutorial().isActive()"},
+        {"(StarBaseHelper:clearUnitGroups())", "nil", "mStarBase->getTutorial().isActive()"},
         {"StarBaseHelper:getNumUnits()", "1", ""},
     });
 
@@ -266,7 +266,8 @@ TEST_F(HelperBattleTest, ReinforcementsLeaveTheStarPortAndTheServerIsTold) {
     check({
         {"StarBaseHelper:removeReinforcementsFromStarport(20, 1, 2)", "true", ""},
         {"StarBaseHelper:removeReinforcementsFromStarport(99, 1, 1)", "false", "starport"},
-        {"StarBaseHelper:removeReinforcementsFromStarport(20, 10, 1)", "false", "unitType < numUnitTypes && count >= 0"},
+        {"StarBaseHelper:removeReinforcementsFromStarport(20, 10, 1)", "false",
+         "unitType < numUnitTypes && count >= 0"},
         {"StarBaseHelper:removeReinforcementsFromStarport(20, 1, 0)", "false", ""},
     });
     EXPECT_EQ(port->getUnitProducer()->getStoredCount(port->getUnitProducer()->getStoredIndex(1)), 1);
@@ -278,7 +279,8 @@ TEST_F(HelperBattleTest, ReinforcementsLeaveTheStarPortAndTheServerIsTold) {
 
 TEST_F(HelperBattleTest, LastSpaceDefenceLogAndTheGuest) {
     loadBase(ownProfile());
-    check({{"StarBaseHelper:getLastSpaceDefenceLog()", "nil", ""}, {"(StarBaseHelper:clearLastSpaceDefenceLog())", "nil", ""}});
+    check({{"StarBaseHelper:getLastSpaceDefenceLog()", "nil", ""},
+           {"(StarBaseHelper:clearLastSpaceDefenceLog())", "nil", ""}});
     mBase->getBattles().setLastSpaceDefenceLog(std::make_unique<gameAPI::MatchLog>());
     ASSERT_TRUE(run("spaceLog = StarBaseHelper:getLastSpaceDefenceLog()"));
     check({
