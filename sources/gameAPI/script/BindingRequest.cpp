@@ -5,7 +5,7 @@
 
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace lua_support {
@@ -32,7 +32,7 @@ bool readAnswer(const GSResponseInfo& info, const char* failedText,
 }
 
 void tellBase(const char* handler) {
-    if (gameAPI::gStarBase) gameAPI::gStarBase->callScript(handler);
+    if (gameAPI::BaseContext* base = gameAPI::currentBase()) base->callScript(handler);
 }
 
 bool startTelling(BindingRequest& request, const std::string& path, const gs_protocol::KeyValues& params,

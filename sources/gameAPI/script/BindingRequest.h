@@ -79,4 +79,13 @@ private:
     bool mListening = false;
 };
 
+// The one state of a binding module (its requests and views), by its type: made at first
+// use and never destroyed, so that no request leaves the event manager at the program's
+// end, after the manager itself may be gone.
+template <class Module>
+Module& moduleState() {
+    static auto* state = new Module();
+    return *state;
+}
+
 }  // namespace lua_support

@@ -8,10 +8,7 @@
 
 namespace lua_support {
 
-gameAPI::StarBase* reportNoBase() {
-    QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-    return gameAPI::gStarBase;
-}
+void assertCurrentBase() { QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr"); }
 
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base) {
     if (!base) {

@@ -16,6 +16,7 @@
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace gameAPI {
 class AttackInfo;
@@ -79,13 +80,11 @@ QUV_LUA_DECLARE_CLASS(gameAPI::SpecialOffers);
 
 namespace lua_support {
 
-// Reports a missing current base; gives null.
-gameAPI::StarBase* reportNoBase();
-
 // The current base; asserts "gStarBase != nullptr" when there is none.
 inline gameAPI::StarBase* currentBase() {
     gameAPI::StarBase* base = gameAPI::gStarBase;
-    return base ? base : reportNoBase();
+    if (!base) assertCurrentBase();
+    return base;
 }
 
 // The current base or null, without an assertion.
@@ -96,49 +95,6 @@ inline gameAPI::StarBase* currentBaseIfAny() { return gameAPI::gStarBase; }
 // a function taking it first.
 template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method onCurrentIfAny = lua::method<H, lua::onFound<&currentBaseIfAny, F, Fallback>>;
-
-// The part of the current base that the getters Get... lead to (each a member or a
-// function taking its object first, giving a reference or a pointer), as a pointer:
-// null without a base (asserted) or on a null step. basePartIfAny asserts nothing.
-// A helper class's method runs on it through lua::onFound, or onBasePart for one step:
-//   onFound<&basePart<&StarBase::getProgress, &PlayerProgress::getQuestList>, F>
-//   onBasePart<&StarBase::getRevenge, &Revenge::getNumNewLogs>
-namespace detail {
-template <class T>
-T* asPart(T& part) {
-    return &part;
-}
-template <class T>
-T* asPart(T* part) {
-    return part;
-}
-template <auto Get, auto... Rest, class T>
-auto* follow(T& object) {
-    auto* next = asPart(lua::detail::callOn<Get>(object));
-    if constexpr (sizeof...(Rest) == 0) {
-        return next;
-    } else {
-        using Part = decltype(follow<Rest...>(*next));
-        return next ? follow<Rest...>(*next) : Part{nullptr};
-    }
-}
-template <auto Find, auto... Get>
-auto* partOf() {
-    gameAPI::StarBase* base = Find();
-    using Part = decltype(follow<Get...>(*base));
-    return base ? follow<Get...>(*base) : Part{nullptr};
-}
-}  // namespace detail
-template <auto... Get>
-auto* basePart() {
-    return detail::partOf<&currentBase, Get...>();
-}
-template <auto... Get>
-auto* basePartIfAny() {
-    return detail::partOf<&currentBaseIfAny, Get...>();
-}
-template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
-inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;
 
 // True when `base` is the current base; otherwise logs why the handle is unusable.
 bool isLiveBase(lua_State* L, const gameAPI::StarBase* base);

@@ -254,7 +254,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getConcentrateAMDuration", current<&getConcentrateAMDuration>);
     t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
     t.add("getUnitProductionTime", current<&getUnitProductionTime>);
-    t.add("getTechProductionTimeForCrystalsCost", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
+    t.add("getTechProductionTimeForCrystalsCost",
+          current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
     t.add("getTechProductionTime", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTime>>);
     t.add("getUnitResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchCost>>);
     t.add("getUnitResearchCostCards", current<&noBaseCards<&gameAPI::units::getCardsRequired>>);
@@ -296,7 +297,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("isDevCenterEnabled", homeBuild);
     lua_support::addHelperReplayTypeToDefenseMethods(t);
     t.add("getVip", current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getVip)>>, nullptr>);
-    t.add("getArtifactProtections", current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getArtifactProtections)>>, nullptr>);
+    t.add("getArtifactProtections",
+          current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getArtifactProtections)>>, nullptr>);
     lua_support::addHelperShopOffersMethods(t);
 }
 

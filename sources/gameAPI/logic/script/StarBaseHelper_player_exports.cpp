@@ -107,13 +107,15 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("hudAnalytics", current<&gameAPI::hudAnalytics>);
     t.add("getAuthorization", current<lua::addressOf<inShops<&gameAPI::Shops::getAuthorization>>, nullptr>);
     t.add("setPlayerSeeHeroesUnlockWindow", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeHeroesUnlockWindow>>);
-    t.add("setPlayerSeeTemporaryDroneWindow", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeTemporaryDroneWindow>>);
+    t.add("setPlayerSeeTemporaryDroneWindow",
+          current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeTemporaryDroneWindow>>);
     t.add("setPlayerSeeDiscountV2", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeDiscountV2>>);
     t.add("getHeroesDiscountDuration", current<inFlags<&gameAPI::ProfileFlags::getHeroesDiscountDuration>>);
     t.add("getEndHeroesDiscountTimestamp", current<inFlags<&gameAPI::ProfileFlags::getEndHeroesDiscountTimestamp>>);
     // space map, strongest top, power, reward choice
     t.add("getSpaceMap", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getSpaceMap>>, nullptr>);
-    t.add("getAttackerSpaceMap", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getAttackerSpaceMap>>, nullptr>);
+    t.add("getAttackerSpaceMap",
+          current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getAttackerSpaceMap>>, nullptr>);
     t.add("hasStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::hasStrongestTopNotif>>);
     t.add("clearStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::clearStrongestTopNotif>>);
     t.add("getGalaxyImperorName", current<inFlags<&gameAPI::ProfileFlags::getGalaxyImperorName>, kEmpty>);

@@ -6,7 +6,7 @@
 namespace lua_support {
 struct AchievementsHelper {};
 template <>
-inline constexpr auto helperPart<AchievementsHelper> = &basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getAchievements>;
+inline constexpr auto helperPart<AchievementsHelper> = &basePart<&gameAPI::BaseContext::getAchievements>;
 }  // namespace lua_support
 
 namespace {

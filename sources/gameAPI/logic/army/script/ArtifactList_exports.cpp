@@ -5,7 +5,8 @@
 #include "core/live_object.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/script/BindingRequest.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"
@@ -17,6 +18,11 @@ using gameAPI::ArtifactList;
 lua_support::BindingRequest& resetRequest() {
     static auto* request = new lua_support::BindingRequest("mRequestHandle");
     return *request;
+}
+
+void tellListUpdated(bool outcome) {
+    if (gameAPI::BaseContext* base = gameAPI::currentBase())
+        base->callScript("onArtifactListUpdated", {gameAPI::ScriptArg::b(outcome)});
 }
 
 void resetArtifacts(ArtifactList& list) {
@@ -33,14 +39,15 @@ void resetArtifacts(ArtifactList& list) {
             if (!live_object::isLive(slot, generation)) return;
             bool outcome = false;
             if (info.status != sCompleted)
-                QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mRequestHandle.\n");
+                QUV_LOG_INFO(
+                    "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mRequestHandle.\n");
             else
                 outcome = target->applyResetAnswer(info.data, info.dataSize);
-            if (gameAPI::gStarBase) gameAPI::gStarBase->callScript("onArtifactListUpdated", {gameAPI::ScriptArg::b(outcome)});
+            tellListUpdated(outcome);
         });
     if (!started) {
         QUV_LOG_ERROR("resetArtifacts():error in request \"/proto_gs_api/star_base/owner/reset_artifacts\".\n");
-        if (gameAPI::gStarBase) gameAPI::gStarBase->callScript("onArtifactListUpdated", {gameAPI::ScriptArg::b(false)});
+        tellListUpdated(false);
     }
 }
 

@@ -11,12 +11,12 @@ namespace {
 
 using gameAPI::ArtifactList;
 
-constexpr auto ownList = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getArmy), &gameAPI::PlayerArmy::getArtifactList>;
+constexpr auto ownList = &lua_support::basePart<&gameAPI::BaseContext::getArtifactList>;
 
 // Null outside an attack or a replay: the attacker's questions then answer as for an
 // empty list.
 constexpr auto attackerList =
-    &lua_support::basePart<&gameAPI::StarBase::getAttackInfoPtr, &gameAPI::AttackInfo::getAttackerArtifactList>;
+    &lua_support::basePart<&gameAPI::BaseContext::getAttackInfoPtr, &gameAPI::AttackInfo::getAttackerArtifactList>;
 
 template <auto F>
 constexpr auto onOwnList = lua::onFound<ownList, F>;

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace {
 
@@ -20,16 +22,16 @@ float abilityFloat(int32_t abilityType, int32_t, const char* key) {
     return Hero::getAbilityParameterFloat(abilityType, key);
 }
 
-gameAPI::StarBase* baseForPrices() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
-    if (!base) QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr");
-    return base;
-}
+// A figure of the current base's costs; asserted without a base.
+template <auto F>
+constexpr auto inBaseCosts =
+    lua::onFound<&lua_support::currentContext, lua::forward<&gameAPI::BaseContext::getCosts, F>>;
+
 int32_t getHeroLevelUpResourceType(int32_t, int32_t level) { return Hero::getLevelUpResourceType(level); }
 
 // Only the first hero of each type counts.
 bool canUpgradeOrLevelUpAny() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
+    gameAPI::BaseContext* base = gameAPI::currentBase();
     if (!base) return false;
     for (int32_t type = 0; type < Hero::numTypes; ++type) {
         const Hero* hero = base->getHeroesInventory().getFirstHero(type);
@@ -54,8 +56,8 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpTime>>>);
-    t.add("getHeroLevelUpCost", lua::method<H, lua::onFound<&baseForPrices, lua::forward<&gameAPI::StarBase::getCosts, &gameAPI::StarBaseCosts::getHeroLevelUpCost>>>);
+    t.add("getHeroLevelUpTime", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpTime>>);
+    t.add("getHeroLevelUpCost", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpCost>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
     t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);

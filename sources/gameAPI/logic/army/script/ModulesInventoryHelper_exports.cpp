@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto getBaseInventory = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getArmy), &gameAPI::PlayerArmy::getInventory>;
+constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::BaseContext::getInventory>;
 
 // Nil outside an attack or a replay.
 constexpr auto getAttackerInventory =

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 template <>
-inline constexpr auto lua_support::helperPart<lua_support::TutorialHelper> = &basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
+inline constexpr auto lua_support::helperPart<lua_support::TutorialHelper> =
+    &basePart<&gameAPI::BaseContext::getTutorial>;
 
 namespace {
 

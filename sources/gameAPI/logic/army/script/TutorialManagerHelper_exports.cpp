@@ -3,17 +3,16 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/script/army_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace {
 
 using gameAPI::Tutorial;
 using lua_support::TutorialManagerHelper;
 
-constexpr auto managedTutorial = &lua_support::basePart<&gameAPI::StarBase::getProgress, &gameAPI::PlayerProgress::getTutorial>;
+constexpr auto managedTutorial = &lua_support::basePart<&gameAPI::BaseContext::getTutorial>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 constexpr auto onManagedTutorial = lua::onFound<managedTutorial, F, Fallback>;

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyTypeNames.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/script/army_bindings.h"
 
@@ -15,7 +16,7 @@ namespace units = gameAPI::units;
 
 // The first space marines of the tutorial are free until the first energy generator.
 int32_t getUnitResourceCount(int32_t type, int32_t level, bool) {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
+    gameAPI::BaseContext* base = gameAPI::currentBase();
     if (base && type == 0 && level <= 1 && base->getTutorial().isActive() &&
         base->getBuildingsCount(gameAPI::Building::btEnergyGenerator) == 0)
         return 0;

@@ -28,7 +28,8 @@ void describePlayerMassacre(LuaMethodTable& t) {
     t.add("isNeedUpgradeHQ", lua::method<M, &M::isNeedUpgradeHQ>);
 }
 
-constexpr auto describePlayerMassacreHelper = &lua_support::massacre_rows::describeHelper<PlayerMassacre, lua_support::PlayerMassacreHelper>;
+constexpr auto describePlayerMassacreHelper =
+    &lua_support::massacre_rows::describeHelper<PlayerMassacre, lua_support::PlayerMassacreHelper>;
 
 }  // namespace
 

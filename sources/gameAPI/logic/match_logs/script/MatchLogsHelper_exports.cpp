@@ -8,7 +8,7 @@
 
 template <>
 inline constexpr auto lua_support::helperPart<lua_support::MatchLogsHelper> =
-    &basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getMatchLogList>;
+    &basePart<&gameAPI::BaseContext::getMatchLogList>;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Binding file of CorporationCrystalsShop: the corporation crystal packs.
 
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/corporation_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
-constexpr auto currentCorporation = &lua_support::basePart<lua::nonConst<>(&gameAPI::StarBase::getCorporationInfo)>;
+constexpr auto currentCorporation = &lua_support::basePart<lua::nonConst<>(&gameAPI::BaseContext::getCorporationInfo)>;
 
 void describeCorporationCrystalsShop(LuaMethodTable& t) {
     using S = lua_support::CorporationCrystalsShop;

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/progress/script/event_bindings.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(gameAPI::RewardForChooseOffer);
 QUV_LUA_ENUM(gameAPI::resources::ResourceType);
@@ -18,7 +17,7 @@ using gameAPI::EventRewards;
 using gameAPI::PeriodicalEvent;
 using Mission = EventMissions::Mission;
 
-using gameAPI::StarBase;
+using gameAPI::BaseContext;
 using lua_support::basePartIfAny;
 
 template <auto Field, int32_t Fallback = 0>
@@ -29,7 +28,8 @@ int32_t getEventAutoAttackResource(PeriodicalEvent& event, gameAPI::resources::R
 }
 
 void describeEventMissionsHelper(LuaMethodTable& t) {
-    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventMissions>>);
+    t.add("getEventMissionsHelper",
+          lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&BaseContext::getEventMissions>>);
 }
 
 void describeEventMissions(LuaMethodTable& t) {
@@ -55,7 +55,8 @@ void describeEventMissions(LuaMethodTable& t) {
 }
 
 void describeEventRewardsHelper(LuaMethodTable& t) {
-    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventRewards>>);
+    t.add("getEventRewardsHelper",
+          lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&BaseContext::getEventRewards>>);
 }
 
 void describeEventRewards(LuaMethodTable& t) {
@@ -71,7 +72,8 @@ void describeEventRewards(LuaMethodTable& t) {
 }
 
 void describePeriodicalEventHelper(LuaMethodTable& t) {
-    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getPeriodicalEvent>>);
+    t.add("getPeriodicalEvent",
+          lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&BaseContext::getPeriodicalEvent>>);
 }
 
 void describePeriodicalEvent(LuaMethodTable& t) {

@@ -5,8 +5,9 @@
 #include "core/event.h"
 #include "core/event_ids.h"
 #include "core/quv_log.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
 #include "sources/gameAPI/logic/ratings/StrongestTop.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -70,10 +71,7 @@ struct Module {
     bool ownProfile = false;
 };
 
-Module& module() {
-    static auto* m = new Module();
-    return *m;
-}
+Module& module() { return moduleState<Module>(); }
 
 bool request(Kind& kind, const gs_protocol::KeyValues& params, std::function<bool(const void*, uint32_t)> read) {
     if (kind.view && kind.view->exists()) {
@@ -96,10 +94,7 @@ struct StrongestTopModule {
     ModelView duelView{ModelView::kStable};
 };
 
-StrongestTopModule& strongestTop() {
-    static auto* m = new StrongestTopModule();
-    return *m;
-}
+StrongestTopModule& strongestTop() { return moduleState<StrongestTopModule>(); }
 
 bool replace(BindingRequest& request, const char* path, const TellingTexts& texts,
              std::function<bool(const void*, uint32_t)> read) {
@@ -123,7 +118,8 @@ bool requestProfile(const char* playerId, size_t length) {
     m.ownProfile = playerId && length == 0;
     const bool own = m.ownProfile;
     return request(m.profile, params, [own](const void* body, uint32_t size) {
-        gameAPI::PlayerRank* rank = own && gameAPI::gStarBase ? gameAPI::gStarBase->getPlayerRankHelper() : nullptr;
+        gameAPI::BaseContext* base = own ? gameAPI::currentBase() : nullptr;
+        gameAPI::PlayerRank* rank = base ? base->getPlayerRankHelper() : nullptr;
         return r::applyProfile(body, size, rank);
     });
 }
@@ -159,7 +155,7 @@ void clear() {
 }
 
 void tutorShown() {
-    gameAPI::StarBase* base = gameAPI::gStarBase;
+    gameAPI::BaseContext* base = gameAPI::currentBase();
     if (!base) {
         QUV_LOG_WARNING("ratings_tutorShown: no current star base\n");
         return;
@@ -179,7 +175,7 @@ bool requestList() {
                     "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gListRequestHandle.\n",
                     "requestList(): error.\n"},
                    [](const void* body, uint32_t size) {
-                       gameAPI::StarBase* base = gameAPI::gStarBase;
+                       gameAPI::BaseContext* base = gameAPI::currentBase();
                        return st::applyList(body, size, base ? base->getPlayerId() : "", base);
                    });
 }
@@ -197,7 +193,7 @@ plist_lua::ScriptElem listData() { return strongestTop().listView.rebuild(&st::f
 plist_lua::ScriptElem duelStateData() { return strongestTop().duelView.rebuild(&st::fillDuelState); }
 
 bool clearDuelResult() {
-    if (gameAPI::protocol::getMode() == gameAPI::StarBase::modeOwn)
+    if (gameAPI::protocol::getMode() == gameAPI::BaseContext::modeOwn)
         gameAPI::protocol::addAction("clear_top_duel_state");
     return true;
 }
@@ -205,11 +201,12 @@ bool clearDuelResult() {
 gameAPI::PlayerReward* reward() { return &st::data().reward; }
 
 void claimReward() {
-    if (!gameAPI::gStarBase) {
+    gameAPI::BaseContext* base = gameAPI::currentBase();
+    if (!base) {
         QUV_LOG_WARNING("strongestTop_requestClaimReward: no current star base\n");
         return;
     }
-    st::data().reward.apply(gameAPI::gStarBase);
+    st::data().reward.apply(base);
 }
 
 }  // namespace strongest_top_requests

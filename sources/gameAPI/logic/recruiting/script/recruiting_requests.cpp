@@ -2,7 +2,7 @@
 
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/recruiting/Recruiting.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -26,10 +26,7 @@ struct RecruitingModule {
     ModelView boardView{ModelView::kFresh};
 };
 
-RecruitingModule& recruitingModule() {
-    static auto* m = new RecruitingModule();
-    return *m;
-}
+RecruitingModule& recruitingModule() { return moduleState<RecruitingModule>(); }
 
 }  // namespace
 
@@ -94,7 +91,7 @@ plist_lua::ScriptElem ownView() { return recruitingModule().ownView.rebuild(&rc:
 plist_lua::ScriptElem boardView() { return recruitingModule().boardView.rebuild(&rc::fillBoard); }
 
 bool isShowCorporateUI() {
-    const gameAPI::StarBase* base = gameAPI::gStarBase;
+    const gameAPI::BaseContext* base = gameAPI::currentBase();
     if (!base || base->getBuildingsCount(gameAPI::Building::btCorporateHQ) == 0) return false;
     const gameAPI::Building* hq = base->getBuildingOfType(gameAPI::Building::btCorporateHQ, 0);
     return hq && hq->getLevel() > 0;

@@ -4,19 +4,19 @@
 
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/logic/revenge/Revenge.h"
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
 using gameAPI::Revenge;
 
-constexpr auto current = &lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>;
+constexpr auto current = &lua_support::basePart<&gameAPI::BaseContext::getRevenge>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onRevenge = lua::onFound<&lua_support::basePart<&gameAPI::StarBase::getBattles, &gameAPI::BaseBattles::getRevenge>, F, Fallback>;
+constexpr auto onRevenge = lua_support::onBasePart<&gameAPI::BaseContext::getRevenge, F, Fallback>;
 
 constexpr char kEmpty[] = "";
 
@@ -30,7 +30,7 @@ void abortRevenge() {
 // it checks its self as the layer's methods do.
 int getAttackPlayerRating(lua_State* L) {
     lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
-    gameAPI::StarBase* base = lua_support::currentBase();
+    gameAPI::BaseContext* base = lua_support::currentContext();
     if (base)
         lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));
     else

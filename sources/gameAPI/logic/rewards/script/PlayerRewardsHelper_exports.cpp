@@ -5,10 +5,10 @@
 
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewards.h"
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/player_rewards_helper_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
 // The event kind argument, read with the enumeration reader: any number passes.
@@ -27,7 +27,7 @@ using Member = PlayerReward::MassacreMember;
 
 constexpr char kNoText[] = "";
 
-constexpr auto currentRewards = &lua_support::basePart<&gameAPI::StarBase::getProgress, lua::nonConst<>(&gameAPI::PlayerProgress::getPlayerRewards)>;
+constexpr auto currentRewards = &lua_support::basePart<lua::nonConst<>(&gameAPI::BaseContext::getPlayerRewards)>;
 
 const PlayerReward* findReward(int32_t listType, int32_t id) {
     const PlayerRewards* rewards = currentRewards();

@@ -1,17 +1,16 @@
 // Binding files of the card and credit shops and their helpers.
 
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace {
 
 using gameAPI::CardsShop;
 using gameAPI::CreditsShop;
-using gameAPI::StarBase;
 
 void describeCardsShopHelper(LuaMethodTable& t) {
     using H = lua_support::CardsShopHelper;
-    t.add("getCardsShopHelper", lua::method<H, &lua_support::basePart<lua::nonConst<>(&StarBase::getShops), &gameAPI::Shops::getCardsShop>>);
+    t.add("getCardsShopHelper", lua::method<H, &lua_support::basePart<&gameAPI::BaseContext::getCardsShop>>);
 }
 
 void describeCardsShop(LuaMethodTable& t) {
@@ -32,7 +31,7 @@ void describeCardsShop(LuaMethodTable& t) {
 
 void describeCreditsShopHelper(LuaMethodTable& t) {
     using H = lua_support::CreditsShopHelper;
-    t.add("getCreditsShopHelper", lua::method<H, &lua_support::basePart<lua::nonConst<>(&StarBase::getShops), &gameAPI::Shops::getCreditsShop>>);
+    t.add("getCreditsShopHelper", lua::method<H, &lua_support::basePart<&gameAPI::BaseContext::getCreditsShop>>);
 }
 
 void describeCreditsShop(LuaMethodTable& t) {

@@ -27,7 +27,9 @@ template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method advisorMethod = lua::guarded<A, F, Fallback>;
 
 float miningRation(int32_t level) { return A::getLevelInfoRounded(level, "mining_ratio"); }
-float unitsBuildTimeModifier(int32_t level) { return A::getLevelInfoRounded(level, "units_build_time_speedup_percent"); }
+float unitsBuildTimeModifier(int32_t level) {
+    return A::getLevelInfoRounded(level, "units_build_time_speedup_percent");
+}
 float lootIncreaseCoeff(int32_t level) { return A::getLevelInfoRounded(level, "loot_increase_coeff"); }
 
 void describePremiumAdvisor(LuaMethodTable& t) {

@@ -266,7 +266,8 @@ TEST_F(HelperBattleTest, ReinforcementsLeaveTheStarPortAndTheServerIsTold) {
     check({
         {"StarBaseHelper:removeReinforcementsFromStarport(20, 1, 2)", "true", ""},
         {"StarBaseHelper:removeReinforcementsFromStarport(99, 1, 1)", "false", "starport"},
-        {"StarBaseHelper:removeReinforcementsFromStarport(20, 10, 1)", "false", "unitType < numUnitTypes && count >= 0"},
+        {"StarBaseHelper:removeReinforcementsFromStarport(20, 10, 1)", "false",
+         "unitType < numUnitTypes && count >= 0"},
         {"StarBaseHelper:removeReinforcementsFromStarport(20, 1, 0)", "false", ""},
     });
     EXPECT_EQ(port->getUnitProducer()->getStoredCount(port->getUnitProducer()->getStoredIndex(1)), 1);
@@ -278,7 +279,8 @@ TEST_F(HelperBattleTest, ReinforcementsLeaveTheStarPortAndTheServerIsTold) {
 
 TEST_F(HelperBattleTest, LastSpaceDefenceLogAndTheGuest) {
     loadBase(ownProfile());
-    check({{"StarBaseHelper:getLastSpaceDefenceLog()", "nil", ""}, {"(StarBaseHelper:clearLastSpaceDefenceLog())", "nil", ""}});
+    check({{"StarBaseHelper:getLastSpaceDefenceLog()", "nil", ""},
+           {"(StarBaseHelper:clearLastSpaceDefenceLog())", "nil", ""}});
     mBase->getBattles().setLastSpaceDefenceLog(std::make_unique<gameAPI::MatchLog>());
     ASSERT_TRUE(run("spaceLog = StarBaseHelper:getLastSpaceDefenceLog()"));
     check({

@@ -161,7 +161,8 @@ TEST_F(HelperEventsTest, ABattleIsRecordedByteForByteAndPlaysBack) {
         EXPECT_EQ(defender->value32, -1);
     }
     EXPECT_EQ(session.getArmies().getSpawnedUnit(10003)->cloneUID, 5);
-    EXPECT_FLOAT_EQ(session.getArmies().getSpawnedUnit(10002)->health, 0.4f * session.getArmies().getSpawnedUnit(10002)->maxHealth);
+    EXPECT_FLOAT_EQ(session.getArmies().getSpawnedUnit(10002)->health,
+                    0.4f * session.getArmies().getSpawnedUnit(10002)->maxHealth);
 
     // A defending hero keeps its health through a respawn, and the respawn is recorded.
     check({

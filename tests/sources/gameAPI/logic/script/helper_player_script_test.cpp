@@ -69,10 +69,10 @@ TEST_F(HelperPlayerScriptTest, TowerAndHeroModulesOfTheOwnInventory) {
         starbase_test::addWireModule(modules, m);
     gameAPI::Inventory& inventory = loadBase(profile).getArmy().getInventory();
     // Slots 0 and 2 of the tank hold 5 and 7; slot 1 stays empty.
-    ASSERT_TRUE(inventory.activateModuleToHero(inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, Module::tSimple),
-                                               0, 0));
-    ASSERT_TRUE(
-        inventory.activateModuleToHero(inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, Module::tRare), 0, 2));
+    ASSERT_TRUE(inventory.activateModuleToHero(
+        inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, Module::tSimple), 0, 0));
+    ASSERT_TRUE(inventory.activateModuleToHero(
+        inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, Module::tRare), 0, 2));
     check({
         // towers: the ground, antimatter and space variants share the module
         {"StarBaseHelper:getModuleCoefForBuilding(Building.btGattlingTower, 0)", "120", ""},
@@ -239,8 +239,8 @@ TEST_F(HelperPlayerScriptTest, ChatNoticesAndResourcesWithoutStorage) {
     EXPECT_TRUE(takeActions().empty());
     ASSERT_TRUE(run("StarBaseHelper:rateOnPopupCloseWithoutAction() StarBaseHelper:setPlayerSeeTemporaryDroneWindow()"
                     " StarBaseHelper:setPlayerSeeDiscountV2()"));
-    EXPECT_EQ(actionNames(),
-              (std::vector<std::string>{"close_rate_window", "player_see_temporary_drone_window", "player_see_discount_v2"}));
+    EXPECT_EQ(actionNames(), (std::vector<std::string>{"close_rate_window", "player_see_temporary_drone_window",
+                                                       "player_see_discount_v2"}));
 
     // The discount's end is set once, from the first time the window is seen.
     ASSERT_TRUE(run("StarBaseHelper:setPlayerSeeHeroesUnlockWindow()"));

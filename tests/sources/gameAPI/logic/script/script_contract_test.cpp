@@ -196,7 +196,8 @@ ShippedAnswers shippedAnswers(const std::string& table, const std::string& ignor
 // it drops on purpose; never both, and nothing the model does not send.
 TEST(ScriptContract, ShippedHandlersAnswerEachDeclaredNameOnce) {
     const ShippedAnswers answers = shippedAnswers("GameAPIEventHandler", "IGNORED_EVENTS");
-    for (const auto& [name, file] : answers.handled) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << file;
+    for (const auto& [name, file] : answers.handled)
+        EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name << " in " << file;
     for (const std::string& name : answers.ignored) EXPECT_TRUE(gameAPI::findStarBaseCallback(name)) << name;
     for (const gameAPI::ScriptCallback& c : gameAPI::starBaseCallbacks()) {
         if (c.target == gameAPI::ScriptCallback::kGlobal) continue;
@@ -220,8 +221,8 @@ std::map<std::string, std::string> guiCallbackNames() {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".cpp") continue;
         const std::string text = readAll(entry.path());
-        if (text.find("GUICallbackCenter") == std::string::npos && text.find("callScriptProcedure") == std::string::npos &&
-            text.find("ForVideoAd") == std::string::npos)
+        if (text.find("GUICallbackCenter") == std::string::npos &&
+            text.find("callScriptProcedure") == std::string::npos && text.find("ForVideoAd") == std::string::npos)
             continue;
         for (const std::regex& call : calls)
             for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
@@ -287,7 +288,8 @@ TEST(ScriptContract, EveryNameTheBattleCallsIsDeclared) {
     // Methods of script objects, through the calls and the logics' and replay's forwarders
     // (a call on a base is the base's).
     const auto methods = battleNames(std::regex(
-        R"((^|[^.>\w])(callLuaObj|callLuaObjProc|callLuaObjBool|callLuaObjNumber|callLuaObjString|callLuaObjFunc|callInt|callScript|callUnit|callBuilding|callHero)\()"));
+        R"((^|[^.>\w])(callLuaObj|callLuaObjProc|callLuaObjBool|callLuaObjNumber|callLuaObjString|callLuaObjFunc|)"
+        R"(callInt|callScript|callUnit|callBuilding|callHero)\()"));
     ASSERT_TRUE(methods.count("receiveDamage"));
     ASSERT_TRUE(methods.count("onRemoveBuff")) << "both names of a choice";
     ASSERT_TRUE(methods.count("replay_respawn")) << "a forwarder's name";
@@ -382,7 +384,8 @@ TEST(ScriptContract, DeclarationsCheckArgumentKinds) {
         {"noSuchCall", false, {}, false},
     };
     for (const Case& c : cases) {
-        const bool allowed = c.method ? battle::checkMethodCall(c.name, c.args) : battle::checkGlobalCall(c.name, c.args);
+        const bool allowed =
+            c.method ? battle::checkMethodCall(c.name, c.args) : battle::checkGlobalCall(c.name, c.args);
         EXPECT_EQ(allowed, c.allowed) << c.name << " with " << c.args.size() << " arguments";
     }
 

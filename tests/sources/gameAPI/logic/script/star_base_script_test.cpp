@@ -95,10 +95,10 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
 TEST_F(StarBaseScript, SelfIsStrictPerClass) {
     loadBase(profileIn(game_logic::profile_data::MODE_OWN));
     check({
-        {"select(2, pcall(StarBaseHelper.getMode))", "bad argument #1 to '?' (luaL_StarBaseHelper expected, got no value)",
-         ""},
-        {"select(2, pcall(StarBaseHelper.getMode, StarBaseHelper:getStarBase())):find('luaL_StarBaseHelper expected') ~= "
-         "nil",
+        {"select(2, pcall(StarBaseHelper.getMode))",
+         "bad argument #1 to '?' (luaL_StarBaseHelper expected, got no value)", ""},
+        {"select(2, pcall(StarBaseHelper.getMode, StarBaseHelper:getStarBase()))"
+         ":find('luaL_StarBaseHelper expected') ~= nil",
          "true", ""},
         {"select(2, pcall(StarBaseHelperDev.dev_confAttackGetNumGroups, StarBaseHelper:getStarBase())):find('luaL_"
          "StarBaseHelperDev expected') ~= nil",
@@ -173,7 +173,8 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
 
 TEST_F(StarBaseScript, AStarBaseOfAReplacedBaseIsALoggedErrorNotFreedMemory) {
     loadBase(profileIn(game_logic::profile_data::MODE_OWN));
-    ASSERT_TRUE(run("old = StarBaseHelper:getStarBase() hq = StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0)"));
+    ASSERT_TRUE(
+        run("old = StarBaseHelper:getStarBase() hq = StarBaseHelper:getBuildingAtIndex(Building.btAcademy, 0)"));
     // The session builds the next base while the old one still exists, then drops it.
     auto profile = profileIn(game_logic::profile_data::MODE_DEVELOPER);
     auto next = std::make_unique<gameAPI::StarBase>(profile, &mView);
@@ -431,7 +432,8 @@ TEST_F(StarBaseScript, TheEditorRemovesAnythingButTheHeadquarters) {
 TEST_F(StarBaseScript, ABuildingBoughtFromAScriptQueuesItsAction) {
     loadBase(profileIn(game_logic::profile_data::MODE_OWN));
     takeActions();
-    check({{"getmetatable(StarBaseHelper:createBuilding(Building.btWall, Vec2(30, 30), true)) == Building", "true", ""}});
+    check(
+        {{"getmetatable(StarBaseHelper:createBuilding(Building.btWall, Vec2(30, 30), true)) == Building", "true", ""}});
     std::vector<starbase_test::Action> actions = takeActions();
     ASSERT_FALSE(actions.empty());
     EXPECT_EQ(actions.front().name, "add_building_with_discount");

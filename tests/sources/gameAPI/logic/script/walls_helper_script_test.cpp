@@ -151,7 +151,8 @@ TEST_F(WallsScript, AGroupOfWallsFollowsItsAnchorWithMarkersOfWhereItMayStand) {
 
     // Cleared, the group starts again with only the walls added since.
     makeWall(3);
-    ASSERT_TRUE(run("WallsHelper:clearAll() WallsHelper:addWall(p3, s3, Vec2(1, 1)) WallsHelper:setPosition(Vec2(20, 20))"));
+    ASSERT_TRUE(
+        run("WallsHelper:clearAll() WallsHelper:addWall(p3, s3, Vec2(1, 1)) WallsHelper:setPosition(Vec2(20, 20))"));
     EXPECT_EQ(markers().size(), 1u);
     EXPECT_FLOAT_EQ(mPositions[2]->x, 21.5f);
     EXPECT_FLOAT_EQ(mPositions[0]->x, 30.5f);

@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
-#include "sources/gameAPI/profile/profile.h"
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/building_runs.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
@@ -18,14 +17,14 @@ using gameAPI::Building;
 int32_t getInfo_healthWithBonuses(int32_t type, int32_t level) {
     const int32_t health = Building::getInfo_health(type, level);
     if (Building::getGroupByBuildingType(type) != Building::bgTower) return health;
-    gameAPI::StarBase* base = lua_support::currentBase();
+    gameAPI::BaseContext* base = lua_support::currentContext();
     const float coef = base ? base->getCorporationInfo()->getBuildsDefenseCoef() : 1.0f;
     return static_cast<int32_t>(static_cast<float>(health) * coef);
 }
 
 // A reader whose space-platform entry is the current base's (asserted there without one).
 template <auto F>
-auto ofCurrentBase(int32_t type, int32_t level) { return F(gameAPI::profile::getStarBase(), type, level); }
+auto ofCurrentBase(int32_t type, int32_t level) { return F(gameAPI::currentBase(), type, level); }
 
 void describeBuilding(LuaMethodTable& t) {
     using B = Building;
@@ -40,7 +39,8 @@ void describeBuilding(LuaMethodTable& t) {
     t.add("getInfo_spaceTowersMaxCount", lua::method<B, &B::getInfo_spaceTowersMaxCount>);
     t.add("getInfo_needCrystalsForBuild", lua::method<B, &B::getInfo_needCrystalsForBuild>);
     t.add("getInfo_getNumCrystalsForBuildNew", lua::method<B, &B::getInfo_getNumCrystalsForBuildNew>);
-    t.add("getInfo_getNumCrystalsForBuildNewWithDiscount", lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
+    t.add("getInfo_getNumCrystalsForBuildNewWithDiscount",
+          lua::method<B, &B::getInfo_getNumCrystalsForBuildNewWithDiscount>);
     t.add("getInfo_needAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_needAntimatterForBuild>>);
     t.add("getInfo_getNumAntimatterForBuild", lua::method<B, &ofCurrentBase<&B::getInfo_getNumAntimatterForBuild>>);
     t.add("getInfo_getBuildingLimitedTime", lua::method<B, &B::getInfo_getBuildingLimitedTime>);

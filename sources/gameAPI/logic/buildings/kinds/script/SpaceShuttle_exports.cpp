@@ -18,7 +18,8 @@ void addShuttleTechsMethods(LuaMethodTable& t) {
     t.add("techs_hasProduction", onTechs<S, &P::hasProduction, false>);
     t.add("techs_getProductionTotalTime", onTechs<S, &P::getProductionTotalTime, 0>);
     t.add("techs_getProductionRemainedTime", onTechs<S, &lua_support::runs::techsRemainedTime, 0>);
-    t.add("techs_getProductionRemainedTimeForCrystalsCost", onTechs<S, &P::getProductionRemainedTimeForCrystalsCost, 0>);
+    t.add("techs_getProductionRemainedTimeForCrystalsCost",
+          onTechs<S, &P::getProductionRemainedTimeForCrystalsCost, 0>);
     t.add("techs_getProductionCurrentPercent", onTechs<S, &P::getProductionCurrentPercent, 0>);
     t.add("techs_getProductionCurrentRemainedTime", onTechs<S, &lua_support::runs::techsCurrentRemainedTime, 0>);
     t.add("techs_getProductionCurrentType", onTechs<S, &P::getProductionCurrentType, noType>);

@@ -295,7 +295,8 @@ TEST_F(ModulesScriptTest, AFailedAnswerKeepsTheInventoryAndGoesOnAsAServerError)
         std::vector<GSRequest*> requests;
     } errors;
     EventManager::instance()->registerListener(EVENT_SERVER_ERROR, &errors);
-    server->setAnswer(std::string(kBase) + "buy_supply_pack", {.success = false, .errorCode = 7, .errorTitle = "refused"});
+    server->setAnswer(std::string(kBase) + "buy_supply_pack",
+                      {.success = false, .errorCode = 7, .errorTitle = "refused"});
     const int32_t crystals = mBase->getCrystals();
     ASSERT_TRUE(run("inv:buySupplyPack('crystal_pack', false)"));
     ASSERT_TRUE(pump([&] { return !errors.requests.empty(); }));

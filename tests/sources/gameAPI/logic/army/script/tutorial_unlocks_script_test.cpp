@@ -85,7 +85,8 @@ protected:
         bool done = false;
         GSRequest* request = GSProtocol::makeRequestImpl(kProfilePath, {}, gameAPI::protocol::getGameAPIQueue(),
                                                          [&](const GSResponseInfo& info) {
-                                                             if (info.data) body.assign(info.data, info.data + info.dataSize);
+                                                             if (info.data)
+                                                                 body.assign(info.data, info.data + info.dataSize);
                                                              done = true;
                                                          });
         ASSERT_NE(request, nullptr);
@@ -195,7 +196,8 @@ TEST_F(TutorialScriptTest, HelpersWithoutABaseGiveTheirFallbacks) {
 TEST_F(TutorialScriptTest, TheScriptsDriveTheServedTutorialAndTheServerGetsEveryChange) {
     loadServedBase();
     EXPECT_EQ(mBase->getArmy().getResearchedUnlocks().getLevel(gameAPI::ResearchedUnlocks::tUnit, 0), 3);
-    EXPECT_EQ(gameAPI::Unlocks::getCurrentUnlocks(mBase.get()).getState(gameAPI::Unlocks::tRating), gameAPI::Unlocks::sTutorial);
+    EXPECT_EQ(gameAPI::Unlocks::getCurrentUnlocks(mBase.get()).getState(gameAPI::Unlocks::tRating),
+              gameAPI::Unlocks::sTutorial);
 
     check({
         {"TutorialHelper:isActive()", "true", ""},

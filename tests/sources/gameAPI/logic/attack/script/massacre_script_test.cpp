@@ -72,8 +72,10 @@ end
     }
 
     bool idle() {
-        return pump(
-            [&] { return !mBase->getBattles().getCorpMassacre().isRequesting() && !mBase->getBattles().getPlayerMassacre().isRequesting(); });
+        return pump([&] {
+            return !mBase->getBattles().getCorpMassacre().isRequesting() &&
+                   !mBase->getBattles().getPlayerMassacre().isRequesting();
+        });
     }
     std::vector<std::string> params(const char* path, const char* key) const {
         std::vector<std::string> out;

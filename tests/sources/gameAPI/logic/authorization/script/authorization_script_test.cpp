@@ -41,7 +41,8 @@ protected:
         offer->set_duration(kDay);
         auto* unlock = profile.mutable_player_info()->add_unlocks();
         unlock->set_type(game_logic::unlocks::UNLOCK_HEROES);
-        unlock->set_state(heroes ? game_logic::unlocks::UNLOCK_STATE_OPENED : game_logic::unlocks::UNLOCK_STATE_TUTORIAL);
+        unlock->set_state(heroes ? game_logic::unlocks::UNLOCK_STATE_OPENED
+                                 : game_logic::unlocks::UNLOCK_STATE_TUTORIAL);
         return profile;
     }
 

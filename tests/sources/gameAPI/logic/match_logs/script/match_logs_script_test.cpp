@@ -266,7 +266,8 @@ TEST_F(MatchLogsScriptTest, ArtifactQuestionsFindTheFirstMatchingArtifactOfTheOw
         // Outside an attack there is no attacker list: its questions answer as for none.
         {"ArtifactsHelper:getAttackerArtifactList()", "nil", ""},
         {"ArtifactsHelper:checkAttackerArtifactWithParams(Artifact.tDestruction, 3)", "false", ""},
-        {"ArtifactsHelper:deactivateArtifact(ArtifactsHelper:getArtifactList():getArtifactByType(Artifact.tDestruction))",
+        {"ArtifactsHelper:deactivateArtifact("
+         "ArtifactsHelper:getArtifactList():getArtifactByType(Artifact.tDestruction))",
          "true", ""},
         {"ArtifactsHelper:checkArtifactWithParams(Artifact.tDestruction, 3)", "false", ""},
         {"ArtifactsHelper:setArtifactPlayerSeen(Artifact.tQuantum)", "false", ""},

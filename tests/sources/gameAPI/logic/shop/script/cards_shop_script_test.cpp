@@ -177,7 +177,8 @@ protected:
     }
     void loadShop(game_logic::profile_data::ProfileData p = ownProfile()) {
         ASSERT_TRUE(mHandler.attach(loadBase(std::move(p))));
-        ASSERT_TRUE(run("shop = CardsShopHelper:getCardsShopHelper() credits = CreditsShopHelper:getCreditsShopHelper()"));
+        ASSERT_TRUE(
+            run("shop = CardsShopHelper:getCardsShopHelper() credits = CreditsShopHelper:getCreditsShopHelper()"));
     }
     CardsShop& shop() { return mBase->getShops().getCardsShop(); }
     int32_t held(int32_t type) { return mBase->getShops().getResourceWS().getCount(type); }

@@ -58,10 +58,11 @@ TEST_F(BuildingScript, InformationIsReadOnTheClassTables) {
     const std::string capacity = std::to_string(gameAPI::BaseStorage::getInfo_capacity(Building::btTitanStorage, 1));
     check({
         {"Building:getInfo_health(Building.btTitanStorage, 1)", health.c_str(), ""},
-        {"Building:getInfo_health(Building.btSpacePlatform, 1)", "1", "You should not request health for space platform!"},
+        {"Building:getInfo_health(Building.btSpacePlatform, 1)", "1",
+         "You should not request health for space platform!"},
         {"Building:getInfo_hqMinLevel(Building.btSpacePlatform, 1)", "1", ""},
-        {"Building:getInfo_healthWithBonuses(Building.btWall, 1) == Building:getInfo_health(Building.btWall, 1)", "true",
-         ""},
+        {"Building:getInfo_healthWithBonuses(Building.btWall, 1) == Building:getInfo_health(Building.btWall, 1)",
+         "true", ""},
         {"Building:getInfo_healthWithBonuses(Building.btGattlingTower, 1)",
          std::to_string(Building::getInfo_health(Building::btGattlingTower, 1)).c_str(), "gStarBase != nullptr"},
         {"Building:getTypeName(Building.btWall)", "wall", ""},
@@ -118,7 +119,8 @@ TEST_F(BuildingScript, AnUpgradeStartsFinishesForFreeAndACancelledConstructionGo
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "building_upgrade_start");
     EXPECT_EQ(actions[0].ints["objUID"], 20);
-    const std::string seconds = std::to_string(mBase->getCosts().getBuildingUpgradeTime(Building::btEnergyGenerator, 1));
+    const std::string seconds =
+        std::to_string(mBase->getCosts().getBuildingUpgradeTime(Building::btEnergyGenerator, 1));
     check({
         {"eg:isUpgrading()", "true", ""},
         {"eg:getUpgradeRemainedTime()", seconds.c_str(), ""},
@@ -244,8 +246,9 @@ TEST_F(BuildingScript, TheHeadquartersLowestLevelIsTheBasesLargestRequirement) {
     std::string levels;
     for (int i = 0; i < 11; ++i)
         levels += "<dict><key>hq_level</key><integer>0</integer><key>health</key><integer>1000</integer></dict>";
-    const std::string level = "<dict><key>hq_level</key><integer>%d</integer><key>health</key><integer>100</integer>"
-                              "<key>cost</key><integer>10</integer><key>cost_resource</key><string>titan</string></dict>";
+    const std::string level =
+        "<dict><key>hq_level</key><integer>%d</integer><key>health</key><integer>100</integer>"
+        "<key>cost</key><integer>10</integer><key>cost_resource</key><string>titan</string></dict>";
     const auto entry = [&](int hq) {
         std::string e = level;
         e.replace(e.find("%d"), 2, std::to_string(hq));
@@ -255,8 +258,8 @@ TEST_F(BuildingScript, TheHeadquartersLowestLevelIsTheBasesLargestRequirement) {
                            "</array><key>dron_pod</key><array>" + entry(1) + entry(1) +
                            "</array><key>titan_storage</key><array>" + entry(1) + entry(7) + entry(9) +
                            "</array></dict></plist>\n");
-    for (const auto& [hqLevel, expected, decrease] :
-         std::vector<std::tuple<uint32_t, const char*, const char*>>{{9, "7", "true"}, {5, "5", "false"}, {1, "1", "false"}}) {
+    for (const auto& [hqLevel, expected, decrease] : std::vector<std::tuple<uint32_t, const char*, const char*>>{
+             {9, "7", "true"}, {5, "5", "false"}, {1, "1", "false"}}) {
         auto profile = ownProfile();
         profile.mutable_star_base()->mutable_builds(0)->set_level(hqLevel);
         profile.mutable_star_base()->mutable_builds(2)->set_level(hqLevel == 1 ? 1 : 2);
@@ -317,11 +320,13 @@ TEST_F(BuildingScript, UnlockResearchRunsOnTheSpaceTechCenterAndIdlesOnTheGround
                         "<key>prod_cost</key><integer>50</integer><key>prod_cost_resource</key><string>titan</string>"
                         "<key>places_count</key><integer>2</integer>";
     useDocumentText(14, std::string(kPlistHead) + "<dict><key>rocket_strike</key><array>" + level + "</dict>" + level +
-                            "</dict>" + level + "<key>required_space_unlock</key><true/></dict></array></dict></plist>\n");
+                            "</dict>" + level +
+                            "<key>required_space_unlock</key><true/></dict></array></dict></plist>\n");
     useDocumentText(50, std::string(kPlistHead) +
                             "<dict><key>unlocks_info</key><dict><key>space_sb_tech_facility</key><array><array/>"
                             "<array><dict><key>research_type</key><string>tech</string><key>target_type</key>"
-                            "<string>rocket_strike</string><key>level</key><integer>2</integer><key>resource_cost</key><integer>300</integer><key>resource_type</key>"
+                            "<string>rocket_strike</string><key>level</key><integer>2</integer>"
+                            "<key>resource_cost</key><integer>300</integer><key>resource_type</key>"
                             "<string>titan</string><key>duration</key><string>1h</string></dict></array></array>"
                             "</dict></dict></plist>\n");
     loadBase(profileWith({{20, Building::btTechCenter, 1}, {21, Building::btSpaceTechCenter, 1}}));

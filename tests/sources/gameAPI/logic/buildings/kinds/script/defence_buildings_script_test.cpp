@@ -164,7 +164,8 @@ TEST_F(DefenceScript, SquadronsTellTheirTypesMercenaries) {
         {"shell:getBuildingGroup() .. cavalry:getBuildingGroup() .. zeta:getBuildingGroup()", "000", ""},
         {"select(2, pcall(AtomicCavalry.getUnitType, shell)):find('luaL_AtomicCavalry expected') ~= nil", "true", ""},
         {"ShellSquadron.getUnitType == TechForceZeta.getUnitType", "false", ""},
-        {"select('#', ShellSquadron.getUnitCount(ShellSquadron))", "0", "needs an object and was called on the class table"},
+        {"select('#', ShellSquadron.getUnitCount(ShellSquadron))", "0",
+         "needs an object and was called on the class table"},
     });
     // The entry of the building's type decides, not its level.
     useDocumentText(6, std::string(kPlistHead) +
@@ -221,14 +222,15 @@ TEST_F(DefenceScript, TowerInformationMapsItsTexts) {
 }
 
 TEST_F(DefenceScript, TotemInformationIsReadOnTheClassTable) {
-    useDocumentText(40, std::string(kPlistHead) +
-                            "<dict><key>buildings</key><dict><key>amplifying_tower</key><array>"
-                            "<dict><key>building_group</key><string>tile</string><key>property</key>"
-                            "<string>DPS</string><key>radius</key><real>2.5</real><key>value</key><real>2.9</real></dict>"
-                            "<dict><key>building_group</key><string>totem</string><key>property</key>"
-                            "<string>dps</string><key>radius</key><real>1</real><key>value</key><real>-2.9</real></dict>"
-                            "<dict><key>building_group</key><string>walls</string></dict>"
-                            "</array></dict></dict></plist>\n");
+    useDocumentText(40,
+                    std::string(kPlistHead) +
+                        "<dict><key>buildings</key><dict><key>amplifying_tower</key><array>"
+                        "<dict><key>building_group</key><string>tile</string><key>property</key>"
+                        "<string>DPS</string><key>radius</key><real>2.5</real><key>value</key><real>2.9</real></dict>"
+                        "<dict><key>building_group</key><string>totem</string><key>property</key>"
+                        "<string>dps</string><key>radius</key><real>1</real><key>value</key><real>-2.9</real></dict>"
+                        "<dict><key>building_group</key><string>walls</string></dict>"
+                        "</array></dict></dict></plist>\n");
     check({
         {"BaseTotem:getInfo_targetType(Building.btAmplifyingTower, 0)", "6", ""},
         {"BaseTotem:getInfo_targetProperty(Building.btAmplifyingTower, 0)", "1", "Unknown"},

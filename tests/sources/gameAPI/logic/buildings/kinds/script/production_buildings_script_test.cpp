@@ -35,7 +35,8 @@ constexpr int32_t kMarineCost = 20;
 const char* const kShuttleDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict><key>shuttle</key><array>"
     "<dict><key>units_capacity</key><integer>5</integer><key>attack_hero_slots_count</key><integer>0</integer>"
-    "<key>technology_info</key><dict><key>capacity</key><integer>2</integer><key>speed</key><real>1</real></dict></dict>"
+    "<key>technology_info</key><dict><key>capacity</key><integer>2</integer><key>speed</key><real>1</real></dict>"
+    "</dict>"
     "<dict><key>units_capacity</key><integer>30</integer><key>attack_hero_slots_count</key><integer>1</integer>"
     "<key>technology_info</key><dict><key>capacity</key><integer>8</integer><key>speed</key><real>1.5</real></dict>"
     "</dict><dict><key>units_capacity</key><integer>50</integer><key>attack_hero_slots_count</key><integer>2</integer>"
@@ -398,7 +399,8 @@ TEST_F(ProductionScript, TheMercenariesCooldownCountsDownAndEnds) {
 
 TEST_F(ProductionScript, TheShuttleProducesUnitsAndTechnologiesWithoutWaitingForAStarPort) {
     useDocumentText(51, kShuttleDocument);
-    auto profile = profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {30, Building::btSpaceShuttle, 1}});
+    auto profile =
+        profileWith({{10, Building::btTechCenter, 1}, {12, Building::btAcademy, 1}, {30, Building::btSpaceShuttle, 1}});
     addPort(profile, 20, 1, {1});
     loadBase(profile);
     bind<gameAPI::StarPort>("port", 20);
@@ -482,7 +484,8 @@ TEST_F(ProductionScript, TheUnitResearchBuildingsResearchTheirOwnUnitsAndUnlocks
         {"select(2, pcall(Academy.getLevel, ms)):find('luaL_Academy expected') ~= nil", "true", ""},
         {"select(2, pcall(MachineShop.startResearch, researcher, 2, 0)):find('luaL_MachineShop expected') ~= nil",
          "true", ""},
-        {"select(2, pcall(HeavyVehicleFactory.getUID, ms:asBuilding())):find('luaL_HeavyVehicleFactory expected') ~= nil",
+        {"select(2, pcall(HeavyVehicleFactory.getUID, ms:asBuilding()))"
+         ":find('luaL_HeavyVehicleFactory expected') ~= nil",
          "true", ""},
     });
 
