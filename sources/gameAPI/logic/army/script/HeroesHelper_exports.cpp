@@ -4,7 +4,7 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/base_part.h"
@@ -56,8 +56,8 @@ void describeHeroesHelper(LuaMethodTable& t) {
     t.add("getDamageTypeName", lua::method<H, &Hero::getDamageTypeName>);
     t.add("getHeroAbilityParameterInt", lua::method<H, &abilityInt>);
     t.add("getHeroAbilityParameterFloat", lua::method<H, &abilityFloat>);
-    t.add("getHeroLevelUpTime", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpTime>>);
-    t.add("getHeroLevelUpCost", lua::method<H, inBaseCosts<&gameAPI::StarBaseCosts::getHeroLevelUpCost>>);
+    t.add("getHeroLevelUpTime", lua::method<H, inBaseCosts<&gameAPI::BaseCosts::getHeroLevelUpTime>>);
+    t.add("getHeroLevelUpCost", lua::method<H, inBaseCosts<&gameAPI::BaseCosts::getHeroLevelUpCost>>);
     t.add("getNumCardForUpgrade", lua::method<H, &Hero::getNumCardForUpgrade>);
     t.add("getNumModuleSlot", lua::method<H, &Hero::getNumModuleSlot>);
     t.add("getMaxLevel", lua::method<H, lua::overload<int32_t, int32_t>(&Hero::getMaxLevel)>);
