@@ -51,6 +51,10 @@ public:
     };
 
     static BuildGroup getBuildGroup(int32_t buildingType);
+    // A server coordinate shifted to its cell as a float, so that no hostile value overflows.
+    static float cellOf(int32_t serverCoordinate);
+    // The building type of a layout record's type.
+    static int32_t buildingTypeOf(int32_t protoType);
     // The cell at a map point of the isometric view, on the even grid.
     static void startCellOf(float px, float py, int32_t& x0, int32_t& y0);
     // Rings around the start cell, two cells apart; false when no candidate fits.
@@ -128,8 +132,8 @@ public:
     void addWall(int32_t wall, int32_t size, float cellX, float cellY);
     void clearAll();
     // A wall's cell is free inside the map's placement bounds (cells 6 to 77) where the
-    // base editor's map of `base`, if it has one, lets a building of 2 x 2 cells stand.
-    void setPosition(float shiftX, float shiftY, const StarBase* base = nullptr);
+    // base editor's map, if there is one, lets a building of 2 x 2 cells stand.
+    void setPosition(float shiftX, float shiftY, const StarBaseEditor* editor = nullptr);
     const std::vector<Entry>& getEntries() const { return mEntries; }
 
     // The map's placement bounds and the screen point of a cell.
@@ -142,36 +146,5 @@ private:
     std::vector<Entry> mEntries;
 };
 
-// The editor screen's reads and edits of a base. Each
-// asserts ("mMode == modeEditor") outside editor mode and then changes nothing; an edit
-// that did nothing answers false, so that a screen never takes it for done.
-namespace editing {
-// The base's editor in editor mode; null outside it.
-StarBaseEditor* editorOf(StarBase& base);
-// A placed object taken off the layout, all of them but the headquarters, and the
-// layout made again from the answer's records; each answers whether it edited.
-bool remove(StarBase& base, bool isDecor, int32_t uid);
-bool removeAll(StarBase& base);
-bool reset(StarBase& base);
-// The answer's building or decoration placed on the free cell nearest the prebuilder's
-// cell (or the screen's centre); false when it has none or nothing is free.
-bool build(StarBase& base, bool isDecor, int32_t uid);
-// Answers true outside editor mode too.
-bool resetPositions(StarBase& base);
-// The placed cell; (0, 0), asserted, for an object that has none.
-vec2 getPosition(StarBase& base, bool isDecor, int32_t uid);
-// Quiet outside editor mode.
-bool isAllBuildingsInstalled(const StarBase& base);
-// Sends the layout once every building stands on it; true only when the request went
-// out (nobody waits for its answer).
-bool publish(StarBase& base);
-// 0 for a group outside the menu; numBuildGroups is asserted, the others not.
-int32_t getGroupSize(StarBase& base, int32_t group);
-// Null for a missing entry; an index past the group is asserted.
-const StarBaseEditor::BuildInfo* getGroupEntry(StarBase& base, int32_t group, int32_t index);
-// A placed building (never a headquarters) or decoration taken off the base.
-bool removeBuilding(StarBase& base, Building* building);
-bool removeDecoration(StarBase& base, Decoration* decoration);
-}  // namespace editing
 
 }  // namespace gameAPI

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/StarBaseEditing.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);

@@ -1,7 +1,7 @@
 // Binding file of StarBase: one star base object, checked to be the current one.
 
 #include "core/prerequisites.h"
-#include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/StarBaseEditing.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"

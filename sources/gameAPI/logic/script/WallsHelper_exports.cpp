@@ -25,7 +25,8 @@ void clearAll() { WallsPreview::instance().clearAll(); }
 
 // The free cells are the current base editor's.
 void setPosition(glm::vec2 anchor) {
-    WallsPreview::instance().helper().setPosition(anchor.x, anchor.y, lua_support::currentBaseIfAny());
+    const gameAPI::StarBase* base = lua_support::currentBaseIfAny();
+    WallsPreview::instance().helper().setPosition(anchor.x, anchor.y, base ? base->getEditor() : nullptr);
 }
 
 void describeWallsHelper(LuaMethodTable& t) {

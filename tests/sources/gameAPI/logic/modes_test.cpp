@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
-#include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/logic/StarBaseEditing.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
@@ -252,7 +252,7 @@ TEST_F(EditorTest, WallPreviewsAskTheEditorsMap) {
     walls.setMap(nullptr);
     walls.addWall(1, 2, 30.0f, 30.0f);
     walls.addWall(2, 2, 50.0f, 30.0f);
-    walls.setPosition(0.0f, 0.0f, &base);
+    walls.setPosition(0.0f, 0.0f, base.getEditor());
     EXPECT_STREQ(walls.getEntries()[0].material, WallsHelper::kAllowed);
     EXPECT_STREQ(walls.getEntries()[1].material, WallsHelper::kRefused);
     walls.setPosition(0.0f, 0.0f, nullptr);
