@@ -92,19 +92,22 @@ void editorReset(StarBase& base) {
         // A building whose map object could not stand has left the base.
         if (!base.findBuilding(uid)) continue;
         if (!base.getEditor()->getPosition(false, uid))
-            base.getEditor()->addPosition(false, uid, StarBaseEditor::cellOf(build.position().x()), StarBaseEditor::cellOf(build.position().y()));
+            base.getEditor()->addPosition(false, uid, StarBaseEditor::cellOf(build.position().x()),
+                                          StarBaseEditor::cellOf(build.position().y()));
     }
     for (const auto& record : base.getEditor()->getDecorations()) {
         const int32_t type = static_cast<int32_t>(record.type()) - 1;
         if (!QUV_CHECK_AS(type >= 0 && type < Decoration::numDecorationTypes, "decorationType < numDecorationTypes")) {
         } else if (base.decorationList().canAdd()) {
             Decoration* decoration = new Decoration(static_cast<int32_t>(record.uid()), &base, type);
-            decoration->place({StarBaseEditor::cellOf(record.position().x()), StarBaseEditor::cellOf(record.position().y())});
+            decoration->place(
+                {StarBaseEditor::cellOf(record.position().x()), StarBaseEditor::cellOf(record.position().y())});
             base.getView().createDecorationObject(*decoration);
         }
         if (!base.getEditor()->getPosition(true, static_cast<int32_t>(record.uid())))
-            base.getEditor()->addPosition(true, static_cast<int32_t>(record.uid()), StarBaseEditor::cellOf(record.position().x()),
-                                 StarBaseEditor::cellOf(record.position().y()));
+            base.getEditor()->addPosition(true, static_cast<int32_t>(record.uid()),
+                                          StarBaseEditor::cellOf(record.position().x()),
+                                          StarBaseEditor::cellOf(record.position().y()));
     }
     actions::editor(eaResetPositions);
     protocol::makeBatchDue();
@@ -129,7 +132,8 @@ bool editorBuild(StarBase& base, bool isDecor, int32_t uid) {
             if (static_cast<int32_t>(record.id()) == uid) build = &record;
     }
     if (!QUV_CHECK_AS(build || decoration, "false")) return false;
-    const int32_t type = isDecor ? static_cast<int32_t>(decoration->type()) - 1 : StarBaseEditor::buildingTypeOf(build->type());
+    const int32_t type =
+        isDecor ? static_cast<int32_t>(decoration->type()) - 1 : StarBaseEditor::buildingTypeOf(build->type());
     const int32_t size = isDecor ? StarBaseEditor::getDecorationSize(type) : Building::getInfo_sizeOnMap(type);
     int32_t x = 0, y = 0;
     const bool found = StarBaseEditor::findFreeCell(
