@@ -64,6 +64,7 @@ class Shield;
 class ShopOffers;
 class Shops;
 class SinglePlayer;
+class SpecialOffers;
 class SpaceMap;
 class StarBaseCosts;
 class StarBaseEditor;
@@ -199,12 +200,26 @@ public:
     virtual const PlayerArmy& getArmy() const = 0;
     virtual BaseBattles& getBattles() = 0;
     virtual Shops& getShops() = 0;
+    // The special-offer manager of an offer kind (0-6); null outside them or before the
+    // offers load.
+    virtual SpecialOffers* getSpecialOffers(int32_t type) const = 0;
     virtual PlayerProgress& getProgress() = 0;
     virtual ProfileFlags& getFlags() = 0;
     virtual const ProfileFlags& getFlags() const = 0;
     virtual StarBasePower& getPower() = 0;
     // Recounts the power of the current side after a change to the named group.
     virtual void recalculatePower(const char* group) = 0;
+    // The corporation record's changes that parts above it follow: the id (the wars, the
+    // massacre and the quests), the player's role (the wars and the massacre) and the
+    // level (the star ports' capacity).
+    virtual void corporationIdChanged(const char* id) = 0;
+    virtual void corporationRoleChanged(const char* role) = 0;
+    virtual void corporationLevelChanged() = 0;
+    // The defence mode's battle, for the attack that fights it: the wave its progress
+    // reached, the seconds left and whether it is over.
+    virtual int32_t getDefenseWave() = 0;
+    virtual int32_t getDefenseBattleTimeLeft() = 0;
+    virtual bool isDefenseFinished() = 0;
     virtual Drones& getDrones(bool space) = 0;
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;

@@ -19,6 +19,7 @@
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -171,6 +172,22 @@ void StarBase::listParts() {
     mParts.corporateWars = &mBattles.getCorporateWars();
     mParts.corpMassacre = &mBattles.getCorpMassacre();
     mParts.playerMassacre = &mBattles.getPlayerMassacre();
+}
+
+void StarBase::corporationIdChanged(const char* id) {
+    mBattles.getCorporateWars().setPlayerCorporationId(id);
+    mBattles.getCorpMassacre().setPlayerCorporationId(id);
+    if (*id) mProgress.getQuestList().onCorpJoined();
+}
+
+void StarBase::corporationRoleChanged(const char* role) {
+    mBattles.getCorporateWars().setPlayerRole(role);
+    mBattles.getCorpMassacre().setPlayerRole(role);
+}
+
+void StarBase::corporationLevelChanged() {
+    for (Building* building : mBuildings[Building::btStarPort])
+        if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
 }
 
 void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {

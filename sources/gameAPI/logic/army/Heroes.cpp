@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
@@ -18,7 +19,6 @@
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

@@ -14,10 +14,10 @@
 #include "resources.pb.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

@@ -6,15 +6,15 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

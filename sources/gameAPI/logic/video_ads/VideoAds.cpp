@@ -13,10 +13,10 @@
 #include "core/prerequisites.h"
 #include "core/random.h"
 #include "sources/gameAPI/logic/AppShell.h"
-#include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseFlags.h"
-#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
+#include "sources/gameAPI/logic/StarBaseFlags.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -25,7 +25,6 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {

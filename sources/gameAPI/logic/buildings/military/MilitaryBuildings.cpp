@@ -7,6 +7,7 @@
 #include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -16,7 +17,6 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {

@@ -7,13 +7,13 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/processes/OwnedProcess.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/processes/OwnedProcess.h"
+#include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {

@@ -8,15 +8,15 @@
 #include "sources/gameAPI/logic/LevelCache.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/StarBaseCosts.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/script/progress_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -17,8 +19,7 @@ using Mission = Missions::Mission;
 using Day = DailyRewards::Day;
 using Item = DailyRewards::Item;
 
-using gameAPI::PlayerProgress;
-using gameAPI::StarBase;
+using gameAPI::BaseContext;
 using lua_support::basePart;
 
 template <auto Field, auto Fallback = 0>
@@ -39,7 +40,7 @@ gameAPI::Module* itemModule(const DailyRewards& rewards, uint32_t dayIndex, uint
 }
 
 void describeMissionsHelper(LuaMethodTable& t) {
-    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &basePart<&StarBase::getProgress, &PlayerProgress::getMissions>>);
+    t.add("getMissionsHelper", lua::method<lua_support::MissionsHelper, &basePart<&BaseContext::getMissions>>);
 }
 
 void describeMissions(LuaMethodTable& t) {
@@ -64,7 +65,7 @@ void describeMissions(LuaMethodTable& t) {
 }
 
 void describeDailyRewardsHelper(LuaMethodTable& t) {
-    t.add("getDailyRewardsHelper", lua::method<lua_support::DailyRewardsHelper, &basePart<&StarBase::getProgress, &PlayerProgress::getDailyRewards>>);
+    t.add("getDailyRewardsHelper", lua::method<lua_support::DailyRewardsHelper, &basePart<&BaseContext::getDailyRewards>>);
 }
 
 void describeDailyRewards(LuaMethodTable& t) {

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/progress/script/event_bindings.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
@@ -18,7 +21,6 @@ using gameAPI::EventRewards;
 using gameAPI::PeriodicalEvent;
 using Mission = EventMissions::Mission;
 
-using gameAPI::StarBase;
 using lua_support::basePartIfAny;
 
 template <auto Field, int32_t Fallback = 0>
@@ -29,7 +31,7 @@ int32_t getEventAutoAttackResource(PeriodicalEvent& event, gameAPI::resources::R
 }
 
 void describeEventMissionsHelper(LuaMethodTable& t) {
-    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventMissions>>);
+    t.add("getEventMissionsHelper", lua::method<lua_support::EventMissionsHelper, &basePartIfAny<&gameAPI::BaseContext::getEventMissions>>);
 }
 
 void describeEventMissions(LuaMethodTable& t) {
@@ -55,7 +57,7 @@ void describeEventMissions(LuaMethodTable& t) {
 }
 
 void describeEventRewardsHelper(LuaMethodTable& t) {
-    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getEventRewards>>);
+    t.add("getEventRewardsHelper", lua::method<lua_support::EventRewardsHelper, &basePartIfAny<&gameAPI::BaseContext::getEventRewards>>);
 }
 
 void describeEventRewards(LuaMethodTable& t) {
@@ -71,7 +73,7 @@ void describeEventRewards(LuaMethodTable& t) {
 }
 
 void describePeriodicalEventHelper(LuaMethodTable& t) {
-    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&StarBase::getProgress, &gameAPI::PlayerProgress::getPeriodicalEvent>>);
+    t.add("getPeriodicalEvent", lua::method<lua_support::PeriodicalEventHelper, &basePartIfAny<&gameAPI::BaseContext::getPeriodicalEvent>>);
 }
 
 void describePeriodicalEvent(LuaMethodTable& t) {

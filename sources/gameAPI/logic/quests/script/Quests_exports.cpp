@@ -1,15 +1,14 @@
 // Binding file of QuestsHelper and Quest: the current base's quest groups and one quest by checked handle.
 
 #include "lua/luaBind.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/quests/QuestList.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
 struct QuestsHelper {};
 template <>
-inline constexpr auto helperPart<QuestsHelper> =
-    &basePart<&gameAPI::StarBase::getProgress, lua::nonConst<>(&gameAPI::PlayerProgress::getQuestList)>;
+inline constexpr auto helperPart<QuestsHelper> = &basePart<lua::nonConst<>(&gameAPI::BaseContext::getQuestList)>;
 }  // namespace lua_support
 
 QUV_LUA_DECLARE_CLASS(gameAPI::Quest);
