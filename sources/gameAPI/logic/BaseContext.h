@@ -210,11 +210,16 @@ public:
     // Recounts the power of the current side after a change to the named group.
     virtual void recalculatePower(const char* group) = 0;
     // The corporation record's changes that parts above it follow: the id (the wars, the
-    // massacre and the quests), the player's role (the wars and the massacre) and the
-    // level (the star ports' capacity).
+    // massacre and the quests) and the player's role (the wars and the massacre).
     virtual void corporationIdChanged(const char* id) = 0;
     virtual void corporationRoleChanged(const char* role) = 0;
-    virtual void corporationLevelChanged() = 0;
+    // The star ports recount their unit capacity (the corporation's level or a boost
+    // changed it).
+    virtual void updateStarPortsCapacity() = 0;
+    // The attack session's end and its attacker, for the records that judge a finished
+    // battle.
+    virtual bool isAttackFinished() const = 0;
+    virtual const PlayerInfo& getAttackerInfo() const = 0;
     // The defence mode's battle, for the attack that fights it: the wave its progress
     // reached, the seconds left and whether it is over.
     virtual int32_t getDefenseWave() = 0;

@@ -24,6 +24,7 @@
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 namespace gameAPI {
 
@@ -125,6 +126,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     mBattles.load(profile, mMode == modeOwn, mMode == modeOwn && mState == stateOwn, mIsDefenseMode);
     if (mMode == modeOwn) mSettings.load(profile.has_settings() ? &profile.settings() : nullptr);
     mFlags.load(profile, mPlayerInfo.isUnlockOpen(13), mMode == modeAttack, mMode == modeOwn && mState == stateOwn);
+    video_ads::loadLimits(profile);
     applyLoadedResources();
     loadGarbageAndDecorations(profile);
     loadProgress(profile);
@@ -185,7 +187,7 @@ void StarBase::corporationRoleChanged(const char* role) {
     mBattles.getCorpMassacre().setPlayerRole(role);
 }
 
-void StarBase::corporationLevelChanged() {
+void StarBase::updateStarPortsCapacity() {
     for (Building* building : mBuildings[Building::btStarPort])
         if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
 }

@@ -222,7 +222,9 @@ private:
     SpecialOffers* getSpecialOffers(int32_t type) const override { return mShops.getSpecialOffers(type); }
     void corporationIdChanged(const char* id) override;
     void corporationRoleChanged(const char* role) override;
-    void corporationLevelChanged() override;
+    void updateStarPortsCapacity() override;
+    bool isAttackFinished() const override { return mAttackInfo.getStatus() == AttackInfo::sFinished; }
+    const PlayerInfo& getAttackerInfo() const override { return mAttackInfo.getAttackerInfo(); }
     int32_t getDefenseWave() override { return mBattles.getDefenseInfo().getWaveNumber(); }
     int32_t getDefenseBattleTimeLeft() override { return mBattles.getDefenseInfo().getBattleRemainedTime(); }
     bool isDefenseFinished() override { return mBattles.getDefenseInfo().isFinished(); }

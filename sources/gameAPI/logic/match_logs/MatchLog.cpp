@@ -11,7 +11,6 @@
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -41,8 +40,7 @@ uint32_t withVipBonus(const BaseContext* base, uint32_t credits) {
 
 // The base is in an attack whose session has finished.
 bool attackIsOver(BaseContext* base) {
-    return base && base->getMode() == BaseContext::modeAttack &&
-           base->getAttackInfoPtr()->getStatus() == AttackInfo::sFinished;
+    return base && base->getMode() == BaseContext::modeAttack && base->isAttackFinished();
 }
 
 template <class List>
@@ -278,7 +276,7 @@ bool MatchLog::canRecreateUnits() const {
 
 bool MatchLog::canRecreateUnitsForCrystals() const {
     if (!canRecreateUnits()) return false;
-    return mStarBase->getAttackInfoPtr()->getAttackerInfo().getForceUnitCounter() > 0 ||
+    return mStarBase->getAttackerInfo().getForceUnitCounter() > 0 ||
            mAttackerInfo.getCrystals() >= mUnitsRecreationCostCrystals;
 }
 

@@ -94,7 +94,7 @@ void CorporationInfo::setLevel(uint32_t level) {
     mLevel = levelOf(level);
     if (!mStarBase) return;
     mStarBase->callScript("onCorporationLevelChanged");
-    mStarBase->corporationLevelChanged();
+    mStarBase->updateStarPortsCapacity();
 }
 
 void CorporationInfo::setExp(int32_t exp) {
