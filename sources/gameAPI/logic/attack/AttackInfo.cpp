@@ -317,7 +317,8 @@ void AttackInfo::updateBattleTimer(float dt) {
         const bool replay = mStarBase->getMode() == BaseContext::modeReplay;
         const float t = replay ? mLog.getTimer() : mBattleTimer - dt;
         const bool tutorial =
-            gRevengeTutorial || Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
+            gRevengeTutorial ||
+            Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
         if (t <= 0.0f && !tutorial) {
             setBattleTimerSeconds(0.0f);
             if (!replay) finishBattle("time_out");
@@ -389,7 +390,8 @@ void AttackInfo::checkStart() {
 }
 
 void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) {
-    if (!mMatchLog.load(match, mStarBase)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
+    if (!mMatchLog.load(match, mStarBase))
+        QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
 }
 
 }  // namespace gameAPI

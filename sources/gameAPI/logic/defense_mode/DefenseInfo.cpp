@@ -161,7 +161,8 @@ int32_t DefenseInfo::getLastResultRedCreditsCount(int32_t index) const {
         QUV_ASSERT(!"Invalid index");
         return 0;
     }
-    return static_cast<int32_t>(std::min<uint32_t>(countOf(mLastResults[static_cast<size_t>(index)], kRedCredits), INT32_MAX));
+    return static_cast<int32_t>(
+        std::min<uint32_t>(countOf(mLastResults[static_cast<size_t>(index)], kRedCredits), INT32_MAX));
 }
 
 }  // namespace gameAPI

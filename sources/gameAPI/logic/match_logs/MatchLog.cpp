@@ -134,7 +134,8 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, BaseContext* s
     mIsRevenge = match.is_revenge();
     mAttackerCorpID = match.attacker_corp_id().c_str();
     mAttackerCorpName = match.attacker_corp_name().c_str();
-    if (match.has_attacker_corp_crystals()) mAttackerCorpCrystals = static_cast<int32_t>(match.attacker_corp_crystals());
+    if (match.has_attacker_corp_crystals())
+        mAttackerCorpCrystals = static_cast<int32_t>(match.attacker_corp_crystals());
     mDefenserCorpID = match.defenser_corp_id().c_str();
     mDefenserCorpName = match.defenser_corp_name().c_str();
 
@@ -184,7 +185,8 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, BaseContext* s
 }
 
 int32_t MatchLog::getSpawnedUnitType(int32_t group) const {
-    return readField(mSpawnedUnits, group, &GroupInfo::type, kNumUnitTypes, "group >= 0 && group < mSpawnedUnits.size()");
+    return readField(mSpawnedUnits, group, &GroupInfo::type, kNumUnitTypes,
+                     "group >= 0 && group < mSpawnedUnits.size()");
 }
 int32_t MatchLog::getSpawnedUnitCount(int32_t group) const {
     return readField(mSpawnedUnits, group, &GroupInfo::count, 0, "group >= 0 && group < mSpawnedUnits.size()");

@@ -64,7 +64,8 @@ int32_t CardsShop::getPackPrice(int32_t packType, int32_t packIndex) {
     const int64_t now = clock().getServerTimeCurrent();
     if (sale.get("start_date_timestamp").getInt(0) <= now && now <= sale.get("end_date_timestamp").getInt(0))
         return sale.get("new_prices").get(name).getInt(0);
-    const plist::Elem costs = cfg::get(docShop).getByPath(red ? "cards_shop.attack_cards" : "cards_shop.buildings_cards");
+    const plist::Elem costs =
+        cfg::get(docShop).getByPath(red ? "cards_shop.attack_cards" : "cards_shop.buildings_cards");
     return costs.get(name).get("cost").getInt(0);
 }
 

@@ -46,7 +46,8 @@ void ResourceWS::add(int32_t type, int32_t count) {
     const bool valid = type >= 0 && type < numResourceWSTypes;
     if (!QUV_CHECK_AS(valid, "type != ResourceWS::ResourceType::numResourceWSTypes")) return;
     Item* item = find(type);
-    if (item) item->count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->count} + count, INT32_MIN, INT32_MAX));
+    if (item)
+        item->count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->count} + count, INT32_MIN, INT32_MAX));
     else mItems.push_back({type, count});
     if (mStarBase) mStarBase->callScript("onChangeResourcesCount");
 }
