@@ -14,7 +14,7 @@
 #include "fuzz/support/star_base_world.h"
 #include "missions.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/quests/ContentModulePacks.h"
 #include "sources/gameAPI/logic/quests/Quest.h"
-#include "sources/gameAPI/logic/special_offers/OfferMedia.h"
+#include "sources/gameAPI/logic/special_offers/EngineOfferMedia.h"
 #include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"

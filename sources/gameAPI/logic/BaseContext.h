@@ -64,6 +64,7 @@ class Shield;
 class ShopOffers;
 class Shops;
 class SinglePlayer;
+class SpecialOffers;
 class SpaceMap;
 class BaseCosts;
 class StarBasePower;
@@ -207,12 +208,31 @@ public:
     virtual const PlayerArmy& getArmy() const = 0;
     virtual BaseBattles& getBattles() = 0;
     virtual Shops& getShops() = 0;
+    // The special-offer manager of an offer kind (0-6); null outside them or before the
+    // offers load.
+    virtual SpecialOffers* getSpecialOffers(int32_t type) const = 0;
     virtual PlayerProgress& getProgress() = 0;
     virtual ProfileFlags& getFlags() = 0;
     virtual const ProfileFlags& getFlags() const = 0;
     virtual StarBasePower& getPower() = 0;
     // Recounts the power of the current side after a change to the named group.
     virtual void recalculatePower(const char* group) = 0;
+    // The corporation record's changes that parts above it follow: the id (the wars, the
+    // massacre and the quests) and the player's role (the wars and the massacre).
+    virtual void corporationIdChanged(const char* id) = 0;
+    virtual void corporationRoleChanged(const char* role) = 0;
+    // The star ports recount their unit capacity (the corporation's level or a boost
+    // changed it).
+    virtual void updateStarPortsCapacity() = 0;
+    // The attack session's end and its attacker, for the records that judge a finished
+    // battle.
+    virtual bool isAttackFinished() const = 0;
+    virtual const PlayerInfo& getAttackerInfo() const = 0;
+    // The defence mode's battle, for the attack that fights it: the wave its progress
+    // reached, the seconds left and whether it is over.
+    virtual int32_t getDefenseWave() = 0;
+    virtual int32_t getDefenseBattleTimeLeft() = 0;
+    virtual bool isDefenseFinished() = 0;
     virtual Drones& getDrones(bool space) = 0;
     virtual const Drones& getDrones(bool space) const = 0;
     virtual Drones& getCurrentDrones() = 0;

@@ -20,6 +20,7 @@
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -31,6 +32,7 @@
 #include "sources/gameAPI/logic/quests/QuestList.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 namespace gameAPI {
 
@@ -132,6 +134,7 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
     mBattles.load(profile, mMode == modeOwn, mMode == modeOwn && mState == stateOwn, mIsDefenseMode);
     if (mMode == modeOwn) mSettings.load(profile.has_settings() ? &profile.settings() : nullptr);
     mFlags.load(profile, mPlayerInfo.isUnlockOpen(13), mMode == modeAttack, mMode == modeOwn && mState == stateOwn);
+    video_ads::loadLimits(profile);
     applyLoadedResources();
     loadGarbageAndDecorations(profile);
     loadProgress(profile);
@@ -179,6 +182,22 @@ void StarBase::listParts() {
     mParts.corporateWars = &mBattles.getCorporateWars();
     mParts.corpMassacre = &mBattles.getCorpMassacre();
     mParts.playerMassacre = &mBattles.getPlayerMassacre();
+}
+
+void StarBase::corporationIdChanged(const char* id) {
+    mBattles.getCorporateWars().setPlayerCorporationId(id);
+    mBattles.getCorpMassacre().setPlayerCorporationId(id);
+    if (*id) mProgress.getQuestList().onCorpJoined();
+}
+
+void StarBase::corporationRoleChanged(const char* role) {
+    mBattles.getCorporateWars().setPlayerRole(role);
+    mBattles.getCorpMassacre().setPlayerRole(role);
+}
+
+void StarBase::updateStarPortsCapacity() {
+    for (Building* building : mBuildings[Building::btStarPort])
+        if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
 }
 
 void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {

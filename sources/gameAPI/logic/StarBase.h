@@ -20,6 +20,8 @@
 #include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/StarBaseFlags.h"
 #include "sources/gameAPI/logic/StarBasePower.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -27,9 +29,7 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/Settings.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace game_logic::builds {
@@ -229,6 +229,15 @@ private:
     void onBuildingFinished(int32_t newLevel) override;
     void onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) override;
 
+    SpecialOffers* getSpecialOffers(int32_t type) const override { return mShops.getSpecialOffers(type); }
+    void corporationIdChanged(const char* id) override;
+    void corporationRoleChanged(const char* role) override;
+    void updateStarPortsCapacity() override;
+    bool isAttackFinished() const override { return mAttackInfo.getStatus() == AttackInfo::sFinished; }
+    const PlayerInfo& getAttackerInfo() const override { return mAttackInfo.getAttackerInfo(); }
+    int32_t getDefenseWave() override { return mBattles.getDefenseInfo().getWaveNumber(); }
+    int32_t getDefenseBattleTimeLeft() override { return mBattles.getDefenseInfo().getBattleRemainedTime(); }
+    bool isDefenseFinished() override { return mBattles.getDefenseInfo().isFinished(); }
     // Lists the parts in the context, before anything reads them.
     void listParts();
     // The mode and side the answer enters, and the session a battle, visit or replay

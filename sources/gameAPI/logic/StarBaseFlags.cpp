@@ -3,7 +3,6 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 
 namespace gameAPI {
 
@@ -19,8 +18,6 @@ void ProfileFlags::load(const game_logic::profile_data::ProfileData& profile, bo
     mNeedShowRatePopup = profile.rate_popup_needed();
     mIsWarGamesUnlocked = warGamesUnlocked;
     if (profile.has_video_ads_unavailable()) mVideoAdsFlag = profile.video_ads_unavailable();
-    if (profile.has_video_ads_left()) video_ads::setRemainingVideos(profile.video_ads_left());
-    if (profile.has_video_ads_enabled()) video_ads::setEnabled(profile.video_ads_enabled());
     if (profile.has_shield_reset_needed()) mIsShieldResetNeeded = profile.shield_reset_needed();
     if (profile.has_is_new_year()) mIsNewYear = profile.is_new_year();
     mHeroesDiscountDuration = static_cast<int32_t>(profile.heroes_discount_duration());

@@ -15,7 +15,7 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/script/base_part.h"
 
 namespace gameAPI {

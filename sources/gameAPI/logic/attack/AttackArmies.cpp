@@ -12,12 +12,11 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
-#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -48,7 +47,7 @@ int32_t AttackArmies::defenseUnitLevel() const {
     plist::Elem levels = cfg::get(kDocDefenseMode).get("units_visual_levels");
     const int32_t entries = levels.isNull() ? 0 : levels.getNumElems();
     // Before the waves exist the progress's wave is the one the battle starts with.
-    const int32_t wave = gameSession().defenseWave(mStarBase->getDefenseInfo().getWaveNumber());
+    const int32_t wave = gameSession().defenseWave(mStarBase->getDefenseWave());
     // The highest level whose wave the defense has reached.
     int32_t level = 1;
     for (int32_t l = 1; l <= entries; ++l) {

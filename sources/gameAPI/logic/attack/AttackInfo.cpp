@@ -16,7 +16,6 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
-#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
@@ -24,6 +23,7 @@
 #include "sources/gameAPI/logic/army/Unlocks.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/space_map/SpaceMap.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -229,7 +229,7 @@ bool AttackInfo::startBattle() {
     if (mBattleWindowStart > 0 && mBattleWindowEnd > 0 && mBattleWindowEnd > mBattleWindowStart)
         seconds = mBattleWindowEnd - mBattleWindowStart;
     else if (mDefenseMode)
-        seconds = mStarBase->getDefenseInfo().getBattleRemainedTime();
+        seconds = mStarBase->getDefenseBattleTimeLeft();
     else
         seconds = attackDuration("battle_time");
     setBattleTimerSeconds(static_cast<float>(seconds));
@@ -286,8 +286,8 @@ int32_t AttackInfo::getBattleTime() const {
     if (mFinalBattleTime > 0 || mStatus == sFinishing || mStatus == sFinished) return mFinalBattleTime;
     int32_t limit = 0;
     if (mDefenseMode) {
-        if (mStarBase->getDefenseInfo().isFinished()) return 0;
-        limit = gameSession().defenseBattleLimit(mStarBase->getDefenseInfo().getBattleRemainedTime());
+        if (mStarBase->isDefenseFinished()) return 0;
+        limit = gameSession().defenseBattleLimit(mStarBase->getDefenseBattleTimeLeft());
     } else {
         limit = attackDuration("battle_time");
     }
@@ -317,7 +317,8 @@ void AttackInfo::updateBattleTimer(float dt) {
         const bool replay = mStarBase->getMode() == BaseContext::modeReplay;
         const float t = replay ? mLog.getTimer() : mBattleTimer - dt;
         const bool tutorial =
-            gRevengeTutorial || Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
+            gRevengeTutorial ||
+            Unlocks::getCurrentUnlocks(mStarBase).getState(Unlocks::tLeagueRound) == Unlocks::sTutorial;
         if (t <= 0.0f && !tutorial) {
             setBattleTimerSeconds(0.0f);
             if (!replay) finishBattle("time_out");
@@ -389,7 +390,8 @@ void AttackInfo::checkStart() {
 }
 
 void AttackInfo::loadMatch(const game_logic::pvp_match::PVPMatch& match) {
-    if (!mMatchLog.load(match, mStarBase)) QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
+    if (!mMatchLog.load(match, mStarBase))
+        QUV_LOG_ERROR("attack finish answer breaks the match rules; kept as far as read\n");
 }
 
 }  // namespace gameAPI

@@ -662,7 +662,8 @@ bool AttackLog::validateReplay() {
     if (n > 0) memcpy(digest, b.getData() + b.getPosition(), n);
     b.skip(static_cast<int>(n));
     for (uint32_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(digest[i]) < 0x20 || static_cast<unsigned char>(digest[i]) > 0x7e) digest[i] = '?';
+        if (static_cast<unsigned char>(digest[i]) < 0x20 || static_cast<unsigned char>(digest[i]) > 0x7e)
+            digest[i] = '?';
     if (n != kDigestBytes - 1 || memcmp(digest, actual.c_str(), kDigestBytes - 1) != 0) {
         QUV_LOG_ERROR("Recorded md5 '%s' not equal actual md5 '%s'\n", digest, actual.c_str());
         QUV_ASSERT(!"Incorrect replay buffer MD5!");

@@ -13,7 +13,7 @@
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 
 namespace gameAPI {
 
@@ -134,7 +134,7 @@ bool DefenseInfo::collectReward() {
     }
     actions::own("collect_defense_match_reward");
     const int32_t amount = getEarnedRedCredits();
-    if (amount > 0) mStarBase->getShops().addResourceWithoutStorage(kRedCredits, static_cast<uint32_t>(amount));
+    if (amount > 0) mStarBase->getResourceWS().grant(kRedCredits, static_cast<uint32_t>(amount));
     mRewardCollected = true;
     mStarBase->callScript("onChangeResourcesCount");
     mLastResults.push_back({{kRedCredits, static_cast<uint32_t>(std::max(amount, 0))}});
@@ -161,7 +161,8 @@ int32_t DefenseInfo::getLastResultRedCreditsCount(int32_t index) const {
         QUV_ASSERT(!"Invalid index");
         return 0;
     }
-    return static_cast<int32_t>(std::min<uint32_t>(countOf(mLastResults[static_cast<size_t>(index)], kRedCredits), INT32_MAX));
+    return static_cast<int32_t>(
+        std::min<uint32_t>(countOf(mLastResults[static_cast<size_t>(index)], kRedCredits), INT32_MAX));
 }
 
 }  // namespace gameAPI

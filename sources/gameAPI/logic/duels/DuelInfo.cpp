@@ -7,8 +7,8 @@
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -131,7 +131,7 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
         mLosses = own->losses;
     }
     if (mCurrentDuelStatus == DuelState::dsStarted && search && !mCurrentState.isFake() && mStarBase)
-        mStarBase->getShops().spendResourceWithoutStorage(ResourceWS::rwsDuelTicket, 1);
+        mStarBase->getResourceWS().spendAndTell(ResourceWS::rwsDuelTicket, 1);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -41,8 +40,7 @@ uint32_t withVipBonus(const BaseContext* base, uint32_t credits) {
 
 // The base is in an attack whose session has finished.
 bool attackIsOver(BaseContext* base) {
-    return base && base->getMode() == BaseContext::modeAttack &&
-           base->getAttackInfoPtr()->getStatus() == AttackInfo::sFinished;
+    return base && base->getMode() == BaseContext::modeAttack && base->isAttackFinished();
 }
 
 template <class List>
@@ -136,7 +134,8 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, BaseContext* s
     mIsRevenge = match.is_revenge();
     mAttackerCorpID = match.attacker_corp_id().c_str();
     mAttackerCorpName = match.attacker_corp_name().c_str();
-    if (match.has_attacker_corp_crystals()) mAttackerCorpCrystals = static_cast<int32_t>(match.attacker_corp_crystals());
+    if (match.has_attacker_corp_crystals())
+        mAttackerCorpCrystals = static_cast<int32_t>(match.attacker_corp_crystals());
     mDefenserCorpID = match.defenser_corp_id().c_str();
     mDefenserCorpName = match.defenser_corp_name().c_str();
 
@@ -186,7 +185,8 @@ bool MatchLog::load(const game_logic::pvp_match::PVPMatch& match, BaseContext* s
 }
 
 int32_t MatchLog::getSpawnedUnitType(int32_t group) const {
-    return readField(mSpawnedUnits, group, &GroupInfo::type, kNumUnitTypes, "group >= 0 && group < mSpawnedUnits.size()");
+    return readField(mSpawnedUnits, group, &GroupInfo::type, kNumUnitTypes,
+                     "group >= 0 && group < mSpawnedUnits.size()");
 }
 int32_t MatchLog::getSpawnedUnitCount(int32_t group) const {
     return readField(mSpawnedUnits, group, &GroupInfo::count, 0, "group >= 0 && group < mSpawnedUnits.size()");
@@ -278,7 +278,7 @@ bool MatchLog::canRecreateUnits() const {
 
 bool MatchLog::canRecreateUnitsForCrystals() const {
     if (!canRecreateUnits()) return false;
-    return mStarBase->getAttackInfoPtr()->getAttackerInfo().getForceUnitCounter() > 0 ||
+    return mStarBase->getAttackerInfo().getForceUnitCounter() > 0 ||
            mAttackerInfo.getCrystals() >= mUnitsRecreationCostCrystals;
 }
 

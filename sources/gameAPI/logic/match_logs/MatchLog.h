@@ -123,7 +123,9 @@ public:
     int32_t getUnitsRecreationCostResourceType() const { return mUnitsRecreationCostResourceType; }
     int32_t getUnitsRecreationCostResourceCount() const { return mUnitsRecreationCostResourceCount; }
     int32_t getUnitsRecreationCostCrystals() const { return mUnitsRecreationCostCrystals; }
-    int32_t getUnitsRecreationCostCrystalsWithoutDiscount() const { return mUnitsRecreationCostCrystalsWithoutDiscount; }
+    int32_t getUnitsRecreationCostCrystalsWithoutDiscount() const {
+        return mUnitsRecreationCostCrystalsWithoutDiscount;
+    }
     int32_t getUnitsRecreationTime() const { return mUnitsRecreationTime; }
     int32_t getTechsRecreationCostByResource(int32_t resourceType) const;
     static int32_t getInfo_unitsRecreationCrystalsDiscountPercent();

@@ -10,11 +10,8 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/ProfileRequests.h"
-#include "sources/gameAPI/logic/StarBaseBattles.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
@@ -85,10 +82,8 @@ void CorporationInfo::setId(const char* id) {
     if (!QUV_CHECK_AS(id, "corporationId")) return;
     assignCut(mId, id);
     if (!mStarBase || mStarBase->getMode() != BaseContext::modeOwn) return;
-    mStarBase->getCorporateWars().setPlayerCorporationId(mId.c_str());
-    mStarBase->getCorpMassacre().setPlayerCorporationId(mId.c_str());
     profileRequests().setChatStatus("corpId", mId.c_str());
-    if (!mId.empty()) mStarBase->getQuestList().onCorpJoined();
+    mStarBase->corporationIdChanged(mId.c_str());
 }
 
 void CorporationInfo::setName(const char* name) {
@@ -99,8 +94,7 @@ void CorporationInfo::setLevel(uint32_t level) {
     mLevel = levelOf(level);
     if (!mStarBase) return;
     mStarBase->callScript("onCorporationLevelChanged");
-    for (Building* building : mStarBase->getBuildings(Building::btStarPort))
-        if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
+    mStarBase->updateStarPortsCapacity();
 }
 
 void CorporationInfo::setExp(int32_t exp) {
@@ -113,8 +107,7 @@ void CorporationInfo::setPlayerPosition(const char* position) {
     if (!QUV_CHECK_AS(position, "playerPosition")) return;
     assignCut(mPlayerPosition, position);
     if (!mStarBase || !mStarBase->canChange()) return;
-    mStarBase->getCorporateWars().setPlayerRole(mPlayerPosition.c_str());
-    mStarBase->getCorpMassacre().setPlayerRole(mPlayerPosition.c_str());
+    mStarBase->corporationRoleChanged(mPlayerPosition.c_str());
 }
 
 void CorporationInfo::setCorporationCrystals(int32_t crystals) {

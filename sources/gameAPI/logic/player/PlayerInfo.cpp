@@ -53,8 +53,8 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
         mName = localization::hasString("PLAYER_DEF_NAME") ? localization::getString("PLAYER_DEF_NAME", "Nomad")
                                                            : "Nomad";
     } else if (name.size() > static_cast<size_t>(kMaxNameBytes)) {
-        quv_log(elWarning, __FILE__, "PlayerInfo::load", __LINE__, "PlayerInfo: WARNING: playerName length( %d ) > %d !\n",
-                static_cast<int>(name.size()), 64);
+        quv_log(elWarning, __FILE__, "PlayerInfo::load", __LINE__,
+                "PlayerInfo: WARNING: playerName length( %d ) > %d !\n", static_cast<int>(name.size()), 64);
         mName.clear();
         mName.append(name.c_str(), 60);
         mName.append("...");
@@ -93,9 +93,11 @@ bool PlayerInfo::load(const game_logic::player_info::PlayerInfo& info) {
     mLeague.load(info);
 
     if (info.has_detected_country_code())
-        takeCountryCode(info.detected_country_code().c_str(), info.detected_country_code().size(), mDetectedCountryCode);
+        takeCountryCode(info.detected_country_code().c_str(), info.detected_country_code().size(),
+                        mDetectedCountryCode);
     if (info.has_selected_country_code())
-        takeCountryCode(info.selected_country_code().c_str(), info.selected_country_code().size(), mSelectedCountryCode);
+        takeCountryCode(info.selected_country_code().c_str(), info.selected_country_code().size(),
+                        mSelectedCountryCode);
 
     mReceivedCrystalsForCorporationJoin = info.received_crystals_for_corporation_join();
     mCrystalsForCorporationJoin = static_cast<int32_t>(info.crystals_for_corporation_join());

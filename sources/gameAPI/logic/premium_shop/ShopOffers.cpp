@@ -28,7 +28,7 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
@@ -216,7 +216,7 @@ void ShopOfferRewardItem::apply(BaseContext& starBase) const {
             break;
         case tResourceWS:
             if (mResourceWSCount > 0)
-                starBase.getShops().addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mResourceWSCount));
+                starBase.getResourceWS().grant(mResourceWSType, static_cast<uint32_t>(mResourceWSCount));
             break;
         case tModule: {
             // The server added the module: the inventory asks for the new list.

@@ -16,7 +16,7 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -229,7 +229,7 @@ void DailyRewards::collectDay(uint32_t index) {
     }
     if (day.advisorCrystals > 0) base.addCrystals(day.advisorCrystals, "from_advisor_reward");
     for (const AdvisorResource& r : day.advisorResources)
-        base.getShops().addResourceWithoutStorage(r.type, static_cast<uint32_t>(std::max(r.count, 0)));
+        base.getResourceWS().grant(r.type, static_cast<uint32_t>(std::max(r.count, 0)));
     // A building day sends no claim: the server learns of it from the building's own action.
     if (!day.hasBuilding()) {
         actions::own("claim_daily_reward", {actions::Param("day", index)});

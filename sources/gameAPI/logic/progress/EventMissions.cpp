@@ -9,7 +9,6 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/progress/EventRewards.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 
 namespace gameAPI {
 

@@ -12,9 +12,9 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "sources/gameAPI/protocol/protocol.h"
 

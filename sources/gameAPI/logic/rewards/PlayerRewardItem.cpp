@@ -18,7 +18,6 @@
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/tools/duration.h"
 
 namespace gameAPI {
@@ -154,7 +153,7 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             break;
         case RESOURCE_WITHOUT_STORAGE:
             if (mCount > 0 && mResourceWSType >= 0 && mResourceWSType < ResourceWS::numResourceWSTypes)
-                starBase.getShops().addResourceWithoutStorage(mResourceWSType, static_cast<uint32_t>(mCount));
+                starBase.getResourceWS().grant(mResourceWSType, static_cast<uint32_t>(mCount));
             break;
         default:
             break;  // medals, artifacts and offers arrive with the next profile

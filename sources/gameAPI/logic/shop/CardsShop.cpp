@@ -15,7 +15,6 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -65,7 +64,8 @@ int32_t CardsShop::getPackPrice(int32_t packType, int32_t packIndex) {
     const int64_t now = clock().getServerTimeCurrent();
     if (sale.get("start_date_timestamp").getInt(0) <= now && now <= sale.get("end_date_timestamp").getInt(0))
         return sale.get("new_prices").get(name).getInt(0);
-    const plist::Elem costs = cfg::get(docShop).getByPath(red ? "cards_shop.attack_cards" : "cards_shop.buildings_cards");
+    const plist::Elem costs =
+        cfg::get(docShop).getByPath(red ? "cards_shop.attack_cards" : "cards_shop.buildings_cards");
     return costs.get(name).get("cost").getInt(0);
 }
 
@@ -91,7 +91,7 @@ bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
         const int32_t currency = currencyOf(packType);
         if (!QUV_CHECK_AS(price >= 0, "count >= 0")) return false;
         if (mStarBase->getResourceWS().getCount(currency) < price) return false;
-        if (price > 0) mStarBase->getShops().spendResourceWithoutStorage(currency, static_cast<uint32_t>(price));
+        if (price > 0) mStarBase->getResourceWS().spendAndTell(currency, static_cast<uint32_t>(price));
     }
     mPaidType = packType;
     mPaidPrice = price;
@@ -114,7 +114,7 @@ void CardsShop::refund() {
     if (mPaidPrice > 0 && mPaidType == ptRandomCards)
         mStarBase->addResource(resources::rtAntimatter, mPaidPrice, true);
     else if (mPaidPrice > 0)
-        mStarBase->getShops().addResourceWithoutStorage(currencyOf(mPaidType), static_cast<uint32_t>(mPaidPrice));
+        mStarBase->getResourceWS().grant(currencyOf(mPaidType), static_cast<uint32_t>(mPaidPrice));
     mPaidPrice = 0;
 }
 
@@ -149,7 +149,7 @@ bool CardsShop::applyAnswer(const void* data, uint32_t size) {
                                       [type](const Card& c) { return c.type == type; });
             if (total == mLastBoughtCards.end()) mLastBoughtCards.push_back({type, card.count()});
             else total->count += card.count();
-            if (type != ResourceWS::numResourceWSTypes) mStarBase->getShops().addResourceWithoutStorage(type, card.count());
+            if (type != ResourceWS::numResourceWSTypes) mStarBase->getResourceWS().grant(type, card.count());
         }
         std::stable_sort(cards.begin(), cards.end(), byGroup);
         mLastBoughtSafes.push_back(std::move(cards));
@@ -241,7 +241,7 @@ void CreditsShop::buy(const char* pack) {
         return;
     }
     if (!mStarBase->hasCrystals(cost)) return;
-    mStarBase->getShops().addResourceWithoutStorage(type, static_cast<uint32_t>(paid) + static_cast<uint32_t>(free));
+    mStarBase->getResourceWS().grant(type, static_cast<uint32_t>(paid) + static_cast<uint32_t>(free));
     mStarBase->addCrystals(-cost, "buy credits");
     actions::own("buy_credits", {actions::Param("pack_key", pack ? pack : "")});
 }

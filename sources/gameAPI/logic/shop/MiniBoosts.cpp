@@ -4,8 +4,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/actions.h"
-#include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
@@ -144,8 +142,7 @@ int32_t MiniBoosts::getActiveEndTime(const Key& key) const {
 
 void MiniBoosts::refreshCapacity(BaseContext& starBase, int32_t paramType) {
     if (paramType != 0) return;
-    for (Building* building : starBase.getBuildings(Building::btStarPort))
-        if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
+    starBase.updateStarPortsCapacity();
 }
 
 int32_t MiniBoosts::getDuration(const Key& key) {

@@ -201,7 +201,8 @@ bool PremiumAdvisor::exchange(int32_t resourceTypeSrc, int32_t count, int32_t re
 }
 
 bool PremiumAdvisor::validExchangeTypes(int32_t resourceTypeSrc, int32_t resourceTypeDest) const {
-    const bool inRange = resourceTypeSrc >= 0 && resourceTypeDest >= 0 && resourceTypeSrc < resources::numResourceTypes &&
+    const bool inRange = resourceTypeSrc >= 0 && resourceTypeDest >= 0 &&
+                         resourceTypeSrc < resources::numResourceTypes &&
                          resourceTypeDest < resources::numResourceTypes;
     if (!inRange) {
         QUV_ASSERT_AT("gameAPI/logic/advisors/PremiumAdvisor", __LINE__, kTypesText);

@@ -8,7 +8,9 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/configs.h"
 
 namespace gameAPI {
 
@@ -44,7 +46,8 @@ void ResourceWS::add(int32_t type, int32_t count) {
     const bool valid = type >= 0 && type < numResourceWSTypes;
     if (!QUV_CHECK_AS(valid, "type != ResourceWS::ResourceType::numResourceWSTypes")) return;
     Item* item = find(type);
-    if (item) item->count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->count} + count, INT32_MIN, INT32_MAX));
+    if (item)
+        item->count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{item->count} + count, INT32_MIN, INT32_MAX));
     else mItems.push_back({type, count});
     if (mStarBase) mStarBase->callScript("onChangeResourcesCount");
 }
@@ -64,6 +67,22 @@ int32_t ResourceWS::getCount(int32_t type) const {
     for (const Item& item : mItems)
         if (item.type == type) return item.count;
     return 0;
+}
+
+void ResourceWS::grant(int32_t type, uint32_t count) {
+    if (type == rwsVipExp && mStarBase) mStarBase->getVip().addExp(count);
+    if (type == rwsDuelTicket) {
+        const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
+        const int64_t held = getCount(type);
+        if (maxTickets > 0 && held + count > maxTickets)
+            count = held > maxTickets ? 0 : static_cast<uint32_t>(maxTickets - held);
+    }
+    add(type, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
+}
+
+void ResourceWS::spendAndTell(int32_t type, uint32_t count) {
+    spend(type, static_cast<int32_t>(count));
+    if (mStarBase) mStarBase->callScript("onChangeResourcesCount");
 }
 
 int32_t ResourceWS::getCardTypeForBuilding(int32_t buildingType) {

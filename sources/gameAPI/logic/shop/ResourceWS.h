@@ -106,6 +106,11 @@ public:
     bool spend(int32_t type, int32_t count);
     // 0 when absent.
     int32_t getCount(int32_t type) const;
+    // What the player gains: VIP experience also raises the VIP level, duel tickets stop
+    // at their cap.
+    void grant(int32_t type, uint32_t count);
+    // Spends and tells the script the counts changed.
+    void spendAndTell(int32_t type, uint32_t count);
 
     // The type of a wire value (type + 1); numResourceWSTypes, asserted, out of range.
     static int32_t fromWire(int32_t protoType);

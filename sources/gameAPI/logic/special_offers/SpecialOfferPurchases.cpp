@@ -17,7 +17,6 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -315,7 +314,7 @@ void SpecialOffers::onStartBuyAnswer() {
                          [base, slot, generation](bool success, const std::string& answer) {
                              // Only while that base is still the current one.
                              if (!live_object::isLive(slot, generation) || currentBase() != base) return;
-                             if (SpecialOffers* offers = base->getShops().getSpecialOffers(SOT_CONSTRUCTOR))
+                             if (SpecialOffers* offers = base->getSpecialOffers(SOT_CONSTRUCTOR))
                                  offers->onShareFinished(success, answer);
                          });
         return;

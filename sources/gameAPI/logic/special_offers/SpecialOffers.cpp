@@ -20,7 +20,6 @@
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "special_offers.pb.h"
 
@@ -734,7 +733,7 @@ void SpecialOffers::onEvent(uint8_t id, void* data) {
         onCrystalsPriceAnswer(completed, body, size);
     } else if (slot->handle == &mCancelHandle) {
         if (completed && mStarBase)
-            if (SpecialOffers* wheel = mStarBase->getShops().getSpecialOffers(SOT_WHELL_OF_FORTUNE))
+            if (SpecialOffers* wheel = mStarBase->getSpecialOffers(SOT_WHELL_OF_FORTUNE))
                 wheel->onNewSpecialOffer(nullptr);
     }
 }

@@ -22,10 +22,11 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/quests/Quest.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
+#include "sources/gameAPI/logic/surfaces/Surfaces.h"
 #include "special_offers.pb.h"
 
 namespace gameAPI {

@@ -12,11 +12,12 @@
 #include "core/plist/plist.h"
 #include "core/prerequisites.h"
 #include "core/random.h"
+#include "profile_data.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
-#include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseFlags.h"
-#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
+#include "sources/gameAPI/logic/StarBaseFlags.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -25,7 +26,6 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
@@ -211,6 +211,11 @@ int32_t getRemainingVideos() { return gRemaining; }
 void setRemainingVideos(int32_t remaining) { gRemaining = remaining; }
 bool isEnabled() { return gEnabled; }
 void setEnabled(bool enabled) { gEnabled = enabled; }
+
+void loadLimits(const game_logic::profile_data::ProfileData& profile) {
+    if (profile.has_video_ads_left()) setRemainingVideos(profile.video_ads_left());
+    if (profile.has_video_ads_enabled()) setEnabled(profile.video_ads_enabled());
+}
 
 int32_t typeByName(const char* name) {
     for (int32_t t = 0; name && t < numVideoAdTypes; ++t)

@@ -34,6 +34,10 @@ namespace gameAPI {
 class BaseContext;
 }
 
+namespace game_logic::profile_data {
+class ProfileData;
+}
+
 namespace video_ads {
 
 // The kinds of rewarded videos; numVideoAdTypes is also "none".
@@ -81,6 +85,8 @@ int32_t getRemainingVideos();
 void setRemainingVideos(int32_t remaining);
 bool isEnabled();
 void setEnabled(bool enabled);
+// The count left and the switch, where the star-base answer carries them.
+void loadLimits(const game_logic::profile_data::ProfileData& profile);
 // The kind of a configuration name; numVideoAdTypes (asserted) for an unknown one.
 int32_t typeByName(const char* name);
 

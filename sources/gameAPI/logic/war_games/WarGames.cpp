@@ -14,7 +14,7 @@
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {

@@ -8,7 +8,7 @@
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"

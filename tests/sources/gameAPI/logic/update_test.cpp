@@ -3,8 +3,8 @@
 // update and the scripts read; and the player's actions that only tell the server.
 #include <gtest/gtest.h>
 
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/processes/Process.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {

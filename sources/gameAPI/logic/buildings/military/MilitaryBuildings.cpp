@@ -15,7 +15,7 @@
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {

@@ -12,12 +12,13 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/quests/Quest.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
 
 namespace gameAPI {
 

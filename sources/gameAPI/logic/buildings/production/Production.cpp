@@ -9,11 +9,12 @@
 #include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/processes/OwnedProcess.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
-#include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/logic/processes/OwnedProcess.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
+#include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {

@@ -15,9 +15,10 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/quests/Quest.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/shop/ResourceWS.h"
 
 namespace gameAPI {
 
@@ -257,7 +258,7 @@ int32_t ResearchBuilding::getResearchingType() const {
 
 void ResearchBuilding::spendCards(int32_t type, int32_t level) {
     const int32_t cards = cardsRequiredOf(type, level);
-    if (cards > 0) mStarBase->getShops().spendResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
+    if (cards > 0) mStarBase->spendResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
 }
 
 bool ResearchBuilding::startResearch(int32_t type) {
@@ -296,7 +297,7 @@ bool ResearchBuilding::cancelResearch() {
     mStarBase->addResource(researchCostResourceOf(type, level),
                            researchCostOf(type, level) * cfg::getCancelResourceRestorePercent() / 100, false);
     const int32_t cards = cardsRequiredOf(type, level);
-    if (cards > 0) mStarBase->getShops().addResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
+    if (cards > 0) mStarBase->addResourceWithoutStorage(cardTypeOf(type), static_cast<uint32_t>(cards));
     return true;
 }
 

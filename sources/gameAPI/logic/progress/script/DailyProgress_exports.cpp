@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/script/progress_bindings.h"
 #include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/modules_bindings.h"

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
 #include "sources/gameAPI/logic/progress/script/event_bindings.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/script/base_part.h"

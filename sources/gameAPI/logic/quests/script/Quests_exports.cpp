@@ -1,6 +1,7 @@
 // Binding file of QuestsHelper and Quest: the current base's quest groups and one quest by checked handle.
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/quests/QuestList.h"
 #include "sources/gameAPI/script/star_base_script.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"

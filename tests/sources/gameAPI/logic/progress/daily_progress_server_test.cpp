@@ -12,7 +12,7 @@
 #include "daily_rewards.pb.h"
 #include "missions.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"

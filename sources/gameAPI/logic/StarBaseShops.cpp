@@ -1,11 +1,8 @@
-#include "sources/gameAPI/logic/shop/Shops.h"
+#include "sources/gameAPI/logic/StarBaseShops.h"
 
-#include <algorithm>
 
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
-#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 namespace gameAPI {
@@ -54,20 +51,8 @@ SpecialOffers* Shops::getSpecialOffers(int32_t type) const {
     return type >= 0 && type < SpecialOffers::SOT_END ? mSpecialOffers[type].get() : nullptr;
 }
 
-void Shops::addResourceWithoutStorage(int32_t type, uint32_t count) {
-    if (type == ResourceWS::rwsVipExp) mStarBase->getVip().addExp(count);
-    if (type == ResourceWS::rwsDuelTicket) {
-        const int32_t maxTickets = cfg::get(cfg::docPvpDuel).get("max_tickets").getInt(0);
-        const int64_t held = mResourceWS.getCount(type);
-        if (maxTickets > 0 && held + count > maxTickets)
-            count = held > maxTickets ? 0 : static_cast<uint32_t>(maxTickets - held);
-    }
-    mResourceWS.add(type, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
-}
+void Shops::addResourceWithoutStorage(int32_t type, uint32_t count) { mResourceWS.grant(type, count); }
 
-void Shops::spendResourceWithoutStorage(int32_t type, uint32_t count) {
-    mResourceWS.spend(type, count);
-    mStarBase->callScript("onChangeResourcesCount");
-}
+void Shops::spendResourceWithoutStorage(int32_t type, uint32_t count) { mResourceWS.spendAndTell(type, count); }
 
 }  // namespace gameAPI

@@ -59,8 +59,8 @@ public:
     // The special-offer manager of an offer kind (0-6); null outside them.
     SpecialOffers* getSpecialOffers(int32_t type) const;
 
-    // A resource without storage: VIP experience also raises the VIP level, duel tickets
-    // stop at their cap. Spending tells the script the counts changed.
+    // A resource without storage, for the parts that stand below the shops (the leaf,
+    // ResourceWS, does the work).
     void addResourceWithoutStorage(int32_t type, uint32_t count);
     void spendResourceWithoutStorage(int32_t type, uint32_t count);
 

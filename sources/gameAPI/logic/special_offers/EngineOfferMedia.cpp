@@ -1,4 +1,4 @@
-#include "sources/gameAPI/logic/special_offers/OfferMedia.h"
+#include "sources/gameAPI/logic/special_offers/EngineOfferMedia.h"
 
 #include <memory>
 #include <utility>

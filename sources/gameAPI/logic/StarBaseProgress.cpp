@@ -1,4 +1,4 @@
-#include "sources/gameAPI/logic/progress/PlayerProgress.h"
+#include "sources/gameAPI/logic/StarBaseProgress.h"
 
 #include "profile_data.pb.h"
 
