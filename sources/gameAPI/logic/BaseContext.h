@@ -224,6 +224,8 @@ public:
     // The star ports recount their unit capacity (the corporation's level or a boost
     // changed it).
     virtual void updateStarPortsCapacity() = 0;
+    // How many star ports hold at least this many units.
+    virtual int32_t countStarPortsWithCapacity(int32_t capacity) const = 0;
     // The attack session's end and its attacker, for the records that judge a finished
     // battle.
     virtual bool isAttackFinished() const = 0;

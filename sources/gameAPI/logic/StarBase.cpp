@@ -21,6 +21,7 @@
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
@@ -198,6 +199,15 @@ void StarBase::corporationRoleChanged(const char* role) {
 void StarBase::updateStarPortsCapacity() {
     for (Building* building : mBuildings[Building::btStarPort])
         if (auto* port = dynamic_cast<StarPort*>(building)) port->updateUnitsCapacity();
+}
+
+int32_t StarBase::countStarPortsWithCapacity(int32_t capacity) const {
+    int32_t count = 0;
+    for (const Building* building : getBuildings(Building::btStarPort)) {
+        const UnitProducer* producer = building->getUnitProducer();
+        if (producer && producer->getTotalCapacity() >= capacity) ++count;
+    }
+    return count;
 }
 
 void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {

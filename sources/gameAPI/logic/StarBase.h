@@ -233,6 +233,7 @@ private:
     void corporationIdChanged(const char* id) override;
     void corporationRoleChanged(const char* role) override;
     void updateStarPortsCapacity() override;
+    int32_t countStarPortsWithCapacity(int32_t capacity) const override;
     bool isAttackFinished() const override { return mAttackInfo.getStatus() == AttackInfo::sFinished; }
     const PlayerInfo& getAttackerInfo() const override { return mAttackInfo.getAttackerInfo(); }
     int32_t getDefenseWave() override { return mBattles.getDefenseInfo().getWaveNumber(); }

@@ -12,8 +12,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/army/Module.h"
-#include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/quests/QuestList.h"
@@ -159,7 +158,7 @@ int32_t Quest::unitResearchLevel(const BaseContext& starBase, int32_t unitType) 
                       "researcherIsValid"))
         researcher = -1;
     if (researcher < 0 || starBase.getBuildingsCount(researcher) == 0) return unitType == 0 ? 1 : 0;
-    const auto* building = dynamic_cast<const ResearchBuilding*>(starBase.getBuildingOfType(researcher, 0));
+    const Building* building = starBase.getBuildingOfType(researcher, 0);
     return building ? building->getLevelOf(unitType) : -1;
 }
 
@@ -194,14 +193,7 @@ void Quest::updateProgress() {
             if (*mStarBase->getCorporationInfo()->getId()) onActionCompleted();
             break;
         case atStarPortCapacity: {
-            int32_t count = 0;
-            for (const Building* b : mStarBase->getBuildings(Building::btStarPort)) {
-                const auto* port = dynamic_cast<const StarPort*>(b);
-                if (port && port->getUnitProducer() &&
-                    port->getUnitProducer()->getTotalCapacity() >= mTargetStarPortCapacity)
-                    ++count;
-            }
-            mProgress = count;
+            mProgress = mStarBase->countStarPortsWithCapacity(mTargetStarPortCapacity);
             if (mProgress >= mTargetCount) onActionCompleted();
             break;
         }
