@@ -256,6 +256,14 @@ public:
     // upgrade process (not bought at once) a helicopter platform brings its mini boost.
     virtual void onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) = 0;
 
+    // What duels and rewards change above them: a mission event for the missions to count,
+    // and the own player's record (the gold nick, the reinforcement counter, and a league
+    // reward of group 1 moving the player up while still in that league).
+    virtual void onMissionEvent(int32_t event, int32_t value) = 0;
+    virtual void setGoldNick() = 0;
+    virtual void addForceUnits(int32_t count) = 0;
+    virtual void raiseLeagueByReward(int32_t leagueId) = 0;
+
     // The parts, as the base listed them.
     Inventory& getInventory() { return *mParts.inventory; }
     ArtifactList& getArtifactList() { return *mParts.artifactList; }

@@ -25,6 +25,7 @@
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
+#include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
@@ -748,6 +749,22 @@ void StarBase::onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byPr
     getDailyRewards().onBuildBuilding(buildingType);
     getEventMissions().onBuildingEvent(EventMissions::emBuildingLevel, {buildingType, 0, newLevel});
     if (byProcess && buildingType == Building::btHelicopterPlatform) getMiniBoosts().buy(*this, {1, -1}, true);
+}
+
+// ---- What duels and rewards change above them ----
+
+void StarBase::onMissionEvent(int32_t event, int32_t value) { getMissions().onMissionEvent(event, value); }
+
+void StarBase::setGoldNick() { mPlayerInfo.getRankRecord()->setGold(true); }
+
+void StarBase::addForceUnits(int32_t count) {
+    const int64_t counter = static_cast<int64_t>(mPlayerInfo.getForceUnitCounter()) + count;
+    mPlayerInfo.setForceUnitCounter(static_cast<int32_t>(std::min<int64_t>(counter, INT32_MAX)));
+}
+
+void StarBase::raiseLeagueByReward(int32_t leagueId) {
+    PlayerLeague* league = mPlayerInfo.getLeague();
+    if (league->getLeagueId() == leagueId) league->raiseByReward(this);
 }
 
 }  // namespace gameAPI

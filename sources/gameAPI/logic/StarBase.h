@@ -228,6 +228,11 @@ private:
     void returnBuildingCards(int32_t buildingType, int32_t count) override;
     void onBuildingFinished(int32_t newLevel) override;
     void onBuildingLevel(int32_t buildingType, int32_t newLevel, bool byProcess) override;
+    // What duels and rewards change in the missions and the player's record.
+    void onMissionEvent(int32_t event, int32_t value) override;
+    void setGoldNick() override;
+    void addForceUnits(int32_t count) override;
+    void raiseLeagueByReward(int32_t leagueId) override;
 
     SpecialOffers* getSpecialOffers(int32_t type) const override { return mShops.getSpecialOffers(type); }
     void corporationIdChanged(const char* id) override;

@@ -1,5 +1,7 @@
 #include "sources/gameAPI/logic/configs.h"
 
+#include <string>
+
 #include "common/config.h"
 
 namespace gameAPI::cfg {
@@ -63,6 +65,12 @@ int32_t getFreeTimeForUpgradeSeconds() {
 
 int32_t getCancelResourceRestorePercent() {
     return get(docResources).get("cancelResourceRestorePercent").getInt(0);
+}
+
+float massacreRewardCoefficient(Document document, int32_t place) {
+    const std::string key = std::to_string(place);
+    plist::Elem coefficient = get(document).get("reward_coeff_from_place").get(key.c_str());
+    return coefficient ? coefficient.getFloat(1.0f) : 1.0f;
 }
 
 }  // namespace gameAPI::cfg

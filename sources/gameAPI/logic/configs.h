@@ -49,6 +49,8 @@ enum Document : uint32_t {
     docSpaceStarBase = 49,
     docResearchUnlocks = 50,
     docSpaceShuttle = 51,
+    docCorpMassacre = 55,
+    docMassacre = 56,
     docVip = 57,
     docLeagueTournament = 59,
 };
@@ -88,6 +90,9 @@ int32_t getDuration(plist::Elem elem);
 // "resources" keys shared by several rules.
 int32_t getFreeTimeForUpgradeSeconds();     // "freeTimeForUpgradingBuildingAndShip" minutes x 60
 int32_t getCancelResourceRestorePercent();  // "cancelResourceRestorePercent"
+// A massacre document's reward coefficient of a place ("reward_coeff_from_place"); 1
+// when the place has none. The massacres show it and the rewards split by it.
+float massacreRewardCoefficient(Document document, int32_t place);
 
 }  // namespace gameAPI::cfg
 

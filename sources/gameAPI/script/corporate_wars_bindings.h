@@ -9,8 +9,8 @@
 #include "core/live_object.h"
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/LogoInfo.h"
 #include "sources/gameAPI/logic/attack/CorporateWars.h"
-#include "sources/gameAPI/logic/attack/LogoInfo.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 
 namespace lua_support {

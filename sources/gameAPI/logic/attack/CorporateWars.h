@@ -12,7 +12,7 @@
 #include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
-#include "sources/gameAPI/logic/attack/LogoInfo.h"
+#include "sources/gameAPI/logic/LogoInfo.h"
 
 struct GSRequest;
 

@@ -26,8 +26,8 @@ namespace gameAPI {
 namespace {
 
 // Indexes of the two massacre documents in the configuration table.
-constexpr uint32_t kCorpMassacreDocument = 55;
-constexpr uint32_t kMassacreDocument = 56;
+constexpr uint32_t kCorpMassacreDocument = cfg::docCorpMassacre;
+constexpr uint32_t kMassacreDocument = cfg::docMassacre;
 constexpr int32_t kDefaultHQRequired = 15;
 constexpr int32_t kHeroTypes = 3;
 // The unlock whose state marks the rating tutorial.
@@ -187,13 +187,6 @@ int32_t BaseMassacre::configInt(uint32_t document, const char* key, int32_t def)
     return cfg::get(static_cast<cfg::Document>(document)).get(key).getInt(def);
 }
 
-float BaseMassacre::configRewardCoefficient(uint32_t document, int32_t place) {
-    const std::string key = std::to_string(place);
-    plist::Elem coefficient =
-        cfg::get(static_cast<cfg::Document>(document)).get("reward_coeff_from_place").get(key.c_str());
-    return coefficient ? coefficient.getFloat(1.0f) : 1.0f;
-}
-
 bool BaseMassacre::isBelowHQ(uint32_t document) const {
     const int32_t level = mStarBase ? mStarBase->getHeadquartersLevel() : 0;
     return level < configInt(document, "hq_required", kDefaultHQRequired);
@@ -327,7 +320,9 @@ bool CorpMassacre::isHeroAvailable(int32_t type) const {
 
 bool CorpMassacre::isNeedUpgradeHQ() const { return isBelowHQ(kCorpMassacreDocument); }
 
-float CorpMassacre::configRewardBonus(int32_t place) { return configRewardCoefficient(kCorpMassacreDocument, place); }
+float CorpMassacre::configRewardBonus(int32_t place) {
+    return cfg::massacreRewardCoefficient(cfg::docCorpMassacre, place);
+}
 
 int32_t CorpMassacre::getInfo_minHQLevel() {
     return configInt(kCorpMassacreDocument, "hq_required", kDefaultHQRequired);
@@ -396,7 +391,9 @@ const PlayerMassacre::Player* PlayerMassacre::getPlayer(int32_t index) const {
 
 bool PlayerMassacre::isNeedUpgradeHQ() const { return isBelowHQ(kMassacreDocument); }
 
-float PlayerMassacre::configRewardBonus(int32_t place) { return configRewardCoefficient(kMassacreDocument, place); }
+float PlayerMassacre::configRewardBonus(int32_t place) {
+    return cfg::massacreRewardCoefficient(cfg::docMassacre, place);
+}
 
 int32_t PlayerMassacre::getInfo_minHQLevel() { return configInt(kMassacreDocument, "hq_required", kDefaultHQRequired); }
 

@@ -13,7 +13,7 @@
 #include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
-#include "sources/gameAPI/logic/attack/LogoInfo.h"
+#include "sources/gameAPI/logic/LogoInfo.h"
 
 struct GSRequest;
 struct GSResponseInfo;
@@ -84,7 +84,6 @@ protected:
     // Start and state answers; the rating answer is the corporation massacre's.
     bool handleStateEvent(const GSResponseInfo& info, const char* loadedHandler);
     static int32_t configInt(uint32_t document, const char* key, int32_t def);
-    static float configRewardCoefficient(uint32_t document, int32_t place);
     bool isBelowHQ(uint32_t document) const;
 
     BaseContext* mStarBase;

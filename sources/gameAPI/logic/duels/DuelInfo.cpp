@@ -7,7 +7,6 @@
 #include "pvp_duel.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/configs.h"
-#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -101,8 +100,8 @@ void DuelInfo::requestClaimReward() {
         protocol::sendActions(true);
         if (mStarBase) {
             const DuelState::Player* own = mCurrentState.findOwnPlayer(mStarBase);
-            if (own && own->winner) mStarBase->getMissions().onMissionEvent(kMissionDuelVictory, 0);
-            mStarBase->getMissions().onMissionEvent(kMissionDuelParticipate, 0);
+            if (own && own->winner) mStarBase->onMissionEvent(kMissionDuelVictory, 0);
+            mStarBase->onMissionEvent(kMissionDuelParticipate, 0);
         }
     }
     if (mCurrentState.getStatus() == DuelState::dsFinished) {
@@ -123,7 +122,7 @@ bool DuelInfo::applyStateAnswer(const void* data, int size, bool search) {
     mCurrentDuelStatus = mCurrentState.getStatus();
     if (const DuelState::Player* own = mCurrentState.findOwnPlayer(mStarBase)) {
         if (mCurrentDuelStatus == DuelState::dsFinished && own->winner && mStarBase)
-            mStarBase->getMissions().onMissionEvent(kMissionDuelVictory, 0);
+            mStarBase->onMissionEvent(kMissionDuelVictory, 0);
         const int64_t raised = static_cast<int64_t>(mCurrentWins) + own->wins - mTotalWins;
         mCurrentWins = raised > 0 ? static_cast<int32_t>(raised) : 0;
         mTotalWins = own->wins;

@@ -6,9 +6,7 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Vip.h"
-#include "sources/gameAPI/logic/attack/Massacres.h"
-#include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/logic/player/PlayerLeague.h"
+#include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/protocol/protocol.h"
 
@@ -127,7 +125,7 @@ bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, BaseConte
             record.logo.fill(corporation.logo());
             record.damage = static_cast<int32_t>(corporation.damage());
         }
-        splitMassacreReward(info, starBase, CorpMassacre::configRewardBonus(mCorpMassacrePlace),
+        splitMassacreReward(info, starBase, cfg::massacreRewardCoefficient(cfg::docCorpMassacre, mCorpMassacrePlace),
                             mCorpMassacreRewardBase, mCorpMassacreRewardBonus);
     }
     if (info.has_massacre_info()) {
@@ -141,7 +139,7 @@ bool PlayerReward::load(const game_logic::rewards::PlayerReward& info, BaseConte
             record.rank = static_cast<int32_t>(member.rating().current_rank()) / 10 - 1;
             record.damage = static_cast<int32_t>(member.damage());
         }
-        splitMassacreReward(info, starBase, PlayerMassacre::configRewardBonus(mPlayerMassacrePlace),
+        splitMassacreReward(info, starBase, cfg::massacreRewardCoefficient(cfg::docMassacre, mPlayerMassacrePlace),
                             mPlayerMassacreRewardBase, mPlayerMassacreRewardBonus);
     }
     if (info.has_strongest_top_info()) {
@@ -170,10 +168,7 @@ void PlayerReward::apply(BaseContext* starBase) {
 
     // A league reward of group 1 moves the player one league up at once.
     BaseContext* current = currentBase();
-    if (mLeagueRewardGroup == 1 && current) {
-        PlayerLeague* league = current->getPlayerInfoPtr()->getLeague();
-        if (league->getLeagueId() == mLeagueLeague) league->raiseByReward(current);
-    }
+    if (mLeagueRewardGroup == 1 && current) current->raiseLeagueByReward(mLeagueLeague);
 }
 
 const PlayerRewardItem* PlayerReward::getItem(int32_t index) const {

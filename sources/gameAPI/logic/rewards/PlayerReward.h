@@ -11,7 +11,7 @@
 
 #include "core/containers/simple_string.h"
 #include "core/live_object.h"
-#include "sources/gameAPI/logic/attack/LogoInfo.h"
+#include "sources/gameAPI/logic/LogoInfo.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewardItem.h"
 
 namespace game_logic::rewards {

@@ -14,8 +14,6 @@
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
-#include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/duration.h"
@@ -123,7 +121,7 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             starBase.addCrystals(mCount, kCrystalsReason);
             break;
         case GOLD_NICK_NAME:
-            if (PlayerRank* rank = starBase.getPlayerRankHelper()) rank->setGold(true);
+            starBase.setGoldNick();
             break;
         case MODULE: {
             // The server adds the module; the inventory asks for the new list.
@@ -131,12 +129,9 @@ void PlayerRewardItem::grant(BaseContext& starBase) const {
             if (!inventory.isRequestPending() && !inventory.isPurchasePending()) inventory.requestCurrentModules();
             break;
         }
-        case REINFORCEMENT: {
-            PlayerInfo* player = starBase.getPlayerInfoPtr();
-            const int64_t counter = static_cast<int64_t>(player->getForceUnitCounter()) + mCount;
-            player->setForceUnitCounter(static_cast<int32_t>(std::min<int64_t>(counter, INT32_MAX)));
+        case REINFORCEMENT:
+            starBase.addForceUnits(mCount);
             break;
-        }
         case MINI_BOOST:
             starBase.getMiniBoosts().buy(starBase, mMiniBoost, false);
             break;
