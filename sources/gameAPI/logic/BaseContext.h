@@ -10,6 +10,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/live_object.h"
+#include "sources/gameAPI/logic/AttackStatus.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -202,8 +203,6 @@ public:
     // The unlocks of the player the base is shown for: the guest's on a visit, the
     // attacker's in an attack or replay, else the player's own.
     virtual Unlocks& getCurrentUnlocks() = 0;
-    // Whether the attack on the base is closing its battle.
-    virtual bool isAttackFinishing() = 0;
     virtual PlayerArmy& getArmy() = 0;
     virtual const PlayerArmy& getArmy() const = 0;
     virtual BaseBattles& getBattles() = 0;
@@ -226,9 +225,10 @@ public:
     virtual void updateStarPortsCapacity() = 0;
     // How many star ports hold at least this many units.
     virtual int32_t countStarPortsWithCapacity(int32_t capacity) const = 0;
-    // The attack session's end and its attacker, for the records that judge a finished
-    // battle.
-    virtual bool isAttackFinished() const = 0;
+    // The stage of the attack on the base: its buildings take damage only in its battle,
+    // the tutorial closes as it finishes, a match log judges it once finished.
+    virtual AttackStatus::Status getAttackStatus() const = 0;
+    // The attacker, for the records that judge a finished battle.
     virtual const PlayerInfo& getAttackerInfo() const = 0;
     // The defence mode's battle, for the attack that fights it: the wave its progress
     // reached, the seconds left and whether it is over.
@@ -240,9 +240,8 @@ public:
     virtual Drones& getCurrentDrones() = 0;
     virtual const Drones& getCurrentDrones() const = 0;
 
-    // What a building asks of the parts above it. Damage counts only while the attack on
-    // the base is in its battle, and each hit goes into the attack's ledger.
-    virtual bool isAttackInBattle() const = 0;
+    // What a building asks of the parts above it. Each hit in the battle goes into the
+    // attack's ledger.
     virtual void recordBuildingHit(Building& building, float damage) = 0;
     // The corporation's factor on the health of the buildings.
     virtual float getBuildsDefenseCoef() const = 0;

@@ -697,8 +697,6 @@ Unlocks& StarBase::getCurrentUnlocks() {
     }
 }
 
-bool StarBase::isAttackFinishing() { return mAttackInfo.getStatus() == AttackInfo::sFinishing; }
-
 Headquarters* StarBase::firstHeadquarters() const {
     // One under construction holds nothing and is not in the totals, so it takes no excess.
     for (Building* b : mBuildings[Building::btHeadquarters])
@@ -720,7 +718,9 @@ Process* StarBase::getProcess(int32_t index) const {
 
 // ---- What the buildings ask of the parts above them ----
 
-bool StarBase::isAttackInBattle() const { return mAttackInfo.getStatus() == AttackInfo::sBattle; }
+AttackStatus::Status StarBase::getAttackStatus() const {
+    return static_cast<AttackStatus::Status>(mAttackInfo.getStatus());
+}
 
 void StarBase::recordBuildingHit(Building& building, float damage) {
     mAttackInfo.getLedgerPtr()->buildingHit(building, damage);

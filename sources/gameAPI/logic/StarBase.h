@@ -219,8 +219,9 @@ public:
     void collectStorages(int32_t resourceType, bool forFilling, bool force, StorageList& out) const;
 
 private:
-    // What the buildings ask of the attack, the corporation, the shops and the progress.
-    bool isAttackInBattle() const override;
+    // What the buildings, the tutorial and the match logs ask of the attack, the
+    // corporation, the shops and the progress.
+    AttackStatus::Status getAttackStatus() const override;
     void recordBuildingHit(Building& building, float damage) override;
     float getBuildsDefenseCoef() const override;
     int32_t getBuildingCards(int32_t buildingType) const override;
@@ -239,7 +240,6 @@ private:
     void corporationRoleChanged(const char* role) override;
     void updateStarPortsCapacity() override;
     int32_t countStarPortsWithCapacity(int32_t capacity) const override;
-    bool isAttackFinished() const override { return mAttackInfo.getStatus() == AttackInfo::sFinished; }
     const PlayerInfo& getAttackerInfo() const override { return mAttackInfo.getAttackerInfo(); }
     int32_t getDefenseWave() override { return mBattles.getDefenseInfo().getWaveNumber(); }
     int32_t getDefenseBattleTimeLeft() override { return mBattles.getDefenseInfo().getBattleRemainedTime(); }
@@ -271,7 +271,6 @@ private:
     void addResourceWithoutStorage(int32_t type, uint32_t count) override;
     void spendResourceWithoutStorage(int32_t type, uint32_t count) override;
     Unlocks& getCurrentUnlocks() override;
-    bool isAttackFinishing() override;
     // What the research, production and special parts read of the answer: the debug
     // attack groups, the editor's layout, the corporation's reinforcements and the star
     // ports' production.

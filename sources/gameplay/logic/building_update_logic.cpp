@@ -5,7 +5,6 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameplay/battle/battle.h"
 #include "sources/gameplay/map/GameLuaObject.h"
@@ -24,7 +23,7 @@ building_log::Recorder gRecorder;
 // Whether the building's base is in its attack's battle: only then is anything recorded.
 bool isAttackInBattle(const gameAPI::Building& building) {
     gameAPI::BaseContext* base = building.getStarBase();
-    return base && base->getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sBattle;
+    return base && base->getAttackStatus() == gameAPI::AttackStatus::sBattle;
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ bool Tutorial::isCanSkip() const { return mStarBase && mStarBase->getMode() == B
 
 void Tutorial::onEvent(uint8_t id, void*) {
     if (id != EVENT_ATTACK_STATUS_CHANGED || !mStarBase || mStarBase->getMode() != BaseContext::modeAttack) return;
-    if (!mStarBase->isAttackFinishing()) return;
+    if (mStarBase->getAttackStatus() != AttackStatus::sFinishing) return;
     for (const char* name : kAttackThemes) {
         const int32_t index = getThemeIndex(name);
         if (index < 0 || mThemes[static_cast<size_t>(index)].isComplete) continue;

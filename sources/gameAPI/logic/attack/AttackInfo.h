@@ -16,11 +16,12 @@
 
 #include "core/containers/simple_string.h"
 #include "core/event.h"
-#include "sources/gameAPI/logic/match_logs/MatchLog.h"
+#include "sources/gameAPI/logic/AttackStatus.h"
 #include "sources/gameAPI/logic/attack/AttackArmies.h"
+#include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/attack/AttackLedger.h"
 #include "sources/gameAPI/logic/attack/AttackLog.h"
-#include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
+#include "sources/gameAPI/logic/match_logs/MatchLog.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 
@@ -37,9 +38,8 @@ class ArtifactList;
 class Inventory;
 class BaseContext;
 
-class AttackInfo : public event::Listener {
+class AttackInfo : public event::Listener, public AttackStatus {
 public:
-    enum Status : int32_t { sInvalid = 0, sInited, sPreview, sGoingToBattle, sBattle, sFinishing, sFinished };
     using enum AttackArmies::ArmyType;
 
     explicit AttackInfo(BaseContext* starBase);

@@ -369,7 +369,7 @@ bool Building::makeDamage(double damage) {
         mode == BaseContext::modeAttack || mode == BaseContext::modeReplay || gBuildingIgnoreDamageRestrictions;
     if (!QUV_CHECK(isValidGameMode)) return false;
     if (mHealth <= 0) return false;
-    if (base && !base->isAttackInBattle() && !gBuildingIgnoreDamageRestrictions) return false;
+    if (base && base->getAttackStatus() != AttackStatus::sBattle && !gBuildingIgnoreDamageRestrictions) return false;
     int32_t before = static_cast<int32_t>(mHealth * 100.0 / mMaxHealth);
     if (before < 1) before = 1;
     if (damage < 0 && mHealth >= mMaxHealth - 0.001) return false;

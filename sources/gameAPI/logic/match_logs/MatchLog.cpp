@@ -40,7 +40,7 @@ uint32_t withVipBonus(const BaseContext* base, uint32_t credits) {
 
 // The base is in an attack whose session has finished.
 bool attackIsOver(BaseContext* base) {
-    return base && base->getMode() == BaseContext::modeAttack && base->isAttackFinished();
+    return base && base->getMode() == BaseContext::modeAttack && base->getAttackStatus() == AttackStatus::sFinished;
 }
 
 template <class List>
