@@ -201,3 +201,62 @@ TEST(Layers, NoLibraryLinksInACycle) {
     for (const Library& lib : g.libraries)
         for (const std::string& d : lib.links) EXPECT_FALSE(g.closure(d).count(lib.name)) << lib.name << " <-> " << d;
 }
+
+namespace {
+
+// A folder of the model (a `script` folder counts with the feature it binds) or a file at
+// its top, by stem.
+std::string modelNode(const fs::path& relative) {
+    std::vector<std::string> dirs;
+    for (const auto& part : relative.parent_path()) dirs.push_back(part.string());
+    if (dirs.empty()) return relative.stem().string();
+    if (dirs.size() > 1 && dirs.back() == "script") dirs.pop_back();
+    std::string node;
+    for (const std::string& d : dirs) node += (node.empty() ? "" : "/") + d;
+    return node;
+}
+
+}  // namespace
+
+// Each folder of the model includes only what stands below it, so a part can be read,
+// built and tested without the parts above it.
+TEST(Layers, TheModelsFoldersIncludeOneAnotherInOneDirection) {
+    const fs::path root = KORVESSA_SOURCE_ROOT;
+    const std::string prefix = "sources/gameAPI/logic/";
+    const fs::path model = root / prefix;
+    struct Site {
+        std::string file, include;
+    };
+    std::map<std::string, std::map<std::string, Site>> links;  // includer -> included -> first site
+    for (const auto& e : fs::recursive_directory_iterator(model)) {
+        const fs::path ext = e.path().extension();
+        if (ext != ".h" && ext != ".cpp") continue;
+        const std::string from = modelNode(e.path().lexically_relative(model));
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string spelling = quotedInclude(line);
+            if (!spelling.starts_with(prefix)) continue;
+            const std::string to = modelNode(fs::path(spelling.substr(prefix.size())));
+            if (to != from) links[from].try_emplace(to, Site{e.path().lexically_relative(root).string(), spelling});
+        }
+    }
+    ASSERT_GT(links.size(), 30u);
+    const auto reaches = [&](const std::string& start, const std::string& goal) {
+        std::set<std::string> seen;
+        std::vector<std::string> todo{start};
+        while (!todo.empty()) {
+            const std::string n = todo.back();
+            todo.pop_back();
+            if (n == goal) return true;
+            if (!seen.insert(n).second) continue;
+            if (auto it = links.find(n); it != links.end())
+                for (const auto& [to, site] : it->second) todo.push_back(to);
+        }
+        return false;
+    };
+    for (const auto& [from, targets] : links)
+        for (const auto& [to, site] : targets)
+            EXPECT_FALSE(reaches(to, from)) << site.file << ": \"" << site.include << "\" closes a cycle: " << to
+                                            << " reaches " << from << " back through its includes";
+}
