@@ -18,6 +18,7 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+struct BaseParts;
 
 class PlayerArmy {
 public:
@@ -33,6 +34,8 @@ public:
     void load(const game_logic::profile_data::ProfileData& profile);
     // Finishes the module and artifact upgrades whose time came; counts the free summons.
     void update(float x);
+    // Enters the holdings in the base's list of parts.
+    void listParts(BaseParts& parts);
 
     Inventory& getInventory() { return mInventory; }
     ArtifactList& getArtifactList() { return mArtifactList; }

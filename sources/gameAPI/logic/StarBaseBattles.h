@@ -22,6 +22,7 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+struct BaseParts;
 
 class BaseBattles {
 public:
@@ -31,6 +32,8 @@ public:
     // After the buildings. `own` is the own base, `ownPlanet` its planet side; a defence
     // battle reads the defence mode's data as its own.
     void load(const game_logic::profile_data::ProfileData& profile, bool own, bool ownPlanet, bool defenseBattle);
+    // Enters the battles' parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
     MatchLogList& getMatchLogList() { return mMatchLogList; }
     // The match log of the last space defence, owned here; null when none.

@@ -27,6 +27,7 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+struct BaseParts;
 
 class PlayerProgress {
 public:
@@ -47,6 +48,8 @@ public:
                  bool dailyRewardsOpen, int64_t now);
     // The per-second work: the missions' pauses and the daily rewards' day timer.
     void update(float x);
+    // Enters the progress's parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
     int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
     Missions& getMissions() { return mMissions; }

@@ -25,6 +25,7 @@ namespace gameAPI {
 
 class SpecialOffers;
 class BaseContext;
+struct BaseParts;
 
 class Shops {
 public:
@@ -41,6 +42,8 @@ public:
     // The shield, surfaces, resources without storage, the special offers (set up on the
     // own base only) and the authorization offer (the plain own base only).
     void loadOffers(const game_logic::profile_data::ProfileData& profile, bool own, bool eventOwnMode);
+    // Enters the shops' parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
     Shield& getShield() { return mShield; }
     PremiumAdvisor& getPremiumAdvisor() { return mPremiumAdvisor; }
@@ -58,11 +61,6 @@ public:
     Authorization& getAuthorization() { return mAuthorization; }
     // The special-offer manager of an offer kind (0-6); null outside them.
     SpecialOffers* getSpecialOffers(int32_t type) const;
-
-    // A resource without storage, for the parts that stand below the shops (the leaf,
-    // ResourceWS, does the work).
-    void addResourceWithoutStorage(int32_t type, uint32_t count);
-    void spendResourceWithoutStorage(int32_t type, uint32_t count);
 
 private:
     BaseContext* mStarBase;

@@ -52,7 +52,7 @@ TEST_F(ResearchTest, ATechResearchTakesADroneAndGivesItsLevelAndExperience) {
 TEST_F(ResearchTest, ACancelRefundsTheConfiguredShareAndEveryCard) {
     gameAPI::StarBase& base = loadBase(profileWith({{10, Building::btTechCenter, 1}}));
     const int32_t cards = gameAPI::ResourceWS::getCardTypeForTech(1);
-    base.getShops().addResourceWithoutStorage(cards, 5);
+    base.getResourceWS().grant(cards, 5);
     ASSERT_TRUE(center()->startTechUpgrade(1));  // 200 titan and 2 cards
     EXPECT_EQ(base.getShops().getResourceWS().getCount(cards), 3u);
     queued();

@@ -349,10 +349,10 @@ TEST_F(SpecialTest, DuelTicketsStopAtTheirMaximum) {
     gameAPI::StarBase& base = loadBase(profile);
     constexpr int32_t tickets = gameAPI::ResourceWS::rwsDuelTicket;
     ASSERT_EQ(base.getShops().getResourceWS().getCount(tickets), 6u);
-    base.getShops().addResourceWithoutStorage(tickets, 3);
+    base.getResourceWS().grant(tickets, 3);
     EXPECT_EQ(base.getShops().getResourceWS().getCount(tickets), 6u);
-    base.getShops().spendResourceWithoutStorage(tickets, 2);
-    base.getShops().addResourceWithoutStorage(tickets, 3);
+    base.getResourceWS().spendAndTell(tickets, 2);
+    base.getResourceWS().grant(tickets, 3);
     EXPECT_EQ(base.getShops().getResourceWS().getCount(tickets), 5u);
 }
 

@@ -113,7 +113,7 @@ TEST_F(UpgradeTest, CardsOfTheBuildingsKindAreCheckedPaidAndGivenBackOnACancel) 
     const gameAPI::ResourceWS& cards = base.getShops().getResourceWS();
     EXPECT_FALSE(storage()->canUpgrade(false, false));
 
-    base.getShops().addResourceWithoutStorage(card, 2);
+    base.getResourceWS().grant(card, 2);
     ASSERT_TRUE(storage()->startUpgrade(false));
     EXPECT_EQ(cards.getCount(card), 1);
     ASSERT_TRUE(storage()->cancelUpgrade());

@@ -111,7 +111,7 @@ TEST_F(VipTest, ExperiencePassesEveryLevelItReachesWithOneEventAndOneCall) {
     EXPECT_EQ(vip.getExp(), 400u);
 
     // Experience arrives as a resource without storage of "vip_exp".
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsVipExp, 100);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsVipExp, 100);
     EXPECT_EQ(vip.getLevel(), 3u);
     EXPECT_EQ(vip.getExpToNextLevel(), 0u);
     EXPECT_EQ(gLevelUps, 2);

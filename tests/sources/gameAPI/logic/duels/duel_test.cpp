@@ -115,7 +115,7 @@ TEST_F(DuelTest, AFinishedDuelIsCountedOnceAndADrawNotAtAll) {
 }
 
 TEST_F(DuelTest, OnlyAStartedSearchSpendsATicket) {
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     pv::DuelStateInfo started = duelState(pv::PVP_DUEL_STARTED);
     addPlayer(started, kOwn, false);
     addPlayer(started, "rival", false);
@@ -287,7 +287,7 @@ TEST_F(DuelTest, AClearThatCouldNotBeSentLeavesTheDuel) {
 TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndOnlyTakenOnesReachTheScripts) {
     gTakenPaths.clear();
     GSProtocol::setRequestHook(&takeRequest);
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     duels->requestSearch();
     duels->requestSearch();
     ASSERT_TRUE(duels->isSearchPending());

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(DuelScriptTest, ASearchGoesOutOnceAfterThePendingActionsAndSpendsOneTicket) {
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     pv::DuelStateInfo started = duelState(pv::PVP_DUEL_STARTED);
     addPlayer(started, kOwn, false, 12, 4, 0);
     addPlayer(started, "rival", false, 20, 1, 3)->set_player_name("Rival");

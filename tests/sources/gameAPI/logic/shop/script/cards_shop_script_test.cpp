@@ -274,8 +274,8 @@ TEST_F(CardsShopTest, ThePriceFollowsTheSaleWindowWithBothEndsIncluded) {
 TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
     loadShop();
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 99);
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::RED_CREDITS, 500);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 99);
+    mBase->getResourceWS().grant(ResourceWS::RED_CREDITS, 500);
     check({
         {"shop:canBuyPack(0, 1)", "false", ""},
         {"shop:canBuyPack(1, 1)", "true", ""},
@@ -286,7 +286,7 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
         {"shop:lastBoughtCardAmountInSafe(0, 0)", "0", "safe < mLastBoughtSafes.size()"},
         {"shop:buyPack(0, 1)", "false", ""},
     });
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 1);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 1);
     EXPECT_EQ(eval("shop:canBuyPack(0, 1)"), "true");
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
@@ -305,7 +305,7 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
 TEST_F(CardsShopTest, OpenedSafesAddTheirCardsAndShowThemGrouped) {
     loadShop();
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::RED_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::RED_CREDITS, 100);
     // A safe naming one card twice, in an order that is not the display order.
     const auto answer = safes({{{ResourceWS::RED_CREDITS, 3},
                                 {ResourceWS::HEADQUARTERS_CARD, 2},
@@ -367,7 +367,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
     p.mutable_player_info()->set_antimatter(500);
     loadShop(p);
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 100);
     const int32_t antimatter = mBase->getResource(gameAPI::resources::rtAntimatter);
     ASSERT_GE(antimatter, 70);
     for (test::Behaviour b : {test::Behaviour::Status503, test::Behaviour::Garbage}) {
@@ -392,7 +392,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
 
 TEST_F(CardsShopTest, AnUnsentRequestGivesThePriceBack) {
     loadShop();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 100);
     gameAPI::protocol::setGameAPIQueue(nullptr);  // no request client
     check({{"shop:buyPack(0, 1)", "false", "mRequestHandle != GS_HANDLE_INVALID"}});
     EXPECT_TRUE(mLog->contains("buyPack():error in request \"/proto_gs_api/star_base/owner/buy_cards_safe\"."));
