@@ -18,6 +18,7 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+class StarBase;
 struct BaseParts;
 
 class PlayerArmy {
@@ -37,17 +38,12 @@ public:
     // Enters the holdings in the base's list of parts.
     void listParts(BaseParts& parts);
 
-    Inventory& getInventory() { return mInventory; }
-    ArtifactList& getArtifactList() { return mArtifactList; }
-    ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
-    const ArtifactProtections& getArtifactProtections() const { return mArtifactProtections; }
-    HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
-    ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
-    const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
-    Vip& getVip() { return mVip; }
-    const Vip& getVip() const { return mVip; }
-
 private:
+    // The base's own code reads the holdings here; every other reader goes through the
+    // base's list of parts.
+    friend class StarBase;
+    Inventory& getInventory() { return mInventory; }
+
     Inventory mInventory;
     ArtifactList mArtifactList;
     ArtifactProtections mArtifactProtections;

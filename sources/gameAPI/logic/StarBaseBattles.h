@@ -22,6 +22,7 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+class StarBase;
 struct BaseParts;
 
 class BaseBattles {
@@ -35,23 +36,20 @@ public:
     // Enters the battles' parts in the base's list of parts.
     void listParts(BaseParts& parts);
 
-    MatchLogList& getMatchLogList() { return mMatchLogList; }
     // The match log of the last space defence, owned here; null when none.
     MatchLog* getLastSpaceDefenceLog() const { return mLastSpaceDefenceLog.get(); }
     void setLastSpaceDefenceLog(std::unique_ptr<MatchLog> log) { mLastSpaceDefenceLog = std::move(log); }
     void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
-    // The revenge offered to the own base; the galaxy map of the own planet base, and the
-    // one an attack on a space base keeps.
-    Revenge& getRevenge() { return mRevenge; }
-    SpaceMap& getSpaceMap() { return mSpaceMap; }
+
+private:
+    // The base's own code reaches these here; every other reader goes through the base's
+    // list of parts.
+    friend class StarBase;
     SpaceMap& getAttackerSpaceMap() { return mAttackerSpaceMap; }
-    WarGames& getWarGames() { return mWarGames; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     CorporateWars& getCorporateWars() { return mCorporateWars; }
     CorpMassacre& getCorpMassacre() { return mCorpMassacre; }
-    PlayerMassacre& getPlayerMassacre() { return mPlayerMassacre; }
 
-private:
     BaseContext* mStarBase;
     WarGames mWarGames;
     CorporateWars mCorporateWars;

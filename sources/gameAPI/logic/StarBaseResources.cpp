@@ -261,10 +261,10 @@ bool StarBase::buyResource(int32_t resourceType, int32_t count) {
                                      actions::Param("resource_count", count),
                                      actions::Param("crystals_count", price)});
     if (resourceType == resources::rtTitan)
-        mProgress.getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
+        getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
                                                       {Building::numBuildingTypes, count, 0});
     else if (resourceType == resources::rtEnergy)
-        mProgress.getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
+        getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
                                                       {Building::numBuildingTypes, count, 0});
     return true;
 }

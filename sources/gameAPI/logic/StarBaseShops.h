@@ -25,6 +25,7 @@ namespace gameAPI {
 
 class SpecialOffers;
 class BaseContext;
+class StarBase;
 struct BaseParts;
 
 class Shops {
@@ -45,24 +46,12 @@ public:
     // Enters the shops' parts in the base's list of parts.
     void listParts(BaseParts& parts);
 
-    Shield& getShield() { return mShield; }
-    PremiumAdvisor& getPremiumAdvisor() { return mPremiumAdvisor; }
-    PremiumAdvisor& getSpecialAdvisor() { return mSpecialAdvisor; }
-    const PremiumAdvisor& getAdvisor(int32_t type) const { return type == 0 ? mPremiumAdvisor : mSpecialAdvisor; }
-    MiniBoosts& getMiniBoosts() { return mMiniBoosts; }
-    const MiniBoosts& getMiniBoosts() const { return mMiniBoosts; }
-    ResourceWS& getResourceWS() { return mResourceWS; }
-    const ResourceWS& getResourceWS() const { return mResourceWS; }
-    CardsShop& getCardsShop() { return mCardsShop; }
-    CreditsShop& getCreditsShop() { return mCreditsShop; }
-    Surfaces& getSurfaces() { return mSurfaces; }
-    const Surfaces& getSurfaces() const { return mSurfaces; }
-    VideoAds* getVideoAdsPtr() { return &mVideoAds; }
-    Authorization& getAuthorization() { return mAuthorization; }
+private:
+    // The base answers its parts' question for an offer manager from here.
+    friend class StarBase;
     // The special-offer manager of an offer kind (0-6); null outside them.
     SpecialOffers* getSpecialOffers(int32_t type) const;
 
-private:
     BaseContext* mStarBase;
     Shield mShield;
     PremiumAdvisor mPremiumAdvisor;

@@ -75,10 +75,10 @@ constexpr int32_t kNumSpecialOfferSets = 3;
 constexpr int32_t kNumSpecialOfferSetsFailed = 3;
 
 // Set 0 is the constructor offer, 1 the discount, 2 the second-generation discount.
-SpecialOffers* specialOfferSet(StarBase& base, int32_t set) {
+SpecialOffers* specialOfferSet(BaseContext& base, int32_t set) {
     static constexpr int32_t kKinds[kNumSpecialOfferSets] = {
         SpecialOffers::SOT_CONSTRUCTOR, SpecialOffers::SOT_CRYSTALS_DISCOUNT, SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
-    return set >= 0 && set < kNumSpecialOfferSets ? base.getShops().getSpecialOffers(kKinds[set]) : nullptr;
+    return set >= 0 && set < kNumSpecialOfferSets ? base.getSpecialOffers(kKinds[set]) : nullptr;
 }
 
 bool specialOfferPurchased(StarBase& base, int32_t set, const char* product, const purchase::PurchaseResult&) {

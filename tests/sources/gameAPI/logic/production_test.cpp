@@ -154,8 +154,8 @@ TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
         quest->set_group("army");
     }
     gameAPI::StarBase& base = loadBase(profile);
-    const gameAPI::Quest* marines = base.getProgress().getQuestList().getQuestByName("marines");
-    const gameAPI::Quest* robots = base.getProgress().getQuestList().getQuestByName("robots");
+    const gameAPI::Quest* marines = base.getQuestList().getQuestByName("marines");
+    const gameAPI::Quest* robots = base.getQuestList().getQuestByName("robots");
     ASSERT_NE(marines, nullptr);
     ASSERT_NE(robots, nullptr);
 

@@ -110,7 +110,7 @@ TEST_F(UpgradeTest, CardsOfTheBuildingsKindAreCheckedPaidAndGivenBackOnACancel) 
     held->set_type(static_cast<game_logic::resources::ResourceWithoutStorageType>(card + 1));
     held->set_count(2);
     gameAPI::StarBase& base = load(profile);
-    const gameAPI::ResourceWS& cards = base.getShops().getResourceWS();
+    const gameAPI::ResourceWS& cards = base.getResourceWS();
     EXPECT_FALSE(storage()->canUpgrade(false, false));
 
     base.getResourceWS().grant(card, 2);

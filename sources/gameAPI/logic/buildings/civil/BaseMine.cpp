@@ -38,10 +38,8 @@ bool BaseMine::isBoostAvailable(int32_t buildingType, int32_t level) {
 float BaseMine::getMiningCoef(BaseContext* starBase, int32_t resourceType) {
     if (!starBase) return 1.0f;
     double base = 0.0;
-    for (int32_t type : {PremiumAdvisor::atPremium, PremiumAdvisor::atSpecial}) {
-        const PremiumAdvisor& advisor = starBase->getShops().getAdvisor(type);
-        base += advisor.isActive() ? advisor.getMiningRatio() : 1.0;
-    }
+    for (const PremiumAdvisor* advisor : {&starBase->getPremiumAdvisor(), &starBase->getSpecialAdvisor()})
+        base += advisor->isActive() ? advisor->getMiningRatio() : 1.0;
     base -= 1.0;
     if (resourceType == resources::rtTitan || resourceType == resources::rtEnergy) {
         const CorporationInfo& corporation = *starBase->getCorporationInfo();

@@ -55,7 +55,7 @@ protected:
         const std::string body = bytesOf(m);
         return duels->applyStateAnswer(body.data(), static_cast<int>(body.size()), search);
     }
-    uint32_t tickets() const { return mBase->getShops().getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
+    uint32_t tickets() const { return mBase->getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
 
     DuelInfo* duels = nullptr;
 };

@@ -98,7 +98,7 @@ protected:
         mView.calls.clear();
         return shop();
     }
-    ShopOffers& shop() { return mBase->getProgress().getShopOffers(); }
+    ShopOffers& shop() { return mBase->getShopOffers(); }
     // The shop with one server offer, uid "5" (store item "krvspromo099"), in tab "first".
     ShopOffer* loadOneOffer() {
         ho::PlayerOffers offers;

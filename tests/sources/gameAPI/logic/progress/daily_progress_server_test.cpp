@@ -66,8 +66,8 @@ protected:
         *profile.mutable_mission_levels() = missions.levels();
         load(std::move(profile));
     }
-    DailyRewards& daily() { return mBase->getProgress().getDailyRewards(); }
-    Missions& missions() { return mBase->getProgress().getMissions(); }
+    DailyRewards& daily() { return mBase->getDailyRewards(); }
+    Missions& missions() { return mBase->getMissions(); }
     // One second of the base, then its requests and the actions it sent answered.
     void tick(float seconds = 1.0f) {
         step(seconds);

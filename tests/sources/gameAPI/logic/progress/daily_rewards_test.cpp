@@ -62,7 +62,7 @@ protected:
         takeActions();
         return daily();
     }
-    DailyRewards& daily() { return mBase->getProgress().getDailyRewards(); }
+    DailyRewards& daily() { return mBase->getDailyRewards(); }
 };
 
 TEST_F(DailyRewardsTest, ADayKeepsResourcesThenItsBuildingInItsThreeSlots) {
@@ -105,7 +105,7 @@ TEST_F(DailyRewardsTest, ThirtyFiveDaysKeepThirty) {
 
 TEST_F(DailyRewardsTest, TheEventBaseLoadsNoCalendar) {
     EXPECT_FALSE(loadWith(calendarOf(3), true).isValid());
-    EXPECT_FALSE(mBase->getProgress().getMissions().isValid());
+    EXPECT_FALSE(mBase->getMissions().isValid());
 }
 
 TEST_F(DailyRewardsTest, AQuarterTitanDayAddsAQuarterOfTheCapacityAndSendsTheClaim) {

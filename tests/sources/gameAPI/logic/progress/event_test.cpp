@@ -74,9 +74,9 @@ protected:
         p.mutable_player_info()->set_remaining_event_points(static_cast<uint32_t>(saved));
         return p;
     }
-    EventMissions& missions() { return mBase->getProgress().getEventMissions(); }
-    EventRewards& track() { return mBase->getProgress().getEventRewards(); }
-    PeriodicalEvent& event() { return mBase->getProgress().getPeriodicalEvent(); }
+    EventMissions& missions() { return mBase->getEventMissions(); }
+    EventRewards& track() { return mBase->getEventRewards(); }
+    PeriodicalEvent& event() { return mBase->getPeriodicalEvent(); }
     std::vector<int32_t> states() {
         std::vector<int32_t> out;
         for (const auto& m : missions().getMissions()) out.push_back(m.state);

@@ -63,7 +63,7 @@ protected:
         takeActions();
         return missions();
     }
-    Missions& missions() { return mBase->getProgress().getMissions(); }
+    Missions& missions() { return mBase->getMissions(); }
     const Missions::Mission& at(uint32_t i) { return *missions().getMission(i); }
     // The missions' own callbacks, in order.
     std::vector<std::string> missionCalls() const {

@@ -73,8 +73,8 @@ end
 
     bool idle() {
         return pump([&] {
-            return !mBase->getBattles().getCorpMassacre().isRequesting() &&
-                   !mBase->getBattles().getPlayerMassacre().isRequesting();
+            return !mBase->getCorpMassacre().isRequesting() &&
+                   !mBase->getPlayerMassacre().isRequesting();
         });
     }
     std::vector<std::string> params(const char* path, const char* key) const {

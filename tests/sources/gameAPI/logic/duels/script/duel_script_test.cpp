@@ -51,7 +51,7 @@ protected:
         return pump([&] { return handlerCalls(method) >= count; });
     }
     std::string lastCall() { return eval("calls[#calls]"); }
-    uint32_t tickets() const { return mBase->getShops().getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
+    uint32_t tickets() const { return mBase->getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
     // Index among everything the server received of the first request to `path`.
     int indexOf(const std::string& path) const {
         const auto all = server->received();

@@ -106,7 +106,7 @@ protected:
         }
         return profile;
     }
-    gameAPI::QuestList& quests() { return mBase->getProgress().getQuestList(); }
+    gameAPI::QuestList& quests() { return mBase->getQuestList(); }
 };
 
 TEST_F(QuestsScriptTest, ProfileRecordsBecomeGroupsWithTheirActiveQuests) {

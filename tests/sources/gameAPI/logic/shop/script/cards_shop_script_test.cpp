@@ -180,8 +180,8 @@ protected:
         ASSERT_TRUE(
             run("shop = CardsShopHelper:getCardsShopHelper() credits = CreditsShopHelper:getCreditsShopHelper()"));
     }
-    CardsShop& shop() { return mBase->getShops().getCardsShop(); }
-    int32_t held(int32_t type) { return mBase->getShops().getResourceWS().getCount(type); }
+    CardsShop& shop() { return mBase->getCardsShop(); }
+    int32_t held(int32_t type) { return mBase->getResourceWS().getCount(type); }
     std::vector<test::ReceivedRequest> purchases() const {
         std::vector<test::ReceivedRequest> out;
         for (const test::ReceivedRequest& r : server->received())
@@ -291,7 +291,7 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
     // A balance below zero pays for nothing.
-    mBase->getShops().getResourceWS().add(ResourceWS::BLUE_CREDITS, -150);
+    mBase->getResourceWS().add(ResourceWS::BLUE_CREDITS, -150);
     check({{"shop:canBuyPack(0, 1)", "false", ""}, {"shop:buyPack(0, 1)", "false", ""}});
     EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), -50);
     EXPECT_TRUE(purchases().empty());
@@ -439,7 +439,7 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
     p.mutable_star_base()->mutable_builds(0)->set_level(4);
     loadShop(p);
     EXPECT_EQ(eval("credits:getCount('red_pack', false)"), "90");
-    EXPECT_EQ(mBase->getShops().getCreditsShop().getCreditsType("red_pack"), ResourceWS::BLUE_CREDITS);
+    EXPECT_EQ(mBase->getCreditsShop().getCreditsType("red_pack"), ResourceWS::BLUE_CREDITS);
 }
 
 }  // namespace
