@@ -4,11 +4,13 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
-#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 namespace gameAPI {
 
