@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {

@@ -13,7 +13,6 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {

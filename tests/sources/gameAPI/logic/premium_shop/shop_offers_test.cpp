@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/logic/resources.h"

@@ -17,7 +17,6 @@
 #include "core/plist/plist.h"
 #include "network/purchase/purchase.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/protocol/purchases/purchases.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"

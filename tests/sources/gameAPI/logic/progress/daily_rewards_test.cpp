@@ -7,10 +7,10 @@
 #include <string>
 
 #include "daily_rewards.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 

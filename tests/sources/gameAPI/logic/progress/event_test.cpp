@@ -13,11 +13,12 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
 #include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
+#include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/ModelSides.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "missions.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"

@@ -9,7 +9,6 @@
 
 #include "profile_data.pb.h"
 #include "rewards.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
