@@ -230,9 +230,11 @@ gameAPI::StarBase& benchBase() {
 // base gets them (the shop, for one, is loaded once per base).
 struct MetaModels {
     std::unique_ptr<gameAPI::PlayerProgress> progress;
+    gameAPI::BaseParts parts;  // the progress's parts
     std::unique_ptr<SpecialOffers> offers[SpecialOffers::SOT_END];
     void reset() {
         progress.reset();
+        parts = {};
         for (auto& o : offers) o.reset();
     }
 };
@@ -240,7 +242,7 @@ struct MetaModels {
 void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels& models) {
     models.progress = std::make_unique<gameAPI::PlayerProgress>(&base);
     gameAPI::PlayerProgress& progress = *models.progress;
-    gameAPI::BaseParts parts;
+    gameAPI::BaseParts& parts = models.parts;
     progress.listParts(parts);
     auto& offers = models.offers;
     progress.load(p);
@@ -285,8 +287,7 @@ void BM_MetaGameLoad(benchmark::State& state) {
                 loadMetaGame(base, p, models);
                 benchmark::ClobberMemory();
             });
-        if (!models.progress ||
-            models.progress->getDailyRewards().getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
+        if (!models.progress || models.parts.dailyRewards->getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
             state.SkipWithError("the daily rewards did not load");
     }
     paired.report();

@@ -122,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 2: {
                 so::SpectiaOfferFortune m;
-                if (parse(m, data, size))
-                    offersOf(base, SpecialOffers::SOT_WHELL_OF_FORTUNE).setupOfferFortune(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_WHELL_OF_FORTUNE).setupOfferFortune(m);
                 break;
             }
             case 3: {
@@ -133,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 4: {
                 so::SpecialOfferBuildings m;
-                if (parse(m, data, size))
-                    offersOf(base, SpecialOffers::SOT_BUILDINGS).setupOfferBuildingFinishNow(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_BUILDINGS).setupOfferBuildingFinishNow(m);
                 break;
             }
             case 7:

@@ -53,6 +53,7 @@ public:
     void listParts(BaseParts& parts);
 
     int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
+
 private:
     // The base's own code loads the parts here; every other reader goes through the
     // base's list of parts.

@@ -261,11 +261,9 @@ bool StarBase::buyResource(int32_t resourceType, int32_t count) {
                                      actions::Param("resource_count", count),
                                      actions::Param("crystals_count", price)});
     if (resourceType == resources::rtTitan)
-        getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
-                                                      {Building::numBuildingTypes, count, 0});
+        getEventMissions().onBuildingEvent(EventMissions::emTitanBought, {Building::numBuildingTypes, count, 0});
     else if (resourceType == resources::rtEnergy)
-        getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
-                                                      {Building::numBuildingTypes, count, 0});
+        getEventMissions().onBuildingEvent(EventMissions::emEnergyBought, {Building::numBuildingTypes, count, 0});
     return true;
 }
 

@@ -234,11 +234,14 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getShieldRemainedTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getShieldTime>>);
     t.add("getShieldFullTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getFullTime>>);
     t.add("getShieldReloadTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getReloadTime>, -1>);
-    t.add("getShieldRemainedTimeByType", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getRemainedTime>, -1>);
+    t.add("getShieldRemainedTimeByType",
+          current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getRemainedTime>, -1>);
     t.add("canPurchase", current<&canPurchase>);
     t.add("purchase", current<&purchase>);
-    t.add("getPremiumAdvisor", current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getPremiumAdvisor)>, nullptr>);
-    t.add("getSpecialAdvisor", current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getSpecialAdvisor)>, nullptr>);
+    t.add("getPremiumAdvisor",
+          current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getPremiumAdvisor)>, nullptr>);
+    t.add("getSpecialAdvisor",
+          current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getSpecialAdvisor)>, nullptr>);
     t.add("getActiveAdvisorWithMinTimeLeft", current<&Q::getActiveAdvisorWithMinTimeLeft, nullptr>);
     t.add("getStarBase", lua::method<H, &lua_support::currentBaseIfAny>);
     t.add("canManageOwnStarBase", current<&S::canManageOwnStarBase>);

@@ -114,17 +114,16 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getEndHeroesDiscountTimestamp", current<inFlags<&gameAPI::ProfileFlags::getEndHeroesDiscountTimestamp>>);
     // space map, strongest top, power, reward choice
     t.add("getSpaceMap", current<lua::addressOf<&gameAPI::BaseContext::getSpaceMap>, nullptr>);
-    t.add("getAttackerSpaceMap",
-          current<lua::addressOf<&gameAPI::BaseContext::getAttackerSpaceMap>, nullptr>);
+    t.add("getAttackerSpaceMap", current<lua::addressOf<&gameAPI::BaseContext::getAttackerSpaceMap>, nullptr>);
     t.add("hasStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::hasStrongestTopNotif>>);
     t.add("clearStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::clearStrongestTopNotif>>);
     t.add("getGalaxyImperorName", current<inFlags<&gameAPI::ProfileFlags::getGalaxyImperorName>, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
-    t.add("getRewardForChooseOffer",
-          current<lua::addressOf<&gameAPI::BaseContext::getRewardForChooseOffer>, nullptr>);
+    t.add("getRewardForChooseOffer", current<lua::addressOf<&gameAPI::BaseContext::getRewardForChooseOffer>, nullptr>);
     // resources without storage: the name lookups need no base
-    t.add("getResourceWS", current<lua::forward<lua::nonConst<>(&gameAPI::BaseContext::getResourceWS), &ResourceWS::getCount>>);
+    t.add("getResourceWS",
+          current<lua::forward<lua::nonConst<>(&gameAPI::BaseContext::getResourceWS), &ResourceWS::getCount>>);
     t.add("getResourceTypeNameWS", lua::method<H, &ResourceWS::getResourceTypeName>);
     t.add("getResourceTypeByNameWS", lua::method<H, &ResourceWS::getResourceTypeByName>);
     t.add("getDefenseInfo", current<lua::addressOf<&gameAPI::BaseContext::getDefenseInfo>, nullptr>);
