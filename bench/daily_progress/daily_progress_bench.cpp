@@ -19,7 +19,6 @@
 #include "missions.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "bench/support/Paired.h"
 #include "core/quv_log.h"
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/achievements/Achievements.h"
@@ -229,9 +230,11 @@ gameAPI::StarBase& benchBase() {
 // base gets them (the shop, for one, is loaded once per base).
 struct MetaModels {
     std::unique_ptr<gameAPI::PlayerProgress> progress;
+    gameAPI::BaseParts parts;  // the progress's parts
     std::unique_ptr<SpecialOffers> offers[SpecialOffers::SOT_END];
     void reset() {
         progress.reset();
+        parts = {};
         for (auto& o : offers) o.reset();
     }
 };
@@ -239,14 +242,16 @@ struct MetaModels {
 void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels& models) {
     models.progress = std::make_unique<gameAPI::PlayerProgress>(&base);
     gameAPI::PlayerProgress& progress = *models.progress;
+    gameAPI::BaseParts& parts = models.parts;
+    progress.listParts(parts);
     auto& offers = models.offers;
     progress.load(p);
-    base.getProgress().getPlayerRewards().load(p, false, true);
-    base.getProgress().getAchievements().load(p.achievements());
-    progress.getShopOffers().load(p.player_offers());
+    base.getPlayerRewards().load(p, false, true);
+    base.getAchievements().load(p.achievements());
+    parts.shopOffers->load(p.player_offers());
     progress.loadOwn(p, false, true, true, kNow);
-    progress.getQuestList().setStarBase(&base);
-    progress.getQuestList().load(p);
+    parts.questList->setStarBase(&base);
+    parts.questList->load(p);
     for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type)
         offers[type] = std::make_unique<SpecialOffers>(&base, type);
     offers[SpecialOffers::SOT_CRYSTALS_DISCOUNT]->setupOfferDiscount(p.special_offer_discount());
@@ -255,8 +260,8 @@ void loadMetaGame(gameAPI::StarBase& base, const pd::ProfileData& p, MetaModels&
     offers[SpecialOffers::SOT_MONETIZER]->setupOfferMonetizer(p.special_offer_monetizer());
     offers[SpecialOffers::SOT_BUILDINGS]->setupOfferBuildingFinishNow(p.special_offer_buildings());
     offers[SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2]->setupOfferDiscountV2(p.special_offer_crystals_discount());
-    progress.getEventMissions().load(p, &base);
-    base.getProgress().getPeriodicalEvent().load(p, &base, false);
+    parts.eventMissions->load(p, &base);
+    base.getPeriodicalEvent().load(p, &base, false);
 }
 
 void BM_MetaGameLoad(benchmark::State& state) {
@@ -282,8 +287,7 @@ void BM_MetaGameLoad(benchmark::State& state) {
                 loadMetaGame(base, p, models);
                 benchmark::ClobberMemory();
             });
-        if (!models.progress ||
-            models.progress->getDailyRewards().getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
+        if (!models.progress || models.parts.dailyRewards->getDaysCount() != int32_t(gameAPI::DailyRewards::kMaxDays))
             state.SkipWithError("the daily rewards did not load");
     }
     paired.report();

@@ -54,7 +54,7 @@ void check(const gameAPI::StarBase& base, const CardsShop& shop, bool parsed) {
         for (uint32_t s = 0; s < shop.lastBoughtSafesCount(); ++s)
             for (uint32_t i = 0; i < shop.lastBoughtCardsCountInSafe(s); ++i)
                 if (shop.lastBoughtCardTypeInSafe(s, i) == type) added += shop.lastBoughtCardAmountInSafe(s, i);
-        expect(base.getShops().getResourceWS().getCount(type) == std::min<int64_t>(added, INT32_MAX));
+        expect(base.getResourceWS().getCount(type) == std::min<int64_t>(added, INT32_MAX));
     }
 }
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         gameAPI::StarBase base(profile);
         gameAPI::gStarBase = &base;
-        CardsShop& shop = base.getShops().getCardsShop();
+        CardsShop& shop = base.getCardsShop();
         const bool parsed = shop.applyAnswer(data, static_cast<uint32_t>(size));
         check(base, shop, parsed);
         gameAPI::gStarBase = nullptr;

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    CorporateWars& w = gBase->getBattles().getCorporateWars();
+    CorporateWars& w = gBase->getCorporateWars();
     const int32_t status = w.getStatus();
     const int32_t count = w.corporationsCount();
     const int32_t chests = w.rewardsCount();

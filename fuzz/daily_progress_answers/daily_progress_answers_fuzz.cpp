@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         game_logic::profile_data::ProfileData profile = openProfile();
         gameAPI::StarBase base(profile);
-        DailyRewards& d = base.getProgress().getDailyRewards();
-        Missions& m = base.getProgress().getMissions();
+        DailyRewards& d = base.getDailyRewards();
+        Missions& m = base.getMissions();
         expect(d.getDaysCount() == 3 && m.getCount() == 2);
         if (calendar) {
             game_logic::daily_rewards::DailyRewards answer;

@@ -124,7 +124,7 @@ void playArtifacts(gameAPI::ArtifactList& list) {
 // Activates, upgrades, finishes and sells over what was loaded; the queue is not open,
 // so nothing leaves.
 void play(gameAPI::StarBase& base) {
-    Inventory& inventory = base.getArmy().getInventory();
+    Inventory& inventory = base.getInventory();
     const uint32_t maxLevel = Module::getMaxLevel();
     std::vector<uint32_t> caps;
     for (int32_t i = 0; i < inventory.getNumModules(); ++i) {
@@ -178,15 +178,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gameAPI::gStarBase = &base;
         const uint32_t bodySize = static_cast<uint32_t>(size - 1);
         switch (data[0] % 3) {
-            case 0: base.getArmy().getInventory().applyModulesAnswer(data + 1, bodySize); break;
-            case 1: base.getArmy().getInventory().applyPurchaseAnswer(data + 1, bodySize); break;
-            default: base.getArmy().getArtifactList().applyResetAnswer(data + 1, bodySize); break;
+            case 0: base.getInventory().applyModulesAnswer(data + 1, bodySize); break;
+            case 1: base.getInventory().applyPurchaseAnswer(data + 1, bodySize); break;
+            default: base.getArtifactList().applyResetAnswer(data + 1, bodySize); break;
         }
-        checkInventory(base.getArmy().getInventory(), {}, true);
-        checkArtifacts(base.getArmy().getArtifactList());
-        playArtifacts(base.getArmy().getArtifactList());
+        checkInventory(base.getInventory(), {}, true);
+        checkArtifacts(base.getArtifactList());
+        playArtifacts(base.getArtifactList());
         play(base);
-        checkArtifacts(base.getArmy().getArtifactList());
+        checkArtifacts(base.getArtifactList());
         gameAPI::gStarBase = nullptr;
     }
     gameAPI::BaseObjectUID::setUIDCounter(0);

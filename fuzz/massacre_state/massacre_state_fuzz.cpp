@@ -95,13 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     const uint32_t body = static_cast<uint32_t>(size - 1);
     if (data[0] % 2 == 0) {
-        CorpMassacre& m = gBase->getBattles().getCorpMassacre();
+        CorpMassacre& m = gBase->getCorpMassacre();
         const int32_t status = m.getStatus();
         const int32_t count = m.corporationsCount();
         if (!m.applyStateAnswer(data + 1, body)) expect(m.getStatus() == status && m.corporationsCount() == count);
         readCorp(m);
     } else {
-        PlayerMassacre& m = gBase->getBattles().getPlayerMassacre();
+        PlayerMassacre& m = gBase->getPlayerMassacre();
         const int32_t status = m.getStatus();
         const int32_t count = m.playersCount();
         if (!m.applyStateAnswer(data + 1, body)) expect(m.getStatus() == status && m.playersCount() == count);

@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             game_logic::pvp_match::PVPMatchLog answer;
             (void)answer.ParsePartialFromArray(data + 1, body);
-            MatchLogList& list = base.getBattles().getMatchLogList();
+            MatchLogList& list = base.getMatchLogList();
             const bool attack = (data[0] & 2) == 0;
             expect(list.load(answer, attack));
             for (int32_t type = 0; type < MatchLogList::numLogTypes; ++type) {

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     *profile.add_player_rewards() = reward(2, rw::VALUABLE_CARGO, false);
     {
         gameAPI::StarBase base(profile);
-        PlayerRewards& rewards = base.getProgress().getPlayerRewards();
+        PlayerRewards& rewards = base.getPlayerRewards();
         const std::string& good = goodAnswer();
         expect(rewards.applyListAnswer(good.data(), static_cast<uint32_t>(good.size())));
         const std::vector<int32_t> newBefore = ids(rewards, PlayerRewards::NEW);

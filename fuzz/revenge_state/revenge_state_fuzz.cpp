@@ -48,7 +48,7 @@ void checkRevenge(gameAPI::StarBase& base) {
     (void)Revenge::addBonusTime();
     Revenge::abortRevenge();
     expect(!Revenge::isActive() && Revenge::getFinishTime() == 0);
-    Revenge& revenge = base.getBattles().getRevenge();
+    Revenge& revenge = base.getRevenge();
     expect(std::char_traits<char>::length(revenge.getAttackPlayerName()) < 64);
     revenge.clearNumNewLogs();
     expect(revenge.getNumNewLogs() == 0);
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gameAPI::StarBase base(profile);
         gameAPI::gStarBase = &base;
         checkRevenge(base);
-        checkMap(base.getBattles().getSpaceMap());
+        checkMap(base.getSpaceMap());
         gameAPI::gStarBase = nullptr;
     }
     gameAPI::BaseObjectUID::setUIDCounter(0);

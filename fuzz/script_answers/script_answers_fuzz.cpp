@@ -182,9 +182,9 @@ void bigDownload(const answers::Answer& a) {
 void rating(const answers::Answer& a, bool war) {
     gameAPI::StarBase* base = gameAPI::gStarBase;
     if (war)
-        base->getBattles().getCorporateWars().requestWarRating("corp");
+        base->getCorporateWars().requestWarRating("corp");
     else
-        base->getBattles().getCorpMassacre().requestMassacreRating("corp");
+        base->getCorpMassacre().requestMassacreRating("corp");
     const std::unique_ptr<plist::Element> expected = parsed(a);
     answers::answer(a, "rating");
     checkWalk(expected.get(), true);

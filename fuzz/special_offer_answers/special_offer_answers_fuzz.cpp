@@ -39,6 +39,9 @@ bool parse(Message& m, const uint8_t* data, size_t size) {
     return m.ParsePartialFromArray(data, static_cast<int>(size));
 }
 
+// The base's offer manager of a kind (the base answers through its parts' interface).
+SpecialOffers& offersOf(gameAPI::BaseContext& base, int32_t type) { return *base.getSpecialOffers(type); }
+
 void checkOffer(SpecialOffers& offers) {
     (void)offers.isOfferActive();
     const SpecialOffers::OfferInfo* o = offers.getOffer();
@@ -60,7 +63,7 @@ void checkOffer(SpecialOffers& offers) {
 void throughHandlers(gameAPI::StarBase& base, int kind, const uint8_t* data, size_t size) {
     namespace answers = fuzz::answers;
     if (size < 4) return;
-    SpecialOffers& offers = *base.getShops().getSpecialOffers(data[0] % SpecialOffers::SOT_END);
+    SpecialOffers& offers = offersOf(base, data[0] % SpecialOffers::SOT_END);
     const uint8_t pick = data[3];
     const size_t offerSize = std::min<size_t>(data[1] | size_t(data[2]) << 8, size - 4);
     const uint8_t* rest = data + 4 + offerSize;
@@ -107,31 +110,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 so::SpecialOfferDiscount m;
                 if (!parse(m, data, size)) break;
                 if (kind == 0)
-                    base.getShops().getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT)->setupOfferDiscount(m);
+                    offersOf(base, SpecialOffers::SOT_CRYSTALS_DISCOUNT).setupOfferDiscount(m);
                 else
-                    base.getShops().getSpecialOffers(SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2)->setupOfferDiscountV2(m);
+                    offersOf(base, SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2).setupOfferDiscountV2(m);
                 break;
             }
             case 1: {
                 so::SpecialOffer m;
-                if (parse(m, data, size)) base.getShops().getSpecialOffers(SpecialOffers::SOT_CONSTRUCTOR)->setupOffer(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_CONSTRUCTOR).setupOffer(m);
                 break;
             }
             case 2: {
                 so::SpectiaOfferFortune m;
-                if (parse(m, data, size))
-                    base.getShops().getSpecialOffers(SpecialOffers::SOT_WHELL_OF_FORTUNE)->setupOfferFortune(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_WHELL_OF_FORTUNE).setupOfferFortune(m);
                 break;
             }
             case 3: {
                 so::SpecialOfferMonetizer m;
-                if (parse(m, data, size)) base.getShops().getSpecialOffers(SpecialOffers::SOT_MONETIZER)->setupOfferMonetizer(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_MONETIZER).setupOfferMonetizer(m);
                 break;
             }
             case 4: {
                 so::SpecialOfferBuildings m;
-                if (parse(m, data, size))
-                    base.getShops().getSpecialOffers(SpecialOffers::SOT_BUILDINGS)->setupOfferBuildingFinishNow(m);
+                if (parse(m, data, size)) offersOf(base, SpecialOffers::SOT_BUILDINGS).setupOfferBuildingFinishNow(m);
                 break;
             }
             case 7:
@@ -149,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
         }
-        for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type) checkOffer(*base.getShops().getSpecialOffers(type));
+        for (int32_t type = 0; type < SpecialOffers::SOT_END; ++type) checkOffer(offersOf(base, type));
     }
     gameAPI::BaseObjectUID::setUIDCounter(0);
     return 0;

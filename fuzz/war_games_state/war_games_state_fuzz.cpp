@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     profile.mutable_star_base()->set_last_uid(0);
     {
         gameAPI::StarBase base(profile);
-        WarGames& wars = base.getBattles().getWarGames();
+        WarGames& wars = base.getWarGames();
         const std::string& good = goodState();
         expect(wars.applyStateAnswer(good.data(), static_cast<uint32_t>(good.size())));
         if (!wars.applyStateAnswer(data, static_cast<uint32_t>(size))) {

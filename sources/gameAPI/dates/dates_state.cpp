@@ -91,7 +91,7 @@ void _onSaved() {
     if (base && base == gModule.sendStarBase) {
         if (gModule.sentAdded > 0) base->getResourceWS().add(kHeart, gModule.sentAdded);
         const int32_t spent = std::min(std::max(0, gModule.sentSpent), std::max(0, base->getResourceWS().getCount(kHeart)));
-        if (spent) base->getShops().spendResourceWithoutStorage(kHeart, static_cast<uint32_t>(spent));
+        if (spent) base->getResourceWS().spendAndTell(kHeart, static_cast<uint32_t>(spent));
     }
     gModule.contentRequested = false;
     QUV_LOG_INFO("The state is saved, version %d\n", gModule.sentVersion);

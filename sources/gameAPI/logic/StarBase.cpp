@@ -147,43 +147,10 @@ StarBase::StarBase(game_logic::profile_data::ProfileData& profile, StarBaseView*
 }
 
 void StarBase::listParts() {
-    mParts.inventory = &mArmy.getInventory();
-    mParts.artifactList = &mArmy.getArtifactList();
-    mParts.artifactProtections = &mArmy.getArtifactProtections();
-    mParts.heroesInventory = &mArmy.getHeroesInventory();
-    mParts.researchedUnlocks = &mArmy.getResearchedUnlocks();
-    mParts.vip = &mArmy.getVip();
-    mParts.shield = &mShops.getShield();
-    mParts.premiumAdvisor = &mShops.getPremiumAdvisor();
-    mParts.specialAdvisor = &mShops.getSpecialAdvisor();
-    mParts.miniBoosts = &mShops.getMiniBoosts();
-    mParts.resourceWS = &mShops.getResourceWS();
-    mParts.cardsShop = &mShops.getCardsShop();
-    mParts.creditsShop = &mShops.getCreditsShop();
-    mParts.surfaces = &mShops.getSurfaces();
-    mParts.videoAds = &*mShops.getVideoAdsPtr();
-    mParts.authorization = &mShops.getAuthorization();
-    mParts.tutorial = &mProgress.getTutorial();
-    mParts.missions = &mProgress.getMissions();
-    mParts.dailyRewards = &mProgress.getDailyRewards();
-    mParts.eventMissions = &mProgress.getEventMissions();
-    mParts.questList = &mProgress.getQuestList();
-    mParts.singlePlayer = &mProgress.getSinglePlayer();
-    mParts.rewardForChooseOffer = &mProgress.getRewardForChooseOffer();
-    mParts.shopOffers = &mProgress.getShopOffers();
-    mParts.playerRewards = &mProgress.getPlayerRewards();
-    mParts.achievements = &mProgress.getAchievements();
-    mParts.periodicalEvent = &mProgress.getPeriodicalEvent();
-    mParts.eventRewards = &mProgress.getEventRewards();
-    mParts.matchLogList = &mBattles.getMatchLogList();
-    mParts.revenge = &mBattles.getRevenge();
-    mParts.spaceMap = &mBattles.getSpaceMap();
-    mParts.attackerSpaceMap = &mBattles.getAttackerSpaceMap();
-    mParts.warGames = &mBattles.getWarGames();
-    mParts.defenseInfo = &mBattles.getDefenseInfo();
-    mParts.corporateWars = &mBattles.getCorporateWars();
-    mParts.corpMassacre = &mBattles.getCorpMassacre();
-    mParts.playerMassacre = &mBattles.getPlayerMassacre();
+    mArmy.listParts(mParts);
+    mShops.listParts(mParts);
+    mProgress.listParts(mParts);
+    mBattles.listParts(mParts);
 }
 
 void StarBase::corporationIdChanged(const char* id) {
@@ -733,11 +700,11 @@ int32_t StarBase::getBuildingCards(int32_t buildingType) const {
 }
 
 void StarBase::spendBuildingCards(int32_t buildingType, int32_t count) {
-    mShops.spendResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
+    getResourceWS().spendAndTell(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
 }
 
 void StarBase::returnBuildingCards(int32_t buildingType, int32_t count) {
-    mShops.addResourceWithoutStorage(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
+    getResourceWS().grant(ResourceWS::getCardTypeForBuilding(buildingType), static_cast<uint32_t>(count));
 }
 
 void StarBase::onBuildingFinished(int32_t newLevel) {

@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/StarBaseArmy.h"
 
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 
 namespace gameAPI {
@@ -23,6 +24,15 @@ void PlayerArmy::update(float x) {
     mInventory.completeUpgrades(upgradeNow);
     if (mInventory.isFreeSummonEnabled()) mInventory.updateFreeSummons(x, clk.getServerTimeCurrent());
     mArtifactList.finishElapsedUpgrades();
+}
+
+void PlayerArmy::listParts(BaseParts& parts) {
+    parts.inventory = &mInventory;
+    parts.artifactList = &mArtifactList;
+    parts.artifactProtections = &mArtifactProtections;
+    parts.heroesInventory = &mHeroesInventory;
+    parts.researchedUnlocks = &mResearchedUnlocks;
+    parts.vip = &mVip;
 }
 
 }  // namespace gameAPI

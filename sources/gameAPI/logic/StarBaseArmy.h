@@ -18,6 +18,8 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+class StarBase;
+struct BaseParts;
 
 class PlayerArmy {
 public:
@@ -33,18 +35,15 @@ public:
     void load(const game_logic::profile_data::ProfileData& profile);
     // Finishes the module and artifact upgrades whose time came; counts the free summons.
     void update(float x);
-
-    Inventory& getInventory() { return mInventory; }
-    ArtifactList& getArtifactList() { return mArtifactList; }
-    ArtifactProtections& getArtifactProtections() { return mArtifactProtections; }
-    const ArtifactProtections& getArtifactProtections() const { return mArtifactProtections; }
-    HeroesInventory& getHeroesInventory() { return mHeroesInventory; }
-    ResearchedUnlocks& getResearchedUnlocks() { return mResearchedUnlocks; }
-    const ResearchedUnlocks& getResearchedUnlocks() const { return mResearchedUnlocks; }
-    Vip& getVip() { return mVip; }
-    const Vip& getVip() const { return mVip; }
+    // Enters the holdings in the base's list of parts.
+    void listParts(BaseParts& parts);
 
 private:
+    // The base's own code reads the holdings here; every other reader goes through the
+    // base's list of parts.
+    friend class StarBase;
+    Inventory& getInventory() { return mInventory; }
+
     Inventory mInventory;
     ArtifactList mArtifactList;
     ArtifactProtections mArtifactProtections;

@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/StarBaseBattles.h"
 
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 
 namespace gameAPI {
 
@@ -28,6 +29,18 @@ void BaseBattles::load(const game_logic::profile_data::ProfileData& profile, boo
     mCorporateWars.loadAttackModeData(profile);
     mCorpMassacre.loadAttackModeData(profile);
     mPlayerMassacre.loadAttackModeData(profile);
+}
+
+void BaseBattles::listParts(BaseParts& parts) {
+    parts.matchLogList = &mMatchLogList;
+    parts.revenge = &mRevenge;
+    parts.spaceMap = &mSpaceMap;
+    parts.attackerSpaceMap = &mAttackerSpaceMap;
+    parts.warGames = &mWarGames;
+    parts.defenseInfo = &mDefenseInfo;
+    parts.corporateWars = &mCorporateWars;
+    parts.corpMassacre = &mCorpMassacre;
+    parts.playerMassacre = &mPlayerMassacre;
 }
 
 }  // namespace gameAPI

@@ -22,6 +22,8 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+class StarBase;
+struct BaseParts;
 
 class BaseBattles {
 public:
@@ -31,24 +33,23 @@ public:
     // After the buildings. `own` is the own base, `ownPlanet` its planet side; a defence
     // battle reads the defence mode's data as its own.
     void load(const game_logic::profile_data::ProfileData& profile, bool own, bool ownPlanet, bool defenseBattle);
+    // Enters the battles' parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
-    MatchLogList& getMatchLogList() { return mMatchLogList; }
     // The match log of the last space defence, owned here; null when none.
     MatchLog* getLastSpaceDefenceLog() const { return mLastSpaceDefenceLog.get(); }
     void setLastSpaceDefenceLog(std::unique_ptr<MatchLog> log) { mLastSpaceDefenceLog = std::move(log); }
     void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
-    // The revenge offered to the own base; the galaxy map of the own planet base, and the
-    // one an attack on a space base keeps.
-    Revenge& getRevenge() { return mRevenge; }
-    SpaceMap& getSpaceMap() { return mSpaceMap; }
+
+private:
+    // The base's own code reaches these here; every other reader goes through the base's
+    // list of parts.
+    friend class StarBase;
     SpaceMap& getAttackerSpaceMap() { return mAttackerSpaceMap; }
-    WarGames& getWarGames() { return mWarGames; }
     DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
     CorporateWars& getCorporateWars() { return mCorporateWars; }
     CorpMassacre& getCorpMassacre() { return mCorpMassacre; }
-    PlayerMassacre& getPlayerMassacre() { return mPlayerMassacre; }
 
-private:
     BaseContext* mStarBase;
     WarGames mWarGames;
     CorporateWars mCorporateWars;

@@ -6,8 +6,11 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
+#include "sources/gameAPI/logic/army/ArtifactProtections.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Heroes.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/configs.h"

@@ -1,6 +1,7 @@
 #include "sources/gameAPI/logic/StarBaseProgress.h"
 
 #include "profile_data.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
 
 namespace gameAPI {
 
@@ -28,6 +29,21 @@ bool PlayerProgress::loadOwn(const game_logic::profile_data::ProfileData& profil
 void PlayerProgress::update(float x) {
     mMissions.update(x);
     mDailyRewards.update(x);
+}
+
+void PlayerProgress::listParts(BaseParts& parts) {
+    parts.tutorial = &mTutorial;
+    parts.missions = &mMissions;
+    parts.dailyRewards = &mDailyRewards;
+    parts.eventMissions = &mEventMissions;
+    parts.questList = &mQuestList;
+    parts.singlePlayer = &mSinglePlayer;
+    parts.rewardForChooseOffer = &mRewardForChooseOffer;
+    parts.shopOffers = &mShopOffers;
+    parts.playerRewards = &mPlayerRewards;
+    parts.achievements = &mAchievements;
+    parts.periodicalEvent = &mPeriodicalEvent;
+    parts.eventRewards = &mEventRewards;
 }
 
 }  // namespace gameAPI

@@ -27,6 +27,8 @@ class ProfileData;
 namespace gameAPI {
 
 class BaseContext;
+class StarBase;
+struct BaseParts;
 
 class PlayerProgress {
 public:
@@ -47,26 +49,24 @@ public:
                  bool dailyRewardsOpen, int64_t now);
     // The per-second work: the missions' pauses and the daily rewards' day timer.
     void update(float x);
+    // Enters the progress's parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
     int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
-    Missions& getMissions() { return mMissions; }
-    DailyRewards& getDailyRewards() { return mDailyRewards; }
-    EventMissions& getEventMissions() { return mEventMissions; }
-    QuestList& getQuestList() { return mQuestList; }
-    const QuestList& getQuestList() const { return mQuestList; }
-    SinglePlayer& getSinglePlayer() { return mSinglePlayer; }
-    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
-    ShopOffers& getShopOffers() { return mShopOffers; }
-    Tutorial& getTutorial() { return mTutorial; }
-    // The NEW and EVENTS reward lists.
-    PlayerRewards& getPlayerRewards() { return mPlayerRewards; }
-    const PlayerRewards& getPlayerRewards() const { return mPlayerRewards; }
-    Achievements& getAchievements() { return mAchievements; }
-    // The periodical event and, on its own base, its reward track.
-    PeriodicalEvent& getPeriodicalEvent() { return mPeriodicalEvent; }
-    EventRewards& getEventRewards() { return mEventRewards; }
 
 private:
+    // The base's own code loads the parts here; every other reader goes through the
+    // base's list of parts.
+    friend class StarBase;
+    Tutorial& getTutorial() { return mTutorial; }
+    PlayerRewards& getPlayerRewards() { return mPlayerRewards; }
+    Achievements& getAchievements() { return mAchievements; }
+    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
+    ShopOffers& getShopOffers() { return mShopOffers; }
+    QuestList& getQuestList() { return mQuestList; }
+    EventMissions& getEventMissions() { return mEventMissions; }
+    PeriodicalEvent& getPeriodicalEvent() { return mPeriodicalEvent; }
+
     int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
     Tutorial mTutorial;
     Missions mMissions;

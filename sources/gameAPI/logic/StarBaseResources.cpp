@@ -221,13 +221,11 @@ bool StarBase::addCrystals(int32_t delta, const char* reason) {
     return true;
 }
 
-int32_t StarBase::getResourceWSCount(int32_t type) const { return mShops.getResourceWS().getCount(type); }
+int32_t StarBase::getResourceWSCount(int32_t type) const { return getResourceWS().getCount(type); }
 
-void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) { mShops.addResourceWithoutStorage(type, count); }
+void StarBase::addResourceWithoutStorage(int32_t type, uint32_t count) { getResourceWS().grant(type, count); }
 
-void StarBase::spendResourceWithoutStorage(int32_t type, uint32_t count) {
-    mShops.spendResourceWithoutStorage(type, count);
-}
+void StarBase::spendResourceWithoutStorage(int32_t type, uint32_t count) { getResourceWS().spendAndTell(type, count); }
 
 int32_t StarBase::getCrystalCost(int32_t resourceType, int32_t count) const {
     return resources::getCrystalsForResources(resourceType, count);
@@ -263,11 +261,9 @@ bool StarBase::buyResource(int32_t resourceType, int32_t count) {
                                      actions::Param("resource_count", count),
                                      actions::Param("crystals_count", price)});
     if (resourceType == resources::rtTitan)
-        mProgress.getEventMissions().onBuildingEvent(EventMissions::emTitanBought,
-                                                      {Building::numBuildingTypes, count, 0});
+        getEventMissions().onBuildingEvent(EventMissions::emTitanBought, {Building::numBuildingTypes, count, 0});
     else if (resourceType == resources::rtEnergy)
-        mProgress.getEventMissions().onBuildingEvent(EventMissions::emEnergyBought,
-                                                      {Building::numBuildingTypes, count, 0});
+        getEventMissions().onBuildingEvent(EventMissions::emEnergyBought, {Building::numBuildingTypes, count, 0});
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "sources/gameAPI/logic/StarBaseShops.h"
 
-
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
@@ -47,12 +46,21 @@ void Shops::loadOffers(const game_logic::profile_data::ProfileData& profile, boo
         mAuthorization.load(profile.authorization_special_offer());
 }
 
+void Shops::listParts(BaseParts& parts) {
+    parts.shield = &mShield;
+    parts.premiumAdvisor = &mPremiumAdvisor;
+    parts.specialAdvisor = &mSpecialAdvisor;
+    parts.miniBoosts = &mMiniBoosts;
+    parts.resourceWS = &mResourceWS;
+    parts.cardsShop = &mCardsShop;
+    parts.creditsShop = &mCreditsShop;
+    parts.surfaces = &mSurfaces;
+    parts.videoAds = &mVideoAds;
+    parts.authorization = &mAuthorization;
+}
+
 SpecialOffers* Shops::getSpecialOffers(int32_t type) const {
     return type >= 0 && type < SpecialOffers::SOT_END ? mSpecialOffers[type].get() : nullptr;
 }
-
-void Shops::addResourceWithoutStorage(int32_t type, uint32_t count) { mResourceWS.grant(type, count); }
-
-void Shops::spendResourceWithoutStorage(int32_t type, uint32_t count) { mResourceWS.spendAndTell(type, count); }
 
 }  // namespace gameAPI

@@ -25,6 +25,8 @@ namespace gameAPI {
 
 class SpecialOffers;
 class BaseContext;
+class StarBase;
+struct BaseParts;
 
 class Shops {
 public:
@@ -41,30 +43,15 @@ public:
     // The shield, surfaces, resources without storage, the special offers (set up on the
     // own base only) and the authorization offer (the plain own base only).
     void loadOffers(const game_logic::profile_data::ProfileData& profile, bool own, bool eventOwnMode);
+    // Enters the shops' parts in the base's list of parts.
+    void listParts(BaseParts& parts);
 
-    Shield& getShield() { return mShield; }
-    PremiumAdvisor& getPremiumAdvisor() { return mPremiumAdvisor; }
-    PremiumAdvisor& getSpecialAdvisor() { return mSpecialAdvisor; }
-    const PremiumAdvisor& getAdvisor(int32_t type) const { return type == 0 ? mPremiumAdvisor : mSpecialAdvisor; }
-    MiniBoosts& getMiniBoosts() { return mMiniBoosts; }
-    const MiniBoosts& getMiniBoosts() const { return mMiniBoosts; }
-    ResourceWS& getResourceWS() { return mResourceWS; }
-    const ResourceWS& getResourceWS() const { return mResourceWS; }
-    CardsShop& getCardsShop() { return mCardsShop; }
-    CreditsShop& getCreditsShop() { return mCreditsShop; }
-    Surfaces& getSurfaces() { return mSurfaces; }
-    const Surfaces& getSurfaces() const { return mSurfaces; }
-    VideoAds* getVideoAdsPtr() { return &mVideoAds; }
-    Authorization& getAuthorization() { return mAuthorization; }
+private:
+    // The base answers its parts' question for an offer manager from here.
+    friend class StarBase;
     // The special-offer manager of an offer kind (0-6); null outside them.
     SpecialOffers* getSpecialOffers(int32_t type) const;
 
-    // A resource without storage, for the parts that stand below the shops (the leaf,
-    // ResourceWS, does the work).
-    void addResourceWithoutStorage(int32_t type, uint32_t count);
-    void spendResourceWithoutStorage(int32_t type, uint32_t count);
-
-private:
     BaseContext* mStarBase;
     Shield mShield;
     PremiumAdvisor mPremiumAdvisor;

@@ -18,7 +18,7 @@ bool StarBase::update(float x) {
     if (_getQueue() >= 0 && getVaryManager()) speed = getVaryManager()->getQueueSpeed(_getQueue());
     const float dt = static_cast<float>(micros / 1000.0 * 0.001) * speed;
 
-    mShops.getShield().update(dt);
+    getShield().update(dt);
 
     if (mMode == modeOwn) {
         unsigned i = 0;
@@ -36,10 +36,10 @@ bool StarBase::update(float x) {
             }
             ++i;
         }
-        mShops.getPremiumAdvisor().update(dt);
+        getPremiumAdvisor().update(dt);
         if (getCurrentDrones().updateAdditionalDrones())
             for (Process* process : mProcesses) process->attachDron();
-        DefenseInfo& defense = mBattles.getDefenseInfo();
+        DefenseInfo& defense = getDefenseInfo();
         if (defense.isEnabled() && !defense.isFinished() && defense.getEndTime() > 0 &&
             clk.getServerTimeCurrent() >= defense.getEndTime())
             defense.setFinished(true);
@@ -49,7 +49,7 @@ bool StarBase::update(float x) {
 
     mProgress.update(x);
 
-    auto& boosts = mShops.getMiniBoosts().getEntries();
+    auto& boosts = getMiniBoosts().getEntries();
     unsigned b = 0;
     const int64_t now = clk.getServerTimeCurrent();
     while (b < boosts.size()) {

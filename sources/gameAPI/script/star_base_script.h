@@ -183,10 +183,6 @@ inline constexpr auto inProgress = lua::forward<&gameAPI::StarBase::getProgress,
 
 // A function of one of the base's parts: lua::forward through its getter.
 template <auto... F>
-inline constexpr auto inShops = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getShops), F...>;
-template <auto... F>
-inline constexpr auto inArmy = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getArmy), F...>;
-template <auto... F>
 inline constexpr auto inFlags = lua::forward<lua::nonConst<>(&gameAPI::StarBase::getFlags), F...>;
 template <auto... F>
 inline constexpr auto inBattles = lua::forward<&gameAPI::StarBase::getBattles, F...>;

@@ -248,7 +248,7 @@ TEST_F(OfflineMode, OfflineBaseIsSavedAndAppliedToTheRealBase) {
         mine->dev_finishUpgrade();
     }
     GSProtocol::makeRequestImpl("proto_gs_api/star_base/owner/apply_actions", {}, nullptr);
-    gameAPI::Tutorial& tutorial = offline.getProgress().getTutorial();
+    gameAPI::Tutorial& tutorial = offline.getTutorial();
     for (const char* theme : {"TutorialBuild1", "TutorialAttack3"}) tutorial.setThemeComplete(tutorial.addNewTheme(theme), true);
     EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, &offline);
     EXPECT_TRUE(offline_mode::isCompleted());
@@ -274,9 +274,9 @@ TEST_F(OfflineMode, OfflineBaseIsSavedAndAppliedToTheRealBase) {
     gameAPI::StarBase& real = load(ownProfile());
     ASSERT_EQ(real.getBuildingsCount(Building::btTitanMine), 0);
     EventManager::instance()->sendEvent(EVENT_STAR_BASE_READY, &real);
-    const int32_t theme = real.getProgress().getTutorial().getThemeIndex("TutorialAttack3");
+    const int32_t theme = real.getTutorial().getThemeIndex("TutorialAttack3");
     ASSERT_GE(theme, 0);
-    EXPECT_TRUE(real.getProgress().getTutorial().isThemeComplete(theme));
+    EXPECT_TRUE(real.getTutorial().isThemeComplete(theme));
     mLog->clear();
     EventManager::instance()->sendEvent(EVENT_SCENE_LOADED, &real);
     EXPECT_EQ(real.getBuildingsCount(Building::btTitanMine), 2);
@@ -324,10 +324,10 @@ TEST_F(OfflineMode, EnterAnswersTheSavedBaseOnTopOfTheStartingOne) {
     EXPECT_EQ(base->getResource(gameAPI::resources::rtTitan), 2500);
     EXPECT_EQ(base->getResource(gameAPI::resources::rtEnergy), 400);
     // The tutorial runs on from where it was left.
-    EXPECT_TRUE(base->getProgress().getTutorial().isActive());
-    const int32_t theme = base->getProgress().getTutorial().getThemeIndex("TutorialBuild1");
+    EXPECT_TRUE(base->getTutorial().isActive());
+    const int32_t theme = base->getTutorial().getThemeIndex("TutorialBuild1");
     ASSERT_GE(theme, 0);
-    EXPECT_TRUE(base->getProgress().getTutorial().isThemeComplete(theme));
+    EXPECT_TRUE(base->getTutorial().isThemeComplete(theme));
     EXPECT_FALSE(mLog->contains("rror"));
 
     // The base saved on its release comes back the same: no building twice.
@@ -436,8 +436,8 @@ TEST_F(OfflineMode, TutorialAttackIsTheMissionsEmptyBaseWithThePlayerAsAttacker)
     EXPECT_EQ(player.getCrystals(), 90);
     EXPECT_EQ(player.getResource(gameAPI::resources::rtTitan), 700);
     EXPECT_EQ(player.getResource(gameAPI::resources::rtEnergy), 300);
-    EXPECT_TRUE(base->getProgress().getTutorial().isActive());
-    EXPECT_GE(base->getProgress().getTutorial().getThemeIndex("TutorialAttack"), 0);
+    EXPECT_TRUE(base->getTutorial().isActive());
+    EXPECT_GE(base->getTutorial().getThemeIndex("TutorialAttack"), 0);
 
     // The attack's finish keeps the player's resources, not the defender's.
     base->getAttackInfoPtr()->getAttackerInfoPtr()->setCrystals(95);
@@ -462,13 +462,13 @@ TEST_F(OfflineMode, HeadquartersResetDuringTheModeSkipsTheTutorialOfTheNextOwnBa
 
     // Outside the mode, and once its tutorials are done, a reset asks for nothing.
     StarBase* own = &load(ownProfile());
-    own->getProgress().getTutorial().resetBaseToDefault();
+    own->getTutorial().resetBaseToDefault();
     Node done;
     done.addBool("completed", true);
     writeOm(done);
     ASSERT_TRUE(offline_mode::enter());
     ASSERT_TRUE(offline_mode::isCompleted());
-    own->getProgress().getTutorial().resetBaseToDefault();
+    own->getTutorial().resetBaseToDefault();
     sceneLoaded(*own);
     EXPECT_EQ(script.eval("skips"), "0");
     offline_mode::removeSelf();
@@ -477,7 +477,7 @@ TEST_F(OfflineMode, HeadquartersResetDuringTheModeSkipsTheTutorialOfTheNextOwnBa
     // next own base skips the tutorial, once.
     ASSERT_TRUE(offline_mode::enter());
     own = &load(ownProfile());
-    own->getProgress().getTutorial().resetBaseToDefault();
+    own->getTutorial().resetBaseToDefault();
     EXPECT_EQ(script.eval("skips"), "0");
     EventManager::instance()->sendEvent(EVENT_STAR_BASE_REMOVED, own);
     EXPECT_FALSE(offline_mode::isActive());

@@ -25,13 +25,15 @@
 #include "network/stream/network_stream.h"
 #include "settings.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
+#include "sources/gameAPI/logic/authorization/Authorization.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/profile/profile.h"
@@ -156,7 +158,7 @@ TEST_F(StartingBaseTest, TheProfileModuleBuildsTheSixStartingBuildingsWithoutFau
     // The shipped bonuses document has the corporation's level.
     EXPECT_EQ(corporation.getMiningBonusPercent(gameAPI::resources::rtTitan), 5);
     EXPECT_TRUE(log.assertions().empty()) << log.text();
-    EXPECT_EQ(base->getShops().getAuthorization().getOfferEndTime(), 0);
+    EXPECT_EQ(base->getAuthorization().getOfferEndTime(), 0);
     const game_logic::profile_data::ProfileData own = local_server::newPlayersBase(game_logic::profile_data::MODE_OWN);
     EXPECT_EQ(own.settings().language(), game_logic::settings::LANGUAGE_ENGLISH);
     EXPECT_EQ(own.player_info().detected_country_code().size(), 2u);
@@ -167,8 +169,8 @@ TEST_F(StartingBaseTest, TheOwnBaseOpensItsDailyRewardsAndMissionsAndGetsNewOnes
     test::LogCapture log;
     gameAPI::StarBase* base = enterOwnBase();
     ASSERT_NE(base, nullptr);
-    gameAPI::DailyRewards& rewards = base->getProgress().getDailyRewards();
-    gameAPI::Missions& missions = base->getProgress().getMissions();
+    gameAPI::DailyRewards& rewards = base->getDailyRewards();
+    gameAPI::Missions& missions = base->getMissions();
     EXPECT_EQ(rewards.getDaysCount(), 30);
     EXPECT_TRUE(rewards.checkCanTakeCurrentDay());
     EXPECT_GT(rewards.getUpdateTableRemainingTime(), 0);
@@ -352,9 +354,9 @@ TEST_F(StartingBaseTest, TheOwnBaseKeepsWhatItsClaimsGave) {
     test::LogCapture log;
     const int32_t titan = base->getResource(gameAPI::resources::rtTitan);
     const int32_t crystals = base->getCrystals();
-    ASSERT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msComplete);
-    base->getProgress().getDailyRewards().claimReward(0);
-    base->getProgress().getMissions().claimReward(1);
+    ASSERT_EQ(base->getMissions().getMission(1)->state, Missions::msComplete);
+    base->getDailyRewards().claimReward(0);
+    base->getMissions().claimReward(1);
     const int32_t gain = base->getResource(gameAPI::resources::rtTitan) - titan;
     ASSERT_GT(gain, 0);
     EXPECT_EQ(base->getCrystals(), crystals + 10);
@@ -369,11 +371,11 @@ TEST_F(StartingBaseTest, TheOwnBaseKeepsWhatItsClaimsGave) {
     base = reloadOwnBase();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->getCrystals(), crystals + 10);
-    const DailyRewards& rewards = base->getProgress().getDailyRewards();
+    const DailyRewards& rewards = base->getDailyRewards();
     EXPECT_FALSE(rewards.checkCanTakeCurrentDay());
     ASSERT_NE(rewards.getDay(0), nullptr);
     EXPECT_EQ(rewards.getDay(0)->state, DailyRewards::dsTaken);
-    const Missions::Mission* claimed = base->getProgress().getMissions().getMission(1);
+    const Missions::Mission* claimed = base->getMissions().getMission(1);
     ASSERT_NE(claimed, nullptr);
     EXPECT_EQ(claimed->state, Missions::msInactive);
     EXPECT_GT(claimed->timeLeft, 0);
@@ -442,7 +444,7 @@ TEST_F(StartingBaseTest, TheKeptBaseTakesEachClaimOnceAndOnlyWhenDue) {
 TEST_F(StartingBaseTest, TheOwnBaseCarriesTheShopAndTwoSpecialOffers) {
     gameAPI::StarBase* base = enterOwnBase();
     ASSERT_NE(base, nullptr);
-    const gameAPI::ShopOffers& shop = base->getProgress().getShopOffers();
+    const gameAPI::ShopOffers& shop = base->getShopOffers();
     std::vector<std::string> tabs;
     for (const auto& tab : shop.allTabs()) tabs.push_back(tab->getUid());
     EXPECT_EQ(tabs, (std::vector<std::string>{"Crystals", "specials", "sale"}));
@@ -455,17 +457,18 @@ TEST_F(StartingBaseTest, TheOwnBaseCarriesTheShopAndTwoSpecialOffers) {
     // (the program's run lists them).
     EXPECT_TRUE(shop.allTabs()[2]->isDiscount());
 
+    gameAPI::BaseContext& context = *base;
     const gameAPI::SpecialOffers::OfferInfo* constructor =
-        base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOffer();
+        context.getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOffer();
     ASSERT_NE(constructor, nullptr);
     EXPECT_EQ(constructor->key, "local-constructor");
     const gameAPI::SpecialOffers::OfferInfo* discount =
-        base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CRYSTALS_DISCOUNT)->getOffer();
+        context.getSpecialOffers(gameAPI::SpecialOffers::SOT_CRYSTALS_DISCOUNT)->getOffer();
     ASSERT_NE(discount, nullptr);
     EXPECT_EQ(discount->key, "local-discount");
     EXPECT_EQ(discount->purchases.size(), 2u);
     // Not seen yet: the whole day of the constructor is left.
-    EXPECT_EQ(base->getShops().getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOfferTimeLeft(), 24 * 3600);
+    EXPECT_EQ(context.getSpecialOffers(gameAPI::SpecialOffers::SOT_CONSTRUCTOR)->getOfferTimeLeft(), 24 * 3600);
 }
 
 // Every picture the offers name is served as its file; a folder without them is refused.
@@ -615,7 +618,7 @@ TEST_F(StartingBaseTest, TheOwnBasesDefenseBattleLoadsOnTheShippedDocuments) {
     EXPECT_EQ(base->getMode(), gameAPI::StarBase::modeAttack);
     EXPECT_TRUE(base->isDefenseMode());
     EXPECT_EQ(base->getBuildingsCount(Building::btHeadquarters), 1);
-    EXPECT_EQ(base->getBattles().getDefenseInfo().getWaveNumber(), 1);
+    EXPECT_EQ(base->getDefenseInfo().getWaveNumber(), 1);
     AttackInfo& session = *base->getAttackInfoPtr();
     ASSERT_EQ(session.getStatus(), AttackInfo::sInited) << log.text();
     EXPECT_TRUE(session.isDefenseMode());
@@ -678,7 +681,7 @@ TEST_F(StartingBaseTest, TheOwnBaseOutlivesTheServerInItsFile) {
     EXPECT_EQ(base->getCrystals(), 245);
     EXPECT_TRUE(base->findBuilding(3)->isUpgrading());
     EXPECT_EQ(base->findBuilding(3)->getLevel(), 1);
-    EXPECT_FALSE(base->getProgress().getShopOffers().allTabs().empty()) << "the session's offers go with it";
+    EXPECT_FALSE(base->getShopOffers().allTabs().empty()) << "the session's offers go with it";
     EXPECT_TRUE(complaints.taken().empty());
 }
 
@@ -835,8 +838,8 @@ TEST_F(StartingBaseTest, TheClaimsOutliveTheServerInItsFile) {
     gameAPI::StarBase* base = enterOwnBase();
     ASSERT_NE(base, nullptr);
     const int32_t crystals = base->getCrystals();
-    base->getProgress().getDailyRewards().claimReward(0);
-    base->getProgress().getMissions().claimReward(1);
+    base->getDailyRewards().claimReward(0);
+    base->getMissions().claimReward(1);
     gameAPI::protocol::sendActions(true);
     ASSERT_TRUE(pump([&] { return sentActions().size() >= 2 && gameAPI::protocol::getNumBatchesInFlight() == 0; }));
 
@@ -845,16 +848,16 @@ TEST_F(StartingBaseTest, TheClaimsOutliveTheServerInItsFile) {
     base = reloadOwnBase();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->getCrystals(), crystals + 10);
-    const DailyRewards& rewards = base->getProgress().getDailyRewards();
+    const DailyRewards& rewards = base->getDailyRewards();
     ASSERT_NE(rewards.getDay(0), nullptr);
     EXPECT_EQ(rewards.getDay(0)->state, DailyRewards::dsTaken);
     EXPECT_FALSE(rewards.checkCanTakeCurrentDay());
-    ASSERT_NE(base->getProgress().getMissions().getMission(1), nullptr);
-    EXPECT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msInactive);
+    ASSERT_NE(base->getMissions().getMission(1), nullptr);
+    EXPECT_EQ(base->getMissions().getMission(1)->state, Missions::msInactive);
     // The calendar's and the missions' own requests answer the same.
-    base->getProgress().getMissions().requestMissions();
-    ASSERT_TRUE(pump([&] { return !base->getProgress().getMissions().isRequestPending(); }));
-    EXPECT_EQ(base->getProgress().getMissions().getMission(1)->state, Missions::msInactive);
+    base->getMissions().requestMissions();
+    ASSERT_TRUE(pump([&] { return !base->getMissions().isRequestPending(); }));
+    EXPECT_EQ(base->getMissions().getMission(1)->state, Missions::msInactive);
 
     // The same claims sent to the restarted server pay nothing.
     gs_protocol::KeyValues again;

@@ -15,7 +15,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"

@@ -7,7 +7,6 @@
 #include "defense_mode.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Vip.h"

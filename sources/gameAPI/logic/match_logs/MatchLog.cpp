@@ -8,7 +8,6 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "pvp_match.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"

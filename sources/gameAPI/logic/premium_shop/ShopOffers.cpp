@@ -21,7 +21,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/OfferMedia.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/configs.h"

@@ -4,7 +4,6 @@
 #include "core/quv_log.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"

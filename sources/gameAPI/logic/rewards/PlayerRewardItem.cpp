@@ -7,7 +7,6 @@
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -15,6 +14,7 @@
 #include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/tools/duration.h"
 

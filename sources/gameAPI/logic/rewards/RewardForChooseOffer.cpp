@@ -6,8 +6,8 @@
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/Artifacts.h"
 
 namespace gameAPI {
 

@@ -35,11 +35,9 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
-using lua_support::inArmy;
 using lua_support::inCosts;
 using lua_support::inFlags;
 using lua_support::inProgress;
-using lua_support::inShops;
 using lua_support::onCurrentIfAny;
 using H = lua_support::StarBaseHelper;
 namespace bind = lua_support::bind;
@@ -135,7 +133,7 @@ int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level, boo
 
 // ---- single-player missions: a bad index is asserted by the model ----
 
-constexpr auto missionAt = inProgress<&gameAPI::PlayerProgress::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
+constexpr auto missionAt = lua::forward<&gameAPI::BaseContext::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
 
 // Asserts without a base, and answers all the same.
 int32_t getLanguage() {
@@ -146,7 +144,7 @@ int32_t getLanguage() {
 // The base's offer manager of types 0 to 6; nil, asserted, for a type outside them.
 gameAPI::SpecialOffers* getSpecialOffersPtr(StarBase& base, int32_t type) {
     if (type < 0 || type >= gameAPI::SpecialOffers::SOT_END) QUV_ASSERT_AT(__FILE__, __LINE__, "offerType < SOT_END");
-    return base.getShops().getSpecialOffers(type);
+    return static_cast<gameAPI::BaseContext&>(base).getSpecialOffers(type);
 }
 
 int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
@@ -233,14 +231,17 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     // shields, advisors, rights, costs and times, missions
     t.add("isShieldActive", current<&isShieldActive>);
     t.add("isShieldResetNeeded", current<inFlags<&gameAPI::ProfileFlags::isShieldResetNeeded>>);
-    t.add("getShieldRemainedTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getShieldTime>>);
-    t.add("getShieldFullTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getFullTime>>);
-    t.add("getShieldReloadTime", current<inShops<&gameAPI::Shops::getShield, &Shield::getReloadTime>, -1>);
-    t.add("getShieldRemainedTimeByType", current<inShops<&gameAPI::Shops::getShield, &Shield::getRemainedTime>, -1>);
+    t.add("getShieldRemainedTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getShieldTime>>);
+    t.add("getShieldFullTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getFullTime>>);
+    t.add("getShieldReloadTime", current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getReloadTime>, -1>);
+    t.add("getShieldRemainedTimeByType",
+          current<lua::forward<&gameAPI::BaseContext::getShield, &Shield::getRemainedTime>, -1>);
     t.add("canPurchase", current<&canPurchase>);
     t.add("purchase", current<&purchase>);
-    t.add("getPremiumAdvisor", current<lua::addressOf<inShops<&gameAPI::Shops::getPremiumAdvisor>>, nullptr>);
-    t.add("getSpecialAdvisor", current<lua::addressOf<inShops<&gameAPI::Shops::getSpecialAdvisor>>, nullptr>);
+    t.add("getPremiumAdvisor",
+          current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getPremiumAdvisor)>, nullptr>);
+    t.add("getSpecialAdvisor",
+          current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getSpecialAdvisor)>, nullptr>);
     t.add("getActiveAdvisorWithMinTimeLeft", current<&Q::getActiveAdvisorWithMinTimeLeft, nullptr>);
     t.add("getStarBase", lua::method<H, &lua_support::currentBaseIfAny>);
     t.add("canManageOwnStarBase", current<&S::canManageOwnStarBase>);
@@ -270,7 +271,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getCorporationInfo", onCurrentIfAny<H, lua::nonConst<>(&S::getCorporationInfo), nullptr>);
     t.add("getCorpBonus_buildingsDamageCoef", current<&Q::getCorpBonusBuildingsDamageCoef, 1>);
     t.add("getNumMissions",
-          current<inProgress<&gameAPI::PlayerProgress::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
+          current<lua::forward<&gameAPI::BaseContext::getSinglePlayer, &gameAPI::SinglePlayer::getNumMissions>>);
     t.add("isMissionPlayed", current<lua::fieldOf<missionAt, &Mission::played, false>>);
     t.add("getMissionNumStars", current<lua::fieldOf<missionAt, &Mission::stars, -1>, -1>);
     t.add("getAvailableLootCrystalsThisMission", current<&S::getCrystals>);
@@ -290,15 +291,15 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<inFlags<&gameAPI::ProfileFlags::getLastRatingsUpdateTime>>);
     lua_support::addHelperModuleMethods(t);
-    t.add("getSurfacesPtr", current<lua::addressOf<inShops<lua::nonConst<>(&gameAPI::Shops::getSurfaces)>>, nullptr>);
+    t.add("getSurfacesPtr", current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getSurfaces)>, nullptr>);
     lua_support::addHelperDuelToChatMethods(t);
     constexpr lua::Method homeBuild = lua::method<H, &isHomeBuild>;
     t.add("isHomeBuild", homeBuild);
     t.add("isDevCenterEnabled", homeBuild);
     lua_support::addHelperReplayTypeToDefenseMethods(t);
-    t.add("getVip", current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getVip)>>, nullptr>);
+    t.add("getVip", current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getVip)>, nullptr>);
     t.add("getArtifactProtections",
-          current<lua::addressOf<inArmy<lua::nonConst<>(&gameAPI::PlayerArmy::getArtifactProtections)>>, nullptr>);
+          current<lua::addressOf<lua::nonConst<>(&gameAPI::BaseContext::getArtifactProtections)>, nullptr>);
     lua_support::addHelperShopOffersMethods(t);
 }
 

@@ -45,7 +45,7 @@ bool isInCorporation(StarBase& sb) {
 }
 
 template <auto F>
-constexpr auto onHeroes = lua_support::inArmy<&gameAPI::PlayerArmy::getHeroesInventory, F>;
+constexpr auto onHeroes = lua::forward<&gameAPI::BaseContext::getHeroesInventory, F>;
 
 double getBuildingPower(StarBase& sb, uint32_t uid) {
     return static_cast<double>(sb.getPower().getBuildingPower(static_cast<int32_t>(uid)));
@@ -70,11 +70,11 @@ void addHelperModuleMethods(LuaMethodTable& t) {
 
 void addHelperDuelToChatMethods(LuaMethodTable& t) {
     t.add("getCurrentDuelInfo", current<&gameAPI::getCurrentDuelInfo, nullptr>);
-    t.add("getWarGames", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getWarGames>>, nullptr>);
+    t.add("getWarGames", current<lua::addressOf<&gameAPI::BaseContext::getWarGames>, nullptr>);
     t.add("isWarGamesUnlocked", current<inFlags<&gameAPI::ProfileFlags::isWarGamesUnlocked>>);
-    t.add("getCorporatWars", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getCorporateWars>>, nullptr>);
-    t.add("getCorpMassacre", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getCorpMassacre>>, nullptr>);
-    t.add("getPlayerMassacre", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getPlayerMassacre>>, nullptr>);
+    t.add("getCorporatWars", current<lua::addressOf<&gameAPI::BaseContext::getCorporateWars>, nullptr>);
+    t.add("getCorpMassacre", current<lua::addressOf<&gameAPI::BaseContext::getCorpMassacre>, nullptr>);
+    t.add("getPlayerMassacre", current<lua::addressOf<&gameAPI::BaseContext::getPlayerMassacre>, nullptr>);
     t.add("ignorePlayerInChat", current<&gameAPI::ignorePlayerInChat>);
     t.add("blamePlayerInChat", current<&gameAPI::blamePlayerInChat>);
     t.add("getNumIgnoredPlayersInChat", current<inFlags<&gameAPI::ProfileFlags::getNumIgnoredPlayersInChat>>);
@@ -93,7 +93,7 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("rateOnShowPopup", current<inFlags<&gameAPI::ProfileFlags::rateOnShowPopup>>);
     t.add("rateOnPopupCloseWithoutAction", current<inFlags<&gameAPI::ProfileFlags::rateOnPopupCloseWithoutAction>>);
     // heroes
-    t.add("getHeroInventory", current<lua::addressOf<inArmy<&gameAPI::PlayerArmy::getHeroesInventory>>, nullptr>);
+    t.add("getHeroInventory", current<lua::addressOf<&gameAPI::BaseContext::getHeroesInventory>, nullptr>);
     t.add("getHeroByID", current<onHeroes<&HeroesInventory::getHeroByID>, nullptr>);
     t.add("getHeroByType", current<onHeroes<&HeroesInventory::getFirstHero>, nullptr>);
     t.add("getFirstHeroInRepair", current<onHeroes<&HeroesInventory::getFirstHeroInRepair>, nullptr>);
@@ -105,7 +105,7 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("startLevelUp", current<onHeroes<&HeroesInventory::startLevelUp>>);
     // analytics, authorization, windows seen and hero discounts
     t.add("hudAnalytics", current<&gameAPI::hudAnalytics>);
-    t.add("getAuthorization", current<lua::addressOf<inShops<&gameAPI::Shops::getAuthorization>>, nullptr>);
+    t.add("getAuthorization", current<lua::addressOf<&gameAPI::BaseContext::getAuthorization>, nullptr>);
     t.add("setPlayerSeeHeroesUnlockWindow", current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeHeroesUnlockWindow>>);
     t.add("setPlayerSeeTemporaryDroneWindow",
           current<inFlags<&gameAPI::ProfileFlags::setPlayerSeeTemporaryDroneWindow>>);
@@ -113,25 +113,24 @@ void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t) {
     t.add("getHeroesDiscountDuration", current<inFlags<&gameAPI::ProfileFlags::getHeroesDiscountDuration>>);
     t.add("getEndHeroesDiscountTimestamp", current<inFlags<&gameAPI::ProfileFlags::getEndHeroesDiscountTimestamp>>);
     // space map, strongest top, power, reward choice
-    t.add("getSpaceMap", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getSpaceMap>>, nullptr>);
-    t.add("getAttackerSpaceMap",
-          current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getAttackerSpaceMap>>, nullptr>);
+    t.add("getSpaceMap", current<lua::addressOf<&gameAPI::BaseContext::getSpaceMap>, nullptr>);
+    t.add("getAttackerSpaceMap", current<lua::addressOf<&gameAPI::BaseContext::getAttackerSpaceMap>, nullptr>);
     t.add("hasStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::hasStrongestTopNotif>>);
     t.add("clearStrongestTopNotif", current<inFlags<&gameAPI::ProfileFlags::clearStrongestTopNotif>>);
     t.add("getGalaxyImperorName", current<inFlags<&gameAPI::ProfileFlags::getGalaxyImperorName>, kEmpty>);
     t.add("getBuildingPower", current<&getBuildingPower>);
     t.add("getPower", current<&getPower>);
-    t.add("getRewardForChooseOffer",
-          current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getRewardForChooseOffer>>, nullptr>);
+    t.add("getRewardForChooseOffer", current<lua::addressOf<&gameAPI::BaseContext::getRewardForChooseOffer>, nullptr>);
     // resources without storage: the name lookups need no base
-    t.add("getResourceWS", current<inShops<lua::nonConst<>(&gameAPI::Shops::getResourceWS), &ResourceWS::getCount>>);
+    t.add("getResourceWS",
+          current<lua::forward<lua::nonConst<>(&gameAPI::BaseContext::getResourceWS), &ResourceWS::getCount>>);
     t.add("getResourceTypeNameWS", lua::method<H, &ResourceWS::getResourceTypeName>);
     t.add("getResourceTypeByNameWS", lua::method<H, &ResourceWS::getResourceTypeByName>);
-    t.add("getDefenseInfo", current<lua::addressOf<inBattles<&gameAPI::BaseBattles::getDefenseInfo>>, nullptr>);
+    t.add("getDefenseInfo", current<lua::addressOf<&gameAPI::BaseContext::getDefenseInfo>, nullptr>);
 }
 
 void addHelperShopOffersMethods(LuaMethodTable& t) {
-    t.add("getShopOffers", current<lua::addressOf<inProgress<&gameAPI::PlayerProgress::getShopOffers>>, nullptr>);
+    t.add("getShopOffers", current<lua::addressOf<&gameAPI::BaseContext::getShopOffers>, nullptr>);
 }
 
 }  // namespace lua_support

@@ -29,7 +29,6 @@ using lua_support::ifListed;
 using lua_support::inDeveloper;
 using lua_support::inCosts;
 using lua_support::inProgress;
-using lua_support::inShops;
 using namespace lua_support::bind;
 
 gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
@@ -127,8 +126,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getNumMissionsNeedToCompleteForMultiplayer",
           baseMethod<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getPlayerInfoPtr", baseMethod<&S::getPlayerInfoPtr, nullptr>);
-    t.add("getSurfacesPtr", baseMethod<inShops<lua::nonConst<>(&gameAPI::Shops::getSurfaces)>, nullptr>);
-    t.add("getVideoAdsPtr", baseMethod<inShops<&gameAPI::Shops::getVideoAdsPtr>, nullptr>);
+    t.add("getSurfacesPtr", baseMethod<lua::nonConst<>(&gameAPI::BaseContext::getSurfaces), nullptr>);
+    t.add("getVideoAdsPtr", baseMethod<lua::addressOf<&gameAPI::BaseContext::getVideoAds>, nullptr>);
     t.add("editorBuildingRemove", baseMethod<ifListed<&gameAPI::editing::removeBuilding>, false>);
     t.add("editorDecorationRemove", baseMethod<ifListed<&gameAPI::editing::removeDecoration>, false>);
     t.add("setCurrentDeviceBGMode", baseMethod<&setCurrentDeviceBGMode>);

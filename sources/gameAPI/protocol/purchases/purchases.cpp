@@ -8,7 +8,9 @@
 #include "core/quv_log.h"
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
+#include "sources/gameAPI/logic/army/Vip.h"
+#include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
@@ -75,10 +77,10 @@ constexpr int32_t kNumSpecialOfferSets = 3;
 constexpr int32_t kNumSpecialOfferSetsFailed = 3;
 
 // Set 0 is the constructor offer, 1 the discount, 2 the second-generation discount.
-SpecialOffers* specialOfferSet(StarBase& base, int32_t set) {
+SpecialOffers* specialOfferSet(BaseContext& base, int32_t set) {
     static constexpr int32_t kKinds[kNumSpecialOfferSets] = {
         SpecialOffers::SOT_CONSTRUCTOR, SpecialOffers::SOT_CRYSTALS_DISCOUNT, SpecialOffers::SOT_CRYSTALS_DISCOUNT_V2};
-    return set >= 0 && set < kNumSpecialOfferSets ? base.getShops().getSpecialOffers(kKinds[set]) : nullptr;
+    return set >= 0 && set < kNumSpecialOfferSets ? base.getSpecialOffers(kKinds[set]) : nullptr;
 }
 
 bool specialOfferPurchased(StarBase& base, int32_t set, const char* product, const purchase::PurchaseResult&) {

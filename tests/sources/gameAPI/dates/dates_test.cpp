@@ -147,7 +147,7 @@ protected:
 
     void ownBaseWithHearts(uint32_t hearts) {
         mBase = makeOwnBase();
-        if (hearts) mBase->getShops().getResourceWS().add(kHeart, hearts);
+        if (hearts) mBase->getResourceWS().add(kHeart, hearts);
         gameAPI::gStarBase = mBase.get();
     }
 
@@ -329,17 +329,17 @@ TEST_F(DatesTest, AddedHeartsAreSavedAsAResourceAndTakenIntoTheOwnBase) {
     EXPECT_EQ(sent[0].find("spent_resources"), nullptr);
     // The snapshot carries the progress, never the sync record.
     EXPECT_EQ(sent[0].param("state_snapshot").find("sync"), std::string::npos);
-    EXPECT_EQ(mBase->getShops().getResourceWS().getCount(kHeart), 3u);
+    EXPECT_EQ(mBase->getResourceWS().getCount(kHeart), 3u);
     EXPECT_FALSE(state::isUnsaved());
     EXPECT_EQ(state::getHearts(), 3);
 
     // A visited base holds someone else's hearts.
     auto visited = makeOwnBase();
-    visited->getShops().getResourceWS().add(kHeart, 50);
+    visited->getResourceWS().add(kHeart, 50);
     game_logic::profile_data::ProfileData guest;
     guest.set_mode(game_logic::profile_data::MODE_GUEST);
     gameAPI::StarBase guestBase(guest);
-    guestBase.getShops().getResourceWS().add(kHeart, 50);
+    guestBase.getResourceWS().add(kHeart, 50);
     gameAPI::gStarBase = &guestBase;
     EXPECT_EQ(state::getHearts(), 0);
     gameAPI::gStarBase = mBase.get();
@@ -453,7 +453,7 @@ TEST_F(DatesTest, AScriptPlaysADialogueWithHearts) {
     ASSERT_TRUE(settleSaves());
     // The server learnt the spent hearts; the base paid them.
     ASSERT_FALSE(saves().empty());
-    EXPECT_EQ(mBase->getShops().getResourceWS().getCount(kHeart) + 0u, 3u);
+    EXPECT_EQ(mBase->getResourceWS().getCount(kHeart) + 0u, 3u);
     EXPECT_EQ(state::getHearts(), 3);
 }
 

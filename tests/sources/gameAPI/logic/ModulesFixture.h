@@ -51,7 +51,7 @@ protected:
     }
 
     gameAPI::Inventory& loadModules(const std::vector<WireModule>& modules) {
-        return loadBase(profileWithModules(modules)).getArmy().getInventory();
+        return loadBase(profileWithModules(modules)).getInventory();
     }
 };
 

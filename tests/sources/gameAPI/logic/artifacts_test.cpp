@@ -106,7 +106,7 @@ protected:
         return loadBase(profile);
     }
 
-    ArtifactList& list() { return mBase->getArmy().getArtifactList(); }
+    ArtifactList& list() { return mBase->getArtifactList(); }
     static std::string action(const std::string& name, int32_t type) {
         return wireAction(name, {{"artifact_type", type + 1}});
     }

@@ -279,10 +279,10 @@ TEST_F(ConstructionTest, PlainReadersAndIdentityOfTheAnswer) {
     StarBase& base = load(profile);
     EXPECT_TRUE(base.getIsEpicBase());
     EXPECT_STREQ(base.getPlayerId(), "EpicBase-77");
-    EXPECT_EQ(base.getShops().getSurfaces().getCurrentSurfaceType(), 0);
+    EXPECT_EQ(base.getSurfaces().getCurrentSurfaceType(), 0);
     EXPECT_TRUE(mLog->asserted("selectedSurface < numSurfaces"));
-    EXPECT_TRUE(base.getShops().getSurfaces().isPurchased(0));
-    EXPECT_TRUE(base.getShops().getSurfaces().isPurchased(2));
+    EXPECT_TRUE(base.getSurfaces().isPurchased(0));
+    EXPECT_TRUE(base.getSurfaces().isPurchased(2));
     EXPECT_TRUE(base.getFlags().isBannedInChat());
     EXPECT_EQ(base.getFlags().getNumIgnoredPlayersInChat(), 16);
     EXPECT_TRUE(base.canManageOtherStarBase());

@@ -138,7 +138,7 @@ TEST_F(LevelCacheTest, ModuleAttributesFollowTheDocumentAndABadNameAssertsAtEver
         record->set_tier(static_cast<game_logic::modules::ModuleTier>(tier + 1));
     }
     const auto marine = [](gameAPI::StarBase& base) {
-        return base.getArmy().getInventory().getModuleByTypeAndTier(Module::tUnitMarine, Module::tLegendary);
+        return base.getInventory().getModuleByTypeAndTier(Module::tUnitMarine, Module::tLegendary);
     };
     for (int round = 0; round < 2; ++round) {
         mLog->clear();

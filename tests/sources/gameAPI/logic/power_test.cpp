@@ -119,7 +119,7 @@ TEST_F(PowerTest, ArtifactProtectionsRaiseTheHitPointsByTheirLevelsRates) {
         protection->set_protect_level(level);
     }
     gameAPI::StarBase& base = loadBase(profile);
-    EXPECT_EQ(base.getArmy().getArtifactProtections().getLevel(4), 2);
+    EXPECT_EQ(base.getArtifactProtections().getLevel(4), 2);
     // (1500 + 200) x 2.0 x (1 + 0.10 + 0.20)
     EXPECT_EQ(base.getPower().getValue(""), 4420u);
     EXPECT_EQ(base.getPower().getBuildingPower(2), 400u);
@@ -156,7 +156,7 @@ TEST_F(PowerTest, AHerosModulesAndArtifactsRaiseItsPower) {
     EXPECT_EQ(heroesHp, static_cast<uint64_t>(210 * 1.2));  // no health module
 
     // Taken off, the artifact no longer counts.
-    mBase->getArmy().getArtifactList().deactivateArtifact(mBase->getArmy().getArtifactList().getArtifactByIndex(0));
+    mBase->getArtifactList().deactivateArtifact(mBase->getArtifactList().getArtifactByIndex(0));
     EXPECT_EQ(power.getValue("heroes_dps"), static_cast<uint64_t>(21 * 16.1));
 }
 

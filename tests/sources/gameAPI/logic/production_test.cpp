@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/ResearchBuilding.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/logic/quests/QuestList.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 
 namespace starbase_test {
@@ -154,8 +154,8 @@ TEST_F(ProductionTest, EveryProducedUnitIsToldToTheQuestList) {
         quest->set_group("army");
     }
     gameAPI::StarBase& base = loadBase(profile);
-    const gameAPI::Quest* marines = base.getProgress().getQuestList().getQuestByName("marines");
-    const gameAPI::Quest* robots = base.getProgress().getQuestList().getQuestByName("robots");
+    const gameAPI::Quest* marines = base.getQuestList().getQuestByName("marines");
+    const gameAPI::Quest* robots = base.getQuestList().getQuestByName("robots");
     ASSERT_NE(marines, nullptr);
     ASSERT_NE(robots, nullptr);
 

@@ -255,12 +255,12 @@ TEST_F(SpecialTest, AHeroPadGivenAnotherTypeUnmarksItsFormerDefenders) {
         record.set_hero_type(type);
         record.set_level(1);
         record.set_grade(1);
-        ASSERT_TRUE(base.getArmy().getHeroesInventory().load(record, false, false));
+        ASSERT_TRUE(base.getHeroesInventory().load(record, false, false));
     }
     auto* pad = static_cast<gameAPI::HeroPad*>(base.findBuilding(35));
     pad->setHero(0);
-    gameAPI::Hero* tank = base.getArmy().getHeroesInventory().getFirstHero(0);
-    gameAPI::Hero* killer = base.getArmy().getHeroesInventory().getFirstHero(1);
+    gameAPI::Hero* tank = base.getHeroesInventory().getFirstHero(0);
+    gameAPI::Hero* killer = base.getHeroesInventory().getFirstHero(1);
     EXPECT_EQ(tank->mDefencePadUID, 35);
     EXPECT_EQ(queued(), std::vector<std::string>{
                             wireAction("hero_enable_to_defense", {{"hero_type", 1}, {"build_id", 35}})});
@@ -312,14 +312,14 @@ TEST_F(SpecialTest, ABeatenDefenderLeavesItsPadInARevengeAndAReplayOfKind5) {
         auto* pad = static_cast<gameAPI::HeroPad*>(base.findBuilding(35));
         ASSERT_NE(pad, nullptr);
         EXPECT_EQ(pad->getHeroesSize(), c.stays ? 1 : 0);
-        EXPECT_EQ(base.getArmy().getHeroesInventory().getFirstHero(0)->mDefencePadUID, c.stays ? 35 : 0);
+        EXPECT_EQ(base.getHeroesInventory().getFirstHero(0)->mDefencePadUID, c.stays ? 35 : 0);
     }
 }
 
 TEST_F(SpecialTest, LevelCapsFollowTheResearchedUnlocksAndTheLimits) {
     gameAPI::StarBase& base = loadBase(ownProfile());
-    base.getArmy().getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tUnit, 1, 7);
-    base.getArmy().getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tTech, 0, 7);
+    base.getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tUnit, 1, 7);
+    base.getResearchedUnlocks().addUnlock(gameAPI::ResearchedUnlocks::tTech, 0, 7);
     EXPECT_EQ(base.getCosts().getUnitMaxLevel(1), 2);  // the grenadier's limit
     EXPECT_EQ(base.getCosts().getTechMaxLevel(0), 7);
     EXPECT_EQ(base.getCosts().getUnitMaxLevel(0), 2);  // its level 3 needs a space unlock
@@ -348,12 +348,12 @@ TEST_F(SpecialTest, DuelTicketsStopAtTheirMaximum) {
     held->set_count(6);
     gameAPI::StarBase& base = loadBase(profile);
     constexpr int32_t tickets = gameAPI::ResourceWS::rwsDuelTicket;
-    ASSERT_EQ(base.getShops().getResourceWS().getCount(tickets), 6u);
-    base.getShops().addResourceWithoutStorage(tickets, 3);
-    EXPECT_EQ(base.getShops().getResourceWS().getCount(tickets), 6u);
-    base.getShops().spendResourceWithoutStorage(tickets, 2);
-    base.getShops().addResourceWithoutStorage(tickets, 3);
-    EXPECT_EQ(base.getShops().getResourceWS().getCount(tickets), 5u);
+    ASSERT_EQ(base.getResourceWS().getCount(tickets), 6u);
+    base.getResourceWS().grant(tickets, 3);
+    EXPECT_EQ(base.getResourceWS().getCount(tickets), 6u);
+    base.getResourceWS().spendAndTell(tickets, 2);
+    base.getResourceWS().grant(tickets, 3);
+    EXPECT_EQ(base.getResourceWS().getCount(tickets), 5u);
 }
 
 TEST_F(SpecialTest, TotemLevelsBeyondTheTableReadTheLastEntry) {

@@ -3,6 +3,7 @@
 // update and the scripts read; and the player's actions that only tell the server.
 #include <gtest/gtest.h>
 
+#include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -30,7 +31,7 @@ TEST_F(UpdateTest, TheShieldCountsOneSecondPerUpdateAndCarriesTheRest) {
     idle->set_active(false);
     idle->set_reload_time(30);
     StarBase& base = load(profile);
-    gameAPI::Shield& s = base.getShops().getShield();
+    gameAPI::Shield& s = base.getShield();
     ASSERT_EQ(s.getShieldTime(), 100);
 
     // A late update of five seconds takes one; the four others follow one per update.
@@ -71,7 +72,7 @@ TEST_F(UpdateTest, AFreeSummonPeriodUnderASecondCountsAsOneSecond) {
         summons->set_reset_time(now - 100000);
         summons->set_count(1);
         StarBase& base = load(profile);
-        gameAPI::Inventory& inventory = base.getArmy().getInventory();
+        gameAPI::Inventory& inventory = base.getInventory();
         ASSERT_TRUE(inventory.isFreeSummonEnabled());
         EXPECT_EQ(inventory.getNextFreeTime(), now + 1);
         EXPECT_EQ(inventory.getFreeModulesNum(), 1);
@@ -88,9 +89,9 @@ TEST_F(UpdateTest, AFreeSummonTimerCatchesUpWithTheServerTime) {
     summons->set_reset_time(1700000000 - 7200 - 600);
     summons->set_count(0);
     StarBase& base = load(profile);
-    EXPECT_EQ(base.getArmy().getInventory().getNextFreeTime(), 1700000000u + 3000u);
-    EXPECT_EQ(base.getArmy().getInventory().getSecondsToFree(), 3000.0f);
-    EXPECT_EQ(base.getArmy().getInventory().getFreeModulesNum(), 1);
+    EXPECT_EQ(base.getInventory().getNextFreeTime(), 1700000000u + 3000u);
+    EXPECT_EQ(base.getInventory().getSecondsToFree(), 3000.0f);
+    EXPECT_EQ(base.getInventory().getFreeModulesNum(), 1);
 }
 
 TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
@@ -125,7 +126,7 @@ TEST_F(UpdateTest, TechnologySpeedOfZeroOrLessCountsAsNormalSpeed) {
         advisor->set_value_4(0);
         advisor->set_level(1);
         StarBase& advised = load(profile);
-        ASSERT_TRUE(advised.getShops().getPremiumAdvisor().isActive());
+        ASSERT_TRUE(advised.getPremiumAdvisor().isActive());
         EXPECT_EQ(advised.getCosts().getTechProductionTime(0, 0, false), c.withAdvisor);
     }
     EXPECT_EQ(load(ownProfile()).getCosts().getTechProductionTime(0, 0, false), 600);
@@ -247,13 +248,15 @@ TEST(PlayerProgressTest, ClosedUnlocksLoadNeitherMissionsNorDailyRewards) {
     profile.add_daily_rewards()->set_can_take(true);
 
     gameAPI::PlayerProgress progress;
+    gameAPI::BaseParts parts;
+    progress.listParts(parts);
     progress.load(profile);
     EXPECT_EQ(progress.getNumMissionsNeedToCompleteForMultiplayer(), 3);
     EXPECT_FALSE(progress.loadOwn(profile, false, false, false, 1000));
-    EXPECT_FALSE(progress.getMissions().isLoaded());
-    EXPECT_FALSE(progress.getDailyRewards().isValid());
+    EXPECT_FALSE(parts.missions->isLoaded());
+    EXPECT_FALSE(parts.dailyRewards->isValid());
     progress.update(10.0f);
-    EXPECT_FALSE(progress.getMissions().isRequestPending());
+    EXPECT_FALSE(parts.missions->isRequestPending());
 }
 
 }  // namespace

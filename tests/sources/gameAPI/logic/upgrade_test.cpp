@@ -13,7 +13,6 @@
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/Process.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
-#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
@@ -110,10 +109,10 @@ TEST_F(UpgradeTest, CardsOfTheBuildingsKindAreCheckedPaidAndGivenBackOnACancel) 
     held->set_type(static_cast<game_logic::resources::ResourceWithoutStorageType>(card + 1));
     held->set_count(2);
     gameAPI::StarBase& base = load(profile);
-    const gameAPI::ResourceWS& cards = base.getShops().getResourceWS();
+    const gameAPI::ResourceWS& cards = base.getResourceWS();
     EXPECT_FALSE(storage()->canUpgrade(false, false));
 
-    base.getShops().addResourceWithoutStorage(card, 2);
+    base.getResourceWS().grant(card, 2);
     ASSERT_TRUE(storage()->startUpgrade(false));
     EXPECT_EQ(cards.getCount(card), 1);
     ASSERT_TRUE(storage()->cancelUpgrade());

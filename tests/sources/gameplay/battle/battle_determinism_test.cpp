@@ -378,7 +378,7 @@ protected:
         for (int32_t i = 0; i < int32_t(std::size(kPadHeroes)); ++i)
             starbase_test::addBuild(record, uint32_t(kFirstPadUid + i), Building::btHeroPad, 1, 50 + 6 * i, 24);
         gameAPI::StarBase& base = loadBase(profile);
-        for (int32_t type : kPadHeroes) base.getArmy().getHeroesInventory().addHero(type);
+        for (int32_t type : kPadHeroes) base.getHeroesInventory().addHero(type);
         base.getAttackInfoPtr()->setStatus(gameAPI::AttackInfo::sBattle);
     }
 

@@ -432,7 +432,7 @@ protected:
     static void setUpPads(Scripts& scripts) {
         gameAPI::StarBase* base = gameAPI::gStarBase;
         ASSERT_NE(base, nullptr);
-        for (int32_t type : kPadHeroes) base->getArmy().getHeroesInventory().addHero(type);
+        for (int32_t type : kPadHeroes) base->getHeroesInventory().addHero(type);
         for (size_t i = 0; i < std::size(kPadHeroes); ++i) {
             auto* building = dynamic_cast<gameAPI::HeroPad*>(base->findBuilding(int32_t(kFirstPadUid + uint32_t(i))));
             ASSERT_NE(building, nullptr);

@@ -4,11 +4,13 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
-#include "sources/gameAPI/logic/StarBaseShops.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/progress/EventMissions.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
+#include "sources/gameAPI/logic/shop/MiniBoosts.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 
 namespace gameAPI {
 
@@ -38,10 +40,8 @@ bool BaseMine::isBoostAvailable(int32_t buildingType, int32_t level) {
 float BaseMine::getMiningCoef(BaseContext* starBase, int32_t resourceType) {
     if (!starBase) return 1.0f;
     double base = 0.0;
-    for (int32_t type : {PremiumAdvisor::atPremium, PremiumAdvisor::atSpecial}) {
-        const PremiumAdvisor& advisor = starBase->getShops().getAdvisor(type);
-        base += advisor.isActive() ? advisor.getMiningRatio() : 1.0;
-    }
+    for (const PremiumAdvisor* advisor : {&starBase->getPremiumAdvisor(), &starBase->getSpecialAdvisor()})
+        base += advisor->isActive() ? advisor->getMiningRatio() : 1.0;
     base -= 1.0;
     if (resourceType == resources::rtTitan || resourceType == resources::rtEnergy) {
         const CorporationInfo& corporation = *starBase->getCorporationInfo();

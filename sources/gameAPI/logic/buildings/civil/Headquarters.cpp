@@ -6,7 +6,6 @@
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"

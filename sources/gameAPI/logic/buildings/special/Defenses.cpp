@@ -5,17 +5,17 @@
 
 #include "builds.pb.h"
 #include "core/prerequisites.h"
-#include "space_tile.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/LevelCache.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/BuildingDocuments.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
+#include "space_tile.pb.h"
 
 namespace gameAPI {
 

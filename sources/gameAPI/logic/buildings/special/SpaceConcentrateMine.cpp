@@ -4,9 +4,9 @@
 #include "core/prerequisites.h"
 #include "processes.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/logic/StarBaseArmy.h"
 #include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/Vip.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/processes/OwnedProcess.h"
 

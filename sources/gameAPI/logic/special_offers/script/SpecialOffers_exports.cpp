@@ -11,8 +11,8 @@ template <>
 struct lua::SelfRule<SpecialOffers> {
     static constexpr bool onClassTable = false;
     static bool usable(lua_State* L, const SpecialOffers* self) {
-        gameAPI::StarBase* base = gameAPI::gStarBase;
-        if (base && self && base->getShops().getSpecialOffers(self->getType()) == self) return true;
+        gameAPI::BaseContext* base = gameAPI::currentBase();
+        if (base && self && base->getSpecialOffers(self->getType()) == self) return true;
         QUV_LOG_ERROR("SpecialOffers: the handle is not an offer manager of the current star base\n");
         debugPrintLuaTraceback(L);
         return false;

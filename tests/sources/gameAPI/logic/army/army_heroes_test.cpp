@@ -39,7 +39,7 @@ void addClone(game_logic::heroes::Hero& record, uint32_t uid, uint32_t repairEnd
 
 class HeroesTest : public FullBaseTest {
 protected:
-    HeroesInventory& heroes() { return mBase->getArmy().getHeroesInventory(); }
+    HeroesInventory& heroes() { return mBase->getHeroesInventory(); }
     // The fixture's own base with heroes given to its headquarters' record.
     gameAPI::StarBase& loadWithHeroes(const std::vector<game_logic::heroes::Hero>& records,
                                       const std::vector<std::tuple<uint32_t, int32_t, uint32_t>>& builds = {}) {

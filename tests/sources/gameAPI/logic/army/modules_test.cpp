@@ -291,17 +291,17 @@ TEST_F(ModulesTest, AnUpgradeTakesItsPartsAndPriceAndEndsByTimeOrForCrystals) {
         EXPECT_EQ(module->getUpgradeTimestamp(), c.started ? kNow + 3600 : 0);
         EXPECT_EQ(describe(takeActions()), c.started ? "start_upgrade_module(7,2)" : "");
     }
-    EXPECT_TRUE(mBase->getArmy().getInventory().isModuleUpgrading(Module::tUnitMarine, Module::tRare));
-    EXPECT_EQ(mBase->getArmy().getInventory().getNumUpgradingModules(), 1);
-    EXPECT_EQ(mBase->getArmy().getInventory().getUpgradingModuleByIndex(0), 106);
-    EXPECT_EQ(mBase->getArmy().getInventory().getModule(0)->getUpgradeTime(), 3600);
+    EXPECT_TRUE(mBase->getInventory().isModuleUpgrading(Module::tUnitMarine, Module::tRare));
+    EXPECT_EQ(mBase->getInventory().getNumUpgradingModules(), 1);
+    EXPECT_EQ(mBase->getInventory().getUpgradingModuleByIndex(0), 106);
+    EXPECT_EQ(mBase->getInventory().getModule(0)->getUpgradeTime(), 3600);
 
     mView.calls.clear();
     step(3599.0f);
-    EXPECT_EQ(mBase->getArmy().getInventory().getModule(0)->getLevel(), 2u);
+    EXPECT_EQ(mBase->getInventory().getModule(0)->getLevel(), 2u);
     step(1.0f);
-    EXPECT_EQ(mBase->getArmy().getInventory().getModule(0)->getLevel(), 3u);
-    EXPECT_EQ(mBase->getArmy().getInventory().getModule(0)->getUpgradeTime(), 0);
+    EXPECT_EQ(mBase->getInventory().getModule(0)->getLevel(), 3u);
+    EXPECT_EQ(mBase->getInventory().getModule(0)->getUpgradeTime(), 0);
     EXPECT_TRUE(mView.called("onModuleUpgradeFinished(6,1)"));
     EXPECT_TRUE(takeActions().empty());  // an upgrade that ends by time is not reported
 }
@@ -385,7 +385,7 @@ TEST_F(ModulesTest, OutsideTheOwnModeChangesStayLocal) {
     game_logic::profile_data::ProfileData profile = profileWithModules(
         {{Module::tTowerTesla, Module::tSimple, 1}, {Module::tUnitMarine, Module::tSimple, 1, false, 3}});
     profile.set_mode(game_logic::profile_data::MODE_GUEST);
-    Inventory& inventory = loadBase(profile).getArmy().getInventory();
+    Inventory& inventory = loadBase(profile).getInventory();
     ASSERT_EQ(mBase->getMode(), gameAPI::StarBase::modeGuest);
     EXPECT_TRUE(inventory.activateModule(inventory.getModuleByTypeAndTier(Module::tTowerTesla, Module::tSimple)));
     EXPECT_TRUE(inventory.sellModuleParts(Module::tUnitMarine, Module::tSimple));
@@ -399,7 +399,7 @@ TEST_F(ModulesTest, TheHealthBonusCountsEachTowerModuleOnce) {
     for (const WireModule& m : {WireModule{Module::tTowerGatling, Module::tSimple, 1, true},
                                 WireModule{Module::tTowerTesla, Module::tSimple, 2, true}})
         addWireModule(profile.mutable_star_base()->mutable_modules(), m);
-    Inventory& inventory = loadBase(profile).getArmy().getInventory();
+    Inventory& inventory = loadBase(profile).getInventory();
     // Only the gatling towers stand: simple, level 1, health_buildings (11).
     EXPECT_EQ(inventory.getHealthBuildingsBonus(), 1021);
 
@@ -433,7 +433,7 @@ TEST_F(ModulesTest, FreeAndAdvertisedSummonsFollowTheSettingsAndThePayerFlag) {
 
     game_logic::profile_data::ProfileData payer = ownProfile();
     payer.set_is_payer(true);
-    EXPECT_FALSE(loadBase(payer).getArmy().getInventory().canBuyModuleAds());
+    EXPECT_FALSE(loadBase(payer).getInventory().canBuyModuleAds());
 }
 
 TEST_F(ModulesTest, APurchaseThatCannotBeSentPaysNothing) {

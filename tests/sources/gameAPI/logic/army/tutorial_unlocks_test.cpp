@@ -114,7 +114,7 @@ protected:
         return out;
     }
 
-    Tutorial& tutorial() { return mBase->getProgress().getTutorial(); }
+    Tutorial& tutorial() { return mBase->getTutorial(); }
 };
 
 // ---- tutorial ----------------------------------------------------------------------

@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(VipTest, ExperiencePassesEveryLevelItReachesWithOneEventAndOneCall) {
-    Vip& vip = load(withVip(ownProfile(), 0, 0)).getArmy().getVip();
+    Vip& vip = load(withVip(ownProfile(), 0, 0)).getVip();
     EXPECT_EQ(vip.getExpToNextLevel(), 100u);
     vip.addExp(300);
     EXPECT_EQ(vip.getLevel(), 2u);
@@ -111,14 +111,14 @@ TEST_F(VipTest, ExperiencePassesEveryLevelItReachesWithOneEventAndOneCall) {
     EXPECT_EQ(vip.getExp(), 400u);
 
     // Experience arrives as a resource without storage of "vip_exp".
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsVipExp, 100);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsVipExp, 100);
     EXPECT_EQ(vip.getLevel(), 3u);
     EXPECT_EQ(vip.getExpToNextLevel(), 0u);
     EXPECT_EQ(gLevelUps, 2);
 }
 
 TEST_F(VipTest, AtTheHighestLevelExperienceIsNotGathered) {
-    Vip& vip = load(withVip(ownProfile(), 3, 600)).getArmy().getVip();
+    Vip& vip = load(withVip(ownProfile(), 3, 600)).getVip();
     EXPECT_EQ(vip.getExpToNextLevel(), 0u);
     vip.addExp(50);
     EXPECT_EQ(vip.getExp(), 600u);
@@ -130,7 +130,7 @@ TEST_F(VipTest, AtTheHighestLevelExperienceIsNotGathered) {
     useDocumentText(kVip, plist("<key>levels</key><array><dict/>"
                                 "<dict><key>exp_required</key><integer>100</integer><key>rewards</key><array/></dict>"
                                 "<dict><key>rewards</key><array/></dict><dict/></array>"));
-    Vip& next = load(withVip(ownProfile(), 0, 0)).getArmy().getVip();
+    Vip& next = load(withVip(ownProfile(), 0, 0)).getVip();
     next.addExp(150);
     EXPECT_EQ(next.getLevel(), 1u);
     EXPECT_EQ(next.getExpToNextLevel(), 0u);
@@ -156,13 +156,13 @@ TEST_F(VipTest, CollectingHandsOutCrystalsAndCreditsAndEmptiesTheList) {
     gameAPI::StarBase& base = load(profile);
     EXPECT_TRUE(mLog->contains("Unsupported reward item detected: '6'!")) << mLog->text();
 
-    Vip& vip = base.getArmy().getVip();
+    Vip& vip = base.getVip();
     ASSERT_TRUE(vip.canCollectLevelUpReward());
     const int32_t crystalsBefore = base.getCrystals();
     EXPECT_TRUE(vip.collectLevelUpReward());
     EXPECT_EQ(base.getCrystals(), crystalsBefore + 10);
     EXPECT_TRUE(mView.called("onCrystalsChange(10,vip_reward)"));
-    EXPECT_EQ(base.getShops().getResourceWS().getCount(kRedCredits), 4u);
+    EXPECT_EQ(base.getResourceWS().getCount(kRedCredits), 4u);
     const std::vector<Action> actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "collect_vip_level_reward");
@@ -176,7 +176,7 @@ TEST_F(VipTest, CollectingHandsOutCrystalsAndCreditsAndEmptiesTheList) {
 
     // Nothing earned at all: refused.
     mLog->clear();
-    Vip& fresh = load(withVip(ownProfile(), 1, 100)).getArmy().getVip();
+    Vip& fresh = load(withVip(ownProfile(), 1, 100)).getVip();
     EXPECT_FALSE(fresh.canCollectLevelUpReward());
     EXPECT_FALSE(fresh.collectLevelUpReward());
     EXPECT_TRUE(mLog->asserted("!\"You should not attempt to collect non-existent reward!\""));
@@ -201,7 +201,7 @@ TEST_F(VipTest, BonusesDivideTimesAndRaiseAmounts) {
         {1, Vip::vbReceivingRedCredits, -2000000000, true, INT32_MIN},
     };
     for (const BonusCase& c : cases) {
-        const Vip& vip = load(withVip(ownProfile(), c.level, 0)).getArmy().getVip();
+        const Vip& vip = load(withVip(ownProfile(), c.level, 0)).getVip();
         int32_t value = c.value;
         EXPECT_EQ(vip.applyBonus(value, c.bonus), c.applied) << c.level << "/" << c.bonus;
         EXPECT_EQ(value, c.result) << c.level << "/" << c.bonus;
@@ -209,7 +209,7 @@ TEST_F(VipTest, BonusesDivideTimesAndRaiseAmounts) {
     // No time bonus in event-own mode; amounts still rise.
     game_logic::profile_data::ProfileData event = withVip(ownProfile(), 1, 100);
     event.set_mode(game_logic::profile_data::MODE_EVENT);
-    const Vip& vip = load(event).getArmy().getVip();
+    const Vip& vip = load(event).getVip();
     int32_t time = 1000, credits = 1000;
     EXPECT_FALSE(vip.applyBonus(time, Vip::vbBuildingBuilds));
     EXPECT_TRUE(vip.applyBonus(credits, Vip::vbReceivingRedCredits));
@@ -321,7 +321,7 @@ protected:
 };
 
 TEST_F(ProtectionsTest, TheOwnBaseListsItsOptionsByIdWithoutTheBadOnes) {
-    ArtifactProtections& p = load(withProtections(ownProfile(), 25, 1)).getArmy().getArtifactProtections();
+    ArtifactProtections& p = load(withProtections(ownProfile(), 25, 1)).getArtifactProtections();
     EXPECT_TRUE(mLog->asserted("!\"Invalid exchange option params!\""));
     EXPECT_EQ(p.getNumAmplifyingPoints(), 25u);
     EXPECT_EQ(p.getProtectLevel(0), 1u);
@@ -348,7 +348,7 @@ TEST_F(ProtectionsTest, TheOwnBaseListsItsOptionsByIdWithoutTheBadOnes) {
     game_logic::profile_data::ProfileData guest = withProtections(ownProfile(), 25, 2);
     guest.set_mode(game_logic::profile_data::MODE_GUEST);
     *guest.mutable_guest_mode_data()->mutable_player_info() = guest.player_info();
-    ArtifactProtections& g = load(guest).getArmy().getArtifactProtections();
+    ArtifactProtections& g = load(guest).getArtifactProtections();
     EXPECT_EQ(g.getProtectLevel(0), 2u);
     EXPECT_EQ(g.getNumAmplifyingPoints(), 25u);
     EXPECT_EQ(g.getNumExchangeOptions(), 0);
@@ -356,7 +356,7 @@ TEST_F(ProtectionsTest, TheOwnBaseListsItsOptionsByIdWithoutTheBadOnes) {
 
 TEST_F(ProtectionsTest, RaisingALevelSpendsItsPointsAndRecalculatesThePower) {
     gameAPI::StarBase& base = load(withProtections(ownProfile(), 10, 0));
-    ArtifactProtections& p = base.getArmy().getArtifactProtections();
+    ArtifactProtections& p = base.getArtifactProtections();
     EXPECT_EQ(ArtifactProtections::getInfo_maxLevel(0), 3u);
     EXPECT_EQ(p.getProtectionValue(0), 0);  // level 0 reads nothing, even a bonus there
     EXPECT_EQ(p.getUpgradeCost(0), 10u);
@@ -375,7 +375,7 @@ TEST_F(ProtectionsTest, RaisingALevelSpendsItsPointsAndRecalculatesThePower) {
     EXPECT_EQ(actions[0].ints.at("artifact_type"), 1);
 
     // Level 2 asks for headquarters 50; a type without levels cannot rise; nor one past 21.
-    ArtifactProtections& rich = load(withProtections(ownProfile(), 100, 1)).getArmy().getArtifactProtections();
+    ArtifactProtections& rich = load(withProtections(ownProfile(), 100, 1)).getArtifactProtections();
     EXPECT_FALSE(rich.canUpgrade(0));
     EXPECT_FALSE(rich.canUpgrade(1));
     EXPECT_TRUE(mLog->asserted("!\"Fail to get artifact protection info from config!\""));
@@ -386,7 +386,7 @@ TEST_F(ProtectionsTest, RaisingALevelSpendsItsPointsAndRecalculatesThePower) {
     EXPECT_EQ(rich.getProtectLevel(-1), 0u);
     EXPECT_TRUE(mLog->asserted("!\"Invalid artifact type!\""));
     // The highest level cannot rise.
-    EXPECT_FALSE(load(withProtections(ownProfile(), 100, 3)).getArmy().getArtifactProtections().canUpgrade(0));
+    EXPECT_FALSE(load(withProtections(ownProfile(), 100, 3)).getArtifactProtections().canUpgrade(0));
     EXPECT_TRUE(takeActions().empty());
 }
 
@@ -397,7 +397,7 @@ TEST_F(ProtectionsTest, PartsTextsPayInPairs) {
     addModule(profile, 2, gameAPI::Module::tRare, 6);
     addModule(profile, 3, gameAPI::Module::tRare, 6);
     gameAPI::StarBase& base = load(profile);
-    ArtifactProtections& p = base.getArmy().getArtifactProtections();
+    ArtifactProtections& p = base.getArtifactProtections();
     const int32_t artifacts = 2, modules = 1;
 
     // "5" alone names no pair: nothing reaches the cost.
@@ -409,8 +409,8 @@ TEST_F(ProtectionsTest, PartsTextsPayInPairs) {
     EXPECT_TRUE(mLog->asserted("!\"Invalid artifact information!\""));
 
     ASSERT_TRUE(p.useExchangeOption(artifacts, "5|10|7|3"));
-    EXPECT_EQ(base.getArmy().getArtifactList().getArtifactByType(5)->getPartsCount(), 2);
-    EXPECT_EQ(base.getArmy().getArtifactList().getArtifactByType(7)->getPartsCount(), 1);
+    EXPECT_EQ(base.getArtifactList().getArtifactByType(5)->getPartsCount(), 2);
+    EXPECT_EQ(base.getArtifactList().getArtifactByType(7)->getPartsCount(), 1);
     EXPECT_EQ(p.getNumAmplifyingPoints(), 6u);
     EXPECT_FALSE(p.isExchangeOptionAvailable(artifacts));
     const auto report = lastReport();
@@ -427,8 +427,8 @@ TEST_F(ProtectionsTest, PartsTextsPayInPairs) {
     // Module parts of the option's tier, type + 1 and tier + 1 on the wire.
     EXPECT_FALSE(p.canUseExchangeOption(modules, "2|6"));
     ASSERT_TRUE(p.useExchangeOption(modules, "2|6|3|4"));
-    EXPECT_EQ(base.getArmy().getInventory().getModuleByTypeAndTier(2, gameAPI::Module::tRare)->getPartsCount(), 0);
-    EXPECT_EQ(base.getArmy().getInventory().getModuleByTypeAndTier(3, gameAPI::Module::tRare)->getPartsCount(), 2);
+    EXPECT_EQ(base.getInventory().getModuleByTypeAndTier(2, gameAPI::Module::tRare)->getPartsCount(), 0);
+    EXPECT_EQ(base.getInventory().getModuleByTypeAndTier(3, gameAPI::Module::tRare)->getPartsCount(), 2);
     const auto modulesReport = lastReport();
     ASSERT_EQ(modulesReport.modules_size(), 2);
     EXPECT_EQ(modulesReport.modules(1).module_type(), 4);
@@ -439,7 +439,7 @@ TEST_F(ProtectionsTest, PartsTextsPayInPairs) {
 
 TEST_F(ProtectionsTest, ResourcesAndCrystalsPayTheirCost) {
     gameAPI::StarBase& base = load(withProtections(ownProfile(), 0, 0));
-    ArtifactProtections& p = base.getArmy().getArtifactProtections();
+    ArtifactProtections& p = base.getArtifactProtections();
     const int32_t crystals = base.getCrystals();
     ASSERT_TRUE(p.useExchangeOption(0, nullptr));
     EXPECT_EQ(base.getCrystals(), crystals - 50);
@@ -449,7 +449,7 @@ TEST_F(ProtectionsTest, ResourcesAndCrystalsPayTheirCost) {
     // Not enough crystals for a second option of the kind: the model refuses.
     game_logic::profile_data::ProfileData poor = withProtections(ownProfile(), 0, 0);
     poor.mutable_player_info()->set_crystals(49);
-    EXPECT_FALSE(load(poor).getArmy().getArtifactProtections().canUseExchangeOption(0, nullptr));
+    EXPECT_FALSE(load(poor).getArtifactProtections().canUseExchangeOption(0, nullptr));
 }
 
 // ---- surfaces ----
@@ -466,7 +466,7 @@ protected:
 
 TEST_F(SurfacesTest, BuyingTakesThePriceAndSelectingNeedsTheSurface) {
     gameAPI::StarBase& base = load(ownProfile());
-    Surfaces& s = base.getShops().getSurfaces();
+    Surfaces& s = base.getSurfaces();
     EXPECT_EQ(s.getCurrentSurfaceType(), Surfaces::surfaceDefault);
     EXPECT_TRUE(s.isPurchased(Surfaces::surfaceDefault));
     EXPECT_FALSE(s.canPurchase(Surfaces::surfaceDefault));
@@ -519,7 +519,7 @@ TEST_F(SurfacesTest, NamesAndTheProfile) {
     profile.mutable_star_base()->add_purchased_surfaces(3);
     profile.mutable_star_base()->add_purchased_surfaces(7);
     mLog->clear();
-    Surfaces& s = load(profile).getShops().getSurfaces();
+    Surfaces& s = load(profile).getSurfaces();
     EXPECT_TRUE(mLog->asserted("selectedSurface < numSurfaces"));
     EXPECT_TRUE(mLog->asserted("purchasedSurface < numSurfaces"));
     EXPECT_EQ(s.getCurrentSurfaceType(), 0);
@@ -529,7 +529,7 @@ TEST_F(SurfacesTest, NamesAndTheProfile) {
     guest.set_mode(game_logic::profile_data::MODE_GUEST);
     *guest.mutable_guest_mode_data()->mutable_player_info() = guest.player_info();
     guest.mutable_star_base()->add_purchased_surfaces(4);
-    Surfaces& g = load(guest).getShops().getSurfaces();
+    Surfaces& g = load(guest).getSurfaces();
     EXPECT_FALSE(g.canPurchase(Surfaces::surfaceWinter));
     g.setCurrentSurfaceType(4);
     EXPECT_EQ(g.getCurrentSurfaceType(), 4);
@@ -621,7 +621,7 @@ TEST_F(ShippedDocumentsTest, ReadWithoutFaults) {
     gameAPI::StarBase& base = load(profile);
     mLog->clear();
 
-    Vip& vip = base.getArmy().getVip();
+    Vip& vip = base.getVip();
     EXPECT_EQ(Vip::getInfo_maxLevel(), 3u);
     vip.addExp(300);
     EXPECT_EQ(vip.getLevel(), 2u);
@@ -631,7 +631,7 @@ TEST_F(ShippedDocumentsTest, ReadWithoutFaults) {
     EXPECT_TRUE(vip.applyBonus(time, Vip::vbBuildingBuilds));
     EXPECT_EQ(time, 909);
 
-    const ArtifactProtections& p = base.getArmy().getArtifactProtections();
+    const ArtifactProtections& p = base.getArtifactProtections();
     EXPECT_EQ(p.getNumExchangeOptions(), 4);
     EXPECT_EQ(ArtifactProtections::getInfo_maxLevel(0), 3u);
     EXPECT_EQ(Surfaces::getCost(Surfaces::surfaceWinter), 300);

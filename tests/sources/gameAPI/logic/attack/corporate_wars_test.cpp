@@ -69,7 +69,7 @@ protected:
                                                   "<dict>") +
                                           entry + "</dict></plist>\n");
     }
-    CorporateWars& wars() { return mBase->getBattles().getCorporateWars(); }
+    CorporateWars& wars() { return mBase->getCorporateWars(); }
 };
 
 TEST_F(CorporateWarsTest, ANewObjectHasNoWarYet) {

@@ -82,7 +82,7 @@ protected:
 TEST_F(MassacreTest, ANewMassacreHasNoStateYet) {
     gameAPI::StarBase& b = base();
     for (BaseMassacre* m :
-         {static_cast<BaseMassacre*>(&b.getBattles().getCorpMassacre()), static_cast<BaseMassacre*>(&b.getBattles().getPlayerMassacre())}) {
+         {static_cast<BaseMassacre*>(&b.getCorpMassacre()), static_cast<BaseMassacre*>(&b.getPlayerMassacre())}) {
         EXPECT_EQ(m->getStatus(), BaseMassacre::STATUS_NUM);
         EXPECT_TRUE(m->canJoinWar());
         EXPECT_EQ(m->getCantJoinTimer(), 0);
@@ -92,8 +92,8 @@ TEST_F(MassacreTest, ANewMassacreHasNoStateYet) {
         EXPECT_EQ(m->getResetProgressRemainedTime(), 0);
         EXPECT_EQ(m->getLastWarResultsCount(), 0);
     }
-    EXPECT_EQ(b.getBattles().getCorpMassacre().corporationsCount(), 0);
-    EXPECT_EQ(b.getBattles().getPlayerMassacre().playersCount(), 0);
+    EXPECT_EQ(b.getCorpMassacre().corporationsCount(), 0);
+    EXPECT_EQ(b.getPlayerMassacre().playersCount(), 0);
     EXPECT_TRUE(mLog->assertions().empty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(MassacreTest, LastResultsAreKeptOrReplacedByKindAndStatus) {
          {Row{true, cm::NO_ACTIVE, true}, Row{true, cm::ACTIVE, false}, Row{true, cm::WAITING_RESULTS, true},
           Row{false, mm::NO_ACTIVE, true}, Row{false, mm::ACTIVE, false}, Row{false, mm::WAITING_RESULTS, false}}) {
         gameAPI::StarBase& b = base();
-        BaseMassacre& m = row.corporation ? static_cast<BaseMassacre&>(b.getBattles().getCorpMassacre()) : b.getBattles().getPlayerMassacre();
+        BaseMassacre& m = row.corporation ? static_cast<BaseMassacre&>(b.getCorpMassacre()) : b.getPlayerMassacre();
         // First three results from a finished massacre, then two under the row's status.
         cm::CorporationMassacreState corp;
         mm::MassacreState player;
@@ -143,7 +143,7 @@ TEST_F(MassacreTest, LastResultsAreKeptOrReplacedByKindAndStatus) {
 }
 
 TEST_F(MassacreTest, CorporationsAreRefilledAndAnAbsentIdDoesNotInheritTheSlot) {
-    CorpMassacre& m = base().getBattles().getCorpMassacre();
+    CorpMassacre& m = base().getCorpMassacre();
     cm::CorporationMassacreState s;
     s.set_status(cm::ACTIVE);
     for (int i = 0; i < 8; ++i) addCorporation(s, ("c" + std::to_string(i)).c_str(), i == 1 ? "corp-1" : "x", 5 + i);
@@ -173,7 +173,7 @@ TEST_F(MassacreTest, CorporationsAreRefilledAndAnAbsentIdDoesNotInheritTheSlot) 
 }
 
 TEST_F(MassacreTest, PlayersTakeRankAndAnAbsentIdDoesNotInheritTheSlot) {
-    PlayerMassacre& m = base().getBattles().getPlayerMassacre();
+    PlayerMassacre& m = base().getPlayerMassacre();
     mm::MassacreState s;
     s.set_status(mm::ACTIVE);
     for (int i = 0; i < 7; ++i) {
@@ -207,11 +207,11 @@ TEST_F(MassacreTest, AnAnswerThatDoesNotParseKeepsTheState) {
     corp.set_status(cm::ACTIVE);
     corp.set_finish_time(500);
     addCorporation(corp, "kept", "corp-1", 4);
-    ASSERT_TRUE(apply(b.getBattles().getCorpMassacre(), corp));
+    ASSERT_TRUE(apply(b.getCorpMassacre(), corp));
     mm::MassacreState player;
     player.set_status(mm::ACTIVE);
     player.set_blue_credits(12);
-    ASSERT_TRUE(apply(b.getBattles().getPlayerMassacre(), player));
+    ASSERT_TRUE(apply(b.getPlayerMassacre(), player));
 
     // A status outside the enum leaves the required field unset; bytes are no message.
     cm::CorporationMassacreState badCorp = corp;
@@ -220,18 +220,18 @@ TEST_F(MassacreTest, AnAnswerThatDoesNotParseKeepsTheState) {
     mm::MassacreState badPlayer = player;
     badPlayer.clear_status();
     const std::string garbage = "\xff\xff\xff";
-    EXPECT_FALSE(apply(b.getBattles().getCorpMassacre(), badCorp));
-    EXPECT_FALSE(apply(b.getBattles().getPlayerMassacre(), badPlayer));
-    EXPECT_FALSE(b.getBattles().getCorpMassacre().applyStateAnswer(garbage.data(), 3));
+    EXPECT_FALSE(apply(b.getCorpMassacre(), badCorp));
+    EXPECT_FALSE(apply(b.getPlayerMassacre(), badPlayer));
+    EXPECT_FALSE(b.getCorpMassacre().applyStateAnswer(garbage.data(), 3));
     // A corporation without its logo makes the whole state fail.
     cm::CorporationMassacreState noLogo = corp;
     noLogo.mutable_corporations(0)->clear_logo();
-    EXPECT_FALSE(apply(b.getBattles().getCorpMassacre(), noLogo));
+    EXPECT_FALSE(apply(b.getCorpMassacre(), noLogo));
 
-    EXPECT_EQ(b.getBattles().getCorpMassacre().getStatus(), cm::ACTIVE);
-    EXPECT_EQ(b.getBattles().getCorpMassacre().getFinishTime(), 500);
-    EXPECT_STREQ(b.getBattles().getCorpMassacre().getCorporation(0)->name.c_str(), "kept");
-    EXPECT_EQ(b.getBattles().getPlayerMassacre().getCurrentBlueCredits(), 12);
+    EXPECT_EQ(b.getCorpMassacre().getStatus(), cm::ACTIVE);
+    EXPECT_EQ(b.getCorpMassacre().getFinishTime(), 500);
+    EXPECT_STREQ(b.getCorpMassacre().getCorporation(0)->name.c_str(), "kept");
+    EXPECT_EQ(b.getPlayerMassacre().getCurrentBlueCredits(), 12);
 }
 
 TEST_F(MassacreTest, RewardsAndCreditsCarryTheVipBonus) {
@@ -252,7 +252,7 @@ TEST_F(MassacreTest, RewardsAndCreditsCarryTheVipBonus) {
             if (level) profile.mutable_vip_level()->set_level(level);
             return load(profile);
         }();
-        CorpMassacre& m = b.getBattles().getCorpMassacre();
+        CorpMassacre& m = b.getCorpMassacre();
         EXPECT_EQ(m.getPrevReward(0), level ? 104u : 95u);
         EXPECT_EQ(m.getMaxReward(9), level ? 220u : 200u);
         cm::CorporationMassacreState s;
@@ -267,13 +267,13 @@ TEST_F(MassacreTest, TheAttackModeDataFillsTheBaseTable) {
     {
         gameAPI::StarBase& b = attackBase(9, 4);
         EXPECT_TRUE(mLog->asserted("baseCount == MASSACRE_BASE_COUNT"));
-        CorpMassacre& m = b.getBattles().getCorpMassacre();
+        CorpMassacre& m = b.getCorpMassacre();
         EXPECT_EQ(m.getDestroyPercent(8), 9);
         EXPECT_EQ(m.getDestroyPercent(9), 0);
         EXPECT_EQ(m.getBaseNumber(8), 108);
         EXPECT_EQ(m.selectedBase(), 4);
-        EXPECT_EQ(b.getBattles().getPlayerMassacre().getDestroyPercent(8), 9);
-        EXPECT_EQ(b.getBattles().getPlayerMassacre().selectedBase(), 4);
+        EXPECT_EQ(b.getPlayerMassacre().getDestroyPercent(8), 9);
+        EXPECT_EQ(b.getPlayerMassacre().selectedBase(), 4);
         // The army arrives one above the game's types.
         EXPECT_TRUE(m.isUnitAvailable(2));
         EXPECT_FALSE(m.isUnitAvailable(3));
@@ -283,7 +283,7 @@ TEST_F(MassacreTest, TheAttackModeDataFillsTheBaseTable) {
     mLog->clear();
     gameAPI::StarBase& b = attackBase(12);
     EXPECT_TRUE(mLog->asserted("baseCount == MASSACRE_BASE_COUNT"));
-    CorpMassacre& m = b.getBattles().getCorpMassacre();
+    CorpMassacre& m = b.getCorpMassacre();
     EXPECT_EQ(m.getDestroyPercent(9), 10);
     EXPECT_EQ(m.getTotalDestroyPercent(), 55);
     EXPECT_EQ(m.getPrevReward(9), 90u);
@@ -311,7 +311,7 @@ TEST_F(MassacreTest, TheAttackModeDataFillsTheBaseTable) {
 
 TEST_F(MassacreTest, AStateReplacesTheArmyAndSetsTheTimers) {
     mClock.setServerTime(1000);
-    CorpMassacre& m = attackBase(10).getBattles().getCorpMassacre();
+    CorpMassacre& m = attackBase(10).getCorpMassacre();
     cm::CorporationMassacreState s;
     s.set_status(cm::ACTIVE);
     s.set_can_join(false);
@@ -337,7 +337,7 @@ TEST_F(MassacreTest, AStateReplacesTheArmyAndSetsTheTimers) {
     EXPECT_FALSE(m.canJoinWar());
     mm::MassacreState p;
     p.set_status(mm::ACTIVE);
-    PlayerMassacre& pm = mBase->getBattles().getPlayerMassacre();
+    PlayerMassacre& pm = mBase->getPlayerMassacre();
     ASSERT_TRUE(apply(pm, p));
     EXPECT_TRUE(pm.canJoinWar());
     EXPECT_EQ(pm.getCantJoinTimer(), 0);
@@ -357,17 +357,17 @@ TEST_F(MassacreTest, TheDocumentsGiveTheRewardBonusAndTheHeadquartersLevel) {
 
     gameAPI::StarBase& withCorp = base();
     const int32_t hq = withCorp.getHeadquartersLevel();
-    EXPECT_FALSE(withCorp.getBattles().getCorpMassacre().isDisabled());
-    EXPECT_EQ(withCorp.getBattles().getPlayerMassacre().isNeedUpgradeHQ(), hq < 15);
+    EXPECT_FALSE(withCorp.getCorpMassacre().isDisabled());
+    EXPECT_EQ(withCorp.getPlayerMassacre().isNeedUpgradeHQ(), hq < 15);
     useDocumentText(kMassacre, plist("<key>hq_required</key><integer>" + std::to_string(hq + 1) + "</integer>"));
-    EXPECT_TRUE(withCorp.getBattles().getPlayerMassacre().isNeedUpgradeHQ());
-    EXPECT_TRUE(withCorp.getBattles().getPlayerMassacre().isDisabled());
+    EXPECT_TRUE(withCorp.getPlayerMassacre().isNeedUpgradeHQ());
+    EXPECT_TRUE(withCorp.getPlayerMassacre().isDisabled());
 
     // Without a corporation the corporation massacre is closed whatever the level.
     gameAPI::StarBase& alone = base(0, nullptr);
-    EXPECT_TRUE(alone.getBattles().getCorpMassacre().isNeedCorp());
-    EXPECT_FALSE(alone.getBattles().getCorpMassacre().isNeedUpgradeHQ());
-    EXPECT_TRUE(alone.getBattles().getCorpMassacre().isDisabled());
+    EXPECT_TRUE(alone.getCorpMassacre().isNeedCorp());
+    EXPECT_FALSE(alone.getCorpMassacre().isNeedUpgradeHQ());
+    EXPECT_TRUE(alone.getCorpMassacre().isDisabled());
 }
 
 }  // namespace

@@ -375,23 +375,23 @@ TEST_F(SessionTest, AttackerModulesAndArtifacts) {
 
     gameAPI::Inventory* inventory = session().getAttackerInventory();
     ASSERT_NE(inventory, nullptr);
-    EXPECT_NE(inventory, &mBase->getArmy().getInventory());
+    EXPECT_NE(inventory, &mBase->getInventory());
     ASSERT_EQ(inventory->getNumModules(), 2);
     const Module* marine = inventory->getModuleByTypeAndTier(Module::tUnitMarine, Module::tRare);
     ASSERT_NE(marine, nullptr);
     EXPECT_EQ(marine->getLevel(), 2u);
     EXPECT_TRUE(marine->isActive());
-    EXPECT_EQ(mBase->getArmy().getInventory().getNumModules(), 0);
+    EXPECT_EQ(mBase->getInventory().getNumModules(), 0);
 
     gameAPI::ArtifactList* list = session().getAttackerArtifactList();
     ASSERT_NE(list, nullptr);
-    EXPECT_NE(list, &mBase->getArmy().getArtifactList());
+    EXPECT_NE(list, &mBase->getArtifactList());
     ASSERT_EQ(list->getArtifactsCount(), 2);
     EXPECT_EQ(list->getArtifactByType(Artifact::tDestruction)->getUnitsType(), kRaider);
     EXPECT_EQ(list->getArtifactByType(Artifact::tDestruction)->getLevel(), 2);
     EXPECT_TRUE(list->hasArtifact(Artifact::tQuantum));
     EXPECT_FALSE(list->hasArtifact(Artifact::tBerserk));
-    EXPECT_EQ(mBase->getArmy().getArtifactList().getArtifactsCount(), 0);
+    EXPECT_EQ(mBase->getArtifactList().getArtifactsCount(), 0);
 
     // Without the field the attacker brings none; the lists are there all the same.
     loadAttack(attackData());
@@ -449,7 +449,7 @@ TEST_F(SessionTest, TheSearchFlagsOfASpaceAttackComeFromTheSpaceMap) {
         ASSERT_TRUE(session().isValid());
         EXPECT_EQ(session().getHasNext(), c.hasNext);
         EXPECT_EQ(session().canSearchOther(), c.canSearch);
-        EXPECT_EQ(mBase->getBattles().getAttackerSpaceMap().getItemsCount(), c.space ? c.mapEntries : 0);
+        EXPECT_EQ(mBase->getAttackerSpaceMap().getItemsCount(), c.space ? c.mapEntries : 0);
     }
 }
 

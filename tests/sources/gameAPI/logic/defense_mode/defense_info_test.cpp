@@ -66,7 +66,7 @@ protected:
         useDocumentText(kVip, kVipDocument);
         mClock.setServerTime(kNow);
     }
-    DefenseInfo& info() { return mBase->getBattles().getDefenseInfo(); }
+    DefenseInfo& info() { return mBase->getDefenseInfo(); }
 };
 
 TEST_F(DefenseInfoTest, LoadsTheProfileAndGatesTheTimersByHeadquarters) {
@@ -113,7 +113,7 @@ TEST_F(DefenseInfoTest, MissingRequiredLevelAssertsAndClosesTheMode) {
 
 TEST_F(DefenseInfoTest, CollectingHandsOutTheVipRaisedCreditsOnce) {
     load(withDefense(ownProfile(), 1));
-    const uint32_t before = mBase->getShops().getResourceWS().getCount(kRedCredits);
+    const uint32_t before = mBase->getResourceWS().getCount(kRedCredits);
     EXPECT_EQ(info().getEarnedRedCredits(), 10);  // 7 + 50 %, truncated
     ASSERT_TRUE(info().canCollectReward());
     ASSERT_TRUE(info().collectReward());
@@ -121,7 +121,7 @@ TEST_F(DefenseInfoTest, CollectingHandsOutTheVipRaisedCreditsOnce) {
     const auto actions = takeActions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].name, "collect_defense_match_reward");
-    EXPECT_EQ(mBase->getShops().getResourceWS().getCount(kRedCredits), before + 10);
+    EXPECT_EQ(mBase->getResourceWS().getCount(kRedCredits), before + 10);
     EXPECT_TRUE(mView.called("onChangeResourcesCount()"));
     EXPECT_FALSE(info().canCollectReward());
     EXPECT_EQ(info().getEarnedRedCredits(), 0);
@@ -130,7 +130,7 @@ TEST_F(DefenseInfoTest, CollectingHandsOutTheVipRaisedCreditsOnce) {
 
     EXPECT_FALSE(info().collectReward());
     EXPECT_EQ(mLog->count("Invalid attempt to collect reward!"), 1);
-    EXPECT_EQ(mBase->getShops().getResourceWS().getCount(kRedCredits), before + 10);
+    EXPECT_EQ(mBase->getResourceWS().getCount(kRedCredits), before + 10);
     EXPECT_TRUE(takeActions().empty());
 }
 
@@ -154,11 +154,11 @@ TEST_F(DefenseInfoTest, CollectingAwayFromTheOwnBaseChangesNothing) {
     profile.mutable_guest_mode_data();
     load(profile);
     ASSERT_EQ(mBase->getMode(), gameAPI::StarBase::modeGuest);
-    const uint32_t before = mBase->getShops().getResourceWS().getCount(kRedCredits);
+    const uint32_t before = mBase->getResourceWS().getCount(kRedCredits);
     EXPECT_FALSE(info().collectReward());
     EXPECT_TRUE(info().canCollectReward());
     EXPECT_EQ(info().getNumLastResults(), 2);
-    EXPECT_EQ(mBase->getShops().getResourceWS().getCount(kRedCredits), before);
+    EXPECT_EQ(mBase->getResourceWS().getCount(kRedCredits), before);
     EXPECT_TRUE(takeActions().empty());
 }
 

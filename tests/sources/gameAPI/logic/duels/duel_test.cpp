@@ -55,7 +55,7 @@ protected:
         const std::string body = bytesOf(m);
         return duels->applyStateAnswer(body.data(), static_cast<int>(body.size()), search);
     }
-    uint32_t tickets() const { return mBase->getShops().getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
+    uint32_t tickets() const { return mBase->getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
 
     DuelInfo* duels = nullptr;
 };
@@ -115,7 +115,7 @@ TEST_F(DuelTest, AFinishedDuelIsCountedOnceAndADrawNotAtAll) {
 }
 
 TEST_F(DuelTest, OnlyAStartedSearchSpendsATicket) {
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     pv::DuelStateInfo started = duelState(pv::PVP_DUEL_STARTED);
     addPlayer(started, kOwn, false);
     addPlayer(started, "rival", false);
@@ -287,7 +287,7 @@ TEST_F(DuelTest, AClearThatCouldNotBeSentLeavesTheDuel) {
 TEST_F(DuelTest, AnswersReachOnlyThePendingRequestAndOnlyTakenOnesReachTheScripts) {
     gTakenPaths.clear();
     GSProtocol::setRequestHook(&takeRequest);
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     duels->requestSearch();
     duels->requestSearch();
     ASSERT_TRUE(duels->isSearchPending());

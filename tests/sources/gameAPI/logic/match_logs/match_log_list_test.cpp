@@ -21,7 +21,7 @@ class MatchLogListTest : public MatchTest {
 protected:
     void SetUp() override {
         MatchTest::SetUp();
-        list = &load(ownProfile()).getBattles().getMatchLogList();
+        list = &load(ownProfile()).getMatchLogList();
     }
     MatchLogList* list = nullptr;
 };
@@ -107,7 +107,7 @@ TEST_F(MatchLogListTest, TheNewestBaseOwnsTheCurrentList) {
     {
         game_logic::profile_data::ProfileData profile = ownProfile();
         gameAPI::StarBase next(profile, nullptr);
-        EXPECT_EQ(MatchLogList::current(), &next.getBattles().getMatchLogList());
+        EXPECT_EQ(MatchLogList::current(), &next.getMatchLogList());
         gameAPI::gStarBase = mBase.get();
     }
     EXPECT_EQ(MatchLogList::current(), nullptr);

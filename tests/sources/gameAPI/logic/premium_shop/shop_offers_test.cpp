@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/logic/resources.h"
@@ -59,7 +58,7 @@ protected:
         load(std::move(profile));
         return shop();
     }
-    ShopOffers& shop() { return mBase->getProgress().getShopOffers(); }
+    ShopOffers& shop() { return mBase->getShopOffers(); }
     void writeDocument(const std::string& name, const std::string& text) {
         std::ofstream(mDocuments + "/" + name) << text;
     }
@@ -370,7 +369,7 @@ TEST_F(ShopOffersTest, RewardItemsLoadByKindAndGrantToTheBase) {
     reward.apply(base);
     EXPECT_EQ(base.getCrystals(), crystals + 40);
     EXPECT_EQ(base.getResource(gameAPI::resources::rtTitan), titan + 30);
-    EXPECT_EQ(base.getShops().getResourceWS().getCount(0), 3u);
+    EXPECT_EQ(base.getResourceWS().getCount(0), 3u);
     EXPECT_EQ(base.getPlayerInfo().getForceUnitCounter(), training + 2);
     EXPECT_TRUE(mView.called("onChangeResourcesCount()"));
     // Once collected, never again.

@@ -17,7 +17,6 @@
 #include "core/plist/plist.h"
 #include "network/purchase/purchase.h"
 #include "profile_data.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/protocol/purchases/purchases.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
@@ -98,7 +97,7 @@ protected:
         mView.calls.clear();
         return shop();
     }
-    ShopOffers& shop() { return mBase->getProgress().getShopOffers(); }
+    ShopOffers& shop() { return mBase->getShopOffers(); }
     // The shop with one server offer, uid "5" (store item "krvspromo099"), in tab "first".
     ShopOffer* loadOneOffer() {
         ho::PlayerOffers offers;

@@ -12,7 +12,8 @@
 #include "daily_rewards.pb.h"
 #include "missions.pb.h"
 #include "network/GSProtocol/GSProtocol.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
+#include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "tests/sources/gameAPI/logic/ServedBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -66,8 +67,8 @@ protected:
         *profile.mutable_mission_levels() = missions.levels();
         load(std::move(profile));
     }
-    DailyRewards& daily() { return mBase->getProgress().getDailyRewards(); }
-    Missions& missions() { return mBase->getProgress().getMissions(); }
+    DailyRewards& daily() { return mBase->getDailyRewards(); }
+    Missions& missions() { return mBase->getMissions(); }
     // One second of the base, then its requests and the actions it sent answered.
     void tick(float seconds = 1.0f) {
         step(seconds);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "daily_rewards.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/progress/DailyRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/ProgressRequest.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -62,7 +62,7 @@ protected:
         takeActions();
         return daily();
     }
-    DailyRewards& daily() { return mBase->getProgress().getDailyRewards(); }
+    DailyRewards& daily() { return mBase->getDailyRewards(); }
 };
 
 TEST_F(DailyRewardsTest, ADayKeepsResourcesThenItsBuildingInItsThreeSlots) {
@@ -105,7 +105,7 @@ TEST_F(DailyRewardsTest, ThirtyFiveDaysKeepThirty) {
 
 TEST_F(DailyRewardsTest, TheEventBaseLoadsNoCalendar) {
     EXPECT_FALSE(loadWith(calendarOf(3), true).isValid());
-    EXPECT_FALSE(mBase->getProgress().getMissions().isValid());
+    EXPECT_FALSE(mBase->getMissions().isValid());
 }
 
 TEST_F(DailyRewardsTest, AQuarterTitanDayAddsAQuarterOfTheCapacityAndSendsTheClaim) {

@@ -13,11 +13,12 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/AppShell.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/progress/EventMissions.h"
 #include "sources/gameAPI/logic/progress/EventRewards.h"
+#include "sources/gameAPI/logic/progress/Missions.h"
 #include "sources/gameAPI/logic/progress/PeriodicalEvent.h"
+#include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/ModelSides.h"
 
@@ -74,9 +75,9 @@ protected:
         p.mutable_player_info()->set_remaining_event_points(static_cast<uint32_t>(saved));
         return p;
     }
-    EventMissions& missions() { return mBase->getProgress().getEventMissions(); }
-    EventRewards& track() { return mBase->getProgress().getEventRewards(); }
-    PeriodicalEvent& event() { return mBase->getProgress().getPeriodicalEvent(); }
+    EventMissions& missions() { return mBase->getEventMissions(); }
+    EventRewards& track() { return mBase->getEventRewards(); }
+    PeriodicalEvent& event() { return mBase->getPeriodicalEvent(); }
     std::vector<int32_t> states() {
         std::vector<int32_t> out;
         for (const auto& m : missions().getMissions()) out.push_back(m.state);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "missions.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -63,7 +62,7 @@ protected:
         takeActions();
         return missions();
     }
-    Missions& missions() { return mBase->getProgress().getMissions(); }
+    Missions& missions() { return mBase->getMissions(); }
     const Missions::Mission& at(uint32_t i) { return *missions().getMission(i); }
     // The missions' own callbacks, in order.
     std::vector<std::string> missionCalls() const {

@@ -80,7 +80,7 @@ TEST_F(RevengeTest, TheOwnBaseLoadsTheRecordAndTheDocument) {
     // Field 11 counts only with field 10, which is absent here.
     profile.mutable_revenge()->mutable_best_match()->set_match_id("m-best");
     gameAPI::StarBase& base = load(profile);
-    Revenge& revenge = base.getBattles().getRevenge();
+    Revenge& revenge = base.getRevenge();
     ASSERT_TRUE(revenge.isLoaded());
     EXPECT_TRUE(Revenge::isActive());
     EXPECT_FALSE(Revenge::isTutorial());
@@ -102,10 +102,10 @@ TEST_F(RevengeTest, TheOwnBaseLoadsTheRecordAndTheDocument) {
 
     profile.mutable_revenge()->mutable_attacked_match()->set_match_id("m-attacked");
     gameAPI::StarBase& again = load(profile);
-    ASSERT_NE(again.getBattles().getRevenge().getHasBeenAttackedMatchLog(), nullptr);
-    EXPECT_EQ(again.getBattles().getRevenge().getNumNewLogs(), 4);
-    again.getBattles().getRevenge().clearNumNewLogs();
-    EXPECT_EQ(again.getBattles().getRevenge().getNumNewLogs(), 0);
+    ASSERT_NE(again.getRevenge().getHasBeenAttackedMatchLog(), nullptr);
+    EXPECT_EQ(again.getRevenge().getNumNewLogs(), 4);
+    again.getRevenge().clearNumNewLogs();
+    EXPECT_EQ(again.getRevenge().getNumNewLogs(), 0);
 }
 
 TEST_F(RevengeTest, TheTutorialStateAndOddDocumentValues) {
@@ -119,14 +119,14 @@ TEST_F(RevengeTest, TheTutorialStateAndOddDocumentValues) {
 }
 
 TEST_F(RevengeTest, ALockedFeatureOrAMissingRecordLoadsNothing) {
-    EXPECT_FALSE(load(withRevenge(1)).getBattles().getRevenge().isLoaded());
+    EXPECT_FALSE(load(withRevenge(1)).getRevenge().isLoaded());
     EXPECT_TRUE(mLog->contains("Revenge loked, skip revenge loading."));
     EXPECT_EQ(Revenge::getDurationTime(), 1u);
     EXPECT_FALSE(Revenge::isActive());
 
     game_logic::profile_data::ProfileData profile = withRevenge(3);
     profile.clear_revenge();
-    EXPECT_FALSE(load(profile).getBattles().getRevenge().isLoaded());
+    EXPECT_FALSE(load(profile).getRevenge().isLoaded());
     EXPECT_TRUE(mLog->contains("can't load: ProfileData isn't contain Revenge!"));
     EXPECT_EQ(Revenge::getFinishTime(), 0);
 }

@@ -48,7 +48,7 @@ TEST_F(SpaceMapTest, PointKeyIsTheCrcOfTheId) {
 
 TEST_F(SpaceMapTest, NewPlayersFillTheSectorsAndTheirPlacesAreKept) {
     const std::vector<std::string> ids = {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
-    SpaceMap& map = load(withPlayers(ids)).getBattles().getSpaceMap();
+    SpaceMap& map = load(withPlayers(ids)).getSpaceMap();
     ASSERT_EQ(map.getItemsCount(), 9);
     std::set<int32_t> firstEight;
     for (int32_t i = 0; i < 9; ++i) {
@@ -68,7 +68,7 @@ TEST_F(SpaceMapTest, NewPlayersFillTheSectorsAndTheirPlacesAreKept) {
 
     std::vector<SpaceMap::Item> before;
     for (int32_t i = 0; i < 9; ++i) before.push_back(*map.getItem(i));
-    SpaceMap& again = load(withPlayers(ids)).getBattles().getSpaceMap();
+    SpaceMap& again = load(withPlayers(ids)).getSpaceMap();
     for (int32_t i = 0; i < 9; ++i) {
         EXPECT_EQ(again.getItem(i)->sectorId, before[static_cast<size_t>(i)].sectorId);
         EXPECT_EQ(again.getItem(i)->posInSector[0], before[static_cast<size_t>(i)].posInSector[0]);
@@ -84,7 +84,7 @@ TEST_F(SpaceMapTest, StaleChildrenLeaveAndDamagedFilesArePlacedAnew) {
           "<key>posX</key><real>0.5</real><key>posY</key><real>0.6</real></dict>"
           "<key>deadbeef</key><dict><key>sector</key><integer>2</integer></dict>"
           "</dict></plist>");
-    SpaceMap& map = load(withPlayers({"abc"})).getBattles().getSpaceMap();
+    SpaceMap& map = load(withPlayers({"abc"})).getSpaceMap();
     ASSERT_EQ(map.getItemsCount(), 1);
     EXPECT_GE(map.getItem(0)->sectorId, 0);
     EXPECT_LT(map.getItem(0)->sectorId, 8);
@@ -94,7 +94,7 @@ TEST_F(SpaceMapTest, StaleChildrenLeaveAndDamagedFilesArePlacedAnew) {
     EXPECT_NE(stored().find(key), std::string::npos);
 
     store("REV3_PBH\xff\x01garbage");
-    SpaceMap& fresh = load(withPlayers({"abc"})).getBattles().getSpaceMap();
+    SpaceMap& fresh = load(withPlayers({"abc"})).getSpaceMap();
     EXPECT_GE(fresh.getItem(0)->posInSector[0], 0.2f);
     EXPECT_TRUE(mLog->contains("unreadable"));
     plist::Element* root = plist::load(stored().data(), static_cast<uint32_t>(stored().size()), nullptr);
@@ -106,7 +106,7 @@ TEST_F(SpaceMapTest, StaleChildrenLeaveAndDamagedFilesArePlacedAnew) {
     // placed anew and written under its own key.
     store("<plist version=\"1.0\"><dict><key>" + key + "x</key><dict><key>sector</key><integer>2</integer>"
           "<key>posX</key><real>0.1</real></dict></dict></plist>");
-    SpaceMap& renamed = load(withPlayers({"abc"})).getBattles().getSpaceMap();
+    SpaceMap& renamed = load(withPlayers({"abc"})).getSpaceMap();
     EXPECT_GE(renamed.getItem(0)->posInSector[0], 0.2f);
     root = plist::load(stored().data(), static_cast<uint32_t>(stored().size()), nullptr);
     ASSERT_NE(root, nullptr);
@@ -118,11 +118,11 @@ TEST_F(SpaceMapTest, StaleChildrenLeaveAndDamagedFilesArePlacedAnew) {
 TEST_F(SpaceMapTest, TheSeenFlagRaisesTheNoticeAndOneActionClearsIt) {
     game_logic::profile_data::ProfileData profile = withPlayers({"a", "b"});
     profile.mutable_space_maps(0)->set_seen(true);
-    SpaceMap& seen = load(profile).getBattles().getSpaceMap();
+    SpaceMap& seen = load(profile).getSpaceMap();
     EXPECT_FALSE(seen.hasNewMapPointNotif());  // field 6 absent on "b"
 
     profile.mutable_space_maps(1)->set_seen(false);
-    SpaceMap& map = load(profile).getBattles().getSpaceMap();
+    SpaceMap& map = load(profile).getSpaceMap();
     EXPECT_TRUE(map.hasNewMapPointNotif());
     map.sendGalaxyMapHaveSeen();
     map.sendGalaxyMapHaveSeen();
@@ -135,7 +135,7 @@ TEST_F(SpaceMapTest, TheSeenFlagRaisesTheNoticeAndOneActionClearsIt) {
 TEST_F(SpaceMapTest, NextPlayerWrapsAndUnknownIdsAndIndexesAreRefused) {
     game_logic::profile_data::ProfileData profile = withPlayers({"A", "B", "C"});
     profile.add_space_maps()->set_player_name("nobody");  // no id: dropped
-    SpaceMap& map = load(profile).getBattles().getSpaceMap();
+    SpaceMap& map = load(profile).getSpaceMap();
     EXPECT_TRUE(mLog->asserted("!newItem.playerId.empty()"));
     ASSERT_EQ(map.getItemsCount(), 3);
     EXPECT_STREQ(map.getNextPlayerId("A"), "B");
@@ -154,8 +154,8 @@ TEST_F(SpaceMapTest, AnAttackedSpaceBaseKeepsItsPointsUnplaced) {
     profile.mutable_star_base()->set_is_space(true);
     gameAPI::StarBase& base = load(profile);
     ASSERT_EQ(base.getState(), gameAPI::StarBase::stateSpace);
-    EXPECT_EQ(base.getBattles().getSpaceMap().getItemsCount(), 0);
-    const SpaceMap& map = base.getBattles().getAttackerSpaceMap();
+    EXPECT_EQ(base.getSpaceMap().getItemsCount(), 0);
+    const SpaceMap& map = base.getAttackerSpaceMap();
     ASSERT_EQ(map.getItemsCount(), 2);
     for (int32_t i = 0; i < 2; ++i) {
         EXPECT_EQ(map.getItem(i)->sectorId, 0);

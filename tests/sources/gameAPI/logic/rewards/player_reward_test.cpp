@@ -221,7 +221,7 @@ TEST_F(PlayerRewardTest, ClaimingGrantsEachKindToTheBase) {
              addRewardItem(m, rw::RESOURCE_WITHOUT_STORAGE, 100)
                  ->set_resource_ws_type(game_logic::resources::ResourceWithoutStorageType(kWireBlueCredits));
          },
-         [](StarBase& b) { EXPECT_EQ(b.getShops().getResourceWS().getCount(ResourceWS::BLUE_CREDITS), 120u); }},
+         [](StarBase& b) { EXPECT_EQ(b.getResourceWS().getCount(ResourceWS::BLUE_CREDITS), 120u); }},
         {"an artifact changes nothing", [](auto& m) { addRewardItem(m, rw::ARTIFACT, 3); },
          [this](StarBase& b) {
              EXPECT_EQ(b.getResource(rtTitan), 0);
@@ -240,7 +240,7 @@ TEST_F(PlayerRewardTest, ClaimingGrantsEachKindToTheBase) {
          [](auto& m) {
              addRewardItem(m, rw::HERO_CARDS, 6)->mutable_hero_card()->set_hero_type(game_logic::heroes::HeroType(2));
          },
-         [](StarBase& b) { EXPECT_EQ(b.getArmy().getHeroesInventory().getHeroCardNum(1), 6u); }},
+         [](StarBase& b) { EXPECT_EQ(b.getHeroesInventory().getHeroCardNum(1), 6u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +292,7 @@ TEST_F(PlayerRewardTest, TheEventBaseTakesOnlyTheCrystals) {
     EXPECT_EQ(b.getCrystals(), 17);
     EXPECT_EQ(b.getResource(rtTitan), 0);
     EXPECT_FALSE(b.getPlayerRankHelper()->isGold());
-    EXPECT_EQ(b.getShops().getResourceWS().getCount(ResourceWS::BLUE_CREDITS), 0u);
+    EXPECT_EQ(b.getResourceWS().getCount(ResourceWS::BLUE_CREDITS), 0u);
     EXPECT_EQ(mView.count("onCrystalsChange"), 2);
     EXPECT_TRUE(mView.called("onCrystalsChange(4,compensation)"));
 }

@@ -64,7 +64,7 @@ protected:
         loadBase(std::move(profile));
         return rewards();
     }
-    PlayerRewards& rewards() { return mBase->getProgress().getPlayerRewards(); }
+    PlayerRewards& rewards() { return mBase->getPlayerRewards(); }
     std::vector<int32_t> ids(int32_t list) {
         std::vector<int32_t> out;
         for (int32_t i = 0; i < rewards().getCount(list); ++i) out.push_back(rewards().getRewardId(list, i));

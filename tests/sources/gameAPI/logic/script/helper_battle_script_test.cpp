@@ -208,7 +208,7 @@ TEST_F(HelperBattleTest, TutorialArmyOnlyClearedInTheTutorial) {
     data.mutable_tutorial()->set_complete(false);
     AttackInfo& tutorial = loadAttack(data);
     ASSERT_TRUE(tutorial.getArmiesPtr()->selectStartPort(0));
-    ASSERT_TRUE(mBase->getProgress().getTutorial().isActive());
+    ASSERT_TRUE(mBase->getTutorial().isActive());
     check({
         {"StarBaseHelper:addUnitGroupTutorial(0, 1, 1, 3)", "true", ""},
         {"StarBaseHelper:getNumUnits()", "2", ""},

@@ -67,7 +67,7 @@ TEST_F(HelperPlayerScriptTest, TowerAndHeroModulesOfTheOwnInventory) {
                                 WireModule{Module::tHeroTank_attack, Module::tSimple, 1},
                                 WireModule{Module::tHeroTank_attack, Module::tRare, 1}})
         starbase_test::addWireModule(modules, m);
-    gameAPI::Inventory& inventory = loadBase(profile).getArmy().getInventory();
+    gameAPI::Inventory& inventory = loadBase(profile).getInventory();
     // Slots 0 and 2 of the tank hold 5 and 7; slot 1 stays empty.
     ASSERT_TRUE(inventory.activateModuleToHero(
         inventory.getModuleByTypeAndTier(Module::tHeroTank_attack, Module::tSimple), 0, 0));

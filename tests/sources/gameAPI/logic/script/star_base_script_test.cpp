@@ -283,7 +283,7 @@ TEST_F(StarBaseScript, ShieldsAreBoughtOnTheOwnBaseOnly) {
 
     // When the shield ends every type reloads for its whole time, the after-battle one too.
     // The shield counts one second per update.
-    for (int second = 0; second < 122400; ++second) base.getShops().getShield().update(1.0f);
+    for (int second = 0; second < 122400; ++second) base.getShield().update(1.0f);
     check({
         {"StarBaseHelper:isShieldActive()", "false", ""},
         {"StarBaseHelper:getShieldReloadTime(Shield.stOneDay)", "172800", ""},

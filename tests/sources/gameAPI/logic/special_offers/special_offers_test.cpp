@@ -157,7 +157,7 @@ protected:
         ServedBaseTest::TearDown();
     }
     game_logic::profile_data::ProfileData profile() { return ownProfile(); }
-    SpecialOffers& offers(int32_t type) { return *mBase->getShops().getSpecialOffers(type); }
+    SpecialOffers& offers(int32_t type) { return *static_cast<gameAPI::BaseContext&>(*mBase).getSpecialOffers(type); }
     bool settle(SpecialOffers& o) {
         return pump([&o] { return !o.isRequestPending(); });
     }
@@ -473,7 +473,7 @@ TEST_F(SpecialOffersTest, SyncActionReplay) {
     so::SyncActions surface;
     addAction(surface, so::SURFACE_PURCHASE)->set_surface_index(2);
     SpecialOffers::applyActions(*mBase, surface);
-    EXPECT_TRUE(mBase->getShops().getSurfaces().isPurchased(2));
+    EXPECT_TRUE(mBase->getSurfaces().isPurchased(2));
     EXPECT_EQ(mView.count("onOfferRewardAction"), 1);
     EXPECT_TRUE(mView.called("onOfferRewardAction(19,-1,-1,-1)"));
     // Antimatter in a count change changes nothing but still reports.
@@ -499,7 +499,7 @@ TEST_F(SpecialOffersTest, SyncActionReplay) {
 
 TEST_F(SpecialOffersTest, PremiumAdvisorHiredUntilTheServersEnd) {
     load(profile());
-    gameAPI::PremiumAdvisor& advisor = mBase->getShops().getPremiumAdvisor();
+    gameAPI::PremiumAdvisor& advisor = mBase->getPremiumAdvisor();
     const int32_t before = advisor.getTimeLeft();
     const auto hireUntil = [&](int64_t end) {
         mView.calls.clear();
@@ -517,7 +517,7 @@ TEST_F(SpecialOffersTest, PremiumAdvisorHiredUntilTheServersEnd) {
     EXPECT_TRUE(mView.called("onHireAdvisor(0)"));
     EXPECT_FALSE(mView.called("onFinishAdvisor(0)"));
     EXPECT_TRUE(mView.called("onOfferRewardAction(9," + std::to_string(before + 3600) + ",-1,-1)"));
-    EXPECT_FALSE(mBase->getShops().getSpecialAdvisor().isActive() && mView.called("onHireAdvisor(1)"));
+    EXPECT_FALSE(mBase->getSpecialAdvisor().isActive() && mView.called("onHireAdvisor(1)"));
     // An end before the one held changes nothing and counts nothing.
     hireUntil(kOffersNow + 60);
     EXPECT_EQ(advisor.getTimeLeft(), before + 3600);

@@ -73,7 +73,7 @@ protected:
         WarGames::setNeedShowInHUD(false);
     }
 
-    WarGames& wars() { return mBase->getBattles().getWarGames(); }
+    WarGames& wars() { return mBase->getWarGames(); }
     // The calls of the scripts' "onWarGamesLoaded", each made without arguments.
     size_t loaded() const {
         size_t count = 0;

@@ -243,7 +243,7 @@ TEST_F(GamePurchasesTest, StartsOnlyInTheOwnBase) {
 
 TEST_F(GamePurchasesTest, AdvisorPurchaseWhileAdvisorRunsChangesTheSubscription) {
     loadOwn(true, true);
-    ASSERT_TRUE(mBase->getShops().getPremiumAdvisor().isActive());
+    ASSERT_TRUE(mBase->getPremiumAdvisor().isActive());
     EXPECT_TRUE(profile::startPurchase(profile::piAdvisorChief));
     EXPECT_EQ(gStoreCalls, (std::vector<std::string>{"subscribe:advisor_chief<-advisor"}));
     purchase::shutdown();
@@ -297,7 +297,7 @@ TEST_F(GamePurchasesTest, PurchasedItemsGoWhereTheyBelong) {
         gTargets.shopTakes = c.shopTakes;
         mLog.reset();
         mLog = std::make_unique<test::LogCapture>();
-        const uint32_t expBefore = mBase->getArmy().getVip().getExp();
+        const uint32_t expBefore = mBase->getVip().getExp();
         profile::onItemPurchased(resultFor(c.item, purchase::rPurchased));
         EXPECT_EQ(gTargets.calls, c.calls);
         EXPECT_TRUE(profile::isPayer());
@@ -305,7 +305,7 @@ TEST_F(GamePurchasesTest, PurchasedItemsGoWhereTheyBelong) {
         EXPECT_EQ(mLog->asserted("!\"Unknown purchased game item!\""), c.unknown);
         EXPECT_TRUE(mLog->contains(std::string("Purchase result for item '") + c.item + "' is 'purchased'.\n"));
         // Unclaimed or not, the VIP experience of the product is added.
-        const uint32_t gained = mBase->getArmy().getVip().getExp() - expBefore;
+        const uint32_t gained = mBase->getVip().getExp() - expBefore;
         EXPECT_EQ(gained, std::string(c.item) == "redCredits5" ? 7u : std::string(c.item) == "redCredits10" ? 3u : 0u);
     }
 }
@@ -394,7 +394,7 @@ TEST_F(GamePurchasesTest, ScriptGlobals) {
 TEST_F(GamePurchasesTest, PurchaseValidatedConsumedAndApplied) {
     loadOwn();
     gTargets.shopTakes = true;  // the shop's crystal packs
-    const uint32_t expBefore = mBase->getArmy().getVip().getExp();
+    const uint32_t expBefore = mBase->getVip().getExp();
     sServer->setAnswer(kValidatePath, {.body = "<plist><dict><key>transaction_id</key><string>t-77</string></dict></plist>"});
     ASSERT_TRUE(profile::startPurchase(profile::piCrystal500));
     purchase::StoreResult delivered;
@@ -418,7 +418,7 @@ TEST_F(GamePurchasesTest, PurchaseValidatedConsumedAndApplied) {
     EXPECT_EQ(gTargets.calls.back(), "shop:crys500:t-77");
     EXPECT_TRUE(mLog->assertions().empty()) << mLog->text();
     EXPECT_TRUE(mView.called("onPurchaseSuccess(crys500)"));
-    EXPECT_EQ(mBase->getArmy().getVip().getExp() - expBefore, 40u);
+    EXPECT_EQ(mBase->getVip().getExp() - expBefore, 40u);
     EXPECT_TRUE(profile::isPayer());
 
     // A receipt the server has already consumed: result 3, and only the log line.

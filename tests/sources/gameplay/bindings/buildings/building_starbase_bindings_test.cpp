@@ -64,7 +64,7 @@ TEST_F(BuildingStarBaseBindings, ABoundBuildingIsDestroyedOnceItsHealthIsGone) {
 }
 
 TEST_F(BuildingStarBaseBindings, AHeroPadKeepsTheHeroItHasSent) {
-    mBase->getArmy().getHeroesInventory().addHero(gameAPI::Hero::htTank);
+    mBase->getHeroesInventory().addHero(gameAPI::Hero::htTank);
     makeBuilding(Building::btHeroPad, 501, mBase.get());
     gameAPI::HeroPad* padBuilding = nullptr;
     for (Building* b : mBase->getBuildings(Building::btHeroPad))

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(HeroPadTest, APadHoldingAHeroCountsItAsSent) {
     gameAPI::StarBase& base = loadAttacked();
-    base.getArmy().getHeroesInventory().addHero(gameAPI::Hero::htTank);
+    base.getHeroesInventory().addHero(gameAPI::Hero::htTank);
     HeropadUpdateLogic* empty = addPad(1, 501);
     EXPECT_EQ(empty->getSpawned(), 0);
     EXPECT_EQ(int32_t(empty->getType()), 0);
@@ -99,7 +99,7 @@ TEST_F(HeroPadTest, TheSpawnerSendsNoMoreThanTheDefendersLimit) {
     std::vector<HeropadUpdateLogic*> pads;
     for (int i = 0; i < 3; ++i) {
         pads.push_back(addPad(i + 1, 601 + i));
-        base.getArmy().getHeroesInventory().addHero(i);
+        base.getHeroesInventory().addHero(i);
         padBuilding(601 + i)->setHero(i);
         scripts->answer(i + 1, "spawnHero", true);
     }
@@ -134,7 +134,7 @@ TEST_F(HeroPadTest, TheSpawnerSendsNoMoreThanTheDefendersLimit) {
 
 TEST_F(HeroPadTest, APadThatRefusesOrHasNoHeroIsSkipped) {
     gameAPI::StarBase& base = loadAttacked();
-    for (int i = 0; i < 3; ++i) base.getArmy().getHeroesInventory().addHero(i);
+    for (int i = 0; i < 3; ++i) base.getHeroesInventory().addHero(i);
     addPad(1, 701);  // no hero on it
     addPad(2, 702);
     padBuilding(702)->setHero(1);

@@ -187,7 +187,7 @@ TEST_F(AchievementsScriptTest, BadIndexesNamesAndArgumentsGiveTheirDefaults) {
     mLog->clear();
     EXPECT_EQ(eval("AchievementsHelper:getInfo_target('', 0)"), "0");
     EXPECT_EQ(mLog->assertions().size(), 3u);
-    EXPECT_EQ(mBase->getProgress().getAchievements().getNum(), 2);
+    EXPECT_EQ(mBase->getAchievements().getNum(), 2);
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(AchievementsScriptTest, WithoutACurrentBaseEveryMethodAssertsAndGivesItsZ
 
 TEST_F(AchievementsScriptTest, EventOneHundredOneOnlyEndsTheRegistration) {
     loadBase(profileWith({{"win", 0, 300}}));
-    gameAPI::Achievements& model = mBase->getProgress().getAchievements();
+    gameAPI::Achievements& model = mBase->getAchievements();
     EXPECT_EQ(model.getNumRegistrations(), 1);
     // A second load keeps the one registration.
     model.load(profileWith({{"win", 1, 300}}).achievements());
@@ -229,8 +229,8 @@ TEST_F(AchievementsScriptTest, TheShippedDocumentGivesThreeClaimableStarsPerAchi
     std::vector<Record> records;
     for (int i = 0; i < shipped.getNumElems(); ++i) records.push_back({shipped.getAt(i).element()->getName(), 0, 0});
     loadBase(profileWith(records));
-    ASSERT_EQ(mBase->getProgress().getAchievements().getNum(), static_cast<int32_t>(records.size()));
-    gameAPI::Achievements& achievements = mBase->getProgress().getAchievements();
+    ASSERT_EQ(mBase->getAchievements().getNum(), static_cast<int32_t>(records.size()));
+    gameAPI::Achievements& achievements = mBase->getAchievements();
     for (const Record& r : records) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(shipped.get(r.name.c_str()).getNumElems(), 3);

@@ -37,9 +37,9 @@ protected:
         for (uint32_t uid : {0u, 1u}) killers.add_clones()->set_clone_number(uid);
         *hq->add_heroes() = killers;
         gameAPI::StarBase& base = loadBase(std::move(profile));
-        setGlobal("inventory", &base.getArmy().getHeroesInventory());
-        setGlobal("tank", base.getArmy().getHeroesInventory().getHero(0));
-        setGlobal("killer2", base.getArmy().getHeroesInventory().getHero(2));
+        setGlobal("inventory", &base.getHeroesInventory());
+        setGlobal("tank", base.getHeroesInventory().getHero(0));
+        setGlobal("killer2", base.getHeroesInventory().getHero(2));
         return base;
     }
     template <class T>
@@ -121,13 +121,13 @@ TEST_F(ArmyScript, HeroesHelperReadsTheHeroesDocumentAndTheBase) {
 TEST_F(ArmyScript, OnlyTheFirstHeroOfATypeCountsForAnyUpgradeOrLevelUp) {
     gameAPI::StarBase& base = loadHeroes();
     EXPECT_EQ(eval("HeroesHelper:canUpgradeOrLevelUpAny()"), "true");  // the tank can level up
-    base.getArmy().getHeroesInventory().getHero(0)->mLevel = 11;
+    base.getHeroesInventory().getHero(0)->mLevel = 11;
     EXPECT_EQ(eval("HeroesHelper:canUpgradeOrLevelUpAny()"), "false");
     // The second killer is at a lower level than the first, which is at its maximum.
-    base.getArmy().getHeroesInventory().getHero(2)->mLevel = 1;
+    base.getHeroesInventory().getHero(2)->mLevel = 1;
     EXPECT_EQ(eval("killer2:canLevelUp()"), "true");
     EXPECT_EQ(eval("HeroesHelper:canUpgradeOrLevelUpAny()"), "false");
-    ASSERT_TRUE(base.getArmy().getHeroesInventory().addHeroCards(1, 5));  // grade 2 of the killer
+    ASSERT_TRUE(base.getHeroesInventory().addHeroCards(1, 5));  // grade 2 of the killer
     EXPECT_EQ(eval("HeroesHelper:canUpgradeOrLevelUpAny()"), "true");
 }
 
@@ -192,8 +192,8 @@ TEST_F(ArmyScript, HeroesInventoryUnlocksWithCards) {
         {"inventory:unlockHero(2)", "nil", ""},
         {"inventory:isTutorial()", "false", ""},
     });
-    EXPECT_EQ(base.getArmy().getHeroesInventory().getCount(), 3);
-    ASSERT_TRUE(base.getArmy().getHeroesInventory().addHeroCards(2, 4));
+    EXPECT_EQ(base.getHeroesInventory().getCount(), 3);
+    ASSERT_TRUE(base.getHeroesInventory().addHeroCards(2, 4));
     check({
         {"inventory:getHeroCardNum(2)", "4", ""},
         {"inventory:canUnlockHero(2)", "true", ""},
@@ -211,8 +211,8 @@ TEST_F(ArmyScript, HeroesInventoryUnlocksWithCards) {
 TEST_F(ArmyScript, AHeroKeptAcrossAnInventoryReloadIsRefused) {
     gameAPI::StarBase& base = loadHeroes();
     EXPECT_EQ(eval("tank:getLevel()"), "2");
-    base.getArmy().getHeroesInventory().clear();
-    ASSERT_TRUE(base.getArmy().getHeroesInventory().load(heroRecord(0, 3, 2), false, false));
+    base.getHeroesInventory().clear();
+    ASSERT_TRUE(base.getHeroesInventory().load(heroRecord(0, 3, 2), false, false));
     mLog->clear();
     const std::string answer = eval("tank:getLevel()");
     EXPECT_NE(answer.find("object was already destroyed"), std::string::npos) << answer;

@@ -59,7 +59,7 @@ protected:
         addArtifact(modules, Artifact::tClonning, 1, 3);
         gameAPI::StarBase& base = loadBase(profile);
         ASSERT_TRUE(mHandler.attach(base));
-        lua::push(L, &base.getArmy().getArtifactList());
+        lua::push(L, &base.getArtifactList());
         lua_setglobal(L, "list");
     }
 
@@ -135,7 +135,7 @@ TEST_F(ArtifactScriptTest, TheListHandsOutItsArtifactsAndRunsTheirOperations) {
 TEST_F(ArtifactScriptTest, AnArtifactKeptAcrossAReloadIsRefused) {
     ASSERT_TRUE(run("kept = list:getArtifactByIndex(0)"));
     EXPECT_EQ(eval("kept:getLevel()"), "0");
-    mBase->getArmy().getArtifactList().load(game_logic::modules::PlayerModules());
+    mBase->getArtifactList().load(game_logic::modules::PlayerModules());
     mLog->clear();
     const std::string error = eval("kept:getLevel()");
     EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << error;

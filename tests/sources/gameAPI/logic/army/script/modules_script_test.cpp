@@ -154,7 +154,7 @@ TEST_F(ModulesScriptTest, AModuleKeptAcrossAReloadIsRefused) {
     EXPECT_EQ(eval("kept:getLevel()"), "2");
     game_logic::modules::PlayerModules list;
     starbase_test::addWireModule(&list, {Module::tTowerTesla, Module::tSimple, 1});
-    ASSERT_TRUE(mBase->getArmy().getInventory().load(&list));
+    ASSERT_TRUE(mBase->getInventory().load(&list));
     mLog->clear();
     const std::string error = eval("kept:getLevel()");
     EXPECT_NE(error.find("object was already destroyed"), std::string::npos) << error;
@@ -162,7 +162,7 @@ TEST_F(ModulesScriptTest, AModuleKeptAcrossAReloadIsRefused) {
     // As an argument it is no module.
     mLog->clear();
     EXPECT_EQ(eval("inv:activateModule(kept)"), "false");
-    EXPECT_FALSE(mBase->getArmy().getInventory().getModule(0)->isActive());
+    EXPECT_FALSE(mBase->getInventory().getModule(0)->isActive());
     EXPECT_EQ(eval("inv:getModule(0):getType()"), "4");
     EXPECT_EQ(lua_gettop(L), 0);
 }

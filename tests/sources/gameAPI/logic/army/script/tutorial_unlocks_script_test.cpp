@@ -195,7 +195,7 @@ TEST_F(TutorialScriptTest, HelpersWithoutABaseGiveTheirFallbacks) {
 
 TEST_F(TutorialScriptTest, TheScriptsDriveTheServedTutorialAndTheServerGetsEveryChange) {
     loadServedBase();
-    EXPECT_EQ(mBase->getArmy().getResearchedUnlocks().getLevel(gameAPI::ResearchedUnlocks::tUnit, 0), 3);
+    EXPECT_EQ(mBase->getResearchedUnlocks().getLevel(gameAPI::ResearchedUnlocks::tUnit, 0), 3);
     EXPECT_EQ(gameAPI::Unlocks::getCurrentUnlocks(mBase.get()).getState(gameAPI::Unlocks::tRating),
               gameAPI::Unlocks::sTutorial);
 

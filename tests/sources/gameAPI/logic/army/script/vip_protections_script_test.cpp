@@ -114,7 +114,7 @@ TEST_F(VipScriptTest, VipReadsTheLevelAndTheDocument) {
         {"(Vip:getLevel())", "nil", "needs an object"},
     });
     // Experience from a purchase raises the level and tells the scripts.
-    mBase->getArmy().getVip().addExp(gameAPI::Vip::getInfo_expForPurchase("pack_1"));
+    mBase->getVip().addExp(gameAPI::Vip::getInfo_expForPurchase("pack_1"));
     EXPECT_EQ(eval("vip:getLevel()"), "1");
     EXPECT_EQ(eval("vip:getEarnedRewardInCrystals()"), "10");
     EXPECT_NE(calls().find("onVipLevelUp()"), std::string::npos) << calls();

@@ -157,7 +157,7 @@ TEST_F(CorporateWarsScriptTest, WithoutACorporationOnlyTheStartIsSentAndEachKind
         run("w:requestWarStatus() w:requestStartWar() w:requestStartWar() "
             "w:requestWarRating('corp-Z') w:requestWarRating('corp-Y')"));
     ASSERT_TRUE(pumpUntilCalled("onWarRatingLoaded"));
-    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getBattles().getCorporateWars().isStartWarPending(); }));
+    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getCorporateWars().isStartWarPending(); }));
     EXPECT_EQ(wars.count(test::CorpWarServer::kWarState), 0);
     EXPECT_EQ(wars.count(test::CorpWarServer::kStartWar), 1);
     EXPECT_EQ(wars.count(test::CorpWarServer::kWarRating), 1);
@@ -184,7 +184,7 @@ TEST_F(CorporateWarsScriptTest, AFailedRequestOnlyClearsItsHandle) {
     wars.setState(warState("red"));
     server->pushBehaviour(test::CorpWarServer::kWarState, test::Behaviour::Status503);
     ASSERT_TRUE(run("w:requestWarStatus()"));
-    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getBattles().getCorporateWars().isStatusPending(); }));
+    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getCorporateWars().isStatusPending(); }));
     EXPECT_EQ(calls().find("onCorpWarsLoaded"), std::string::npos);
     EXPECT_EQ(eval("w:getStatus()"), "5");
     // The next request goes out and is read.
@@ -261,14 +261,14 @@ TEST_F(CorporateWarsScriptTest, TheStateAnswerReachesTheScriptsWithoutArguments)
     idle.add_last_results(2);
     wars.setState(idle);
     ASSERT_TRUE(run("calls = {} w:requestWarStatus()"));
-    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getBattles().getCorporateWars().isStatusPending(); }));
+    ASSERT_TRUE(pump([&] { return !gameAPI::gStarBase->getCorporateWars().isStatusPending(); }));
     EXPECT_EQ(calls(), "");
     EXPECT_EQ(eval("w:getStatus() .. ' ' .. w:getLastWarResult(0)"), "0 2");
 }
 
 TEST_F(CorporateWarsScriptTest, HandlesKeptPastTheirBaseAreRefused) {
     loadWithCorporation("corp-A");
-    CorporateWars& w = gameAPI::gStarBase->getBattles().getCorporateWars();
+    CorporateWars& w = gameAPI::gStarBase->getCorporateWars();
     cw::CorporationWarState s = warState("red");
     const std::string bytes = s.SerializeAsString();
     ASSERT_TRUE(w.applyStateAnswer(bytes.data(), static_cast<uint32_t>(bytes.size())));

@@ -72,10 +72,8 @@ end
     }
 
     bool idle() {
-        return pump([&] {
-            return !mBase->getBattles().getCorpMassacre().isRequesting() &&
-                   !mBase->getBattles().getPlayerMassacre().isRequesting();
-        });
+        return pump(
+            [&] { return !mBase->getCorpMassacre().isRequesting() && !mBase->getPlayerMassacre().isRequesting(); });
     }
     std::vector<std::string> params(const char* path, const char* key) const {
         std::vector<std::string> out;

@@ -93,7 +93,7 @@ TEST_F(AuthorizationScriptTest, WithoutAServiceTheOfferIsClosedButSightingsReach
         {"auth:applyOffer()", "false", "isValid()"},
         {"Authorization.GOOGLE_PLAY", "1", ""},
     });
-    const Authorization& record = mBase->getShops().getAuthorization();
+    const Authorization& record = mBase->getAuthorization();
     EXPECT_FALSE(record.isLoginRequested());
 
     // The first sight starts the day; the second keeps it and is reported again.
@@ -165,10 +165,10 @@ TEST_F(AuthorizationScriptTest, TheOfferIsAvailableOnlyUnusedAndWithTheHeroesOpe
 TEST_F(AuthorizationScriptTest, OnlyTheOwnBaseLoadsTheOffer) {
     game_logic::profile_data::ProfileData profile = profileWithOffer(kNow + 30, false, true);
     loadBase(profile);
-    EXPECT_EQ(mBase->getShops().getAuthorization().getOfferEndTime(), kNow + 30);
+    EXPECT_EQ(mBase->getAuthorization().getOfferEndTime(), kNow + 30);
     profile.set_mode(game_logic::profile_data::MODE_EVENT);
     loadBase(profile);
-    EXPECT_EQ(mBase->getShops().getAuthorization().getOfferEndTime(), 0);
+    EXPECT_EQ(mBase->getAuthorization().getOfferEndTime(), 0);
 }
 
 TEST_F(AuthorizationScriptTest, AHandleOfAReleasedRecordIsRefused) {

@@ -51,7 +51,7 @@ protected:
         return pump([&] { return handlerCalls(method) >= count; });
     }
     std::string lastCall() { return eval("calls[#calls]"); }
-    uint32_t tickets() const { return mBase->getShops().getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
+    uint32_t tickets() const { return mBase->getResourceWS().getCount(gameAPI::ResourceWS::rwsDuelTicket); }
     // Index among everything the server received of the first request to `path`.
     int indexOf(const std::string& path) const {
         const auto all = server->received();
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(DuelScriptTest, ASearchGoesOutOnceAfterThePendingActionsAndSpendsOneTicket) {
-    mBase->getShops().addResourceWithoutStorage(gameAPI::ResourceWS::rwsDuelTicket, 3);
+    mBase->getResourceWS().grant(gameAPI::ResourceWS::rwsDuelTicket, 3);
     pv::DuelStateInfo started = duelState(pv::PVP_DUEL_STARTED);
     addPlayer(started, kOwn, false, 12, 4, 0);
     addPlayer(started, "rival", false, 20, 1, 3)->set_player_name("Rival");

@@ -162,8 +162,8 @@ TEST_F(MatchLogsScriptTest, AReplacedBasesListGivesUpOnlyItsOwnRequest) {
     server->releaseStalls();
     ASSERT_TRUE(pumpLoaded());
     EXPECT_EQ(eval("table.concat(done, ',')"), "table");
-    EXPECT_TRUE(mBase->getBattles().getMatchLogList().isLoaded(MatchLogList::ltDefense));
-    EXPECT_FALSE(mBase->getBattles().getMatchLogList().isLoaded(MatchLogList::ltAttack));
+    EXPECT_TRUE(mBase->getMatchLogList().isLoaded(MatchLogList::ltDefense));
+    EXPECT_FALSE(mBase->getMatchLogList().isLoaded(MatchLogList::ltAttack));
 }
 
 TEST_F(MatchLogsScriptTest, AListedRecordReadsEveryFieldWithItsFallbacks) {

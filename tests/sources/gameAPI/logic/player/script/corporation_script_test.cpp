@@ -159,10 +159,10 @@ TEST_F(CorporationScriptTest, SettersCrystalsWarRewardsAndTroopTimesOnTheOwnBase
         EXPECT_TRUE(mView.called(call)) << call;
     EXPECT_EQ(mView.count("onCorporationCrystalsChanged"), 5);
     // The own base's war records follow the id and the role.
-    EXPECT_STREQ(mBase->getBattles().getCorporateWars().playerCorporationId(), "corp-9");
-    EXPECT_STREQ(mBase->getBattles().getCorpMassacre().playerCorporationId(), "corp-9");
-    EXPECT_STREQ(mBase->getBattles().getCorporateWars().getPlayerRole(), "twenty-characte");
-    EXPECT_STREQ(mBase->getBattles().getCorpMassacre().getPlayerRole(), "twenty-characte");
+    EXPECT_STREQ(mBase->getCorporateWars().playerCorporationId(), "corp-9");
+    EXPECT_STREQ(mBase->getCorpMassacre().playerCorporationId(), "corp-9");
+    EXPECT_STREQ(mBase->getCorporateWars().getPlayerRole(), "twenty-characte");
+    EXPECT_STREQ(mBase->getCorpMassacre().getPlayerRole(), "twenty-characte");
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(CorporationScriptTest, AVisitedBaseChangesNothingThePlayerOwns) {
         {"CorporationCrystalsShop:buyPack('small')", "false", "mStarbase->canChange()"},
         {"corp:setPlayerPosition('officer') or corp:getPlayerPosition()", "officer", ""},
     });
-    EXPECT_STREQ(mBase->getBattles().getCorporateWars().getPlayerRole(), "member");
+    EXPECT_STREQ(mBase->getCorporateWars().getPlayerRole(), "member");
     EXPECT_EQ(mView.indexOf("onCorporation"), -1);
 }
 

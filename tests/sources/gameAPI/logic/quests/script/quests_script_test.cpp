@@ -16,7 +16,6 @@
 #include "core/file/file.h"
 #include "core/plist/elements.h"
 #include "network/stream/network_stream.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/quests/ContentModulePacks.h"
@@ -106,7 +105,7 @@ protected:
         }
         return profile;
     }
-    gameAPI::QuestList& quests() { return mBase->getProgress().getQuestList(); }
+    gameAPI::QuestList& quests() { return mBase->getQuestList(); }
 };
 
 TEST_F(QuestsScriptTest, ProfileRecordsBecomeGroupsWithTheirActiveQuests) {

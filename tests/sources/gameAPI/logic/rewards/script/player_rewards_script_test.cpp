@@ -75,7 +75,7 @@ protected:
     }
     bool fetch(const char* eventType) {
         return eval(std::string("H:loadEventsRewardsList(") + eventType + ")") == "true" &&
-               pump([this] { return !mBase->getProgress().getPlayerRewards().isListRequestPending(); });
+               pump([this] { return !mBase->getPlayerRewards().isListRequestPending(); });
     }
 
     std::unique_ptr<test::RewardsServer> mServer;

@@ -9,7 +9,6 @@
 
 #include "profile_data.pb.h"
 #include "rewards.pb.h"
-#include "sources/gameAPI/logic/StarBaseProgress.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
 #include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
@@ -86,8 +85,8 @@ TEST_F(RewardForChooseOfferScriptTest, TheFirstPickIsFreeAndLaterPicksPayTheirCo
         {"offer:isAnyCollected()", "true", ""},
     });
     EXPECT_EQ(mBase->getCrystals(), 100);
-    EXPECT_EQ(mBase->getProgress().getRewardForChooseOffer().getExpiredTimestamp(), kNow + kHour);
-    EXPECT_TRUE(mBase->getArmy().getArtifactList().hasArtifact(Artifact::tQuantum));
+    EXPECT_EQ(mBase->getRewardForChooseOffer().getExpiredTimestamp(), kNow + kHour);
+    EXPECT_TRUE(mBase->getArtifactList().hasArtifact(Artifact::tQuantum));
     // Within the hour every other pick costs its price; a type offered twice gives its
     // first uncollected entry.
     mClock.advance(kHour - 1);
@@ -105,7 +104,7 @@ TEST_F(RewardForChooseOfferScriptTest, TheFirstPickIsFreeAndLaterPicksPayTheirCo
     EXPECT_EQ(mBase->getCrystals(), 100 - 30 - 10 - 40);
     EXPECT_TRUE(mView.called("onCrystalsChange(-30,buy artifacts in offer.)"));
     // One more part of the destruction artifact for its second entry.
-    EXPECT_EQ(mBase->getArmy().getArtifactList().getArtifactByType(Artifact::tDestruction)->getPartsCount(), 1);
+    EXPECT_EQ(mBase->getArtifactList().getArtifactByType(Artifact::tDestruction)->getPartsCount(), 1);
 
     gameAPI::protocol::sendActions(true);
     ASSERT_TRUE(pump([&] { return sentActionRecords().size() >= 4; }));
@@ -135,7 +134,7 @@ TEST_F(RewardForChooseOfferScriptTest, APickIsRefusedWithoutItsCrystalsOrItsType
         {"offer:isCollected(0)", "false", ""},
     });
     EXPECT_EQ(mBase->getCrystals(), 5);
-    EXPECT_FALSE(mBase->getArmy().getArtifactList().hasArtifact(Artifact::tDestruction));
+    EXPECT_FALSE(mBase->getArtifactList().hasArtifact(Artifact::tDestruction));
     const std::vector<std::string> sent = {"choose_reward", "choose_reward"};
     EXPECT_EQ(actionNames(), sent);
 }

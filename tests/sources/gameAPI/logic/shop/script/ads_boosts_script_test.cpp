@@ -140,7 +140,7 @@ TEST_F(MiniBoostsScript, BuyingAddsThenExtendsByOneDurationAndReportsTheWireType
         {"StarBaseHelper:getCrystals()", "20", ""},
         {"MiniBoostsHelper:getBoostValue(MiniBoost.mbpCapacity, -1)", "10", ""},
     });
-    EXPECT_EQ(mBase->getShops().getMiniBoosts().getEntries().size(), 1u);
+    EXPECT_EQ(mBase->getMiniBoosts().getEntries().size(), 1u);
     std::vector<starbase_test::Action> actions = takeActions();
     ASSERT_EQ(actions.size(), 3u);
     for (const starbase_test::Action& a : actions) {
@@ -160,7 +160,7 @@ TEST_F(MiniBoostsScript, BuyingAddsThenExtendsByOneDurationAndReportsTheWireType
     EXPECT_EQ(mView.count("onChangeResourcesCount"), 1);
 
     // onFinish recounts the star ports for the capacity boost only.
-    mBase->getShops().getMiniBoosts().getEntries().clear();
+    mBase->getMiniBoosts().getEntries().clear();
     check({{"(MiniBoostsHelper:onFinish(MiniBoost.mbpDamageUnit, 3))", "nil", ""}});
     EXPECT_EQ(portCapacity(), before + 10);
     check({{"(MiniBoostsHelper:onFinish(MiniBoost.mbpCapacity, 0))", "nil", ""}});
@@ -179,7 +179,7 @@ TEST_F(MiniBoostsScript, ABoostTheFullListCannotHoldIsNotPaidFor) {
     }
     loadBase(profile);
     EXPECT_TRUE(mLog->asserted("canAdd()"));
-    ASSERT_EQ(mBase->getShops().getMiniBoosts().getEntries().size(), 32u);
+    ASSERT_EQ(mBase->getMiniBoosts().getEntries().size(), 32u);
     mView.calls.clear();
     check({{"(MiniBoostsHelper:onBuy(MiniBoost.mbpCapacity, -1))", "nil", "canAdd()"},
            {"StarBaseHelper:getCrystals()", "100", ""},
@@ -462,12 +462,12 @@ TEST_F(VideoAdsGlobals, TheEndOfAVideoReportsRewardsAndReloadsItsService) {
     }
 
     // With the tutorial's videos off a watched video is still paid; only the reload waits.
-    mBase->getProgress().getTutorial().setVideoAdsDisabled(true);
+    mBase->getTutorial().setVideoAdsDisabled(true);
     gLoads.clear();
     finish(video_ads::vatFreeModules, 0, 0, 2);
     EXPECT_TRUE(mView.called("onVideoForFreeModulesCallback(2)"));
     EXPECT_TRUE(gLoads.empty());
-    mBase->getProgress().getTutorial().setVideoAdsDisabled(false);
+    mBase->getTutorial().setVideoAdsDisabled(false);
 
     // Service -1: the report only, with the label of the kind that ran.
     gLoads.clear();

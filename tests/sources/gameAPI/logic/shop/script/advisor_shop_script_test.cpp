@@ -78,7 +78,7 @@ protected:
         return loadBase(p);
     }
 
-    PremiumAdvisor& premium() { return mBase->getShops().getPremiumAdvisor(); }
+    PremiumAdvisor& premium() { return mBase->getPremiumAdvisor(); }
 
     // A store purchase that the server validated, as event 67 hands it to the game.
     static void purchased(const char* item, const char* transaction) {
@@ -111,8 +111,8 @@ TEST_F(AdvisorShopTest, LevelCoefficientsAreRoundedToTwoDecimals) {
             ASSERT_TRUE(premium().buy("tx", true, r.item)) << r.item;
         EXPECT_DOUBLE_EQ(premium().getExchangeCoeff(), r.coeff) << r.item;
     }
-    EXPECT_FALSE(mBase->getShops().getSpecialAdvisor().isActive());
-    EXPECT_DOUBLE_EQ(mBase->getShops().getSpecialAdvisor().getExchangeCoeff(), 1.0);
+    EXPECT_FALSE(mBase->getSpecialAdvisor().isActive());
+    EXPECT_DOUBLE_EQ(mBase->getSpecialAdvisor().getExchangeCoeff(), 1.0);
 }
 
 TEST_F(AdvisorShopTest, ExchangeCreditsTheDestinationAndReachesTheServer) {
@@ -185,7 +185,7 @@ TEST_F(AdvisorShopTest, ScriptFaceReadsTheLevelsAndTheActiveBonuses) {
         {"adv.alSpecial2", "4", ""},
     });
     // A handle kept past its base reads nothing.
-    mBase->getShops().getPremiumAdvisor();
+    mBase->getPremiumAdvisor();
     gameAPI::gStarBase = nullptr;
     EXPECT_EQ(eval("adv:getAdvisorTimeLeft()"), "0");
     EXPECT_TRUE(mLog->contains("PremiumAdvisor: the handle is not an advisor of the current star base"));
@@ -254,7 +254,7 @@ TEST_F(AdvisorShopTest, NewPurchaseReplacesTheTimeAndSpawnsADrone) {
     mView.calls.clear();
     EXPECT_FALSE(premium().buy("tx", false, "advisor_special_1"));
     EXPECT_TRUE(mLog->asserted("!\"Invalid purchase item for Premium Advisor!\""));
-    EXPECT_FALSE(mBase->getShops().getSpecialAdvisor().buy("tx", true, "advisor_special_1"));
+    EXPECT_FALSE(mBase->getSpecialAdvisor().buy("tx", true, "advisor_special_1"));
     EXPECT_TRUE(mLog->asserted("!\"Fail to extend special adviser!\""));
     ASSERT_TRUE(premium().buy("tx-3", false, "advisor_high"));
     EXPECT_EQ(premium().getTimeLeft(), 864000);

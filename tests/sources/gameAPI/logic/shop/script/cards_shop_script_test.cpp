@@ -180,8 +180,8 @@ protected:
         ASSERT_TRUE(
             run("shop = CardsShopHelper:getCardsShopHelper() credits = CreditsShopHelper:getCreditsShopHelper()"));
     }
-    CardsShop& shop() { return mBase->getShops().getCardsShop(); }
-    int32_t held(int32_t type) { return mBase->getShops().getResourceWS().getCount(type); }
+    CardsShop& shop() { return mBase->getCardsShop(); }
+    int32_t held(int32_t type) { return mBase->getResourceWS().getCount(type); }
     std::vector<test::ReceivedRequest> purchases() const {
         std::vector<test::ReceivedRequest> out;
         for (const test::ReceivedRequest& r : server->received())
@@ -274,8 +274,8 @@ TEST_F(CardsShopTest, ThePriceFollowsTheSaleWindowWithBothEndsIncluded) {
 TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
     loadShop();
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 99);
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::RED_CREDITS, 500);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 99);
+    mBase->getResourceWS().grant(ResourceWS::RED_CREDITS, 500);
     check({
         {"shop:canBuyPack(0, 1)", "false", ""},
         {"shop:canBuyPack(1, 1)", "true", ""},
@@ -286,12 +286,12 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
         {"shop:lastBoughtCardAmountInSafe(0, 0)", "0", "safe < mLastBoughtSafes.size()"},
         {"shop:buyPack(0, 1)", "false", ""},
     });
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 1);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 1);
     EXPECT_EQ(eval("shop:canBuyPack(0, 1)"), "true");
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), 100);
     // A balance below zero pays for nothing.
-    mBase->getShops().getResourceWS().add(ResourceWS::BLUE_CREDITS, -150);
+    mBase->getResourceWS().add(ResourceWS::BLUE_CREDITS, -150);
     check({{"shop:canBuyPack(0, 1)", "false", ""}, {"shop:buyPack(0, 1)", "false", ""}});
     EXPECT_EQ(held(ResourceWS::BLUE_CREDITS), -50);
     EXPECT_TRUE(purchases().empty());
@@ -305,7 +305,7 @@ TEST_F(CardsShopTest, OnlyTheRightCreditsPayAndNothingIsBoughtBeforeAnAnswer) {
 TEST_F(CardsShopTest, OpenedSafesAddTheirCardsAndShowThemGrouped) {
     loadShop();
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::RED_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::RED_CREDITS, 100);
     // A safe naming one card twice, in an order that is not the display order.
     const auto answer = safes({{{ResourceWS::RED_CREDITS, 3},
                                 {ResourceWS::HEADQUARTERS_CARD, 2},
@@ -367,7 +367,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
     p.mutable_player_info()->set_antimatter(500);
     loadShop(p);
     startClient();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 100);
     const int32_t antimatter = mBase->getResource(gameAPI::resources::rtAntimatter);
     ASSERT_GE(antimatter, 70);
     for (test::Behaviour b : {test::Behaviour::Status503, test::Behaviour::Garbage}) {
@@ -392,7 +392,7 @@ TEST_F(CardsShopTest, ASafeTheServerDoesNotSellCostsNothing) {
 
 TEST_F(CardsShopTest, AnUnsentRequestGivesThePriceBack) {
     loadShop();
-    mBase->getShops().addResourceWithoutStorage(ResourceWS::BLUE_CREDITS, 100);
+    mBase->getResourceWS().grant(ResourceWS::BLUE_CREDITS, 100);
     gameAPI::protocol::setGameAPIQueue(nullptr);  // no request client
     check({{"shop:buyPack(0, 1)", "false", "mRequestHandle != GS_HANDLE_INVALID"}});
     EXPECT_TRUE(mLog->contains("buyPack():error in request \"/proto_gs_api/star_base/owner/buy_cards_safe\"."));
@@ -439,7 +439,7 @@ TEST_F(CardsShopTest, CreditsAreBoughtAtTheHeadquartersLevel) {
     p.mutable_star_base()->mutable_builds(0)->set_level(4);
     loadShop(p);
     EXPECT_EQ(eval("credits:getCount('red_pack', false)"), "90");
-    EXPECT_EQ(mBase->getShops().getCreditsShop().getCreditsType("red_pack"), ResourceWS::BLUE_CREDITS);
+    EXPECT_EQ(mBase->getCreditsShop().getCreditsType("red_pack"), ResourceWS::BLUE_CREDITS);
 }
 
 }  // namespace

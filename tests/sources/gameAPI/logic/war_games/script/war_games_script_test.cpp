@@ -85,7 +85,7 @@ wg = StarBaseHelper:getWarGames()
     }
     bool loadState() {
         return run("wg:requestCurrentState()") &&
-               pump([this] { return !mBase->getBattles().getWarGames().isStateRequestPending(); });
+               pump([this] { return !mBase->getWarGames().isStateRequestPending(); });
     }
 
     std::unique_ptr<test::WarGamesServer> mWars;
@@ -169,7 +169,7 @@ TEST_F(WarGamesScriptTest, TheCountdownSkipIsSentOnceAndPaidAfterTheAnswer) {
     EXPECT_EQ(eval("wg:getCrystalsNumForFinishCountdown()"), "4");
     ASSERT_TRUE(run("wg:requestSkipCountdown() wg:requestSkipCountdown()"));
     EXPECT_EQ(mBase->getCrystals(), 50);
-    ASSERT_TRUE(pump([this] { return !mBase->getBattles().getWarGames().isSkipRequestPending(); }));
+    ASSERT_TRUE(pump([this] { return !mBase->getWarGames().isSkipRequestPending(); }));
     EXPECT_EQ(server->count(test::WarGamesServer::kSkipPath), 1);
     EXPECT_EQ(mBase->getCrystals(), 46);
     // Out of the countdown now (the next state says so): refused without a request.
