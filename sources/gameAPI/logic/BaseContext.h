@@ -47,7 +47,6 @@ class MatchLogList;
 class MiniBoosts;
 class Missions;
 class PeriodicalEvent;
-class PlayerArmy;
 class PlayerInfo;
 class PlayerMassacre;
 class PlayerProgress;
@@ -63,7 +62,6 @@ class Revenge;
 class RewardForChooseOffer;
 class Shield;
 class ShopOffers;
-class Shops;
 class SinglePlayer;
 class SpecialOffers;
 class SpaceMap;
@@ -203,10 +201,7 @@ public:
     // The unlocks of the player the base is shown for: the guest's on a visit, the
     // attacker's in an attack or replay, else the player's own.
     virtual Unlocks& getCurrentUnlocks() = 0;
-    virtual PlayerArmy& getArmy() = 0;
-    virtual const PlayerArmy& getArmy() const = 0;
     virtual BaseBattles& getBattles() = 0;
-    virtual Shops& getShops() = 0;
     // The special-offer manager of an offer kind (0-6); null outside them or before the
     // offers load.
     virtual SpecialOffers* getSpecialOffers(int32_t type) const = 0;

@@ -154,14 +154,14 @@ void StarBase::listParts() {
 }
 
 void StarBase::corporationIdChanged(const char* id) {
-    mBattles.getCorporateWars().setPlayerCorporationId(id);
-    mBattles.getCorpMassacre().setPlayerCorporationId(id);
-    if (*id) mProgress.getQuestList().onCorpJoined();
+    getCorporateWars().setPlayerCorporationId(id);
+    getCorpMassacre().setPlayerCorporationId(id);
+    if (*id) getQuestList().onCorpJoined();
 }
 
 void StarBase::corporationRoleChanged(const char* role) {
-    mBattles.getCorporateWars().setPlayerRole(role);
-    mBattles.getCorpMassacre().setPlayerRole(role);
+    getCorporateWars().setPlayerRole(role);
+    getCorpMassacre().setPlayerRole(role);
 }
 
 void StarBase::updateStarPortsCapacity() {
@@ -237,7 +237,7 @@ void StarBase::loadMode(game_logic::profile_data::ProfileData& profile) {
         mGuestInfo.load(profile.guest_mode_data().player_info());
     } else if (mMode == modeAttack) {
         // The session of an attack on a space base counts the bases of this map.
-        if (mState == stateSpace) mBattles.getAttackerSpaceMap().load(profile.space_maps());
+        if (mState == stateSpace) getAttackerSpaceMap().load(profile.space_maps());
         if (mIsDefenseMode) mAttackInfo.initDefense();
         else mAttackInfo.initAttack(profile.attack_mode_data());
     } else if (mMode == modeReplay) {
@@ -322,7 +322,7 @@ void StarBase::loadObjects(game_logic::profile_data::ProfileData& profile) {
 void StarBase::applyLoadedResources() {
     if (mMode == modeAttack || mMode == modeReplay) {
         // The active modules of the towers the base owns raise its other buildings' health.
-        const float bonus = static_cast<float>(mArmy.getInventory().getHealthBuildingsBonus());
+        const float bonus = static_cast<float>(getInventory().getHealthBuildingsBonus());
         for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
             if (type == Building::btSpacePlatform || Building::getGroupByBuildingType(type) == Building::bgTower)
                 continue;
@@ -375,31 +375,30 @@ void StarBase::loadGarbageAndDecorations(const game_logic::profile_data::Profile
 }
 
 void StarBase::loadProgress(const game_logic::profile_data::ProfileData& profile) {
-    PlayerProgress& progress = mProgress;
-    progress.load(profile);
-    Tutorial& tutorial = progress.getTutorial();
+    mProgress.load(profile);
+    Tutorial& tutorial = getTutorial();
     tutorial.load(profile);
     const bool own = mMode == modeOwn;
-    progress.getPlayerRewards().load(profile, mIsEventOwnMode, own && !tutorial.isActive());
-    progress.getAchievements().load(profile.achievements());
+    getPlayerRewards().load(profile, mIsEventOwnMode, own && !tutorial.isActive());
+    getAchievements().load(profile.achievements());
     if (own && profile.has_reward_for_choose_offer())
-        progress.getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
-    progress.getShopOffers().load(profile.player_offers());
+        getRewardForChooseOffer().load(profile.reward_for_choose_offer(), this);
+    getShopOffers().load(profile.player_offers());
 
     // The missions tell "onMissionsLoaded" themselves, as they do for a later answer.
     if (own && !tutorial.isActive())
-        progress.loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
-                         clock().getServerTimeCurrent());
+        mProgress.loadOwn(profile, mIsEventOwnMode, mPlayerInfo.isUnlockOpen(3), mPlayerInfo.isUnlockOpen(4),
+                          clock().getServerTimeCurrent());
     // Quests: the own base only, once the feature left its locked state.
-    progress.getQuestList().setStarBase(this);
-    if (own && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) progress.getQuestList().load(profile);
+    getQuestList().setStarBase(this);
+    if (own && mPlayerInfo.isUnlockOpen(Unlocks::tQuests)) getQuestList().load(profile);
 
     mShops.loadOffers(profile, own, mIsEventOwnMode);
 
     // The periodical event: on its own base the missions with the reward track first.
     const bool freshStart = takeFreshStart();
-    if (own && !tutorial.isActive() && mIsEventOwnMode) progress.getEventMissions().load(profile, this);
-    progress.getPeriodicalEvent().load(profile, this, freshStart);
+    if (own && !tutorial.isActive() && mIsEventOwnMode) getEventMissions().load(profile, this);
+    getPeriodicalEvent().load(profile, this, freshStart);
 }
 
 void StarBase::loadDrones(const game_logic::profile_data::ProfileData& profile) {

@@ -184,12 +184,6 @@ public:
     AttackInfo* getAttackInfoPtr() override { return &mAttackInfo; }
     CorporationInfo* getCorporationInfo() override { return &mCorporationInfo; }
     const CorporationInfo& getCorporationInfo() const override { return mCorporationInfo; }
-    // The shops, advisors, boosts, shield, surfaces, video ads and special offers.
-    Shops& getShops() override { return mShops; }
-    const Shops& getShops() const { return mShops; }
-    // Modules, artifacts, heroes, researched unlocks and the VIP level.
-    PlayerArmy& getArmy() override { return mArmy; }
-    const PlayerArmy& getArmy() const override { return mArmy; }
     // A building an applied offer added (a server record); null when it does not load.
     Building* addBuildingFromRecord(const game_logic::builds::Build& build) override { return loadBuilding(build); }
     // The player's tutorial, missions, events, rewards, quests, achievements and offers.
@@ -241,9 +235,9 @@ private:
     void updateStarPortsCapacity() override;
     int32_t countStarPortsWithCapacity(int32_t capacity) const override;
     const PlayerInfo& getAttackerInfo() const override { return mAttackInfo.getAttackerInfo(); }
-    int32_t getDefenseWave() override { return mBattles.getDefenseInfo().getWaveNumber(); }
-    int32_t getDefenseBattleTimeLeft() override { return mBattles.getDefenseInfo().getBattleRemainedTime(); }
-    bool isDefenseFinished() override { return mBattles.getDefenseInfo().isFinished(); }
+    int32_t getDefenseWave() override { return getDefenseInfo().getWaveNumber(); }
+    int32_t getDefenseBattleTimeLeft() override { return getDefenseInfo().getBattleRemainedTime(); }
+    bool isDefenseFinished() override { return getDefenseInfo().isFinished(); }
     // Lists the parts in the context, before anything reads them.
     void listParts();
     // The mode and side the answer enters, and the session a battle, visit or replay

@@ -39,11 +39,6 @@ public:
     void listParts(BaseParts& parts);
 
 private:
-    // The base's own code reads the holdings here; every other reader goes through the
-    // base's list of parts.
-    friend class StarBase;
-    Inventory& getInventory() { return mInventory; }
-
     Inventory mInventory;
     ArtifactList mArtifactList;
     ArtifactProtections mArtifactProtections;

@@ -42,14 +42,6 @@ public:
     void clearLastSpaceDefenceLog() { mLastSpaceDefenceLog.reset(); }
 
 private:
-    // The base's own code reaches these here; every other reader goes through the base's
-    // list of parts.
-    friend class StarBase;
-    SpaceMap& getAttackerSpaceMap() { return mAttackerSpaceMap; }
-    DefenseInfo& getDefenseInfo() { return mDefenseInfo; }
-    CorporateWars& getCorporateWars() { return mCorporateWars; }
-    CorpMassacre& getCorpMassacre() { return mCorpMassacre; }
-
     BaseContext* mStarBase;
     WarGames mWarGames;
     CorporateWars mCorporateWars;

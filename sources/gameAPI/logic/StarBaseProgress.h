@@ -55,18 +55,6 @@ public:
     int32_t getNumMissionsNeedToCompleteForMultiplayer() const { return mNumMissionsNeedToCompleteForMultiplayer; }
 
 private:
-    // The base's own code loads the parts here; every other reader goes through the
-    // base's list of parts.
-    friend class StarBase;
-    Tutorial& getTutorial() { return mTutorial; }
-    PlayerRewards& getPlayerRewards() { return mPlayerRewards; }
-    Achievements& getAchievements() { return mAchievements; }
-    RewardForChooseOffer& getRewardForChooseOffer() { return mRewardForChooseOffer; }
-    ShopOffers& getShopOffers() { return mShopOffers; }
-    QuestList& getQuestList() { return mQuestList; }
-    EventMissions& getEventMissions() { return mEventMissions; }
-    PeriodicalEvent& getPeriodicalEvent() { return mPeriodicalEvent; }
-
     int32_t mNumMissionsNeedToCompleteForMultiplayer = 10;
     Tutorial mTutorial;
     Missions mMissions;
