@@ -26,7 +26,6 @@ class ArtifactList;
 class ArtifactProtections;
 class AttackInfo;
 class Authorization;
-class BaseBattles;
 class Build;
 class Building;
 class CardsShop;
@@ -49,7 +48,6 @@ class Missions;
 class PeriodicalEvent;
 class PlayerInfo;
 class PlayerMassacre;
-class PlayerProgress;
 class PlayerRank;
 class PlayerRewards;
 class PremiumAdvisor;
@@ -201,11 +199,9 @@ public:
     // The unlocks of the player the base is shown for: the guest's on a visit, the
     // attacker's in an attack or replay, else the player's own.
     virtual Unlocks& getCurrentUnlocks() = 0;
-    virtual BaseBattles& getBattles() = 0;
     // The special-offer manager of an offer kind (0-6); null outside them or before the
     // offers load.
     virtual SpecialOffers* getSpecialOffers(int32_t type) const = 0;
-    virtual PlayerProgress& getProgress() = 0;
     virtual ProfileFlags& getFlags() = 0;
     virtual const ProfileFlags& getFlags() const = 0;
     virtual StarBasePower& getPower() = 0;

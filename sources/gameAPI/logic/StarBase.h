@@ -172,7 +172,7 @@ public:
     // Units taken back out of a star port's store; queues "remove_reinforcements_from_starport".
     bool removeReinforcementsFromStarport(int32_t starPortUID, int32_t unitType, int32_t count);
     // Match logs, revenge, galaxy maps, war games, the defence mode, massacres and wars.
-    BaseBattles& getBattles() override { return mBattles; }
+    BaseBattles& getBattles() { return mBattles; }
     // The attack's battle speed (0 pauses); only an attack base has one.
     void setAttackSpeed(int32_t speed);
     int32_t getAttackSpeed() const { return mAttackSpeed; }
@@ -187,7 +187,7 @@ public:
     // A building an applied offer added (a server record); null when it does not load.
     Building* addBuildingFromRecord(const game_logic::builds::Build& build) override { return loadBuilding(build); }
     // The player's tutorial, missions, events, rewards, quests, achievements and offers.
-    PlayerProgress& getProgress() override { return mProgress; }
+    PlayerProgress& getProgress() { return mProgress; }
     Settings& getSettings() { return mSettings; }
     // The owner's rank record, which scripts read and change through PlayerRank.
     PlayerRank* getPlayerRankHelper() override { return mPlayerInfo.getRankRecord(); }
