@@ -1,79 +1,61 @@
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 
+#include <type_traits>
+
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
-#include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
-#include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
-#include "sources/gameAPI/logic/drones/Drones.h"
-#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
-#include "sources/gameAPI/logic/buildings/military/StarPort.h"
-#include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingKinds.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
+#include "sources/gameAPI/logic/drones/Drones.h"
 
 namespace gameAPI {
 
+namespace {
+
+// The ways a row of QUV_BUILDING_KINDS makes its class.
+template <class T>
+Building* makeSingle(int32_t uid, BaseContext* starBase, int32_t) {
+    return new T(uid, starBase);
+}
+template <class T>
+Building* makeGround(int32_t uid, BaseContext* starBase, int32_t) {
+    return new T(uid, starBase, false);
+}
+template <class T>
+Building* makeSpace(int32_t uid, BaseContext* starBase, int32_t) {
+    return new T(uid, starBase, true);
+}
+template <class T>
+Building* makeTower(int32_t uid, BaseContext* starBase, int32_t type) {
+    static_assert(std::is_base_of_v<BaseTower, T>, "a tower class");
+    return BaseTower::create(uid, starBase, type);
+}
+
+// A script sees a building as its made class or one of that class's bases.
+#define QUV_CHECK_BUILDING_KIND(kind, Made, Script, how) \
+    static_assert(std::is_base_of_v<Script, Made>, #Made " is no " #Script);
+QUV_BUILDING_KINDS(QUV_CHECK_BUILDING_KIND)
+#undef QUV_CHECK_BUILDING_KIND
+
+}  // namespace
+
 Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
-    using enum Building::Type;
-    using enum Building::Group;
     if (type < 0 || !QUV_CHECK_AS(type < Building::numBuildingTypes, "type < numBuildingTypes")) return nullptr;
     Building* building = nullptr;
     switch (type) {
-        case btHeadquarters: building = new Headquarters(uid, starBase); break;
-        case btSpaceHeadquarters: building = new SpaceHeadquarters(uid, starBase); break;
-        case btDronPod:
-        case btSpaceDronPod: building = new DronPod(uid, starBase, type == btSpaceDronPod); break;
-        case btTitanStorage: building = new TitanStorage(uid, starBase); break;
-        case btEnergyStorage: building = new EnergyStorage(uid, starBase); break;
-        case btAntimatterStorage: building = new AntimatterStorage(uid, starBase); break;
-        case btTitanMine: building = new TitanMine(uid, starBase); break;
-        case btTitanMine_am: building = new TitanMine_am(uid, starBase); break;
-        case btEnergyGenerator: building = new EnergyGenerator(uid, starBase); break;
-        case btEnergyGenerator_am: building = new EnergyGenerator_am(uid, starBase); break;
-        case btGenerator_TT_am: building = new SpaceAntimatterTitanGenerator(uid, starBase); break;
-        case btGenerator_TE_am: building = new SpaceAntimatterEnergyGenerator(uid, starBase); break;
-        case btTechCenter:
-        case btSpaceTechCenter: building = new TechCenter(uid, starBase, type == btSpaceTechCenter); break;
-        case btAcademy:
-        case btSpaceAcademy: building = new Academy(uid, starBase, type == btSpaceAcademy); break;
-        case btMachineShop:
-        case btSpaceMachineShop: building = new MachineShop(uid, starBase, type == btSpaceMachineShop); break;
-        case btHeavyVehicleFactory:
-        case btSpaceHeavyVehicleFactory:
-            building = new HeavyVehicleFactory(uid, starBase, type == btSpaceHeavyVehicleFactory);
-            break;
-        case btStarPort: building = new StarPort(uid, starBase); break;
-        case btSpaceShuttle: building = new SpaceShuttle(uid, starBase); break;
-        case btCommandCenter:
-        case btSpaceCommandCenter: building = new CommandCenter(uid, starBase, type == btSpaceCommandCenter); break;
-        case btCorporateHQ: building = new CorporateHQ(uid, starBase); break;
-        case btHeroPad:
-        case btSpaceHeroPad: building = new HeroPad(uid, starBase, type == btSpaceHeroPad); break;
-        case btShellSquadron: building = new ShellSquadron(uid, starBase); break;
-        case btAtomicCavalry: building = new AtomicCavalry(uid, starBase); break;
-        case btTechForceZeta: building = new TechForceZeta(uid, starBase); break;
-        case btHelicopterPlatform: building = new HelicopterPlatform(uid, starBase); break;
-        case btSpacePlatform: building = new SpacePlatform(uid, starBase); break;
-        case btAmplifyingTower:
-        case btSpaceAmplifyingTower:
-            building = new AmplifyingTower(uid, starBase, type == btSpaceAmplifyingTower);
-            break;
-        case btWall:
-        case btSpaceWall: building = new Wall(uid, starBase, type == btSpaceWall); break;
-        case btScienceFacility:
-        case btExperimentalLab: QUV_ASSERT(!"Unknown building type!"); return nullptr;
+#define QUV_MAKE_BUILDING_KIND(kind, Made, Script, how)  \
+    case Building::kind:                                 \
+        building = make##how<Made>(uid, starBase, type); \
+        break;
+        QUV_BUILDING_KINDS(QUV_MAKE_BUILDING_KIND)
+#undef QUV_MAKE_BUILDING_KIND
         default:
-            if (Building::getGroupByBuildingType(type) == bgTower) {
-                building = BaseTower::create(uid, starBase, type);
-                break;
-            }
-            building = new PlainBuilding(uid, starBase, type);
-            break;
+            QUV_ASSERT(!"Unknown building type!");
+            return nullptr;
     }
-    if (starBase && (type == btDronPod || type == btSpaceDronPod))
-        starBase->getDrones(type == btSpaceDronPod).addPermanentDrone(building->getUID());
+    if (starBase && (type == Building::btDronPod || type == Building::btSpaceDronPod))
+        starBase->getDrones(type == Building::btSpaceDronPod).addPermanentDrone(building->getUID());
     if (starBase) starBase->addBuilding(building);
     return building;
 }
