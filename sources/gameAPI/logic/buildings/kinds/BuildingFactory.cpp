@@ -6,7 +6,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingKinds.h"
-#include "sources/gameAPI/logic/buildings/special/Defenses.h"
 #include "sources/gameAPI/logic/drones/Drones.h"
 
 namespace gameAPI {
@@ -15,21 +14,16 @@ namespace {
 
 // The ways a row of QUV_BUILDING_KINDS makes its class.
 template <class T>
-Building* makeSingle(int32_t uid, BaseContext* starBase, int32_t) {
+Building* makeSingle(int32_t uid, BaseContext* starBase) {
     return new T(uid, starBase);
 }
 template <class T>
-Building* makeGround(int32_t uid, BaseContext* starBase, int32_t) {
+Building* makeGround(int32_t uid, BaseContext* starBase) {
     return new T(uid, starBase, false);
 }
 template <class T>
-Building* makeSpace(int32_t uid, BaseContext* starBase, int32_t) {
+Building* makeSpace(int32_t uid, BaseContext* starBase) {
     return new T(uid, starBase, true);
-}
-template <class T>
-Building* makeTower(int32_t uid, BaseContext* starBase, int32_t type) {
-    static_assert(std::is_base_of_v<BaseTower, T>, "a tower class");
-    return BaseTower::create(uid, starBase, type);
 }
 
 // A script sees a building as its made class or one of that class's bases.
@@ -46,7 +40,7 @@ Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
     switch (type) {
 #define QUV_MAKE_BUILDING_KIND(kind, Made, Script, how)  \
     case Building::kind:                                 \
-        building = make##how<Made>(uid, starBase, type); \
+        building = make##how<Made>(uid, starBase); \
         break;
         QUV_BUILDING_KINDS(QUV_MAKE_BUILDING_KIND)
 #undef QUV_MAKE_BUILDING_KIND

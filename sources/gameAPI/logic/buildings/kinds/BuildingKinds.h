@@ -18,7 +18,6 @@
 //   Single  the class stands for this type alone: Made(uid, base)
 //   Ground  the class is shared with a space type: Made(uid, base, false)
 //   Space   Made(uid, base, true)
-//   Tower   BaseTower::create makes the tower class of the type
 #define QUV_BUILDING_KINDS(X)                                                                    \
     X(btHeadquarters, Headquarters, Headquarters, Single)                                        \
     X(btDronPod, DronPod, DronPod, Ground)                                                       \
@@ -34,22 +33,22 @@
     X(btMachineShop, MachineShop, MachineShop, Ground)                                           \
     X(btHeavyVehicleFactory, HeavyVehicleFactory, HeavyVehicleFactory, Ground)                   \
     X(btCorporateHQ, CorporateHQ, CorporateHQ, Single)                                           \
-    X(btGattlingTower, GattlingTower, GattlingTower, Tower)                                      \
-    X(btRocketLauncher, RocketLauncher, RocketLauncher, Tower)                                   \
-    X(btMultiRocket, MultiRocket, MultiRocket, Tower)                                            \
-    X(btAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Tower)                          \
-    X(btTeslaTower, TeslaTower, TeslaTower, Tower)                                               \
-    X(btPlasmaTower, PlasmaTower, PlasmaTower, Tower)                                            \
+    X(btGattlingTower, GattlingTower, GattlingTower, Ground)                                      \
+    X(btRocketLauncher, RocketLauncher, RocketLauncher, Ground)                                   \
+    X(btMultiRocket, MultiRocket, MultiRocket, Ground)                                            \
+    X(btAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Ground)                          \
+    X(btTeslaTower, TeslaTower, TeslaTower, Ground)                                               \
+    X(btPlasmaTower, PlasmaTower, PlasmaTower, Ground)                                            \
     X(btWall, Wall, Wall, Ground)                                                                \
     X(btTechForceZeta, TechForceZeta, TechForceZeta, Single)                                     \
     X(btTitanMine_am, TitanMine_am, TitanMine, Single)                                           \
     X(btEnergyGenerator_am, EnergyGenerator_am, EnergyGenerator, Single)                         \
-    X(btGattlingTower_am, GattlingTower_am, GattlingTower, Tower)                                \
-    X(btRocketLauncher_am, RocketLauncher_am, RocketLauncher, Tower)                             \
-    X(btMultiRocket_am, MultiRocket_am, MultiRocket, Tower)                                      \
-    X(btAntiAircraftTower_am, AntiAircraftTower_am, AntiAircraftTower, Tower)                    \
-    X(btTeslaTower_am, TeslaTower_am, TeslaTower, Tower)                                         \
-    X(btPlasmaTower_am, PlasmaTower_am, PlasmaTower, Tower)                                      \
+    X(btGattlingTower_am, GattlingTower_am, GattlingTower, Single)                                \
+    X(btRocketLauncher_am, RocketLauncher_am, RocketLauncher, Single)                             \
+    X(btMultiRocket_am, MultiRocket_am, MultiRocket, Single)                                      \
+    X(btAntiAircraftTower_am, AntiAircraftTower_am, AntiAircraftTower, Single)                    \
+    X(btTeslaTower_am, TeslaTower_am, TeslaTower, Single)                                         \
+    X(btPlasmaTower_am, PlasmaTower_am, PlasmaTower, Single)                                      \
     X(btAmplifyingTower, AmplifyingTower, AmplifyingTower, Ground)                               \
     X(btHelicopterPlatform, HelicopterPlatform, HelicopterPlatform, Single)                      \
     X(btTechCenter, TechCenter, TechCenter, Ground)                                              \
@@ -60,18 +59,18 @@
     X(btGenerator_TE_am, SpaceAntimatterEnergyGenerator, SpaceAntimatterEnergyGenerator, Single) \
     X(btAntimatterStorage, AntimatterStorage, AntimatterStorage, Single)                         \
     X(btSpaceAcademy, Academy, Academy, Space)                                                   \
-    X(btSpaceAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Tower)                     \
+    X(btSpaceAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Space)                     \
     X(btSpaceCommandCenter, CommandCenter, CommandCenter, Space)                                 \
     X(btSpaceDronPod, DronPod, DronPod, Space)                                                   \
-    X(btSpaceGattlingTower, GattlingTower, GattlingTower, Tower)                                 \
+    X(btSpaceGattlingTower, GattlingTower, GattlingTower, Space)                                 \
     X(btSpaceHeadquarters, SpaceHeadquarters, SpaceHeadquarters, Single)                         \
     X(btSpaceHeavyVehicleFactory, HeavyVehicleFactory, HeavyVehicleFactory, Space)               \
     X(btSpaceMachineShop, MachineShop, MachineShop, Space)                                       \
-    X(btSpaceMultiRocket, MultiRocket, MultiRocket, Tower)                                       \
-    X(btSpacePlasmaTower, PlasmaTower, PlasmaTower, Tower)                                       \
-    X(btSpaceRocketLauncher, RocketLauncher, RocketLauncher, Tower)                              \
+    X(btSpaceMultiRocket, MultiRocket, MultiRocket, Space)                                       \
+    X(btSpacePlasmaTower, PlasmaTower, PlasmaTower, Space)                                       \
+    X(btSpaceRocketLauncher, RocketLauncher, RocketLauncher, Space)                              \
     X(btSpaceTechCenter, TechCenter, TechCenter, Space)                                          \
-    X(btSpaceTeslaTower, TeslaTower, TeslaTower, Tower)                                          \
+    X(btSpaceTeslaTower, TeslaTower, TeslaTower, Space)                                          \
     X(btSpaceWall, Wall, Wall, Space)                                                            \
     X(btSpaceHeroPad, HeroPad, HeroPad, Space)                                                   \
     X(btSpaceAmplifyingTower, AmplifyingTower, AmplifyingTower, Space)

@@ -70,18 +70,6 @@ plist::Elem towerLevel(int32_t type, int32_t level) {
 
 }  // namespace
 
-BaseTower* BaseTower::create(int32_t uid, BaseContext* starBase, int32_t type) {
-    switch (type) {
-#define QUV_CREATE_TOWER(Class, planet, space, antimatter)       \
-    case planet: return new Class(uid, starBase, false);          \
-    case space: return new Class(uid, starBase, true);            \
-    case antimatter: return new Class##_am(uid, starBase);
-        QUV_TOWER_CLASSES(QUV_CREATE_TOWER)
-#undef QUV_CREATE_TOWER
-        default: QUV_ASSERT(!"Unknown building type!"); return nullptr;
-    }
-}
-
 int32_t BaseTower::moduleTypeFor(int32_t type) {
     switch (Building::getBaseBuildingType(type)) {
         case Building::btGattlingTower:

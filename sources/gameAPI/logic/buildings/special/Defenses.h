@@ -49,9 +49,6 @@ public:
     // a tower type's module type gives; 0 when there is none or it lacks the attribute.
     static int32_t modulePercent(const BaseContext& starBase, int32_t towerType, const char* attribute);
 
-    // A tower of its type's class; null for a type that is no tower.
-    static BaseTower* create(int32_t uid, BaseContext* starBase, int32_t type);
-
 protected:
     using Building::Building;
 };
