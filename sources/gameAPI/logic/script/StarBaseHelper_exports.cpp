@@ -306,7 +306,3 @@ void describeStarBaseHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::StarBaseHelper, "StarBaseHelper", void, describeStarBaseHelper)
-
-namespace lua_support {
-void addStarBaseHelperClass() { lua::addClass<StarBaseHelper>(); }
-}  // namespace lua_support

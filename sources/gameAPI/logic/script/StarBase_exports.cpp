@@ -136,7 +136,3 @@ void describeStarBase(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::StarBase, "StarBase", void, describeStarBase)
-
-namespace lua_support {
-void addStarBaseClass() { lua::addClass<gameAPI::StarBase>(); }
-}  // namespace lua_support
