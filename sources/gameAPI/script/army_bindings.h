@@ -1,6 +1,6 @@
 #pragma once
-// The script classes of the army helpers and the heroes: their C++ types and the
-// registration of each, in the order of the profile's registration list.
+// The script classes of the army helpers and the heroes: their C++ types, which the
+// profile's registration list adds in its order.
 
 #include "lua/luaBind.h"
 
@@ -29,15 +29,3 @@ QUV_LUA_DECLARE_CLASS(lua_support::TutorialManagerHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::TutorialModuleHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
 QUV_LUA_DECLARE_CLASS(gameAPI::HeroesInventory);
-
-namespace lua_support {
-void addUnitsHelperClass();
-void addHeroesHelperClass();
-void addHeroClass();
-void addHeroesInventoryClass();
-void addTechsHelperClass();
-void addResearchedUnlocksHelperClass();
-void addTutorialHelperClass();
-void addTutorialManagerHelperClass();
-void addTutorialModuleHelperClass();
-}  // namespace lua_support

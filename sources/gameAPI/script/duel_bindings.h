@@ -1,6 +1,6 @@
 #pragma once
 // The script classes of the PvP duels: the player's duel information and one duel's
-// state, and the registration of both.
+// state.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/duels/DuelInfo.h"
@@ -8,8 +8,3 @@
 
 QUV_LUA_DECLARE_CLASS(gameAPI::DuelInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::DuelState);
-
-namespace lua_support {
-void addDuelInfoClass();
-void addDuelStateClass();
-}  // namespace lua_support

@@ -17,7 +17,7 @@ QUV_LUA_DECLARE_CLASS(lua_support::CorpMassacreHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerMassacreHelper);
 
 namespace lua_support {
-// Registers the classes and installs the model's hooks (session state, rating answer).
+// Each massacre's class, then its helper.
 void addCorpMassacreClasses();
 void addPlayerMassacreClasses();
 }  // namespace lua_support

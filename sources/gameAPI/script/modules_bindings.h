@@ -1,7 +1,7 @@
 #pragma once
 // What the modules' binding files share: the script classes Module, ModulesInventoryHelper,
-// Inventory and ModulesSupplyPacksShop, and their registrations, which the army's
-// registration list calls in its order.
+// Inventory and ModulesSupplyPacksShop, which the profile's registration list adds in its
+// order.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
@@ -18,10 +18,3 @@ QUV_LUA_DECLARE_CLASS(gameAPI::Module);
 QUV_LUA_DECLARE_CLASS(gameAPI::Inventory);
 QUV_LUA_DECLARE_CLASS(lua_support::ModulesInventoryHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::ModulesSupplyPacksShop);
-
-namespace lua_support {
-void addModuleClass();
-void addModulesInventoryHelperClass();
-void addInventoryClass();
-void addModulesSupplyPacksShopClass();
-}  // namespace lua_support

@@ -1,6 +1,6 @@
 #pragma once
 // The script classes of the revenge (RevengeHelper, a helper on its class table) and of
-// the galaxy space map (SpaceMap, handed out by StarBaseHelper), and their registration.
+// the galaxy space map (SpaceMap, handed out by StarBaseHelper).
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/space_map/SpaceMap.h"
@@ -11,8 +11,3 @@ struct RevengeHelper {};
 
 QUV_LUA_DECLARE_CLASS(lua_support::RevengeHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::SpaceMap);
-
-namespace lua_support {
-void addRevengeHelperClass();
-void addSpaceMapClass();
-}  // namespace lua_support

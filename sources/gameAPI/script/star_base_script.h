@@ -115,14 +115,10 @@ template <auto F>
 inline constexpr auto ifListed = &detail::listedThen<F>;
 
 // The registration of each part, in the order the list runs them.
-void addStarBaseClass();
-void addStarBaseHelperDevClass();
-void addStarBaseHelperClass();
 void addTypeNameGlobals();
 void addBuildingClasses();  // Building to Shield, after StarBaseHelper
 void addForeignClasses();   // classes of other subsystems the star base hands out
 void addStarBaseConstants();
-void addAchievementsHelperClass();
 void addQuestClasses();  // QuestsHelper, then Quest
 
 // StarBaseHelper's groups of methods in other files, added at their places in its table.

@@ -1,6 +1,6 @@
 #pragma once
 // The script classes of the VIP level, the artifact protections, the surfaces and the
-// watched-video record, and the registration of each.
+// watched-video record.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/army/ArtifactProtections.h"
@@ -12,8 +12,3 @@ QUV_LUA_DECLARE_CLASS(gameAPI::Vip);
 QUV_LUA_DECLARE_CLASS(gameAPI::ArtifactProtections);
 QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
 QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
-
-namespace lua_support {
-void addVipClass();
-void addArtifactProtectionsClass();
-}  // namespace lua_support

@@ -31,7 +31,3 @@ void describeStarBaseHelperDev(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::StarBaseHelperDev, "StarBaseHelperDev", void, describeStarBaseHelperDev)
-
-namespace lua_support {
-void addStarBaseHelperDevClass() { lua::addClass<StarBaseHelperDev>(); }
-}  // namespace lua_support

@@ -6,7 +6,6 @@
 #include "common/localization.h"
 #include "core/prerequisites.h"
 #include "lua/luaHandles.h"
-#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/logic/StarBaseQueries.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
@@ -15,12 +14,14 @@
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
 #include "sources/gameAPI/logic/resources.h"
-#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
 #include "sources/gameAPI/logic/script/star_base_bindings.h"
+#include "sources/gameAPI/logic/shop/PremiumAdvisor.h"
+#include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 
@@ -170,10 +171,10 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("tutor_createDecoration", current<&bind::tutorCreateDecoration, nullptr>);
     t.add("getPlayerId", current<&S::getPlayerId, nullptr>);
     t.add("getIsEpicBase", current<&S::getIsEpicBase>);
-    t.add("getPlayerName", current<&bind::getPlayerName, nullptr>);
+    t.add("getPlayerName", current<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);
     t.add("getPlayerRank", current<&S::getRank>);
-    t.add("getResourceCapacity", current<&bind::getResourceCapacity>);
-    t.add("getResource", current<&bind::getResource>);
+    t.add("getResourceCapacity", current<&S::getResourceCapacity>);
+    t.add("getResource", current<&S::getResource>);
     t.add("addResource", current<&bind::addResource>);
     t.add("getNumCrystalsForFinishProcess", current<&getNumCrystalsForFinishProcess>);
     t.add("getVideoAdSpeedUpTimeSeconds", current<&getVideoAdSpeedUpTimeSeconds>);
@@ -184,7 +185,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("addAntimatter", current<&S::addAntimatter>);
     t.add("getExp", current<&S::getExp>);
     t.add("getExpForRankUp", current<&S::getExpForRankUp>);
-    t.add("getTrophies", current<&bind::getTrophies>);
+    t.add("getTrophies", current<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getTrophies>>);
     t.add("getHeadquartersLevel", current<&S::getHeadquartersLevel>);
     t.add("getMainHeadquartersLevel", current<&Q::getMainHeadquartersLevel, -1>);
     t.add("getSpaceHeadquartersLevel", current<&Q::getSpaceHeadquartersLevel>);
@@ -214,7 +215,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
           current<inProgress<&gameAPI::PlayerProgress::getNumMissionsNeedToCompleteForMultiplayer>>);
     t.add("getAttackInfoPtr", current<&S::getAttackInfoPtr, nullptr>);
     t.add("getGarbageCount", current<&S::getGarbageCount>);
-    t.add("getGarbageByIndex", current<&bind::getGarbageByIndex, nullptr>);
+    t.add("getGarbageByIndex", current<&S::getGarbageByIndex, nullptr>);
     t.add("getBuildingNum", current<&bind::getBuildingsCount, -1>);
     t.add("getBuildingAtIndex", current<&getBuildingAtIndex, nullptr>);
     t.add("getBuildingByUID", current<&S::findBuilding, nullptr>);
@@ -306,7 +307,3 @@ void describeStarBaseHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::StarBaseHelper, "StarBaseHelper", void, describeStarBaseHelper)
-
-namespace lua_support {
-void addStarBaseHelperClass() { lua::addClass<StarBaseHelper>(); }
-}  // namespace lua_support

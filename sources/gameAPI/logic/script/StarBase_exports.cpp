@@ -82,29 +82,29 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("tutor_createDecoration", baseMethod<&tutorCreateDecoration, nullptr>);
     t.add("getBuildingOfType", baseMethod<&getBuildingOfType, nullptr>);
     t.add("getPlayerId", baseMethod<&S::getPlayerId, nullptr>);
-    t.add("getPlayerName", baseMethod<&getPlayerName, nullptr>);
+    t.add("getPlayerName", baseMethod<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);
     t.add("getRank", baseMethod<&S::getRank>);
-    t.add("getResourceCapacity", baseMethod<&getResourceCapacity>);
-    t.add("getResource", baseMethod<&getResource>);
+    t.add("getResourceCapacity", baseMethod<&S::getResourceCapacity>);
+    t.add("getResource", baseMethod<&S::getResource>);
     t.add("addResource", baseMethod<&addResource>);
     t.add("getCrystals", baseMethod<&S::getCrystals>);
     t.add("addCrystals", baseMethod<&S::addCrystals>);
     t.add("getExp", baseMethod<&S::getExp>);
     t.add("getExpForRankUp", baseMethod<&S::getExpForRankUp>);
-    t.add("getTrophies", baseMethod<&getTrophies>);
+    t.add("getTrophies", baseMethod<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getTrophies>>);
     t.add("getBuildingsCount", baseMethod<&getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", baseMethod<&S::getSpaceTowersCount>);
     t.add("getDecorationsCount", baseMethod<&S::getNumDecorations>);
     t.add("getDecoration", baseMethod<&getDecoration, nullptr>);
     t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
-    t.add("getGarbageByIndex", baseMethod<&getGarbageByIndex, nullptr>);
+    t.add("getGarbageByIndex", baseMethod<&S::getGarbageByIndex, nullptr>);
     t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
     t.add("dev_buildingRemove", baseMethod<ifListed<inDeveloper<&D::dev_buildingRemove>>, false>);
     t.add("dev_garbageCreate", baseMethod<&devGarbageCreate, nullptr>);
     t.add("dev_garbageRemove", baseMethod<&devGarbageRemove, false>);
     t.add("dev_decorationCreate", baseMethod<&devDecorationCreate, nullptr>);
     t.add("dev_decorationRemove", baseMethod<&devDecorationRemove, false>);
-    t.add("dev_setResource", baseMethod<&devSetResource, false>);
+    t.add("dev_setResource", baseMethod<inDeveloper<&D::dev_setResource>, false>);
     t.add("dev_setCrystals", baseMethod<inDeveloper<&D::dev_setCrystals>, false>);
     t.add("dev_setAntimatter", baseMethod<inDeveloper<&D::dev_setAntimatter>, false>);
     t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
@@ -112,10 +112,10 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&D::dev_getTotalEpicAttack>>);
     t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
     t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
-    t.add("getUnitProductionTime", baseMethod<&getUnitProductionTime>);
+    t.add("getUnitProductionTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getUnitProductionTime>>);
     t.add("getUnitProductionTimeForCrystalsCost", baseMethod<&getUnitProductionTimeForCrystalsCost>);
     t.add("getStarPortShipUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeTime>>);
-    t.add("getCorporationInfo", baseMethod<&getCorporationInfo, nullptr>);
+    t.add("getCorporationInfo", baseMethod<lua::nonConst<>(&S::getCorporationInfo), nullptr>);
     t.add("getStarportsCount", baseMethod<&S::getStarportsCount>);
     t.add("getStarportAtIndex", baseMethod<&getStarportAtIndex, nullptr>);
     t.add("getCorporateHQ", baseMethod<&getCorporateHQ, nullptr>);
@@ -136,7 +136,3 @@ void describeStarBase(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::StarBase, "StarBase", void, describeStarBase)
-
-namespace lua_support {
-void addStarBaseClass() { lua::addClass<gameAPI::StarBase>(); }
-}  // namespace lua_support

@@ -49,15 +49,10 @@ inline gameAPI::Decoration* tutorCreateDecoration(StarBase& sb, int32_t type, gl
 inline Building* getBuildingOfType(StarBase& sb, int32_t type, int32_t index) {
     return validBuildingType(type) ? sb.getBuildingOfType(type, index) : nullptr;
 }
-inline const char* getPlayerName(StarBase& sb) { return sb.getPlayerInfo().getName(); }
-inline int32_t getTrophies(StarBase& sb) { return sb.getPlayerInfo().getTrophies(); }
-inline int32_t getResourceCapacity(StarBase& sb, int32_t type) { return sb.getResourceCapacity(type); }
-inline int32_t getResource(StarBase& sb, int32_t type) { return sb.getResource(type); }
 inline bool addResource(StarBase& sb, int32_t type, int32_t count) { return sb.addResource(type, count, false); }
 inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
     return validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
 }
-inline gameAPI::Garbage* getGarbageByIndex(StarBase& sb, int32_t index) { return sb.getGarbageByIndex(index); }
 inline Building* devBuildingCreate(StarBase& sb, int32_t type, glm::vec2 p) {
     return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, cell(p)) : nullptr;
 }
@@ -73,22 +68,15 @@ inline gameAPI::Decoration* devDecorationCreate(StarBase& sb, int32_t type, glm:
 inline bool devDecorationRemove(lua_State* L, StarBase& sb, gameAPI::Decoration* decoration) {
     return isListed(L, sb, decoration) && sb.getDeveloper().dev_decorationRemove(decoration);
 }
-inline bool devSetResource(StarBase& sb, int32_t type, int32_t count) {
-    return sb.getDeveloper().dev_setResource(type, count);
-}
 inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
     return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeCost(type, level) : 0;
 }
 inline int32_t getBuildingUpgradeTime(StarBase& sb, int32_t type, int32_t level) {
     return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeTime(type, level) : 0;
 }
-inline int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level) {
-    return sb.getCosts().getUnitProductionTime(unitType, level);
-}
 inline int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level) {
     return sb.getCosts().getUnitProductionTimeForCrystalsCost(sb.getCosts().getUnitProductionTime(unitType, level));
 }
-inline gameAPI::CorporationInfo* getCorporationInfo(StarBase& sb) { return sb.getCorporationInfo(); }
 inline gameAPI::StarPort* getStarportAtIndex(StarBase& sb, int32_t index) {
     return dynamic_cast<gameAPI::StarPort*>(sb.getStarportAtIndex(index));
 }

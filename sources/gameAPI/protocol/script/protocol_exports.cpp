@@ -11,16 +11,12 @@ namespace {
 
 using gameAPI::protocol::Action;
 
-void addParamInt(Action& a, const char* name, int32_t value) { a.addParamInt(name, value); }
-void addParamBool(Action& a, const char* name, bool value) { a.addParamBool(name, value); }
-void addParamString(Action& a, const char* name, const char* text) { a.addParamString(name, text); }
-void go(Action& a) { a.go(); }
-
+// The scripts get no answer from the parameter setters.
 void describeAction(LuaMethodTable& t) {
-    t.add("addParamInt", lua::method<Action, &addParamInt>);
-    t.add("addParamBool", lua::method<Action, &addParamBool>);
-    t.add("addParamString", lua::method<Action, &addParamString>);
-    t.add("go", lua::method<Action, &go>);
+    t.add("addParamInt", lua::method<Action, lua::as<void(const char*, int32_t), &Action::addParamInt>>);
+    t.add("addParamBool", lua::method<Action, lua::as<void(const char*, bool), &Action::addParamBool>>);
+    t.add("addParamString", lua::method<Action, lua::as<void(const char*, const char*), &Action::addParamString>>);
+    t.add("go", lua::method<Action, &Action::go>);
 }
 
 Action createProtocolAction(const char* name) { return Action(name ? name : ""); }

@@ -62,6 +62,11 @@ TEST_F(ActionScriptTest, ScriptActionsGoWithTheirParametersAsOftenAsTold) {
     EXPECT_EQ(r[2].args_size(), 0);
 }
 
+TEST_F(ActionScriptTest, TheParameterSettersAnswerNothing) {
+    for (const char* call : {"addParamInt('n', 1)", "addParamBool('b', true)", "addParamString('s', 'x')"})
+        EXPECT_EQ(script.eval("select('#', createProtocolAction('probe'):" + std::string(call) + ")"), "0") << call;
+}
+
 TEST_F(ActionScriptTest, ATextThatDoesNotFitIsLeftOutOfTheScriptAction) {
     test::LogCapture log;
     ASSERT_TRUE(script.run(R"(

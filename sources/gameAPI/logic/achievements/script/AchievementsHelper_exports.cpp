@@ -35,5 +35,3 @@ void describeAchievementsHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::AchievementsHelper, "AchievementsHelper", void, describeAchievementsHelper)
-
-void lua_support::addAchievementsHelperClass() { lua::addClass<AchievementsHelper>(); }

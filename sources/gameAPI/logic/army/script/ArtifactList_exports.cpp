@@ -78,5 +78,3 @@ void describeArtifactList(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::ArtifactList, "ArtifactList", void, describeArtifactList)
-
-void lua_support::addArtifactListClass() { lua::addClass<gameAPI::ArtifactList>(); }

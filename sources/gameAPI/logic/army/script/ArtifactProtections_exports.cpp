@@ -41,5 +41,3 @@ void describeArtifactProtections(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::ArtifactProtections, "ArtifactProtections", void, describeArtifactProtections)
-
-void lua_support::addArtifactProtectionsClass() { lua::addClass<gameAPI::ArtifactProtections>(); }

@@ -39,5 +39,3 @@ void describeArtifact(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Artifact, "Artifact", void, describeArtifact)
-
-void lua_support::addArtifactClass() { lua::addClass<gameAPI::Artifact>(); }

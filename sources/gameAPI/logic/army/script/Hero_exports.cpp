@@ -56,5 +56,3 @@ void describeHero(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Hero, "Hero", void, describeHero)
-
-void lua_support::addHeroClass() { lua::addClass<gameAPI::Hero>(); }

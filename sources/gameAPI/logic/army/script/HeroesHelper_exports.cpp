@@ -71,5 +71,3 @@ void describeHeroesHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::HeroesHelper, "HeroesHelper", void, describeHeroesHelper)
-
-void lua_support::addHeroesHelperClass() { lua::addClass<HeroesHelper>(); }

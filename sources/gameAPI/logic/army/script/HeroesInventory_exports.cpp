@@ -20,5 +20,3 @@ void describeHeroesInventory(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::HeroesInventory, "HeroesInventory", void, describeHeroesInventory)
-
-void lua_support::addHeroesInventoryClass() { lua::addClass<HeroesInventory>(); }

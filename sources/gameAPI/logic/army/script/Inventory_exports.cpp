@@ -79,5 +79,3 @@ void describeInventory(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Inventory, "Inventory", void, describeInventory)
-
-void lua_support::addInventoryClass() { lua::addClass<gameAPI::Inventory>(); }

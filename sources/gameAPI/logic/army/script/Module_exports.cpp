@@ -63,5 +63,3 @@ void describeModule(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Module, "Module", void, describeModule)
-
-void lua_support::addModuleClass() { lua::addClass<gameAPI::Module>(); }

@@ -20,5 +20,3 @@ void describeModulesInventoryHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
-
-void lua_support::addModulesInventoryHelperClass() { lua::addClass<ModulesInventoryHelper>(); }

@@ -29,5 +29,3 @@ void describeModulesSupplyPacksShop(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::ModulesSupplyPacksShop, "ModulesSupplyPacksShop", void, describeModulesSupplyPacksShop)
-
-void lua_support::addModulesSupplyPacksShopClass() { lua::addClass<ModulesSupplyPacksShop>(); }

@@ -18,5 +18,3 @@ void describeResearchedUnlocksHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::ResearchedUnlocksHelper, "ResearchedUnlocksHelper", void, describeResearchedUnlocksHelper)
-
-void lua_support::addResearchedUnlocksHelperClass() { lua::addClass<ResearchedUnlocksHelper>(); }

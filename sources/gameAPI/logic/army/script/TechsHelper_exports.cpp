@@ -48,5 +48,3 @@ void describeTechsHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::TechsHelper, "TechsHelper", void, describeTechsHelper)
-
-void lua_support::addTechsHelperClass() { lua::addClass<TechsHelper>(); }

@@ -31,5 +31,3 @@ void describeTutorialHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::TutorialHelper, "TutorialHelper", void, describeTutorialHelper)
-
-void lua_support::addTutorialHelperClass() { lua::addClass<TutorialHelper>(); }

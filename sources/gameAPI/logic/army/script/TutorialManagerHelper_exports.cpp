@@ -59,5 +59,3 @@ void describeTutorialManagerHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::TutorialManagerHelper, "TutorialManagerHelper", void, describeTutorialManagerHelper)
-
-void lua_support::addTutorialManagerHelperClass() { lua::addClass<TutorialManagerHelper>(); }

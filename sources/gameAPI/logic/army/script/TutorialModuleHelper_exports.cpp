@@ -16,5 +16,3 @@ void describeTutorialModuleHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::TutorialModuleHelper, "TutorialModuleHelper", void, describeTutorialModuleHelper)
-
-void lua_support::addTutorialModuleHelperClass() { lua::addClass<TutorialModuleHelper>(); }

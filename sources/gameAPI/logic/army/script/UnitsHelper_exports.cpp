@@ -52,5 +52,3 @@ void describeUnitsHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::UnitsHelper, "UnitsHelper", void, describeUnitsHelper)
-
-void lua_support::addUnitsHelperClass() { lua::addClass<UnitsHelper>(); }

@@ -1,7 +1,6 @@
 // Binding file of UnlocksHelper: the open state of the game's features on the current base.
 
 #include "sources/gameAPI/logic/army/Unlocks.h"
-#include "sources/gameAPI/logic/army/script/unlocks_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
@@ -30,5 +29,3 @@ void describeUnlocksHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::UnlocksHelper, "UnlocksHelper", void, describeUnlocksHelper)
-
-void lua_support::addUnlocksHelperClass() { lua::addClass<UnlocksHelper>(); }

@@ -35,5 +35,3 @@ void describeVip(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Vip, "Vip", void, describeVip)
-
-void lua_support::addVipClass() { lua::addClass<gameAPI::Vip>(); }

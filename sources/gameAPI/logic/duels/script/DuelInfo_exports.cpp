@@ -31,5 +31,3 @@ void describeDuelInfo(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::DuelInfo, "DuelInfo", void, describeDuelInfo)
-
-void lua_support::addDuelInfoClass() { lua::addClass<gameAPI::DuelInfo>(); }

@@ -66,5 +66,3 @@ void describeDuelState(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::DuelState, "DuelState", void, describeDuelState)
-
-void lua_support::addDuelStateClass() { lua::addClass<gameAPI::DuelState>(); }

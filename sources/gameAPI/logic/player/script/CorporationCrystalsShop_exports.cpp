@@ -22,5 +22,3 @@ void describeCorporationCrystalsShop(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::CorporationCrystalsShop, "CorporationCrystalsShop", void, describeCorporationCrystalsShop)
-
-void lua_support::addCorporationCrystalsShopClass() { lua::addClass<CorporationCrystalsShop>(); }

@@ -77,8 +77,6 @@ int getRewardCopy(lua_State* L) {
     lua::detail::pushContainerMetatable(L, lua::classInfo<ShopOfferReward>());
     return 1;
 }
-ShopOfferReward* getReward(ShopOffer& o) { return &o.getReward(); }
-ShopOfferReward* getRandomRewardResult(ShopOffer& o) { return &o.getRandomRewardResult(); }
 ShopOffersTab* getTabPtr(ShopOffer& o) { return o.getTab().get(); }
 
 void describeOffer(LuaMethodTable& t) {
@@ -88,9 +86,9 @@ void describeOffer(LuaMethodTable& t) {
     t.add("getRemainedTime", lua::method<O, &O::getRemainedTime>);
     t.add("getLocalizedPrice", &getLocalizedPrice);
     t.add("getContent", lua::method<O, &O::getContent>);
-    t.add("getReward", lua::method<O, &getReward>);
+    t.add("getReward", lua::method<O, lua::addressOf<&O::getReward>>);
     t.add("getRewardCopy", &getRewardCopy);
-    t.add("getRandomRewardResult", lua::method<O, &getRandomRewardResult>);
+    t.add("getRandomRewardResult", lua::method<O, lua::addressOf<&O::getRandomRewardResult>>);
     t.add("isReadyToBuy", lua::method<O, &O::isReadyToBuy>);
     t.add("startPurchase", lua::method<O, &O::startPurchase>);
     t.add("getTabPtr", lua::method<O, &getTabPtr>);

@@ -63,5 +63,3 @@ void describeRevengeHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::RevengeHelper, "RevengeHelper", void, describeRevengeHelper)
-
-void lua_support::addRevengeHelperClass() { lua::addClass<lua_support::RevengeHelper>(); }

@@ -1,4 +1,6 @@
-// Binding file of PlayerRewardsHelper: the current base's player rewards, their claim and readers.
+// Binding file of PlayerRewardsHelper: the scripts' view of the current base's NEW and EVENTS
+// reward lists, a helper called on its class table. Scripts name a reward by list kind and id;
+// the module and logo handles it hands out are refused once their reward is gone.
 
 #include <cstdint>
 #include <vector>
@@ -8,9 +10,9 @@
 #include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
-#include "sources/gameAPI/script/player_rewards_helper_bindings.h"
 
 namespace lua_support {
+struct PlayerRewardsHelper {};
 // The event kind argument, read with the enumeration reader: any number passes.
 enum RewardEventKind : int32_t {};
 }  // namespace lua_support
@@ -170,5 +172,3 @@ void describePlayerRewardsHelper(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::PlayerRewardsHelper, "PlayerRewardsHelper", void, describePlayerRewardsHelper)
-
-void lua_support::addPlayerRewardsHelperClass() { lua::addClass<lua_support::PlayerRewardsHelper>(); }

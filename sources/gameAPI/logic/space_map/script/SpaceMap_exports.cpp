@@ -48,5 +48,3 @@ void describeSpaceMap(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::SpaceMap, "SpaceMap", void, describeSpaceMap)
-
-void lua_support::addSpaceMapClass() { lua::addClass<gameAPI::SpaceMap>(); }

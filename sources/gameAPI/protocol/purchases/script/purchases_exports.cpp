@@ -9,9 +9,6 @@ namespace {
 
 namespace profile = gameAPI::profile;
 
-bool startPurchase(int32_t item) { return profile::startPurchase(item); }
-const char* getPurchaseItemName(int32_t item) { return profile::getPurchaseItemName(item); }
-
 constexpr lua::Constant kPurchaseItems[] = {
     QUV_LUA_CONSTANT_OF(profile, piCrystal500),
     QUV_LUA_CONSTANT_OF(profile, piCrystal1200),
@@ -44,6 +41,6 @@ constexpr lua::Constant kPurchaseItems[] = {
 
 void registerPurchaseExports() {
     lua::addConstants<"PurchaseItem", kPurchaseItems>();
-    lua::addFunction<"startPurchase", &startPurchase>();
-    lua::addFunction<"getPurchaseItemName", &getPurchaseItemName>();
+    lua::addFunction<"startPurchase", &profile::startPurchase>();
+    lua::addFunction<"getPurchaseItemName", &profile::getPurchaseItemName>();
 }

@@ -12,8 +12,10 @@
 #include "core/event.h"
 #include "core/event_ids.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
@@ -120,7 +122,20 @@ TEST_F(StarBaseScript, SelfIsStrictPerClass) {
 TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
     gameAPI::StarBase& base = loadBase(profileIn(game_logic::profile_data::MODE_OWN));
     const std::string titan = std::to_string(base.getResource(gameAPI::resources::rtTitan));
+    const std::string titanCapacity = std::to_string(base.getResourceCapacity(gameAPI::resources::rtTitan));
+    const std::string name = std::string("name:") + base.getPlayerInfo().getName();
+    const std::string trophies = std::to_string(base.getPlayerInfo().getTrophies());
+    const std::string productionTime = std::to_string(base.getCosts().getUnitProductionTime(0, 1));
     check({
+        // The handle and the helper read the same members of the base.
+        {"'name:' .. StarBaseHelper:getPlayerName()", name.c_str(), ""},
+        {"'name:' .. StarBaseHelper:getStarBase():getPlayerName()", name.c_str(), ""},
+        {"StarBaseHelper:getTrophies()", trophies.c_str(), ""},
+        {"StarBaseHelper:getStarBase():getTrophies()", trophies.c_str(), ""},
+        {"StarBaseHelper:getResourceCapacity(resources.rtTitan)", titanCapacity.c_str(), ""},
+        {"StarBaseHelper:getStarBase():getResourceCapacity(resources.rtTitan)", titanCapacity.c_str(), ""},
+        {"StarBaseHelper:getStarBase():getUnitProductionTime(0, 1)", productionTime.c_str(), ""},
+        {"getmetatable(StarBaseHelper:getStarBase():getCorporationInfo()) == CorporationInfo", "true", ""},
         {"StarBaseHelper:getMode() == StarBaseHelper:getStarBase():getMode()", "true", ""},
         {"StarBaseHelper:getMode()", "0", ""},
         {"StarBaseHelper:getStarBase():getState()", "0", ""},
