@@ -1,95 +1,26 @@
 #include "sources/gameAPI/script/BindingRequest.h"
 
-#include <cstring>
 #include <utility>
 
-#include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/protocol/protocol.h"
 
 namespace lua_support {
-
-void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
-    gs_protocol::addBool(params, key, value);
-}
-
-void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
-    gs_protocol::addInt32(params, key, value);
-}
-
-bool readAnswer(const GSResponseInfo& info, const char* failedText,
-                const std::function<bool(const void*, uint32_t)>& read) {
-    if (info.status != sCompleted) {
-        QUV_LOG_INFO("%s", failedText);
-        return false;
-    }
-    static const uint8_t kEmpty = 0;
-    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0))
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n",
-                      info.url ? info.url : "");
-    return true;
-}
 
 void tellBase(const char* handler) {
     if (gameAPI::BaseContext* base = gameAPI::currentBase()) base->callScript(handler);
 }
 
-bool startTelling(BindingRequest& request, const std::string& path, const gs_protocol::KeyValues& params,
+bool startTelling(gameAPI::protocol::Request& request, const std::string& path, const gs_protocol::KeyValues& params,
                   const TellingTexts& texts, std::function<bool(const void*, uint32_t)> read) {
     if (request.isPending()) return false;
     const bool started = request.start(path, params, [texts, read = std::move(read)](const GSResponseInfo& info) {
-        const bool completed = readAnswer(info, texts.failedText, read);
+        const bool completed = gameAPI::protocol::readAnswer(info, texts.failedText, read);
         if (texts.doneText) QUV_LOG_INFO("%s", texts.doneText);
         if (completed || texts.doneText) tellBase(texts.handler);
     });
     if (!started) QUV_LOG_ERROR("%s", texts.errorText);
     return started;
-}
-
-BindingRequest::BindingRequest(const char* handleName) : mHandleName(handleName) {}
-
-BindingRequest::~BindingRequest() {
-    if (mListening) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-}
-
-bool BindingRequest::start(const std::string& path, const gs_protocol::KeyValues& params, Answer onAnswer,
-                           GSQueue* queue) {
-    if (isPending()) return false;
-    gameAPI::protocol::sendActions(true);
-    if (!queue) queue = gameAPI::protocol::getGameAPIQueue();
-    mHandle = GSProtocol::makeRequestImpl(path.c_str(), params, queue);
-    if (mHandle == GS_HANDLE_INVALID) {
-        const std::string text = std::string(mHandleName) + " != GS_HANDLE_INVALID";
-        QUV_ASSERT_AT(__FILE__, __LINE__, text.c_str());
-        QUV_LOG_ERROR("request '%s' could not be started\n", path.c_str());
-        return false;
-    }
-    mAnswer = std::move(onAnswer);
-    if (!mListening) mListening = EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this);
-    return true;
-}
-
-void BindingRequest::forget() {
-    mHandle = GS_HANDLE_INVALID;
-    mAnswer = nullptr;
-}
-
-void BindingRequest::cancel() {
-    // Forgotten first: the client may announce the cancelled request at once.
-    GSRequest* handle = mHandle;
-    forget();
-    if (handle != GS_HANDLE_INVALID) GSProtocol::cancelRequest(handle);
-}
-
-void BindingRequest::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data || !isPending()) return;
-    const auto& info = *static_cast<const GSResponseInfo*>(data);
-    if (info.request != mHandle) return;
-    // The kind is free again before the answer runs, so that the answer may start the next one.
-    Answer answer = std::move(mAnswer);
-    forget();
-    if (answer) answer(info);
 }
 
 }  // namespace lua_support

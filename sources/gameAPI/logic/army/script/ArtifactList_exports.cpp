@@ -8,15 +8,16 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
-#include "sources/gameAPI/script/BindingRequest.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/request.h"
 #include "sources/gameAPI/script/artifacts_bindings.h"
 
 namespace {
 
 using gameAPI::ArtifactList;
 
-lua_support::BindingRequest& resetRequest() {
-    static auto* request = new lua_support::BindingRequest("mRequestHandle");
+gameAPI::protocol::Request& resetRequest() {
+    static auto* request = new gameAPI::protocol::Request("mRequestHandle");
     return *request;
 }
 
@@ -26,7 +27,7 @@ void tellListUpdated(bool outcome) {
 }
 
 void resetArtifacts(ArtifactList& list) {
-    lua_support::BindingRequest& request = resetRequest();
+    gameAPI::protocol::Request& request = resetRequest();
     if (request.isPending()) return;
     // On the game-API queue, behind the actions it forces out. The list goes with its
     // base; the answer finds it only while it lives.
@@ -34,7 +35,7 @@ void resetArtifacts(ArtifactList& list) {
     const uint32_t slot = list.liveSlot();
     const uint32_t generation = list.liveGeneration();
     const bool started = request.start(
-        lua_support::starBaseRequestPath("reset_artifacts"), gs_protocol::KeyValues(),
+        gameAPI::protocol::starBaseRequestPath("reset_artifacts"), gs_protocol::KeyValues(),
         [target, slot, generation](const GSResponseInfo& info) {
             if (!live_object::isLive(slot, generation)) return;
             bool outcome = false;

@@ -18,13 +18,15 @@
 namespace lua_support {
 namespace {
 
+using gameAPI::protocol::Request;
+
 namespace r = gameAPI::ratings;
 namespace st = gameAPI::strongest_top;
 
 constexpr int32_t kRatingsTutorialUnlock = 6;
 
 struct Kind {
-    BindingRequest request;
+    Request request;
     const char* path;
     TellingTexts texts;
     ModelView* view;  // answered from memory while it exists; null: always asks
@@ -36,33 +38,33 @@ struct Module {
     ModelView leagueView{ModelView::kStable};
     ModelView globalView{ModelView::kStable};
     ModelView countryView{ModelView::kStable};
-    Kind profile{BindingRequest("gProfileRequestHandle"),
+    Kind profile{Request("gProfileRequestHandle"),
                  "/proto_gs_api/ratings_v2/player_profile",
                  {"onPlayerProfileResponse",
                   "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gProfileRequestHandle.\n",
                   "requestPlayerProfile(): error.\n"},
                  nullptr};
     Kind corporations{
-        BindingRequest("gCorporationsRatingHandle"),
+        Request("gCorporationsRatingHandle"),
         "/proto_gs_api/ratings_v2/corporations_ratings",
         {"onCorporationsRatingResponse",
          "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsRatingHandle.\n",
          "requestCorporationsRating(): error.\n"},
         &corporationsView};
     Kind league{
-        BindingRequest("gCorporationsLeagueRatingHandle"),
+        Request("gCorporationsLeagueRatingHandle"),
         "/proto_gs_api/corporation_league/rating",
         {"onCorporationsLeagueRatingResponse",
          "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsLeagueRatingHandle.\n",
          "requestCorporationsLeagueRating(): error.\n"},
         nullptr};
-    Kind global{BindingRequest("gGlobalRatingHandle"),
+    Kind global{Request("gGlobalRatingHandle"),
                 "/proto_gs_api/ratings_v2/global_ratings",
                 {"onGlobalRatingResponse",
                  "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gGlobalRatingHandle.\n",
                  "requestGlobalRating(): error.\n"},
                 &globalView};
-    Kind country{BindingRequest("gCountryRatingHandle"),
+    Kind country{Request("gCountryRatingHandle"),
                  "/proto_gs_api/ratings_v2/country_ratings",
                  {"onCountryRatingResponse",
                   "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCountryRatingHandle.\n",
@@ -88,15 +90,15 @@ gs_protocol::KeyValues playerIdParams(const char* id, size_t length) {
 }
 
 struct StrongestTopModule {
-    BindingRequest list{"gListRequestHandle"};
-    BindingRequest duel{"gDuelStateRequestHandle"};
+    Request list{"gListRequestHandle"};
+    Request duel{"gDuelStateRequestHandle"};
     ModelView listView{ModelView::kStable};
     ModelView duelView{ModelView::kStable};
 };
 
 StrongestTopModule& strongestTop() { return moduleState<StrongestTopModule>(); }
 
-bool replace(BindingRequest& request, const char* path, const TellingTexts& texts,
+bool replace(Request& request, const char* path, const TellingTexts& texts,
              std::function<bool(const void*, uint32_t)> read) {
     request.cancel();
     return startTelling(request, path, {}, texts, std::move(read));

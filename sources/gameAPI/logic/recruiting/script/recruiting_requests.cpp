@@ -13,15 +13,17 @@
 namespace lua_support {
 namespace {
 
+using gameAPI::protocol::Request;
+
 namespace rc = gameAPI::recruiting;
 
 constexpr const char* kPlayerRequestHandler = "onPlayerRequestResponse";
 
 struct RecruitingModule {
-    BindingRequest own{"handle"};
-    BindingRequest add{"handle"};
-    BindingRequest board{"handle"};
-    BindingRequest buy{"handle"};
+    Request own{"handle"};
+    Request add{"handle"};
+    Request board{"handle"};
+    Request buy{"handle"};
     ModelView ownView{ModelView::kFresh};
     ModelView boardView{ModelView::kFresh};
 };
@@ -102,7 +104,7 @@ bool isShowCorporateUI() {
 void stopRecruiting() {
     RecruitingModule& m = recruitingModule();
     // Their answers are ignored from now on; the requests themselves run out.
-    for (BindingRequest* r : {&m.own, &m.add, &m.board, &m.buy}) r->forget();
+    for (Request* r : {&m.own, &m.add, &m.board, &m.buy}) r->forget();
     m.ownView.clear();
     m.boardView.clear();
     rc::reset();

@@ -14,7 +14,7 @@
 #include "core/file/file.h"
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
-#include "sources/gameAPI/script/BindingRequest.h"
+#include "sources/gameAPI/protocol/request.h"
 #include "sources/gameAPI/script/vip_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
 #include "tests/support/GameFiles.h"
@@ -180,7 +180,7 @@ TEST_F(VipScriptTest, TheServerReceivesTheActionsAndServesTheRecords) {
     auto* protections = served.mutable_star_base()->mutable_artifact_protections();
     protections->set_amplifying_points(10);
     server->setAnswer(kOwnPath, {.body = served.SerializeAsString()});
-    lua_support::BindingRequest request("mRequestHandle");
+    gameAPI::protocol::Request request("mRequestHandle");
     std::string body;
     bool answered = false;
     ASSERT_TRUE(request.start(kOwnPath, gs_protocol::KeyValues(), [&](const GSResponseInfo& info) {
