@@ -1,5 +1,7 @@
 #include "sources/gameAPI/logic/duels/DuelInfo.h"
 
+#include <utility>
+
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
@@ -12,9 +14,7 @@
 
 namespace gameAPI {
 
-DuelInfo::~DuelInfo() {
-    if (getNumRegistrations() > 0) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-}
+DuelInfo::~DuelInfo() = default;
 
 void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
     if (mLoaded) QUV_ASSERT(!mLoaded);
@@ -23,7 +23,6 @@ void DuelInfo::load(const game_logic::pvp_duel::PlayerDuelInfo& info) {
     mTotalWins = static_cast<int32_t>(info.total_wins());
     mWinsStreak = static_cast<int32_t>(info.wins_streak());
     mLosses = static_cast<int32_t>(info.losses());
-    listen();
     mLoaded = true;
 }
 
@@ -35,56 +34,46 @@ void tellScripts(BaseContext* base, const char* method, std::initializer_list<Sc
 
 }  // namespace
 
-void DuelInfo::listen() {
-    if (getNumRegistrations() == 0) EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
-
 // The duel requests carry no parameters. They share the queue of the action batches, which
 // runs one request at a time, so flushed actions reach the server before the request.
-GSRequest* DuelInfo::sendRequest(const char* path, bool flushActions) {
-    // The server must see the player's pending actions before it judges the duel.
-    if (flushActions) protocol::sendActions(true);
+bool DuelInfo::start(protocol::Request& request, const char* path, protocol::Request::Answer onAnswer) {
     GSQueue* queue = protocol::getGameAPIQueue();
     if (!GSProtocol::hasQueue(queue)) queue = GSProtocol::getDefaultQueue();
-    GSRequest* handle = GSProtocol::makeRequestImpl(path, gs_protocol::KeyValues(), queue);
-    // A record whose counters never came still takes its own answers.
-    if (handle) listen();
-    return handle;
+    return request.start(path, gs_protocol::KeyValues(), std::move(onAnswer), queue);
 }
 
 void DuelInfo::requestCurrentDuelState() {
-    if (mCurrentDuelStateHandle) return;
-    mCurrentDuelStateHandle = sendRequest("proto_gs_api/pvp_duel/state", true);
-    if (!mCurrentDuelStateHandle) {
-        (void)QUV_CHECK_AS(mCurrentDuelStateHandle != GS_HANDLE_INVALID,
-                           "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
+    if (mStateRequest.isPending()) return;
+    if (!start(mStateRequest, "proto_gs_api/pvp_duel/state",
+               [this](const GSResponseInfo& info) { onStateAnswered(info, false); })) {
+        (void)QUV_CHECK_AS(false, "mCurrentDuelStateHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestCurrentDuelState():error in request \"/proto_gs_api/pvp_duel/state\".\n");
     }
 }
 
 void DuelInfo::requestSearch() {
-    if (mSearchHandle) return;
-    mSearchHandle = sendRequest("proto_gs_api/pvp_duel/search", true);
-    if (!mSearchHandle) {
-        (void)QUV_CHECK_AS(mSearchHandle != GS_HANDLE_INVALID, "mSearchHandle != GS_HANDLE_INVALID");
+    if (mSearchRequest.isPending()) return;
+    if (!start(mSearchRequest, "proto_gs_api/pvp_duel/search",
+               [this](const GSResponseInfo& info) { onStateAnswered(info, true); })) {
+        (void)QUV_CHECK_AS(false, "mSearchHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestSearch():error in request \"/proto_gs_api/pvp_duel/search\".\n");
     }
 }
 
 void DuelInfo::requestDuelHistory() {
-    if (mDuelHistoryHandle) return;
-    mDuelHistoryHandle = sendRequest("proto_gs_api/pvp_duel/history", false);
-    if (!mDuelHistoryHandle) {
-        (void)QUV_CHECK_AS(mDuelHistoryHandle != GS_HANDLE_INVALID, "mDuelHistoryHandle != GS_HANDLE_INVALID");
+    if (mHistoryRequest.isPending()) return;
+    if (!start(mHistoryRequest, "proto_gs_api/pvp_duel/history",
+               [this](const GSResponseInfo& info) { onHistoryAnswered(info); })) {
+        (void)QUV_CHECK_AS(false, "mDuelHistoryHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestDuelHistory():error in request \"/proto_gs_api/pvp_duel/history\".\n");
     }
 }
 
 void DuelInfo::requestClear() {
-    if (mClearHandle) return;
-    mClearHandle = sendRequest("proto_gs_api/pvp_duel/clear", true);
-    if (!mClearHandle) {
-        (void)QUV_CHECK_AS(mClearHandle != GS_HANDLE_INVALID, "mClearHandle != GS_HANDLE_INVALID");
+    if (mClearRequest.isPending()) return;
+    if (!start(mClearRequest, "proto_gs_api/pvp_duel/clear",
+               [this](const GSResponseInfo& info) { onClearAnswered(info); })) {
+        (void)QUV_CHECK_AS(false, "mClearHandle != GS_HANDLE_INVALID");
         QUV_LOG_INFO("requestClear():error in request \"/proto_gs_api/pvp_duel/clear\".\n");
         // The server still holds the duel; showing it cleared would hide it until the next state.
         return;
@@ -154,40 +143,30 @@ bool DuelInfo::applyHistoryAnswer(const void* data, int size) {
     return true;
 }
 
-void DuelInfo::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    auto* info = static_cast<GSResponseInfo*>(data);
-    if (!info->request) return;
-    const int size = static_cast<int>(info->dataSize);
-    // A failed or unreadable answer is only logged: the scripts hear of taken answers alone.
-    if (info->request == mCurrentDuelStateHandle || info->request == mSearchHandle) {
-        const bool search = info->request == mSearchHandle;
-        if (search)
-            mSearchHandle = nullptr;
-        else
-            mCurrentDuelStateHandle = nullptr;
-        if (info->status != sCompleted) {
-            QUV_LOG_INFO(
-                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
-            return;
-        }
-        if (!applyStateAnswer(info->data, size, search)) return;
-        tellScripts(mStarBase, "onCurrentDuelStateLoaded", {ScriptArg::b(mCurrentState.isPlayersChanged())});
-    } else if (info->request == mDuelHistoryHandle) {
-        mDuelHistoryHandle = nullptr;
-        if (info->status != sCompleted) {
-            QUV_LOG_INFO(
-                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
-            return;
-        }
-        if (applyHistoryAnswer(info->data, size)) tellScripts(mStarBase, "onDuelHistoryLoaded", {});
-    } else if (info->request == mClearHandle) {
-        mClearHandle = nullptr;
-        if (info->status == sCompleted)
-            requestCurrentDuelState();
-        else
-            QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mClearHandle.\n");
+// A failed or unreadable answer is only logged: the scripts hear of taken answers alone.
+void DuelInfo::onStateAnswered(const GSResponseInfo& info, bool search) {
+    if (info.status != sCompleted) {
+        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelStateHandle.\n");
+        return;
     }
+    if (!applyStateAnswer(info.data, static_cast<int>(info.dataSize), search)) return;
+    tellScripts(mStarBase, "onCurrentDuelStateLoaded", {ScriptArg::b(mCurrentState.isPlayersChanged())});
+}
+
+void DuelInfo::onHistoryAnswered(const GSResponseInfo& info) {
+    if (info.status != sCompleted) {
+        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDuelHistoryHandle.\n");
+        return;
+    }
+    if (applyHistoryAnswer(info.data, static_cast<int>(info.dataSize)))
+        tellScripts(mStarBase, "onDuelHistoryLoaded", {});
+}
+
+void DuelInfo::onClearAnswered(const GSResponseInfo& info) {
+    if (info.status == sCompleted)
+        requestCurrentDuelState();
+    else
+        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mClearHandle.\n");
 }
 
 DuelState* DuelInfo::getDuelHistory(int32_t index) {

@@ -7,10 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/event.h"
 #include "sources/gameAPI/logic/duels/DuelState.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::pvp_duel {
 class PlayerDuelInfo;
@@ -18,7 +16,7 @@ class PlayerDuelInfo;
 
 namespace gameAPI {
 
-class DuelInfo : public event::Listener {
+class DuelInfo {
 public:
     static constexpr unsigned kMaxHistory = 24;
     // Missions events of a claimed duel.
@@ -27,13 +25,12 @@ public:
 
     // `starBase`: the base of the record; null for records that send no requests (a match log's).
     explicit DuelInfo(BaseContext* starBase) : mStarBase(starBase) {}
-    ~DuelInfo() override;
+    ~DuelInfo();
     DuelInfo(const DuelInfo&) = delete;
     DuelInfo& operator=(const DuelInfo&) = delete;
 
-    // The counters of the player record; the first load starts listening for answers.
+    // The counters of the player record.
     void load(const game_logic::pvp_duel::PlayerDuelInfo& info);
-    void onEvent(uint8_t id, void* data) override;
 
     // Each does nothing while its own request is pending.
     void requestCurrentDuelState();
@@ -63,14 +60,16 @@ public:
     int32_t getWaitTime() const;
     static int32_t getInfo_minHQLevel();
 
-    bool isStateRequestPending() const { return mCurrentDuelStateHandle != nullptr; }
-    bool isSearchPending() const { return mSearchHandle != nullptr; }
-    bool isHistoryRequestPending() const { return mDuelHistoryHandle != nullptr; }
-    bool isClearPending() const { return mClearHandle != nullptr; }
+    bool isStateRequestPending() const { return mStateRequest.isPending(); }
+    bool isSearchPending() const { return mSearchRequest.isPending(); }
+    bool isHistoryRequestPending() const { return mHistoryRequest.isPending(); }
+    bool isClearPending() const { return mClearRequest.isPending(); }
 
 private:
-    void listen();
-    GSRequest* sendRequest(const char* path, bool flushActions);
+    bool start(protocol::Request& request, const char* path, protocol::Request::Answer onAnswer);
+    void onStateAnswered(const GSResponseInfo& info, bool search);
+    void onHistoryAnswered(const GSResponseInfo& info);
+    void onClearAnswered(const GSResponseInfo& info);
 
     BaseContext* mStarBase;
     bool mLoaded = false;
@@ -84,10 +83,12 @@ private:
     unsigned mHistoryCount = 0;
     bool mHistoryLoaded = false;
     int32_t mCurrentDuelStatus = DuelState::numDuelStatus;
-    GSRequest* mCurrentDuelStateHandle = nullptr;
-    GSRequest* mDuelHistoryHandle = nullptr;
-    GSRequest* mSearchHandle = nullptr;
-    GSRequest* mClearHandle = nullptr;
+    // The server must see the player's pending actions before it judges the duel; the
+    // history does not need them.
+    protocol::Request mStateRequest{nullptr};
+    protocol::Request mHistoryRequest{nullptr, false};
+    protocol::Request mSearchRequest{nullptr};
+    protocol::Request mClearRequest{nullptr};
 };
 
 }  // namespace gameAPI

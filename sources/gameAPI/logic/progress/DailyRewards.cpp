@@ -31,13 +31,11 @@ bool DailyRewards::Day::hasBuilding() const {
     return std::any_of(items.begin(), items.end(), [](const Item& i) { return i.kind == drBuilding; });
 }
 
-DailyRewards::DailyRewards(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+DailyRewards::DailyRewards(BaseContext* starBase) : mStarBase(starBase) {}
 
 DailyRewards::~DailyRewards() {
-    if (mRequest) GSProtocol::cancelRequest(mRequest);
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
+    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
+    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
 }
 
 int32_t DailyRewards::buildingTypeOfProto(int32_t value) { return Building::getBuildingTypeByProtoType(value); }
@@ -325,10 +323,10 @@ void DailyRewards::update(float elapsed) {
 // ---- the calendar request ----
 
 void DailyRewards::requestDailyRewards() {
-    if (mRequest) return;
-    protocol::sendActions(true);
-    mRequest = GSProtocol::makeRequestImpl(kPath, gs_protocol::KeyValues(), protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(mRequest != nullptr, "mDailyRewardsRequestHandle != GS_HANDLE_INVALID")) {
+    if (mRequest.isPending()) return;
+    const auto onAnswer = [this](const GSResponseInfo& info) { onAnswered(info); };
+    const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
+    if (!QUV_CHECK_AS(started, "mDailyRewardsRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("requestDailyRewards():error in request \"%s\".\n", kPath);
         requestFailed();
     }
@@ -341,11 +339,13 @@ void DailyRewards::requestFailed() {
     mTimeToUpdate = mRetryDelay;
 }
 
-void DailyRewards::onEvent(uint8_t id, void* data) {
-    const RequestEnd end = endRequest(mRequest, id, data, "mDailyMissionsRequestHandle",
-                                      [this](const void* body, uint32_t size) { return applyAnswer(body, size); });
-    if (end == RequestEnd::Failed) requestFailed();
-    if (end == RequestEnd::Applied) mRetryDelay = 0;
+void DailyRewards::onAnswered(const GSResponseInfo& info) {
+    if (!takeAnswer(info, "mDailyMissionsRequestHandle",
+                    [this](const void* body, uint32_t size) { return applyAnswer(body, size); })) {
+        requestFailed();
+        return;
+    }
+    mRetryDelay = 0;
 }
 
 }  // namespace gameAPI

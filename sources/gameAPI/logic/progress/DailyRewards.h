@@ -8,18 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/event.h"
 #include "daily_rewards.pb.h"
 #include "sources/gameAPI/logic/progress/WholeSeconds.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
 
 class Module;
 class BaseContext;
 
-class DailyRewards : public event::Listener {
+class DailyRewards {
 public:
     enum Kind : int32_t {
         drResources = 1,
@@ -65,7 +63,7 @@ public:
     };
 
     explicit DailyRewards(BaseContext* starBase = nullptr);
-    ~DailyRewards() override;
+    ~DailyRewards();
     DailyRewards(const DailyRewards&) = delete;
     DailyRewards& operator=(const DailyRewards&) = delete;
     void setStarBase(BaseContext* starBase) { mStarBase = starBase; }
@@ -94,8 +92,7 @@ public:
     void onBuildBuilding(int32_t buildingType);
     void update(float elapsed);
     void requestDailyRewards();
-    bool isRequestPending() const { return mRequest != nullptr; }
-    void onEvent(uint8_t id, void* data) override;
+    bool isRequestPending() const { return mRequest.isPending(); }
 
     // Protocol building type to the game's: one less below 38, the same from 38 on.
     static int32_t buildingTypeOfProto(int32_t value);
@@ -106,6 +103,7 @@ private:
     void collectDay(uint32_t day);
     void advance();
     void requestFailed();
+    void onAnswered(const GSResponseInfo& info);
     static int32_t updateTimeSeconds();
 
     BaseContext* mStarBase = nullptr;
@@ -116,7 +114,7 @@ private:
     int32_t mCurrentDay = 0;
     bool mValid = false;
     bool mDayReached = false;
-    GSRequest* mRequest = nullptr;
+    protocol::Request mRequest{nullptr};
     // Wait before retrying a failed calendar request; doubles up to "update_time".
     int32_t mRetryDelay = 0;
     // Module prizes whose inventory refresh could not start yet (one already ran).

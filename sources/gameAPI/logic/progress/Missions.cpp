@@ -39,13 +39,11 @@ const char* levelName(int32_t level) {
 
 }  // namespace
 
-Missions::Missions(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+Missions::Missions(BaseContext* starBase) : mStarBase(starBase) {}
 
 Missions::~Missions() {
-    if (mRequest) GSProtocol::cancelRequest(mRequest);
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
+    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
+    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
 }
 
 int32_t Missions::updateTimeSeconds(int32_t level) {
@@ -227,10 +225,10 @@ void Missions::update(float elapsed) {
 }
 
 void Missions::requestMissions() {
-    if (mRequest) return;
-    protocol::sendActions(true);
-    mRequest = GSProtocol::makeRequestImpl(kPath, gs_protocol::KeyValues(), protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(mRequest != nullptr, "mMissionsRequestHandle != GS_HANDLE_INVALID")) {
+    if (mRequest.isPending()) return;
+    const auto onAnswer = [this](const GSResponseInfo& info) { onAnswered(info); };
+    const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
+    if (!QUV_CHECK_AS(started, "mMissionsRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("requestMissions():error in request \"%s\".\n", kPath);
         requestFailed();
     }
@@ -244,14 +242,14 @@ void Missions::requestFailed() {
     mRetryIn = mRetryDelay;
 }
 
-void Missions::onEvent(uint8_t id, void* data) {
-    const RequestEnd end = endRequest(mRequest, id, data, "mMissionsRequestHandle",
-                                      [this](const void* body, uint32_t size) { return applyAnswer(body, size); });
-    if (end == RequestEnd::Failed) requestFailed();
-    if (end == RequestEnd::Applied) {
-        mRetryDelay = 0;
-        mRetryIn = 0;
+void Missions::onAnswered(const GSResponseInfo& info) {
+    if (!takeAnswer(info, "mMissionsRequestHandle",
+                    [this](const void* body, uint32_t size) { return applyAnswer(body, size); })) {
+        requestFailed();
+        return;
     }
+    mRetryDelay = 0;
+    mRetryIn = 0;
 }
 
 }  // namespace gameAPI

@@ -6,17 +6,15 @@
 #include <cstdint>
 
 #include "core/containers/simple_array.h"
-#include "core/event.h"
 #include "missions.pb.h"
 #include "sources/gameAPI/logic/progress/WholeSeconds.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
 
 class BaseContext;
 
-class Missions : public event::Listener {
+class Missions {
 public:
     enum State : int32_t { msInactive = 0, msActive, msComplete };
     enum Type : int32_t {
@@ -58,7 +56,7 @@ public:
     };
 
     explicit Missions(BaseContext* starBase = nullptr);
-    ~Missions() override;
+    ~Missions();
     Missions(const Missions&) = delete;
     Missions& operator=(const Missions&) = delete;
     void setStarBase(BaseContext* starBase) { mStarBase = starBase; }
@@ -83,8 +81,7 @@ public:
     void update(float elapsed);
     // Asks the server for new missions unless a request is already out.
     void requestMissions();
-    bool isRequestPending() const { return mRequest != nullptr; }
-    void onEvent(uint8_t id, void* data) override;
+    bool isRequestPending() const { return mRequest.isPending(); }
 
     // The pause after a mission of that level ("update_time" of its level, 24 h without).
     static int32_t updateTimeSeconds(int32_t level);
@@ -92,6 +89,7 @@ public:
 private:
     void reset(Mission& mission);
     void requestFailed();
+    void onAnswered(const GSResponseInfo& info);
     // Rebuilt whenever a state changes: the base reports many events no mission counts.
     void refreshCounting();
 
@@ -100,7 +98,7 @@ private:
     bool mValid = false;
     // Bit t set: an active mission of type t counts events.
     uint32_t mCounting = 0;
-    GSRequest* mRequest = nullptr;
+    protocol::Request mRequest{nullptr};
     // After a failed request: the wait before the next one, and what is left of it.
     int32_t mRetryDelay = 0;
     int32_t mRetryIn = 0;

@@ -1,12 +1,11 @@
 #pragma once
 // What the daily missions and daily rewards share of their server requests: reading an
-// answer, ending a request, and the wait before retrying a failed one.
+// answer, taking a finished one, and the wait before retrying a failed one.
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "core/event_ids.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 
@@ -31,21 +30,15 @@ bool parseAnswer(Message& out, const void* body, uint32_t size, const char* hand
     return true;
 }
 
-enum class RequestEnd { NotOurs, Failed, Applied };
-
-// Ends `handle`'s request when event `id` finished it: an unfinished answer is logged,
-// a finished one handed to `apply` (true when it took the body).
+// Whether a finished request's answer was taken: an unfinished one is logged, a finished
+// one handed to `apply` (true when it took the body).
 template <class Apply>
-RequestEnd endRequest(GSRequest*& handle, uint8_t id, void* data, const char* handleName, Apply&& apply) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return RequestEnd::NotOurs;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!handle || info->request != handle) return RequestEnd::NotOurs;
-    handle = nullptr;
-    if (info->status != sCompleted) {
+bool takeAnswer(const GSResponseInfo& info, const char* handleName, Apply&& apply) {
+    if (info.status != sCompleted) {
         QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is %s.\n", handleName);
-        return RequestEnd::Failed;
+        return false;
     }
-    return apply(info->data, info->dataSize) ? RequestEnd::Applied : RequestEnd::Failed;
+    return apply(info.data, info.dataSize);
 }
 
 }  // namespace gameAPI

@@ -10,7 +10,6 @@
 #include "profile_data.pb.h"
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
-#include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
@@ -40,14 +39,9 @@ int32_t indexOf(const L& rewards, int32_t id) {
 
 }  // namespace
 
-PlayerRewards::PlayerRewards(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+PlayerRewards::PlayerRewards(BaseContext* starBase) : mStarBase(starBase) {}
 
-PlayerRewards::~PlayerRewards() {
-    // A list request still running is left to end; its answer finds no listener.
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-}
+PlayerRewards::~PlayerRewards() = default;
 
 void PlayerRewards::load(const game_logic::profile_data::ProfileData& profile, bool eventBase, bool loadNew) {
     if (!eventBase) {
@@ -73,28 +67,23 @@ void PlayerRewards::load(const game_logic::profile_data::ProfileData& profile, b
 // ---- the EVENTS request ----
 
 bool PlayerRewards::loadEventsRewardsList(int32_t eventType) {
-    if (mListHandle) return true;
-    protocol::sendActions(true);
+    if (mListRequest.isPending()) return true;
     gs_protocol::KeyValues params;
     gs_protocol::addInt32(params, "event_type", eventType);
-    mListHandle = GSProtocol::makeRequestImpl(kListPath, params, GSProtocol::getDefaultQueue());
-    if (!mListHandle) {
+    const auto onAnswer = [this](const GSResponseInfo& info) { onListAnswer(info); };
+    if (!mListRequest.start(kListPath, params, onAnswer, GSProtocol::getDefaultQueue())) {
         QUV_LOG_WARNING("mListHandle == GS_HANDLE_INVALID.\n");
         return false;
     }
     return true;
 }
 
-void PlayerRewards::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!mListHandle || info->request != mListHandle) return;
-    mListHandle = nullptr;
+void PlayerRewards::onListAnswer(const GSResponseInfo& info) {
     bool loaded = false;
-    if (info->status != sCompleted)
+    if (info.status != sCompleted)
         QUV_LOG_WARNING("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mListHandle.\n");
     else
-        loaded = applyListAnswer(info->data, info->dataSize);
+        loaded = applyListAnswer(info.data, info.dataSize);
     // The screen hears whether the list is fresh, so that a failure is not shown as loaded.
     if (mStarBase) mStarBase->callScript("onRewardsLoaded", {ScriptArg::b(loaded)});
 }

@@ -9,10 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/event.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::profile_data {
 class ProfileData;
@@ -25,14 +23,14 @@ namespace gameAPI {
 
 class BaseContext;
 
-class PlayerRewards : public event::Listener {
+class PlayerRewards {
 public:
     // The list kinds the scripts know as the constants of "PlayerRewards".
     enum RewardsListType : int32_t { NEW = 1, EVENTS = 2, RewardsListType_END = 3 };
     static constexpr const char* kListPath = "proto_gs_api/star_base/rewards/player_rewards";
 
     explicit PlayerRewards(BaseContext* starBase);
-    ~PlayerRewards() override;
+    ~PlayerRewards();
     PlayerRewards(const PlayerRewards&) = delete;
     PlayerRewards& operator=(const PlayerRewards&) = delete;
 
@@ -42,7 +40,7 @@ public:
 
     // Starts the EVENTS request for an occasion; true while one runs or when it was sent.
     bool loadEventsRewardsList(int32_t eventType);
-    bool isListRequestPending() const { return mListHandle != nullptr; }
+    bool isListRequestPending() const { return mListRequest.isPending(); }
     // The seen flag is set and every EVENTS reward is claimed.
     bool isPlayerSee() const;
     void setPlayerSee(bool seen) { mSeen = seen; }
@@ -63,7 +61,6 @@ public:
     int32_t getCorpMassacreRewardCount(int32_t listType, int32_t id, bool bonus) const;
     int32_t getPlayerMassacreRewardCount(int32_t listType, int32_t id, bool bonus) const;
 
-    void onEvent(uint8_t id, void* data) override;
     // The body of a completed EVENTS answer merged into the list: false (nothing changed)
     // when it does not parse.
     bool applyListAnswer(const void* data, uint32_t size);
@@ -73,9 +70,11 @@ private:
     List* list(int32_t listType);
     const List* list(int32_t listType) const;
     void mergeEvents(const game_logic::rewards::PlayerRewards& answer);
+    void onListAnswer(const GSResponseInfo& info);
 
     BaseContext* mStarBase;
-    GSRequest* mListHandle = nullptr;
+    // A list request still running when the base goes is left to end; its answer is ignored.
+    protocol::Request mListRequest{nullptr};
     bool mSeen = true;
     bool mApplying = false;
     List mNew;

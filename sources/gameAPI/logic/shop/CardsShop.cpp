@@ -36,17 +36,9 @@ int32_t currencyOf(int32_t packType) {
 
 }  // namespace
 
-CardsShop::CardsShop(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+CardsShop::CardsShop(BaseContext* starBase) : mStarBase(starBase) {}
 
-CardsShop::~CardsShop() {
-    // Forgotten first: a cancel may announce itself before it returns.
-    GSRequest* pending = mRequestHandle;
-    mRequestHandle = nullptr;
-    if (pending) GSProtocol::cancelRequest(pending);
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-}
+CardsShop::~CardsShop() { mPurchase.cancel(); }
 
 const char* CardsShop::getPackTypeName(int32_t packType) {
     if (!QUV_CHECK_AS(packType >= 0 && packType < numPackTypes, "pt < numPackTypes")) return "";
@@ -77,7 +69,7 @@ bool CardsShop::canBuyPack(int32_t packType, int32_t packIndex) const {
 }
 
 bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
-    if (mRequestHandle) return false;
+    if (mPurchase.isPending()) return false;
     mLastBoughtCards.clear();
     mLastBoughtSafes.clear();
     protocol::sendActions(true);
@@ -100,8 +92,10 @@ bool CardsShop::buyPack(int32_t packType, int32_t packIndex) {
     gs_protocol::KeyValues params;
     gs_protocol::addInt32(params, "safe_type", packType + 1);
     gs_protocol::addInt32(params, "safe_id", packIndex);
-    mRequestHandle = GSProtocol::makeRequestImpl(kBuyPath, params, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(mRequestHandle, "mRequestHandle != GS_HANDLE_INVALID")) {
+    const bool started = mPurchase.start(
+        kBuyPath, params, [this](const GSResponseInfo& info) { onPurchaseAnswered(info); },
+        protocol::getGameAPIQueue());
+    if (!QUV_CHECK_AS(started, "mRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("buyPack():error in request \"/%s\".\n", kBuyPath);
         // Nothing reached the server, so nothing stays paid.
         refund();
@@ -118,17 +112,13 @@ void CardsShop::refund() {
     mPaidPrice = 0;
 }
 
-void CardsShop::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    auto* info = static_cast<GSResponseInfo*>(data);
-    if (!mRequestHandle || info->request != mRequestHandle) return;
-    mRequestHandle = nullptr;
-    if (info->status != sCompleted) {
+void CardsShop::onPurchaseAnswered(const GSResponseInfo& info) {
+    if (info.status != sCompleted) {
         QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mRequestHandle.\n");
         // The server sold nothing: the price comes back.
         refund();
     } else {
-        applyAnswer(info->data, info->dataSize);
+        applyAnswer(info.data, info.dataSize);
     }
     mPaidPrice = 0;
     mStarBase->callScript("onBuyCardPack");

@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/event.h"
 #include "core/live_object.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
 
 class BaseContext;
 
-class CardsShop : public event::Listener, public LiveObject {
+class CardsShop : public LiveObject {
 public:
     enum PackType : int32_t { ptBuildingsCards, ptAttackCards, ptRandomCards, numPackTypes };
     static constexpr int32_t kNumPackIndices = 4;
@@ -28,7 +26,7 @@ public:
     using Cards = std::vector<Card>;
 
     explicit CardsShop(BaseContext* starBase);
-    ~CardsShop() override;
+    ~CardsShop();
     CardsShop(const CardsShop&) = delete;
     CardsShop& operator=(const CardsShop&) = delete;
 
@@ -41,9 +39,8 @@ public:
     bool canBuyPack(int32_t packType, int32_t packIndex) const;
     // Pays and sends the request; false when refused or unsent (nothing stays paid then).
     bool buyPack(int32_t packType, int32_t packIndex);
-    bool isPurchasePending() const { return mRequestHandle != nullptr; }
+    bool isPurchasePending() const { return mPurchase.isPending(); }
 
-    void onEvent(uint8_t id, void* data) override;
     // The body of a completed answer: false (nothing added) when it does not parse.
     bool applyAnswer(const void* data, uint32_t size);
 
@@ -60,9 +57,12 @@ private:
     const Card* cardInSafe(uint32_t safe, uint32_t index) const;
     // Gives back what the pending purchase took.
     void refund();
+    void onPurchaseAnswered(const GSResponseInfo& info);
 
     BaseContext* mStarBase;
-    GSRequest* mRequestHandle = nullptr;
+    // buyPack forces the pending actions out itself (before and after paying); a
+    // purchase still running when the shop goes is cancelled.
+    protocol::Request mPurchase{nullptr, false};
     int32_t mPaidType = numPackTypes;
     int32_t mPaidPrice = 0;
     Cards mLastBoughtCards;

@@ -69,21 +69,18 @@ void WarGames::AttackInfo::load(const tour::TournamentPlayerAttackInfo* info) {
 
 // ---- life ----
 
-WarGames::WarGames(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+WarGames::WarGames(BaseContext* starBase) : mStarBase(starBase) {}
 
-WarGames::~WarGames() {
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-    mStarBase = nullptr;
-}
+WarGames::~WarGames() { mStarBase = nullptr; }
 
 // ---- requests ----
 
 bool WarGames::requestCurrentState() {
-    if (mStateHandle) return false;
-    mStateHandle = GSProtocol::makeRequestImpl(kStatePath, gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
-    if (!QUV_CHECK_LOG(mStateHandle, "mStateHandle != GS_HANDLE_INVALID", elInfo,
+    if (mStateRequest.isPending()) return false;
+    const bool started = mStateRequest.start(
+        kStatePath, gs_protocol::KeyValues(), [this](const GSResponseInfo& info) { onStateAnswered(info); },
+        GSProtocol::getDefaultQueue());
+    if (!QUV_CHECK_LOG(started, "mStateHandle != GS_HANDLE_INVALID", elInfo,
                        "requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/state\".\n"))
         return false;
     return true;
@@ -97,10 +94,13 @@ bool WarGames::requestSkipCountdown() {
                       mStarBase ? mStarBase->getCrystals() : 0, price);
         return false;
     }
-    if (mHandle) return false;
-    mHandle = GSProtocol::makeRequestImpl(kSkipPath, gs_protocol::KeyValues(), GSProtocol::getDefaultQueue());
+    if (mSkipRequest.isPending()) return false;
+    const bool started = mSkipRequest.start(
+        kSkipPath, gs_protocol::KeyValues(),
+        [this](const GSResponseInfo& info) { onSkipAnswered(info.status == sCompleted); },
+        GSProtocol::getDefaultQueue());
     if (!QUV_CHECK_LOG(
-            mHandle, "mHandle != GS_HANDLE_INVALID", elInfo,
+            started, "mHandle != GS_HANDLE_INVALID", elInfo,
             "requestCurrentState():error in request \"/proto_gs_api/pvp_duel_tournament/skip_countdown\".\n"))
         return false;
     mSkipPrice = price;
@@ -120,18 +120,8 @@ bool WarGames::requestClaimReward() {
 
 // ---- answers ----
 
-void WarGames::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    auto* info = static_cast<GSResponseInfo*>(data);
-    if (!info->request) return;
-    if (info->request == mHandle) {
-        mHandle = nullptr;
-        onSkipAnswered(info->status == sCompleted);
-        return;
-    }
-    if (info->request != mStateHandle) return;
-    mStateHandle = nullptr;
-    if (info->status == sCompleted) applyStateAnswer(info->data, info->dataSize);
+void WarGames::onStateAnswered(const GSResponseInfo& info) {
+    if (info.status == sCompleted) applyStateAnswer(info.data, info.dataSize);
     notifyScripts();
 }
 

@@ -10,11 +10,9 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
-#include "core/event.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::pvp_duel_tournament {
 class TournamentPlayerAttackInfo;
@@ -25,7 +23,7 @@ namespace gameAPI {
 
 class BaseContext;
 
-class WarGames : public event::Listener, public LiveObject {
+class WarGames : public LiveObject {
 public:
     enum Status : int32_t {
         wgsInactive = 0,
@@ -77,7 +75,7 @@ public:
     };
 
     explicit WarGames(BaseContext* starBase);
-    ~WarGames() override;
+    ~WarGames();
     WarGames(const WarGames&) = delete;
     WarGames& operator=(const WarGames&) = delete;
 
@@ -114,8 +112,8 @@ public:
     int32_t getCrystalsNumForFinishCountdown() const;
     // The place the last finished state reported to the missions; 0 when none did.
     int32_t getReportedPlace() const { return mReportedPlace; }
-    bool isStateRequestPending() const { return mStateHandle != nullptr; }
-    bool isSkipRequestPending() const { return mHandle != nullptr; }
+    bool isStateRequestPending() const { return mStateRequest.isPending(); }
+    bool isSkipRequestPending() const { return mSkipRequest.isPending(); }
 
     // Process-wide: the player's last tournament attack and the HUD flag.
     static uint32_t getLastPercent();
@@ -125,17 +123,17 @@ public:
     // "hq_required" of the tournament document; 15 (asserted) when missing.
     static int32_t getInfo_minHQLevel();
 
-    void onEvent(uint8_t id, void* data) override;
-
 private:
     void applyState(const game_logic::pvp_duel_tournament::TournamentPlayerStateInfo& state);
+    void onStateAnswered(const GSResponseInfo& info);
     void onSkipAnswered(bool completed);
     void notifyScripts();
 
     BaseContext* mStarBase;
     std::vector<ScoreboardEntry> mScoreboard;
-    GSRequest* mStateHandle = nullptr;
-    GSRequest* mHandle = nullptr;
+    // Neither forces the pending actions out; a refusal is reported here.
+    protocol::Request mStateRequest{nullptr, false};
+    protocol::Request mSkipRequest{nullptr, false};
     int32_t mStatus = numWarGameStatus;
     uint32_t mFinishTimestamp = 0;
     uint32_t mCountdownTimestamp = 0;
