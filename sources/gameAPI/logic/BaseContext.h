@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/containers/simple_array.h"
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/AttackStatus.h"
 #include "sources/gameAPI/logic/BaseObject.h"
@@ -119,7 +120,8 @@ struct BaseParts {
 // A LiveObject, so that a callback that keeps a base can tell whether it still exists.
 class BaseContext : public StarBaseModes, public LiveObject {
 public:
-    enum State : int32_t { stateOwn = 0, stateSpace = 1, numStates = 2 };
+#define QUV_BASE_STATES(X) X(stateOwn, 0) X(stateSpace, 1)
+    enum State : int32_t { QUV_BASE_STATES(QUV_ENUMERATOR) numStates = 2 };
     static constexpr unsigned kMaxGarbage = 64;
     static constexpr unsigned kMaxDecorations = 64;
     static constexpr unsigned kMaxProcesses = 128;

@@ -9,6 +9,7 @@
 
 #include "builds.pb.h"
 #include "core/containers/simple_array.h"
+#include "core/enum_list.h"
 #include "decorations.pb.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 
@@ -21,9 +22,8 @@ namespace gameAPI {
 class StarBaseEditor {
 public:
     // clang-format off
-    enum BuildGroup : int32_t {
-        Towers = 0, Walls = 1, Resources = 2, Buildings = 3, Decorations = 4, numBuildGroups = 5
-    };
+#define QUV_BUILD_GROUPS(X) X(Towers, 0) X(Walls, 1) X(Resources, 2) X(Buildings, 3) X(Decorations, 4)
+    enum BuildGroup : int32_t { QUV_BUILD_GROUPS(QUV_ENUMERATOR) numBuildGroups = 5 };
     // clang-format on
     static constexpr unsigned kMaxEntries = 1024;
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
+
 namespace gameAPI::resources {
 
+#define QUV_RESOURCE_TYPES(X) X(rtTitan, 0) X(rtEnergy, 1) X(rtAntimatter, 2)
 enum ResourceType : int32_t {
-    rtTitan = 0,
-    rtEnergy = 1,
-    rtAntimatter = 2,
-    numResourceTypes = 3,  // also no resource
+    QUV_RESOURCE_TYPES(QUV_ENUMERATOR) numResourceTypes = 3,  // also no resource
 };
 
 // "titan", "energy", "antimatter"; "" for anything else.

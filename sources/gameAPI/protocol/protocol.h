@@ -16,6 +16,7 @@
 
 #include "core/containers/simple_string.h"
 #include "core/containers/uni_param.h"
+#include "core/enum_list.h"
 
 struct GSQueue;
 struct GSRequest;
@@ -29,14 +30,15 @@ namespace gameAPI {
 // The modes of a star base. The star base takes them over (class StarBase : public
 // StarBaseModes), so that StarBase::modeOwn and the queue's mode are one set of numbers.
 struct StarBaseModes {
+#define QUV_STAR_BASE_MODES(X) \
+    X(modeOwn, 0)              \
+    X(modeGuest, 1)            \
+    X(modeAttack, 2)           \
+    X(modeReplay, 3)           \
+    X(modeDeveloper, 4)        \
+    X(modeEditor, 5)
     enum Mode : int32_t {
-        modeOwn = 0,
-        modeGuest = 1,
-        modeAttack = 2,
-        modeReplay = 3,
-        modeDeveloper = 4,
-        modeEditor = 5,
-        numModes = 6,  // no base: the queue is not started
+        QUV_STAR_BASE_MODES(QUV_ENUMERATOR) numModes = 6,  // no base: the queue is not started
     };
 };
 

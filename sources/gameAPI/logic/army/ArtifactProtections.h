@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
@@ -26,12 +27,9 @@ class ArtifactProtections : public event::Listener, public LiveObject {
 public:
     static constexpr int32_t kNumTypes = 22;
 
+#define QUV_EXCHANGE_OPTION_COST_TYPES(X) X(aptResource, 0) X(aptCrystal, 1) X(aptModule, 2) X(aptArtifact, 3)
     enum ExchangeOptionCostType : int32_t {
-        aptResource = 0,
-        aptCrystal = 1,
-        aptModule = 2,
-        aptArtifact = 3,
-        numExchangeOptionCostType = 4,
+        QUV_EXCHANGE_OPTION_COST_TYPES(QUV_ENUMERATOR) numExchangeOptionCostType = 4
     };
 
     struct ExchangeOption {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/tools/GameRandom.h"
@@ -27,30 +28,31 @@ class BaseContext;
 // Scripts hold artifacts by checked handle: a list reload deletes every record.
 class Artifact : public LiveObject {
 public:
+#define QUV_ARTIFACT_TYPES(X)  \
+    X(tResurrection, 0)        \
+    X(tClonning, 1)            \
+    X(tDestruction, 2)         \
+    X(tBerserk, 3)             \
+    X(tQuantum, 4)             \
+    X(tDurability, 5)          \
+    X(tAbsorption, 6)          \
+    X(tReactivity, 7)          \
+    X(tHeroesDestruction, 8)   \
+    X(tReversibility, 9)       \
+    X(tHeroesReactivity, 10)   \
+    X(tReflection, 11)         \
+    X(tHeroesDurability, 12)   \
+    X(tHeroesQuantum, 13)      \
+    X(tHeroesResurrection, 14) \
+    X(tHeroesBerserk, 15)      \
+    X(tTowersDurability, 16)   \
+    X(tTowersDestruction, 17)  \
+    X(tTowersRampage, 18)      \
+    X(tTowersAbsorption, 19)   \
+    X(tTowersQuantum, 20)      \
+    X(tTowersReflection, 21)
     enum Type : int32_t {
-        tResurrection = 0,
-        tClonning,
-        tDestruction,
-        tBerserk,
-        tQuantum,
-        tDurability,
-        tAbsorption,
-        tReactivity,
-        tHeroesDestruction,
-        tReversibility,
-        tHeroesReactivity,
-        tReflection,
-        tHeroesDurability,
-        tHeroesQuantum,
-        tHeroesResurrection,
-        tHeroesBerserk,
-        tTowersDurability,
-        tTowersDestruction,
-        tTowersRampage,
-        tTowersAbsorption,
-        tTowersQuantum,
-        tTowersReflection,
-        numTypes,  // 22, also no type
+        QUV_ARTIFACT_TYPES(QUV_ENUMERATOR) numTypes,  // 22, also no type
     };
     static constexpr int32_t kNoUnit = 10;
     static constexpr int32_t kNoHero = 3;

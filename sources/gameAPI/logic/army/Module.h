@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 
 namespace game_logic::modules {
@@ -19,69 +20,66 @@ namespace gameAPI {
 
 class Module : public LiveObject {
 public:
+#define QUV_MODULE_TYPES(X)    \
+    X(tTowerGatling, 0)        \
+    X(tTowerRocketLauncher, 1) \
+    X(tTowerMultiRocket, 2)    \
+    X(tTowerAntiAir, 3)        \
+    X(tTowerTesla, 4)          \
+    X(tTowerPlasma, 5)         \
+    X(tUnitMarine, 6)          \
+    X(tUnitGrenadier, 7)       \
+    X(tUnitRaider, 8)          \
+    X(tUnitLightRobot, 9)      \
+    X(tUnitRoboMine, 10)       \
+    X(tUnitHelicopter, 11)     \
+    X(tUnitBuggy, 12)          \
+    X(tUnitEmitter, 13)        \
+    X(tUnitBattlecruiser, 14)  \
+    X(tUnitHeavyRobot, 15)     \
+    X(tTechAirStrike, 16)      \
+    X(tTechKineticArmor, 17)   \
+    X(tTechEarthQuake, 18)     \
+    X(tTechFury, 19)           \
+    X(tTechEMPBlock, 20)       \
+    X(tTechNanoHeal, 21)       \
+    X(tTechTeleport, 22)       \
+    X(tTechEnergyShield, 23)   \
+    X(tTechDurtyBomb, 24)      \
+    X(tTechHacking, 25)        \
+    X(tHeroTank_attack, 26)    \
+    X(tHeroTank_health, 27)    \
+    X(tHeroTank_shield, 28)    \
+    X(tHeroKiller_attack, 29)  \
+    X(tHeroKiller_health, 30)  \
+    X(tHeroKiller_shield, 31)  \
+    X(tHeroHealer_attack, 32)  \
+    X(tHeroHealer_health, 33)  \
+    X(tHeroHealer_shield, 34)
     enum Type : int32_t {
-        tTowerGatling = 0,
-        tTowerRocketLauncher,
-        tTowerMultiRocket,
-        tTowerAntiAir,
-        tTowerTesla,
-        tTowerPlasma,
-        tUnitMarine,
-        tUnitGrenadier,
-        tUnitRaider,
-        tUnitLightRobot,
-        tUnitRoboMine,
-        tUnitHelicopter,
-        tUnitBuggy,
-        tUnitEmitter,
-        tUnitBattlecruiser,
-        tUnitHeavyRobot,
-        tTechAirStrike,
-        tTechKineticArmor,
-        tTechEarthQuake,
-        tTechFury,
-        tTechEMPBlock,
-        tTechNanoHeal,
-        tTechTeleport,
-        tTechEnergyShield,
-        tTechDurtyBomb,
-        tTechHacking,
-        tHeroTank_attack,
-        tHeroTank_health,
-        tHeroTank_shield,
-        tHeroKiller_attack,
-        tHeroKiller_health,
-        tHeroKiller_shield,
-        tHeroHealer_attack,
-        tHeroHealer_health,
-        tHeroHealer_shield,
-        numTypes  // no type
+        QUV_MODULE_TYPES(QUV_ENUMERATOR) numTypes,  // no type
     };
-    enum Tier : int32_t { tSimple = 0, tRare = 1, tLegendary = 2, numTiers = 3 };
-    enum SubType : int32_t { tsAttack = 0, tsHealth = 1, tsShield = 2, tsNumSubTypes = 3 };
-    enum PersonalBonusType : int32_t {
-        pbtUnit = 0,
-        pbtBuilding = 1,
-        pbtAttackGroup = 2,
-        pbtDefenceGroup = 3,
-        numPersonalBonusTypes = 4
-    };
-    enum Attribute : int32_t {
-        aDamage = 0,
-        aHealth,
-        aRange,
-        aShield,
-        aDuration,
-        aShieldCapacity,
-        aBonus,
-        aCapacity,
-        aPerfomance,
-        aDamageDOT,
-        aShieldDuration,
-        aHealthBuildings,
-        aDamageFury,
-        numAttributes
-    };
+#define QUV_MODULE_TIERS(X) X(tSimple, 0) X(tRare, 1) X(tLegendary, 2)
+    enum Tier : int32_t { QUV_MODULE_TIERS(QUV_ENUMERATOR) numTiers = 3 };
+#define QUV_MODULE_SUB_TYPES(X) X(tsAttack, 0) X(tsHealth, 1) X(tsShield, 2)
+    enum SubType : int32_t { QUV_MODULE_SUB_TYPES(QUV_ENUMERATOR) tsNumSubTypes = 3 };
+#define QUV_PERSONAL_BONUS_TYPES(X) X(pbtUnit, 0) X(pbtBuilding, 1) X(pbtAttackGroup, 2) X(pbtDefenceGroup, 3)
+    enum PersonalBonusType : int32_t { QUV_PERSONAL_BONUS_TYPES(QUV_ENUMERATOR) numPersonalBonusTypes = 4 };
+#define QUV_MODULE_ATTRIBUTES(X) \
+    X(aDamage, 0)                \
+    X(aHealth, 1)                \
+    X(aRange, 2)                 \
+    X(aShield, 3)                \
+    X(aDuration, 4)              \
+    X(aShieldCapacity, 5)        \
+    X(aBonus, 6)                 \
+    X(aCapacity, 7)              \
+    X(aPerfomance, 8)            \
+    X(aDamageDOT, 9)             \
+    X(aShieldDuration, 10)       \
+    X(aHealthBuildings, 11)      \
+    X(aDamageFury, 12)
+    enum Attribute : int32_t { QUV_MODULE_ATTRIBUTES(QUV_ENUMERATOR) numAttributes };
     static constexpr int32_t kNumObjectsGroups = 10;  // techs::ObjectsGroup
     static constexpr int32_t kNoUnitType = 10;
     static constexpr int32_t kNoBuildingType = 57;

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
+
 namespace gameAPI::ModulesSupplyPacks {
 
-enum SlotType : int32_t { stModule = 0, stHeroCards = 1, stMixed = 2, numSlotTypes = 3 };
+#define QUV_SUPPLY_SLOT_TYPES(X) X(stModule, 0) X(stHeroCards, 1) X(stMixed, 2)
+enum SlotType : int32_t { QUV_SUPPLY_SLOT_TYPES(QUV_ENUMERATOR) numSlotTypes = 3 };
 
 int32_t getPacksCount();
 // The key of the index-th pack: "" (asserted) when there is none.

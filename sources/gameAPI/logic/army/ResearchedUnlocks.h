@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/plist/plist.h"
 #include "research_unlocks.pb.h"
 
@@ -14,7 +15,8 @@ namespace gameAPI {
 
 class ResearchedUnlocks {
 public:
-    enum Type : int32_t { tInvalid = 0, tBuilding = 1, tUnit = 2, tHero = 3, tTech = 4, numTypes = 5 };
+#define QUV_RESEARCHED_UNLOCK_TYPES(X) X(tInvalid, 0) X(tBuilding, 1) X(tUnit, 2) X(tHero, 3) X(tTech, 4)
+    enum Type : int32_t { QUV_RESEARCHED_UNLOCK_TYPES(QUV_ENUMERATOR) numTypes = 5 };
 
     struct Entry {
         int32_t kind;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
+
 namespace game_logic::profile_data {
 class AttackModeData;
 }
@@ -19,12 +21,9 @@ class BaseContext;
 
 class AttackInfoAdsHelper {
 public:
-    enum HeroesRestoreState : int32_t {
-        hrsCanUse = 0,
-        hrsAlreadyUsed = 1,
-        hrsCantUse = 2,  // answered only, never stored
-        numHeroesRestoreStates = 3,
-    };
+    // hrsCantUse is answered only, never stored.
+#define QUV_HEROES_RESTORE_STATES(X) X(hrsCanUse, 0) X(hrsAlreadyUsed, 1) X(hrsCantUse, 2)
+    enum HeroesRestoreState : int32_t { QUV_HEROES_RESTORE_STATES(QUV_ENUMERATOR) numHeroesRestoreStates = 3 };
 
     // The "video_type" argument of "watch_video".
     enum VideoType : int32_t {

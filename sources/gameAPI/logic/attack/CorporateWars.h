@@ -9,6 +9,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
@@ -30,15 +31,14 @@ class BaseContext;
 // Scripts hold it by checked handle, so that one kept past its base is refused.
 class CorporateWars : public event::Listener, public LiveObject {
 public:
-    enum Status : int32_t {
-        FAIL_RESULTS = -1,
-        NO_ACTIVE = 0,
-        QUALIFICATION = 1,
-        WAITING = 2,
-        WAR = 3,
-        WAITING_RESULTS = 4,
-        STATUS_NUM = 5,
-    };
+#define QUV_CORPORATE_WAR_STATUSES(X) \
+    X(FAIL_RESULTS, -1)               \
+    X(NO_ACTIVE, 0)                   \
+    X(QUALIFICATION, 1)               \
+    X(WAITING, 2)                     \
+    X(WAR, 3)                         \
+    X(WAITING_RESULTS, 4)
+    enum Status : int32_t { QUV_CORPORATE_WAR_STATUSES(QUV_ENUMERATOR) STATUS_NUM = 5 };
     static constexpr int32_t BASE_COUNT = 10;
     static constexpr unsigned kMaxCorporations = 4;
     static constexpr unsigned kMaxChests = 10;

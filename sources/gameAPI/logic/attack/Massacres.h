@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
@@ -28,7 +29,8 @@ class BaseContext;
 
 class BaseMassacre : public event::Listener, public LiveObject {
 public:
-    enum Status : int32_t { NO_ACTIVE = 0, ACTIVE = 1, WAITING_RESULTS = 2, STATUS_NUM = 3 };
+#define QUV_MASSACRE_STATUSES(X) X(NO_ACTIVE, 0) X(ACTIVE, 1) X(WAITING_RESULTS, 2)
+    enum Status : int32_t { QUV_MASSACRE_STATUSES(QUV_ENUMERATOR) STATUS_NUM = 3 };
     static constexpr int32_t MASSACRE_BASE_COUNT = 10;
     static constexpr uint32_t kLastResults = 3;
     static constexpr unsigned kTextCapacity = 128;  // 127 characters and the terminator

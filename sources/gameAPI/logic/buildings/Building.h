@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/gameAPI/logic/BaseObject.h"
@@ -27,77 +28,77 @@ class UpgradeProcess;
 // refused, never read.
 class Building : public BaseObjectUID, public LiveObject {
 public:
+#define QUV_BUILDING_TYPES(X)         \
+    X(btHeadquarters, 0)              \
+    X(btDronPod, 1)                   \
+    X(btTitanMine, 2)                 \
+    X(btEnergyGenerator, 3)           \
+    X(btAtomicCavalry, 4)             \
+    X(btTitanStorage, 5)              \
+    X(btEnergyStorage, 6)             \
+    X(btShellSquadron, 7)             \
+    X(btCommandCenter, 8)             \
+    X(btStarPort, 9)                  \
+    X(btAcademy, 10)                  \
+    X(btMachineShop, 11)              \
+    X(btHeavyVehicleFactory, 12)      \
+    X(btScienceFacility, 13)          \
+    X(btExperimentalLab, 14)          \
+    X(btCorporateHQ, 15)              \
+    X(btGattlingTower, 16)            \
+    X(btRocketLauncher, 17)           \
+    X(btMultiRocket, 18)              \
+    X(btAntiAircraftTower, 19)        \
+    X(btTeslaTower, 20)               \
+    X(btPlasmaTower, 21)              \
+    X(btWall, 22)                     \
+    X(btTechForceZeta, 23)            \
+    X(btTitanMine_am, 24)             \
+    X(btEnergyGenerator_am, 25)       \
+    X(btGattlingTower_am, 26)         \
+    X(btRocketLauncher_am, 27)        \
+    X(btMultiRocket_am, 28)           \
+    X(btAntiAircraftTower_am, 29)     \
+    X(btTeslaTower_am, 30)            \
+    X(btPlasmaTower_am, 31)           \
+    X(btAmplifyingTower, 32)          \
+    X(btHelicopterPlatform, 33)       \
+    X(btTechCenter, 34)               \
+    X(btHeroPad, 35)                  \
+    X(btSpaceShuttle, 36)             \
+    X(btSpacePlatform, 37)            \
+    X(btGenerator_TT_am, 38)          \
+    X(btGenerator_TE_am, 39)          \
+    X(btAntimatterStorage, 40)        \
+    X(btSpaceAcademy, 41)             \
+    X(btSpaceAntiAircraftTower, 42)   \
+    X(btSpaceCommandCenter, 43)       \
+    X(btSpaceDronPod, 44)             \
+    X(btSpaceGattlingTower, 45)       \
+    X(btSpaceHeadquarters, 46)        \
+    X(btSpaceHeavyVehicleFactory, 47) \
+    X(btSpaceMachineShop, 48)         \
+    X(btSpaceMultiRocket, 49)         \
+    X(btSpacePlasmaTower, 50)         \
+    X(btSpaceRocketLauncher, 51)      \
+    X(btSpaceTechCenter, 52)          \
+    X(btSpaceTeslaTower, 53)          \
+    X(btSpaceWall, 54)                \
+    X(btSpaceHeroPad, 55)             \
+    X(btSpaceAmplifyingTower, 56)
     enum Type : int32_t {
-        btHeadquarters = 0,
-        btDronPod,
-        btTitanMine,
-        btEnergyGenerator,
-        btAtomicCavalry,
-        btTitanStorage,
-        btEnergyStorage,
-        btShellSquadron,
-        btCommandCenter,
-        btStarPort,
-        btAcademy,
-        btMachineShop,
-        btHeavyVehicleFactory,
-        btScienceFacility,
-        btExperimentalLab,
-        btCorporateHQ,
-        btGattlingTower,
-        btRocketLauncher,
-        btMultiRocket,
-        btAntiAircraftTower,
-        btTeslaTower,
-        btPlasmaTower,
-        btWall,
-        btTechForceZeta,
-        btTitanMine_am,
-        btEnergyGenerator_am,
-        btGattlingTower_am,
-        btRocketLauncher_am,
-        btMultiRocket_am,
-        btAntiAircraftTower_am,
-        btTeslaTower_am,
-        btPlasmaTower_am,
-        btAmplifyingTower,
-        btHelicopterPlatform,
-        btTechCenter,
-        btHeroPad,
-        btSpaceShuttle,
-        btSpacePlatform,
-        btGenerator_TT_am,
-        btGenerator_TE_am,
-        btAntimatterStorage,
-        btSpaceAcademy,
-        btSpaceAntiAircraftTower,
-        btSpaceCommandCenter,
-        btSpaceDronPod,
-        btSpaceGattlingTower,
-        btSpaceHeadquarters,
-        btSpaceHeavyVehicleFactory,
-        btSpaceMachineShop,
-        btSpaceMultiRocket,
-        btSpacePlasmaTower,
-        btSpaceRocketLauncher,
-        btSpaceTechCenter,
-        btSpaceTeslaTower,
-        btSpaceWall,
-        btSpaceHeroPad,
-        btSpaceAmplifyingTower,
-        numBuildingTypes,  // 57, also no type
+        QUV_BUILDING_TYPES(QUV_ENUMERATOR) numBuildingTypes,  // 57, also no type
     };
 
-    enum Group : int32_t {
-        bgNone = 0,
-        bgResource,
-        bgTower,
-        bgWall,
-        bgTotem,
-        bgPlatform,
-        bgSpacePlatform,
-        numBuildingGroups,
-    };
+#define QUV_BUILDING_GROUPS(X) \
+    X(bgNone, 0)               \
+    X(bgResource, 1)           \
+    X(bgTower, 2)              \
+    X(bgWall, 3)               \
+    X(bgTotem, 4)              \
+    X(bgPlatform, 5)           \
+    X(bgSpacePlatform, 6)
+    enum Group : int32_t { QUV_BUILDING_GROUPS(QUV_ENUMERATOR) numBuildingGroups };
 
     // Actions of buildNew.
     enum BuildAction : int32_t { baAddBuilding = 0, baAddBuildingWithDiscount = 1 };

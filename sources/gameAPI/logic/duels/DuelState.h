@@ -7,6 +7,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
 
 namespace game_logic::pvp_duel {
@@ -17,7 +18,8 @@ namespace gameAPI {
 
 class DuelState {
 public:
-    enum Status : int32_t { dsNo = 0, dsStarted = 1, dsFinished = 2, numDuelStatus = 3 };
+#define QUV_DUEL_STATUSES(X) X(dsNo, 0) X(dsStarted, 1) X(dsFinished, 2)
+    enum Status : int32_t { QUV_DUEL_STATUSES(QUV_ENUMERATOR) numDuelStatus = 3 };
     static constexpr unsigned kMaxPlayers = 4;
     static constexpr unsigned kMaxRequiredUnits = 6;
     static constexpr int32_t kNoUnitType = 10;

@@ -9,6 +9,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 
 struct GSRequest;
 struct GSResponseInfo;
@@ -24,7 +25,8 @@ class BaseContext;
 
 class MatchLogList {
 public:
-    enum LogType : int32_t { ltAttack = 0, ltDefense = 1, numLogTypes = 2 };
+#define QUV_MATCH_LOG_TYPES(X) X(ltAttack, 0) X(ltDefense, 1)
+    enum LogType : int32_t { QUV_MATCH_LOG_TYPES(QUV_ENUMERATOR) numLogTypes = 2 };
     static constexpr unsigned kMaxLogs = 20;
 
     explicit MatchLogList(BaseContext* starBase);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
@@ -66,19 +67,19 @@ private:
 
 class ShopOfferRewardItem {
 public:
-    enum Type : int32_t {
-        tAntimatter = 0,
-        tCrystals,
-        tTitan,
-        tEnergy,
-        tResourceWS,
-        tModule,
-        tItemSet,
-        tRandomItemSet,
-        tArtifact,
-        numShopOfferRewardItemTypes
-    };
-    enum ItemType : int32_t { itRedCrystals = 0, itFreeTraining, numShopOfferRewardItemItemTypes };
+#define QUV_SHOP_OFFER_REWARD_ITEM_TYPES(X) \
+    X(tAntimatter, 0)                       \
+    X(tCrystals, 1)                         \
+    X(tTitan, 2)                            \
+    X(tEnergy, 3)                           \
+    X(tResourceWS, 4)                       \
+    X(tModule, 5)                           \
+    X(tItemSet, 6)                          \
+    X(tRandomItemSet, 7)                    \
+    X(tArtifact, 8)
+    enum Type : int32_t { QUV_SHOP_OFFER_REWARD_ITEM_TYPES(QUV_ENUMERATOR) numShopOfferRewardItemTypes };
+#define QUV_SHOP_OFFER_REWARD_ITEM_ITEM_TYPES(X) X(itRedCrystals, 0) X(itFreeTraining, 1)
+    enum ItemType : int32_t { QUV_SHOP_OFFER_REWARD_ITEM_ITEM_TYPES(QUV_ENUMERATOR) numShopOfferRewardItemItemTypes };
     static constexpr int32_t numShopOfferRewardItemRandomItemTypeTypes = 25;
     static constexpr int32_t kNoResourceWSType = 55;
     static constexpr int32_t kNumArtifactTypes = 22;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "daily_rewards.pb.h"
 #include "sources/gameAPI/logic/progress/WholeSeconds.h"
 #include "sources/gameAPI/protocol/request.h"
@@ -19,16 +20,16 @@ class BaseContext;
 
 class DailyRewards {
 public:
-    enum Kind : int32_t {
-        drResources = 1,
-        drModule,
-        drUnits,
-        drBuilding,
-        drUnitProductionAccelerate,
-        drBoost,
-        drTypes
-    };
-    enum DayState : int32_t { dsCanTake = 0, dsTaken, dsProcessing, dsNotAvailable };
+#define QUV_DAILY_REWARD_KINDS(X)    \
+    X(drResources, 1)                \
+    X(drModule, 2)                   \
+    X(drUnits, 3)                    \
+    X(drBuilding, 4)                 \
+    X(drUnitProductionAccelerate, 5) \
+    X(drBoost, 6)
+    enum Kind : int32_t { QUV_DAILY_REWARD_KINDS(QUV_ENUMERATOR) drTypes };
+#define QUV_DAILY_REWARD_DAY_STATES(X) X(dsCanTake, 0) X(dsTaken, 1) X(dsProcessing, 2) X(dsNotAvailable, 3)
+    enum DayState : int32_t { QUV_DAILY_REWARD_DAY_STATES(QUV_ENUMERATOR) };
     static constexpr unsigned kMaxDays = 30;
     static constexpr unsigned kMaxItems = 3;
     static constexpr const char* kPath = "/proto_gs_api/star_base/owner/update_daily_rewards";

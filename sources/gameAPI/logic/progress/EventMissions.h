@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 
 namespace game_logic::profile_data {
@@ -26,7 +27,8 @@ public:
     enum Event : int32_t { emTitanBought = 5, emEnergyBought = 6, emBuildingLevel = 10 };
     enum MissionType : int32_t { dmCollectTitan = 5, dmCollectEnergy = 6, dmAnyBuildingBuildOrUpgrade = 10 };
     enum State : int32_t { msInactive = 0, msActive = 1, msComplete = 2 };
-    enum NotificationType : int32_t { NOTIFICATION_NEW = 0, NOTIFICATION_DONE = 1 };
+#define QUV_MISSION_NOTIFICATIONS(X) X(NOTIFICATION_NEW, 0) X(NOTIFICATION_DONE, 1)
+    enum NotificationType : int32_t { QUV_MISSION_NOTIFICATIONS(QUV_ENUMERATOR) };
     static constexpr int32_t kMaxActive = 3;
     // What the base reports: the building type (57 for none), the amount, and a value the
     // event missions do not read.

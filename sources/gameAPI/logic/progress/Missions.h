@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_array.h"
+#include "core/enum_list.h"
 #include "missions.pb.h"
 #include "sources/gameAPI/logic/progress/WholeSeconds.h"
 #include "sources/gameAPI/protocol/request.h"
@@ -16,20 +17,20 @@ class BaseContext;
 
 class Missions {
 public:
-    enum State : int32_t { msInactive = 0, msActive, msComplete };
-    enum Type : int32_t {
-        dmAttackAlienBase = 1,
-        dmDestroyAlienBase,
-        dmStealTitan,
-        dmStealEnergy,
-        dmCollectTitan,
-        dmCollectEnergy,
-        dmWarGamesPositionUpperOrEqual,
-        dmDuelVictory,
-        dmDuelParticipate,
-        dmAnyBuildingBuildOrUpgrade,
-        dmTypes
-    };
+#define QUV_MISSION_STATES(X) X(msInactive, 0) X(msActive, 1) X(msComplete, 2)
+    enum State : int32_t { QUV_MISSION_STATES(QUV_ENUMERATOR) };
+#define QUV_MISSION_TYPES(X)             \
+    X(dmAttackAlienBase, 1)              \
+    X(dmDestroyAlienBase, 2)             \
+    X(dmStealTitan, 3)                   \
+    X(dmStealEnergy, 4)                  \
+    X(dmCollectTitan, 5)                 \
+    X(dmCollectEnergy, 6)                \
+    X(dmWarGamesPositionUpperOrEqual, 7) \
+    X(dmDuelVictory, 8)                  \
+    X(dmDuelParticipate, 9)              \
+    X(dmAnyBuildingBuildOrUpgrade, 10)
+    enum Type : int32_t { QUV_MISSION_TYPES(QUV_ENUMERATOR) dmTypes };
     // The names the base's callers use.
     enum Event : int32_t {
         meCollectTitan = dmCollectTitan,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/plist/plist.h"
 
 namespace gs_protocol {
@@ -17,7 +18,8 @@ class KeyValues;
 namespace gameAPI::recruiting {
 
 // Board sorts (script table "RecruitinigFilter").
-enum RecruitinigFilter : int32_t { AverageDamage = 0, PlayerRank = 1, CrystalsPrice = 2, FiltersCount = 3, None = 4 };
+#define QUV_RECRUITING_FILTERS(X) X(AverageDamage, 0) X(PlayerRank, 1) X(CrystalsPrice, 2)
+enum RecruitinigFilter : int32_t { QUV_RECRUITING_FILTERS(QUV_ENUMERATOR) FiltersCount = 3, None = 4 };
 
 struct RecruitingRequest {
     int32_t status = 0;

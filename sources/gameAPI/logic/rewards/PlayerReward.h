@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/LogoInfo.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewardItem.h"
@@ -25,31 +26,30 @@ class BaseContext;
 class PlayerReward : public LiveObject {
 public:
     // The protocol values of the occasion; the scripts see them as "PlayerReward".
-    enum RewardEventType : int32_t {
-        COMPENSATION = 0,
-        WAR_REWARD = 1,
-        TOURNAMENT_REWARD = 2,
-        LEAGUE_REWARD = 3,
-        PVP_DUEL_REWARD = 4,
-        CHIPS_REMOVE = 5,
-        RATINGS_SEASON = 6,
-        RAID = 7,
-        WAR_TUTORIAL = 8,
-        CORPORATION_WAR_REWARD = 9,
-        MONETIZER_REWARD = 10,
-        LEAGUE_TUTORIAL = 11,
-        RATE_GAME_REWARD = 12,
-        VALUABLE_CARGO = 13,
-        PERIODIC_EVENT = 14,
-        SPLASHSCREEN = 15,
-        HQ_LEVEL = 16,
-        CORPORATION_MASSACRE_REWARD = 17,
-        MASSACRE_REWARD = 18,
-        STRONGEST_TOP = 19,
-        VIP_LEVELUP = 20,
-        CORPORATION_LEAGUE_REWARD = 21,
-        RewardEventType_END = 22,
-    };
+#define QUV_REWARD_EVENT_TYPES(X)      \
+    X(COMPENSATION, 0)                 \
+    X(WAR_REWARD, 1)                   \
+    X(TOURNAMENT_REWARD, 2)            \
+    X(LEAGUE_REWARD, 3)                \
+    X(PVP_DUEL_REWARD, 4)              \
+    X(CHIPS_REMOVE, 5)                 \
+    X(RATINGS_SEASON, 6)               \
+    X(RAID, 7)                         \
+    X(WAR_TUTORIAL, 8)                 \
+    X(CORPORATION_WAR_REWARD, 9)       \
+    X(MONETIZER_REWARD, 10)            \
+    X(LEAGUE_TUTORIAL, 11)             \
+    X(RATE_GAME_REWARD, 12)            \
+    X(VALUABLE_CARGO, 13)              \
+    X(PERIODIC_EVENT, 14)              \
+    X(SPLASHSCREEN, 15)                \
+    X(HQ_LEVEL, 16)                    \
+    X(CORPORATION_MASSACRE_REWARD, 17) \
+    X(MASSACRE_REWARD, 18)             \
+    X(STRONGEST_TOP, 19)               \
+    X(VIP_LEVELUP, 20)                 \
+    X(CORPORATION_LEAGUE_REWARD, 21)
+    enum RewardEventType : int32_t { QUV_REWARD_EVENT_TYPES(QUV_ENUMERATOR) RewardEventType_END = 22 };
     static constexpr unsigned kMaxItems = 11;
     static constexpr int32_t kNumChipTiers = 3;
     static constexpr unsigned kTextCapacity = 128;  // 127 characters and the terminator

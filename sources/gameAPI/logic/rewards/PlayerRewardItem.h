@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 
@@ -21,30 +22,28 @@ class BaseContext;
 class PlayerRewardItem : public LiveObject {
 public:
     // The protocol values of the item kind; the scripts see them as "PlayerRewardItem".
+#define QUV_REWARD_ITEM_TYPES(X) \
+    X(ANTIMATTER, 0)             \
+    X(CRYSTALS, 1)               \
+    X(TITAN, 2)                  \
+    X(ENERGY, 3)                 \
+    X(MEDALS, 4)                 \
+    X(GOLD_NICK_NAME, 5)         \
+    X(MODULE, 6)                 \
+    X(REINFORCEMENT, 7)          \
+    X(MINI_BOOST, 8)             \
+    X(DRONES, 9)                 \
+    X(ARTIFACT, 10)              \
+    X(HERO_CARDS, 11)            \
+    X(HERO_CLONE, 12)            \
+    X(RESOURCE_WITHOUT_STORAGE, 13)
     enum RewardItemType : int32_t {
-        ANTIMATTER = 0,
-        CRYSTALS = 1,
-        TITAN = 2,
-        ENERGY = 3,
-        MEDALS = 4,
-        GOLD_NICK_NAME = 5,
-        MODULE = 6,
-        REINFORCEMENT = 7,
-        MINI_BOOST = 8,
-        DRONES = 9,
-        ARTIFACT = 10,
-        HERO_CARDS = 11,
-        HERO_CLONE = 12,
-        RESOURCE_WITHOUT_STORAGE = 13,
-        RewardItemType_END = 14,
-        REWARD_FOR_CHOOSE_OFFER = 15,
+        QUV_REWARD_ITEM_TYPES(QUV_ENUMERATOR) RewardItemType_END = 14,
+        REWARD_FOR_CHOOSE_OFFER = 15
     };
+#define QUV_REWARD_VISUALIZATION_TYPES(X) X(NO_CHEST, 0) X(GOLD_CHEST, 1) X(SILVER_CHEST, 2) X(BRONZE_CHEST, 3)
     enum RewardVisualizationType : int32_t {
-        NO_CHEST = 0,
-        GOLD_CHEST = 1,
-        SILVER_CHEST = 2,
-        BRONZE_CHEST = 3,
-        RewardVisualizationType_END = 4,
+        QUV_REWARD_VISUALIZATION_TYPES(QUV_ENUMERATOR) RewardVisualizationType_END = 4
     };
     static constexpr int32_t kNoArtifactType = 22;
     static constexpr int32_t kNoHeroType = 3;

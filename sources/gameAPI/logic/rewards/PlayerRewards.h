@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
 #include "sources/gameAPI/protocol/request.h"
 
@@ -26,7 +27,8 @@ class BaseContext;
 class PlayerRewards {
 public:
     // The list kinds the scripts know as the constants of "PlayerRewards".
-    enum RewardsListType : int32_t { NEW = 1, EVENTS = 2, RewardsListType_END = 3 };
+#define QUV_REWARDS_LIST_TYPES(X) X(NEW, 1) X(EVENTS, 2)
+    enum RewardsListType : int32_t { QUV_REWARDS_LIST_TYPES(QUV_ENUMERATOR) RewardsListType_END = 3 };
     static constexpr const char* kListPath = "proto_gs_api/star_base/rewards/player_rewards";
 
     explicit PlayerRewards(BaseContext* starBase);

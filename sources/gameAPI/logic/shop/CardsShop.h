@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/protocol/request.h"
 
@@ -15,7 +16,8 @@ class BaseContext;
 
 class CardsShop : public LiveObject {
 public:
-    enum PackType : int32_t { ptBuildingsCards, ptAttackCards, ptRandomCards, numPackTypes };
+#define QUV_CARD_PACK_TYPES(X) X(ptBuildingsCards, 0) X(ptAttackCards, 1) X(ptRandomCards, 2)
+    enum PackType : int32_t { QUV_CARD_PACK_TYPES(QUV_ENUMERATOR) numPackTypes };
     static constexpr int32_t kNumPackIndices = 4;
     static constexpr const char* kBuyPath = "proto_gs_api/star_base/owner/buy_cards_safe";
 

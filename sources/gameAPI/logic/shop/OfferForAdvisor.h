@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include "core/containers/simple_array.h"
+#include "core/enum_list.h"
 #include "core/plist/plist.h"
 
 namespace gameAPI {
 
 class OfferForAdvisor {
 public:
-    enum Type : int32_t { oatUnits = 0, oatDron, oatResouces, oatMine, numOfferForAdvisorTypes };
+#define QUV_OFFER_FOR_ADVISOR_TYPES(X) X(oatUnits, 0) X(oatDron, 1) X(oatResouces, 2) X(oatMine, 3)
+    enum Type : int32_t { QUV_OFFER_FOR_ADVISOR_TYPES(QUV_ENUMERATOR) numOfferForAdvisorTypes };
     static constexpr unsigned kMaxDelays = 20;
 
     static OfferForAdvisor& instance();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/plist/plist.h"
 
 namespace game_logic::advisers {
@@ -18,8 +19,10 @@ class BaseContext;
 class PremiumAdvisor {
 public:
     enum AdvisorType : int32_t { atPremium = 0, atSpecial = 1, atNum = 2 };
-    enum Level : int32_t { alLevel1 = 0, alLevel2, alLevel3, alSpecial1, alSpecial2, numAdvisorLevels };
-    enum BonusType : int32_t { btDron = 1, btMining, btUnits, btExchange, btLoot, numBonusTypes };
+#define QUV_ADVISOR_LEVELS(X) X(alLevel1, 0) X(alLevel2, 1) X(alLevel3, 2) X(alSpecial1, 3) X(alSpecial2, 4)
+    enum Level : int32_t { QUV_ADVISOR_LEVELS(QUV_ENUMERATOR) numAdvisorLevels };
+#define QUV_ADVISOR_BONUS_TYPES(X) X(btDron, 1) X(btMining, 2) X(btUnits, 3) X(btExchange, 4) X(btLoot, 5)
+    enum BonusType : int32_t { QUV_ADVISOR_BONUS_TYPES(QUV_ENUMERATOR) numBonusTypes };
 
     // Seconds of an advisor enabled without a finish time.
     static constexpr int32_t kNoFinishTime = 7776000;

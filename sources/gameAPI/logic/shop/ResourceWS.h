@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "resources.pb.h"
 
 // The 55 types in value order: the script constant and the name in configurations and
@@ -72,16 +73,17 @@ class BaseContext;
 
 class ResourceWS {
 public:
+#define QUV_RESOURCE_WS_GROUPS(X) \
+    X(CARD_HERO, 0)               \
+    X(CARD_UNIT, 1)               \
+    X(CARD_TECH, 2)               \
+    X(CARD_BUILDING, 3)           \
+    X(CREDITS, 4)                 \
+    X(VIP_GROUP, 5)               \
+    X(DUEL_GROUP, 6)              \
+    X(HEARTS_GROUP, 7)
     enum ResourceGroup : int32_t {
-        CARD_HERO,
-        CARD_UNIT,
-        CARD_TECH,
-        CARD_BUILDING,
-        CREDITS,
-        VIP_GROUP,
-        DUEL_GROUP,
-        HEARTS_GROUP,
-        numResourceGroups,  // 8, the group of anything outside 0..54
+        QUV_RESOURCE_WS_GROUPS(QUV_ENUMERATOR) numResourceGroups,  // 8, the group of anything outside 0..54
     };
 
 #define QUV_RESOURCE_WS_ENUMERATOR(constant, name) constant,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "shield.pb.h"
 
 namespace gameAPI {
@@ -12,7 +13,8 @@ class BaseContext;
 
 class Shield {
 public:
-    enum Type : int32_t { stOneDay = 0, stTwoDays, stWeek, stAfterBattle, numShieldTypes };
+#define QUV_SHIELD_TYPES(X) X(stOneDay, 0) X(stTwoDays, 1) X(stWeek, 2) X(stAfterBattle, 3)
+    enum Type : int32_t { QUV_SHIELD_TYPES(QUV_ENUMERATOR) numShieldTypes };
 
     void clear();
     void load(const google::protobuf::RepeatedPtrField<game_logic::shield::Shield>& shields);

@@ -12,6 +12,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "sources/gameAPI/logic/OfferMedia.h"
 
@@ -43,19 +44,25 @@ bool openOfferLink(const char* url);
 
 class SpecialOffers : public event::Listener {
 public:
-    enum OfferType : int32_t {
-        SOT_CRYSTALS_DISCOUNT = 0,
-        SOT_CONSTRUCTOR,
-        SOT_WHELL_OF_FORTUNE,
-        SOT_MONETIZER,
-        SOT_BUILDINGS,
-        SOT_DLC_OFFER,
-        SOT_CRYSTALS_DISCOUNT_V2,
-        SOT_END
-    };
-    enum PurchaseType : int32_t { PT_ON_CRYSTALS = 0, PT_INN_APP_PURCHASE, PT_FOR_SHARING, PT_FREE_GIFT, PT_END };
-    enum DiscountBackgroundType : int32_t { DBT_DEFAULT = 0, DBT_RAMADAN, DBT_NEW_YEAR, DBT_END };
-    enum FortuneApplyType : int32_t { fatWithVideo = 0, fatFree, fatWithForceVideo, numFortuneApplyType };
+#define QUV_SPECIAL_OFFER_TYPES(X) \
+    X(SOT_CRYSTALS_DISCOUNT, 0)    \
+    X(SOT_CONSTRUCTOR, 1)          \
+    X(SOT_WHELL_OF_FORTUNE, 2)     \
+    X(SOT_MONETIZER, 3)            \
+    X(SOT_BUILDINGS, 4)            \
+    X(SOT_DLC_OFFER, 5)            \
+    X(SOT_CRYSTALS_DISCOUNT_V2, 6)
+    enum OfferType : int32_t { QUV_SPECIAL_OFFER_TYPES(QUV_ENUMERATOR) SOT_END };
+#define QUV_SPECIAL_OFFER_PURCHASE_TYPES(X) \
+    X(PT_ON_CRYSTALS, 0)                    \
+    X(PT_INN_APP_PURCHASE, 1)               \
+    X(PT_FOR_SHARING, 2)                    \
+    X(PT_FREE_GIFT, 3)
+    enum PurchaseType : int32_t { QUV_SPECIAL_OFFER_PURCHASE_TYPES(QUV_ENUMERATOR) PT_END };
+#define QUV_DISCOUNT_BACKGROUND_TYPES(X) X(DBT_DEFAULT, 0) X(DBT_RAMADAN, 1) X(DBT_NEW_YEAR, 2)
+    enum DiscountBackgroundType : int32_t { QUV_DISCOUNT_BACKGROUND_TYPES(QUV_ENUMERATOR) DBT_END };
+#define QUV_FORTUNE_APPLY_TYPES(X) X(fatWithVideo, 0) X(fatFree, 1) X(fatWithForceVideo, 2)
+    enum FortuneApplyType : int32_t { QUV_FORTUNE_APPLY_TYPES(QUV_ENUMERATOR) numFortuneApplyType };
     enum SyncActionType : int32_t {
         satBuildAdd = 0,
         satBuildUpgrade,

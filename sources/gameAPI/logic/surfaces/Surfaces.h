@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 
 namespace game_logic::profile_data {
@@ -17,15 +18,14 @@ class BaseContext;
 
 class Surfaces : public LiveObject {
 public:
-    enum Type : int32_t {
-        surfaceDefault = 0,
-        surfaceCrystals = 1,
-        surfaceWinter = 2,
-        surfaceLava = 3,
-        surfaceDesert = 4,
-        surfaceSpace = 5,
-        numSurfaces = 6,
-    };
+#define QUV_SURFACE_TYPES(X) \
+    X(surfaceDefault, 0)     \
+    X(surfaceCrystals, 1)    \
+    X(surfaceWinter, 2)      \
+    X(surfaceLava, 3)        \
+    X(surfaceDesert, 4)      \
+    X(surfaceSpace, 5)
+    enum Type : int32_t { QUV_SURFACE_TYPES(QUV_ENUMERATOR) numSurfaces = 6 };
 
     explicit Surfaces(BaseContext* starBase) : mStarBase(starBase) {}
 

@@ -10,6 +10,7 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
 #include "sources/gameAPI/protocol/request.h"
@@ -25,15 +26,14 @@ class BaseContext;
 
 class WarGames : public LiveObject {
 public:
-    enum Status : int32_t {
-        wgsInactive = 0,
-        wgsStarted,
-        wgsActive,
-        wgsCountdown,
-        wgsBuffering,
-        wgsFinished,
-        numWarGameStatus,
-    };
+#define QUV_WAR_GAME_STATUSES(X) \
+    X(wgsInactive, 0)            \
+    X(wgsStarted, 1)             \
+    X(wgsActive, 2)              \
+    X(wgsCountdown, 3)           \
+    X(wgsBuffering, 4)           \
+    X(wgsFinished, 5)
+    enum Status : int32_t { QUV_WAR_GAME_STATUSES(QUV_ENUMERATOR) numWarGameStatus };
     static constexpr uint32_t kMaxRewards = 8;
     // The place of a player missing from the scoreboard.
     static constexpr int32_t kNoPlace = 2147483647;

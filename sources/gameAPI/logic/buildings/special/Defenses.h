@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 
 namespace game_logic::space_tile {
@@ -79,7 +80,8 @@ QUV_TOWER_CLASSES(QUV_DECLARE_TOWER_CLASSES)
 
 class BaseTotem : public Building {
 public:
-    enum Property : int32_t { tpDPS = 0, tpNumProperties = 1 };
+#define QUV_BASE_TOTEM_PROPERTIES(X) X(tpDPS, 0)
+    enum Property : int32_t { QUV_BASE_TOTEM_PROPERTIES(QUV_ENUMERATOR) tpNumProperties = 1 };
 
     static plist::Elem getLevelInfo(int32_t buildingType, int32_t level);
     static int32_t getInfo_targetType(int32_t buildingType, int32_t level);
