@@ -38,9 +38,9 @@ Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
     if (type < 0 || !QUV_CHECK_AS(type < Building::numBuildingTypes, "type < numBuildingTypes")) return nullptr;
     Building* building = nullptr;
     switch (type) {
-#define QUV_MAKE_BUILDING_KIND(kind, Made, Script, how)  \
-    case Building::kind:                                 \
-        building = make##how<Made>(uid, starBase); \
+#define QUV_MAKE_BUILDING_KIND(kind, Made, Script, how) \
+    case Building::kind:                                \
+        building = make##how<Made>(uid, starBase);      \
         break;
         QUV_BUILDING_KINDS(QUV_MAKE_BUILDING_KIND)
 #undef QUV_MAKE_BUILDING_KIND

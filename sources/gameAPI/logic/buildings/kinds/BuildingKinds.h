@@ -33,22 +33,22 @@
     X(btMachineShop, MachineShop, MachineShop, Ground)                                           \
     X(btHeavyVehicleFactory, HeavyVehicleFactory, HeavyVehicleFactory, Ground)                   \
     X(btCorporateHQ, CorporateHQ, CorporateHQ, Single)                                           \
-    X(btGattlingTower, GattlingTower, GattlingTower, Ground)                                      \
-    X(btRocketLauncher, RocketLauncher, RocketLauncher, Ground)                                   \
-    X(btMultiRocket, MultiRocket, MultiRocket, Ground)                                            \
-    X(btAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Ground)                          \
-    X(btTeslaTower, TeslaTower, TeslaTower, Ground)                                               \
-    X(btPlasmaTower, PlasmaTower, PlasmaTower, Ground)                                            \
+    X(btGattlingTower, GattlingTower, GattlingTower, Ground)                                     \
+    X(btRocketLauncher, RocketLauncher, RocketLauncher, Ground)                                  \
+    X(btMultiRocket, MultiRocket, MultiRocket, Ground)                                           \
+    X(btAntiAircraftTower, AntiAircraftTower, AntiAircraftTower, Ground)                         \
+    X(btTeslaTower, TeslaTower, TeslaTower, Ground)                                              \
+    X(btPlasmaTower, PlasmaTower, PlasmaTower, Ground)                                           \
     X(btWall, Wall, Wall, Ground)                                                                \
     X(btTechForceZeta, TechForceZeta, TechForceZeta, Single)                                     \
     X(btTitanMine_am, TitanMine_am, TitanMine, Single)                                           \
     X(btEnergyGenerator_am, EnergyGenerator_am, EnergyGenerator, Single)                         \
-    X(btGattlingTower_am, GattlingTower_am, GattlingTower, Single)                                \
-    X(btRocketLauncher_am, RocketLauncher_am, RocketLauncher, Single)                             \
-    X(btMultiRocket_am, MultiRocket_am, MultiRocket, Single)                                      \
-    X(btAntiAircraftTower_am, AntiAircraftTower_am, AntiAircraftTower, Single)                    \
-    X(btTeslaTower_am, TeslaTower_am, TeslaTower, Single)                                         \
-    X(btPlasmaTower_am, PlasmaTower_am, PlasmaTower, Single)                                      \
+    X(btGattlingTower_am, GattlingTower_am, GattlingTower, Single)                               \
+    X(btRocketLauncher_am, RocketLauncher_am, RocketLauncher, Single)                            \
+    X(btMultiRocket_am, MultiRocket_am, MultiRocket, Single)                                     \
+    X(btAntiAircraftTower_am, AntiAircraftTower_am, AntiAircraftTower, Single)                   \
+    X(btTeslaTower_am, TeslaTower_am, TeslaTower, Single)                                        \
+    X(btPlasmaTower_am, PlasmaTower_am, PlasmaTower, Single)                                     \
     X(btAmplifyingTower, AmplifyingTower, AmplifyingTower, Ground)                               \
     X(btHelicopterPlatform, HelicopterPlatform, HelicopterPlatform, Single)                      \
     X(btTechCenter, TechCenter, TechCenter, Ground)                                              \
