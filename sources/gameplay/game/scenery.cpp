@@ -23,7 +23,7 @@
 #include "sources/gameplay/map/map_background.h"
 #include "sources/gameplay/map/map_document.h"
 #include "sources/gameplay/perf_manager/perf_manager.h"
-#include "sources/gameplay/script/hero_model.h"
+#include "sources/gameplay/view/hero_model.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/script/replay_exports.h"
 #include "sources/gameplay/script/script_args.h"
-#include "sources/gameplay/script/tower_sprites.h"
+#include "sources/gameplay/view/tower_sprites.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "sources/gameplay/logic/tower_kinds.h"
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/script/logic_exports.h"
-#include "sources/gameplay/script/tower_sprites.h"
+#include "sources/gameplay/view/tower_sprites.h"
 
 QUV_LUA_DECLARE_CLASS(AnimSprite);
 QUV_LUA_DECLARE_CLASS(Sprite);

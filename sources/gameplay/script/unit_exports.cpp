@@ -17,7 +17,7 @@
 #include "sources/gameplay/logic/unit_update_logic.h"
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/script/class_exports.h"
-#include "sources/gameplay/script/hero_model.h"
+#include "sources/gameplay/view/hero_model.h"
 #include "sources/gameplay/script/logic_exports.h"
 #include "sources/gameplay/view/sprite_view.h"
 

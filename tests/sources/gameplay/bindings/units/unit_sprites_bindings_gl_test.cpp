@@ -29,7 +29,7 @@
 #include "sources/gameplay/map/GameLuaObject.h"
 #include "sources/gameplay/map/map_projection.h"
 #include "sources/gameplay/script/gameplay_exports.h"
-#include "sources/gameplay/script/hero_model.h"
+#include "sources/gameplay/view/hero_model.h"
 #include "sources/gameplay/view/sprite_view.h"
 #include "tests/native/graphics/GraphicsFixture.h"
 #include "tests/support/ScriptRunner.h"

@@ -1,4 +1,4 @@
-#include "sources/gameplay/script/tower_sprites.h"
+#include "sources/gameplay/view/tower_sprites.h"
 
 #include "core/quv_log.h"
 #include "graphics/2d/AnimSprite.h"

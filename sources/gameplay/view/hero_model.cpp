@@ -1,4 +1,4 @@
-#include "sources/gameplay/script/hero_model.h"
+#include "sources/gameplay/view/hero_model.h"
 
 #include <algorithm>
 #include <cmath>
