@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "sources/gameAPI/logic/shop/StorePurchase.h"
 
 namespace purchase {
@@ -19,33 +20,37 @@ class StarBase;
 
 namespace gameAPI::profile {
 
+// The items the scripts see under their names (the "PurchaseItem" table); the credit
+// packs are sold without script names.
+#define QUV_PURCHASE_ITEMS(X)         \
+    X(piCrystal500, 0)                \
+    X(piCrystal1200, 1)               \
+    X(piCrystal2500, 2)               \
+    X(piCrystal6500, 3)               \
+    X(piCrystal14000, 4)              \
+    X(piCrystal28000, 5)              \
+    X(piDoubleCrystals500, 6)         \
+    X(piDoubleCrystals1200, 7)        \
+    X(piDoubleCrystals2500, 8)        \
+    X(piDoubleCrystals6500, 9)        \
+    X(piDoubleCrystals14000, 10)      \
+    X(piAdvisorPremium, 11)           \
+    X(piAdvisorPremiumExtend, 12)     \
+    X(piSpecialOffer2StarterPack, 14) \
+    X(piAdvisor, 25)                  \
+    X(piAdvisorChief, 26)             \
+    X(piAdvisorHigh, 27)              \
+    X(piAdvisorSpecial1, 28)          \
+    X(piAdvisorSpecial2, 29)          \
+    X(dblCrys1, 30)                   \
+    X(dblCrys5, 31)                   \
+    X(dblCrys10, 32)                  \
+    X(dblCrys20, 33)                  \
+    X(dblCrys50, 34)                  \
+    X(dblCrys100, 35)
+
 enum PurchaseItem : int32_t {
-    piCrystal500 = 0,
-    piCrystal1200 = 1,
-    piCrystal2500 = 2,
-    piCrystal6500 = 3,
-    piCrystal14000 = 4,
-    piCrystal28000 = 5,
-    piDoubleCrystals500 = 6,
-    piDoubleCrystals1200 = 7,
-    piDoubleCrystals2500 = 8,
-    piDoubleCrystals6500 = 9,
-    piDoubleCrystals14000 = 10,
-    piAdvisorPremium = 11,
-    piAdvisorPremiumExtend = 12,
-    piSpecialOffer2StarterPack = 14,
-    piAdvisor = 25,
-    piAdvisorChief = 26,
-    piAdvisorHigh = 27,
-    piAdvisorSpecial1 = 28,
-    piAdvisorSpecial2 = 29,
-    dblCrys1 = 30,
-    dblCrys5 = 31,
-    dblCrys10 = 32,
-    dblCrys20 = 33,
-    dblCrys50 = 34,
-    dblCrys100 = 35,
-    piRedCredits5 = 36,
+    QUV_PURCHASE_ITEMS(QUV_ENUMERATOR) piRedCredits5 = 36,
     piGreenCredits5 = 41,
     numPurchaseItems = 46,
 };
