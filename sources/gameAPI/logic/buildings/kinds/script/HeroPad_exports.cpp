@@ -4,10 +4,9 @@
 
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
 
 namespace {
 
