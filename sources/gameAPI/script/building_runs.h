@@ -322,9 +322,3 @@ void addTechsMethods(LuaMethodTable& t, bool shuttle = false) {
 }
 
 }  // namespace lua_support::runs
-
-namespace lua_support {
-// The global heroPad_getdetectionRadius (type, level): the detection radius of a hero
-// pad level, 50 when the level has none.
-float heroPadDetectionRadius(int32_t type, int32_t level);
-}  // namespace lua_support

@@ -1,4 +1,4 @@
-// Binding file of HeroPad: the defending heroes' pad and its levels' detection radius.
+// Binding file of HeroPad: the defending heroes' pad.
 
 #include <cstdint>
 
@@ -32,7 +32,3 @@ void describeHeroPad(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::HeroPad, "HeroPad", void, describeHeroPad)
-
-float lua_support::heroPadDetectionRadius(int32_t type, int32_t level) {
-    return HeroPad::getInfo_detectionRadius(type, level);
-}
