@@ -2,7 +2,9 @@
 // The runs of methods that several building classes bind in the same order: the common
 // building methods (39), the storage methods (6), the mining methods (15), the unlock
 // research methods (15), the unit upgrade methods (17) and the technology production
-// and store methods (32). Each run is written once over the script class C and bound
+// and store methods (32, 20 of them on the space shuttle). The storage, mining and unit
+// upgrade runs come after the common run on every class that has them, so they bind it
+// first themselves. Each run is written once over the script class C and bound
 // per class, so that every class's copy checks its own metatable: a handle of another
 // class (a Building handle included) is refused, and a removed building is refused by
 // its checked handle before anything reads it.
@@ -106,6 +108,7 @@ inline int32_t getCapacity(gameAPI::BaseStorage& s) { return s.getLevelCapacity(
 template <class C>
 void addStorageMethods(LuaMethodTable& t) {
     using S = gameAPI::BaseStorage;
+    addCommonMethods<C>(t);
     t.add("canStoreResource", lua::method<C, &S::canStoreResource>);
     t.add("getResource", lua::method<C, &S::getResource>);
     t.add("addResource", lua::method<C, &S::addResource>);
@@ -124,6 +127,7 @@ template <class C>
 void addMiningMethods(LuaMethodTable& t) {
     using M = gameAPI::BaseMine;
     using S = gameAPI::BaseStorage;
+    addCommonMethods<C>(t);
     t.add("getCollected", lua::method<C, &M::getCollected>);
     t.add("getResourceType", lua::method<C, &M::getResourceType>);
     t.add("collectResources", lua::method<C, &M::collectResources>);
@@ -218,6 +222,7 @@ inline int32_t getUnitCurrentLevel(int32_t unitType, gameAPI::StarBase* starBase
 template <class C>
 void addUnitUpgradeMethods(LuaMethodTable& t) {
     using R = gameAPI::ResearchBuilding;
+    addCommonMethods<C>(t);
     t.add("canAnyUnitUpgrade", lua::method<C, &R::canAnyUpgrade>);
     t.add("isUnitAvailable", lua::method<C, &isUnitAvailable>);
     t.add("getUnitLevel", lua::method<C, &getUnitLevel>);
@@ -268,8 +273,10 @@ inline int32_t techsGroupRemainedTime(const gameAPI::Producer& p, int32_t index)
 }
 
 // Every technology production and store method, in table order (the tech center's list).
+// The space shuttle binds the same order without the group times, the cancel, speed-up
+// and recalculation, and the store's editing.
 template <class C>
-void addTechsMethods(LuaMethodTable& t) {
+void addTechsMethods(LuaMethodTable& t, bool shuttle = false) {
     using P = gameAPI::Producer;
     constexpr int32_t noType = gameAPI::ProductionProcess::kNumTypes;
     t.add("techs_hasProduction", onTechs<C, &P::hasProduction, false>);
@@ -283,23 +290,30 @@ void addTechsMethods(LuaMethodTable& t) {
     t.add("techs_getProductionNumGroups", onTechs<C, &P::getProductionNumGroups, 0>);
     t.add("techs_getProductionType", onTechs<C, &P::getProductionType, noType>);
     t.add("techs_getProductionCount", onTechs<C, &P::getProductionCount, 0>);
-    t.add("techs_getProductionCountMax", onTechs<C, &P::getProductionCountMax, 0>);
-    t.add("techs_getProductionGroupRemainedTime", onTechs<C, &techsGroupRemainedTime, 0>);
+    if (!shuttle) {
+        t.add("techs_getProductionCountMax", onTechs<C, &P::getProductionCountMax, 0>);
+        t.add("techs_getProductionGroupRemainedTime", onTechs<C, &techsGroupRemainedTime, 0>);
+    }
     t.add("techs_canAddToProduction", onTechs<C, &P::canAddToProduction, false>);
     t.add("techs_addToProduction", onTechs<C, &P::addToProduction, false>);
     t.add("techs_removeFromProduction", onTechs<C, &P::removeFromProduction, false>);
-    t.add("techs_cancelProduction", onTechs<C, &P::cancelProduction, false>);
+    if (!shuttle) t.add("techs_cancelProduction", onTechs<C, &P::cancelProduction, false>);
     t.add("techs_canFinishProduction", onTechs<C, &P::canFinishProduction, false>);
     t.add("techs_getNumCrystalsForFinishProduction", onTechs<C, &P::getNumCrystalsForFinishProduction, 0>);
     t.add("techs_finishProduction", onTechs<C, &P::finishProduction, false>);
-    t.add("techs_speedUpProduction", onTechs<C, &P::speedUpProduction, false>);
-    t.add("techs_recalcProductionTime", onTechs<C, &P::recalcProductionTime, 0>);
+    if (!shuttle) {
+        t.add("techs_speedUpProduction", onTechs<C, &P::speedUpProduction, false>);
+        t.add("techs_recalcProductionTime", onTechs<C, &P::recalcProductionTime, 0>);
+    }
     t.add("techs_getTotalCapacity", onTechs<C, &P::getTotalCapacity, 0>);
     t.add("techs_getTotalFreeSpace", onTechs<C, &P::getTotalFreeSpace, 0>);
-    t.add("techs_getNumStoredGroups", onTechs<C, &P::getNumStoredGroups, 0>);
-    t.add("techs_getStoredType", onTechs<C, &P::getStoredType, noType>);
+    if (!shuttle) {
+        t.add("techs_getNumStoredGroups", onTechs<C, &P::getNumStoredGroups, 0>);
+        t.add("techs_getStoredType", onTechs<C, &P::getStoredType, noType>);
+    }
     t.add("techs_getStoredIndex", onTechs<C, &P::getStoredIndex, 0>);
     t.add("techs_getStoredCount", onTechs<C, &P::getStoredCount, 0>);
+    if (shuttle) return;
     t.add("techs_getStoredSpaceSize", onTechs<C, &P::getStoredSpaceSize, 0>);
     t.add("techs_canAddToStore", onTechs<C, &P::canAddToStore, false>);
     t.add("techs_addToStore", onTechs<C, &P::addToStore, false>);
@@ -308,9 +322,3 @@ void addTechsMethods(LuaMethodTable& t) {
 }
 
 }  // namespace lua_support::runs
-
-namespace lua_support {
-// The global heroPad_getdetectionRadius (type, level): the detection radius of a hero
-// pad level, 50 when the level has none.
-float heroPadDetectionRadius(int32_t type, int32_t level);
-}  // namespace lua_support

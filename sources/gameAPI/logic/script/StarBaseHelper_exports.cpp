@@ -10,6 +10,7 @@
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/Headquarters.h"
+#include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "sources/gameAPI/logic/configs.h"
@@ -24,12 +25,6 @@
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameAPI/script/vip_bindings.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::Headquarters);
-QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);
-QUV_LUA_DECLARE_CLASS(gameAPI::SpaceShuttle);
-QUV_LUA_DECLARE_CLASS(gameAPI::BaseUnitResearch);
-QUV_LUA_DECLARE_CLASS(gameAPI::TechCenter);
 
 namespace {
 

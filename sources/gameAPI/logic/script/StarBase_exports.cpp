@@ -4,6 +4,7 @@
 #include "sources/gameAPI/logic/StarBaseEditing.h"
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
@@ -11,14 +12,9 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
-#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/logic/script/star_base_bindings.h"
+#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/script/star_base_script.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::StarPort);
-QUV_LUA_DECLARE_CLASS(gameAPI::CorporateHQ);
-QUV_LUA_DECLARE_CLASS(gameAPI::SpaceShuttle);
-QUV_LUA_DECLARE_CLASS(gameAPI::BaseUnitResearch);
 
 namespace {
 

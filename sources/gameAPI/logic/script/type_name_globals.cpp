@@ -4,8 +4,8 @@
 #include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
 #include "sources/gameAPI/logic/progress/SinglePlayerMissions.h"
-#include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace lua_support {
@@ -25,7 +25,7 @@ void addTypeNameGlobals() {
     lua::addFunction<"getTechTypeName", &gameAPI::techs::getTypeNameChecked>();
     lua::addFunction<"getProtoBuildingTypeByBuildingType", &gameAPI::Building::getProtoBuildingTypeByBuildingType>();
     // The hero pad's global comes after them, as its class's file is read after these.
-    lua::addFunction<"heroPad_getdetectionRadius", heroPadDetectionRadius>();
+    lua::addFunction<"heroPad_getdetectionRadius", &gameAPI::HeroPad::getInfo_detectionRadius>();
 }
 
 }  // namespace lua_support

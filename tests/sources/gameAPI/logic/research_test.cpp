@@ -140,6 +140,35 @@ TEST_F(ResearchTest, UnlockResearchFiltersItsTargetsAndRefusesThePaidStepAtTheLi
     EXPECT_TRUE(queued().empty());
 }
 
+// A running unlock research's drone is its owner's, before the owner's upgrade's.
+TEST_F(ResearchTest, AnUnlockResearchLendsItsDroneToItsOwner) {
+    gameAPI::StarBase& base = loadBase(profileWith({{12, Building::btAcademy, 1}, {14, Building::btCommandCenter, 1}}));
+    base.getPlayerInfoPtr()->setCrystals(10000);
+    auto* commandCenter = static_cast<gameAPI::CommandCenter*>(base.findBuilding(14));
+    struct Case {
+        Building* owner;
+        gameAPI::UnlockResearcher* researcher;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {academy(), academy()->getUnlockResearcher(), ResearchedUnlocks::tUnit},
+        {commandCenter, commandCenter->getUnlockResearcher(), ResearchedUnlocks::tHero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner->getBuildingType());
+        EXPECT_FALSE(c.owner->hasDrone());
+        EXPECT_EQ(c.owner->droneUID(), -1);
+        ASSERT_TRUE(c.researcher->startResearch(c.kind, 0));
+        ASSERT_TRUE(c.researcher->getProcess()->hasDron());
+        EXPECT_TRUE(c.owner->hasDrone());
+        EXPECT_EQ(c.owner->droneUID(), c.researcher->getProcess()->getDronUID());
+        EXPECT_GE(c.owner->droneUID(), 0);
+        ASSERT_TRUE(c.researcher->cancelResearch());
+        EXPECT_FALSE(c.owner->hasDrone());
+        EXPECT_EQ(c.owner->droneUID(), -1);
+    }
+}
+
 TEST_F(ResearchTest, TheDeveloperBaseCompletesAnUnlockResearchAtOnce) {
     auto profile = profileWith({{12, Building::btAcademy, 1}});
     profile.set_mode(game_logic::profile_data::MODE_DEVELOPER);

@@ -28,16 +28,11 @@ Headquarters::~Headquarters() {
     mUnlockResearcher = nullptr;
 }
 
-bool Headquarters::hasDrone() const {
-    const Process* research = mUnlockResearcher->getProcess();
-    if (research && !research->isFinished() && research->hasDron()) return true;
-    return Building::hasDrone();
-}
+bool Headquarters::hasDrone() const { return mUnlockResearcher->droneResearch() || Building::hasDrone(); }
 
 int32_t Headquarters::droneUID() const {
-    const Process* research = mUnlockResearcher->getProcess();
-    if (research && !research->isFinished() && research->hasDron()) return research->getDronUID();
-    return Building::droneUID();
+    const Process* research = mUnlockResearcher->droneResearch();
+    return research ? research->getDronUID() : Building::droneUID();
 }
 
 void Headquarters::onLevelChanged() {

@@ -29,16 +29,11 @@ CommandCenter::CommandCenter(int32_t uid, BaseContext* starBase, bool isSpace)
 
 CommandCenter::~CommandCenter() { delete mUnlockResearcher; }
 
-bool CommandCenter::hasDrone() const {
-    const Process* research = mUnlockResearcher->getProcess();
-    if (research && !research->isFinished() && research->hasDron()) return true;
-    return Building::hasDrone();
-}
+bool CommandCenter::hasDrone() const { return mUnlockResearcher->droneResearch() || Building::hasDrone(); }
 
 int32_t CommandCenter::droneUID() const {
-    const Process* research = mUnlockResearcher->getProcess();
-    if (research && !research->isFinished() && research->hasDron()) return research->getDronUID();
-    return Building::droneUID();
+    const Process* research = mUnlockResearcher->droneResearch();
+    return research ? research->getDronUID() : Building::droneUID();
 }
 
 bool CommandCenter::load(const game_logic::builds::Build& info) {

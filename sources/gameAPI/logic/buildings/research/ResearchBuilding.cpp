@@ -172,16 +172,14 @@ void ResearchBuilding::setupEntries() {
 
 bool ResearchBuilding::hasDrone() const {
     if (isResearching()) return mResearch->hasDron();
-    if (mUnlockResearcher && mUnlockResearcher->isResearching() && mUnlockResearcher->getProcess()->hasDron())
-        return true;
+    if (mUnlockResearcher && mUnlockResearcher->droneResearch()) return true;
     return Building::hasDrone();
 }
 
 int32_t ResearchBuilding::droneUID() const {
     if (isResearching()) return mResearch->getDronUID();
-    if (mUnlockResearcher && mUnlockResearcher->isResearching() && mUnlockResearcher->getProcess()->hasDron())
-        return mUnlockResearcher->getProcess()->getDronUID();
-    return Building::droneUID();
+    const Process* research = mUnlockResearcher ? mUnlockResearcher->droneResearch() : nullptr;
+    return research ? research->getDronUID() : Building::droneUID();
 }
 
 const ResearchBuilding::Entry* ResearchBuilding::find(int32_t type) const {

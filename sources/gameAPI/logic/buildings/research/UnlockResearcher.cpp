@@ -114,6 +114,10 @@ bool UnlockResearcher::isResearchAvailable(int32_t kind, int32_t target) const {
 
 bool UnlockResearcher::isResearching() const { return mProcess && !mProcess->isFinished(); }
 
+const Process* UnlockResearcher::droneResearch() const {
+    return isResearching() && mProcess->hasDron() ? mProcess : nullptr;
+}
+
 bool UnlockResearcher::canResearch(int32_t kind, int32_t target) const {
     if (isResearching() || !isResearchAvailable(kind, target)) return false;
     const BaseContext* base = mOwner->getStarBase();

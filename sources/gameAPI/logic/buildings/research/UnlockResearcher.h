@@ -53,6 +53,9 @@ public:
     bool researchInstantly(int32_t kind, int32_t target);
     int32_t getResearchPercent() const;
     bool isResearching() const;
+    // The running research when it holds a drone, else null: the owner's drone is that
+    // one before its upgrade's.
+    const Process* droneResearch() const;
     int32_t getResearchingUnlockType() const;
     int32_t getResearchingTargetType() const;
     int32_t getNumCrystalsForFinishResearch() const;

@@ -55,25 +55,26 @@ protected:
 };
 
 // One class per kind of tower, answering its planet or space type; each kind's
-// antimatter variant is a subclass of its own that answers the antimatter type.
-#define QUV_TOWER_CLASSES(X)                                                                  \
-    X(GattlingTower, btGattlingTower, btSpaceGattlingTower, btGattlingTower_am)               \
-    X(RocketLauncher, btRocketLauncher, btSpaceRocketLauncher, btRocketLauncher_am)           \
-    X(MultiRocket, btMultiRocket, btSpaceMultiRocket, btMultiRocket_am)                       \
-    X(AntiAircraftTower, btAntiAircraftTower, btSpaceAntiAircraftTower, btAntiAircraftTower_am) \
-    X(TeslaTower, btTeslaTower, btSpaceTeslaTower, btTeslaTower_am)                           \
-    X(PlasmaTower, btPlasmaTower, btSpacePlasmaTower, btPlasmaTower_am)
+// antimatter variant is a subclass of its own that answers the antimatter type. The list
+// of building kinds takes its tower rows from here; `...` carries what its X needs.
+#define QUV_TOWER_CLASSES(X, ...)                                                                            \
+    X(GattlingTower, btGattlingTower, btSpaceGattlingTower, btGattlingTower_am, __VA_ARGS__)                 \
+    X(RocketLauncher, btRocketLauncher, btSpaceRocketLauncher, btRocketLauncher_am, __VA_ARGS__)             \
+    X(MultiRocket, btMultiRocket, btSpaceMultiRocket, btMultiRocket_am, __VA_ARGS__)                         \
+    X(AntiAircraftTower, btAntiAircraftTower, btSpaceAntiAircraftTower, btAntiAircraftTower_am, __VA_ARGS__) \
+    X(TeslaTower, btTeslaTower, btSpaceTeslaTower, btTeslaTower_am, __VA_ARGS__)                             \
+    X(PlasmaTower, btPlasmaTower, btSpacePlasmaTower, btPlasmaTower_am, __VA_ARGS__)
 
-#define QUV_DECLARE_TOWER_CLASSES(Class, planet, space, antimatter)                                     \
-    class Class : public BaseTower {                                                                    \
-    public:                                                                                             \
-        Class(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {}      \
-        int32_t getBuildingType() const override { return mIsSpace ? space : planet; }                  \
-    };                                                                                                  \
-    class Class##_am : public Class {                                                                   \
-    public:                                                                                             \
-        Class##_am(int32_t uid, BaseContext* starBase) : Class(uid, starBase, false) {}                    \
-        int32_t getBuildingType() const override { return antimatter; }                                 \
+#define QUV_DECLARE_TOWER_CLASSES(Class, planet, space, antimatter, ...)                               \
+    class Class : public BaseTower {                                                                   \
+    public:                                                                                            \
+        Class(int32_t uid, BaseContext* starBase, bool isSpace) : BaseTower(uid, starBase, isSpace) {} \
+        int32_t getBuildingType() const override { return mIsSpace ? space : planet; }                 \
+    };                                                                                                 \
+    class Class##_am : public Class {                                                                  \
+    public:                                                                                            \
+        Class##_am(int32_t uid, BaseContext* starBase) : Class(uid, starBase, false) {}                \
+        int32_t getBuildingType() const override { return antimatter; }                                \
     };
 QUV_TOWER_CLASSES(QUV_DECLARE_TOWER_CLASSES)
 #undef QUV_DECLARE_TOWER_CLASSES

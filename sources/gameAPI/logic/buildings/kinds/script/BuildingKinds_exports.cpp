@@ -18,34 +18,14 @@ namespace {
 
 using namespace lua_support::runs;
 
-// ---- the classes bound by runs alone ----
+// ---- runs and rows of their own ----
 
+// The academy, the machine shop and the vehicle factory: unit upgrades, then unlocks.
 template <class C>
-void common(LuaMethodTable& t) {
-    addCommonMethods<C>(t);
-}
-template <class C>
-void storage(LuaMethodTable& t) {
-    addCommonMethods<C>(t);
-    addStorageMethods<C>(t);
-}
-template <class C>
-void mining(LuaMethodTable& t) {
-    addCommonMethods<C>(t);
-    addMiningMethods<C>(t);
-}
-template <class C>
-void unitUpgrades(LuaMethodTable& t) {
-    addCommonMethods<C>(t);
+void addUnitResearchMethods(LuaMethodTable& t) {
     addUnitUpgradeMethods<C>(t);
-}
-template <class C>
-void unitResearch(LuaMethodTable& t) {
-    unitUpgrades<C>(t);
     addResearchMethods<C>(t);
 }
-
-// ---- runs and rows of their own ----
 
 void describeCommandCenter(LuaMethodTable& t) {
     using C = gameAPI::CommandCenter;
@@ -56,14 +36,14 @@ void describeCommandCenter(LuaMethodTable& t) {
 
 void describeHeadquarters(LuaMethodTable& t) {
     using H = gameAPI::Headquarters;
-    storage<H>(t);
+    addStorageMethods<H>(t);
     t.add("canDecreaseLevel", lua::method<H, &H::canDecreaseLevel>);
     t.add("getMinLevelWithCurrentStarbase", lua::method<H, &H::getMinLevelWithCurrentStarbase>);
 }
 
 void describeSpaceHeadquarters(LuaMethodTable& t) {
     using H = gameAPI::SpaceHeadquarters;
-    storage<H>(t);
+    addStorageMethods<H>(t);
     addResearchMethods<H>(t);
     t.add("canDecreaseLevel", lua::method<H, &H::canDecreaseLevel>);
 }
@@ -135,36 +115,40 @@ void describeSpaceConcentrateMine(LuaMethodTable& t) {
 
 }  // namespace
 
-#define QUV_KIND_CLASS(Class, describe) QUV_LUA_CLASS(gameAPI::Class, #Class, void, describe)
-QUV_KIND_CLASS(DronPod, common<gameAPI::DronPod>)
-QUV_KIND_CLASS(SpacePlatform, common<gameAPI::SpacePlatform>)
-QUV_KIND_CLASS(Wall, common<gameAPI::Wall>)
-QUV_KIND_CLASS(AmplifyingTower, common<gameAPI::AmplifyingTower>)
-QUV_KIND_CLASS(GattlingTower, common<gameAPI::GattlingTower>)
-QUV_KIND_CLASS(RocketLauncher, common<gameAPI::RocketLauncher>)
-QUV_KIND_CLASS(AntiAircraftTower, common<gameAPI::AntiAircraftTower>)
-QUV_KIND_CLASS(PlasmaTower, common<gameAPI::PlasmaTower>)
-QUV_KIND_CLASS(TeslaTower, common<gameAPI::TeslaTower>)
-QUV_KIND_CLASS(MultiRocket, common<gameAPI::MultiRocket>)
-QUV_KIND_CLASS(TitanStorage, storage<gameAPI::TitanStorage>)
-QUV_KIND_CLASS(EnergyStorage, storage<gameAPI::EnergyStorage>)
-QUV_KIND_CLASS(AntimatterStorage, storage<gameAPI::AntimatterStorage>)
-QUV_KIND_CLASS(TitanMine, mining<gameAPI::TitanMine>)
-QUV_KIND_CLASS(EnergyGenerator, mining<gameAPI::EnergyGenerator>)
-QUV_KIND_CLASS(BaseUnitResearch, unitUpgrades<gameAPI::BaseUnitResearch>)
-QUV_KIND_CLASS(Academy, unitResearch<gameAPI::Academy>)
-QUV_KIND_CLASS(MachineShop, unitResearch<gameAPI::MachineShop>)
-QUV_KIND_CLASS(HeavyVehicleFactory, unitResearch<gameAPI::HeavyVehicleFactory>)
-QUV_KIND_CLASS(CommandCenter, describeCommandCenter)
-QUV_KIND_CLASS(Headquarters, describeHeadquarters)
-QUV_KIND_CLASS(SpaceHeadquarters, describeSpaceHeadquarters)
-QUV_KIND_CLASS(ShellSquadron, describeSquadron<gameAPI::ShellSquadron>)
-QUV_KIND_CLASS(AtomicCavalry, describeSquadron<gameAPI::AtomicCavalry>)
-QUV_KIND_CLASS(TechForceZeta, describeSquadron<gameAPI::TechForceZeta>)
-QUV_KIND_CLASS(HelicopterPlatform, describeHelicopterPlatform)
-QUV_KIND_CLASS(CorporateHQ, describeCorporateHQ)
-QUV_KIND_CLASS(BaseStorage, describeBaseStorage)
-QUV_KIND_CLASS(BaseTotem, describeBaseTotem)
-QUV_KIND_CLASS(BaseTower, describeBaseTower)
-QUV_KIND_CLASS(SpaceConcentrateMine, describeSpaceConcentrateMine)
+// The classes whose table is one template over the class, then those with a table of their own.
+#define QUV_RUNS_CLASS(Class, addRuns) QUV_LUA_CLASS(gameAPI::Class, #Class, void, addRuns<gameAPI::Class>)
+QUV_RUNS_CLASS(DronPod, addCommonMethods)
+QUV_RUNS_CLASS(SpacePlatform, addCommonMethods)
+QUV_RUNS_CLASS(Wall, addCommonMethods)
+QUV_RUNS_CLASS(AmplifyingTower, addCommonMethods)
+QUV_RUNS_CLASS(GattlingTower, addCommonMethods)
+QUV_RUNS_CLASS(RocketLauncher, addCommonMethods)
+QUV_RUNS_CLASS(AntiAircraftTower, addCommonMethods)
+QUV_RUNS_CLASS(PlasmaTower, addCommonMethods)
+QUV_RUNS_CLASS(TeslaTower, addCommonMethods)
+QUV_RUNS_CLASS(MultiRocket, addCommonMethods)
+QUV_RUNS_CLASS(TitanStorage, addStorageMethods)
+QUV_RUNS_CLASS(EnergyStorage, addStorageMethods)
+QUV_RUNS_CLASS(AntimatterStorage, addStorageMethods)
+QUV_RUNS_CLASS(TitanMine, addMiningMethods)
+QUV_RUNS_CLASS(EnergyGenerator, addMiningMethods)
+QUV_RUNS_CLASS(BaseUnitResearch, addUnitUpgradeMethods)
+QUV_RUNS_CLASS(Academy, addUnitResearchMethods)
+QUV_RUNS_CLASS(MachineShop, addUnitResearchMethods)
+QUV_RUNS_CLASS(HeavyVehicleFactory, addUnitResearchMethods)
+QUV_RUNS_CLASS(ShellSquadron, describeSquadron)
+QUV_RUNS_CLASS(AtomicCavalry, describeSquadron)
+QUV_RUNS_CLASS(TechForceZeta, describeSquadron)
+#undef QUV_RUNS_CLASS
+
+#define QUV_KIND_CLASS(Class) QUV_LUA_CLASS(gameAPI::Class, #Class, void, describe##Class)
+QUV_KIND_CLASS(CommandCenter)
+QUV_KIND_CLASS(Headquarters)
+QUV_KIND_CLASS(SpaceHeadquarters)
+QUV_KIND_CLASS(HelicopterPlatform)
+QUV_KIND_CLASS(CorporateHQ)
+QUV_KIND_CLASS(BaseStorage)
+QUV_KIND_CLASS(BaseTotem)
+QUV_KIND_CLASS(BaseTower)
+QUV_KIND_CLASS(SpaceConcentrateMine)
 #undef QUV_KIND_CLASS

@@ -1,13 +1,12 @@
-// Binding file of HeroPad: the defending heroes' pad and its levels' detection radius.
+// Binding file of HeroPad: the defending heroes' pad.
 
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
+#include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::Hero);
 
 namespace {
 
@@ -33,7 +32,3 @@ void describeHeroPad(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::HeroPad, "HeroPad", void, describeHeroPad)
-
-float lua_support::heroPadDetectionRadius(int32_t type, int32_t level) {
-    return HeroPad::getInfo_detectionRadius(type, level);
-}

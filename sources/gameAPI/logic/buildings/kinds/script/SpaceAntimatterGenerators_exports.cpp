@@ -25,7 +25,6 @@ void replaceMethod(LuaMethodTable& t, const char* name, const lua::Method& m) {
 template <class C>
 void describeGenerator(LuaMethodTable& t) {
     using M = SpaceConcentrateMine;
-    lua_support::runs::addCommonMethods<C>(t);
     lua_support::runs::addMiningMethods<C>(t);
     replaceMethod(t, "getRPH", lua::method<C, &M::getConcentrationRPH>);
     t.add("canStartConcentratingProcess", lua::method<C, &M::canStartConcentratingProcess>);

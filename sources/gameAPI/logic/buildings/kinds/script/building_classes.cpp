@@ -7,11 +7,6 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingKinds.h"
-#include "sources/gameAPI/script/star_base_script.h"
-
-#define QUV_DECLARE_BUILDING_CLASS(kind, Made, Script, how) QUV_LUA_DECLARE_CLASS(gameAPI::Script);
-QUV_BUILDING_KINDS(QUV_DECLARE_BUILDING_CLASS)
-#undef QUV_DECLARE_BUILDING_CLASS
 
 namespace lua_support {
 

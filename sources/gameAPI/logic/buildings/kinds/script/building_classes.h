@@ -1,17 +1,24 @@
 #pragma once
 // The script class of each building type: the class under which a building is handed
 // to the script twin of its battle map object. The ground, antimatter and space
-// variants of a type share one class.
+// variants of a type share one class. Every building class scripts see is declared here
+// once: each kind's class, and the bases whose class tables answer a type's figures.
 
 #include <cstdint>
 #include <lua.hpp>
 
-namespace gameAPI {
-class Building;
-}
-namespace lua {
-struct ClassInfo;
-}
+#include "lua/luaBind.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/buildings/kinds/BuildingKinds.h"
+
+#define QUV_DECLARE_BUILDING_CLASS(kind, Made, Script, how) QUV_LUA_DECLARE_CLASS(gameAPI::Script);
+QUV_BUILDING_KINDS(QUV_DECLARE_BUILDING_CLASS)
+#undef QUV_DECLARE_BUILDING_CLASS
+QUV_LUA_DECLARE_CLASS(gameAPI::BaseStorage);
+QUV_LUA_DECLARE_CLASS(gameAPI::SpaceConcentrateMine);
+QUV_LUA_DECLARE_CLASS(gameAPI::BaseTower);
+QUV_LUA_DECLARE_CLASS(gameAPI::BaseUnitResearch);
+QUV_LUA_DECLARE_CLASS(gameAPI::BaseTotem);
 
 namespace lua_support {
 
