@@ -85,6 +85,15 @@ int32_t getCrystalsForResources(int32_t resourceType, int32_t resourceCount) {
     return static_cast<int32_t>((static_cast<float>(count) - r0) / step + crysMin + 0.5f);
 }
 
+InstantPrice getInstantPrice(int32_t seconds, int32_t resourceType, int32_t cost, int32_t held) {
+    InstantPrice price{getCrystalsForTime(seconds), cost};
+    if (held < cost) {
+        price.crystals += getCrystalsForResources(resourceType, cost - held);
+        price.spent = held;
+    }
+    return price;
+}
+
 int32_t getResourcePackResourceType(const char* packName) {
     plist::Elem pack = packName ? cfg::get(cfg::docResourcePackShop).get(packName) : plist::Elem();
     CFG_CHECK_VALID(pack, "attr.isValid()");

@@ -27,4 +27,12 @@ int32_t getCrystalsForTime(int32_t seconds);
 int32_t getCrystalsForResources(int32_t resourceType, int32_t resourceCount);
 int32_t getResourcePackResourceType(const char* packName);
 
+// Doing at once what takes `seconds` and `cost` of a resource of which `held` is stored:
+// the time's crystals plus those of the missing amount, and the stored amount it uses.
+struct InstantPrice {
+    int32_t crystals;
+    int32_t spent;
+};
+InstantPrice getInstantPrice(int32_t seconds, int32_t resourceType, int32_t cost, int32_t held);
+
 }  // namespace gameAPI::resources

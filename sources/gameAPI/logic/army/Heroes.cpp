@@ -387,14 +387,13 @@ int32_t Hero::getNumCrystalsForLevelUpInstantly() const {
     const int32_t next = mLevel + 1;
     const int32_t resource = getLevelUpResourceType(next);
     const int32_t cost = mStarBase->getCosts().getHeroLevelUpCost(mType, next);
-    const int32_t timePrice = resources::getCrystalsForTime(mStarBase->getCosts().getHeroLevelUpTime(mType, next));
     int32_t stored = 0;
     if (resource >= 0 && resource < resources::numResourceTypes)
         stored = mStarBase->getResource(resource);
     else
         QUV_ASSERT_AT(__FILE__, __LINE__, "resourceType < numResourceTypes");
-    if (stored >= cost) return timePrice;
-    return timePrice + resources::getCrystalsForResources(resource, cost - stored);
+    return resources::getInstantPrice(mStarBase->getCosts().getHeroLevelUpTime(mType, next), resource, cost, stored)
+        .crystals;
 }
 
 bool Hero::canLevelUpInstantly() const {

@@ -322,18 +322,18 @@ bool ResearchBuilding::finishResearch(bool pay) {
     return true;
 }
 
+resources::InstantPrice ResearchBuilding::instantPrice(int32_t type, int32_t level) const {
+    const int32_t resourceType = researchCostResourceOf(type, level);
+    return resources::getInstantPrice(researchTimeOf(type, level), resourceType, researchCostOf(type, level),
+                                      heldOf(*mStarBase, resourceType));
+}
+
 int32_t ResearchBuilding::getNumCrystalsForResearchInstantly(int32_t type) const {
     if (!QUV_CHECK_AS(type >= 0 && type < kNumTypes,
                       mUnits ? "unitType < units::numUnitTypes" : "techType < techs::numTechTypes"))
         return 0;
     if (!mStarBase) return 0;
-    const int32_t level = getLevelOf(type);
-    int32_t price = resources::getCrystalsForTime(researchTimeOf(type, level));
-    const int32_t resourceType = researchCostResourceOf(type, level);
-    const int32_t cost = researchCostOf(type, level);
-    const int32_t held = heldOf(*mStarBase, resourceType);
-    if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
-    return price;
+    return instantPrice(type, getLevelOf(type)).crystals;
 }
 
 bool ResearchBuilding::canResearchInstantly(int32_t type) const {
@@ -354,14 +354,7 @@ bool ResearchBuilding::researchInstantly(int32_t type) {
     const int32_t level = getLevelOf(type);
     const int32_t seconds = researchTimeOf(type, level);
     const int32_t resourceType = researchCostResourceOf(type, level);
-    const int32_t cost = researchCostOf(type, level);
-    const int32_t held = heldOf(*mStarBase, resourceType);
-    int32_t price = resources::getCrystalsForTime(seconds);
-    int32_t spend = cost;
-    if (held < cost) {
-        price += resources::getCrystalsForResources(resourceType, cost - held);
-        spend = held;
-    }
+    const auto [price, spend] = instantPrice(type, level);
     if (!setLevelOf(type, level + 1)) return false;
     mStarBase->addResource(resourceType, -spend, false);
     mStarBase->addCrystals(-price, mUnits ? "unit upgrade instantly" : "tech upgrade instantly");

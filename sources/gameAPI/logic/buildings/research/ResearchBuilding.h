@@ -10,6 +10,7 @@
 #include "core/containers/simple_array.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
 
@@ -119,6 +120,8 @@ protected:
     UnlockResearcher* mUnlockResearcher = nullptr;
 
 private:
+    // Researching the type's next level from `level` at once.
+    resources::InstantPrice instantPrice(int32_t type, int32_t level) const;
     int32_t cardCount(int32_t type) const;
     void spendCards(int32_t type, int32_t level);
     const char* typeArgName() const { return mUnits ? "type" : "technology_type"; }

@@ -26,6 +26,14 @@ int32_t resourceHeld(const BaseContext& base, int32_t resourceType) {
     return resourceType >= 0 && resourceType < resources::numResourceTypes ? base.getResource(resourceType) : 0;
 }
 
+// Researching the target's ceiling `level` at once.
+resources::InstantPrice instantPrice(const BaseContext& base, int32_t kind, int32_t target, int32_t level) {
+    const int32_t resourceType = UnlockResearcher::getResearchResourceType(kind, target, level);
+    return resources::getInstantPrice(base.getCosts().getResearchUnlockTime(kind, target, level), resourceType,
+                                      base.getCosts().getResearchUnlockCost(kind, target, level),
+                                      resourceHeld(base, resourceType));
+}
+
 }  // namespace
 
 // ---- The process ----
@@ -181,13 +189,7 @@ int32_t UnlockResearcher::getNumCrystalsForResearchInstantly(int32_t kind, int32
     if (!validKind(kind)) return 0;
     if (!QUV_CHECK(target >= 0)) return 0;
     const BaseContext* base = mOwner->getStarBase();
-    const int32_t level = getCurrentMaxLevel(base, kind, target) + 1;
-    int32_t price = resources::getCrystalsForTime(base->getCosts().getResearchUnlockTime(kind, target, level));
-    const int32_t resourceType = getResearchResourceType(kind, target, level);
-    const int32_t cost = base->getCosts().getResearchUnlockCost(kind, target, level);
-    const int32_t held = resourceHeld(*base, resourceType);
-    if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
-    return price;
+    return instantPrice(*base, kind, target, getCurrentMaxLevel(base, kind, target) + 1).crystals;
 }
 
 bool UnlockResearcher::canResearchInstantly(int32_t kind, int32_t target) const {
@@ -205,14 +207,7 @@ bool UnlockResearcher::researchInstantly(int32_t kind, int32_t target) {
     if (!QUV_CHECK(level <= getAbsoluteLimit(kind, target))) return false;
     const int32_t seconds = base->getCosts().getResearchUnlockTime(kind, target, level);
     const int32_t resourceType = getResearchResourceType(kind, target, level);
-    const int32_t cost = base->getCosts().getResearchUnlockCost(kind, target, level);
-    const int32_t held = resourceHeld(*base, resourceType);
-    int32_t price = resources::getCrystalsForTime(seconds);
-    int32_t paid = cost;
-    if (held < cost) {
-        price += resources::getCrystalsForResources(resourceType, cost - held);
-        paid = held;
-    }
+    const auto [price, paid] = instantPrice(*base, kind, target, level);
     if (!base->getResearchedUnlocks().addUnlock(kind, target, level)) return false;
     base->addResource(resourceType, -paid, false);
     base->addCrystals(-price, "tech research new max level instantly");

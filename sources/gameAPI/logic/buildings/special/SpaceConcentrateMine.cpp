@@ -181,15 +181,15 @@ bool SpaceConcentrateMine::finishConcentratingProcess() {
     return true;
 }
 
-int32_t SpaceConcentrateMine::getNumCrystalsForConcentrateInstantly() const {
-    if (!mStarBase) return 0;
+resources::InstantPrice SpaceConcentrateMine::instantPrice() const {
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
-    const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
-    int32_t price =
-        resources::getCrystalsForTime(mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel));
-    const int32_t held = mStarBase->getResource(resourceType);
-    if (held < cost) price += resources::getCrystalsForResources(resourceType, cost - held);
-    return price;
+    return resources::getInstantPrice(mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel),
+                                      resourceType, getInfo_concentrateCost(getBuildingType(), mLevel),
+                                      mStarBase->getResource(resourceType));
+}
+
+int32_t SpaceConcentrateMine::getNumCrystalsForConcentrateInstantly() const {
+    return mStarBase ? instantPrice().crystals : 0;
 }
 
 bool SpaceConcentrateMine::canConcentrateInstantly() const {
@@ -201,14 +201,7 @@ bool SpaceConcentrateMine::concentrateInstantly() {
     if (!QUV_CHECK_AS(canConcentrateInstantly(), "can")) return false;
     const int32_t seconds = mStarBase->getCosts().getConcentrateAMDuration(getBuildingType(), mLevel);
     const int32_t resourceType = getInfo_concentrateResource(getBuildingType(), mLevel);
-    const int32_t cost = getInfo_concentrateCost(getBuildingType(), mLevel);
-    const int32_t held = mStarBase->getResource(resourceType);
-    int32_t price = resources::getCrystalsForTime(seconds);
-    int32_t paid = cost;
-    if (held < cost) {
-        price += resources::getCrystalsForResources(resourceType, cost - held);
-        paid = held;
-    }
+    const auto [price, paid] = instantPrice();
     mStarBase->addResource(resourceType, -paid, false);
     mStarBase->addCrystals(-price, "concentrate antimatter instantly");
     actions::own("generate_antimatter_instantly", {actions::Param("objUID", mUID)});

@@ -7,6 +7,7 @@
 
 #include "core/event.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
+#include "sources/gameAPI/logic/resources.h"
 
 namespace gameAPI {
 
@@ -66,6 +67,8 @@ protected:
     SpaceConcentrateMine(int32_t uid, BaseContext* starBase);
 
 private:
+    // Concentrating at the current level at once.
+    resources::InstantPrice instantPrice() const;
     bool upgradeRunning() const { return mUpgradeProcess && !mUpgradeProcess->isFinished(); }
 
     MineAntimatterProcess* mMineAntimatterProcess = nullptr;
