@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/event.h"
 #include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
@@ -23,6 +24,13 @@ namespace gameAPI {
 
 namespace {
 
+// A failed answer is announced as a server error and changes nothing.
+bool isCompleted(const GSResponseInfo& info) {
+    if (info.status == sCompleted) return true;
+    quv_sendEvent(EVENT_SERVER_ERROR, const_cast<GSResponseInfo*>(&info));
+    return false;
+}
+
 constexpr const char* kHeroTypeNames[Inventory::kHeroTypes] = {"tank", "killer", "healer"};
 
 const char* heroTypeName(int32_t heroType) {
@@ -38,11 +46,9 @@ Inventory::Inventory(BaseContext* starBase) : mStarBase(starBase) {
     mFreeModulesNum = modules.get("free_modules_num").getInt(1);
     mAdSummonEnabled = mFreeSummonEnabled && modules.get("ad_summon_enabled").getBool(false);
     mAdSummonEnabledForPayers = mAdSummonEnabled && modules.get("ad_summon_enabled_for_payers").getBool(false);
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
 }
 
 Inventory::~Inventory() {
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
     clear();
     mStarBase = nullptr;
 }
@@ -351,21 +357,20 @@ void Inventory::onModuleUpgradeFinished(int32_t type, int32_t tier) {
     else if (Module::isForBuilding(type)) recalculatePower("towers");
 }
 
-GSRequest* Inventory::sendRequest(const char* name, const char* url, const gs_protocol::KeyValues& params) {
-    protocol::sendActions(true);
-    GSRequest* handle = GSProtocol::makeRequestImpl(url, params, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_LOG(handle, name, elError, "request '%s' could not be started\n", url)) {
-    }
-    return handle;
+bool Inventory::sendPurchase(const std::string& url, const gs_protocol::KeyValues& params) {
+    return mPurchase.start(url, params, [this](const GSResponseInfo& info) {
+        if (isCompleted(info)) applyPurchaseAnswer(info.data, info.dataSize);
+    });
 }
 
 bool Inventory::requestCurrentModules() {
-    const bool can = mStarBase && mStarBase->getMode() == BaseContext::modeOwn && !mRequestHandle &&
-                     !mBuySupplyPackRequestHandle;
+    const bool can =
+        mStarBase && mStarBase->getMode() == BaseContext::modeOwn && !isRequestPending() && !isPurchasePending();
     if (!QUV_CHECK_AS(can, "can")) return false;
-    mRequestHandle = sendRequest("mRequestHandle != GS_HANDLE_INVALID",
-                                 protocol::starBaseRequestPath("player_modules").c_str(), gs_protocol::KeyValues());
-    return mRequestHandle != nullptr;
+    return mModulesRequest.start(protocol::starBaseRequestPath("player_modules"), gs_protocol::KeyValues(),
+                                 [this](const GSResponseInfo& info) {
+                                     if (isCompleted(info)) applyModulesAnswer(info.data, info.dataSize);
+                                 });
 }
 
 bool Inventory::canBuySupplyPack(const char* pack, bool isModuleTutorial) const {
@@ -383,7 +388,7 @@ void Inventory::pay(int32_t cost, const char* resource) {
 }
 
 bool Inventory::buySupplyPack(const char* pack, bool isModuleTutorial) {
-    const bool can = canBuySupplyPack(pack, isModuleTutorial) && !mRequestHandle && !mBuySupplyPackRequestHandle;
+    const bool can = canBuySupplyPack(pack, isModuleTutorial) && !isRequestPending() && !isPurchasePending();
     if (!QUV_CHECK_AS(can, "can")) return false;
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "pack_name", 9, pack, static_cast<unsigned>(std::strlen(pack)));
@@ -393,9 +398,7 @@ bool Inventory::buySupplyPack(const char* pack, bool isModuleTutorial) {
     const int32_t cost = ModulesSupplyPacks::getPackCost(pack);
     const bool byCrystals = ModulesSupplyPacks::isPackByCrystals(pack);
     const int32_t costType = byCrystals ? 0 : ModulesSupplyPacks::getPackCostType(pack);
-    mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID",
-                                              protocol::starBaseRequestPath("buy_supply_pack").c_str(), params);
-    if (!mBuySupplyPackRequestHandle) return false;
+    if (!sendPurchase(protocol::starBaseRequestPath("buy_supply_pack"), params)) return false;
     if (!isModuleTutorial) {
         if (byCrystals) mStarBase->addCrystals(-cost, "buy supply pack");
         else mStarBase->addResource(costType, -cost, false);
@@ -413,10 +416,9 @@ bool Inventory::canBuyModule(int32_t cost, const char* resource) const {
 bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const char* url,
                                      const gs_protocol::KeyValues& params) {
     // A second purchase while one is pending would pay again and drop the first answer.
-    const bool can = canBuyModule(cost, resource) && !mBuySupplyPackRequestHandle && url;
+    const bool can = canBuyModule(cost, resource) && !isPurchasePending() && url;
     if (!QUV_CHECK_AS(can, "can")) return false;
-    mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID", url, params);
-    if (!mBuySupplyPackRequestHandle) return false;
+    if (!sendPurchase(url, params)) return false;
     pay(cost, resource);
     return true;
 }
@@ -424,16 +426,14 @@ bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const c
 bool Inventory::buyFreeRandomModule() {
     if (!mStarBase) return false;
     // The pending purchase's answer must not be dropped; the summons stay for the next try.
-    if (!QUV_CHECK_AS(!mBuySupplyPackRequestHandle, "can")) return false;
+    if (!QUV_CHECK_AS(!isPurchasePending(), "can")) return false;
     const int32_t used = mFreeModulesNum > 0 ? mFreeModulesNum : 0;
     gs_protocol::KeyValues params;
     const uint8_t isFree = 1;
     gs_protocol::add(params, "is_free", 7, &isFree, 1);
     gs_protocol::addInt32(params, "safe_id", 0);
     gs_protocol::addInt32(params, "free_count", used);
-    mBuySupplyPackRequestHandle = sendRequest("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID",
-                                              protocol::starBaseRequestPath("buy_random_module").c_str(), params);
-    if (!mBuySupplyPackRequestHandle) return false;
+    if (!sendPurchase(protocol::starBaseRequestPath("buy_random_module"), params)) return false;
     mFreeModulesNum -= used;
     return true;
 }
@@ -574,21 +574,6 @@ bool Inventory::applyPurchaseAnswer(const void* data, uint32_t size) {
     QUV_CHECK_AS(success, "success");
     if (mStarBase) mStarBase->callScript("onModuleInventoryUpdated", {ScriptArg::b(success)});
     return success;
-}
-
-void Inventory::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    auto* info = static_cast<GSResponseInfo*>(data);
-    const bool modules = info->request == mRequestHandle;
-    if (!info->request || (!modules && info->request != mBuySupplyPackRequestHandle)) return;
-    if (modules) mRequestHandle = nullptr;
-    else mBuySupplyPackRequestHandle = nullptr;
-    if (info->status != sCompleted) {
-        quv_sendEvent(EVENT_SERVER_ERROR, info);
-        return;
-    }
-    if (modules) applyModulesAnswer(info->data, info->dataSize);
-    else applyPurchaseAnswer(info->data, info->dataSize);
 }
 
 }  // namespace gameAPI

@@ -4,22 +4,18 @@
 // when an upgrade is over.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "core/event.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::modules {
 class ModulesSummon;
 class PlayerModules;
 }  // namespace game_logic::modules
-namespace gs_protocol {
-class KeyValues;
-}
 
 namespace gameAPI {
 
@@ -38,7 +34,7 @@ public:
 // actions in the own mode), the requests of the current modules and of purchases, and
 // the free module summons with their refill timer. Scripts hold it by checked handle, so
 // that one kept past its base is refused.
-class Inventory : public event::Listener, public Module::Listener, public LiveObject {
+class Inventory : public Module::Listener, public LiveObject {
 public:
     static constexpr int32_t kHeroTypes = 3;
     static constexpr uint32_t kHeroSlots = 3;
@@ -91,8 +87,8 @@ public:
     // Requests: at most one of the modules and one purchase pending; a purchase pays only
     // once its request is queued.
     bool requestCurrentModules();
-    bool isRequestPending() const { return mRequestHandle != nullptr; }
-    bool isPurchasePending() const { return mBuySupplyPackRequestHandle != nullptr; }
+    bool isRequestPending() const { return mModulesRequest.isPending(); }
+    bool isPurchasePending() const { return mPurchase.isPending(); }
     bool canBuySupplyPack(const char* pack, bool isModuleTutorial) const;
     bool buySupplyPack(const char* pack, bool isModuleTutorial);
     bool canBuyModule(int32_t cost, const char* resource) const;
@@ -130,7 +126,6 @@ public:
     bool applyModulesAnswer(const void* data, uint32_t size);
     bool applyPurchaseAnswer(const void* data, uint32_t size);
 
-    void onEvent(uint8_t id, void* data) override;
     void onModuleUpgradeFinished(int32_t type, int32_t tier) override;
 
 private:
@@ -138,14 +133,14 @@ private:
     void addAction(const char* name, const Module& module) const;
     void recalculatePower(const char* group);
     bool validSlotIndex(int32_t index) const;
-    GSRequest* sendRequest(const char* name, const char* url, const gs_protocol::KeyValues& params);
+    bool sendPurchase(const std::string& url, const gs_protocol::KeyValues& params);
     void pay(int32_t cost, const char* resource);
 
     BaseContext* mStarBase;
     std::vector<Module*> mModules;
     Module* mHeroSlots[kHeroTypes][kHeroSlots] = {};
-    GSRequest* mRequestHandle = nullptr;
-    GSRequest* mBuySupplyPackRequestHandle = nullptr;
+    protocol::Request mModulesRequest{"mRequestHandle"};
+    protocol::Request mPurchase{"mBuySupplyPackRequestHandle"};
     std::vector<BoughtSlot> mLastBoughtSupplyPackSlots;
     bool mNeedHUDNotification = false;
     bool mFreeSummonEnabled = false;

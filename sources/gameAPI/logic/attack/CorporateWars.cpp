@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "corporation_war.pb.h"
@@ -12,6 +11,7 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/GameSession.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/attack/Massacres.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 
@@ -30,15 +30,9 @@ CorporateWars::Corporation CorporateWars::sFailedQualification;
 bool CorporateWars::sShowInHUD = false;
 bool CorporateWars::sTutorialDone = false;
 
-CorporateWars::CorporateWars(BaseContext* starBase) : mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
+CorporateWars::CorporateWars(BaseContext* starBase) : mStarBase(starBase) {}
 
-CorporateWars::~CorporateWars() {
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-    mStarBase = nullptr;
-}
-
+CorporateWars::~CorporateWars() { mStarBase = nullptr; }
 
 void CorporateWars::resetProcessState() {
     sQualificationFailed = false;
@@ -69,32 +63,33 @@ void CorporateWars::loadAttackModeData(const game_logic::profile_data::ProfileDa
     sTutorialDone = unlocks.isLoaded() && unlocks.getState(kWarUnlock) == Unlocks::sOpened;
 }
 
-GSRequest* CorporateWars::sendRequest(const char* assertion, const char* function, const char* url,
-                                      const char* corporationId) {
-    gs_protocol::KeyValues params;
-    if (corporationId)
-        gs_protocol::add(params, "corporation_id", 14, corporationId,
-                         static_cast<unsigned>(std::strlen(corporationId)));
-    GSRequest* handle = GSProtocol::makeRequestImpl(url, params, GSProtocol::getDefaultQueue());
-    if (!QUV_CHECK_LOG(handle, assertion, elInfo, "%s():error in request \"/%s\".\n", function, url)) {
-    }
-    return handle;
-}
-
 void CorporateWars::requestStartWar() {
-    if (mStartWarHandle) return;
-    mStartWarHandle = sendRequest("mStartWarHandle != GS_HANDLE_INVALID", "requestStartWar", kStartWarUrl, nullptr);
+    if (mStartWarRequest.isPending()) return;
+    startWarRequest(mStartWarRequest, kStartWarUrl, {}, "mStartWarHandle != GS_HANDLE_INVALID", "requestStartWar",
+                    nullptr);
 }
 
 void CorporateWars::requestWarStatus() {
-    if (mStatusHandle || mPlayerCorporationId.empty()) return;
-    mStatusHandle = sendRequest("mStatusHandle != GS_HANDLE_INVALID", "requestWarStatus", kWarStateUrl, nullptr);
+    if (mStateRequest.isPending() || mPlayerCorporationId.empty()) return;
+    startWarRequest(mStateRequest, kWarStateUrl, {}, "mStatusHandle != GS_HANDLE_INVALID", "requestWarStatus",
+                    [this](const GSResponseInfo& info) {
+                        if (info.status != sCompleted) return;
+                        // An unreadable body keeps the previous state and is still announced.
+                        applyStateAnswer(info.data, info.dataSize);
+                        if (mStarBase && gameSession().isStarted()) mStarBase->callScript("onCorpWarsLoaded");
+                    });
 }
 
 void CorporateWars::requestWarRating(const char* corporationId) {
-    if (mRatingHandle) return;
-    mRatingHandle = sendRequest("mRatingHandle != GS_HANDLE_INVALID", "requestWarRating", kWarRatingUrl,
-                                corporationId ? corporationId : "");
+    if (mRatingRequest.isPending()) return;
+    const char* id = corporationId ? corporationId : "";
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "corporation_id", 14, id, static_cast<unsigned>(std::strlen(id)));
+    startWarRequest(mRatingRequest, kWarRatingUrl, params, "mRatingHandle != GS_HANDLE_INVALID", "requestWarRating",
+                    [this](const GSResponseInfo& info) {
+                        if (info.status == sCompleted && mStarBase)
+                            mStarBase->callScript("onWarRatingLoaded", {ScriptArg::tree(info.info)});
+                    });
 }
 
 bool CorporateWars::applyStateAnswer(const void* data, uint32_t size) {
@@ -218,26 +213,6 @@ void CorporateWars::qualificationFail(plist::Elem data) {
     corp.logo.bgColor = data.get("bg_color").getString("");
     corp.logo.fgColor = data.get("fg_color").getString("");
     corp.logo.shapeColor = data.get("shape_color").getString("");
-}
-
-void CorporateWars::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    auto* info = static_cast<GSResponseInfo*>(data);
-    if (!info->request) return;
-    const bool completed = info->status == sCompleted;
-    if (info->request == mStartWarHandle) {
-        mStartWarHandle = nullptr;
-    } else if (info->request == mRatingHandle) {
-        mRatingHandle = nullptr;
-        if (!completed) return;
-        if (mStarBase) mStarBase->callScript("onWarRatingLoaded", {ScriptArg::tree(info->info)});
-    } else if (info->request == mStatusHandle) {
-        mStatusHandle = nullptr;
-        if (!completed) return;
-        // An unreadable body keeps the previous state and is still announced.
-        applyStateAnswer(info->data, info->dataSize);
-        if (mStarBase && gameSession().isStarted()) mStarBase->callScript("onCorpWarsLoaded");
-    }
 }
 
 }  // namespace gameAPI

@@ -10,12 +10,10 @@
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
 #include "core/enum_list.h"
-#include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/gameAPI/logic/LogoInfo.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::corporation_war {
 class CorporationWarState;
@@ -29,7 +27,7 @@ namespace gameAPI {
 class BaseContext;
 
 // Scripts hold it by checked handle, so that one kept past its base is refused.
-class CorporateWars : public event::Listener, public LiveObject {
+class CorporateWars : public LiveObject {
 public:
 #define QUV_CORPORATE_WAR_STATUSES(X) \
     X(FAIL_RESULTS, -1)               \
@@ -68,7 +66,7 @@ public:
     static constexpr const char* kWarRatingUrl = "proto_gs_api/corporation_war_v2/war_rating";
 
     explicit CorporateWars(BaseContext* starBase);
-    ~CorporateWars() override;
+    ~CorporateWars();
     CorporateWars(const CorporateWars&) = delete;
     CorporateWars& operator=(const CorporateWars&) = delete;
 
@@ -79,9 +77,9 @@ public:
     void requestStartWar();
     void requestWarStatus();
     void requestWarRating(const char* corporationId);
-    bool isStartWarPending() const { return mStartWarHandle != nullptr; }
-    bool isStatusPending() const { return mStatusHandle != nullptr; }
-    bool isRatingPending() const { return mRatingHandle != nullptr; }
+    bool isStartWarPending() const { return mStartWarRequest.isPending(); }
+    bool isStatusPending() const { return mStateRequest.isPending(); }
+    bool isRatingPending() const { return mRatingRequest.isPending(); }
 
     // Applies a state answer; false (state kept) when the bytes do not parse.
     bool applyStateAnswer(const void* data, uint32_t size);
@@ -123,24 +121,16 @@ public:
     // Back to the program's start (tests).
     static void resetProcessState();
 
-    // Whether the game session runs: the state handler waits for it. Without a hook the
-    // session counts as not started.
-
-    // event::Listener
-    void onEvent(uint8_t id, void* data) override;
-
 private:
-    GSRequest* sendRequest(const char* assertion, const char* function, const char* url, const char* corporationId);
-
     BaseContext* mStarBase;
     Text mPlayerCorporationId;
     Text mPlayerRole;
     simple_array<Corporation, kMaxCorporations> mCorporations;
     int32_t mStatus = STATUS_NUM;
     simple_array<int32_t, kMaxLastResults> mLastResults;
-    GSRequest* mStartWarHandle = nullptr;
-    GSRequest* mRatingHandle = nullptr;
-    GSRequest* mStatusHandle = nullptr;
+    protocol::Request mStartWarRequest{nullptr, false};
+    protocol::Request mRatingRequest{nullptr, false};
+    protocol::Request mStateRequest{nullptr, false};
     WarBaseInfo mBases[BASE_COUNT] = {};
     int32_t mSelectedBase = -1;
     uint32_t mFinishTime = 0;

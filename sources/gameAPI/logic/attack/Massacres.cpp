@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
-#include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "corp_massacre.pb.h"
@@ -37,15 +37,13 @@ int32_t toInt32(uint32_t value) {
                                                                               : static_cast<int32_t>(value);
 }
 
-// Massacre requests go on the default queue and leave the pending actions where they are.
-GSRequest* send(const char* url, const gs_protocol::KeyValues& params, const char* handleName, const char* function) {
-    GSRequest* handle = GSProtocol::makeRequestImpl(url, params, GSProtocol::getDefaultQueue());
-    if (!QUV_CHECK_LOG(handle, handleName, elInfo, "%s():error in request \"/%s\".\n", function, url)) {
-    }
-    return handle;
-}
-
 }  // namespace
+
+bool startWarRequest(protocol::Request& request, const char* url, const gs_protocol::KeyValues& params,
+                     const char* handleName, const char* function, protocol::Request::Answer onAnswer) {
+    const bool started = request.start(url, params, std::move(onAnswer), GSProtocol::getDefaultQueue());
+    return QUV_CHECK_LOG(started, handleName, elInfo, "%s():error in request \"/%s\".\n", function, url);
+}
 
 int32_t massacreRewardBonusPercent(float coefficient) {
     double t = static_cast<double>(coefficient) * 100.0;
@@ -60,22 +58,20 @@ int32_t massacreRewardBonusPercent(float coefficient) {
 // ---- BaseMassacre ---------------------------------------------------------------------
 
 BaseMassacre::BaseMassacre(BaseContext* starBase, const char* startUrl, const char* stateUrl)
-    : mStarBase(starBase), mStartUrl(startUrl), mStateUrl(stateUrl) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
-}
-
-BaseMassacre::~BaseMassacre() { EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this); }
+    : mStarBase(starBase), mStartUrl(startUrl), mStateUrl(stateUrl) {}
 
 void BaseMassacre::requestStartWar() {
-    if (mStartWarHandle) return;
-    mStartWarHandle = send(mStartUrl.c_str(), {}, "mStartWarHandle != GS_HANDLE_INVALID", "requestStartWar");
+    if (mStartWarRequest.isPending()) return;
+    startWarRequest(mStartWarRequest, mStartUrl.c_str(), {}, "mStartWarHandle != GS_HANDLE_INVALID", "requestStartWar",
+                    [this](const GSResponseInfo& info) { onStateAnswered(info); });
 }
 
 void BaseMassacre::requestWarStatus(bool resetProgress) {
-    if (mStatusHandle) return;
+    if (mStateRequest.isPending()) return;
     gs_protocol::KeyValues params;
     gs_protocol::addInt32(params, "reset_progress", resetProgress ? 1 : 0);
-    mStatusHandle = send(mStateUrl.c_str(), params, "mStatusHandle != GS_HANDLE_INVALID", "requestWarStatus");
+    startWarRequest(mStateRequest, mStateUrl.c_str(), params, "mStatusHandle != GS_HANDLE_INVALID", "requestWarStatus",
+                    [this](const GSResponseInfo& info) { onStateAnswered(info); });
 }
 
 int32_t BaseMassacre::getCantJoinTimer() const {
@@ -166,20 +162,13 @@ void BaseMassacre::loadBases(const Bases& bases) {
     }
 }
 
-bool BaseMassacre::handleStateEvent(const GSResponseInfo& info, const char* loadedHandler) {
-    if (info.request == mStartWarHandle)
-        mStartWarHandle = nullptr;
-    else if (info.request == mStatusHandle)
-        mStatusHandle = nullptr;
-    else
-        return false;
+void BaseMassacre::handleStateEvent(const GSResponseInfo& info, const char* loadedHandler) {
     // A failed request brings nothing new and calls nothing; an unreadable body is logged
     // and still announced, the previous state kept.
-    if (info.status != sCompleted) return true;
+    if (info.status != sCompleted) return;
     if (!applyStateAnswer(info.data, info.dataSize))
         QUV_LOG_ERROR("%s: the state answer does not parse; the previous state is kept\n", info.url);
     if (mStarBase && gameSession().isStarted()) mStarBase->callScript(loadedHandler);
-    return true;
 }
 
 int32_t BaseMassacre::configInt(uint32_t document, const char* key, int32_t def) {
@@ -196,6 +185,8 @@ bool BaseMassacre::isBelowHQ(uint32_t document) const {
 CorpMassacre::CorpMassacre(BaseContext* starBase)
     : BaseMassacre(starBase, "proto_gs_api/corporation_massacre/start_massacre",
                    "proto_gs_api/corporation_massacre/massacre_state") {}
+
+void CorpMassacre::onStateAnswered(const GSResponseInfo& info) { handleStateEvent(info, "onCorpMassacreLoaded"); }
 
 template <class Army>
 void CorpMassacre::loadArmy(const Army& army) {
@@ -224,11 +215,14 @@ void CorpMassacre::loadAttackModeData(const game_logic::profile_data::ProfileDat
 }
 
 void CorpMassacre::requestMassacreRating(const char* corporationId) {
-    if (mRatingHandle) return;
+    if (mRatingRequest.isPending()) return;
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "corporation_id", corporationId ? corporationId : "");
-    mRatingHandle = send("proto_gs_api/corporation_massacre/massacre_rating", params,
-                         "mRatingHandle != GS_HANDLE_INVALID", "requestMassacreRating");
+    startWarRequest(mRatingRequest, "proto_gs_api/corporation_massacre/massacre_rating", params,
+                    "mRatingHandle != GS_HANDLE_INVALID", "requestMassacreRating", [this](const GSResponseInfo& info) {
+                        if (info.status == sCompleted && mStarBase)
+                            mStarBase->callScript("onMassacreRatingLoaded", {ScriptArg::tree(info.info)});
+                    });
 }
 
 bool CorpMassacre::applyStateAnswer(const void* data, uint32_t size) {
@@ -265,19 +259,6 @@ bool CorpMassacre::applyStateAnswer(const void* data, uint32_t size) {
     mBlueCredits = toInt32(withVipBonus(state.blue_credits()));
     mResetProgressTime = state.reset_progress_time();
     return true;
-}
-
-void CorpMassacre::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto& info = *static_cast<const GSResponseInfo*>(data);
-    if (!info.request) return;
-    if (info.request == mRatingHandle) {
-        mRatingHandle = nullptr;
-        if (info.status == sCompleted && mStarBase)
-            mStarBase->callScript("onMassacreRatingLoaded", {ScriptArg::tree(info.info)});
-        return;
-    }
-    handleStateEvent(info, "onCorpMassacreLoaded");
 }
 
 const char* CorpMassacre::getPlayerRole() const {
@@ -332,6 +313,8 @@ int32_t CorpMassacre::getInfo_minHQLevel() {
 PlayerMassacre::PlayerMassacre(BaseContext* starBase)
     : BaseMassacre(starBase, "proto_gs_api/massacre/start_massacre", "proto_gs_api/massacre/massacre_state") {}
 
+void PlayerMassacre::onStateAnswered(const GSResponseInfo& info) { handleStateEvent(info, "onPlayerMassacreLoaded"); }
+
 void PlayerMassacre::loadAttackModeData(const game_logic::profile_data::ProfileData& profile) {
     if (profile.mode() != game_logic::profile_data::MODE_ATTACK) return;
     loadBases(profile.attack_mode_data().massacre_data().star_bases());
@@ -372,13 +355,6 @@ bool PlayerMassacre::applyStateAnswer(const void* data, uint32_t size) {
     mBlueCredits = toInt32(withVipBonus(state.blue_credits()));
     mResetProgressTime = state.reset_progress_time();
     return true;
-}
-
-void PlayerMassacre::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto& info = *static_cast<const GSResponseInfo*>(data);
-    if (!info.request) return;
-    handleStateEvent(info, "onPlayerMassacreLoaded");
 }
 
 const PlayerMassacre::Player* PlayerMassacre::getPlayer(int32_t index) const {

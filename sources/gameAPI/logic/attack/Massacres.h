@@ -11,13 +11,10 @@
 
 #include "core/containers/simple_string.h"
 #include "core/enum_list.h"
-#include "core/event.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/gameAPI/logic/LogoInfo.h"
-
-struct GSRequest;
-struct GSResponseInfo;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::profile_data {
 class ProfileData;
@@ -27,7 +24,12 @@ namespace gameAPI {
 
 class BaseContext;
 
-class BaseMassacre : public event::Listener, public LiveObject {
+// Starts a request of the war modes: on the default queue, the pending actions left where
+// they are; a refused start is asserted as `handleName` and logged from `function`.
+bool startWarRequest(protocol::Request& request, const char* url, const gs_protocol::KeyValues& params,
+                     const char* handleName, const char* function, protocol::Request::Answer onAnswer);
+
+class BaseMassacre : public LiveObject {
 public:
 #define QUV_MASSACRE_STATUSES(X) X(NO_ACTIVE, 0) X(ACTIVE, 1) X(WAITING_RESULTS, 2)
     enum Status : int32_t { QUV_MASSACRE_STATUSES(QUV_ENUMERATOR) STATUS_NUM = 3 };
@@ -44,7 +46,7 @@ public:
     };
 
     BaseMassacre(BaseContext* starBase, const char* startUrl, const char* stateUrl);
-    ~BaseMassacre() override;
+    virtual ~BaseMassacre() = default;
     BaseMassacre(const BaseMassacre&) = delete;
     BaseMassacre& operator=(const BaseMassacre&) = delete;
 
@@ -71,7 +73,9 @@ public:
     int32_t getCurrentBlueCredits() const { return mBlueCredits; }
     int32_t getResetProgressRemainedTime() const;
 
-    bool isRequesting() const { return mStartWarHandle || mStatusHandle || mRatingHandle; }
+    bool isRequesting() const {
+        return mStartWarRequest.isPending() || mStateRequest.isPending() || mRatingRequest.isPending();
+    }
 
     // Reads a state answer; false (state unchanged) when it does not parse.
     virtual bool applyStateAnswer(const void* data, uint32_t size) = 0;
@@ -83,8 +87,10 @@ protected:
     // Fills the per-base table from the attack-mode data's bases.
     template <class Bases>
     void loadBases(const Bases& bases);
-    // Start and state answers; the rating answer is the corporation massacre's.
-    bool handleStateEvent(const GSResponseInfo& info, const char* loadedHandler);
+    // Start and state answers, each kind telling the base's script by its own handler; the
+    // rating answer is the corporation massacre's.
+    virtual void onStateAnswered(const GSResponseInfo& info) = 0;
+    void handleStateEvent(const GSResponseInfo& info, const char* loadedHandler);
     static int32_t configInt(uint32_t document, const char* key, int32_t def);
     bool isBelowHQ(uint32_t document) const;
 
@@ -92,9 +98,9 @@ protected:
     int32_t mStatus = STATUS_NUM;
     std::array<int32_t, kLastResults> mLastResults{};
     uint32_t mLastResultsCount = 0;
-    GSRequest* mStartWarHandle = nullptr;
-    GSRequest* mRatingHandle = nullptr;
-    GSRequest* mStatusHandle = nullptr;
+    protocol::Request mStartWarRequest{nullptr, false};
+    protocol::Request mRatingRequest{nullptr, false};
+    protocol::Request mStateRequest{nullptr, false};
     std::array<BaseInfo, MASSACRE_BASE_COUNT> mBases{};
     int32_t mSelectedBase = -1;
     uint32_t mFinishTime = 0;
@@ -124,7 +130,6 @@ public:
     void loadAttackModeData(const game_logic::profile_data::ProfileData& profile);
     void requestMassacreRating(const char* corporationId);
     bool applyStateAnswer(const void* data, uint32_t size) override;
-    void onEvent(uint8_t id, void* data) override;
 
     const char* playerCorporationId() const { return mPlayerCorporationId.c_str(); }
     const char* getPlayerRole() const;
@@ -147,6 +152,7 @@ public:
     static int32_t getInfo_minHQLevel();
 
 private:
+    void onStateAnswered(const GSResponseInfo& info) override;
     template <class Army>
     void loadArmy(const Army& army);
 
@@ -181,7 +187,6 @@ public:
 
     void loadAttackModeData(const game_logic::profile_data::ProfileData& profile);
     bool applyStateAnswer(const void* data, uint32_t size) override;
-    void onEvent(uint8_t id, void* data) override;
 
     int32_t playersCount() const { return static_cast<int32_t>(mPlayersCount); }
     // Index -1 is an empty player; null for any other index outside the list.
@@ -194,6 +199,8 @@ public:
     static int32_t getInfo_minHQLevel();
 
 private:
+    void onStateAnswered(const GSResponseInfo& info) override;
+
     std::array<Player, kMaxPlayers> mPlayers{};
     uint32_t mPlayersCount = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/event_ids.h"
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
@@ -60,8 +59,6 @@ MatchLog::MatchLog() : mAttackerInfo(nullptr), mDefenserInfo(nullptr) {}
 MatchLog::~MatchLog() {
     for (Module* module : mRewardModules) delete module;
     mRewardModules.clear();
-    if (mRecreationUnitsRequest) EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-    mRecreationUnitsRequest = nullptr;
 }
 
 bool MatchLog::addGroups(const GroupInfo& info, simple_array<GroupInfo, kMaxGroups>& list, bool techs) {
@@ -263,7 +260,7 @@ bool MatchLog::canRecreateUnitsForResource() const {
 }
 
 bool MatchLog::canRecreateBase(int line) const {
-    if (mRecreationUnitsRequest) {
+    if (mRecreation.isPending()) {
         _quv_log_assert(__FILE__, static_cast<unsigned>(line), "mRecreationUnitsRequest == GS_HANDLE_INVALID", "%s",
                         "");
         return false;
@@ -308,24 +305,21 @@ bool MatchLog::requestUnitsRecreation(const char* action, bool trackResult) {
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "match_id", mMatchId.c_str());
     protocol::sendActions(true);
-    GSRequest* handle = GSProtocol::makeRequestImpl(path.c_str(), params, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(handle != nullptr, "handle != GS_HANDLE_INVALID")) return false;
-    if (trackResult) {
-        if (mRecreationUnitsRequest) QUV_ASSERT_MSG(false, "mRecreationUnitsRequest invalid!");
-        else EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this);
-        mRecreationUnitsRequest = handle;
+    if (!trackResult) {
+        // Nobody waits for the answer.
+        GSRequest* handle = GSProtocol::makeRequestImpl(path.c_str(), params, protocol::getGameAPIQueue());
+        return QUV_CHECK_AS(handle != nullptr, "handle != GS_HANDLE_INVALID");
     }
+    // A second tracked request takes the place of the first, whose answer is then ignored.
+    const bool replaces = mRecreation.isPending();
+    mRecreation.forget();
+    const bool started = mRecreation.start(path.c_str(), params, [this](const GSResponseInfo& info) {
+        if (mStarBase && mStarBase->hasScriptObject())
+            mStarBase->callScript("onUnitsRecreationFinish", {ScriptArg::b(info.status == sCompleted)});
+    });
+    if (!QUV_CHECK_AS(started, "handle != GS_HANDLE_INVALID")) return false;
+    if (replaces) QUV_ASSERT_MSG(false, "mRecreationUnitsRequest invalid!");
     return true;
-}
-
-void MatchLog::onEvent(uint8_t id, void* data) {
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!mRecreationUnitsRequest || info->request != mRecreationUnitsRequest) return;
-    mRecreationUnitsRequest = nullptr;
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
-    if (mStarBase && mStarBase->hasScriptObject())
-        mStarBase->callScript("onUnitsRecreationFinish", {ScriptArg::b(info->status == sCompleted)});
 }
 
 }  // namespace gameAPI

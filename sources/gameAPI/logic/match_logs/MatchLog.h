@@ -11,12 +11,10 @@
 
 #include "core/containers/simple_array.h"
 #include "core/containers/simple_string.h"
-#include "core/event.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::pvp_match {
 class PVPMatch;
@@ -26,7 +24,7 @@ namespace gameAPI {
 
 class Module;
 
-class MatchLog : public event::Listener, public LiveObject {
+class MatchLog : public LiveObject {
 public:
     static constexpr unsigned kMaxGroups = 32;
     static constexpr unsigned kMaxRewardModules = 16;
@@ -47,7 +45,7 @@ public:
     };
 
     MatchLog();
-    ~MatchLog() override;
+    ~MatchLog();
     MatchLog(const MatchLog&) = delete;
     MatchLog& operator=(const MatchLog&) = delete;
 
@@ -147,9 +145,7 @@ public:
     // `action` is appended to the base's request path; a tracked request's answer is
     // told to the base's script as "onUnitsRecreationFinish".
     bool requestUnitsRecreation(const char* action, bool trackResult);
-    bool isRecreationPending() const { return mRecreationUnitsRequest != nullptr; }
-
-    void onEvent(uint8_t id, void* data) override;
+    bool isRecreationPending() const { return mRecreation.isPending(); }
 
 private:
     bool addGroups(const GroupInfo& info, simple_array<GroupInfo, kMaxGroups>& list, bool techs);
@@ -190,7 +186,8 @@ private:
     bool mNeedShowAds = false;
     bool mIsBuyer = false;
     int32_t mTechsRecreationCostByResource[resources::numResourceTypes + 1] = {};
-    GSRequest* mRecreationUnitsRequest = nullptr;
+    // The tracked recreation; the actions are forced out before every recreation request.
+    protocol::Request mRecreation{nullptr, false};
     BaseContext* mStarBase = nullptr;
     bool mCanRecreateUnits = false;
     bool mSpaceBaseDetected = false;

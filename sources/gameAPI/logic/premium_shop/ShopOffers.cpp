@@ -464,18 +464,12 @@ uint32_t ShopOffersTab::getRemainedTime() const {
 // ---- offers ----
 
 ShopOffer::ShopOffer(ShopOffers* shop, BaseContext* starBase) : mShop(shop), mStarBase(starBase) {
-    EventManager::instance()->registerListener(EVENT_GS_REQUEST_FINISHED, this, false);
     EventManager::instance()->registerListener(EVENT_RENDER_FRAME_BEGIN, this, false);
 }
 
 ShopOffer::~ShopOffer() {
-    // Forgotten first: a cancel may announce itself before it returns.
-    for (GSRequest** handle : {&mStartBuyHandle, &mCancelBuyHandle}) {
-        GSRequest* pending = *handle;
-        *handle = nullptr;
-        if (pending) GSProtocol::cancelRequest(pending);
-    }
-    EventManager::instance()->unregisterListener(EVENT_GS_REQUEST_FINISHED, this);
+    mStartBuy.cancel();
+    mCancelBuy.cancel();
     EventManager::instance()->unregisterListener(EVENT_RENDER_FRAME_BEGIN, this);
 }
 
@@ -575,7 +569,7 @@ void ShopOffer::startPurchase() {
         return;
     }
     protocol::sendActions(true);
-    if (mStartBuyHandle) {
+    if (mStartBuy.isPending()) {
         QUV_LOG_INFO("startPurchase():purchase already started.\n");
         return;
     }
@@ -600,9 +594,12 @@ bool ShopOffer::sendStartBuyRequest() {
         gs_protocol::add(params, "offer_key", mUid.c_str());
         gs_protocol::add(params, "offer_type", "8");
     }
-    mStartBuyHandle =
-        GSProtocol::makeRequestImpl(mDiscount ? kStartDiscountPath : kStartPath, params, GSProtocol::getDefaultQueue());
-    return mStartBuyHandle != nullptr;
+    // A link click's reward sends one whatever is pending: the newest start is the one answered.
+    mStartBuy.forget();
+    return mStartBuy.start(
+        mDiscount ? kStartDiscountPath : kStartPath, params,
+        [this](const GSResponseInfo& info) { onStartBuyAnswered(info.status == sCompleted); },
+        GSProtocol::getDefaultQueue());
 }
 
 void ShopOffer::finished(bool success) {
@@ -610,37 +607,24 @@ void ShopOffer::finished(bool success) {
     if (mStarBase) mStarBase->callScript("onShopOfferPurchaseFinished", {ScriptArg::b(success)});
 }
 
-void ShopOffer::onEvent(uint8_t id, void* data) {
-    if (id == EVENT_RENDER_FRAME_BEGIN) {
-        updateLinkClickReward();
+void ShopOffer::onEvent(uint8_t id, void*) {
+    if (id == EVENT_RENDER_FRAME_BEGIN) updateLinkClickReward();
+}
+
+void ShopOffer::onStartBuyAnswered(bool completed) {
+    if (!completed) {
+        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mStartBuyHandle.\n");
+        // No store purchase follows: the purchase ends here, and the scripts hear of it.
+        if (!mPurchaseKey.empty()) finished(false);
         return;
     }
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (mStartBuyHandle && info->request == mStartBuyHandle) {
-        mStartBuyHandle = nullptr;
-        if (info->status != sCompleted) {
-            QUV_LOG_ERROR(
-                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mStartBuyHandle.\n");
-            // No store purchase follows: the purchase ends here, and the scripts hear of it.
-            if (!mPurchaseKey.empty()) finished(false);
-            return;
-        }
-        if (isLinkClick() || mPurchaseKey.empty()) return;
-        // A store that refuses (no store, or no item of that name) sends no result later:
-        // the purchase ends here as a failed one, and the server's start is cancelled.
-        const std::string name = mProductKey.substr(0, 63);
-        if (!startStorePurchase(name.c_str())) {
-            QUV_LOG_ERROR("The store refused the purchase of '%s'.\n", name.c_str());
-            finishPurchase(false);
-        }
-        return;
-    }
-    if (mCancelBuyHandle && info->request == mCancelBuyHandle) {
-        mCancelBuyHandle = nullptr;
-        if (info->status != sCompleted)
-            QUV_LOG_ERROR(
-                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mCancelBuyHandle.\n");
+    if (isLinkClick() || mPurchaseKey.empty()) return;
+    // A store that refuses (no store, or no item of that name) sends no result later:
+    // the purchase ends here as a failed one, and the server's start is cancelled.
+    const std::string name = mProductKey.substr(0, 63);
+    if (!startStorePurchase(name.c_str())) {
+        QUV_LOG_ERROR("The store refused the purchase of '%s'.\n", name.c_str());
+        finishPurchase(false);
     }
 }
 
@@ -658,9 +642,18 @@ void ShopOffer::finishPurchase(bool success) {
     } else {
         gs_protocol::KeyValues params = purchaseParams(mProductKey);
         gs_protocol::add(params, "reason", "common reason");
-        mCancelBuyHandle = GSProtocol::makeRequestImpl(mDiscount ? kCancelDiscountPath : kCancelPath, params,
-                                                       GSProtocol::getDefaultQueue());
-        if (!mCancelBuyHandle) QUV_LOG_ERROR("finishPurchase():error in request CANCEL_BUY_OFFER.\n");
+        // Each failure sends its cancel: the newest is the one answered.
+        mCancelBuy.forget();
+        const bool started = mCancelBuy.start(
+            mDiscount ? kCancelDiscountPath : kCancelPath, params,
+            [](const GSResponseInfo& info) {
+                if (info.status != sCompleted)
+                    QUV_LOG_ERROR(
+                        "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is "
+                        "mCancelBuyHandle.\n");
+            },
+            GSProtocol::getDefaultQueue());
+        if (!started) QUV_LOG_ERROR("finishPurchase():error in request CANCEL_BUY_OFFER.\n");
     }
     finished(success);
 }

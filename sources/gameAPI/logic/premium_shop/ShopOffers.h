@@ -15,8 +15,8 @@
 #include "core/event.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/protocol/image_loader/image_loader.h"
+#include "sources/gameAPI/protocol/request.h"
 
-struct GSRequest;
 class Material;
 
 namespace plist {
@@ -277,11 +277,12 @@ public:
     int64_t getEndTime() const { return mEndTime; }
     bool isFailed() const { return mFailed; }
     void setFailed() { mFailed = true; }
-    bool isStartPending() const { return mStartBuyHandle != nullptr; }
-    bool isCancelPending() const { return mCancelBuyHandle != nullptr; }
+    bool isStartPending() const { return mStartBuy.isPending(); }
+    bool isCancelPending() const { return mCancelBuy.isPending(); }
 
 private:
     bool sendStartBuyRequest();
+    void onStartBuyAnswered(bool completed);
     void finished(bool success);
 
     ShopOffers* mShop;
@@ -309,8 +310,10 @@ private:
     std::shared_ptr<ShopOfferContent> mContent;
     std::string mPurchaseKey;
     bool mFailed = false;
-    GSRequest* mStartBuyHandle = nullptr;
-    GSRequest* mCancelBuyHandle = nullptr;
+    // Both leave the pending actions to the caller; a request still running when the
+    // offer goes is cancelled.
+    protocol::Request mStartBuy{nullptr, false};
+    protocol::Request mCancelBuy{nullptr, false};
 };
 
 class ShopOffers {

@@ -73,9 +73,18 @@ void SpecialOffers::startBuyRequest(const char* product, bool withProduct, bool 
         addText(params, "purchase_product_key", product);
         addByte(params, "start_by_offer_with_auto_popup", startByOfferWithAutoPopup);
     }
-    mStartBuyHandle =
-        GSProtocol::makeRequestImpl(typedRequestPath(kStartBuy).c_str(), params, GSProtocol::getDefaultQueue());
-    if (!mStartBuyHandle) {
+    const bool started = startRequest(mStartBuyRequest, "mStartBuyHandle", typedRequestPath(kStartBuy), params,
+                                      [this](bool completed, const void*, uint32_t) {
+                                          if (completed) {
+                                              onStartBuyAnswer();
+                                              return;
+                                          }
+                                          // The store was never reached: the purchase is over, and the
+                                          // scripts hear so.
+                                          mStartBuyName.clear();
+                                          callScript("onSpecialOfferPurchaseFailed");
+                                      });
+    if (!started) {
         // Nothing was started: the store must not be reached by a late answer either.
         QUV_LOG_ERROR("startPurchase():error in request \"/proto_gs_api/special_offer/start_buy_offer\".\n");
         mStartBuyName.clear();
@@ -90,7 +99,7 @@ void SpecialOffers::startPurchase(const char* name, bool startByOfferWithAutoPop
     switch (mType) {
         case SOT_CRYSTALS_DISCOUNT:
         case SOT_CRYSTALS_DISCOUNT_V2: {
-            if (mStartBuyHandle) {
+            if (mStartBuyRequest.isPending()) {
                 QUV_LOG_INFO("startPurchase():purchase already started.\n");
                 return;
             }
@@ -123,7 +132,7 @@ void SpecialOffers::startPurchase(const char* name, bool startByOfferWithAutoPop
                     return;
                 }
                 case PT_INN_APP_PURCHASE:
-                    if (mStartBuyHandle) {
+                    if (mStartBuyRequest.isPending()) {
                         QUV_LOG_INFO("startPurchase():purchase already started.\n");
                         return;
                     }
@@ -131,7 +140,7 @@ void SpecialOffers::startPurchase(const char* name, bool startByOfferWithAutoPop
                     startBuyRequest(o.inAppProductName.c_str(), true, startByOfferWithAutoPopup);
                     return;
                 case PT_FOR_SHARING:
-                    if (mStartBuyHandle) {
+                    if (mStartBuyRequest.isPending()) {
                         QUV_LOG_INFO("startPurchase(): purchase already started.\n");
                         return;
                     }
@@ -184,9 +193,10 @@ void SpecialOffers::applyPurchase(const bool* startByOfferWithAutoPopup, const c
     addText(params, "offer_key", mOffer->key.c_str());
     if (startByOfferWithAutoPopup) addByte(params, "start_by_offer_with_auto_popup", *startByOfferWithAutoPopup);
     if (sharedPostId && *sharedPostId) addText(params, "shared_post_id", sharedPostId);
-    mBuyRequestHandle =
-        GSProtocol::makeRequestImpl(typedRequestPath(kApply).c_str(), params, GSProtocol::getDefaultQueue());
-    if (!QUV_CHECK_AS(mBuyRequestHandle != nullptr, "mBuyRequestHandle != GS_HANDLE_INVALID")) {
+    const bool started =
+        startRequest(mApplyRequest, "mBuyRequestHandle", typedRequestPath(kApply), params,
+                     [this](bool completed, const void* body, uint32_t size) { onApplyAnswer(completed, body, size); });
+    if (!QUV_CHECK_AS(started, "mBuyRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("applyPurchase():error in request \"/proto_gs_api/special_offer/apply_offer\".\n");
         scheduleGameRestart();
     }
@@ -213,10 +223,12 @@ void SpecialOffers::onSpecialOfferPurchaseFailed() {
     if (mOffer->purchaseType == PT_INN_APP_PURCHASE)
         addText(params, "purchase_product_key", mOffer->inAppProductName.c_str());
     addText(params, "reason", "common reason");
-    if (mCancelBuyHandle) GSProtocol::cancelRequest(mCancelBuyHandle);
-    mCancelBuyHandle =
-        GSProtocol::makeRequestImpl(typedRequestPath(kCancelBuy).c_str(), params, GSProtocol::getDefaultQueue());
-    if (!mCancelBuyHandle) {
+    cancelAnswered(mCancelBuyRequest);
+    const bool started = startRequest(mCancelBuyRequest, "mCancelBuyHandle", typedRequestPath(kCancelBuy), params,
+                                      [this](bool completed, const void*, uint32_t) {
+                                          if (completed) callScript("onSpecialOfferPurchaseFailed");
+                                      });
+    if (!started) {
         QUV_LOG_ERROR(
             "onSpecialOfferPurchaseFailed():error in request \"/proto_gs_api/special_offer/cancel_buy_offer\".\n");
         callScript("onSpecialOfferPurchaseFailed");
@@ -244,14 +256,17 @@ bool SpecialOffers::isValidPurchase(const char* product, size_t length) const {
 }
 
 void SpecialOffers::requestCrystalsPrice() {
-    if (mCrystalsPriceHandle) return;
+    if (mCrystalsPriceRequest.isPending()) return;
     protocol::sendActions(true);
     gs_protocol::KeyValues params;
     if (!mOffer) QUV_LOG_WARNING("getOfferName(): mOffer is NULL.\n");
     addText(params, "offer_key", mOffer ? mOffer->key.c_str() : "");
     if (!QUV_CHECK_AS(mType != SOT_CRYSTALS_DISCOUNT, "false")) return;
-    mCrystalsPriceHandle = GSProtocol::makeRequestImpl(kCrystalsPrice, params, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(mCrystalsPriceHandle != nullptr, "mCrystalsPriceHandle != GS_HANDLE_INVALID"))
+    const bool started = startRequest(
+        mCrystalsPriceRequest, "mCrystalsPriceHandle", kCrystalsPrice, params,
+        [this](bool completed, const void* body, uint32_t size) { onCrystalsPriceAnswer(completed, body, size); },
+        protocol::getGameAPIQueue());
+    if (!QUV_CHECK_AS(started, "mCrystalsPriceHandle != GS_HANDLE_INVALID"))
         QUV_LOG_ERROR("requestCrystalsPrice():error in request \"/proto_gs_api/special_offer/get_crystals_price\".\n");
 }
 
@@ -260,10 +275,15 @@ void SpecialOffers::cancelOffer() {
         if (mType == SOT_WHELL_OF_FORTUNE) {
             gs_protocol::KeyValues params;
             addText(params, "offer_key", mOffer->key.c_str());
-            if (mCancelHandle) GSProtocol::cancelRequest(mCancelHandle);
-            mCancelHandle =
-                GSProtocol::makeRequestImpl(typedRequestPath(kCancel).c_str(), params, GSProtocol::getDefaultQueue());
-            if (!QUV_CHECK_AS(mCancelHandle != nullptr, "mCancelHandle != GS_HANDLE_INVALID")) {
+            cancelAnswered(mCancelRequest);
+            const bool started =
+                startRequest(mCancelRequest, "mCancelHandle", typedRequestPath(kCancel), params,
+                             [this](bool completed, const void*, uint32_t) {
+                                 if (!completed || !mStarBase) return;
+                                 if (SpecialOffers* wheel = mStarBase->getSpecialOffers(SOT_WHELL_OF_FORTUNE))
+                                     wheel->onNewSpecialOffer(nullptr);
+                             });
+            if (!QUV_CHECK_AS(started, "mCancelHandle != GS_HANDLE_INVALID")) {
                 QUV_LOG_ERROR("cancelOffer():error in request \"/proto_gs_api/special_offer/cancel_offer\".\n");
                 scheduleGameRestart();
             }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "builds.pb.h"
 #include "common/localization.h"
@@ -126,17 +127,36 @@ void SpecialOffers::OfferInfo::loadShopImage(const char* url) {
 SpecialOffers::SpecialOffers(BaseContext* starBase, int32_t type) : mStarBase(starBase), mType(type) {
     mVideoFolder.format("specialoffervideo%d", type);
     EventManager* events = EventManager::instance();
-    for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED})
+    for (uint8_t id : {EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED})
         events->registerListener(id, this, false);
 }
 
 SpecialOffers::~SpecialOffers() {
-    for (GSRequest* handle : {mOfferRequestHandle, mBuyRequestHandle, mPlayerSeenHandle, mStartBuyHandle,
-                              mCancelBuyHandle, mCrystalsPriceHandle, mCancelHandle})
+    // The requests pending now are cancelled while still known, so that each is answered
+    // as a failed one.
+    for (GSRequest* handle : {mOfferRequest.getHandle(), mApplyRequest.getHandle(), mPlayerSeenRequest.getHandle(),
+                              mStartBuyRequest.getHandle(), mCancelBuyRequest.getHandle(),
+                              mCrystalsPriceRequest.getHandle(), mCancelRequest.getHandle()})
         if (handle) GSProtocol::cancelRequest(handle);
     EventManager* events = EventManager::instance();
-    for (uint8_t id : {EVENT_GS_REQUEST_FINISHED, EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED})
-        events->unregisterListener(id, this);
+    for (uint8_t id : {EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED}) events->unregisterListener(id, this);
+}
+
+bool SpecialOffers::startRequest(protocol::Request& request, const char* handleName, const std::string& path,
+                                 const gs_protocol::KeyValues& params, Reply onReply, GSQueue* queue) {
+    request.forget();
+    const auto onAnswer = [handleName, onReply = std::move(onReply)](const GSResponseInfo& info) {
+        const bool completed = info.status == sCompleted;
+        if (!completed)
+            QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is %s.\n", handleName);
+        onReply(completed, info.data, info.dataSize);
+    };
+    return request.start(path, params, onAnswer, queue);
+}
+
+void SpecialOffers::cancelAnswered(protocol::Request& request) {
+    if (request.isPending()) GSProtocol::cancelRequest(request.getHandle());
+    request.forget();
 }
 
 int32_t SpecialOffers::offerTypeOfProto(int32_t value) {
@@ -246,11 +266,9 @@ bool SpecialOffers::_setupOffer(const Common& c) {
         if (mStarBase && mStarBase->hasScriptObject()) mStarBase->callScript("onChangeOffer", {ScriptArg::i(mType)});
         destroyOffer();
         // Late answers to the old offer's requests are ignored.
-        for (GSRequest** handle :
-             {&mOfferRequestHandle, &mBuyRequestHandle, &mPlayerSeenHandle, &mStartBuyHandle, &mCancelBuyHandle}) {
-            if (*handle) GSProtocol::cancelRequest(*handle);
-            *handle = nullptr;
-        }
+        for (protocol::Request* request :
+             {&mOfferRequest, &mApplyRequest, &mPlayerSeenRequest, &mStartBuyRequest, &mCancelBuyRequest})
+            cancelAnswered(*request);
     }
     mOffer = std::make_unique<OfferInfo>();
     OfferInfo& o = *mOffer;
@@ -545,10 +563,12 @@ void SpecialOffers::setPlayerSee() {
     mOffer->isPlayerSee = true;
     mOffer->endTime = static_cast<uint64_t>(std::max<int64_t>(0, serverNow() + mOffer->duration));
     mOffer->isTimerStarted = true;
-    if (mPlayerSeenHandle) GSProtocol::cancelRequest(mPlayerSeenHandle);
-    mPlayerSeenHandle = GSProtocol::makeRequestImpl(typedRequestPath(kPlayerSee).c_str(), gs_protocol::KeyValues(),
-                                                    GSProtocol::getDefaultQueue());
-    if (!mPlayerSeenHandle)
+    cancelAnswered(mPlayerSeenRequest);
+    const bool started = startRequest(mPlayerSeenRequest, "mPlayerSeenHandle", typedRequestPath(kPlayerSee), {},
+                                      [this](bool completed, const void* body, uint32_t size) {
+                                          if (completed) onPlayerSeenAnswer(body, size);
+                                      });
+    if (!started)
         QUV_LOG_ERROR("setPlayerSee():error in request \"/proto_gs_api/special_offer/set_current_player_see\".\n");
 }
 
@@ -572,16 +592,19 @@ void SpecialOffers::setAdSee(bool seen) {
 void SpecialOffers::onNewSpecialOffer(const char* key) {
     if (mOffer && key && strcmp(key, mOffer->key.c_str()) == 0) return;
     // The newest fetch wins: an older one still running is dropped unanswered.
-    if (mOfferRequestHandle) GSProtocol::cancelRequest(mOfferRequestHandle);
-    mOfferRequestHandle = GSProtocol::makeRequestImpl(typedRequestPath(kGetCurrent).c_str(), gs_protocol::KeyValues(),
-                                                      GSProtocol::getDefaultQueue());
-    if (!QUV_CHECK_AS(mOfferRequestHandle != nullptr, "mOfferRequestHandle != GS_HANDLE_INVALID"))
+    cancelAnswered(mOfferRequest);
+    const bool started = startRequest(mOfferRequest, "mOfferRequestHandle", typedRequestPath(kGetCurrent), {},
+                                      [this](bool completed, const void* body, uint32_t size) {
+                                          if (completed) onOfferAnswer(body, size);
+                                      });
+    if (!QUV_CHECK_AS(started, "mOfferRequestHandle != GS_HANDLE_INVALID"))
         QUV_LOG_ERROR("onNewSpecialOffer():error in request \"/proto_gs_api/special_offer/get_current\".\n");
 }
 
 bool SpecialOffers::isRequestPending() const {
-    return mOfferRequestHandle || mBuyRequestHandle || mPlayerSeenHandle || mStartBuyHandle || mCancelBuyHandle ||
-           mCrystalsPriceHandle || mCancelHandle;
+    return mOfferRequest.isPending() || mApplyRequest.isPending() || mPlayerSeenRequest.isPending() ||
+           mStartBuyRequest.isPending() || mCancelBuyRequest.isPending() || mCrystalsPriceRequest.isPending() ||
+           mCancelRequest.isPending();
 }
 
 // ---- answers ----
@@ -674,7 +697,7 @@ void SpecialOffers::onPlayerSeenAnswer(const void* body, uint32_t size) {
     }
 }
 
-void SpecialOffers::onEvent(uint8_t id, void* data) {
+void SpecialOffers::onEvent(uint8_t id, void*) {
     if (id == EVENT_VIDEO_PACK_DOWNLOADED) {
         if (!mOffer || !mOffer->needsVideoNow()) return;
         mOffer->isVideoReady = offerMedia().isVideoPackDownloaded(videoPackName().c_str());
@@ -687,54 +710,6 @@ void SpecialOffers::onEvent(uint8_t id, void* data) {
         mOffer->isVideoReady = false;
         mOffer->needShowVideo = false;
         if (isOfferActive()) callScript("onSpecialOfferUpdate");
-        return;
-    }
-    if (id != EVENT_GS_REQUEST_FINISHED || !data) return;
-    const auto* info = static_cast<const GSResponseInfo*>(data);
-    if (!info->request) return;
-    struct Slot {
-        GSRequest** handle;
-        const char* name;
-    };
-    const Slot slots[] = {{&mOfferRequestHandle, "mOfferRequestHandle"},
-                          {&mBuyRequestHandle, "mBuyRequestHandle"},
-                          {&mPlayerSeenHandle, "mPlayerSeenHandle"},
-                          {&mStartBuyHandle, "mStartBuyHandle"},
-                          {&mCancelBuyHandle, "mCancelBuyHandle"},
-                          {&mCrystalsPriceHandle, "mCrystalsPriceHandle"},
-                          {&mCancelHandle, "mCancelHandle"}};
-    const Slot* slot = nullptr;
-    for (const Slot& s : slots)
-        if (*s.handle == info->request) slot = &s;
-    if (!slot) return;
-    *slot->handle = nullptr;
-    const bool completed = info->status == sCompleted;
-    if (!completed)
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is %s.\n", slot->name);
-    const void* body = info->data;
-    const uint32_t size = info->dataSize;
-    if (slot->handle == &mOfferRequestHandle) {
-        if (completed) onOfferAnswer(body, size);
-    } else if (slot->handle == &mPlayerSeenHandle) {
-        if (completed) onPlayerSeenAnswer(body, size);
-    } else if (slot->handle == &mBuyRequestHandle) {
-        onApplyAnswer(completed, body, size);
-    } else if (slot->handle == &mStartBuyHandle) {
-        if (completed) {
-            onStartBuyAnswer();
-        } else {
-            // The store was never reached: the purchase is over, and the scripts hear so.
-            mStartBuyName.clear();
-            callScript("onSpecialOfferPurchaseFailed");
-        }
-    } else if (slot->handle == &mCancelBuyHandle) {
-        if (completed) callScript("onSpecialOfferPurchaseFailed");
-    } else if (slot->handle == &mCrystalsPriceHandle) {
-        onCrystalsPriceAnswer(completed, body, size);
-    } else if (slot->handle == &mCancelHandle) {
-        if (completed && mStarBase)
-            if (SpecialOffers* wheel = mStarBase->getSpecialOffers(SOT_WHELL_OF_FORTUNE))
-                wheel->onNewSpecialOffer(nullptr);
     }
 }
 

@@ -15,8 +15,7 @@
 #include "core/enum_list.h"
 #include "core/event.h"
 #include "sources/gameAPI/logic/OfferMedia.h"
-
-struct GSRequest;
+#include "sources/gameAPI/protocol/request.h"
 
 namespace game_logic::special_offers {
 class ResourceUrl;
@@ -237,21 +236,31 @@ private:
     void onStartBuyAnswer();
     void onCrystalsPriceAnswer(bool completed, const void* body, uint32_t size);
     void startBuyRequest(const char* product, bool withProduct, bool startByOfferWithAutoPopup);
+    // The answer of one of the offer's requests; a failed one is logged under its handle's
+    // name before it runs.
+    using Reply = std::function<void(bool completed, const void* body, uint32_t size)>;
+    // Starts `request` in place of one still pending, whose answer is then ignored; the
+    // pending actions are the caller's.
+    static bool startRequest(protocol::Request& request, const char* handleName, const std::string& path,
+                             const gs_protocol::KeyValues& params, Reply onReply,
+                             GSQueue* queue = GSProtocol::getDefaultQueue());
+    // Cancels a pending request at the client, which answers it at once as a failed one.
+    static void cancelAnswered(protocol::Request& request);
     void callScript(const char* method);
     std::string videoPackName() const;
 
     std::unique_ptr<OfferInfo> mOffer;
     BaseContext* mStarBase = nullptr;
-    GSRequest* mOfferRequestHandle = nullptr;
-    GSRequest* mBuyRequestHandle = nullptr;
-    GSRequest* mPlayerSeenHandle = nullptr;
-    GSRequest* mStartBuyHandle = nullptr;
+    protocol::Request mOfferRequest{nullptr, false};
+    protocol::Request mApplyRequest{nullptr, false};
+    protocol::Request mPlayerSeenRequest{nullptr, false};
+    protocol::Request mStartBuyRequest{nullptr, false};
     simple_string<64> mStartBuyName;
-    GSRequest* mCancelBuyHandle = nullptr;
-    GSRequest* mCrystalsPriceHandle = nullptr;
+    protocol::Request mCancelBuyRequest{nullptr, false};
+    protocol::Request mCrystalsPriceRequest{nullptr, false};
     int32_t mType = SOT_END;
     simple_string<256> mVideoFolder;
-    GSRequest* mCancelHandle = nullptr;
+    protocol::Request mCancelRequest{nullptr, false};
 };
 
 // Schedules a game restart (the client no longer trusts its copy of the state), through

@@ -221,6 +221,18 @@ TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
     EXPECT_EQ(requests(ShopOffer::kSeenPath)[0].param("offer_key"), "5");
 }
 
+// A cancel still running does not hold back the next failure's: both reach the server.
+TEST_F(ShopPurchaseTest, EachFailureSendsItsCancel) {
+    ShopOffer* offer = loadOneOffer();
+    ASSERT_NE(offer, nullptr);
+    offer->finishPurchase(false);
+    EXPECT_TRUE(offer->isCancelPending());
+    offer->finishPurchase(false);
+    ASSERT_TRUE(pump([&] { return !offer->isCancelPending() && requests(ShopOffer::kCancelPath).size() == 2; }));
+    EXPECT_EQ(mView.count("onShopOfferPurchaseFinished"), 2);
+    EXPECT_FALSE(mLog->contains("error in request CANCEL_BUY_OFFER")) << mLog->text();
+}
+
 // A store that refuses to start (there is none on this system) sends no result later: the
 // purchase ends at once, the server's start is cancelled and the scripts hear of it.
 TEST_F(ShopPurchaseTest, StoreThatRefusesToStartEndsThePurchase) {

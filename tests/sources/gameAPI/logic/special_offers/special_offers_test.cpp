@@ -395,6 +395,38 @@ TEST_F(SpecialOffersTest, FailuresReportAndRestart) {
     EXPECT_TRUE(restarted());
 }
 
+TEST_F(SpecialOffersTest, ANewerRequestOfAKindTakesThePlaceOfThePendingOne) {
+    game_logic::profile_data::ProfileData p = profile();
+    so::SpecialOfferDiscount kept = discount("disc", 1);
+    kept.set_keep_after_apply(true);
+    *p.mutable_special_offer_discount() = kept;
+    load(std::move(p));
+    SpecialOffers& d = offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT);
+    so::SyncActions list;
+    addAction(list, so::CRYSTALS_ADD, 500);
+    mOffers->setMessage("special_offer_discount", "apply_offer", list);
+    const int32_t crystals = mBase->getCrystals();
+
+    // Both applies go out; only the newer one's answer is replayed.
+    d.applyPurchase();
+    d.applyPurchase();
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(mOffers->count("apply_offer"), 2);
+    EXPECT_EQ(mBase->getCrystals(), crystals + 500);
+    EXPECT_EQ(mView.count("onOfferRewardAction"), 1);
+
+    // A second cancel cancels the first at once, which is answered as a failed one; the
+    // scripts hear of the failure from the newer one only.
+    mView.calls.clear();
+    d.onSpecialOfferPurchaseFailed();
+    d.onSpecialOfferPurchaseFailed();
+    EXPECT_TRUE(mLog->contains("response isn't completed, response is mCancelBuyHandle")) << mLog->text();
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(mOffers->count("cancel_buy_offer"), 1);
+    EXPECT_EQ(mView.count("onSpecialOfferPurchaseFailed"), 1);
+    EXPECT_FALSE(restarted());
+}
+
 TEST_F(SpecialOffersTest, CrystalOfferPaysOnlyWithEnoughCrystals) {
     game_logic::profile_data::ProfileData p = profile();
     *p.mutable_special_offer() = constructor("cons", so::ON_CRYSTALS);

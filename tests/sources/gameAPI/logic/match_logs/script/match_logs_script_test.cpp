@@ -233,6 +233,26 @@ TEST_F(MatchLogsScriptTest, RecreationInAFinishedAttackSendsTheMatchAndTellsTheH
     EXPECT_EQ(seen, (std::vector<std::string>{"proto_gs_api/star_base/owner/recreate_spawn_units_instantly?match-7",
                                               "proto_gs_api/star_base/owner/recreate_spawn_units?match-7"}));
     EXPECT_EQ(eval("log:canRecreateUnits()"), "true");
+
+    // A tracked request made while one is pending is asserted and takes its place: both
+    // go out, and the handler hears of the newer one only (the older one fails).
+    ASSERT_TRUE(run("calls = {}"));
+    server->setAnswer("proto_gs_api/star_base/owner/recreate_spawn_units_instantly", {.success = false});
+    server->setAnswer("proto_gs_api/star_base/owner/recreate_units_for_corp_crystals", {.body = ""});
+    const size_t before = server->received().size();
+    const auto recreations = [&] {
+        size_t n = 0;
+        for (size_t i = before; i < server->received().size(); ++i)
+            if (server->received()[i].path != kApplyActionsPath) ++n;
+        return n;
+    };
+    mLog->clear();
+    EXPECT_TRUE(record.requestUnitsRecreation("recreate_spawn_units_instantly", true));
+    EXPECT_TRUE(mLog->assertions().empty());
+    EXPECT_TRUE(record.requestUnitsRecreation("recreate_units_for_corp_crystals", true));
+    EXPECT_TRUE(mLog->contains("mRecreationUnitsRequest invalid!")) << mLog->text();
+    ASSERT_TRUE(pump([&] { return !record.isRecreationPending() && recreations() == 2; }));
+    EXPECT_EQ(calls(), "onUnitsRecreationFinish(true)");
     lua_pushnil(L);
     lua_setglobal(L, "log");
 }
