@@ -104,11 +104,17 @@ private:
     uint32_t mArenaBytes = 16u << 10;
 };
 
-// The row of a view: the view `view` of a binding's views `Views` (its one state),
-// rebuilt by the model's `fill`.
-template <class Views, ModelView Views::*view, void (*fill)(plist::Elem)>
+// The views a binding hands out, its one state, by one of them.
+template <class Views>
+Views& viewsOf(ModelView Views::*) {
+    return gameAPI::moduleState<Views>();
+}
+
+// The row of a view: the view `view` (a member of a binding's views), rebuilt by the
+// model's `fill`.
+template <auto view, void (*fill)(plist::Elem)>
 plist_lua::ScriptElem viewRow() {
-    return (gameAPI::moduleState<Views>().*view).rebuild(fill);
+    return (viewsOf(view).*view).rebuild(fill);
 }
 
 }  // namespace lua_support

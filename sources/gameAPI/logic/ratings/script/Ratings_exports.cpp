@@ -15,7 +15,7 @@ namespace r = gameAPI::ratings;
 using lua_support::ModelView;
 using lua_support::viewRow;
 
-struct Views {
+struct RatingViews {
     ModelView profile{ModelView::kStable};
     ModelView corporations{ModelView::kStable};
     ModelView league{ModelView::kStable};
@@ -37,8 +37,8 @@ int getRankByName(lua_State* L) {
     return 1;
 }
 
-void clear() {
-    Views& v = gameAPI::moduleState<Views>();
+void clearRatings() {
+    RatingViews& v = gameAPI::moduleState<RatingViews>();
     for (ModelView* view : {&v.profile, &v.global, &v.country, &v.corporations}) view->clear();
     r::clear();
 }
@@ -51,12 +51,12 @@ void lua_support::addRatingsGlobals() {
     lua::addFunction<"ratings_getCorporationsLeagueRating", &r::requestLeague>();
     lua::addFunction<"ratings_getGlobalRating", &r::requestGlobal>();
     lua::addFunction<"ratings_getCountryRating", &withPlayerId<&r::requestCountry>>();
-    lua::addFunction<"ratings_playerProfileData", &viewRow<Views, &Views::profile, &r::fillProfile>>();
-    lua::addFunction<"ratings_corporationRatingData", &viewRow<Views, &Views::corporations, &r::fillCorporations>>();
-    lua::addFunction<"ratings_corporationLeagueRatingData", &viewRow<Views, &Views::league, &r::fillLeague>>();
-    lua::addFunction<"ratings_globalRatingData", &viewRow<Views, &Views::global, &r::fillGlobal>>();
-    lua::addFunction<"ratings_countryRatingData", &viewRow<Views, &Views::country, &r::fillCountry>>();
-    lua::addFunction<"ratings_clear", &clear>();
+    lua::addFunction<"ratings_playerProfileData", &viewRow<&RatingViews::profile, &r::fillProfile>>();
+    lua::addFunction<"ratings_corporationRatingData", &viewRow<&RatingViews::corporations, &r::fillCorporations>>();
+    lua::addFunction<"ratings_corporationLeagueRatingData", &viewRow<&RatingViews::league, &r::fillLeague>>();
+    lua::addFunction<"ratings_globalRatingData", &viewRow<&RatingViews::global, &r::fillGlobal>>();
+    lua::addFunction<"ratings_countryRatingData", &viewRow<&RatingViews::country, &r::fillCountry>>();
+    lua::addFunction<"ratings_clear", &clearRatings>();
     lua::addFunction<"ratings_tutorShown", &r::tutorShown>();
     lua::addFunction<"ratings_getRankName", &r::getRankName>();
     lua::addFunction<"ratings_getRankByName", &getRankByName>();
@@ -64,7 +64,7 @@ void lua_support::addRatingsGlobals() {
 
 void lua_support::stopRatings() {
     r::cancelRequests();
-    clear();
+    clearRatings();
 }
 
 void lua_support::startRatingModules() { r::startListening(); }

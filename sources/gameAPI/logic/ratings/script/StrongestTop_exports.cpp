@@ -13,7 +13,7 @@ namespace st = gameAPI::strongest_top;
 using lua_support::ModelView;
 using lua_support::viewRow;
 
-struct Views {
+struct TopViews {
     ModelView list{ModelView::kStable};
     ModelView duel{ModelView::kStable};
 };
@@ -25,15 +25,15 @@ void lua_support::addStrongestTopGlobals() {
     lua::addFunction<"strongestTop_requestDuelState", &st::requestDuelState>();
     lua::addFunction<"strongestTop_clearDuelResult", &st::clearDuelResult>();
     lua::addFunction<"strongestTop_getRewardCreditsCount", &st::getRewardCreditsCount>();
-    lua::addFunction<"strongestTop_getListData", &viewRow<Views, &Views::list, &st::fillList>>();
-    lua::addFunction<"strongestTop_getDuelStateData", &viewRow<Views, &Views::duel, &st::fillDuelState>>();
+    lua::addFunction<"strongestTop_getListData", &viewRow<&TopViews::list, &st::fillList>>();
+    lua::addFunction<"strongestTop_getDuelStateData", &viewRow<&TopViews::duel, &st::fillDuelState>>();
     lua::addFunction<"strongestTop_getReward", &st::getReward>();
     lua::addFunction<"strongestTop_requestClaimReward", &st::claimReward>();
 }
 
 void lua_support::stopStrongestTop() {
     st::cancelRequests();
-    Views& v = gameAPI::moduleState<Views>();
+    TopViews& v = gameAPI::moduleState<TopViews>();
     v.list.clear();
     v.duel.clear();
     st::reset();

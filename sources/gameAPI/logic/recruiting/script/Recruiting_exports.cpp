@@ -16,7 +16,7 @@ namespace rc = gameAPI::recruiting;
 using lua_support::ModelView;
 using lua_support::viewRow;
 
-struct Views {
+struct RecruitingViews {
     ModelView own{ModelView::kFresh};
     ModelView board{ModelView::kFresh};
 };
@@ -48,14 +48,14 @@ void lua_support::addRecruitingGlobals() {
     lua::addFunction<"recruiting_addRequestToBoard", &addRequestToBoard>();
     lua::addFunction<"recruiting_getRecruitingBoardState", &rc::requestBoard>();
     lua::addFunction<"recruiting_buyRequest", &buyRequest>();
-    lua::addFunction<"recruiting_playerRecruitingRequest", &viewRow<Views, &Views::own, &rc::fillOwnRequest>>();
-    lua::addFunction<"recruiting_getReqruitingBoardState", &viewRow<Views, &Views::board, &rc::fillBoard>>();
+    lua::addFunction<"recruiting_playerRecruitingRequest", &viewRow<&RecruitingViews::own, &rc::fillOwnRequest>>();
+    lua::addFunction<"recruiting_getReqruitingBoardState", &viewRow<&RecruitingViews::board, &rc::fillBoard>>();
     lua::addFunction<"recruiting_isShowCorporateUI", &rc::isShowCorporateUI>();
 }
 
 void lua_support::stopRecruiting() {
     rc::stop();
-    Views& v = gameAPI::moduleState<Views>();
+    RecruitingViews& v = gameAPI::moduleState<RecruitingViews>();
     v.own.clear();
     v.board.clear();
 }
