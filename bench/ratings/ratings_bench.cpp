@@ -54,8 +54,7 @@ void BM_GlobalRatingView(benchmark::State& state) {
         paired.run([&] { benchmark::DoNotOptimize(parse(body)); },
                    [&] {
                        r::applyPlayers(r::data().global, body.data(), static_cast<uint32_t>(body.size()));
-                       benchmark::DoNotOptimize(
-                           view.rebuild([](plist::Elem root) { r::fillPlayers(r::data().global, root); }));
+                       benchmark::DoNotOptimize(view.rebuild(&r::fillGlobal));
                    });
     }
     paired.report();

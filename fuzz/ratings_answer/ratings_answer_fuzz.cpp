@@ -28,8 +28,6 @@ int rows(void (*fill)(plist::Elem), const char* list) {
     return n;
 }
 
-void fillGlobal(plist::Elem root) { r::fillPlayers(r::data().global, root); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             const size_t before = r::data().global.players.size();
             if (!r::applyPlayers(r::data().global, body, n)) expect(r::data().global.players.size() == before);
-            expect(rows(&fillGlobal, "players") == static_cast<int>(r::data().global.players.size()));
+            expect(rows(&r::fillGlobal, "players") == static_cast<int>(r::data().global.players.size()));
             for (const r::PlayerRatingsInfo& p : r::data().global.players)
                 expect(std::strlen(p.countryCode.c_str()) <= 7 && std::strlen(p.playerID.c_str()) <= 63);
             break;

@@ -1,17 +1,19 @@
 #pragma once
 // A property-list view that a process-wide model hands to scripts, rebuilt from the
-// model at every ask.
+// model at every ask, and the row that hands it out.
 //
 // Stable: one root for the model's lifetime, emptied and refilled at every rebuild, so a
 // script's view always shows the model's current dictionary; handles to the old
 // contents are refused (logged) by the tree owner. Fresh: a new tree at every rebuild;
 // the previous one is freed, so views and handles into it are refused from then on.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "core/plist/plist.h"
 #include "core/plist/script/elem_exports.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
 
 namespace lua_support {
 
@@ -26,9 +28,6 @@ public:
     ModelView(const ModelView&) = delete;
     ModelView& operator=(const ModelView&) = delete;
 
-    // Whether the view was built since the last clear.
-    bool exists() const { return mExists; }
-
     template <class Fill>
     plist_lua::ScriptElem rebuild(Fill&& fill) {
         if (mKind == kFresh || !mTree) {
@@ -38,7 +37,6 @@ public:
             empty();
         }
         fillFromArena(std::forward<Fill>(fill));
-        mExists = true;
         return plist_lua::makeElem(plist::Elem(mTree->root), mTree->owner);
     }
 
@@ -49,7 +47,6 @@ public:
         else
             empty();
         releaseArena();
-        mExists = false;
     }
 
 private:
@@ -101,11 +98,23 @@ private:
     std::unique_ptr<Tree> mTree;
     // Where the current contents lie; the view holds the one reference its elements borrow.
     plist::Allocator* mArena = nullptr;
-    bool mExists = false;
     static constexpr uint32_t kArenaSlack = 256;
     static constexpr uint32_t kArenaMaxBytes = 16u << 20;
     static constexpr uint32_t kFirstObjectBlock = 16u << 10;
     uint32_t mArenaBytes = 16u << 10;
 };
+
+// The views a binding hands out, its one state, by one of them.
+template <class Views>
+Views& viewsOf(ModelView Views::*) {
+    return gameAPI::moduleState<Views>();
+}
+
+// The row of a view: the view `view` (a member of a binding's views), rebuilt by the
+// model's `fill`.
+template <auto view, void (*fill)(plist::Elem)>
+plist_lua::ScriptElem viewRow() {
+    return (viewsOf(view).*view).rebuild(fill);
+}
 
 }  // namespace lua_support

@@ -13,10 +13,8 @@ void addRecruitingGlobals();
 void startRatingModules();
 void stopRatingModules();
 
-// What each module does at the removal of the current base and at the stop.
-void cancelRatingsRequests();
+// What each module does at the stop.
 void stopRatings();
-void cancelStrongestTopRequests();
 void stopStrongestTop();
 void stopRecruiting();
 

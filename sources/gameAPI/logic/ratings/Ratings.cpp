@@ -6,15 +6,27 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "core/event.h"
+#include "core/event_ids.h"
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "corporation_league.pb.h"
+#include "network/GSProtocol/GSProtocol.h"
 #include "ratings.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
+#include "sources/gameAPI/logic/army/Unlocks.h"
+#include "sources/gameAPI/logic/ratings/StrongestTop.h"
 #include "sources/gameAPI/logic/ratings/TextField.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI::ratings {
 namespace {
@@ -216,11 +228,116 @@ Data& data() {
 }
 
 namespace {
+
 bool gOffline = false;
+
+constexpr int32_t kRatingsTutorialUnlock = 6;
+
+struct Kind {
+    protocol::Request request;
+    const char* path;
+    TellingTexts texts;
+    bool shown = false;  // read into a view since the last clear: answered from memory
+};
+
+struct Requests {
+    Kind profile{protocol::Request("gProfileRequestHandle"),
+                 "/proto_gs_api/ratings_v2/player_profile",
+                 {"onPlayerProfileResponse",
+                  "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gProfileRequestHandle.\n",
+                  "requestPlayerProfile(): error.\n"}};
+    Kind corporations{
+        protocol::Request("gCorporationsRatingHandle"),
+        "/proto_gs_api/ratings_v2/corporations_ratings",
+        {"onCorporationsRatingResponse",
+         "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsRatingHandle.\n",
+         "requestCorporationsRating(): error.\n"}};
+    Kind league{
+        protocol::Request("gCorporationsLeagueRatingHandle"),
+        "/proto_gs_api/corporation_league/rating",
+        {"onCorporationsLeagueRatingResponse",
+         "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCorporationsLeagueRatingHandle.\n",
+         "requestCorporationsLeagueRating(): error.\n"}};
+    Kind global{protocol::Request("gGlobalRatingHandle"),
+                "/proto_gs_api/ratings_v2/global_ratings",
+                {"onGlobalRatingResponse",
+                 "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gGlobalRatingHandle.\n",
+                 "requestGlobalRating(): error.\n"}};
+    Kind country{protocol::Request("gCountryRatingHandle"),
+                 "/proto_gs_api/ratings_v2/country_ratings",
+                 {"onCountryRatingResponse",
+                  "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gCountryRatingHandle.\n",
+                  "requestCountryRating(): error.\n"}};
+};
+
+Requests& requests() { return moduleState<Requests>(); }
+
+bool request(Kind& kind, const gs_protocol::KeyValues& params, std::function<bool(const void*, uint32_t)> read) {
+    if (kind.shown) {
+        tellBase(kind.texts.handler);
+        return true;
+    }
+    return startTelling(kind.request, kind.path, params, kind.texts, std::move(read));
+}
+
+gs_protocol::KeyValues playerIdParams(const char* id, size_t length) {
+    gs_protocol::KeyValues params;
+    if (id) gs_protocol::add(params, "player_id", 9, id, static_cast<unsigned>(length));
+    return params;
+}
+
+void onStarBaseRemoved(uint8_t, void*) {
+    cancelRequests();
+    strongest_top::cancelRequests();
+}
+
 }  // namespace
 
 void setOffline(bool offline) { gOffline = offline; }
 bool isOffline() { return gOffline; }
+
+bool requestProfile(const char* playerId, size_t length) {
+    Kind& kind = requests().profile;
+    const gs_protocol::KeyValues params = playerIdParams(playerId, length);
+    if (isOffline() || kind.request.isPending()) return false;
+    const bool own = playerId && length == 0;
+    return request(kind, params, [own](const void* body, uint32_t size) {
+        BaseContext* base = own ? currentBase() : nullptr;
+        return applyProfile(body, size, base ? base->getPlayerRankHelper() : nullptr);
+    });
+}
+
+bool requestCorporations() { return request(requests().corporations, {}, &applyCorporations); }
+bool requestLeague() { return request(requests().league, {}, &applyLeague); }
+bool requestGlobal() {
+    return request(requests().global, {}, [](const void* b, uint32_t n) { return applyPlayers(data().global, b, n); });
+}
+bool requestCountry(const char* playerId, size_t length) {
+    return request(requests().country, playerIdParams(playerId, length),
+                   [](const void* b, uint32_t n) { return applyPlayers(data().country, b, n); });
+}
+
+void tutorShown() {
+    BaseContext* base = currentBase();
+    if (!base) {
+        QUV_LOG_WARNING("ratings_tutorShown: no current star base\n");
+        return;
+    }
+    Unlocks::getCurrentUnlocks(base).openState(kRatingsTutorialUnlock);
+    protocol::sendActions(true);
+    base->getPlayerRankHelper()->setTutorComplete(true);
+}
+
+void startListening() { EventManager::instance()->registerCallback(EVENT_STAR_BASE_REMOVED, &onStarBaseRemoved); }
+
+void stopListening() {
+    EventManager::instance()->unregisterListener(EVENT_STAR_BASE_REMOVED, nullptr, &onStarBaseRemoved);
+}
+
+void cancelRequests() {
+    Requests& r = requests();
+    for (Kind* k : {&r.profile, &r.corporations, &r.league, &r.global, &r.country}) k->request.cancel();
+}
 
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank) {
     AnswerArena arena(size);
@@ -307,6 +424,8 @@ void clear() {
     d.country = PlayersRating();
     d.corporations = CorporationsRating();
     d.league.corporations.clear();
+    Requests& r = requests();
+    for (Kind* k : {&r.corporations, &r.global, &r.country}) k->shown = false;
 }
 
 void fillProfile(plist::Elem root) {
@@ -335,6 +454,7 @@ void fillPlayers(const PlayersRating& rating, plist::Elem root) {
 }
 
 void fillCorporations(plist::Elem root) {
+    requests().corporations.shown = true;
     const CorporationsRating& r = data().corporations;
     plist::Elem players = root.addArray("players");
     for (const CorporationRatingInfo& c : r.corporations) {
@@ -357,6 +477,16 @@ void fillLeague(plist::Elem root) {
     plist::Elem list = root.addArray("corporations");
     for (const LeagueCorporation& c : r.corporations) fillLeagueCorporation(c, list.addDict("corporation"));
     fillLeagueCorporation(r.playerCorporation, root.addDict("playerCorporation"));
+}
+
+void fillGlobal(plist::Elem root) {
+    requests().global.shown = true;
+    fillPlayers(data().global, root);
+}
+
+void fillCountry(plist::Elem root) {
+    requests().country.shown = true;
+    fillPlayers(data().country, root);
 }
 
 plist::Elem addBool(plist::Elem container, const char* name, bool value) {

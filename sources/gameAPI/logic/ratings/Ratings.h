@@ -1,10 +1,12 @@
 #pragma once
 // The game's rating tables as the server sends them: a player's rating profile, the
 // global and country player ratings, the corporation ratings and the corporation
-// league, process-wide, with the property-list views the rating screens read and the
-// table of rank names. The requests are the script layer's; answers reach this module
-// as raw bodies. Main thread.
+// league, process-wide, with their server requests, the property-list views the rating
+// screens read and the table of rank names. A request whose start is refused answers
+// false; a completed answer calls the base script's handler without arguments, a failed
+// one is only logged. Main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +147,26 @@ Data& data();
 void setOffline(bool offline);
 bool isOffline();
 
+// The requests. `playerId` (with its length; null: none given) is sent as "player_id".
+// The profile is the player's own when the id is empty; offline nothing is sent. A table
+// once read into a view (corporations, global, country) answers its next request from
+// memory, telling the handler at once, until clear().
+bool requestProfile(const char* playerId, size_t length);
+bool requestCorporations();
+bool requestLeague();
+bool requestGlobal();
+bool requestCountry(const char* playerId, size_t length);
+// The ratings tutorial seen: its unlock opens and the rank remembers it.
+void tutorShown();
+
+// From the start the removal of the current base cancels the ratings' and the strongest
+// top's requests in flight; the stop ends that. The profile drives both through the
+// script layer's module start and stop.
+void startListening();
+void stopListening();
+// Cancels every rating request in flight; their answers are ignored.
+void cancelRequests();
+
 // Each reads one completed answer's body into the data; false (data untouched) when the
 // body does not parse. `ownRank`, when set, takes the profile answer's rating too.
 bool applyProfile(const void* body, uint32_t size, PlayerRank* ownRank);
@@ -153,7 +175,7 @@ bool applyLeague(const void* body, uint32_t size);
 bool applyPlayers(PlayersRating& rating, const void* body, uint32_t size);
 
 // Empties the lists and the season records (the profile and the league's own
-// corporation stay).
+// corporation stay); every table asks the server again.
 void clear();
 
 // Fill an empty dictionary with a view of the current data. The fills add each
@@ -162,6 +184,8 @@ void fillProfile(plist::Elem root);
 void fillPlayers(const PlayersRating& rating, plist::Elem root);
 void fillCorporations(plist::Elem root);
 void fillLeague(plist::Elem root);
+void fillGlobal(plist::Elem root);
+void fillCountry(plist::Elem root);
 
 // A boolean child, which the element builders lack.
 plist::Elem addBool(plist::Elem container, const char* name, bool value);

@@ -2,8 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 
+#include "core/quv_log.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/configs.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/request.h"
 #include "strongest_top.pb.h"
 
 namespace gameAPI::strongest_top {
@@ -31,7 +39,61 @@ void loadDuelState(const game_logic::strongest_top::StrongestTopDuelStateInfo& m
     }
 }
 
+struct Requests {
+    protocol::Request list{"gListRequestHandle"};
+    protocol::Request duel{"gDuelStateRequestHandle"};
+};
+
+Requests& requests() { return moduleState<Requests>(); }
+
+bool replace(protocol::Request& request, const char* path, const TellingTexts& texts,
+             std::function<bool(const void*, uint32_t)> read) {
+    request.cancel();
+    return startTelling(request, path, {}, texts, std::move(read));
+}
+
 }  // namespace
+
+bool requestList() {
+    return replace(requests().list, "/proto_gs_api/strongest_top/list",
+                   {"onStrongestTopListResponse",
+                    "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gListRequestHandle.\n",
+                    "requestList(): error.\n"},
+                   [](const void* body, uint32_t size) {
+                       BaseContext* base = currentBase();
+                       return applyList(body, size, base ? base->getPlayerId() : "", base);
+                   });
+}
+
+bool requestDuelState() {
+    return replace(
+        requests().duel, "/proto_gs_api/strongest_top/get_state",
+        {"onStrongestTopDuelResponse",
+         "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is gDuelStateRequestHandle.\n",
+         "requestDuelState(): error.\n"},
+        &applyDuelState);
+}
+
+void cancelRequests() {
+    requests().list.cancel();
+    requests().duel.cancel();
+}
+
+bool clearDuelResult() {
+    if (protocol::getMode() == BaseContext::modeOwn) protocol::addAction("clear_top_duel_state");
+    return true;
+}
+
+PlayerReward* getReward() { return &data().reward; }
+
+void claimReward() {
+    BaseContext* base = currentBase();
+    if (!base) {
+        QUV_LOG_WARNING("strongestTop_requestClaimReward: no current star base\n");
+        return;
+    }
+    data().reward.apply(base);
+}
 
 Data& data() {
     static auto* d = new Data();

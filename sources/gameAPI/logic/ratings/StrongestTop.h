@@ -1,8 +1,9 @@
 #pragma once
 // The strongest top: the server's list of the strongest players with the player's place
 // in it, the duel between top players, the reward the list answer carries and the
-// credits the configuration gives for a place. Process-wide; the requests are the
-// script layer's, answers reach this module as raw bodies. Main thread.
+// credits the configuration gives for a place. Process-wide, with the list and duel-state
+// requests: a start refused answers false; a completed answer calls the base script's
+// handler without arguments, a failed one is only logged. Main thread.
 
 #include <cstdint>
 #include <map>
@@ -42,6 +43,17 @@ struct Data {
     std::map<int32_t, int32_t> rewardTable;  // first place -> credits
 };
 Data& data();
+
+// A new request replaces the one of its kind in flight.
+bool requestList();
+bool requestDuelState();
+// Cancels both requests in flight; their answers are ignored.
+void cancelRequests();
+// Queues the clearing of the duel's result, on the own base only. Always true.
+bool clearDuelResult();
+// The reward the last list answer carried; claiming it grants it to the current base.
+PlayerReward* getReward();
+void claimReward();
 
 // A completed list answer: the duel state, the list with the own place (`ownId` from the
 // current base, may be empty) and the reward (loaded with `base`). False, data untouched,

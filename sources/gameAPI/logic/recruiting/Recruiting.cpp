@@ -2,10 +2,16 @@
 
 #include <cstring>
 
+#include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
 #include "recruiting.pb.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
+#include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
 #include "sources/gameAPI/logic/ratings/TextField.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI::recruiting {
 namespace {
@@ -25,7 +31,80 @@ void load(RecruitingRequest& r, const game_logic::recruiting::RecruitingRequest&
     ratings::setField(r.country, m.country(), nullptr);
 }
 
+constexpr const char* kPlayerRequestHandler = "onPlayerRequestResponse";
+
+struct Requests {
+    protocol::Request own{"handle"};
+    protocol::Request add{"handle"};
+    protocol::Request board{"handle"};
+    protocol::Request buy{"handle"};
+};
+
+Requests& requests() { return moduleState<Requests>(); }
+
 }  // namespace
+
+bool isPlayerRequestExpired() { return data().requestExpired; }
+
+void setPlayerRequestExpiredSee() {
+    if (!data().requestExpired) return;
+    data().requestExpired = false;
+    protocol::sendActions(true);
+    GSRequest* handle = GSProtocol::makeRequestImpl("/proto_gs_api/recruiting/request/set_player_see_expired", {},
+                                                    protocol::getGameAPIQueue());
+    if (!QUV_CHECK_AS(handle != GS_HANDLE_INVALID, "handle != GS_HANDLE_INVALID"))
+        QUV_LOG_ERROR("setPlayerRequestExpiredSee\n");
+}
+
+bool requestOwn() {
+    return startTelling(
+        requests().own, "/proto_gs_api/recruiting/request/state", {},
+        {kPlayerRequestHandler,
+         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestHandle.\n",
+         "player recruiting request error\n", "Get responce from gRecruitingRequestHandle, call Event.\n"},
+        &applyOwnRequest);
+}
+
+bool addToBoard(const char* languages) {
+    gs_protocol::KeyValues params;
+    addLanguages(params, languages);
+    return startTelling(
+        requests().add, "/proto_gs_api/recruiting/request/accept", params,
+        {kPlayerRequestHandler,
+         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingRequestAddHandle.\n",
+         "add request to board error\n", "Get responce from gRecruitingRequestAdd, call Event.\n"},
+        &applyOwnRequest);
+}
+
+bool requestBoard(const char* cursor, uint32_t limit, int32_t sort, int32_t grade, const char* languages,
+                  uint32_t maxPrice) {
+    gs_protocol::KeyValues params;
+    addBoardKeys(params, cursor, limit, sort, grade, languages, maxPrice);
+    return startTelling(
+        requests().board, "/proto_gs_api/recruiting/board/state", params,
+        {"onRecruitingBoardStateResponse",
+         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBoardStateHandle.\n",
+         "get recruitinig board error\n", "Get responce from gRecruitingBoardSTATE, call Event.\n"},
+        &applyBoard);
+}
+
+bool buy(const char* playerId, size_t length) {
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "player_id", 9, playerId, static_cast<unsigned>(length));
+    return startTelling(
+        requests().buy, "/proto_gs_api/recruiting/board/purchase", params,
+        {kPlayerRequestHandler,
+         "onEvent(EVENT_GS_REQUEST_FINISHED):isn't completed, response is gRecruitingBuyRequestHandle.\n",
+         "buy request error\n", "Get responce from gRecruitingBUYRequest, call Event.\n"},
+        &applyOwnRequest);
+}
+
+bool isShowCorporateUI() {
+    const BaseContext* base = currentBase();
+    if (!base || base->getBuildingsCount(Building::btCorporateHQ) == 0) return false;
+    const Building* hq = base->getBuildingOfType(Building::btCorporateHQ, 0);
+    return hq && hq->getLevel() > 0;
+}
 
 Data::Data() {
     board.reserve(kBoardRoom);
@@ -110,6 +189,12 @@ void reset() {
     d.own = RecruitingRequest();
     d.board.clear();
     d.countries.clear();
+}
+
+void stop() {
+    Requests& r = requests();
+    for (protocol::Request* request : {&r.own, &r.add, &r.board, &r.buy}) request->forget();
+    reset();
 }
 
 }  // namespace gameAPI::recruiting

@@ -1,9 +1,11 @@
 #pragma once
 // The corporation recruiting board: the player's own recruiting request, the last board
-// page with its country codes, the request-expired flag the profile brings, the keys of
-// the board requests and the property-list views. Process-wide; the requests are the
-// script layer's, answers reach this module as raw bodies. Main thread.
+// page with its country codes, the request-expired flag the profile brings, the board's
+// server requests and their keys, and the property-list views. Process-wide. A request
+// whose start is refused answers false; every answer, failed ones too, calls the base
+// script's handler without arguments. Main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +45,20 @@ struct Data {
 };
 Data& data();
 
+bool isPlayerRequestExpired();
+// Tells the server the player saw the expiry, once; nobody waits for the answer.
+void setPlayerRequestExpiredSee();
+
+// Each is refused (false) while one of its kind is pending.
+bool requestOwn();
+bool addToBoard(const char* languages);
+bool requestBoard(const char* cursor, uint32_t limit, int32_t sort, int32_t grade, const char* languages,
+                  uint32_t maxPrice);
+// Buys the request of the player `playerId` (with its length).
+bool buy(const char* playerId, size_t length);
+// Whether the current base has a built corporate headquarters.
+bool isShowCorporateUI();
+
 // Completed answers; false, data untouched, when the body does not parse.
 bool applyOwnRequest(const void* body, uint32_t size);
 bool applyBoard(const void* body, uint32_t size);
@@ -58,5 +74,8 @@ void fillBoard(plist::Elem root);
 
 // Everything back to the start (the expired flag stays: the profile owns it).
 void reset();
+// The answers of the requests in flight are ignored from now on (the requests themselves
+// run out), and everything goes back to the start.
+void stop();
 
 }  // namespace gameAPI::recruiting

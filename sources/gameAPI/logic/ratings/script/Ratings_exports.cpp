@@ -1,13 +1,27 @@
-// The ratings_ globals: the rating requests and views, the tutorial and the rank names.
+// The ratings_ globals: the rating requests and views, the tutorial and the rank names,
+// and the start and stop of the rating modules.
+
+#include <cstddef>
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
-#include "sources/gameAPI/logic/ratings/script/rating_requests.h"
+#include "sources/gameAPI/script/model_view.h"
 #include "sources/gameAPI/script/ratings_bindings.h"
 
 namespace {
 
-namespace rating_rq = lua_support::rating_requests;
+namespace r = gameAPI::ratings;
+using lua_support::ModelView;
+using lua_support::viewRow;
+
+struct RatingViews {
+    ModelView profile{ModelView::kStable};
+    ModelView corporations{ModelView::kStable};
+    ModelView league{ModelView::kStable};
+    ModelView global{ModelView::kStable};
+    ModelView country{ModelView::kStable};
+};
 
 // A text first argument is the player id; anything else gives none.
 template <bool (*Request)(const char*, size_t)>
@@ -19,25 +33,45 @@ int withPlayerId(lua_State* L) {
 }
 
 int getRankByName(lua_State* L) {
-    lua_pushnumber(L, gameAPI::ratings::getRankByName(lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr));
+    lua_pushnumber(L, r::getRankByName(lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr));
     return 1;
+}
+
+void clearRatings() {
+    RatingViews& v = gameAPI::moduleState<RatingViews>();
+    for (ModelView* view : {&v.profile, &v.global, &v.country, &v.corporations}) view->clear();
+    r::clear();
 }
 
 }  // namespace
 
 void lua_support::addRatingsGlobals() {
-    lua::addFunction<"ratings_getPlayerProfile", &withPlayerId<&rating_rq::requestProfile>>();
-    lua::addFunction<"ratings_getCorporationsRating", &rating_rq::requestCorporations>();
-    lua::addFunction<"ratings_getCorporationsLeagueRating", &rating_rq::requestLeague>();
-    lua::addFunction<"ratings_getGlobalRating", &rating_rq::requestGlobal>();
-    lua::addFunction<"ratings_getCountryRating", &withPlayerId<&rating_rq::requestCountry>>();
-    lua::addFunction<"ratings_playerProfileData", &rating_rq::profileData>();
-    lua::addFunction<"ratings_corporationRatingData", &rating_rq::corporationsData>();
-    lua::addFunction<"ratings_corporationLeagueRatingData", &rating_rq::leagueData>();
-    lua::addFunction<"ratings_globalRatingData", &rating_rq::globalData>();
-    lua::addFunction<"ratings_countryRatingData", &rating_rq::countryData>();
-    lua::addFunction<"ratings_clear", &rating_rq::clear>();
-    lua::addFunction<"ratings_tutorShown", &rating_rq::tutorShown>();
-    lua::addFunction<"ratings_getRankName", &gameAPI::ratings::getRankName>();
+    lua::addFunction<"ratings_getPlayerProfile", &withPlayerId<&r::requestProfile>>();
+    lua::addFunction<"ratings_getCorporationsRating", &r::requestCorporations>();
+    lua::addFunction<"ratings_getCorporationsLeagueRating", &r::requestLeague>();
+    lua::addFunction<"ratings_getGlobalRating", &r::requestGlobal>();
+    lua::addFunction<"ratings_getCountryRating", &withPlayerId<&r::requestCountry>>();
+    lua::addFunction<"ratings_playerProfileData", &viewRow<&RatingViews::profile, &r::fillProfile>>();
+    lua::addFunction<"ratings_corporationRatingData", &viewRow<&RatingViews::corporations, &r::fillCorporations>>();
+    lua::addFunction<"ratings_corporationLeagueRatingData", &viewRow<&RatingViews::league, &r::fillLeague>>();
+    lua::addFunction<"ratings_globalRatingData", &viewRow<&RatingViews::global, &r::fillGlobal>>();
+    lua::addFunction<"ratings_countryRatingData", &viewRow<&RatingViews::country, &r::fillCountry>>();
+    lua::addFunction<"ratings_clear", &clearRatings>();
+    lua::addFunction<"ratings_tutorShown", &r::tutorShown>();
+    lua::addFunction<"ratings_getRankName", &r::getRankName>();
     lua::addFunction<"ratings_getRankByName", &getRankByName>();
+}
+
+void lua_support::stopRatings() {
+    r::cancelRequests();
+    clearRatings();
+}
+
+void lua_support::startRatingModules() { r::startListening(); }
+
+void lua_support::stopRatingModules() {
+    r::stopListening();
+    stopRatings();
+    stopStrongestTop();
+    stopRecruiting();
 }

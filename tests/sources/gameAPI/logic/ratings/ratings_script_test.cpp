@@ -141,6 +141,47 @@ TEST_F(RatingsScriptTest, GlobalRatingIsAnsweredFromItsViewUntilCleared) {
     EXPECT_EQ(count(kGlobal), 2);
 }
 
+// Only a table the script has read answers from memory, and only until the clear: an
+// answer not yet read, the league and the profile ask the server every time.
+TEST_F(RatingsScriptTest, ReadTablesAnswerFromMemoryUntilCleared) {
+    local_server::answerRatings(*server);
+    struct Case {
+        const char* path;
+        const char* request;
+        const char* read;
+        bool kept;
+    };
+    const Case cases[] = {
+        {RatingsServer::kCorporations, "ratings_getCorporationsRating()", "ratings_corporationRatingData()", true},
+        {RatingsServer::kCountry, "ratings_getCountryRating('p')", "ratings_countryRatingData()", true},
+        {kGlobal, "ratings_getGlobalRating()", "ratings_globalRatingData()", true},
+        {RatingsServer::kLeague, "ratings_getCorporationsLeagueRating()", "ratings_corporationLeagueRatingData()",
+         false},
+        {kProfile, "ratings_getPlayerProfile('p')", "ratings_playerProfileData()", false},
+    };
+    int told = 0;
+    for (const Case& c : cases) {
+        for (int asked = 0; asked < 2; ++asked) {  // answered, not read: asked again
+            ASSERT_EQ(eval(c.request), "true") << c.request;
+            ASSERT_TRUE(waitCalls(++told)) << c.request;
+        }
+        ASSERT_TRUE(run(std::string("v = ") + c.read)) << c.read;
+        ASSERT_EQ(eval(c.request), "true") << c.request;
+        if (c.kept)
+            EXPECT_EQ(eval("#calls"), std::to_string(++told)) << c.request;  // told at once
+        else
+            ASSERT_TRUE(waitCalls(++told)) << c.request;
+        EXPECT_EQ(count(c.path), c.kept ? 2 : 3) << c.request;
+    }
+    ASSERT_TRUE(run("ratings_clear()"));
+    for (const Case& c : cases) {
+        if (!c.kept) continue;
+        ASSERT_EQ(eval(c.request), "true") << c.request;
+        ASSERT_TRUE(waitCalls(++told)) << c.request;
+        EXPECT_EQ(count(c.path), 3) << c.request;
+    }
+}
+
 TEST_F(RatingsScriptTest, FailedAnswersCallNoHandlerAndUnreadableOnesKeepTheData) {
     server->setAnswer(kGlobal, {.body = players({"ann"})});
     ASSERT_EQ(eval("ratings_getGlobalRating()"), "true");

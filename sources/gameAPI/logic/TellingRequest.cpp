@@ -1,21 +1,21 @@
-#include "sources/gameAPI/script/BindingRequest.h"
+#include "sources/gameAPI/logic/TellingRequest.h"
 
 #include <utility>
 
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 
-namespace lua_support {
+namespace gameAPI {
 
 void tellBase(const char* handler) {
-    if (gameAPI::BaseContext* base = gameAPI::currentBase()) base->callScript(handler);
+    if (BaseContext* base = currentBase()) base->callScript(handler);
 }
 
-bool startTelling(gameAPI::protocol::Request& request, const std::string& path, const gs_protocol::KeyValues& params,
+bool startTelling(protocol::Request& request, const std::string& path, const gs_protocol::KeyValues& params,
                   const TellingTexts& texts, std::function<bool(const void*, uint32_t)> read) {
     if (request.isPending()) return false;
     const bool started = request.start(path, params, [texts, read = std::move(read)](const GSResponseInfo& info) {
-        const bool completed = gameAPI::protocol::readAnswer(info, texts.failedText, read);
+        const bool completed = protocol::readAnswer(info, texts.failedText, read);
         if (texts.doneText) QUV_LOG_INFO("%s", texts.doneText);
         if (completed || texts.doneText) tellBase(texts.handler);
     });
@@ -23,4 +23,4 @@ bool startTelling(gameAPI::protocol::Request& request, const std::string& path, 
     return started;
 }
 
-}  // namespace lua_support
+}  // namespace gameAPI
