@@ -132,12 +132,11 @@ SpecialOffers::SpecialOffers(BaseContext* starBase, int32_t type) : mStarBase(st
 }
 
 SpecialOffers::~SpecialOffers() {
-    // The requests pending now are cancelled while still known, so that each is answered
-    // as a failed one.
-    for (GSRequest* handle : {mOfferRequest.getHandle(), mApplyRequest.getHandle(), mPlayerSeenRequest.getHandle(),
-                              mStartBuyRequest.getHandle(), mCancelBuyRequest.getHandle(),
-                              mCrystalsPriceRequest.getHandle(), mCancelRequest.getHandle()})
-        if (handle) GSProtocol::cancelRequest(handle);
+    // Late answers are ignored: a failure path run from here would restart the game or
+    // call the scripts about an offer that is going away.
+    for (protocol::Request* request : {&mOfferRequest, &mApplyRequest, &mPlayerSeenRequest, &mStartBuyRequest,
+                                       &mCancelBuyRequest, &mCrystalsPriceRequest, &mCancelRequest})
+        request->cancel();
     EventManager* events = EventManager::instance();
     for (uint8_t id : {EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED}) events->unregisterListener(id, this);
 }

@@ -427,6 +427,24 @@ TEST_F(SpecialOffersTest, ANewerRequestOfAKindTakesThePlaceOfThePendingOne) {
     EXPECT_FALSE(restarted());
 }
 
+// A base that goes away with an apply and a purchase start in flight neither restarts
+// the game nor tells the scripts of a failure.
+TEST_F(SpecialOffersTest, PendingRequestsEndQuietlyWithTheBase) {
+    game_logic::profile_data::ProfileData p = profile();
+    *p.mutable_special_offer_discount() = discount("disc", 2);
+    *p.mutable_special_offer() = constructor("cons", so::INN_APP_PURCHASE);
+    load(std::move(p));
+    offers(SpecialOffers::SOT_CONSTRUCTOR).applyPurchase();
+    offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT).startPurchase("crys0", false);
+    ASSERT_TRUE(offers(SpecialOffers::SOT_CONSTRUCTOR).isRequestPending());
+    ASSERT_TRUE(offers(SpecialOffers::SOT_CRYSTALS_DISCOUNT).isRequestPending());
+    mView.calls.clear();
+    mBase.reset();
+    EXPECT_FALSE(restarted()) << mLog->text();
+    EXPECT_FALSE(mView.called("onSpecialOfferPurchaseFailed()"));
+    EXPECT_FALSE(mLog->contains("response isn't completed")) << mLog->text();
+}
+
 TEST_F(SpecialOffersTest, CrystalOfferPaysOnlyWithEnoughCrystals) {
     game_logic::profile_data::ProfileData p = profile();
     *p.mutable_special_offer() = constructor("cons", so::ON_CRYSTALS);
