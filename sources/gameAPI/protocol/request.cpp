@@ -8,14 +8,6 @@
 
 namespace gameAPI::protocol {
 
-void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
-    gs_protocol::addBool(params, key, value);
-}
-
-void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
-    gs_protocol::addInt32(params, key, value);
-}
-
 bool readAnswer(const GSResponseInfo& info, const char* failedText,
                 const std::function<bool(const void*, uint32_t)>& read) {
     if (info.status != sCompleted) {

@@ -14,11 +14,6 @@
 
 namespace gameAPI::protocol {
 
-// Raw parameter forms the server reads for a few requests: one byte of a truth value,
-// and a 32-bit integer as its four bytes, least significant first.
-void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value);
-void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value);
-
 // Whether a finished request brought a completed answer; its body is handed to `read`. A
 // failed answer logs `failedText` at information level; a body `read` refuses logs an
 // error (what it would have replaced stays).

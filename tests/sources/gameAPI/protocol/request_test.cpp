@@ -59,9 +59,9 @@ TEST_F(RequestTest, TheRequestFollowsThePendingActionsWithItsRawParameters) {
     Request request("mBuyModuleHandle");
     std::vector<std::string> answers;
     gs_protocol::KeyValues params;
-    protocol::addByteFlag(params, "is_free", true);
-    protocol::addRawInt32(params, "count", 0x01020304);
-    protocol::addRawInt32(params, "safe_id", -2);
+    gs_protocol::addBool(params, "is_free", true);
+    gs_protocol::addInt32(params, "count", 0x01020304);
+    gs_protocol::addInt32(params, "safe_id", -2);
     gs_protocol::add(params, "name", "text");
     const auto onAnswer = [&](const GSResponseInfo& info) {
         answers.emplace_back(reinterpret_cast<const char*>(info.data), info.dataSize);
