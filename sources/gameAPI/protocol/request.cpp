@@ -8,17 +8,14 @@
 
 namespace gameAPI::protocol {
 
-bool readAnswer(const GSResponseInfo& info, const char* failedText,
-                const std::function<bool(const void*, uint32_t)>& read) {
+Answered readAnswer(const GSResponseInfo& info, const char* failedText,
+                    const std::function<bool(const void*, uint32_t)>& read) {
     if (info.status != sCompleted) {
         QUV_LOG_INFO("%s", failedText);
-        return false;
+        return Answered::unfinished;
     }
     static const uint8_t kEmpty = 0;
-    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0))
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n",
-                      info.url ? info.url : "");
-    return true;
+    return read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0) ? Answered::taken : Answered::refused;
 }
 
 Request::Request(const char* handleName, bool forceActions) : mHandleName(handleName), mForceActions(forceActions) {}

@@ -14,11 +14,15 @@
 
 namespace gameAPI::protocol {
 
-// Whether a finished request brought a completed answer; its body is handed to `read`. A
-// failed answer logs `failedText` at information level; a body `read` refuses logs an
-// error (what it would have replaced stays).
-bool readAnswer(const GSResponseInfo& info, const char* failedText,
-                const std::function<bool(const void*, uint32_t)>& read);
+// What became of a finished request's answer.
+enum class Answered {
+    unfinished,  // the request failed: `failedText` was logged at information level
+    refused,     // completed, but `read` refused its body (what it would have replaced stays)
+    taken,
+};
+// A completed answer's body (empty bytes when it has none) is handed to `read`.
+Answered readAnswer(const GSResponseInfo& info, const char* failedText,
+                    const std::function<bool(const void*, uint32_t)>& read);
 
 class Request : public event::Listener {
 public:
