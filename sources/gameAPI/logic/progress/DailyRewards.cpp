@@ -34,8 +34,8 @@ bool DailyRewards::Day::hasBuilding() const {
 DailyRewards::DailyRewards(BaseContext* starBase) : mStarBase(starBase) {}
 
 DailyRewards::~DailyRewards() {
-    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
-    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
+    // Forgotten before the cancel, whose answer comes at once: it is no failure to retry.
+    mRequest.cancel();
 }
 
 int32_t DailyRewards::buildingTypeOfProto(int32_t value) { return Building::getBuildingTypeByProtoType(value); }

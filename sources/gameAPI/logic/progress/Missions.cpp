@@ -42,8 +42,8 @@ const char* levelName(int32_t level) {
 Missions::Missions(BaseContext* starBase) : mStarBase(starBase) {}
 
 Missions::~Missions() {
-    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
-    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
+    // Forgotten before the cancel, whose answer comes at once: it is no failure to retry.
+    mRequest.cancel();
 }
 
 int32_t Missions::updateTimeSeconds(int32_t level) {
