@@ -8,14 +8,17 @@
 
 namespace gameAPI::protocol {
 
-Answered readAnswer(const GSResponseInfo& info, const char* failedText,
-                    const std::function<bool(const void*, uint32_t)>& read) {
+bool readAnswer(const GSResponseInfo& info, const char* failedText,
+                const std::function<bool(const void*, uint32_t)>& read, Refused refused) {
     if (info.status != sCompleted) {
         QUV_LOG_INFO("%s", failedText);
-        return Answered::unfinished;
+        return false;
     }
     static const uint8_t kEmpty = 0;
-    return read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0) ? Answered::taken : Answered::refused;
+    if (read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0)) return true;
+    if (refused == Refused::failed) return false;
+    QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n", info.url ? info.url : "");
+    return true;
 }
 
 Request::Request(const char* handleName, bool forceActions) : mHandleName(handleName), mForceActions(forceActions) {}

@@ -14,15 +14,13 @@
 
 namespace gameAPI::protocol {
 
-// What became of a finished request's answer.
-enum class Answered {
-    unfinished,  // the request failed: `failedText` was logged at information level
-    refused,     // completed, but `read` refused its body (what it would have replaced stays)
-    taken,
-};
-// A completed answer's body (empty bytes when it has none) is handed to `read`.
-Answered readAnswer(const GSResponseInfo& info, const char* failedText,
-                    const std::function<bool(const void*, uint32_t)>& read);
+// How a completed answer whose body `read` refuses counts: as answered, logged here as not
+// parsing (what it would have replaced stays), or as failed, the reader having said why.
+enum class Refused { answered, failed };
+// Whether a finished request brought a completed answer; its body (empty bytes when it has
+// none) is handed to `read`. A failed answer logs `failedText` at information level.
+bool readAnswer(const GSResponseInfo& info, const char* failedText,
+                const std::function<bool(const void*, uint32_t)>& read, Refused refused = Refused::answered);
 
 class Request : public event::Listener {
 public:

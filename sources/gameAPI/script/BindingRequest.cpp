@@ -15,11 +15,7 @@ bool startTelling(gameAPI::protocol::Request& request, const std::string& path, 
                   const TellingTexts& texts, std::function<bool(const void*, uint32_t)> read) {
     if (request.isPending()) return false;
     const bool started = request.start(path, params, [texts, read = std::move(read)](const GSResponseInfo& info) {
-        const auto answered = gameAPI::protocol::readAnswer(info, texts.failedText, read);
-        if (answered == gameAPI::protocol::Answered::refused)
-            QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n",
-                          info.url ? info.url : "");
-        const bool completed = answered != gameAPI::protocol::Answered::unfinished;
+        const bool completed = gameAPI::protocol::readAnswer(info, texts.failedText, read);
         if (texts.doneText) QUV_LOG_INFO("%s", texts.doneText);
         if (completed || texts.doneText) tellBase(texts.handler);
     });

@@ -38,7 +38,7 @@ bool parseAnswer(Message& out, const void* body, uint32_t size, const char* hand
 template <class List>
 void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText) {
     const auto read = [&list](const void* body, uint32_t size) { return list.applyAnswer(body, size); };
-    if (protocol::readAnswer(info, failedText, read) == protocol::Answered::taken)
+    if (protocol::readAnswer(info, failedText, read, protocol::Refused::failed))
         list.retryOver();
     else
         list.requestFailed();
