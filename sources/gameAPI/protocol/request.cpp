@@ -8,24 +8,16 @@
 
 namespace gameAPI::protocol {
 
-void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value) {
-    gs_protocol::addBool(params, key, value);
-}
-
-void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value) {
-    gs_protocol::addInt32(params, key, value);
-}
-
 bool readAnswer(const GSResponseInfo& info, const char* failedText,
-                const std::function<bool(const void*, uint32_t)>& read) {
+                const std::function<bool(const void*, uint32_t)>& read, Refused refused) {
     if (info.status != sCompleted) {
         QUV_LOG_INFO("%s", failedText);
         return false;
     }
     static const uint8_t kEmpty = 0;
-    if (!read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0))
-        QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n",
-                      info.url ? info.url : "");
+    if (read(info.data ? info.data : &kEmpty, info.data ? info.dataSize : 0)) return true;
+    if (refused == Refused::failed) return false;
+    QUV_LOG_ERROR("onEvent(EVENT_GS_REQUEST_FINISHED):the answer of '%s' does not parse.\n", info.url ? info.url : "");
     return true;
 }
 

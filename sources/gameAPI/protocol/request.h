@@ -14,16 +14,13 @@
 
 namespace gameAPI::protocol {
 
-// Raw parameter forms the server reads for a few requests: one byte of a truth value,
-// and a 32-bit integer as its four bytes, least significant first.
-void addByteFlag(gs_protocol::KeyValues& params, const char* key, bool value);
-void addRawInt32(gs_protocol::KeyValues& params, const char* key, int32_t value);
-
-// Whether a finished request brought a completed answer; its body is handed to `read`. A
-// failed answer logs `failedText` at information level; a body `read` refuses logs an
-// error (what it would have replaced stays).
+// How a completed answer whose body `read` refuses counts: as answered, logged here as not
+// parsing (what it would have replaced stays), or as failed, the reader having said why.
+enum class Refused { answered, failed };
+// Whether a finished request brought a completed answer; its body (empty bytes when it has
+// none) is handed to `read`. A failed answer logs `failedText` at information level.
 bool readAnswer(const GSResponseInfo& info, const char* failedText,
-                const std::function<bool(const void*, uint32_t)>& read);
+                const std::function<bool(const void*, uint32_t)>& read, Refused refused = Refused::answered);
 
 class Request : public event::Listener {
 public:

@@ -2,22 +2,18 @@
 // and happens once, however often the key is pressed.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "core/Vary.h"
 #include "core/event.h"
 #include "core/input_event.h"
-#include "core/task.h"
 #include "profile_data.pb.h"
 #include "sources/developer/debug_hotkeys.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/protocol/protocol.h"
 #include "sources/tools/GameRestartChecker/GameRestartChecker.h"
-#include "tests/sources/gameAPI/protocol/action_harness.h"
+#include "tests/support/ActionQueueFixture.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
@@ -33,14 +29,11 @@ void pressF3() {
     debug_hotkeys::onEvent(EVENT_INPUT, &e);
 }
 
-class DebugRestart : public test::NetworkTest {
+class DebugRestart : public test::ActionQueueTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
+        ActionQueueTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(startClient());
-        action_test::start();
-        protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
         game_logic::profile_data::ProfileData profile;
         profile.set_mode(game_logic::profile_data::MODE_OWN);
         mBase = std::make_unique<gameAPI::StarBase>(profile);
@@ -56,14 +49,7 @@ protected:
         gameAPI::gStarBase = nullptr;
         if (mBase) mBase->stop();
         mBase.reset();
-        action_test::stop();
-        NetworkTest::TearDown();
-    }
-    bool pumpClient(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.frame = [] {
-                                          task::update();
-                                          GSProtocol::startRequest(0.1f);
-                                      }});
+        ActionQueueTest::TearDown();
     }
     std::unique_ptr<gameAPI::StarBase> mBase;
 };

@@ -34,8 +34,8 @@ bool DailyRewards::Day::hasBuilding() const {
 DailyRewards::DailyRewards(BaseContext* starBase) : mStarBase(starBase) {}
 
 DailyRewards::~DailyRewards() {
-    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
-    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
+    // Forgotten before the cancel, whose answer comes at once: it is no failure to retry.
+    mRequest.cancel();
 }
 
 int32_t DailyRewards::buildingTypeOfProto(int32_t value) { return Building::getBuildingTypeByProtoType(value); }
@@ -324,7 +324,11 @@ void DailyRewards::update(float elapsed) {
 
 void DailyRewards::requestDailyRewards() {
     if (mRequest.isPending()) return;
-    const auto onAnswer = [this](const GSResponseInfo& info) { onAnswered(info); };
+    const auto onAnswer = [this](const GSResponseInfo& info) {
+        onListAnswered(
+            *this, info,
+            "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDailyMissionsRequestHandle.\n");
+    };
     const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
     if (!QUV_CHECK_AS(started, "mDailyRewardsRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("requestDailyRewards():error in request \"%s\".\n", kPath);
@@ -339,13 +343,6 @@ void DailyRewards::requestFailed() {
     mTimeToUpdate = mRetryDelay;
 }
 
-void DailyRewards::onAnswered(const GSResponseInfo& info) {
-    if (!takeAnswer(info, "mDailyMissionsRequestHandle",
-                    [this](const void* body, uint32_t size) { return applyAnswer(body, size); })) {
-        requestFailed();
-        return;
-    }
-    mRetryDelay = 0;
-}
+void DailyRewards::retryOver() { mRetryDelay = 0; }
 
 }  // namespace gameAPI

@@ -104,7 +104,9 @@ private:
     void collectDay(uint32_t day);
     void advance();
     void requestFailed();
-    void onAnswered(const GSResponseInfo& info);
+    void retryOver();
+    template <class List>
+    friend void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText);
     static int32_t updateTimeSeconds();
 
     BaseContext* mStarBase = nullptr;

@@ -42,8 +42,8 @@ const char* levelName(int32_t level) {
 Missions::Missions(BaseContext* starBase) : mStarBase(starBase) {}
 
 Missions::~Missions() {
-    // Cancelled while still pending, so that the cancel's own answer is taken as a failure.
-    if (GSRequest* pending = mRequest.getHandle()) GSProtocol::cancelRequest(pending);
+    // Forgotten before the cancel, whose answer comes at once: it is no failure to retry.
+    mRequest.cancel();
 }
 
 int32_t Missions::updateTimeSeconds(int32_t level) {
@@ -226,7 +226,11 @@ void Missions::update(float elapsed) {
 
 void Missions::requestMissions() {
     if (mRequest.isPending()) return;
-    const auto onAnswer = [this](const GSResponseInfo& info) { onAnswered(info); };
+    const auto onAnswer = [this](const GSResponseInfo& info) {
+        onListAnswered(
+            *this, info,
+            "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mMissionsRequestHandle.\n");
+    };
     const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
     if (!QUV_CHECK_AS(started, "mMissionsRequestHandle != GS_HANDLE_INVALID")) {
         QUV_LOG_ERROR("requestMissions():error in request \"%s\".\n", kPath);
@@ -242,12 +246,7 @@ void Missions::requestFailed() {
     mRetryIn = mRetryDelay;
 }
 
-void Missions::onAnswered(const GSResponseInfo& info) {
-    if (!takeAnswer(info, "mMissionsRequestHandle",
-                    [this](const void* body, uint32_t size) { return applyAnswer(body, size); })) {
-        requestFailed();
-        return;
-    }
+void Missions::retryOver() {
     mRetryDelay = 0;
     mRetryIn = 0;
 }

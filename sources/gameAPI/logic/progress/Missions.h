@@ -90,7 +90,9 @@ public:
 private:
     void reset(Mission& mission);
     void requestFailed();
-    void onAnswered(const GSResponseInfo& info);
+    void retryOver();
+    template <class List>
+    friend void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText);
     // Rebuilt whenever a state changes: the base reports many events no mission counts.
     void refreshCounting();
 

@@ -8,6 +8,7 @@
 
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
 
@@ -30,15 +31,17 @@ bool parseAnswer(Message& out, const void* body, uint32_t size, const char* hand
     return true;
 }
 
-// Whether a finished request's answer was taken: an unfinished one is logged, a finished
-// one handed to `apply` (true when it took the body).
-template <class Apply>
-bool takeAnswer(const GSResponseInfo& info, const char* handleName, Apply&& apply) {
-    if (info.status != sCompleted) {
-        QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is %s.\n", handleName);
-        return false;
-    }
-    return apply(info.data, info.dataSize);
+// A finished request of a daily list, whose answer `list.applyAnswer` reads. A taken
+// answer ends the back-off (`list.retryOver()`); anything else grows it
+// (`list.requestFailed()`): an unfinished answer, logged as `failedText`, or a body that
+// does not parse, logged by the reader.
+template <class List>
+void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText) {
+    const auto read = [&list](const void* body, uint32_t size) { return list.applyAnswer(body, size); };
+    if (protocol::readAnswer(info, failedText, read, protocol::Refused::failed))
+        list.retryOver();
+    else
+        list.requestFailed();
 }
 
 }  // namespace gameAPI

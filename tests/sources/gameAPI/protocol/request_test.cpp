@@ -7,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/task.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "tests/sources/gameAPI/protocol/action_harness.h"
+#include "tests/support/ActionQueueFixture.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
@@ -25,25 +21,12 @@ using gameAPI::protocol::Request;
 
 constexpr const char* kActions = "proto_gs_api/star_base/owner/apply_actions";
 
-class RequestTest : public test::NetworkTest {
+class RequestTest : public test::ActionQueueTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
+        ActionQueueTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(startClient());
-        action_test::start();
-        protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
         protocol::init(gameAPI::StarBaseModes::modeOwn, false, kActions, 1000, 1);
-    }
-    void TearDown() override {
-        action_test::stop();
-        NetworkTest::TearDown();
-    }
-    bool pumpClient(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.frame = [] {
-                                   task::update();
-                                   GSProtocol::startRequest(0.1f);
-                               }});
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
@@ -59,9 +42,9 @@ TEST_F(RequestTest, TheRequestFollowsThePendingActionsWithItsRawParameters) {
     Request request("mBuyModuleHandle");
     std::vector<std::string> answers;
     gs_protocol::KeyValues params;
-    protocol::addByteFlag(params, "is_free", true);
-    protocol::addRawInt32(params, "count", 0x01020304);
-    protocol::addRawInt32(params, "safe_id", -2);
+    gs_protocol::addBool(params, "is_free", true);
+    gs_protocol::addInt32(params, "count", 0x01020304);
+    gs_protocol::addInt32(params, "safe_id", -2);
     gs_protocol::add(params, "name", "text");
     const auto onAnswer = [&](const GSResponseInfo& info) {
         answers.emplace_back(reinterpret_cast<const char*>(info.data), info.dataSize);

@@ -2,18 +2,15 @@
 // one in flight, forced sends, failed batches and the stop.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/event.h"
-#include "core/task.h"
 #include "tests/sources/gameAPI/protocol/action_harness.h"
+#include "tests/support/ActionQueueFixture.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
@@ -26,28 +23,8 @@ using protocol::Param;
 
 constexpr const char* kSendUrl = "proto_gs_api/star_base/owner/apply_actions";
 
-class ActionSendTest : public test::NetworkTest {
+class ActionSendTest : public test::ActionQueueTest {
 protected:
-    void SetUp() override {
-        NetworkTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(startClient());
-        action_test::start();
-        protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
-    }
-    void TearDown() override {
-        action_test::stop();
-        NetworkTest::TearDown();
-    }
-
-    // Frames of the request client alone: the queue's own handlers run only when a test
-    // calls them.
-    bool pumpClient(const std::function<bool()>& done) {
-        return test::pumpUntil(done, {.frame = [] {
-                                          task::update();
-                                          GSProtocol::startRequest(0.1f);
-                                      }});
-    }
     bool pumpUntilNoneInFlight() {
         return pumpClient([] { return protocol::getNumBatchesInFlight() == 0; });
     }

@@ -7,7 +7,6 @@
 #include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/gameAPI/protocol/request.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
@@ -19,16 +18,16 @@ bool buyModule(Inventory& inventory, const char* instanceName, int32_t count, in
     gs_protocol::KeyValues params;
     const char* name = instanceName ? instanceName : "";
     gs_protocol::add(params, "instance_name", 13, name, static_cast<unsigned>(std::strlen(name)));
-    gameAPI::protocol::addRawInt32(params, "count", count);
+    gs_protocol::addInt32(params, "count", count);
     return inventory.buyModuleForResource(price, resource, path.c_str(), params);
 }
 
 bool buyRandomModule(Inventory& inventory, int32_t safeId, int32_t price, const char* resource) {
     const std::string path = gameAPI::protocol::starBaseRequestPath("buy_random_module");
     gs_protocol::KeyValues params;
-    gameAPI::protocol::addByteFlag(params, "is_free", false);
-    gameAPI::protocol::addRawInt32(params, "safe_id", safeId);
-    gameAPI::protocol::addRawInt32(params, "free_count", 0);
+    gs_protocol::addBool(params, "is_free", false);
+    gs_protocol::addInt32(params, "safe_id", safeId);
+    gs_protocol::addInt32(params, "free_count", 0);
     return inventory.buyModuleForResource(price, resource, path.c_str(), params);
 }
 

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/task.h"
 #include "tests/sources/gameAPI/logic/attack/attack_log_support.h"
 #include "tests/sources/gameAPI/protocol/action_harness.h"
-#include "tests/support/NetworkFixture.h"
-#include "tests/support/Pump.h"
+#include "tests/support/ActionQueueFixture.h"
 
 namespace {
 
@@ -19,30 +17,19 @@ using gameAPI::StarBaseModes;
 
 constexpr const char* kUrl = "proto_gs_api/star_base/attack/apply_actions";
 
-class AttackLogUploadTest : public test::NetworkTest {
+class AttackLogUploadTest : public test::ActionQueueTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
+        ActionQueueTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(startClient());
-        action_test::start();
         action_test::gBase = {true, true, StarBaseModes::modeAttack};
-        protocol::setGameAPIQueue(GSProtocol::createQueue(32, 45, 4));
         protocol::init(StarBaseModes::modeAttack, false, kUrl, 0, 0);
-    }
-    void TearDown() override {
-        action_test::stop();
-        NetworkTest::TearDown();
     }
 
     // Sends what is pending and waits for the server's answer.
     void sendAndWait() {
         protocol::sendActions(true);
-        ASSERT_TRUE(test::pumpUntil([] { return protocol::getNumBatchesInFlight() == 0; },
-                                    {.frame = [] {
-                                        task::update();
-                                        GSProtocol::startRequest(0.1f);
-                                    }}));
+        ASSERT_TRUE(pumpClient([] { return protocol::getNumBatchesInFlight() == 0; }));
     }
 
     // The "data" of every "attack_log" action the server received, in order.

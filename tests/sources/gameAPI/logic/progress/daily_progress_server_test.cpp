@@ -1,6 +1,7 @@
 // The daily rewards and daily missions against the local HTTPS game server: a calendar
 // walk of 35 days on the manual clock across a renewal, the missions answer loaded, and
-// answers that do not parse, which change nothing and are retried on a bounded back-off.
+// answers that do not parse, which change nothing and are retried on a bounded back-off,
+// and a list destroyed with its request out.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,22 @@ TEST_F(DailyProgressServerTest, TheMissionsAnswerIsLoadedAndABrokenOneRetriedOnA
     EXPECT_EQ(missions().getMission(0)->level, 1);
     EXPECT_EQ(missions().getMission(1)->level, 3);
     EXPECT_TRUE(mView.called("onMissionsLoaded()"));
+}
+
+TEST_F(DailyProgressServerTest, AListGoneWithItsRequestOutCancelsItAndHearsNoAnswer) {
+    loadWith(calendar(2, kServerNow + 100));
+    {
+        Missions gone(mBase.get());
+        DailyRewards alsoGone(mBase.get());
+        gone.requestMissions();
+        alsoGone.requestDailyRewards();
+        ASSERT_TRUE(gone.isRequestPending() && alsoGone.isRequestPending());
+    }
+    // The cancel's own answer comes while the list is being destroyed: nobody hears it.
+    EXPECT_FALSE(mLog->contains("response isn't completed")) << mLog->text();
+    ASSERT_TRUE(pump([] { return gameAPI::protocol::getGameAPIQueue()->numRequests == 0; }));
+    EXPECT_EQ(mDaily->missionsRequests(), 0);
+    EXPECT_EQ(mDaily->calendarRequests(), 0);
 }
 
 }  // namespace
