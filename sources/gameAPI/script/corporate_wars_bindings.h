@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/live_object.h"
+#include "core/live_ref.h"
 #include "core/quv_log.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/LogoInfo.h"
@@ -17,24 +18,13 @@ namespace lua_support {
 
 enum LogoKind : int32_t { lkCorporateWars = 0, lkCorpMassacre = 1, lkPlayerReward = 2 };
 
-// The live object a record that scripts hold lives in (null: the record lives as long as
+// The live object a record that scripts hold lives in (none: the record lives as long as
 // the program).
 struct RecordOwner {
-    uint32_t slot = live_object::kNoSlot;
-    uint32_t generation = 0;
-    bool ownerless = false;
+    LiveRef<const LiveObject> owner;
 
-    static RecordOwner of(const LiveObject* owner) {
-        RecordOwner o;
-        if (owner) {
-            o.slot = owner->liveSlot();
-            o.generation = owner->liveGeneration();
-        } else {
-            o.ownerless = true;
-        }
-        return o;
-    }
-    bool isLive() const { return ownerless || live_object::isLive(slot, generation); }
+    static RecordOwner of(const LiveObject* owner) { return {LiveRef<const LiveObject>(owner)}; }
+    bool isLive() const { return !owner.isSet() || owner.get(); }
 };
 
 // A logo record as scripts hold it, with the live object the record lives in.
