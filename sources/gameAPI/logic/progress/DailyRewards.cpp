@@ -323,17 +323,10 @@ void DailyRewards::update(float elapsed) {
 // ---- the calendar request ----
 
 void DailyRewards::requestDailyRewards() {
-    if (mRequest.isPending()) return;
-    const auto onAnswer = [this](const GSResponseInfo& info) {
-        onListAnswered(
-            *this, info,
-            "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDailyMissionsRequestHandle.\n");
-    };
-    const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(started, "mDailyRewardsRequestHandle != GS_HANDLE_INVALID")) {
-        QUV_LOG_ERROR("requestDailyRewards():error in request \"%s\".\n", kPath);
-        requestFailed();
-    }
+    requestList(
+        *this, mRequest, kPath,
+        "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mDailyMissionsRequestHandle.\n",
+        "mDailyRewardsRequestHandle != GS_HANDLE_INVALID", "requestDailyRewards");
 }
 
 void DailyRewards::requestFailed() {

@@ -106,7 +106,8 @@ private:
     void requestFailed();
     void retryOver();
     template <class List>
-    friend void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText);
+    friend void requestList(List& list, protocol::Request& request, const char* path, const char* failedText,
+                            const char* startCheck, const char* caller);
     static int32_t updateTimeSeconds();
 
     BaseContext* mStarBase = nullptr;

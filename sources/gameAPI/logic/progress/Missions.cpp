@@ -225,17 +225,9 @@ void Missions::update(float elapsed) {
 }
 
 void Missions::requestMissions() {
-    if (mRequest.isPending()) return;
-    const auto onAnswer = [this](const GSResponseInfo& info) {
-        onListAnswered(
-            *this, info,
-            "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mMissionsRequestHandle.\n");
-    };
-    const bool started = mRequest.start(kPath, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue());
-    if (!QUV_CHECK_AS(started, "mMissionsRequestHandle != GS_HANDLE_INVALID")) {
-        QUV_LOG_ERROR("requestMissions():error in request \"%s\".\n", kPath);
-        requestFailed();
-    }
+    requestList(*this, mRequest, kPath,
+                "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mMissionsRequestHandle.\n",
+                "mMissionsRequestHandle != GS_HANDLE_INVALID", "requestMissions");
 }
 
 void Missions::requestFailed() {

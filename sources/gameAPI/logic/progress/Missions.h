@@ -92,7 +92,8 @@ private:
     void requestFailed();
     void retryOver();
     template <class List>
-    friend void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText);
+    friend void requestList(List& list, protocol::Request& request, const char* path, const char* failedText,
+                            const char* startCheck, const char* caller);
     // Rebuilt whenever a state changes: the base reports many events no mission counts.
     void refreshCounting();
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the daily missions and daily rewards share of their server requests: reading an
-// answer, taking a finished one, and the wait before retrying a failed one.
+// answer, starting a request and taking its answer, and the wait before retrying a failed one.
 
 #include <algorithm>
 #include <climits>
@@ -8,6 +8,7 @@
 
 #include "core/quv_log.h"
 #include "network/GSProtocol/GSProtocol.h"
+#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
@@ -31,17 +32,27 @@ bool parseAnswer(Message& out, const void* body, uint32_t size, const char* hand
     return true;
 }
 
-// A finished request of a daily list, whose answer `list.applyAnswer` reads. A taken
-// answer ends the back-off (`list.retryOver()`); anything else grows it
-// (`list.requestFailed()`): an unfinished answer, logged as `failedText`, or a body that
-// does not parse, logged by the reader.
+// Starts a daily list's request unless one is pending; `list.applyAnswer` reads its
+// answer. A taken answer ends the back-off (`list.retryOver()`); anything else grows it
+// (`list.requestFailed()`): an unfinished answer, logged as `failedText`, a body that
+// does not parse, logged by the reader, or a refused start, checked as `startCheck` and
+// logged in the name of `caller`.
 template <class List>
-void onListAnswered(List& list, const GSResponseInfo& info, const char* failedText) {
-    const auto read = [&list](const void* body, uint32_t size) { return list.applyAnswer(body, size); };
-    if (protocol::readAnswer(info, failedText, read, protocol::Refused::failed))
-        list.retryOver();
-    else
+void requestList(List& list, protocol::Request& request, const char* path, const char* failedText,
+                 const char* startCheck, const char* caller) {
+    if (request.isPending()) return;
+    const auto onAnswer = [&list, failedText](const GSResponseInfo& info) {
+        const auto read = [&list](const void* body, uint32_t size) { return list.applyAnswer(body, size); };
+        if (protocol::readAnswer(info, failedText, read, protocol::Refused::failed))
+            list.retryOver();
+        else
+            list.requestFailed();
+    };
+    if (!QUV_CHECK_AS(request.start(path, gs_protocol::KeyValues(), onAnswer, protocol::getGameAPIQueue()),
+                      startCheck)) {
+        QUV_LOG_ERROR("%s():error in request \"%s\".\n", caller, path);
         list.requestFailed();
+    }
 }
 
 }  // namespace gameAPI
