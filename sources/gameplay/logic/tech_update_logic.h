@@ -6,12 +6,12 @@
 // bases serve the technologies that help attacking units and those that hit defenders.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "core/live_object.h"
 #include "core/live_ref.h"
+#include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
@@ -24,19 +24,9 @@ class Module;
 
 namespace techs_logic {
 
-enum TechType : int32_t {
-    ttAirStrike = 0,
-    ttKineticArmor = 1,
-    ttEarthQuake = 2,
-    ttFury = 3,
-    ttEMPBlock = 4,
-    ttNanoHeal = 5,
-    ttTeleport = 6,
-    ttEnergyShield = 7,
-    ttDurtyBomb = 8,
-    ttHacking = 9,
-    numTechTypes = 10
-};
+// The technology types of the star base's army, by the same names.
+using gameAPI::techs::TechType;
+using enum gameAPI::techs::TechType;
 
 // Live technologies the registry holds.
 constexpr int32_t kMaxTechs = 256;

@@ -5,26 +5,50 @@
 #include <cstring>
 #include <initializer_list>
 
+// Unit and technology types in value order: the script constant and the name in the
+// configuration documents.
+#define QUV_UNIT_TYPES(X)                      \
+    X(utMarine, space_marine)                  \
+    X(utGrenadier, grenadier)                  \
+    X(utRider, raider)                         \
+    X(utLightRobot, light_robot)               \
+    X(utRoboMine, robomine)                    \
+    X(utHelicopter, helicopter)                \
+    X(utBuggy, buggy)                          \
+    X(utProtoplasmemitter, protoplasm_emitter) \
+    X(utBattleCruiser, battlecruiser)          \
+    X(utHeavyRobot, heavy_robot)
+#define QUV_TECH_TYPES(X)            \
+    X(ttAirStrike, rocket_strike)    \
+    X(ttKineticArmor, kinetic_armor) \
+    X(ttEarthQuake, earthquake)      \
+    X(ttFury, fury)                  \
+    X(ttEMPBlock, emp_strike)        \
+    X(ttNanoHeal, nano_heal)         \
+    X(ttTeleport, teleport)          \
+    X(ttEnergyShield, energy_shield) \
+    X(ttDurtyBomb, durty_bomb)       \
+    X(ttHacking, hacking)
+#define QUV_TYPE_ENUMERATOR(constant, name) constant,
+#define QUV_TYPE_NAME(constant, name) #name,
+
 namespace gameAPI::units {
-constexpr int32_t numUnitTypes = 10;
+enum UnitType : int32_t { QUV_UNIT_TYPES(QUV_TYPE_ENUMERATOR) numUnitTypes };
 inline const char* getName(int32_t type) {
-    static constexpr const char* kNames[numUnitTypes] = {"space_marine", "grenadier",          "raider",
-                                                         "light_robot",  "robomine",           "helicopter",
-                                                         "buggy",        "protoplasm_emitter", "battlecruiser",
-                                                         "heavy_robot"};
+    static constexpr const char* kNames[numUnitTypes] = {QUV_UNIT_TYPES(QUV_TYPE_NAME)};
     return type >= 0 && type < numUnitTypes ? kNames[type] : "";
 }
 }  // namespace gameAPI::units
 
 namespace gameAPI::techs {
-constexpr int32_t numTechTypes = 10;
+enum TechType : int32_t { QUV_TECH_TYPES(QUV_TYPE_ENUMERATOR) numTechTypes };
 inline const char* getName(int32_t type) {
-    static constexpr const char* kNames[numTechTypes] = {
-        "rocket_strike", "kinetic_armor", "earthquake",    "fury",       "emp_strike",
-        "nano_heal",     "teleport",      "energy_shield", "durty_bomb", "hacking"};
+    static constexpr const char* kNames[numTechTypes] = {QUV_TECH_TYPES(QUV_TYPE_NAME)};
     return type >= 0 && type < numTechTypes ? kNames[type] : "";
 }
 }  // namespace gameAPI::techs
+#undef QUV_TYPE_NAME
+#undef QUV_TYPE_ENUMERATOR
 
 namespace gameAPI::heroes {
 constexpr int32_t numHeroTypes = 3;

@@ -52,9 +52,13 @@ namespace {
 using lua::Constant;
 using namespace gameAPI;
 
-// A row named like its enumerator (C), and the rows of a model's (name, value) list (ROWS).
+// A row named like its enumerator (C), the rows of a model's (name, value) list (ROWS),
+// and the rows of the lists of (constant, name in the documents).
 #define C QUV_LUA_CONSTANT_OF
 #define ROWS(LIST) LIST(QUV_LUA_CONSTANT_ROW)
+#define UNIT_ROW(constant, name) C(units, constant),
+#define TECH_ROW(constant, name) C(techs, constant),
+#define RESOURCE_WS_ROW(constant, name) C(ResourceWS, constant),
 
 // clang-format off
 // ---- the star base and its objects ----
@@ -103,9 +107,7 @@ constexpr Constant kUnits[] = {
     {"atOwn", AttackArmies::armyMain}, {"atReinf", AttackArmies::armyReinforcements},
     {"atMerc", AttackArmies::armyMercenaries}, {"atDailyUnits", AttackArmies::armyDaily},
     {"numArmyTypes", AttackArmies::numArmies},
-    {"utMarine", 0}, {"utGrenadier", 1}, {"utRider", 2}, {"utLightRobot", 3}, {"utRoboMine", 4},
-    {"utHelicopter", 5}, {"utBuggy", 6}, {"utProtoplasmemitter", 7}, {"utBattleCruiser", 8},
-    {"utHeavyRobot", 9}, {"numUnitTypes", gameAPI::units::numUnitTypes},
+    QUV_UNIT_TYPES(UNIT_ROW) C(units, numUnitTypes),
     {"ttGround", 0}, {"ttAir", 1}, {"ttAll", 2},
     {"atDamage", 0}, {"atHeal", 1},
     {"dtUnit", 0}, {"dtSplash", 1}, {"numDamageTypes", 2},
@@ -124,9 +126,7 @@ constexpr Constant kHeroAbility[] = {
 };
 
 constexpr Constant kTechs[] = {
-    {"ttAirStrike", 0}, {"ttKineticArmor", 1}, {"ttEarthQuake", 2}, {"ttFury", 3}, {"ttEMPBlock", 4},
-    {"ttNanoHeal", 5}, {"ttTeleport", 6}, {"ttEnergyShield", 7}, {"ttDurtyBomb", 8}, {"ttHacking", 9},
-    {"numTechTypes", gameAPI::techs::numTechTypes},
+    QUV_TECH_TYPES(TECH_ROW) C(techs, numTechTypes),
     {"ttAny", 0}, {"ttBase", 1}, {"ttUnits", 2}, {"numTargetTypes", 3},
     {"ogFlyUnits", 0}, {"ogGroundUnits", 1}, {"ogHQ", 2}, {"ogTowers", 3}, {"ogBuildings", 4},
     {"ogStorages", 5}, {"ogMinings", 6}, {"ogWalls", 7}, {"ogFlyHeroes", 8}, {"ogGroundHeroes", 9},
@@ -307,15 +307,15 @@ constexpr Constant kOfferForAdvisor[] = {ROWS(QUV_OFFER_FOR_ADVISOR_TYPES) C(Off
 
 constexpr Constant kCardsShop[] = {ROWS(QUV_CARD_PACK_TYPES)};
 
-// The types from the model's list of types and names.
-#define QUV_RESOURCE_WS_CONSTANT(constant, name) C(ResourceWS, constant),
 constexpr Constant kResourceWS[] = {
-    QUV_RESOURCE_WS_TYPES(QUV_RESOURCE_WS_CONSTANT) C(ResourceWS, numResourceWSTypes),
+    QUV_RESOURCE_WS_TYPES(RESOURCE_WS_ROW) C(ResourceWS, numResourceWSTypes),
     ROWS(QUV_RESOURCE_WS_GROUPS) C(ResourceWS, numResourceGroups),
 };
-#undef QUV_RESOURCE_WS_CONSTANT
 // clang-format on
 
+#undef RESOURCE_WS_ROW
+#undef TECH_ROW
+#undef UNIT_ROW
 #undef ROWS
 #undef C
 
