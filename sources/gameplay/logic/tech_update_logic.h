@@ -12,6 +12,7 @@
 #include "core/live_object.h"
 #include "core/live_ref.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
+#include "sources/gameplay/battle/defense_waves.h"
 #include "sources/gameplay/battle/step_hash.h"
 #include "sources/gameplay/update_logic/UpdateLogic.h"
 
@@ -65,8 +66,8 @@ const Environment& getEnvironment();
 bool isReplay();
 bool isDefenseMode();
 
-// Defense technology types of the defense mode's parameters.
-enum DefenseTechType : int32_t { dttRepair = 0, dttAirStrike = 1, dttDurtyBomb = 2 };
+// Defense technology types of the defense mode's parameters: the wave engine's.
+using enum defense_logic::TechType;
 
 // The technologies' battle state: the uid counter, the heal clock and the rest reset at
 // every battle start.
