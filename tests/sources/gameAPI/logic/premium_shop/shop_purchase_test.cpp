@@ -214,11 +214,13 @@ TEST_F(ShopPurchaseTest, ServerOfferSendsItsKeyAndACancelOnStoreFailure) {
     EXPECT_EQ(mBase->getCrystals(), crystals);
     EXPECT_EQ(offer->getAvailableCount(), 3u);
 
-    // The seen notice goes once, with the offer's key.
+    // The seen notice carries the offer's key. The shop's one offer seen is every offer
+    // seen, so the flags start over at once and the next call tells the server again.
     offer->setSeen();
+    EXPECT_FALSE(offer->isSeen());
     offer->setSeen();
-    ASSERT_TRUE(pump([&] { return requests(ShopOffer::kSeenPath).size() == 1; }));
-    EXPECT_EQ(requests(ShopOffer::kSeenPath)[0].param("offer_key"), "5");
+    ASSERT_TRUE(pump([&] { return requests(ShopOffer::kSeenPath).size() == 2; }));
+    for (const auto& seen : requests(ShopOffer::kSeenPath)) EXPECT_EQ(seen.param("offer_key"), "5");
 }
 
 // A cancel still running does not hold back the next failure's: both reach the server.
