@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/support/Paired.h"
+#include "core/plist/script/model_view.h"
 #include "ratings.pb.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
-#include "sources/gameAPI/script/model_view.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool parse(const std::string& body) {
 
 void BM_GlobalRatingView(benchmark::State& state) {
     const std::string body = answerBody();
-    lua_support::ModelView view(lua_support::ModelView::kStable);
+    plist_lua::ModelView view(plist_lua::ModelView::kStable);
     bench::Paired paired(state, "parse");
     for (auto _ : state) {
         paired.run([&] { benchmark::DoNotOptimize(parse(body)); },

@@ -1,9 +1,11 @@
 #include "sources/gameAPI/logic/special_offers/SpecialOffers.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "builds.pb.h"
@@ -131,12 +133,17 @@ SpecialOffers::SpecialOffers(BaseContext* starBase, int32_t type) : mStarBase(st
         events->registerListener(id, this, false);
 }
 
+template <class Self>
+auto SpecialOffers::requestsOf(Self& offers) {
+    return std::array{&offers.mOfferRequest,    &offers.mApplyRequest,     &offers.mPlayerSeenRequest,
+                      &offers.mStartBuyRequest, &offers.mCancelBuyRequest, &offers.mCrystalsPriceRequest,
+                      &offers.mCancelRequest};
+}
+
 SpecialOffers::~SpecialOffers() {
     // Late answers are ignored: a failure path run from here would restart the game or
     // call the scripts about an offer that is going away.
-    for (protocol::Request* request : {&mOfferRequest, &mApplyRequest, &mPlayerSeenRequest, &mStartBuyRequest,
-                                       &mCancelBuyRequest, &mCrystalsPriceRequest, &mCancelRequest})
-        request->cancel();
+    for (protocol::Request* request : requestsOf(*this)) request->cancel();
     EventManager* events = EventManager::instance();
     for (uint8_t id : {EVENT_VIDEO_PACK_DOWNLOADED, EVENT_VIDEO_PACK_REFUSED}) events->unregisterListener(id, this);
 }
@@ -265,9 +272,8 @@ bool SpecialOffers::_setupOffer(const Common& c) {
         if (mStarBase && mStarBase->hasScriptObject()) mStarBase->callScript("onChangeOffer", {ScriptArg::i(mType)});
         destroyOffer();
         // Late answers to the old offer's requests are ignored.
-        for (protocol::Request* request :
-             {&mOfferRequest, &mApplyRequest, &mPlayerSeenRequest, &mStartBuyRequest, &mCancelBuyRequest})
-            cancelAnswered(*request);
+        const auto requests = requestsOf(*this);
+        for (protocol::Request* request : std::span(requests).first<kOfferRequests>()) cancelAnswered(*request);
     }
     mOffer = std::make_unique<OfferInfo>();
     OfferInfo& o = *mOffer;
@@ -601,9 +607,8 @@ void SpecialOffers::onNewSpecialOffer(const char* key) {
 }
 
 bool SpecialOffers::isRequestPending() const {
-    return mOfferRequest.isPending() || mApplyRequest.isPending() || mPlayerSeenRequest.isPending() ||
-           mStartBuyRequest.isPending() || mCancelBuyRequest.isPending() || mCrystalsPriceRequest.isPending() ||
-           mCancelRequest.isPending();
+    const auto requests = requestsOf(*this);
+    return std::any_of(requests.begin(), requests.end(), [](const protocol::Request* r) { return r->isPending(); });
 }
 
 // ---- answers ----

@@ -4,6 +4,7 @@
 // server, and the replay of the server's sync actions on the base after an apply.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -246,6 +247,11 @@ private:
                              GSQueue* queue = GSProtocol::getDefaultQueue());
     // Cancels a pending request at the client, which answers it at once as a failed one.
     static void cancelAnswered(protocol::Request& request);
+    // All the requests of `offers`, the first kOfferRequests of them about the offer on
+    // show (a new one drops their late answers; the price and the cancel outlive it).
+    template <class Self>
+    static auto requestsOf(Self& offers);
+    static constexpr size_t kOfferRequests = 5;
     void callScript(const char* method);
     std::string videoPackName() const;
 

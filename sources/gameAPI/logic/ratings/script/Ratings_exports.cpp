@@ -12,7 +12,7 @@
 namespace {
 
 namespace r = gameAPI::ratings;
-using lua_support::ModelView;
+using plist_lua::ModelView;
 using lua_support::viewRow;
 
 struct RatingViews {

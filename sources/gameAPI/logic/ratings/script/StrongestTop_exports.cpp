@@ -10,7 +10,7 @@
 namespace {
 
 namespace st = gameAPI::strongest_top;
-using lua_support::ModelView;
+using plist_lua::ModelView;
 using lua_support::viewRow;
 
 struct TopViews {

@@ -13,7 +13,7 @@
 namespace {
 
 namespace rc = gameAPI::recruiting;
-using lua_support::ModelView;
+using plist_lua::ModelView;
 using lua_support::viewRow;
 
 struct RecruitingViews {
