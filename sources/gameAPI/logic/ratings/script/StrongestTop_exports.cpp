@@ -3,9 +3,9 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/ratings/StrongestTop.h"
-#include "sources/gameAPI/script/model_view.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/ratings_bindings.h"
+#include "sources/gameAPI/script/view_row.h"
 
 namespace {
 

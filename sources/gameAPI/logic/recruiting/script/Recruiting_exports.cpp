@@ -7,8 +7,8 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/recruiting/Recruiting.h"
-#include "sources/gameAPI/script/model_view.h"
 #include "sources/gameAPI/script/ratings_bindings.h"
+#include "sources/gameAPI/script/view_row.h"
 
 namespace {
 
