@@ -26,6 +26,7 @@ public:
     static Decoration* set(int32_t type, BaseContext* starBase, const vec2& position);
 
     bool setPosition(const vec2& position);
+    // Own base only (logged otherwise): the refund, the server told, the object deleted.
     bool sell();
     bool tutor_sell();
     bool dev_setPosition(const vec2& position);
