@@ -24,11 +24,10 @@ struct RecordOwner {
     LiveRef<const LiveObject> owner;
 
     static RecordOwner of(const LiveObject* owner) { return {LiveRef<const LiveObject>(owner)}; }
-    bool isLive() const { return !owner.isSet() || owner.get(); }
     // `record` while its owner lives; null, with `goneText` logged, once the owner is gone.
     template <class T>
     T* keep(T* record, const char* goneText) const {
-        if (isLive()) return record;
+        if (!owner.isSet() || owner.get()) return record;
         QUV_LOG_ERROR("%s", goneText);
         return nullptr;
     }
