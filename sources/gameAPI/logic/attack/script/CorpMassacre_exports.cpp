@@ -1,13 +1,8 @@
 // Binding file of CorpMassacre and CorpMassacreHelper: the current base's corporation massacre and its document.
 
-#include <cstdint>
-
-#include "core/plist/script/elem_exports.h"
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/attack/script/massacre_rows.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
