@@ -31,6 +31,7 @@ int32_t Decoration::getTypeByName(const char* name) {
     if (name)
         for (int32_t type = 0; type < numDecorationTypes; ++type)
             if (strcmp(name, kNames[type]) == 0) return type;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown decoration type name!\"");
     return numDecorationTypes;
 }
 

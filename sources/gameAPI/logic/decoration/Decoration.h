@@ -38,6 +38,7 @@ public:
     bool canSell() const { return true; }
     const char* getTypeName() const { return getTypeName(mType); }
     static const char* getTypeName(int32_t type);
+    // numDecorationTypes, asserted, for a name that is none of them.
     static int32_t getTypeByName(const char* name);
     static int32_t getInfo_costCrystalsCount(int32_t type);
     static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);

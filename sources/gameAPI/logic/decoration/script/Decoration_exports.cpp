@@ -14,12 +14,6 @@ using gameAPI::Decoration;
 
 bool canSell() { return true; }
 
-int32_t getTypeByName(const char* name) {
-    const int32_t type = Decoration::getTypeByName(name);
-    if (type == Decoration::numDecorationTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown decoration type name!\"");
-    return type;
-}
-
 const char* getTypeName(int32_t type) {
     if (type < 0 || type >= Decoration::numDecorationTypes) {
         QUV_ASSERT_AT(__FILE__, __LINE__, "type < numDecorationTypes");
@@ -39,7 +33,7 @@ void describeDecoration(LuaMethodTable& t) {
     t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
     t.add("asDecoration", lua::selfAs<D>);
     t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
-    t.add("getTypeByName", lua::method<D, &getTypeByName>);
+    t.add("getTypeByName", lua::method<D, &D::getTypeByName>);
     t.add("getTypeName", lua::method<D, &getTypeName>);
     t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);
     t.add("getInfo_costCrystalsCount", lua::method<D, &D::getInfo_costCrystalsCount>);
