@@ -24,7 +24,13 @@ struct RecordOwner {
     LiveRef<const LiveObject> owner;
 
     static RecordOwner of(const LiveObject* owner) { return {LiveRef<const LiveObject>(owner)}; }
-    bool isLive() const { return !owner.isSet() || owner.get(); }
+    // `record` while its owner lives; null, with `goneText` logged, once the owner is gone.
+    template <class T>
+    T* keep(T* record, const char* goneText) const {
+        if (!owner.isSet() || owner.get()) return record;
+        QUV_LOG_ERROR("%s", goneText);
+        return nullptr;
+    }
 };
 
 // A logo record as scripts hold it, with the live object the record lives in.
@@ -38,20 +44,13 @@ struct LogoRef {
     }
     // The record, or null (logged) once its owner is gone.
     const gameAPI::CorporationLogoInfo* get() const {
-        if (owner.isLive()) return logo;
-        QUV_LOG_ERROR("logo: the corporation record it belongs to no longer exists\n");
-        return nullptr;
+        return owner.keep(logo, "logo: the corporation record it belongs to no longer exists\n");
     }
 };
 
 using CorporateWarsLogo = LogoRef<lkCorporateWars>;
 using CorpMassacreLogo = LogoRef<lkCorpMassacre>;
 using PlayerRewardLogo = LogoRef<lkPlayerReward>;
-
-// Pushes a logo handle of that class; nil for a null record.
-void pushLogo(lua_State* L, const CorporateWarsLogo& ref);
-void pushLogo(lua_State* L, const CorpMassacreLogo& ref);
-void pushLogo(lua_State* L, const PlayerRewardLogo& ref);
 
 void addCorporateWarsClasses();
 
@@ -66,7 +65,9 @@ struct PlayerRating {
         return {rank, RecordOwner::of(owner)};
     }
     // The record, or null (logged) once its owner is gone.
-    gameAPI::PlayerRank* get() const;
+    gameAPI::PlayerRank* get() const {
+        return owner.keep(rank, "PlayerRating: the record it belongs to no longer exists\n");
+    }
 };
 
 // The record Get hands out of `owner` (a live object) as a PlayerRating.
@@ -82,3 +83,29 @@ QUV_LUA_DECLARE_CLASS(lua_support::CorporateWarsLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::CorpMassacreLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerRewardLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerRating);
+
+namespace lua_support {
+
+// Pushes a logo handle of its class; nil for a null record.
+template <int32_t Kind>
+void pushLogo(lua_State* L, const LogoRef<Kind>& ref) {
+    if (ref.logo)
+        lua::push(L, ref);
+    else
+        lua_pushnil(L);
+}
+
+// The method getLogo(index) of a war or massacre: the logo of the corporation Find(owner,
+// index) gives, held with the owner (index -1 names a record that lives for good); nil
+// when there is none.
+template <int32_t Kind, class Owner, auto Find>
+int corporationLogo(lua_State* L) {
+    Owner* owner = lua::checkSelf<Owner>(L);
+    if (!owner) return lua::detail::noSelf(L, lua::classInfo<Owner>());
+    const int32_t index = lua::opt<int32_t>(L, 2);
+    const auto* corporation = lua::detail::callOn<Find>(*owner, index);
+    pushLogo(L, LogoRef<Kind>::make(corporation ? &corporation->logo : nullptr, index == -1 ? nullptr : owner));
+    return 1;
+}
+
+}  // namespace lua_support

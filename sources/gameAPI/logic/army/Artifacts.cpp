@@ -6,13 +6,17 @@
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "modules.pb.h"
+#include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/Clock.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/configs.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/request.h"
 
 namespace gameAPI {
 
@@ -54,6 +58,14 @@ bool allowedBy(plist::Elem info, const char* dictionary, const char* owner) {
     plist::Elem value = info.get(dictionary).get(owner);
     if (value.isNull() || value.getType() != plist::tBool) return true;
     return !value.getBool(false);
+}
+
+constexpr const char kResetFailed[] =
+    "onEvent(EVENT_GS_REQUEST_FINISHED):response isn't completed, response is mRequestHandle.\n";
+
+// The current base's script hears how a reset went.
+void tellResetOutcome(bool outcome) {
+    if (BaseContext* base = currentBase()) base->callScript("onArtifactListUpdated", {ScriptArg::b(outcome)});
 }
 
 }  // namespace
@@ -513,6 +525,19 @@ void ArtifactList::addCompensationArtifacts(int32_t type, int32_t count) {
             static_cast<uint32_t>(upgradeNow() + cfg::getDuration(upgradeInfo().get("time_for_reset_artifacts")));
     actions::own("add_compensation_artifacts",
                  {actions::Param("artifact_type", type + 1), actions::Param("count", count)});
+}
+
+void ArtifactList::resetArtifacts() {
+    if (mResetRequest.isPending()) return;
+    const bool started = mResetRequest.start(
+        protocol::starBaseRequestPath("reset_artifacts"), gs_protocol::KeyValues(), [this](const GSResponseInfo& info) {
+            const auto read = [this](const void* data, uint32_t size) { return applyResetAnswer(data, size); };
+            tellResetOutcome(protocol::readAnswer(info, kResetFailed, read, protocol::Refused::failed));
+        });
+    if (!started) {
+        QUV_LOG_ERROR("resetArtifacts():error in request \"/proto_gs_api/star_base/owner/reset_artifacts\".\n");
+        tellResetOutcome(false);
+    }
 }
 
 bool ArtifactList::applyResetAnswer(const void* data, uint32_t size) {

@@ -13,6 +13,7 @@
 #include "core/enum_list.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
+#include "sources/gameAPI/protocol/request.h"
 #include "sources/tools/GameRandom.h"
 
 namespace game_logic::modules {
@@ -194,6 +195,10 @@ public:
     bool setArtifactPlayerSeen(int32_t type);
     void addCompensationArtifacts(int32_t type, int32_t count);
     bool addArtifacts(int32_t type, int32_t count);
+    // Asks the server to reset the artifacts, after the pending actions; nothing while a
+    // reset is pending. The base's script hears "onArtifactListUpdated" with the outcome,
+    // false at once when the request cannot be made.
+    void resetArtifacts();
     // The answer of the reset request: the returned resources and the list reloaded.
     // False (the list as it was) for an answer that does not parse.
     bool applyResetAnswer(const void* data, uint32_t size);
@@ -229,6 +234,7 @@ private:
     // Parts of an artifact arrived and were not shown yet; the base keeps it, nothing
     // clears it.
     bool mNewArtifactParts = false;
+    protocol::Request mResetRequest{"mRequestHandle"};
 };
 
 }  // namespace gameAPI

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/prerequisites.h"
+#include "core/quv_log.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
 #include "sources/gameAPI/logic/actions.h"
@@ -30,6 +31,7 @@ int32_t Decoration::getTypeByName(const char* name) {
     if (name)
         for (int32_t type = 0; type < numDecorationTypes; ++type)
             if (strcmp(name, kNames[type]) == 0) return type;
+    QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown decoration type name!\"");
     return numDecorationTypes;
 }
 
@@ -133,12 +135,15 @@ bool Decoration::dev_setPosition(const vec2& position) {
 
 bool Decoration::sell() {
     BaseContext* base = mStarBase;
-    actions::own("decoration_sell", {actions::Param("objUID", mUID)});
-    if (base) {
-        base->addCrystals(getInfo_costCrystalsCount(mType) * cfg::getCancelResourceRestorePercent() / 100,
-                          "Decor sell");
-        base->callScript("onDecorationSold", {ScriptArg::i(mUID)});
+    // Only the own base pays the refund and tells the server; a visited base's decoration
+    // must not vanish locally.
+    if (!base || base->getMode() != BaseContext::modeOwn) {
+        QUV_LOG_ERROR("Decoration:sell works on the own base only\n");
+        return false;
     }
+    actions::own("decoration_sell", {actions::Param("objUID", mUID)});
+    base->addCrystals(getInfo_costCrystalsCount(mType) * cfg::getCancelResourceRestorePercent() / 100, "Decor sell");
+    base->callScript("onDecorationSold", {ScriptArg::i(mUID)});
     delete this;
     return true;
 }

@@ -26,6 +26,7 @@ public:
     static Decoration* set(int32_t type, BaseContext* starBase, const vec2& position);
 
     bool setPosition(const vec2& position);
+    // Own base only (logged otherwise): the refund, the server told, the object deleted.
     bool sell();
     bool tutor_sell();
     bool dev_setPosition(const vec2& position);
@@ -37,6 +38,7 @@ public:
     bool canSell() const { return true; }
     const char* getTypeName() const { return getTypeName(mType); }
     static const char* getTypeName(int32_t type);
+    // numDecorationTypes, asserted, for a name that is none of them.
     static int32_t getTypeByName(const char* name);
     static int32_t getInfo_costCrystalsCount(int32_t type);
     static int32_t getInfo_maxCount(int32_t type, int32_t headquartersLevel);

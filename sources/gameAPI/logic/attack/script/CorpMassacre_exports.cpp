@@ -1,13 +1,8 @@
 // Binding file of CorpMassacre and CorpMassacreHelper: the current base's corporation massacre and its document.
 
-#include <cstdint>
-
-#include "core/plist/script/elem_exports.h"
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/logic/attack/script/massacre_rows.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
@@ -15,20 +10,6 @@ using gameAPI::CorpMassacre;
 
 template <auto Field, auto Fallback>
 constexpr auto corporationField = lua::fieldOf<&CorpMassacre::getCorporation, Field, Fallback>;
-
-// The logo handle names the massacre as its owner; the empty corporation lives for good.
-int getLogo(lua_State* L) {
-    auto* m = lua::checkSelf<CorpMassacre>(L);
-    if (!m) return lua::detail::noSelf(L, lua::classInfo<CorpMassacre>());
-    const int32_t index = lua::opt<int32_t>(L, 2);
-    const CorpMassacre::Corporation* c = m->getCorporation(index);
-    if (!c) {
-        lua_pushnil(L);
-        return 1;
-    }
-    lua_support::pushLogo(L, lua_support::CorpMassacreLogo::make(&c->logo, index == -1 ? nullptr : m));
-    return 1;
-}
 
 void describeCorpMassacre(LuaMethodTable& t) {
     using M = CorpMassacre;
@@ -45,7 +26,7 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("getCorporationName", lua::method<M, corporationField<&M::Corporation::name, nullptr>>);
     t.add("getCorporationId", lua::method<M, corporationField<&M::Corporation::id, nullptr>>);
     t.add("totalDamage", lua::method<M, corporationField<&M::Corporation::totalDamage, 0>>);
-    t.add("getLogo", lua::method<M, &getLogo>);
+    t.add("getLogo", lua::method<M, &lua_support::corporationLogo<lua_support::lkCorpMassacre, M, &M::getCorporation>>);
     t.add("isUnitAvailable", lua::method<M, &M::isUnitAvailable>);
     t.add("isTechAvailable", lua::method<M, &M::isTechAvailable>);
     t.add("isHeroAvailable", lua::method<M, &M::isHeroAvailable>);

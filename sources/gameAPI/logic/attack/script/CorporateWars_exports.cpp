@@ -21,20 +21,6 @@ const Corporation* corporation(CorporateWars& w, int32_t index) {
 template <auto Field>
 constexpr auto warCorporationField = lua::fieldOf<&corporation, Field, nullptr>;
 
-int getWarLogo(lua_State* L) {
-    CorporateWars* self = lua::checkSelf<CorporateWars>(L);
-    if (!self) return lua::detail::noSelf(L, lua::classInfo<CorporateWars>());
-    const int32_t index = lua::opt<int32_t>(L, 2);
-    const Corporation* c = corporation(*self, index);
-    if (!c) {
-        lua_pushnil(L);
-        return 1;
-    }
-    // The failed-qualification record lives for the whole program.
-    lua_support::pushLogo(L, lua_support::CorporateWarsLogo::make(&c->logo, index == -1 ? nullptr : self));
-    return 1;
-}
-
 // Only a text names a corporation: a number is not turned into one.
 int requestWarRating(lua_State* L) {
     CorporateWars* self = lua::checkSelf<CorporateWars>(L);
@@ -54,7 +40,8 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("getCorporationId", lua::method<W, warCorporationField<&Corporation::id>>);
     t.add("selectedBase", lua::method<W, &W::selectedBase>);
     t.add("corporationsCount", lua::method<W, &W::corporationsCount>);
-    t.add("getLogo", lua::method<W, &getWarLogo>);
+    // The failed-qualification record (-1) lives for the whole program.
+    t.add("getLogo", lua::method<W, &lua_support::corporationLogo<lua_support::lkCorporateWars, W, &corporation>>);
     t.add("getPlayerRole", lua::method<W, &W::getPlayerRole>);
     t.add("getMembersCount", lua::method<W, &W::getMembersCount>);
     t.add("playerCorporationId", lua::method<W, &W::playerCorporationId>);

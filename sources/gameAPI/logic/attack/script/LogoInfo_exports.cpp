@@ -4,24 +4,6 @@
 
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 
-namespace lua_support {
-
-namespace {
-template <int32_t Kind>
-void pushLogoRef(lua_State* L, const LogoRef<Kind>& ref) {
-    if (ref.logo)
-        lua::push(L, ref);
-    else
-        lua_pushnil(L);
-}
-}  // namespace
-
-void pushLogo(lua_State* L, const CorporateWarsLogo& ref) { pushLogoRef(L, ref); }
-void pushLogo(lua_State* L, const CorpMassacreLogo& ref) { pushLogoRef(L, ref); }
-void pushLogo(lua_State* L, const PlayerRewardLogo& ref) { pushLogoRef(L, ref); }
-
-}  // namespace lua_support
-
 namespace {
 
 using gameAPI::CorporationLogoInfo;

@@ -5,7 +5,6 @@
 #include <glm/vec2.hpp>
 
 #include "core/prerequisites.h"
-#include "core/quv_log.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -14,23 +13,6 @@ namespace {
 using gameAPI::Decoration;
 
 bool canSell() { return true; }
-
-// Only the own base pays the refund and tells the server; a visited base's decoration
-// must not vanish locally.
-bool sell(Decoration& d) {
-    const gameAPI::BaseContext* base = d.getStarBase();
-    if (!base || base->getMode() != gameAPI::StarBase::modeOwn) {
-        QUV_LOG_ERROR("Decoration:sell works on the own base only\n");
-        return false;
-    }
-    return d.sell();
-}
-
-int32_t getTypeByName(const char* name) {
-    const int32_t type = Decoration::getTypeByName(name);
-    if (type == Decoration::numDecorationTypes) QUV_ASSERT_AT(__FILE__, __LINE__, "!\"Unknown decoration type name!\"");
-    return type;
-}
 
 const char* getTypeName(int32_t type) {
     if (type < 0 || type >= Decoration::numDecorationTypes) {
@@ -47,11 +29,11 @@ void describeDecoration(LuaMethodTable& t) {
     t.add("getPosition", lua::method<D, lua_support::cellGetter<&D::getPosition>>);
     t.add("setPosition", lua::method<D, lua_support::cellSetter<&D::setPosition>>);
     t.add("canSell", lua::method<D, &canSell>);
-    t.add("sell", lua::method<D, &sell>);
+    t.add("sell", lua::method<D, &D::sell>);
     t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
     t.add("asDecoration", lua::selfAs<D>);
     t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
-    t.add("getTypeByName", lua::method<D, &getTypeByName>);
+    t.add("getTypeByName", lua::method<D, &D::getTypeByName>);
     t.add("getTypeName", lua::method<D, &getTypeName>);
     t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);
     t.add("getInfo_costCrystalsCount", lua::method<D, &D::getInfo_costCrystalsCount>);

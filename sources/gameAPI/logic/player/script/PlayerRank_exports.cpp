@@ -23,12 +23,6 @@ struct lua::SelfRule<PlayerRank> {
     }
 };
 
-gameAPI::PlayerRank* lua_support::PlayerRating::get() const {
-    if (owner.isLive()) return rank;
-    QUV_LOG_ERROR("PlayerRating: the record it belongs to no longer exists\n");
-    return nullptr;
-}
-
 namespace {
 
 template <auto F>

@@ -2,7 +2,7 @@
 
 #include "sources/gameAPI/logic/shop/MiniBoosts.h"
 #include "sources/gameAPI/logic/shop/script/mini_boosts_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace lua_support {
 struct MiniBoostsHelper {};
@@ -10,8 +10,8 @@ struct MiniBoostsHelper {};
 
 namespace {
 
+using gameAPI::BaseContext;
 using gameAPI::MiniBoosts;
-using gameAPI::StarBase;
 using lua_support::MiniBoostsHelper;
 
 // The scripts' two numbers as the model's key, handed to F after the object.
@@ -20,18 +20,19 @@ auto keyed(int32_t paramType, int32_t target) {
     return F(MiniBoosts::Key{paramType, target});
 }
 template <auto F>
-auto keyedOnBase(StarBase& base, int32_t paramType, int32_t target) {
+auto keyedOnBase(BaseContext& base, int32_t paramType, int32_t target) {
     return F(base, MiniBoosts::Key{paramType, target});
 }
 
-void buy(StarBase& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
-void finish(StarBase& base, MiniBoosts::Key key) { MiniBoosts::refreshCapacity(base, key.paramType); }
-int32_t value(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveValue(key); }
-int32_t endTime(StarBase& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveEndTime(key); }
+void buy(BaseContext& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
+void finish(BaseContext& base, MiniBoosts::Key key) { MiniBoosts::refreshCapacity(base, key.paramType); }
+int32_t value(BaseContext& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveValue(key); }
+int32_t endTime(BaseContext& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveEndTime(key); }
 
 // Without a current base these assert "gStarBase != nullptr" and give 0.
 template <auto F>
-inline constexpr lua::Method keyedOnCurrent = lua_support::onCurrent<MiniBoostsHelper, &keyedOnBase<F>>;
+inline constexpr lua::Method keyedOnCurrent =
+    lua::method<MiniBoostsHelper, lua::onFound<&lua_support::currentContext, &keyedOnBase<F>>>;
 template <auto F>
 inline constexpr lua::Method fromDocument = lua::method<MiniBoostsHelper, &keyed<F>>;
 

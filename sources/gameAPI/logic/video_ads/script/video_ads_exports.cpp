@@ -7,9 +7,11 @@
 #include "app/platform_services.h"
 #include "core/event.h"
 #include "core/event_ids.h"
+#include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
+#include "sources/gameAPI/script/base_part.h"
 
 namespace {
 
@@ -25,17 +27,14 @@ bool showPlain() {
 }
 
 bool isSupported() { return true; }
-bool hasAd(const char* typeName) { return video_ads::hasVideoAd(lua_support::currentBaseIfAny(), typeName); }
+bool hasAd(const char* typeName) { return video_ads::hasVideoAd(lua_support::currentContextIfAny(), typeName); }
 // Scripts ask with a base only; without one "gStarBase != nullptr" is asserted.
-int32_t state() {
-    const gameAPI::StarBase* base = lua_support::currentBase();
-    return base ? videoAdState(*base) : vasOk;
-}
-bool forCrystals() { return isVideoAdForCrystalsAvailable(lua_support::currentBaseIfAny()); }
-bool forSpeedup() { return isVideoAdForSpeedupAvailable(lua_support::currentBaseIfAny()); }
+constexpr auto state = lua::onFound<&lua_support::currentContext, &videoAdState, vasOk>;
+bool forCrystals() { return isVideoAdForCrystalsAvailable(lua_support::currentContextIfAny()); }
+bool forSpeedup() { return isVideoAdForSpeedupAvailable(lua_support::currentContextIfAny()); }
 
 void onEvent(uint8_t id, void* data) {
-    gameAPI::StarBase* base = lua_support::currentBaseIfAny();
+    gameAPI::BaseContext* base = lua_support::currentContextIfAny();
     if (id == EVENT_GAME_LISTENS_TO_INPUT) {
         reloadPlacements(base, platform::numAdServices, &platform::onVideoAdLoaded);
         return;
@@ -60,7 +59,7 @@ void lua_support::addVideoAdsGlobals() {
     lua::addFunction<"video_ads_isEnabled", &video_ads::isEnabled>();
     lua::addFunction<"video_ads_isSupported", &isSupported>();
     lua::addFunction<"video_ads_hasVideoAd", &hasAd>();
-    lua::addFunction<"video_ads_videoAdState", &state>();
+    lua::addFunction<"video_ads_videoAdState", state>();
     lua::addFunction<"video_ads_showVideoAdForBuildingUpgradeSpeedUp", &showOf<vatBuildings>>();
     lua::addFunction<"video_ads_showVideoAdForUnitsProductionSpeedUp", &showOf<vatUnits>>();
     lua::addFunction<"video_ads_showVideoAdForTechsProductionSpeedUp", &showOf<vatTechs>>();
