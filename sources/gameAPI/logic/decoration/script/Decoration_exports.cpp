@@ -44,13 +44,13 @@ void describeDecoration(LuaMethodTable& t) {
     using D = Decoration;
     t.add("getUID", lua::method<D, &D::getUID>);
     t.add("getDecorationType", lua::method<D, &D::getDecorationType>);
-    t.add("getPosition", lua::method<D, lua_support::cellGetter<&D::getPosition>>);
-    t.add("setPosition", lua::method<D, lua_support::cellSetter<&D::setPosition>>);
+    t.add("getPosition", lua::method<D, &D::getPosition>);
+    t.add("setPosition", lua::method<D, &D::setPosition>);
     t.add("canSell", lua::method<D, &canSell>);
     t.add("sell", lua::method<D, &sell>);
     t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
     t.add("asDecoration", lua::selfAs<D>);
-    t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
+    t.add("dev_setPosition", lua::method<D, &D::dev_setPosition>);
     t.add("getTypeByName", lua::method<D, &getTypeByName>);
     t.add("getTypeName", lua::method<D, &getTypeName>);
     t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);
