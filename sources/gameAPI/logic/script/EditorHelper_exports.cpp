@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/StarBaseEditing.h"
+#include "sources/gameAPI/script/editor_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
-QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);
 
 namespace {
 
