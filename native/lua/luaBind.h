@@ -23,8 +23,8 @@
 //   to<T>         the same conversion without a warning; never raises.
 //   is<T>         the type test alone.
 //   push          results: numbers, booleans, texts (null -> nil), vec2 (and the types
-//                 declared QUV_LUA_VEC2_LIKE), objects by
-//                 pointer (null -> nil), values by copy, numeric handles.
+//                 declared QUV_LUA_VEC2_LIKE), objects by pointer (null -> nil), values
+//                 by copy, numeric handles.
 //
 // A method is a member function of C (or of a base of C), or a free function whose first
 // parameter is C& / C* (or a base of C; both need an object: a call on the class table
