@@ -22,8 +22,9 @@
 //                 the fallback value (0, false, null, (0, 0)).
 //   to<T>         the same conversion without a warning; never raises.
 //   is<T>         the type test alone.
-//   push          results: numbers, booleans, texts (null -> nil), vec2, objects by
-//                 pointer (null -> nil), values by copy, numeric handles.
+//   push          results: numbers, booleans, texts (null -> nil), vec2 (and the types
+//                 declared QUV_LUA_VEC2_LIKE), objects by pointer (null -> nil), values
+//                 by copy, numeric handles.
 //
 // A method is a member function of C (or of a base of C), or a free function whose first
 // parameter is C& / C* (or a base of C; both need an object: a call on the class table
@@ -35,6 +36,7 @@
 // that takes an object of the class as argument). The recurring adapter shapes are
 // helpers too, so that no binding writes a function for them:
 //   forward<&C::getPart, &Part::f>    a member of a part of the object, same arguments
+//   follow<&C::getPart, ...>(object)  the object at the end of a path of getters, or null
 //   bound<&C::f, V...>                f with its first arguments fixed
 //   withLast<&f, V...>                a function without object, last arguments fixed
 //   field<&C::m>                      one data member
@@ -49,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <glm/vec2.hpp>
 #include <iterator>
 #include <tuple>
 #include <type_traits>
@@ -88,8 +91,24 @@ constexpr bool isObjectPointer = std::is_pointer_v<T> &&
 template <class T>
 constexpr bool isText = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+// A value type of the program that scripts see as a Vec2: a struct of float x and y,
+// read, checked and pushed exactly as glm::vec2 (a table; a wrong argument is the same
+// warning and (0, 0)). QUV_LUA_VEC2_LIKE(T) declares one.
 template <class T>
-constexpr bool isValueClass = std::is_class_v<T> && !std::is_same_v<T, glm::vec2>;
+struct Vec2Like : std::false_type {};
+
+#define QUV_LUA_VEC2_LIKE(T)                                                                          \
+    template <>                                                                                       \
+    struct lua::Vec2Like<T> : std::true_type {                                                        \
+        static_assert(std::is_same_v<decltype(T::x), float> && std::is_same_v<decltype(T::y), float>, \
+                      "a Vec2 of the scripts has float x and y");                                     \
+    }
+
+template <class T>
+constexpr bool isVec2 = std::is_same_v<T, glm::vec2> || Vec2Like<T>::value;
+
+template <class T>
+constexpr bool isValueClass = std::is_class_v<T> && !isVec2<T>;
 
 // ---- reading -----------------------------------------------------------------------
 
@@ -102,6 +121,9 @@ Plain<T> opt(lua_State* L, int idx) {
                   std::is_same_v<V, uint64_t> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
                   isText<V> || std::is_same_v<V, glm::vec2> || std::is_same_v<V, LuaObjectRef>) {
         return fromLua<V>(L, idx);
+    } else if constexpr (Vec2Like<V>::value) {
+        const glm::vec2 v = fromLua<glm::vec2>(L, idx);
+        return V{v.x, v.y};
     } else if constexpr (std::is_enum_v<V>) {
         return fromLuaEnum<V>(L, idx);
     } else if constexpr (std::is_integral_v<V> && sizeof(V) <= 4) {
@@ -129,7 +151,8 @@ bool is(lua_State* L, int idx) {
     else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V> || isNumericHandle<V>)
         return lua_isnumber(L, idx) != 0;
     else if constexpr (isText<V>) return lua_isstring(L, idx) != 0;
-    else if constexpr (std::is_same_v<V, glm::vec2>) return lua_istable(L, idx);
+    else if constexpr (isVec2<V>)
+        return lua_istable(L, idx);
     else if constexpr (isObjectPointer<V>) {
         const ClassInfo* c = classOf(L, idx);
         const ClassInfo& want = classInfo<std::remove_cv_t<std::remove_pointer_t<V>>>();
@@ -201,7 +224,8 @@ void push(lua_State* L, const T& v) {
         if (v) lua_pushstring(L, v);
         else lua_pushnil(L);
     } else if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
-    else if constexpr (std::is_same_v<V, glm::vec2>) toLua(L, v);
+    else if constexpr (isVec2<V>)
+        toLua(L, glm::vec2(v.x, v.y));
     else if constexpr (isNumericHandle<V>)
         lua_pushnumber(L, static_cast<lua_Number>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v))));
     else if constexpr (isObjectPointer<V>) pushObject(L, v);
@@ -630,26 +654,31 @@ decltype(auto) callOn(S& self, A&&... a) {
         return F(self, static_cast<A&&>(a)...);
 }
 
-// F on the object reached from `self` through the getters Get... (each without arguments).
-template <auto F, auto... Get>
-struct Through;
-template <auto F>
-struct Through<F> {
-    template <class S, class... A>
-    static decltype(auto) call(S& self, A&&... a) {
-        return callOn<F>(self, static_cast<A&&>(a)...);
+template <class T>
+T* asPointer(T& object) {
+    return &object;
+}
+template <class T>
+T* asPointer(T* object) {
+    return object;
+}
+
+// The steps of lua::follow. A step giving a value does not compile: nothing would hold it.
+template <auto... Get>
+struct Path;
+template <>
+struct Path<> {
+    template <class T>
+    static T* from(T* object) {
+        return object;
     }
 };
-template <auto F, auto Get, auto... Rest>
-struct Through<F, Get, Rest...> {
-    template <class S, class... A>
-    static decltype(auto) call(S& self, A&&... a) {
-        // A reference stays one, a value is kept here while F runs, a pointer is followed.
-        decltype(auto) next = callOn<Get>(self);
-        if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(next)>>)
-            return Through<F, Rest...>::call(*next, static_cast<A&&>(a)...);
-        else
-            return Through<F, Rest...>::call(next, static_cast<A&&>(a)...);
+template <auto Get, auto... Rest>
+struct Path<Get, Rest...> {
+    template <class T>
+    static auto* from(T* object) {
+        using Next = decltype(asPointer(callOn<Get>(*object)));
+        return Path<Rest...>::from(object ? asPointer(callOn<Get>(*object)) : Next{nullptr});
     }
 };
 
@@ -661,7 +690,7 @@ struct Forward<std::tuple<A...>, First, Chain...> {
     static constexpr auto F = std::get<sizeof...(Chain)>(fns);
     template <size_t... I>
     static decltype(auto) go(SelfOf<First>& self, std::index_sequence<I...>, A... a) {
-        return Through<F, std::get<I>(fns)...>::call(self, a...);
+        return callOn<F>(*Path<std::get<I>(fns)...>::from(&self), a...);
     }
     static RetOf<F> call(SelfOf<First>& self, A... a) {
         return go(self, std::make_index_sequence<sizeof...(Chain)>{}, a...);
@@ -830,10 +859,19 @@ inline constexpr auto axisSetter = &detail::AxisSet<Axis, Get, Set>::call;
 template <int I, auto Get>
 inline constexpr auto elementGetter = &detail::ElementGet<I, Get>::call;
 
+// The object at the end of a path of getters from `object`, or null: a null object or
+// a getter giving null ends the path there. Each getter is a member or a function
+// taking its object first, without other arguments, giving a reference or a pointer:
+// lua::follow<&Shape::getExtra, &Point::getOwner>(shape) is shape->getExtra()->getOwner().
+template <auto... Get, class T>
+auto* follow(T* object) {
+    return detail::Path<Get...>::from(object);
+}
+
 // The last function called on the object the others lead to, with the script's
 // arguments as it takes them: lua::forward<&StarBase::getAttackInfoPtr, &AttackInfo::getStatus>.
-// Each function is a member or takes its object first; the leading ones take no
-// arguments and give a reference, a value or a pointer (followed as it is).
+// Each function is a member or takes its object first; the leading ones are getters as
+// lua::follow takes them, for parts the object always has (a null end is not checked).
 template <auto... Chain>
 inline constexpr auto forward = &detail::Forward<detail::ArgsOf<detail::LastOf<Chain...>::value>, Chain...>::call;
 // F with its first arguments after the object fixed to V...:

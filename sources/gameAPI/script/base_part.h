@@ -20,46 +20,19 @@ inline gameAPI::BaseContext* currentContext() {
 // The current base or null, without an assertion.
 inline gameAPI::BaseContext* currentContextIfAny() { return gameAPI::currentBase(); }
 
-// The part of the current base that the getters Get... lead to (each a member or a
-// function taking its object first, giving a reference or a pointer; the first one of
-// BaseContext), as a pointer: null without a base (asserted) or on a null step.
-// basePartIfAny asserts nothing. A helper class's method runs on it through
-// lua::onFound, or onBasePart for one step:
+// The part of the current base that the getters Get... lead to (lua::follow from the
+// base), as a pointer: null without a base (asserted) or on a null step. basePartIfAny
+// asserts nothing. A helper class's method runs on it through lua::onFound, or
+// onBasePart for one step:
 //   onFound<&basePart<&BaseContext::getQuestList>, F>
 //   onBasePart<&BaseContext::getRevenge, &Revenge::getNumNewLogs>
-namespace detail {
-template <class T>
-T* asPart(T& part) {
-    return &part;
-}
-template <class T>
-T* asPart(T* part) {
-    return part;
-}
-template <auto Get, auto... Rest, class T>
-auto* follow(T& object) {
-    auto* next = asPart(lua::detail::callOn<Get>(object));
-    if constexpr (sizeof...(Rest) == 0) {
-        return next;
-    } else {
-        using Part = decltype(follow<Rest...>(*next));
-        return next ? follow<Rest...>(*next) : Part{nullptr};
-    }
-}
-template <auto Find, auto... Get>
-auto* partOf() {
-    gameAPI::BaseContext* base = Find();
-    using Part = decltype(follow<Get...>(*base));
-    return base ? follow<Get...>(*base) : Part{nullptr};
-}
-}  // namespace detail
 template <auto... Get>
 auto* basePart() {
-    return detail::partOf<&currentContext, Get...>();
+    return lua::follow<Get...>(currentContext());
 }
 template <auto... Get>
 auto* basePartIfAny() {
-    return detail::partOf<&currentContextIfAny, Get...>();
+    return lua::follow<Get...>(currentContextIfAny());
 }
 template <auto Get, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr auto onBasePart = lua::onFound<&basePart<Get>, F, Fallback>;

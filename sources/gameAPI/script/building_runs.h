@@ -67,7 +67,7 @@ void addCommonMethods(LuaMethodTable& t) {
     t.add("getMaxHealth", lua::method<C, lua::as<float(), &B::getMaxHealth>>);
     t.add("setHealth", lua::method<C, &setHealth>);
     t.add("setMaxHealth", lua::method<C, &setMaxHealth>);
-    t.add("getPosition", lua::method<C, cellGetter<&B::getPosition>>);
+    t.add("getPosition", lua::method<C, &B::getPosition>);
     t.add("canUpgrade", lua::method<C, lua::bound<&B::canUpgrade, false, false>>);
     t.add("startUpgrade", lua::method<C, &startUpgrade>);
     t.add("cancelUpgrade", lua::method<C, &B::cancelUpgrade>);
@@ -83,10 +83,10 @@ void addCommonMethods(LuaMethodTable& t) {
     t.add("getNumCrystalsForUpgradeInstantly", lua::method<C, &B::getNumCrystalsForUpgradeInstantly>);
     t.add("upgradeInstantly", lua::method<C, &B::upgradeInstantly>);
     t.add("setLevel", lua::method<C, &B::setLevel>);
-    t.add("setPosition", lua::method<C, cellSetter<&B::setPosition>>);
+    t.add("setPosition", lua::method<C, &B::setPosition>);
     t.add("asBuilding", lua::selfAs<C, Building>);
     t.add("dev_setLevel", lua::method<C, &B::dev_setLevel>);
-    t.add("dev_setPosition", lua::method<C, cellSetter<&B::dev_setPosition>>);
+    t.add("dev_setPosition", lua::method<C, &B::dev_setPosition>);
     t.add("dev_finishUpgrade", lua::method<C, &B::dev_finishUpgrade>);
     t.add("getMaxLevel", lua::method<C, &getMaxLevel>);
     t.add("getMaxLevelForUI", lua::method<C, &B::getMaxLevelForUI>);

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "lua/luaBind.h"
+#include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseProgress.h"
@@ -20,7 +21,6 @@
 
 namespace gameAPI {
 class AttackInfo;
-class CorporationInfo;
 class Decoration;
 class Garbage;
 class PlayerInfo;
@@ -37,30 +37,10 @@ struct StarBaseHelper {};
 struct StarBaseHelperDev {};
 struct MineBoostHelper {};
 struct EditorHelper {};
-// A map cell of the model as the scripts' Vec2, read or written through the object's
-// getter or setter: cellGetter<&Garbage::getPosition>, cellSetter<&Decoration::setPosition>.
-// The getter may take arguments after the object and be a function taking it first.
-namespace detail {
-template <auto Get, class Args = lua::detail::ArgsOf<Get>>
-struct CellGet;
-template <auto Get, class... A>
-struct CellGet<Get, std::tuple<A...>> {
-    static glm::vec2 call(lua::detail::SelfOf<Get>& self, A... a) {
-        const gameAPI::vec2 p = lua::detail::callOn<Get>(self, a...);
-        return {p.x, p.y};
-    }
-};
-template <auto Set>
-struct CellSet {
-    static lua::detail::RetOf<Set> call(lua::detail::SelfOf<Set>& self, glm::vec2 p) { return (self.*Set)({p.x, p.y}); }
-};
-}  // namespace detail
-template <auto Get>
-inline constexpr auto cellGetter = &detail::CellGet<Get>::call;
-template <auto Set>
-inline constexpr auto cellSetter = &detail::CellSet<Set>::call;
-
 }  // namespace lua_support
+
+// A map cell of the model is the scripts' Vec2.
+QUV_LUA_VEC2_LIKE(gameAPI::vec2);
 
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
 QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelper);
@@ -70,10 +50,7 @@ QUV_LUA_DECLARE_CLASS(gameAPI::Garbage);
 QUV_LUA_DECLARE_CLASS(gameAPI::Decoration);
 QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerInfo);
-QUV_LUA_DECLARE_CLASS(gameAPI::CorporationInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
-QUV_LUA_DECLARE_CLASS(gameAPI::Surfaces);
-QUV_LUA_DECLARE_CLASS(gameAPI::VideoAds);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerRank);
 QUV_LUA_DECLARE_CLASS(gameAPI::SpecialOffers);

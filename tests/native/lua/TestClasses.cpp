@@ -120,6 +120,8 @@ void describeShape(LuaMethodTable& t) {
     t.add("getXY", lua::method<S, lua::vec2Getter<&S::getX, &S::getY>>);
     t.add("setXY", lua::method<S, lua::vec2Setter<&S::setX, &S::setY>>);
     t.add("getAlpha", lua::method<S, lua::elementGetter<3, &S::getColor>>);
+    t.add("getCell", lua::method<S, &S::getCell>);
+    t.add("setCell", lua::method<S, &S::setCell>);
     t.add("setLayer", lua::method<S, &S::setLayer>);
     t.add("setLayerShort", lua::method<S, lua::as<void(short), &S::setLayer>>);
     t.add("cornerSum", lua::method<S, lua::forward<&S::getCorner, &TestPoint::sum>>);

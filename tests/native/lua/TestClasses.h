@@ -39,6 +39,13 @@ struct TestPoint {
     int moved(int axis, int by) const { return (axis ? y : x) + by; }
 };
 
+// A value type of the program's own that scripts see as a Vec2.
+struct TestCell {
+    float x = 0;
+    float y = 0;
+};
+QUV_LUA_VEC2_LIKE(TestCell);
+
 struct TestShape {
     float pos[2] = {0, 0};
     float color[4] = {0.25f, 0.5f, 0.75f, 1};
@@ -59,6 +66,12 @@ struct TestShape {
     TestPoint& getCorner() { return corner; }
     TestPoint* getExtra() const { return extra; }
     const TestPoint* cornerAt(int i) const { return i == 0 ? &corner : nullptr; }
+    TestCell cell;
+    const TestCell& getCell() const { return cell; }
+    bool setCell(const TestCell& c) {
+        cell = c;
+        return true;
+    }
 };
 
 struct TestOther {

@@ -243,6 +243,7 @@ TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
         {"s:setPosY(-1)", "s:getPos().x .. ',' .. s:getPos().y", "5,-1"},
         {"s:setPosVec({x = 7, y = 8})", "s:getPos().x .. ',' .. s:getPos().y", "7,8"},
         {"s:setXY({x = 3, y = 4})", "s:getXY().x .. ',' .. s:getXY().y", "3,4"},
+        {"s:setCell({x = 6, y = -2})", "s:getCell().x .. ',' .. s:getCell().y", "6,-2"},
         {"", "s:getAlpha()", "1"},
         {"", "s:setLayer(70000)", "70000"},
         {"", "select('#', s:setLayerShort(70000))", "0"},
@@ -263,6 +264,32 @@ TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
     EXPECT_TRUE(cap.contains("function must return a float, actual return type is [string]\n"));
     EXPECT_EQ(gShape.pos[0], 0);
     EXPECT_EQ(gShape.pos[1], 8);
+    // A Vec2-like type of the program is refused as glm::vec2 is: the warning and (0, 0).
+    cap.clear();
+    EXPECT_EQ(eval("s:setCell(5)"), "true");
+    EXPECT_TRUE(cap.contains("function must return a vec2, actual return type is [number]\n"));
+    EXPECT_EQ(gShape.cell.x, 0);
+    EXPECT_EQ(gShape.cell.y, 0);
+}
+
+// A chain of links for lua::follow: the next by pointer (a member or a function taking
+// the link first), the link itself by reference.
+struct Link {
+    Link* next = nullptr;
+    Link* getNext() const { return next; }
+    Link& self() { return *this; }
+};
+Link* nextOf(const Link& link) { return link.next; }
+
+TEST(LuaPath, FollowReachesTheEndOrStopsWithNullAtANullStep) {
+    Link last;
+    Link middle{&last};
+    Link first{&middle};
+    EXPECT_EQ((lua::follow<&Link::getNext, &Link::self, &nextOf>(&first)), &last);
+    EXPECT_EQ(lua::follow<>(&first), &first);
+    // The step after a null one is never taken (it would run on no object).
+    EXPECT_EQ((lua::follow<&Link::getNext, &Link::getNext, &Link::getNext, &Link::self>(&first)), nullptr);
+    EXPECT_EQ((lua::follow<&Link::self, &nextOf>(static_cast<Link*>(nullptr))), nullptr);
 }
 
 TEST_F(LuaClasses, NumericHandlesTravelAsNumbers) {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/StarBaseEditing.h"
+#include "sources/gameAPI/script/editor_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
-QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);
 
 namespace {
 
@@ -32,7 +32,7 @@ void describeEditorHelper(LuaMethodTable& t) {
     t.add("removeAll", onCurrentIfAny<EditorH, &editing::removeAll, false>);
     t.add("resetPositions", onCurrentIfAny<EditorH, &editing::resetPositions, false>);
     t.add("reset", onCurrentIfAny<EditorH, &editing::reset, false>);
-    t.add("getPosition", onCurrentIfAny<EditorH, lua_support::cellGetter<&editing::getPosition>>);
+    t.add("getPosition", onCurrentIfAny<EditorH, &editing::getPosition>);
     t.add("isAllBuildingsInstalled", onCurrentIfAny<EditorH, &editing::isAllBuildingsInstalled, false>);
     t.add("publish", onCurrentIfAny<EditorH, &editing::publish, false>);
     t.add("getGroupSize", onCurrentIfAny<EditorH, &editing::getGroupSize>);

@@ -3,10 +3,8 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/StarBaseEditor.h"
+#include "sources/gameAPI/script/editor_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor::BuildInfo);
-QUV_LUA_DECLARE_CLASS(gameAPI::StarBaseEditor);
 
 namespace {
 

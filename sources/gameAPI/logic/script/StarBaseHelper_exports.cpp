@@ -49,8 +49,8 @@ bool isHomeBuild() {
 
 // ---- base values ----
 
-Building* createBuilding(StarBase& sb, int32_t type, glm::vec2 p, bool withDiscount) {
-    return bind::validBuildingType(type) ? sb.createBuilding(type, bind::cell(p), withDiscount) : nullptr;
+Building* createBuilding(StarBase& sb, int32_t type, const gameAPI::vec2& p, bool withDiscount) {
+    return bind::validBuildingType(type) ? sb.createBuilding(type, p, withDiscount) : nullptr;
 }
 
 int32_t getNumCrystalsForFinishProcess(StarBase&, int32_t seconds) {
@@ -161,9 +161,9 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("isRevengeMode", current<&S::isRevengeMode>);
     t.add("isEventOwnMode", current<&S::isEventOwnMode>);
     t.add("createBuilding", current<&createBuilding, nullptr>);
-    t.add("createGarbage", current<&bind::createGarbage, nullptr>);
-    t.add("createDecoration", current<&bind::createDecoration, nullptr>);
-    t.add("tutor_createDecoration", current<&bind::tutorCreateDecoration, nullptr>);
+    t.add("createGarbage", current<&S::createGarbage, nullptr>);
+    t.add("createDecoration", current<&S::createDecoration, nullptr>);
+    t.add("tutor_createDecoration", current<&S::tutor_createDecoration, nullptr>);
     t.add("getPlayerId", current<&S::getPlayerId, nullptr>);
     t.add("getIsEpicBase", current<&S::getIsEpicBase>);
     t.add("getPlayerName", current<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);

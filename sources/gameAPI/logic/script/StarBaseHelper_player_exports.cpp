@@ -11,17 +11,16 @@
 #include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/script/army_bindings.h"
+#include "sources/gameAPI/script/authorization_bindings.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/defense_bindings.h"
 #include "sources/gameAPI/script/duel_bindings.h"
 #include "sources/gameAPI/script/massacre_bindings.h"
+#include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/revenge_bindings.h"
+#include "sources/gameAPI/script/shop_offers_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::DefenseInfo);
-QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);
-QUV_LUA_DECLARE_CLASS(gameAPI::RewardForChooseOffer);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffers);
 
 namespace {
 

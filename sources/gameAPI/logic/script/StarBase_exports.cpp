@@ -73,9 +73,9 @@ void describeStarBase(LuaMethodTable& t) {
     using D = gameAPI::StarBaseDeveloper;
     t.add("getMode", baseMethod<&S::getMode, StarBase::numModes>);
     t.add("getState", baseMethod<&S::getState, StarBase::numStates>);
-    t.add("createGarbage", baseMethod<&createGarbage, nullptr>);
-    t.add("createDecoration", baseMethod<&createDecoration, nullptr>);
-    t.add("tutor_createDecoration", baseMethod<&tutorCreateDecoration, nullptr>);
+    t.add("createGarbage", baseMethod<&S::createGarbage, nullptr>);
+    t.add("createDecoration", baseMethod<&S::createDecoration, nullptr>);
+    t.add("tutor_createDecoration", baseMethod<&S::tutor_createDecoration, nullptr>);
     t.add("getBuildingOfType", baseMethod<&getBuildingOfType, nullptr>);
     t.add("getPlayerId", baseMethod<&S::getPlayerId, nullptr>);
     t.add("getPlayerName", baseMethod<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);
@@ -96,10 +96,10 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getGarbageByIndex", baseMethod<&S::getGarbageByIndex, nullptr>);
     t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
     t.add("dev_buildingRemove", baseMethod<ifListed<inDeveloper<&D::dev_buildingRemove>>, false>);
-    t.add("dev_garbageCreate", baseMethod<&devGarbageCreate, nullptr>);
-    t.add("dev_garbageRemove", baseMethod<&devGarbageRemove, false>);
-    t.add("dev_decorationCreate", baseMethod<&devDecorationCreate, nullptr>);
-    t.add("dev_decorationRemove", baseMethod<&devDecorationRemove, false>);
+    t.add("dev_garbageCreate", baseMethod<inDeveloper<&D::dev_garbageCreate>, nullptr>);
+    t.add("dev_garbageRemove", baseMethod<ifListed<inDeveloper<&D::dev_garbageRemove>>, false>);
+    t.add("dev_decorationCreate", baseMethod<inDeveloper<&D::dev_decorationCreate>, nullptr>);
+    t.add("dev_decorationRemove", baseMethod<ifListed<inDeveloper<&D::dev_decorationRemove>>, false>);
     t.add("dev_setResource", baseMethod<inDeveloper<&D::dev_setResource>, false>);
     t.add("dev_setCrystals", baseMethod<inDeveloper<&D::dev_setCrystals>, false>);
     t.add("dev_setAntimatter", baseMethod<inDeveloper<&D::dev_setAntimatter>, false>);

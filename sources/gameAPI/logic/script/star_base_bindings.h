@@ -4,8 +4,6 @@
 // ends before the model reads a list with them.
 
 #include <cstdint>
-
-#include <glm/vec2.hpp>
 #include <lua.hpp>
 
 #include "core/prerequisites.h"
@@ -22,8 +20,6 @@ namespace lua_support::bind {
 using gameAPI::Building;
 using gameAPI::StarBase;
 
-inline gameAPI::vec2 cell(glm::vec2 p) { return {p.x, p.y}; }
-
 // 0 to 56; anything else is asserted.
 inline bool validBuildingType(int32_t type) {
     if (type >= 0 && type < Building::numBuildingTypes) return true;
@@ -37,15 +33,6 @@ inline Building* first(StarBase& sb, int32_t type) {
     return list.empty() ? nullptr : list.front();
 }
 
-inline gameAPI::Garbage* createGarbage(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.createGarbage(type, cell(p));
-}
-inline gameAPI::Decoration* createDecoration(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.createDecoration(type, cell(p));
-}
-inline gameAPI::Decoration* tutorCreateDecoration(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.tutor_createDecoration(type, cell(p));
-}
 inline Building* getBuildingOfType(StarBase& sb, int32_t type, int32_t index) {
     return validBuildingType(type) ? sb.getBuildingOfType(type, index) : nullptr;
 }
@@ -53,20 +40,8 @@ inline bool addResource(StarBase& sb, int32_t type, int32_t count) { return sb.a
 inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
     return validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
 }
-inline Building* devBuildingCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, cell(p)) : nullptr;
-}
-inline gameAPI::Garbage* devGarbageCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.getDeveloper().dev_garbageCreate(type, cell(p));
-}
-inline bool devGarbageRemove(lua_State* L, StarBase& sb, gameAPI::Garbage* garbage) {
-    return isListed(L, sb, garbage) && sb.getDeveloper().dev_garbageRemove(garbage);
-}
-inline gameAPI::Decoration* devDecorationCreate(StarBase& sb, int32_t type, glm::vec2 p) {
-    return sb.getDeveloper().dev_decorationCreate(type, cell(p));
-}
-inline bool devDecorationRemove(lua_State* L, StarBase& sb, gameAPI::Decoration* decoration) {
-    return isListed(L, sb, decoration) && sb.getDeveloper().dev_decorationRemove(decoration);
+inline Building* devBuildingCreate(StarBase& sb, int32_t type, const gameAPI::vec2& p) {
+    return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, p) : nullptr;
 }
 inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
     return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeCost(type, level) : 0;

@@ -1,9 +1,8 @@
 // Binding file of Authorization: the star base's sign-in record and its one-time offer.
 
-#include "sources/gameAPI/logic/authorization/Authorization.h"
 #include "lua/luaBind.h"
-
-QUV_LUA_DECLARE_CLASS(gameAPI::Authorization);
+#include "sources/gameAPI/logic/authorization/Authorization.h"
+#include "sources/gameAPI/script/authorization_bindings.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include <glm/vec2.hpp>
-
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -26,13 +24,13 @@ void describeDecoration(LuaMethodTable& t) {
     using D = Decoration;
     t.add("getUID", lua::method<D, &D::getUID>);
     t.add("getDecorationType", lua::method<D, &D::getDecorationType>);
-    t.add("getPosition", lua::method<D, lua_support::cellGetter<&D::getPosition>>);
-    t.add("setPosition", lua::method<D, lua_support::cellSetter<&D::setPosition>>);
+    t.add("getPosition", lua::method<D, &D::getPosition>);
+    t.add("setPosition", lua::method<D, &D::setPosition>);
     t.add("canSell", lua::method<D, &canSell>);
     t.add("sell", lua::method<D, &D::sell>);
     t.add("tutor_sell", lua::method<D, &D::tutor_sell>);
     t.add("asDecoration", lua::selfAs<D>);
-    t.add("dev_setPosition", lua::method<D, lua_support::cellSetter<&D::dev_setPosition>>);
+    t.add("dev_setPosition", lua::method<D, &D::dev_setPosition>);
     t.add("getTypeByName", lua::method<D, &D::getTypeByName>);
     t.add("getTypeName", lua::method<D, &getTypeName>);
     t.add("getInfo_maxCount", lua::method<D, &D::getInfo_maxCount>);

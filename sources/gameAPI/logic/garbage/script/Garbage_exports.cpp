@@ -32,7 +32,7 @@ const char* garbageTypeName(int32_t type) {
 void describeGarbage(LuaMethodTable& t) {
     using G = Garbage;
     t.add("getUID", lua::method<G, &G::getUID>);
-    t.add("getPosition", lua::method<G, lua_support::cellGetter<&G::getPosition>>);
+    t.add("getPosition", lua::method<G, &G::getPosition>);
     t.add("canRemove", lua::method<G, &G::canRemove>);
     t.add("removeInstantly", lua::method<G, lua::as<void(), &G::removeInstantly>>);
     t.add("startRemove", lua::method<G, &G::startRemove>);
@@ -53,7 +53,7 @@ void describeGarbage(LuaMethodTable& t) {
     t.add("getDecal", lua::method<G, &G::getDecal>);
     t.add("getNumCrystals", lua::method<G, &G::getNumCrystals>);
     t.add("asGarbage", lua::selfAs<G>);
-    t.add("dev_setPosition", lua::method<G, lua_support::cellSetter<&G::dev_setPosition>>);
+    t.add("dev_setPosition", lua::method<G, &G::dev_setPosition>);
     t.add("getPhantomDronePadDroneUID", lua::method<G, &G::getPhantomDronePadDroneUID>);
 }
 

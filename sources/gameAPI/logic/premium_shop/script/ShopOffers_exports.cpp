@@ -5,14 +5,9 @@
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/premium_shop/ShopOffers.h"
 #include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/shop_offers_bindings.h"
 
 QUV_LUA_DECLARE_CLASS(Material);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferRewardItem);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferReward);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOfferContent);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffer);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffersTab);
-QUV_LUA_DECLARE_CLASS(gameAPI::ShopOffers);
 
 namespace {
 

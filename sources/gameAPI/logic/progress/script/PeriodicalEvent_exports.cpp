@@ -11,7 +11,6 @@
 #include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 
-QUV_LUA_DECLARE_CLASS(gameAPI::RewardForChooseOffer);
 QUV_LUA_ENUM(gameAPI::resources::ResourceType);
 
 namespace {

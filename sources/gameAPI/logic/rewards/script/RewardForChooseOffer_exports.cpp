@@ -4,8 +4,6 @@
 #include "sources/gameAPI/logic/rewards/RewardForChooseOffer.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 
-QUV_LUA_DECLARE_CLASS(gameAPI::RewardForChooseOffer);
-
 namespace {
 
 void describeRewardForChooseOffer(LuaMethodTable& t) {

@@ -13,6 +13,7 @@
 #include "network/purchase/purchase.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
+#include "sources/gameAPI/script/corporation_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 #include "sources/gameplay/script/script_args.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
