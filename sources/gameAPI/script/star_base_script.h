@@ -21,6 +21,7 @@
 
 namespace gameAPI {
 class AttackInfo;
+class AttackInfoAdsHelper;
 class Decoration;
 class Garbage;
 class PlayerInfo;
@@ -45,10 +46,12 @@ QUV_LUA_VEC2_LIKE(gameAPI::vec2);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
 QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelperDev);
+QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Building);
 QUV_LUA_DECLARE_CLASS(gameAPI::Garbage);
 QUV_LUA_DECLARE_CLASS(gameAPI::Decoration);
 QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfoAdsHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
