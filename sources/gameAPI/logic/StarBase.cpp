@@ -628,7 +628,8 @@ int32_t StarBase::getDecorationsCount(int32_t decorationType) const {
 }
 
 Decoration* StarBase::getDecoration(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(mDecorations.size())) return nullptr;
+    if (!QUV_CHECK_AS(static_cast<uint32_t>(index) < mDecorations.size(), "(uint)index < mDecorations.size()"))
+        return nullptr;
     return mDecorations[static_cast<unsigned>(index)];
 }
 

@@ -27,14 +27,6 @@ using lua_support::inCosts;
 using lua_support::inProgress;
 using namespace lua_support::bind;
 
-gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(sb.getNumDecorations())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mDecorations.size()");
-        return nullptr;
-    }
-    return sb.getDecoration(index);
-}
-
 gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t buildingType) {
     if (buildingType != Building::btAcademy && buildingType != Building::btMachineShop &&
         buildingType != Building::btHeavyVehicleFactory) {
@@ -91,7 +83,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getBuildingsCount", baseMethod<&getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", baseMethod<&S::getSpaceTowersCount>);
     t.add("getDecorationsCount", baseMethod<&S::getNumDecorations>);
-    t.add("getDecoration", baseMethod<&getDecoration, nullptr>);
+    t.add("getDecoration", baseMethod<&S::getDecoration, nullptr>);
     t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
     t.add("getGarbageByIndex", baseMethod<&S::getGarbageByIndex, nullptr>);
     t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);

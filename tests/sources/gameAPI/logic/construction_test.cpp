@@ -238,6 +238,10 @@ TEST_F(ConstructionTest, ListsKeepTheirLimitsAndLaterRecordsAreSkipped) {
     EXPECT_TRUE(mLog->asserted("mDecorations.canAdd()"));
     EXPECT_EQ(base.getGarbageByIndex(64), nullptr);
     EXPECT_TRUE(mLog->asserted("index >= 0 && index < (int)mGarbages.size()"));
+    // Both ends of the decoration list are checked by the model.
+    EXPECT_EQ(base.getDecoration(64), nullptr);
+    EXPECT_EQ(base.getDecoration(-1), nullptr);
+    EXPECT_EQ(mLog->count("(uint)index < mDecorations.size()"), 2);
     EXPECT_EQ(base.createGarbage(gameAPI::Garbage::gtAsteroid1, {1, 1}), nullptr);
 }
 
