@@ -13,6 +13,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
@@ -190,6 +191,12 @@ bool StarBaseDeveloper::dev_dropEpicState() {
     if (!check(true, "isDeveloper()")) return false;
     if (!mBase.getIsEpicBase() || mTotalEpicAttack < 1) return false;
     actions::developer("drop_epic_state");
+    return true;
+}
+
+bool StarBaseDeveloper::dev_saveChanges() {
+    if (!check(true, "isDeveloper()")) return false;
+    protocol::sendActions(true);
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/script/star_base_bindings.h"
-#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
@@ -40,15 +39,6 @@ gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t b
 
 gameAPI::CorporateHQ* getCorporateHQ(StarBase& sb) {
     return dynamic_cast<gameAPI::CorporateHQ*>(first(sb, Building::btCorporateHQ));
-}
-
-bool devSaveChanges(StarBase& sb) {
-    if (!sb.isDeveloper()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "isDeveloper()");
-        return false;
-    }
-    gameAPI::protocol::sendActions(true);
-    return true;
 }
 
 // The flag of the device background mode: false while an attack or a replay on this
@@ -95,7 +85,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("dev_setResource", baseMethod<inDeveloper<&D::dev_setResource>, false>);
     t.add("dev_setCrystals", baseMethod<inDeveloper<&D::dev_setCrystals>, false>);
     t.add("dev_setAntimatter", baseMethod<inDeveloper<&D::dev_setAntimatter>, false>);
-    t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
+    t.add("dev_saveChanges", baseMethod<inDeveloper<&D::dev_saveChanges>, false>);
     t.add("dev_dropEpicState", baseMethod<inDeveloper<&D::dev_dropEpicState>, false>);
     t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&D::dev_getTotalEpicAttack>>);
     t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
