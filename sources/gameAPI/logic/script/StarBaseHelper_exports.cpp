@@ -219,7 +219,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getUnitResearcherByType", current<&Q::getUnitResearcherByType, nullptr>);
     t.add("getTechResearcherByType", current<&Q::getTechResearcher, nullptr>);
     t.add("getSpaceShuttleUID", current<&bind::getSpaceShuttleUID, -1>);
-    t.add("getSpaceShuttle", current<&bind::getSpaceShuttle, nullptr>);
+    t.add("getSpaceShuttle", current<&bind::firstOf<gameAPI::SpaceShuttle, Building::btSpaceShuttle>, nullptr>);
     t.add("getMainUnitLevel", current<&Q::getMainUnitLevel, -1>);
     t.add("getMainTechLevel", current<&Q::getMainTechLevel, -1>);
     lua_support::addHelperBattleMethods(t);

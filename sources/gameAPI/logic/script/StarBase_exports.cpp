@@ -2,7 +2,6 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBaseEditing.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -37,18 +36,8 @@ gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t b
     return dynamic_cast<gameAPI::BaseUnitResearch*>(first(sb, buildingType));
 }
 
-gameAPI::CorporateHQ* getCorporateHQ(StarBase& sb) {
-    return dynamic_cast<gameAPI::CorporateHQ*>(first(sb, Building::btCorporateHQ));
-}
-
-// The flag of the device background mode: false while an attack or a replay on this
-// base is not finished. No platform of ours installs a hook for it.
-void setCurrentDeviceBGMode(StarBase& sb) {
-    const int32_t mode = sb.getMode();
-    const bool inBattle = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
-    const bool flag = !inBattle || sb.getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sFinished;
-    (void)flag;
-}
+// The device background mode has no hook on any platform of ours: the call does nothing.
+void setCurrentDeviceBGMode(StarBase&) {}
 
 void describeStarBase(LuaMethodTable& t) {
     using S = StarBase;
@@ -96,9 +85,9 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getCorporationInfo", baseMethod<lua::nonConst<>(&S::getCorporationInfo), nullptr>);
     t.add("getStarportsCount", baseMethod<&S::getStarportsCount>);
     t.add("getStarportAtIndex", baseMethod<&getStarportAtIndex, nullptr>);
-    t.add("getCorporateHQ", baseMethod<&getCorporateHQ, nullptr>);
+    t.add("getCorporateHQ", baseMethod<&firstOf<gameAPI::CorporateHQ, Building::btCorporateHQ>, nullptr>);
     t.add("getSpaceShuttleUID", baseMethod<&getSpaceShuttleUID, -1>);
-    t.add("getSpaceShuttle", baseMethod<&getSpaceShuttle, nullptr>);
+    t.add("getSpaceShuttle", baseMethod<&firstOf<gameAPI::SpaceShuttle, Building::btSpaceShuttle>, nullptr>);
     t.add("getAttackInfoPtr", baseMethod<&S::getAttackInfoPtr, nullptr>);
     t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
     t.add("getNumMissionsNeedToCompleteForMultiplayer",

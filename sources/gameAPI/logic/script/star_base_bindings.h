@@ -32,6 +32,11 @@ inline Building* first(StarBase& sb, int32_t type) {
     const std::vector<Building*>& list = sb.getBuildings(type);
     return list.empty() ? nullptr : list.front();
 }
+// The first building of a type as its class B, or null.
+template <class B, int32_t Type>
+B* firstOf(StarBase& sb) {
+    return dynamic_cast<B*>(first(sb, Type));
+}
 
 inline Building* getBuildingOfType(StarBase& sb, int32_t type, int32_t index) {
     return validBuildingType(type) ? sb.getBuildingOfType(type, index) : nullptr;
@@ -58,9 +63,6 @@ inline gameAPI::StarPort* getStarportAtIndex(StarBase& sb, int32_t index) {
 inline int32_t getSpaceShuttleUID(StarBase& sb) {
     Building* shuttle = first(sb, Building::btSpaceShuttle);
     return shuttle ? shuttle->getUID() : -1;
-}
-inline gameAPI::SpaceShuttle* getSpaceShuttle(StarBase& sb) {
-    return dynamic_cast<gameAPI::SpaceShuttle*>(first(sb, Building::btSpaceShuttle));
 }
 
 }  // namespace lua_support::bind

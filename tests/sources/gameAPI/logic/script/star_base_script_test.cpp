@@ -186,6 +186,15 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
     });
 }
 
+TEST_F(StarBaseScript, TheFirstBuildingOfATypeComesAsItsClass) {
+    loadBase(profileWith({{40, Building::btCorporateHQ, 1}, {30, Building::btSpaceShuttle, 1}}));
+    check({
+        {"StarBaseHelper:getStarBase():getCorporateHQ():getUID()", "40", ""},
+        {"StarBaseHelper:getStarBase():getSpaceShuttle():getUID()", "30", ""},
+        {"StarBaseHelper:getSpaceShuttle():getBuildingType()", "36", ""},
+    });
+}
+
 TEST_F(StarBaseScript, AStarBaseOfAReplacedBaseIsALoggedErrorNotFreedMemory) {
     loadBase(profileIn(game_logic::profile_data::MODE_OWN));
     ASSERT_TRUE(
