@@ -145,6 +145,19 @@ inline constexpr lua::Method onCurrent = lua::method<H, lua::onFound<helperPart<
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method current = onCurrent<StarBaseHelper, F, Fallback>;
 
+// F, a function that does not read the base, taking it first, for a method that answers
+// only while there is a base: current<ignoringBase<&resources::getCrystalsForTime>>.
+namespace detail {
+template <auto F, class Args = typename lua::detail::Sig<decltype(F)>::Args>
+struct IgnoringBase;
+template <auto F, class... A>
+struct IgnoringBase<F, std::tuple<A...>> {
+    static lua::detail::RetOf<F> call(gameAPI::StarBase&, A... a) { return F(a...); }
+};
+}  // namespace detail
+template <auto F>
+inline constexpr auto ignoringBase = &detail::IgnoringBase<F>::call;
+
 // A function of the current base's attack session: lua::forward through getAttackInfoPtr.
 template <auto... F>
 inline constexpr auto inSession = lua::forward<&gameAPI::StarBase::getAttackInfoPtr, F...>;

@@ -31,6 +31,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
+using lua_support::ignoringBase;
 using lua_support::inCosts;
 using lua_support::inFlags;
 using lua_support::inProgress;
@@ -53,11 +54,7 @@ Building* createBuilding(StarBase& sb, int32_t type, const gameAPI::vec2& p, boo
     return bind::validBuildingType(type) ? sb.createBuilding(type, p, withDiscount) : nullptr;
 }
 
-int32_t getNumCrystalsForFinishProcess(StarBase&, int32_t seconds) {
-    return gameAPI::resources::getCrystalsForTime(seconds);
-}
-
-int32_t getVideoAdSpeedUpTimeSeconds(StarBase&) {
+int32_t getVideoAdSpeedUpTimeSeconds() {
     constexpr uint32_t kAd = 37;
     return gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kAd)).get("videoAdSpeedUpTimeSeconds").getInt(900);
 }
@@ -109,12 +106,6 @@ bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
-// The base is not asked; the call still needs one.
-template <auto F>
-int32_t noBaseCards(StarBase&, int32_t type, int32_t level) {
-    return F(type, level);
-}
-
 int32_t getConcentrateAMDuration(StarBase& sb, int32_t type, int32_t level) {
     return bind::validBuildingType(type) ? sb.getCosts().getConcentrateAMDuration(type, level) : 0;
 }
@@ -143,10 +134,6 @@ gameAPI::SpecialOffers* getSpecialOffersPtr(StarBase& base, int32_t type) {
     return static_cast<gameAPI::BaseContext&>(base).getSpecialOffers(type);
 }
 
-int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
-    return gameAPI::resources::getCrystalsForResources(type, count);
-}
-
 void describeStarBaseHelper(LuaMethodTable& t) {
     using S = StarBase;
     namespace Q = gameAPI::queries;
@@ -171,8 +158,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getResourceCapacity", current<&S::getResourceCapacity>);
     t.add("getResource", current<&S::getResource>);
     t.add("addResource", current<&bind::addResource>);
-    t.add("getNumCrystalsForFinishProcess", current<&getNumCrystalsForFinishProcess>);
-    t.add("getVideoAdSpeedUpTimeSeconds", current<&getVideoAdSpeedUpTimeSeconds>);
+    t.add("getNumCrystalsForFinishProcess", current<ignoringBase<&gameAPI::resources::getCrystalsForTime>>);
+    t.add("getVideoAdSpeedUpTimeSeconds", current<ignoringBase<&getVideoAdSpeedUpTimeSeconds>>);
     t.add("convertToUnitsProductionTimeWithCommandCenter", current<&Q::convertToUnitsProductionTimeWithCommandCenter>);
     t.add("getCrystals", current<&Q::getCrystals>);
     t.add("addCrystals", current<&S::addCrystals>);
@@ -255,10 +242,10 @@ void describeStarBaseHelper(LuaMethodTable& t) {
           current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
     t.add("getTechProductionTime", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTime>>);
     t.add("getUnitResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchCost>>);
-    t.add("getUnitResearchCostCards", current<&noBaseCards<&gameAPI::units::getCardsRequired>>);
+    t.add("getUnitResearchCostCards", current<ignoringBase<&gameAPI::units::getCardsRequired>>);
     t.add("getUnitResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchTime>>);
     t.add("getTechResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchCost>>);
-    t.add("getTechResearchCostCards", current<&noBaseCards<&gameAPI::techs::getCardsRequired>>);
+    t.add("getTechResearchCostCards", current<ignoringBase<&gameAPI::techs::getCardsRequired>>);
     t.add("getTechResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchTime>>);
     t.add("getResearchUnlockCost", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockCost>>);
     t.add("getResearchUnlockTime", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockTime>>);
@@ -282,7 +269,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);
-    t.add("getCrystalCost", current<&getCrystalCost>);
+    t.add("getCrystalCost", current<ignoringBase<&gameAPI::resources::getCrystalsForResources>>);
     t.add("buyResource", current<&S::buyResource>);
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<inFlags<&gameAPI::ProfileFlags::getLastRatingsUpdateTime>>);
