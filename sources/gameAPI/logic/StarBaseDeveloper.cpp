@@ -4,6 +4,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -83,7 +84,7 @@ void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profil
 }
 
 Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2& position) {
-    if (!check(true, "isDeveloper()")) return nullptr;
+    if (!checkBuildingType(buildingType) || !check(true, "isDeveloper()")) return nullptr;
     int32_t x = 0, y = 0;
     if (!serverCell(position, x, y)) return nullptr;
     Building* building = buildNewBuilding(buildingType, &mBase, position, Building::baAddBuilding);

@@ -50,10 +50,6 @@ bool isHomeBuild() {
 
 // ---- base values ----
 
-Building* createBuilding(StarBase& sb, int32_t type, const gameAPI::vec2& p, bool withDiscount) {
-    return bind::validBuildingType(type) ? sb.createBuilding(type, p, withDiscount) : nullptr;
-}
-
 int32_t getVideoAdSpeedUpTimeSeconds() {
     constexpr uint32_t kAd = 37;
     return gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kAd)).get("videoAdSpeedUpTimeSeconds").getInt(900);
@@ -63,10 +59,6 @@ int32_t getVideoAdSpeedUpTimeSeconds() {
 
 template <auto F>
 constexpr auto onDrones = lua::forward<lua::nonConst<>(&StarBase::getCurrentDrones), F>;
-
-int32_t getBuildingMaxLevel(StarBase& sb, int32_t type) {
-    return bind::validBuildingType(type) ? sb.getCosts().getBuildingMaxLevel(type) : 0;
-}
 
 // ---- one-shot requests between screens: kept per base, fresh for every new base ----
 
@@ -106,10 +98,6 @@ bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
-int32_t getConcentrateAMDuration(StarBase& sb, int32_t type, int32_t level) {
-    return bind::validBuildingType(type) ? sb.getCosts().getConcentrateAMDuration(type, level) : 0;
-}
-
 // The third argument is read and not used.
 int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level, bool) {
     return bind::getUnitProductionTimeForCrystalsCost(sb, unitType, level);
@@ -147,7 +135,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getState", onCurrentIfAny<H, &S::getState, S::numStates>);
     t.add("isRevengeMode", current<&S::isRevengeMode>);
     t.add("isEventOwnMode", current<&S::isEventOwnMode>);
-    t.add("createBuilding", current<&createBuilding, nullptr>);
+    t.add("createBuilding", current<&S::createBuilding, nullptr>);
     t.add("createGarbage", current<&S::createGarbage, nullptr>);
     t.add("createDecoration", current<&S::createDecoration, nullptr>);
     t.add("tutor_createDecoration", current<&S::tutor_createDecoration, nullptr>);
@@ -184,7 +172,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getAdditionalDroneUID", current<onDrones<&Drones::getAdditionalDroneUID>, -1>);
     t.add("getUnitMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getUnitMaxLevel>>);
     t.add("getTechMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getTechMaxLevel>>);
-    t.add("getBuildingMaxLevel", current<&getBuildingMaxLevel>);
+    t.add("getBuildingMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getBuildingMaxLevel>>);
     t.add("getHeroMaxGrade", current<inCosts<&gameAPI::StarBaseCosts::getHeroMaxGrade>>);
     t.add("setWantResearchUnlock", current<&setWantResearchUnlock>);
     t.add("getAndClearWantResearchUnlock", current<&getAndClearWantResearchUnlock>);
@@ -231,11 +219,11 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("canManageMission", current<&S::canManageMission>);
     t.add("canManageOtherStarBase", current<&S::canManageOtherStarBase>);
     t.add("isDeveloper", current<&S::isDeveloper>);
-    t.add("getBuildingUpgradeCost", current<&bind::getBuildingUpgradeCost>);
+    t.add("getBuildingUpgradeCost", current<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeCost>>);
     t.add("getBuildingUpgradeCostCards", current<&Q::getBuildingUpgradeCostCards>);
-    t.add("getBuildingUpgradeTime", current<&bind::getBuildingUpgradeTime>);
+    t.add("getBuildingUpgradeTime", current<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeTime>>);
     t.add("getBuildingRPH", current<&Q::getBuildingRPH>);
-    t.add("getConcentrateAMDuration", current<&getConcentrateAMDuration>);
+    t.add("getConcentrateAMDuration", current<inCosts<&gameAPI::StarBaseCosts::getConcentrateAMDuration>>);
     t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
     t.add("getUnitProductionTime", current<&getUnitProductionTime>);
     t.add("getTechProductionTimeForCrystalsCost",

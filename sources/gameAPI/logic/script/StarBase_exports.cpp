@@ -47,7 +47,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("createGarbage", baseMethod<&S::createGarbage, nullptr>);
     t.add("createDecoration", baseMethod<&S::createDecoration, nullptr>);
     t.add("tutor_createDecoration", baseMethod<&S::tutor_createDecoration, nullptr>);
-    t.add("getBuildingOfType", baseMethod<&getBuildingOfType, nullptr>);
+    t.add("getBuildingOfType", baseMethod<&S::getBuildingOfType, nullptr>);
     t.add("getPlayerId", baseMethod<&S::getPlayerId, nullptr>);
     t.add("getPlayerName", baseMethod<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);
     t.add("getRank", baseMethod<&S::getRank>);
@@ -65,7 +65,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getDecoration", baseMethod<&S::getDecoration, nullptr>);
     t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
     t.add("getGarbageByIndex", baseMethod<&S::getGarbageByIndex, nullptr>);
-    t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
+    t.add("dev_buildingCreate", baseMethod<inDeveloper<&D::dev_buildingCreate>, nullptr>);
     t.add("dev_buildingRemove", baseMethod<ifListed<inDeveloper<&D::dev_buildingRemove>>, false>);
     t.add("dev_garbageCreate", baseMethod<inDeveloper<&D::dev_garbageCreate>, nullptr>);
     t.add("dev_garbageRemove", baseMethod<ifListed<inDeveloper<&D::dev_garbageRemove>>, false>);
@@ -77,8 +77,8 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("dev_saveChanges", baseMethod<inDeveloper<&D::dev_saveChanges>, false>);
     t.add("dev_dropEpicState", baseMethod<inDeveloper<&D::dev_dropEpicState>, false>);
     t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&D::dev_getTotalEpicAttack>>);
-    t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
-    t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
+    t.add("getBuildingUpgradeCost", baseMethod<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeCost>>);
+    t.add("getBuildingUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeTime>>);
     t.add("getUnitProductionTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getUnitProductionTime>>);
     t.add("getUnitProductionTimeForCrystalsCost", baseMethod<&getUnitProductionTimeForCrystalsCost>);
     t.add("getStarPortShipUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeTime>>);

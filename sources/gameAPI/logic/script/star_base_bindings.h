@@ -38,21 +38,9 @@ B* firstOf(StarBase& sb) {
     return dynamic_cast<B*>(first(sb, Type));
 }
 
-inline Building* getBuildingOfType(StarBase& sb, int32_t type, int32_t index) {
-    return validBuildingType(type) ? sb.getBuildingOfType(type, index) : nullptr;
-}
 inline bool addResource(StarBase& sb, int32_t type, int32_t count) { return sb.addResource(type, count, false); }
 inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
     return validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
-}
-inline Building* devBuildingCreate(StarBase& sb, int32_t type, const gameAPI::vec2& p) {
-    return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, p) : nullptr;
-}
-inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeCost(type, level) : 0;
-}
-inline int32_t getBuildingUpgradeTime(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeTime(type, level) : 0;
 }
 inline int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level) {
     return sb.getCosts().getUnitProductionTimeForCrystalsCost(sb.getCosts().getUnitProductionTime(unitType, level));
