@@ -87,7 +87,7 @@ int32_t getAndClearWantOpenShopForBuilding(StarBase& sb) {
 // ---- buildings ----
 
 Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
-    if (!bind::validBuildingType(type)) return nullptr;
+    if (!gameAPI::checkBuildingType(type)) return nullptr;
     const std::vector<Building*>& list = sb.getBuildings(type);
     return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }

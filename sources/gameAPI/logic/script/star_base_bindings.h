@@ -1,7 +1,7 @@
 #pragma once
 // The bodies that StarBase and StarBaseHelper share: StarBase works on its handle's
-// base, StarBaseHelper on the current one. Types and indices are checked here at both
-// ends before the model reads a list with them.
+// base, StarBaseHelper on the current one. Where the model answers a bad type without
+// a word, the type is checked here by the model's check.
 
 #include <cstdint>
 #include <lua.hpp>
@@ -20,13 +20,6 @@ namespace lua_support::bind {
 using gameAPI::Building;
 using gameAPI::StarBase;
 
-// 0 to 56; anything else is asserted.
-inline bool validBuildingType(int32_t type) {
-    if (type >= 0 && type < Building::numBuildingTypes) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < Building::numBuildingTypes");
-    return false;
-}
-
 // The first building of a type, or null.
 inline Building* first(StarBase& sb, int32_t type) {
     const std::vector<Building*>& list = sb.getBuildings(type);
@@ -40,7 +33,7 @@ B* firstOf(StarBase& sb) {
 
 inline bool addResource(StarBase& sb, int32_t type, int32_t count) { return sb.addResource(type, count, false); }
 inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
-    return validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
+    return gameAPI::checkBuildingType(type) ? sb.getBuildingsCount(type) : -1;
 }
 inline int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level) {
     return sb.getCosts().getUnitProductionTimeForCrystalsCost(sb.getCosts().getUnitProductionTime(unitType, level));
