@@ -509,7 +509,7 @@ bool StarBase::callScriptFunction(const char* method, ScriptResult& result, std:
 // ---- Creation of objects ----
 
 Building* StarBase::createBuilding(int32_t buildingType, const vec2& position, bool withDiscount) {
-    if (!QUV_CHECK(canChange())) return nullptr;
+    if (!checkBuildingType(buildingType) || !QUV_CHECK(canChange())) return nullptr;
     Building* building = buildNewBuilding(buildingType, this, position,
                                             withDiscount ? Building::baAddBuildingWithDiscount
                                                          : Building::baAddBuilding);
@@ -587,9 +587,7 @@ Building* StarBase::createFromTile(const game_logic::space_tile::SpaceTile& tile
 // ---- Lookups ----
 
 Building* StarBase::getBuildingOfType(int32_t buildingType, int32_t index) const {
-    if (!QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
-                      "buildingType < Building::numBuildingTypes"))
-        return nullptr;
+    if (!checkBuildingType(buildingType)) return nullptr;
     const std::vector<Building*>& list = mBuildings[buildingType];
     if (!QUV_CHECK_AS(index >= 0 && index < static_cast<int32_t>(list.size()), "index < mBuildings[buildingType].size()"))
         return nullptr;
@@ -628,7 +626,8 @@ int32_t StarBase::getDecorationsCount(int32_t decorationType) const {
 }
 
 Decoration* StarBase::getDecoration(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(mDecorations.size())) return nullptr;
+    if (!QUV_CHECK_AS(static_cast<uint32_t>(index) < mDecorations.size(), "(uint)index < mDecorations.size()"))
+        return nullptr;
     return mDecorations[static_cast<unsigned>(index)];
 }
 

@@ -49,7 +49,13 @@ int32_t reduced(int32_t value, int32_t percent) {
 
 }  // namespace
 
+bool checkBuildingType(int32_t buildingType) {
+    return QUV_CHECK_AS(buildingType >= 0 && buildingType < Building::numBuildingTypes,
+                        "buildingType < Building::numBuildingTypes");
+}
+
 int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t level) const {
+    if (!checkBuildingType(buildingType)) return 0;
     plist::Elem info = Building::getLevelInfo(&mBase, buildingType, level);
     const bool platform = buildingType == Building::btSpacePlatform;
     const int32_t cost = info.get(platform ? "resource_count" : "cost").getInt(0);
@@ -61,6 +67,7 @@ int32_t StarBaseCosts::getBuildingUpgradeCost(int32_t buildingType, int32_t leve
 }
 
 int32_t StarBaseCosts::getBuildingUpgradeTime(int32_t buildingType, int32_t level) const {
+    if (!checkBuildingType(buildingType)) return 0;
     int32_t time = Building::getInfo_buildTime(&mBase, buildingType, level);
     if (mBase.getState() != BaseContext::stateSpace)
         time =
@@ -156,6 +163,7 @@ int32_t StarBaseCosts::getResearchUnlockTime(int32_t unlockType, int32_t target,
 }
 
 int32_t StarBaseCosts::getConcentrateAMDuration(int32_t buildingType, int32_t level) const {
+    if (!checkBuildingType(buildingType)) return 0;
     plist::Elem param = cfg::get(cfg::docSpaceStarBase)
                             .get("am_generating_info")
                             .get(Building::getTypeName(buildingType))
@@ -238,6 +246,7 @@ int32_t StarBaseCosts::getTechProductionTimeForCrystalsCost(int32_t techType, in
 }
 
 int32_t StarBaseCosts::getBuildingMaxLevel(int32_t buildingType) const {
+    if (!checkBuildingType(buildingType)) return 0;
     const int32_t byDefault = Building::getMaxLevel(buildingType, true);
     const int32_t researched = mBase.getResearchedUnlocks().getLevel(ResearchedUnlocks::tBuilding,
                                                                      Building::getBaseBuildingType(buildingType));

@@ -9,6 +9,10 @@ namespace gameAPI {
 
 class BaseContext;
 
+// True for a type of the building table; otherwise asserted, and the caller answers its
+// fallback.
+bool checkBuildingType(int32_t buildingType);
+
 class StarBaseCosts final : public BaseCosts {
 public:
     explicit StarBaseCosts(const BaseContext& base) : mBase(base) {}

@@ -4,6 +4,7 @@
 #include "core/prerequisites.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/BaseContext.h"
+#include "sources/gameAPI/logic/StarBaseCosts.h"
 #include "sources/gameAPI/logic/actions.h"
 #include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ArmyNames.h"
@@ -13,6 +14,7 @@
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/resources.h"
+#include "sources/gameAPI/protocol/protocol.h"
 
 namespace gameAPI {
 
@@ -82,7 +84,7 @@ void StarBaseDeveloper::load(const game_logic::profile_data::ProfileData& profil
 }
 
 Building* StarBaseDeveloper::dev_buildingCreate(int32_t buildingType, const vec2& position) {
-    if (!check(true, "isDeveloper()")) return nullptr;
+    if (!checkBuildingType(buildingType) || !check(true, "isDeveloper()")) return nullptr;
     int32_t x = 0, y = 0;
     if (!serverCell(position, x, y)) return nullptr;
     Building* building = buildNewBuilding(buildingType, &mBase, position, Building::baAddBuilding);
@@ -190,6 +192,12 @@ bool StarBaseDeveloper::dev_dropEpicState() {
     if (!check(true, "isDeveloper()")) return false;
     if (!mBase.getIsEpicBase() || mTotalEpicAttack < 1) return false;
     actions::developer("drop_epic_state");
+    return true;
+}
+
+bool StarBaseDeveloper::dev_saveChanges() {
+    if (!check(true, "isDeveloper()")) return false;
+    protocol::sendActions(true);
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     bool dev_setAntimatter(int32_t count);
     bool dev_dropEpicState();
     int32_t dev_getTotalEpicAttack() const { return mTotalEpicAttack; }
+    // Sends the queued actions at once.
+    bool dev_saveChanges();
 
     // The debug attack groups.
     int32_t dev_confAttackAddGroup();

@@ -23,10 +23,6 @@ Building* first(StarBase& base, int32_t type) {
     return list.empty() ? nullptr : list.front();
 }
 
-bool validBuildingType(int32_t type) {
-    return QUV_CHECK_AS(type >= 0 && type < Building::numBuildingTypes, "buildingType < Building::numBuildingTypes");
-}
-
 int32_t levelIn(const ResearchBuilding* researcher, int32_t type) {
     const ResearchBuilding::Entry* entry = researcher ? researcher->find(type) : nullptr;
     return entry ? entry->level : -1;
@@ -69,14 +65,14 @@ int32_t convertToUnitsProductionTimeWithCommandCenter(StarBase& base, int32_t se
 }
 
 BaseUnitResearch* getUnitResearcherByType(StarBase& base, int32_t buildingType) {
-    return validBuildingType(buildingType) ? dynamic_cast<BaseUnitResearch*>(first(base, buildingType)) : nullptr;
+    return checkBuildingType(buildingType) ? dynamic_cast<BaseUnitResearch*>(first(base, buildingType)) : nullptr;
 }
 
 TechCenter* getTechResearcher(StarBase& base) { return dynamic_cast<TechCenter*>(first(base, Building::btTechCenter)); }
 
 int32_t getMainUnitLevel(StarBase& base, int32_t unitType) {
     const int32_t researcher = units::getResearcherType(unitType, 0);
-    if (!validBuildingType(researcher)) return -1;
+    if (!checkBuildingType(researcher)) return -1;
     return levelIn(dynamic_cast<ResearchBuilding*>(first(base, researcher)), unitType);
 }
 
@@ -103,7 +99,7 @@ PremiumAdvisor* getActiveAdvisorWithMinTimeLeft(StarBase& base) {
 }
 
 int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level) {
-    if (!validBuildingType(buildingType)) return 0;
+    if (!checkBuildingType(buildingType)) return 0;
     int32_t rph = BaseMine::getInfo_rph(buildingType, level);
     if (buildingType == Building::btGenerator_TT_am)
         base.getVip().applyBonus(rph, Vip::vbGenerateAmFromTitan);
@@ -115,7 +111,7 @@ int32_t getBuildingRPH(StarBase& base, int32_t buildingType, int32_t level) {
 float getCorpBonusBuildingsDamageCoef(StarBase& base) { return base.getCorporationInfo()->getBuildsAttackCoef(); }
 
 int32_t getBuildingUpgradeCostCards(const StarBase& base, int32_t buildingType, int32_t level) {
-    if (!validBuildingType(buildingType)) return 0;
+    if (!checkBuildingType(buildingType)) return 0;
     return Building::getLevelInfo(&base, buildingType, level).get("cards_required").getInt(0);
 }
 

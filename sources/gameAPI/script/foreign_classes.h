@@ -1,17 +1,18 @@
 #pragma once
 // The classes of other subsystems that the star base's methods hand out, in their
-// registration order; each is defined by its own binding file.
+// registration order; each is defined by its own binding file and declared by the
+// header included here.
 
+#include "sources/gameAPI/script/authorization_bindings.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
+#include "sources/gameAPI/script/corporation_bindings.h"
+#include "sources/gameAPI/script/defense_bindings.h"
+#include "sources/gameAPI/script/editor_bindings.h"
+#include "sources/gameAPI/script/match_log_bindings.h"
+#include "sources/gameAPI/script/player_reward_bindings.h"
+#include "sources/gameAPI/script/shop_offers_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
-
-namespace gameAPI {
-class ShopOfferRewardItem;
-class ShopOfferReward;
-class ShopOfferContent;
-class ShopOffer;
-class ShopOffersTab;
-}  // namespace gameAPI
+#include "sources/gameAPI/script/vip_bindings.h"
 
 #define QUV_STAR_BASE_FOREIGN_CLASSES(X)  \
     X(gameAPI::AttackInfo)                \

@@ -21,6 +21,7 @@
 
 namespace gameAPI {
 class AttackInfo;
+class AttackInfoAdsHelper;
 class Decoration;
 class Garbage;
 class PlayerInfo;
@@ -45,10 +46,12 @@ QUV_LUA_VEC2_LIKE(gameAPI::vec2);
 QUV_LUA_DECLARE_CLASS(gameAPI::StarBase);
 QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelper);
 QUV_LUA_DECLARE_CLASS(lua_support::StarBaseHelperDev);
+QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Building);
 QUV_LUA_DECLARE_CLASS(gameAPI::Garbage);
 QUV_LUA_DECLARE_CLASS(gameAPI::Decoration);
 QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfo);
+QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfoAdsHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerInfo);
 QUV_LUA_DECLARE_CLASS(gameAPI::PremiumAdvisor);
 QUV_LUA_DECLARE_CLASS(gameAPI::PlayerLeague);
@@ -107,10 +110,6 @@ void addHelperDuelToChatMethods(LuaMethodTable& t);  // getCurrentDuelInfo to is
 void addHelperReplayTypeToDefenseMethods(LuaMethodTable& t);  // getReplayType to getDefenseInfo
 void addHelperShopOffersMethods(LuaMethodTable& t);  // getShopOffers
 
-// ---- StarBase methods: the handle's base is checked before the model is touched ----
-
-using DefaultFallback = lua::DefaultFallback;
-
 }  // namespace lua_support
 
 template <>
@@ -121,30 +120,43 @@ struct lua::SelfRule<gameAPI::StarBase> {
 
 namespace lua_support {
 
+// ---- StarBase methods: the handle's base is checked before the model is touched ----
+
 // A method of a StarBase handle: F is a member of the base or a function taking the
 // base first; Fallback is pushed when the handle is null or its base is not current.
-template <auto F, auto Fallback = DefaultFallback{}>
+template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method baseMethod = lua::guarded<gameAPI::StarBase, F, Fallback>;
 
-// ---- StarBaseHelper methods: they work on the base current at the call ----
-
-// A StarBaseHelper method on the current base (the helper's one rule for its object):
-// F is a member of the base or a function taking the base first; without a base
-// "gStarBase != nullptr" is asserted and Fallback (the result type's zero unless given)
-// is returned.
-template <auto F, auto Fallback = DefaultFallback{}>
-inline constexpr lua::Method current = lua::method<StarBaseHelper, lua::onFound<&currentBase, F, Fallback>>;
+// ---- helper methods: they work on the base current at the call ----
 
 // What helper class H works on: the current base, or the part of it that H's
 // specialisation names (&basePart<...>), defined beside H's binding file.
 template <class H>
 inline constexpr auto helperPart = &currentBase;
 
-// A method of helper class H on what it works on, by the rule of `current`: F is a member
-// of it or a function taking it first; without it Fallback (asserted when the base is
-// missing): onCurrent<QuestsHelper, &QuestList::skipQuest>.
-template <class H, auto F, auto Fallback = DefaultFallback{}>
+// A method of helper class H on what it works on: F is a member of it or a function
+// taking it first; without it "gStarBase != nullptr" is asserted when the base is
+// missing, and Fallback (the result type's zero unless given) is returned:
+// onCurrent<QuestsHelper, &QuestList::skipQuest>.
+template <class H, auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method onCurrent = lua::method<H, lua::onFound<helperPart<H>, F, Fallback>>;
+
+// A StarBaseHelper method on the current base (the helper's one rule for its object).
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+inline constexpr lua::Method current = onCurrent<StarBaseHelper, F, Fallback>;
+
+// F, a function that does not read the base, taking it first, for a method that answers
+// only while there is a base: current<ignoringBase<&resources::getCrystalsForTime>>.
+namespace detail {
+template <auto F, class Args = typename lua::detail::Sig<decltype(F)>::Args>
+struct IgnoringBase;
+template <auto F, class... A>
+struct IgnoringBase<F, std::tuple<A...>> {
+    static lua::detail::RetOf<F> call(gameAPI::StarBase&, A... a) { return F(a...); }
+};
+}  // namespace detail
+template <auto F>
+inline constexpr auto ignoringBase = &detail::IgnoringBase<F>::call;
 
 // A function of the current base's attack session: lua::forward through getAttackInfoPtr.
 template <auto... F>

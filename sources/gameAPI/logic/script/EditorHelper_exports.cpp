@@ -6,8 +6,6 @@
 #include "sources/gameAPI/script/editor_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
-QUV_LUA_DECLARE_CLASS(lua_support::EditorHelper);
-
 namespace {
 
 using EditorH = lua_support::EditorHelper;

@@ -9,8 +9,7 @@ using Dev = gameAPI::StarBaseDeveloper;
 
 // A method of the current base's developer part; without a base, Fallback.
 template <auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto dev = lua::method<lua_support::StarBaseHelperDev,
-                                 lua::onFound<&lua_support::currentBase, lua_support::inDeveloper<F>, Fallback>>;
+constexpr auto dev = lua_support::onCurrent<lua_support::StarBaseHelperDev, lua_support::inDeveloper<F>, Fallback>;
 
 void describeStarBaseHelperDev(LuaMethodTable& t) {
     t.add("dev_confAttackGetNumGroups", dev<&Dev::getNumDebugAttackGroups>);

@@ -31,6 +31,7 @@ namespace {
 using gameAPI::Building;
 using gameAPI::StarBase;
 using lua_support::current;
+using lua_support::ignoringBase;
 using lua_support::inCosts;
 using lua_support::inFlags;
 using lua_support::inProgress;
@@ -49,15 +50,7 @@ bool isHomeBuild() {
 
 // ---- base values ----
 
-Building* createBuilding(StarBase& sb, int32_t type, const gameAPI::vec2& p, bool withDiscount) {
-    return bind::validBuildingType(type) ? sb.createBuilding(type, p, withDiscount) : nullptr;
-}
-
-int32_t getNumCrystalsForFinishProcess(StarBase&, int32_t seconds) {
-    return gameAPI::resources::getCrystalsForTime(seconds);
-}
-
-int32_t getVideoAdSpeedUpTimeSeconds(StarBase&) {
+int32_t getVideoAdSpeedUpTimeSeconds() {
     constexpr uint32_t kAd = 37;
     return gameAPI::cfg::get(static_cast<gameAPI::cfg::Document>(kAd)).get("videoAdSpeedUpTimeSeconds").getInt(900);
 }
@@ -66,10 +59,6 @@ int32_t getVideoAdSpeedUpTimeSeconds(StarBase&) {
 
 template <auto F>
 constexpr auto onDrones = lua::forward<lua::nonConst<>(&StarBase::getCurrentDrones), F>;
-
-int32_t getBuildingMaxLevel(StarBase& sb, int32_t type) {
-    return bind::validBuildingType(type) ? sb.getCosts().getBuildingMaxLevel(type) : 0;
-}
 
 // ---- one-shot requests between screens: kept per base, fresh for every new base ----
 
@@ -98,7 +87,7 @@ int32_t getAndClearWantOpenShopForBuilding(StarBase& sb) {
 // ---- buildings ----
 
 Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
-    if (!bind::validBuildingType(type)) return nullptr;
+    if (!gameAPI::checkBuildingType(type)) return nullptr;
     const std::vector<Building*>& list = sb.getBuildings(type);
     return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
 }
@@ -108,16 +97,6 @@ Building* getBuildingAtIndex(StarBase& sb, int32_t type, int32_t index) {
 bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
-
-// The base is not asked; the call still needs one.
-template <auto F>
-int32_t noBaseCards(StarBase&, int32_t type, int32_t level) {
-    return F(type, level);
-}
-
-int32_t getConcentrateAMDuration(StarBase& sb, int32_t type, int32_t level) {
-    return bind::validBuildingType(type) ? sb.getCosts().getConcentrateAMDuration(type, level) : 0;
-}
 
 // The third argument is read and not used.
 int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level, bool) {
@@ -143,10 +122,6 @@ gameAPI::SpecialOffers* getSpecialOffersPtr(StarBase& base, int32_t type) {
     return static_cast<gameAPI::BaseContext&>(base).getSpecialOffers(type);
 }
 
-int32_t getCrystalCost(StarBase&, int32_t type, int32_t count) {
-    return gameAPI::resources::getCrystalsForResources(type, count);
-}
-
 void describeStarBaseHelper(LuaMethodTable& t) {
     using S = StarBase;
     namespace Q = gameAPI::queries;
@@ -160,7 +135,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getState", onCurrentIfAny<H, &S::getState, S::numStates>);
     t.add("isRevengeMode", current<&S::isRevengeMode>);
     t.add("isEventOwnMode", current<&S::isEventOwnMode>);
-    t.add("createBuilding", current<&createBuilding, nullptr>);
+    t.add("createBuilding", current<&S::createBuilding, nullptr>);
     t.add("createGarbage", current<&S::createGarbage, nullptr>);
     t.add("createDecoration", current<&S::createDecoration, nullptr>);
     t.add("tutor_createDecoration", current<&S::tutor_createDecoration, nullptr>);
@@ -171,8 +146,8 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getResourceCapacity", current<&S::getResourceCapacity>);
     t.add("getResource", current<&S::getResource>);
     t.add("addResource", current<&bind::addResource>);
-    t.add("getNumCrystalsForFinishProcess", current<&getNumCrystalsForFinishProcess>);
-    t.add("getVideoAdSpeedUpTimeSeconds", current<&getVideoAdSpeedUpTimeSeconds>);
+    t.add("getNumCrystalsForFinishProcess", current<ignoringBase<&gameAPI::resources::getCrystalsForTime>>);
+    t.add("getVideoAdSpeedUpTimeSeconds", current<ignoringBase<&getVideoAdSpeedUpTimeSeconds>>);
     t.add("convertToUnitsProductionTimeWithCommandCenter", current<&Q::convertToUnitsProductionTimeWithCommandCenter>);
     t.add("getCrystals", current<&Q::getCrystals>);
     t.add("addCrystals", current<&S::addCrystals>);
@@ -197,7 +172,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getAdditionalDroneUID", current<onDrones<&Drones::getAdditionalDroneUID>, -1>);
     t.add("getUnitMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getUnitMaxLevel>>);
     t.add("getTechMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getTechMaxLevel>>);
-    t.add("getBuildingMaxLevel", current<&getBuildingMaxLevel>);
+    t.add("getBuildingMaxLevel", current<inCosts<&gameAPI::StarBaseCosts::getBuildingMaxLevel>>);
     t.add("getHeroMaxGrade", current<inCosts<&gameAPI::StarBaseCosts::getHeroMaxGrade>>);
     t.add("setWantResearchUnlock", current<&setWantResearchUnlock>);
     t.add("getAndClearWantResearchUnlock", current<&getAndClearWantResearchUnlock>);
@@ -219,7 +194,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getUnitResearcherByType", current<&Q::getUnitResearcherByType, nullptr>);
     t.add("getTechResearcherByType", current<&Q::getTechResearcher, nullptr>);
     t.add("getSpaceShuttleUID", current<&bind::getSpaceShuttleUID, -1>);
-    t.add("getSpaceShuttle", current<&bind::getSpaceShuttle, nullptr>);
+    t.add("getSpaceShuttle", current<&bind::firstOf<gameAPI::SpaceShuttle, Building::btSpaceShuttle>, nullptr>);
     t.add("getMainUnitLevel", current<&Q::getMainUnitLevel, -1>);
     t.add("getMainTechLevel", current<&Q::getMainTechLevel, -1>);
     lua_support::addHelperBattleMethods(t);
@@ -244,21 +219,21 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("canManageMission", current<&S::canManageMission>);
     t.add("canManageOtherStarBase", current<&S::canManageOtherStarBase>);
     t.add("isDeveloper", current<&S::isDeveloper>);
-    t.add("getBuildingUpgradeCost", current<&bind::getBuildingUpgradeCost>);
+    t.add("getBuildingUpgradeCost", current<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeCost>>);
     t.add("getBuildingUpgradeCostCards", current<&Q::getBuildingUpgradeCostCards>);
-    t.add("getBuildingUpgradeTime", current<&bind::getBuildingUpgradeTime>);
+    t.add("getBuildingUpgradeTime", current<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeTime>>);
     t.add("getBuildingRPH", current<&Q::getBuildingRPH>);
-    t.add("getConcentrateAMDuration", current<&getConcentrateAMDuration>);
+    t.add("getConcentrateAMDuration", current<inCosts<&gameAPI::StarBaseCosts::getConcentrateAMDuration>>);
     t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
     t.add("getUnitProductionTime", current<&getUnitProductionTime>);
     t.add("getTechProductionTimeForCrystalsCost",
           current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
     t.add("getTechProductionTime", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTime>>);
     t.add("getUnitResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchCost>>);
-    t.add("getUnitResearchCostCards", current<&noBaseCards<&gameAPI::units::getCardsRequired>>);
+    t.add("getUnitResearchCostCards", current<ignoringBase<&gameAPI::units::getCardsRequired>>);
     t.add("getUnitResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getUnitResearchTime>>);
     t.add("getTechResearchCost", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchCost>>);
-    t.add("getTechResearchCostCards", current<&noBaseCards<&gameAPI::techs::getCardsRequired>>);
+    t.add("getTechResearchCostCards", current<ignoringBase<&gameAPI::techs::getCardsRequired>>);
     t.add("getTechResearchTime", current<inCosts<&gameAPI::StarBaseCosts::getTechResearchTime>>);
     t.add("getResearchUnlockCost", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockCost>>);
     t.add("getResearchUnlockTime", current<inCosts<&gameAPI::StarBaseCosts::getResearchUnlockTime>>);
@@ -282,7 +257,7 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     // offers and buying resources
     t.add("getSpecialOffersPtr", current<&getSpecialOffersPtr, nullptr>);
     t.add("canBuyResource", current<&S::canBuyResource>);
-    t.add("getCrystalCost", current<&getCrystalCost>);
+    t.add("getCrystalCost", current<ignoringBase<&gameAPI::resources::getCrystalsForResources>>);
     t.add("buyResource", current<&S::buyResource>);
     t.add("hasSpaceStarBase", current<&S::hasSpaceStarBase>);
     t.add("getLastRatingsUpdateTime", current<inFlags<&gameAPI::ProfileFlags::getLastRatingsUpdateTime>>);

@@ -2,7 +2,6 @@
 
 #include "core/prerequisites.h"
 #include "sources/gameAPI/logic/StarBaseEditing.h"
-#include "sources/gameAPI/logic/attack/AttackInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
 #include "sources/gameAPI/logic/buildings/military/MilitaryBuildings.h"
@@ -13,7 +12,6 @@
 #include "sources/gameAPI/logic/player/CorporationInfo.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/script/star_base_bindings.h"
-#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
@@ -27,14 +25,6 @@ using lua_support::inCosts;
 using lua_support::inProgress;
 using namespace lua_support::bind;
 
-gameAPI::Decoration* getDecoration(StarBase& sb, int32_t index) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(sb.getNumDecorations())) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "(uint)index < mDecorations.size()");
-        return nullptr;
-    }
-    return sb.getDecoration(index);
-}
-
 gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t buildingType) {
     if (buildingType != Building::btAcademy && buildingType != Building::btMachineShop &&
         buildingType != Building::btHeavyVehicleFactory) {
@@ -46,27 +36,8 @@ gameAPI::BaseUnitResearch* getUnitResearchBuildingOfType(StarBase& sb, int32_t b
     return dynamic_cast<gameAPI::BaseUnitResearch*>(first(sb, buildingType));
 }
 
-gameAPI::CorporateHQ* getCorporateHQ(StarBase& sb) {
-    return dynamic_cast<gameAPI::CorporateHQ*>(first(sb, Building::btCorporateHQ));
-}
-
-bool devSaveChanges(StarBase& sb) {
-    if (!sb.isDeveloper()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "isDeveloper()");
-        return false;
-    }
-    gameAPI::protocol::sendActions(true);
-    return true;
-}
-
-// The flag of the device background mode: false while an attack or a replay on this
-// base is not finished. No platform of ours installs a hook for it.
-void setCurrentDeviceBGMode(StarBase& sb) {
-    const int32_t mode = sb.getMode();
-    const bool inBattle = mode == StarBase::modeAttack || mode == StarBase::modeReplay;
-    const bool flag = !inBattle || sb.getAttackInfoPtr()->getStatus() == gameAPI::AttackInfo::sFinished;
-    (void)flag;
-}
+// The device background mode has no hook on any platform of ours: the call does nothing.
+void setCurrentDeviceBGMode(StarBase&) {}
 
 void describeStarBase(LuaMethodTable& t) {
     using S = StarBase;
@@ -76,7 +47,7 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("createGarbage", baseMethod<&S::createGarbage, nullptr>);
     t.add("createDecoration", baseMethod<&S::createDecoration, nullptr>);
     t.add("tutor_createDecoration", baseMethod<&S::tutor_createDecoration, nullptr>);
-    t.add("getBuildingOfType", baseMethod<&getBuildingOfType, nullptr>);
+    t.add("getBuildingOfType", baseMethod<&S::getBuildingOfType, nullptr>);
     t.add("getPlayerId", baseMethod<&S::getPlayerId, nullptr>);
     t.add("getPlayerName", baseMethod<lua::forward<&S::getPlayerInfo, &gameAPI::PlayerInfo::getName>, nullptr>);
     t.add("getRank", baseMethod<&S::getRank>);
@@ -91,10 +62,10 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("getBuildingsCount", baseMethod<&getBuildingsCount, -1>);
     t.add("getSpaceTowersCount", baseMethod<&S::getSpaceTowersCount>);
     t.add("getDecorationsCount", baseMethod<&S::getNumDecorations>);
-    t.add("getDecoration", baseMethod<&getDecoration, nullptr>);
+    t.add("getDecoration", baseMethod<&S::getDecoration, nullptr>);
     t.add("getGarbageCount", baseMethod<&S::getGarbageCount>);
     t.add("getGarbageByIndex", baseMethod<&S::getGarbageByIndex, nullptr>);
-    t.add("dev_buildingCreate", baseMethod<&devBuildingCreate, nullptr>);
+    t.add("dev_buildingCreate", baseMethod<inDeveloper<&D::dev_buildingCreate>, nullptr>);
     t.add("dev_buildingRemove", baseMethod<ifListed<inDeveloper<&D::dev_buildingRemove>>, false>);
     t.add("dev_garbageCreate", baseMethod<inDeveloper<&D::dev_garbageCreate>, nullptr>);
     t.add("dev_garbageRemove", baseMethod<ifListed<inDeveloper<&D::dev_garbageRemove>>, false>);
@@ -103,20 +74,20 @@ void describeStarBase(LuaMethodTable& t) {
     t.add("dev_setResource", baseMethod<inDeveloper<&D::dev_setResource>, false>);
     t.add("dev_setCrystals", baseMethod<inDeveloper<&D::dev_setCrystals>, false>);
     t.add("dev_setAntimatter", baseMethod<inDeveloper<&D::dev_setAntimatter>, false>);
-    t.add("dev_saveChanges", baseMethod<&devSaveChanges, false>);
+    t.add("dev_saveChanges", baseMethod<inDeveloper<&D::dev_saveChanges>, false>);
     t.add("dev_dropEpicState", baseMethod<inDeveloper<&D::dev_dropEpicState>, false>);
     t.add("dev_getTotalEpicAttack", baseMethod<inDeveloper<&D::dev_getTotalEpicAttack>>);
-    t.add("getBuildingUpgradeCost", baseMethod<&getBuildingUpgradeCost>);
-    t.add("getBuildingUpgradeTime", baseMethod<&getBuildingUpgradeTime>);
+    t.add("getBuildingUpgradeCost", baseMethod<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeCost>>);
+    t.add("getBuildingUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeTime>>);
     t.add("getUnitProductionTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getUnitProductionTime>>);
     t.add("getUnitProductionTimeForCrystalsCost", baseMethod<&getUnitProductionTimeForCrystalsCost>);
     t.add("getStarPortShipUpgradeTime", baseMethod<inCosts<&gameAPI::StarBaseCosts::getStarPortShipUpgradeTime>>);
     t.add("getCorporationInfo", baseMethod<lua::nonConst<>(&S::getCorporationInfo), nullptr>);
     t.add("getStarportsCount", baseMethod<&S::getStarportsCount>);
     t.add("getStarportAtIndex", baseMethod<&getStarportAtIndex, nullptr>);
-    t.add("getCorporateHQ", baseMethod<&getCorporateHQ, nullptr>);
+    t.add("getCorporateHQ", baseMethod<&firstOf<gameAPI::CorporateHQ, Building::btCorporateHQ>, nullptr>);
     t.add("getSpaceShuttleUID", baseMethod<&getSpaceShuttleUID, -1>);
-    t.add("getSpaceShuttle", baseMethod<&getSpaceShuttle, nullptr>);
+    t.add("getSpaceShuttle", baseMethod<&firstOf<gameAPI::SpaceShuttle, Building::btSpaceShuttle>, nullptr>);
     t.add("getAttackInfoPtr", baseMethod<&S::getAttackInfoPtr, nullptr>);
     t.add("getUnitResearchBuildingOfType", baseMethod<&getUnitResearchBuildingOfType, nullptr>);
     t.add("getNumMissionsNeedToCompleteForMultiplayer",

@@ -6,23 +6,14 @@
 // (helpers and base classes stand among the kinds), so it is written here; the kinds'
 // classes are declared once, from their list, in building_classes.h.
 
-#include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/logic/StarBaseEditor.h"
-#include "sources/gameAPI/logic/attack/AttackInfoAdsHelper.h"
 #include "sources/gameAPI/logic/buildings/kinds/script/building_classes.h"
-#include "sources/gameAPI/logic/decoration/Decoration.h"
-#include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
 #include "sources/gameAPI/script/foreign_classes.h"
-#include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 QUV_LUA_DECLARE_CLASS(lua_support::MineBoostHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::WallsHelper);
 QUV_LUA_DECLARE_CLASS(gameAPI::Shield);
-#define QUV_DECLARE_FOREIGN_CLASS(Type) QUV_LUA_DECLARE_CLASS(Type);
-QUV_STAR_BASE_FOREIGN_CLASSES(QUV_DECLARE_FOREIGN_CLASS)
-#undef QUV_DECLARE_FOREIGN_CLASS
 
 namespace lua_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bodies that StarBase and StarBaseHelper share: StarBase works on its handle's
-// base, StarBaseHelper on the current one. Types and indices are checked here at both
-// ends before the model reads a list with them.
+// base, StarBaseHelper on the current one. Where the model answers a bad type without
+// a word, the type is checked here by the model's check.
 
 #include <cstdint>
 #include <lua.hpp>
@@ -20,34 +20,20 @@ namespace lua_support::bind {
 using gameAPI::Building;
 using gameAPI::StarBase;
 
-// 0 to 56; anything else is asserted.
-inline bool validBuildingType(int32_t type) {
-    if (type >= 0 && type < Building::numBuildingTypes) return true;
-    QUV_ASSERT_AT(__FILE__, __LINE__, "buildingType < Building::numBuildingTypes");
-    return false;
-}
-
 // The first building of a type, or null.
 inline Building* first(StarBase& sb, int32_t type) {
     const std::vector<Building*>& list = sb.getBuildings(type);
     return list.empty() ? nullptr : list.front();
 }
-
-inline Building* getBuildingOfType(StarBase& sb, int32_t type, int32_t index) {
-    return validBuildingType(type) ? sb.getBuildingOfType(type, index) : nullptr;
+// The first building of a type as its class B, or null.
+template <class B, int32_t Type>
+B* firstOf(StarBase& sb) {
+    return dynamic_cast<B*>(first(sb, Type));
 }
+
 inline bool addResource(StarBase& sb, int32_t type, int32_t count) { return sb.addResource(type, count, false); }
 inline int32_t getBuildingsCount(StarBase& sb, int32_t type) {
-    return validBuildingType(type) ? sb.getBuildingsCount(type) : -1;
-}
-inline Building* devBuildingCreate(StarBase& sb, int32_t type, const gameAPI::vec2& p) {
-    return validBuildingType(type) ? sb.getDeveloper().dev_buildingCreate(type, p) : nullptr;
-}
-inline int32_t getBuildingUpgradeCost(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeCost(type, level) : 0;
-}
-inline int32_t getBuildingUpgradeTime(StarBase& sb, int32_t type, int32_t level) {
-    return validBuildingType(type) ? sb.getCosts().getBuildingUpgradeTime(type, level) : 0;
+    return gameAPI::checkBuildingType(type) ? sb.getBuildingsCount(type) : -1;
 }
 inline int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level) {
     return sb.getCosts().getUnitProductionTimeForCrystalsCost(sb.getCosts().getUnitProductionTime(unitType, level));
@@ -58,9 +44,6 @@ inline gameAPI::StarPort* getStarportAtIndex(StarBase& sb, int32_t index) {
 inline int32_t getSpaceShuttleUID(StarBase& sb) {
     Building* shuttle = first(sb, Building::btSpaceShuttle);
     return shuttle ? shuttle->getUID() : -1;
-}
-inline gameAPI::SpaceShuttle* getSpaceShuttle(StarBase& sb) {
-    return dynamic_cast<gameAPI::SpaceShuttle*>(first(sb, Building::btSpaceShuttle));
 }
 
 }  // namespace lua_support::bind

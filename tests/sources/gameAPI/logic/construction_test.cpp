@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "sources/gameAPI/logic/StarBaseDeveloper.h"
 #include "sources/gameAPI/logic/StarBaseEditor.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/special/Defenses.h"
-#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/logic/decoration/Decoration.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/logic/processes/Process.h"
+#include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
 namespace starbase_test {
@@ -238,6 +239,10 @@ TEST_F(ConstructionTest, ListsKeepTheirLimitsAndLaterRecordsAreSkipped) {
     EXPECT_TRUE(mLog->asserted("mDecorations.canAdd()"));
     EXPECT_EQ(base.getGarbageByIndex(64), nullptr);
     EXPECT_TRUE(mLog->asserted("index >= 0 && index < (int)mGarbages.size()"));
+    // Both ends of the decoration list are checked by the model.
+    EXPECT_EQ(base.getDecoration(64), nullptr);
+    EXPECT_EQ(base.getDecoration(-1), nullptr);
+    EXPECT_EQ(mLog->count("(uint)index < mDecorations.size()"), 2);
     EXPECT_EQ(base.createGarbage(gameAPI::Garbage::gtAsteroid1, {1, 1}), nullptr);
 }
 
@@ -309,6 +314,27 @@ TEST_F(ConstructionTest, TheDuelStatusGoesToTheOwnerOrTheAttacker) {
         EXPECT_EQ(base.getPlayerInfo().getDuelState(), c.owner) << c.mode;
         EXPECT_EQ(base.getAttackInfoPtr()->getAttackerInfo().getDuelState(), c.attacker) << c.mode;
     }
+}
+
+TEST_F(ConstructionTest, EachCallTakingABuildingTypeAssertsABadOneFirst) {
+    StarBase& base = load(ownProfile());
+    const gameAPI::StarBaseCosts& costs = base.getCosts();
+    const int32_t bad = Building::numBuildingTypes;
+    const struct {
+        bool refused;
+        const char* call;
+    } cases[] = {
+        {base.createBuilding(-1, {1, 1}, false) == nullptr, "createBuilding"},
+        {base.getDeveloper().dev_buildingCreate(bad, {1, 1}) == nullptr, "dev_buildingCreate"},
+        {costs.getBuildingUpgradeCost(bad, 1) == 0, "getBuildingUpgradeCost"},
+        {costs.getBuildingUpgradeTime(-1, 1) == 0, "getBuildingUpgradeTime"},
+        {costs.getConcentrateAMDuration(bad, 0) == 0, "getConcentrateAMDuration"},
+        {costs.getBuildingMaxLevel(-1) == 0, "getBuildingMaxLevel"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.refused) << c.call;
+    EXPECT_EQ(mLog->count("buildingType < Building::numBuildingTypes"), 6);
+    // Nothing after the type is reached, the developer edit's mode check included.
+    EXPECT_EQ(mLog->assertions().size(), 6u);
 }
 
 TEST_F(ConstructionTest, RefusedLookupsAndQueueCallsNameTheirConditions) {

@@ -185,7 +185,17 @@ TEST_F(DeveloperTest, OutsideTheDeveloperBaseNothingIsEdited) {
     EXPECT_EQ(base.getDeveloper().dev_buildingCreate(Building::btWall, {20.0f, 20.0f}), nullptr);
     EXPECT_TRUE(mLog->asserted("isDeveloper()"));
     EXPECT_EQ(base.getDeveloper().dev_confAttackAddGroup(), -1);
+    EXPECT_FALSE(base.getDeveloper().dev_saveChanges());
+    EXPECT_EQ(mLog->count("isDeveloper()"), 3);
     EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(DeveloperTest, SavingFlushesTheActionQueue) {
+    gameAPI::StarBase& base = loadDeveloper();
+    EXPECT_TRUE(base.getDeveloper().dev_setCrystals(5));
+    // The fixture has no request queue: the flush is attempted, and reported there.
+    EXPECT_TRUE(base.getDeveloper().dev_saveChanges());
+    EXPECT_TRUE(mLog->asserted("GSProtocol::hasQueue(gameAPIQueue)"));
 }
 
 class EditorTest : public FullBaseTest {

@@ -18,6 +18,7 @@
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/logic/player/PlayerLeague.h"
 #include "sources/gameAPI/logic/player/PlayerRank.h"
+#include "sources/gameAPI/logic/resources.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 namespace lua_support_test {
@@ -81,6 +82,9 @@ TEST_F(StarBaseScript, WithoutABaseTheHelpersGiveTheirFallbacks) {
         {"StarBaseHelperDev:dev_confUnitsGetCount(0, 0)", "-1", "gStarBase != nullptr"},
         {"type(StarBaseHelper:getLanguage())", "number", "gStarBase != nullptr"},
         {"StarBaseHelper:getCrystals()", "0", "gStarBase != nullptr"},
+        // Functions that do not read the base answer only while there is one.
+        {"StarBaseHelper:getCrystalCost(0, 100)", "0", "gStarBase != nullptr"},
+        {"StarBaseHelper:getTechResearchCostCards(0, 1)", "0", "gStarBase != nullptr"},
         {"StarBaseHelper:getShieldFullTime()", "0", "gStarBase != nullptr"},
         {"StarBaseHelper:canPurchase(0)", "false", "gStarBase != nullptr"},
         {"StarBaseHelper:purchase(0)", "false", "gStarBase != nullptr"},
@@ -126,6 +130,7 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
     const std::string name = std::string("name:") + base.getPlayerInfo().getName();
     const std::string trophies = std::to_string(base.getPlayerInfo().getTrophies());
     const std::string productionTime = std::to_string(base.getCosts().getUnitProductionTime(0, 1));
+    const std::string crystalsForHour = std::to_string(gameAPI::resources::getCrystalsForTime(3600));
     check({
         // The handle and the helper read the same members of the base.
         {"'name:' .. StarBaseHelper:getPlayerName()", name.c_str(), ""},
@@ -135,6 +140,7 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
         {"StarBaseHelper:getResourceCapacity(resources.rtTitan)", titanCapacity.c_str(), ""},
         {"StarBaseHelper:getStarBase():getResourceCapacity(resources.rtTitan)", titanCapacity.c_str(), ""},
         {"StarBaseHelper:getStarBase():getUnitProductionTime(0, 1)", productionTime.c_str(), ""},
+        {"StarBaseHelper:getNumCrystalsForFinishProcess(3600)", crystalsForHour.c_str(), ""},
         {"getmetatable(StarBaseHelper:getStarBase():getCorporationInfo()) == CorporationInfo", "true", ""},
         {"StarBaseHelper:getMode() == StarBaseHelper:getStarBase():getMode()", "true", ""},
         {"StarBaseHelper:getMode()", "0", ""},
@@ -183,6 +189,15 @@ TEST_F(StarBaseScript, OwnBaseValuesAndTheirChecks) {
          "object of class Building expected, got [StarBase]"},
         {"StarBaseHelper:isHomeBuild()", kWithTools, ""},
         {"StarBaseHelper:getActiveAdvisorWithMinTimeLeft()", "nil", ""},
+    });
+}
+
+TEST_F(StarBaseScript, TheFirstBuildingOfATypeComesAsItsClass) {
+    loadBase(profileWith({{40, Building::btCorporateHQ, 1}, {30, Building::btSpaceShuttle, 1}}));
+    check({
+        {"StarBaseHelper:getStarBase():getCorporateHQ():getUID()", "40", ""},
+        {"StarBaseHelper:getStarBase():getSpaceShuttle():getUID()", "30", ""},
+        {"StarBaseHelper:getSpaceShuttle():getBuildingType()", "36", ""},
     });
 }
 
