@@ -123,7 +123,9 @@ inline bool isBoostAvailable(gameAPI::BaseMine& m) {
     return gameAPI::BaseMine::isBoostAvailable(m.getBuildingType(), m.getLevel());
 }
 
-template <class C>
+// RPH is the rate the class answers: a space antimatter generator's is its concentration
+// rate with the VIP bonus, not a mine's.
+template <class C, auto RPH = &gameAPI::BaseMine::getRPH>
 void addMiningMethods(LuaMethodTable& t) {
     using M = gameAPI::BaseMine;
     using S = gameAPI::BaseStorage;
@@ -132,7 +134,7 @@ void addMiningMethods(LuaMethodTable& t) {
     t.add("getResourceType", lua::method<C, &M::getResourceType>);
     t.add("collectResources", lua::method<C, &M::collectResources>);
     t.add("fillResources", lua::method<C, &M::fillResources>);
-    t.add("getRPH", lua::method<C, &M::getRPH>);
+    t.add("getRPH", lua::method<C, RPH>);
     t.add("getCapacity", lua::method<C, &getCapacity>);
     t.add("isBoostAvailable", lua::method<C, &isBoostAvailable>);
     t.add("canBoost", lua::method<C, &M::canBoost>);
