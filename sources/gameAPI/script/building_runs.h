@@ -198,20 +198,6 @@ void addResearchMethods(LuaMethodTable& t) {
 
 // ---- unit upgrade methods ------------------------------------------------------------------
 
-// The building's entry of a unit type; a type it does not research is asserted.
-inline bool isUnitAvailable(gameAPI::ResearchBuilding& b, int32_t unitType) {
-    const gameAPI::ResearchBuilding::Entry* e = b.find(unitType);
-    return e && e->level > 0;
-}
-
-inline int32_t getUnitLevel(gameAPI::ResearchBuilding& b, int32_t unitType) {
-    const gameAPI::ResearchBuilding::Entry* e = b.find(unitType);
-    return e ? e->level : -1;
-}
-
-inline float getUnitUpgradeRemainedTime(gameAPI::ResearchBuilding& b) { return b.getResearchRemainedTime(); }
-inline bool finishUnitUpgrade(gameAPI::ResearchBuilding& b) { return b.finishResearch(true); }
-
 // Static-style: the unit's level on the star base given, which must be the current one.
 inline int32_t getUnitCurrentLevel(int32_t unitType, gameAPI::StarBase* starBase) {
     if (starBase && starBase != gameAPI::gStarBase) {
@@ -226,18 +212,18 @@ void addUnitUpgradeMethods(LuaMethodTable& t) {
     using R = gameAPI::ResearchBuilding;
     addCommonMethods<C>(t);
     t.add("canAnyUnitUpgrade", lua::method<C, &R::canAnyUpgrade>);
-    t.add("isUnitAvailable", lua::method<C, &isUnitAvailable>);
-    t.add("getUnitLevel", lua::method<C, &getUnitLevel>);
+    t.add("isUnitAvailable", lua::method<C, &R::isAvailable>);
+    t.add("getUnitLevel", lua::method<C, &R::getListedLevel>);
     t.add("canUnitUpgrade", lua::method<C, &R::canUpgradeType>);
     t.add("isUnitUpgrading", lua::method<C, &R::isResearching>);
-    t.add("getUnitUpgradeRemainedTime", lua::method<C, &getUnitUpgradeRemainedTime>);
+    t.add("getUnitUpgradeRemainedTime", lua::method<C, &R::getResearchRemainedTime>);
     t.add("getUnitUpgradePercent", lua::method<C, &R::getResearchPercent>);
     t.add("getUnitCurrentLevel", lua::method<C, &getUnitCurrentLevel>);
     t.add("startUnitUpgrade", lua::method<C, &R::startResearch>);
     t.add("cancelUnitUpgrade", lua::method<C, &R::cancelResearch>);
     t.add("canFinishUnitUpgrade", lua::method<C, &R::canFinishResearch>);
     t.add("getNumCrystalsForFinishUnitUpgrade", lua::method<C, &R::getNumCrystalsForFinishResearch>);
-    t.add("finishUnitUpgrade", lua::method<C, &finishUnitUpgrade>);
+    t.add("finishUnitUpgrade", lua::method<C, lua::bound<&R::finishResearch, true>>);
     t.add("getUpgradingUnitType", lua::method<C, &R::getResearchingType>);
     t.add("canUpgradeUnitInstantly", lua::method<C, &R::canResearchInstantly>);
     t.add("getNumCrystalsForUpgradeUnitInstantly", lua::method<C, &R::getNumCrystalsForResearchInstantly>);
