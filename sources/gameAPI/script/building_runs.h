@@ -237,29 +237,6 @@ void addUnitUpgradeMethods(LuaMethodTable& t) {
 template <class C, auto F, auto Fallback>
 inline constexpr lua::Method onTechs = lua::method<C, lua::onPart<&C::getTechProducer, F, Fallback>>;
 
-// Seconds left for the whole queue; without a process the producer has none to give.
-inline float techsRemainedTime(const gameAPI::Producer& p) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess != NULL");
-        return 0.0f;
-    }
-    return p.getProductionRemainedTime();
-}
-inline int32_t techsCurrentRemainedTime(const gameAPI::Producer& p) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return 0;
-    }
-    return p.getProductionCurrentRemainedTime();
-}
-inline int32_t techsGroupRemainedTime(const gameAPI::Producer& p, int32_t index) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return 0;
-    }
-    return p.getProductionGroupRemainedTime(index);
-}
-
 // Every technology production and store method, in table order (the tech center's list).
 // The space shuttle binds the same order without the group times, the cancel, speed-up
 // and recalculation, and the store's editing.
@@ -269,18 +246,18 @@ void addTechsMethods(LuaMethodTable& t, bool shuttle = false) {
     constexpr int32_t noType = gameAPI::ProductionProcess::kNumTypes;
     t.add("techs_hasProduction", onTechs<C, &P::hasProduction, false>);
     t.add("techs_getProductionTotalTime", onTechs<C, &P::getProductionTotalTime, 0>);
-    t.add("techs_getProductionRemainedTime", onTechs<C, &techsRemainedTime, 0>);
+    t.add("techs_getProductionRemainedTime", onTechs<C, &P::getProductionRemainedTime, 0>);
     t.add("techs_getProductionRemainedTimeForCrystalsCost",
           onTechs<C, &P::getProductionRemainedTimeForCrystalsCost, 0>);
     t.add("techs_getProductionCurrentPercent", onTechs<C, &P::getProductionCurrentPercent, 0>);
-    t.add("techs_getProductionCurrentRemainedTime", onTechs<C, &techsCurrentRemainedTime, 0>);
+    t.add("techs_getProductionCurrentRemainedTime", onTechs<C, &P::getProductionCurrentRemainedTime, 0>);
     t.add("techs_getProductionCurrentType", onTechs<C, &P::getProductionCurrentType, noType>);
     t.add("techs_getProductionNumGroups", onTechs<C, &P::getProductionNumGroups, 0>);
     t.add("techs_getProductionType", onTechs<C, &P::getProductionType, noType>);
     t.add("techs_getProductionCount", onTechs<C, &P::getProductionCount, 0>);
     if (!shuttle) {
         t.add("techs_getProductionCountMax", onTechs<C, &P::getProductionCountMax, 0>);
-        t.add("techs_getProductionGroupRemainedTime", onTechs<C, &techsGroupRemainedTime, 0>);
+        t.add("techs_getProductionGroupRemainedTime", onTechs<C, &P::getProductionGroupRemainedTime, 0>);
     }
     t.add("techs_canAddToProduction", onTechs<C, &P::canAddToProduction, false>);
     t.add("techs_addToProduction", onTechs<C, &P::addToProduction, false>);

@@ -1,7 +1,7 @@
 // The list of building kinds against the factory: each row makes exactly its class, every
 // type but the two without a class has one row, and a type outside the table makes nothing.
-// The research kinds made by it answer a type they do not list with the assertion, and
-// a tower's health with bonuses needs the base.
+// The research kinds made by it answer a type they do not list with the assertion, a
+// tower's health with bonuses needs the base, and an idle producer has no times to give.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingFactory.h"
 #include "sources/gameAPI/logic/buildings/kinds/BuildingKinds.h"
+#include "sources/gameAPI/logic/buildings/military/StarPort.h"
+#include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
@@ -134,6 +136,23 @@ TEST_F(BuildingKindsFullTest, ATowersHealthWithBonusesIsTheBasesAndAssertedWitho
         EXPECT_EQ(mLog->asserted("gStarBase != nullptr"), c.asserted) << mLog->text();
         EXPECT_EQ(mLog->assertions().size(), c.asserted ? 1u : 0u) << mLog->text();
     }
+}
+
+TEST_F(BuildingKindsFullTest, AnIdleProducerAssertsItsTimes) {
+    gameAPI::StarBase& base = loadBase(profileWith({{20, Building::btStarPort, 1}}));
+    auto* port = dynamic_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    ASSERT_NE(port, nullptr);
+    const gameAPI::Producer& producer = *port->getUnitProducer();
+    step(1.0f);  // drops the empty queue the port was loaded with
+    ASSERT_EQ(producer.getProcess(), nullptr);
+    mLog->clear();
+    EXPECT_EQ(producer.getProductionRemainedTime(), 0.0f);
+    EXPECT_TRUE(mLog->asserted("mProcess != NULL")) << mLog->text();
+    mLog->clear();
+    EXPECT_EQ(producer.getProductionCurrentRemainedTime(), 0);
+    EXPECT_EQ(producer.getProductionGroupRemainedTime(0), 0);
+    EXPECT_EQ(mLog->assertions().size(), 2u) << mLog->text();
+    EXPECT_TRUE(mLog->asserted("mProcess")) << mLog->text();
 }
 
 }  // namespace
