@@ -123,7 +123,9 @@ inline bool isBoostAvailable(gameAPI::BaseMine& m) {
     return gameAPI::BaseMine::isBoostAvailable(m.getBuildingType(), m.getLevel());
 }
 
-template <class C>
+// RPH is the rate the class answers: a space antimatter generator's is its concentration
+// rate with the VIP bonus, not a mine's.
+template <class C, auto RPH = &gameAPI::BaseMine::getRPH>
 void addMiningMethods(LuaMethodTable& t) {
     using M = gameAPI::BaseMine;
     using S = gameAPI::BaseStorage;
@@ -132,7 +134,7 @@ void addMiningMethods(LuaMethodTable& t) {
     t.add("getResourceType", lua::method<C, &M::getResourceType>);
     t.add("collectResources", lua::method<C, &M::collectResources>);
     t.add("fillResources", lua::method<C, &M::fillResources>);
-    t.add("getRPH", lua::method<C, &M::getRPH>);
+    t.add("getRPH", lua::method<C, RPH>);
     t.add("getCapacity", lua::method<C, &getCapacity>);
     t.add("isBoostAvailable", lua::method<C, &isBoostAvailable>);
     t.add("canBoost", lua::method<C, &M::canBoost>);
@@ -196,20 +198,6 @@ void addResearchMethods(LuaMethodTable& t) {
 
 // ---- unit upgrade methods ------------------------------------------------------------------
 
-// The building's entry of a unit type; a type it does not research is asserted.
-inline bool isUnitAvailable(gameAPI::ResearchBuilding& b, int32_t unitType) {
-    const gameAPI::ResearchBuilding::Entry* e = b.find(unitType);
-    return e && e->level > 0;
-}
-
-inline int32_t getUnitLevel(gameAPI::ResearchBuilding& b, int32_t unitType) {
-    const gameAPI::ResearchBuilding::Entry* e = b.find(unitType);
-    return e ? e->level : -1;
-}
-
-inline float getUnitUpgradeRemainedTime(gameAPI::ResearchBuilding& b) { return b.getResearchRemainedTime(); }
-inline bool finishUnitUpgrade(gameAPI::ResearchBuilding& b) { return b.finishResearch(true); }
-
 // Static-style: the unit's level on the star base given, which must be the current one.
 inline int32_t getUnitCurrentLevel(int32_t unitType, gameAPI::StarBase* starBase) {
     if (starBase && starBase != gameAPI::gStarBase) {
@@ -224,18 +212,18 @@ void addUnitUpgradeMethods(LuaMethodTable& t) {
     using R = gameAPI::ResearchBuilding;
     addCommonMethods<C>(t);
     t.add("canAnyUnitUpgrade", lua::method<C, &R::canAnyUpgrade>);
-    t.add("isUnitAvailable", lua::method<C, &isUnitAvailable>);
-    t.add("getUnitLevel", lua::method<C, &getUnitLevel>);
+    t.add("isUnitAvailable", lua::method<C, &R::isAvailable>);
+    t.add("getUnitLevel", lua::method<C, &R::getListedLevel>);
     t.add("canUnitUpgrade", lua::method<C, &R::canUpgradeType>);
     t.add("isUnitUpgrading", lua::method<C, &R::isResearching>);
-    t.add("getUnitUpgradeRemainedTime", lua::method<C, &getUnitUpgradeRemainedTime>);
+    t.add("getUnitUpgradeRemainedTime", lua::method<C, &R::getResearchRemainedTime>);
     t.add("getUnitUpgradePercent", lua::method<C, &R::getResearchPercent>);
     t.add("getUnitCurrentLevel", lua::method<C, &getUnitCurrentLevel>);
     t.add("startUnitUpgrade", lua::method<C, &R::startResearch>);
     t.add("cancelUnitUpgrade", lua::method<C, &R::cancelResearch>);
     t.add("canFinishUnitUpgrade", lua::method<C, &R::canFinishResearch>);
     t.add("getNumCrystalsForFinishUnitUpgrade", lua::method<C, &R::getNumCrystalsForFinishResearch>);
-    t.add("finishUnitUpgrade", lua::method<C, &finishUnitUpgrade>);
+    t.add("finishUnitUpgrade", lua::method<C, lua::bound<&R::finishResearch, true>>);
     t.add("getUpgradingUnitType", lua::method<C, &R::getResearchingType>);
     t.add("canUpgradeUnitInstantly", lua::method<C, &R::canResearchInstantly>);
     t.add("getNumCrystalsForUpgradeUnitInstantly", lua::method<C, &R::getNumCrystalsForResearchInstantly>);
@@ -249,29 +237,6 @@ void addUnitUpgradeMethods(LuaMethodTable& t) {
 template <class C, auto F, auto Fallback>
 inline constexpr lua::Method onTechs = lua::method<C, lua::onPart<&C::getTechProducer, F, Fallback>>;
 
-// Seconds left for the whole queue; without a process the producer has none to give.
-inline float techsRemainedTime(const gameAPI::Producer& p) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess != NULL");
-        return 0.0f;
-    }
-    return p.getProductionRemainedTime();
-}
-inline int32_t techsCurrentRemainedTime(const gameAPI::Producer& p) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return 0;
-    }
-    return p.getProductionCurrentRemainedTime();
-}
-inline int32_t techsGroupRemainedTime(const gameAPI::Producer& p, int32_t index) {
-    if (!p.getProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mProcess");
-        return 0;
-    }
-    return p.getProductionGroupRemainedTime(index);
-}
-
 // Every technology production and store method, in table order (the tech center's list).
 // The space shuttle binds the same order without the group times, the cancel, speed-up
 // and recalculation, and the store's editing.
@@ -281,18 +246,18 @@ void addTechsMethods(LuaMethodTable& t, bool shuttle = false) {
     constexpr int32_t noType = gameAPI::ProductionProcess::kNumTypes;
     t.add("techs_hasProduction", onTechs<C, &P::hasProduction, false>);
     t.add("techs_getProductionTotalTime", onTechs<C, &P::getProductionTotalTime, 0>);
-    t.add("techs_getProductionRemainedTime", onTechs<C, &techsRemainedTime, 0>);
+    t.add("techs_getProductionRemainedTime", onTechs<C, &P::getProductionRemainedTime, 0>);
     t.add("techs_getProductionRemainedTimeForCrystalsCost",
           onTechs<C, &P::getProductionRemainedTimeForCrystalsCost, 0>);
     t.add("techs_getProductionCurrentPercent", onTechs<C, &P::getProductionCurrentPercent, 0>);
-    t.add("techs_getProductionCurrentRemainedTime", onTechs<C, &techsCurrentRemainedTime, 0>);
+    t.add("techs_getProductionCurrentRemainedTime", onTechs<C, &P::getProductionCurrentRemainedTime, 0>);
     t.add("techs_getProductionCurrentType", onTechs<C, &P::getProductionCurrentType, noType>);
     t.add("techs_getProductionNumGroups", onTechs<C, &P::getProductionNumGroups, 0>);
     t.add("techs_getProductionType", onTechs<C, &P::getProductionType, noType>);
     t.add("techs_getProductionCount", onTechs<C, &P::getProductionCount, 0>);
     if (!shuttle) {
         t.add("techs_getProductionCountMax", onTechs<C, &P::getProductionCountMax, 0>);
-        t.add("techs_getProductionGroupRemainedTime", onTechs<C, &techsGroupRemainedTime, 0>);
+        t.add("techs_getProductionGroupRemainedTime", onTechs<C, &P::getProductionGroupRemainedTime, 0>);
     }
     t.add("techs_canAddToProduction", onTechs<C, &P::canAddToProduction, false>);
     t.add("techs_addToProduction", onTechs<C, &P::addToProduction, false>);

@@ -42,10 +42,10 @@ void addUnitsMethods(LuaMethodTable& t) {
         t.add("units_isProductionInProgress", onUnits<C, &P::isProductionInProgress>);
     }
     t.add("units_getProductionTotalTime", onUnits<C, &P::getProductionTotalTime>);
-    t.add("units_getProductionRemainedTime", onUnits<C, &techsRemainedTime>);
+    t.add("units_getProductionRemainedTime", onUnits<C, &P::getProductionRemainedTime>);
     t.add("units_getProductionRemainedTimeForCrystalsCost", onUnits<C, &P::getProductionRemainedTimeForCrystalsCost>);
     t.add("units_getProductionCurrentPercent", onUnits<C, &P::getProductionCurrentPercent>);
-    t.add("units_getProductionCurrentRemainedTime", onUnits<C, &techsCurrentRemainedTime>);
+    t.add("units_getProductionCurrentRemainedTime", onUnits<C, &P::getProductionCurrentRemainedTime>);
     t.add("units_getProductionCurrentType", onUnits<C, &P::getProductionCurrentType>);
     t.add("units_getProductionNumGroups", onUnits<C, &P::getProductionNumGroups>);
     t.add("units_getProductionType", onUnits<C, &P::getProductionType>);

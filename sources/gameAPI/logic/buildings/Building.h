@@ -216,7 +216,8 @@ public:
     static bool getInfo_hasLockForMaxLevel(int32_t type);
     static int32_t getInfo_hqMinLevel(int32_t type, int32_t level);
     static int32_t getInfo_health(int32_t type, int32_t level);
-    // Towers get the corporation's building defence bonus of the base (none without one).
+    // Towers get the corporation's building defence bonus of the base (none, asserted,
+    // without one).
     static int32_t getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level);
     static int32_t getInfo_upgradeCost(const BaseContext* base, int32_t type, int32_t level);
     static int32_t getInfo_upgradeCostResource(const BaseContext* base, int32_t type, int32_t level);

@@ -120,7 +120,7 @@ int32_t Building::getInfo_health(int32_t type, int32_t level) {
 
 int32_t Building::getInfo_healthWithBonuses(const BaseContext* base, int32_t type, int32_t level) {
     const int32_t health = getInfo_health(type, level);
-    if (getGroupByBuildingType(type) != bgTower || !base) return health;
+    if (getGroupByBuildingType(type) != bgTower || !QUV_CHECK_AS(base, "gStarBase != nullptr")) return health;
     return static_cast<int32_t>(health * base->getBuildsDefenseCoef());
 }
 

@@ -12,18 +12,13 @@ namespace gameAPI {
 
 namespace {
 
-// The ways a row of QUV_BUILDING_KINDS makes its class.
-template <class T>
-Building* makeSingle(int32_t uid, BaseContext* starBase) {
-    return new T(uid, starBase);
-}
-template <class T>
-Building* makeGround(int32_t uid, BaseContext* starBase) {
-    return new T(uid, starBase, false);
-}
-template <class T>
-Building* makeSpace(int32_t uid, BaseContext* starBase) {
-    return new T(uid, starBase, true);
+// A row's class made the row's way.
+template <class T, KindMaking how>
+Building* make(int32_t uid, BaseContext* starBase) {
+    if constexpr (how == KindMaking::Single)
+        return new T(uid, starBase);
+    else
+        return new T(uid, starBase, how == KindMaking::Space);
 }
 
 // A script sees a building as its made class or one of that class's bases.
@@ -37,16 +32,10 @@ QUV_BUILDING_KINDS(QUV_CHECK_BUILDING_KIND)
 Building* makeBuilding(int32_t type, int32_t uid, BaseContext* starBase) {
     if (type < 0 || !QUV_CHECK_AS(type < Building::numBuildingTypes, "type < numBuildingTypes")) return nullptr;
     Building* building = nullptr;
-    switch (type) {
-#define QUV_MAKE_BUILDING_KIND(kind, Made, Script, how) \
-    case Building::kind:                                \
-        building = make##how<Made>(uid, starBase);      \
-        break;
-        QUV_BUILDING_KINDS(QUV_MAKE_BUILDING_KIND)
-#undef QUV_MAKE_BUILDING_KIND
-        default:
-            QUV_ASSERT(!"Unknown building type!");
-            return nullptr;
+    auto makeRow = [&]<class Made, class, KindMaking how>() { building = make<Made, how>(uid, starBase); };
+    if (!onBuildingKind(type, makeRow)) {
+        QUV_ASSERT(!"Unknown building type!");
+        return nullptr;
     }
     if (starBase && (type == Building::btDronPod || type == Building::btSpaceDronPod))
         starBase->getDrones(type == Building::btSpaceDronPod).addPermanentDrone(building->getUID());

@@ -5,6 +5,8 @@
 // row; the towers' rows come from their class list (QUV_TOWER_CLASSES), three types a
 // tower. The science facility and the experimental lab have no class.
 
+#include <cstdint>
+
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseMine.h"
 #include "sources/gameAPI/logic/buildings/civil/BaseStorage.h"
@@ -60,3 +62,26 @@
     X(btSpaceHeroPad, HeroPad, HeroPad, Space)                                                   \
     X(btSpaceAmplifyingTower, AmplifyingTower, AmplifyingTower, Space)                           \
     QUV_TOWER_CLASSES(QUV_TOWER_KIND_ROWS, X)
+
+namespace gameAPI {
+
+// A row's `how` as a value.
+enum class KindMaking { Single, Ground, Space };
+
+// Calls f.template operator()<Made, Script, KindMaking::how>() with the row of `type`;
+// false, calling nothing, for a type without a row (inside the table or not).
+template <class F>
+bool onBuildingKind(int32_t type, F&& f) {
+    switch (type) {
+#define QUV_BUILDING_KIND_CASE(kind, Made, Script, how)         \
+    case Building::kind:                                        \
+        f.template operator()<Made, Script, KindMaking::how>(); \
+        return true;
+        QUV_BUILDING_KINDS(QUV_BUILDING_KIND_CASE)
+#undef QUV_BUILDING_KIND_CASE
+        default:
+            return false;
+    }
+}
+
+}  // namespace gameAPI

@@ -277,7 +277,10 @@ int32_t Producer::placesOf(int32_t type) const {
 
 bool Producer::hasProduction() const { return mProcess && mProcess->hasProduction(); }
 
-float Producer::getProductionRemainedTime() const { return mProcess ? mProcess->getRemainedTime() : 0.0f; }
+float Producer::getProductionRemainedTime() const {
+    if (!QUV_CHECK_AS(mProcess, "mProcess != NULL")) return 0.0f;
+    return mProcess->getRemainedTime();
+}
 
 float Producer::getProductionRemainedTimeForCrystalsCost() const {
     if (!mProcess) {
@@ -310,7 +313,8 @@ int32_t Producer::getProductionCurrentPercent() const {
 }
 
 int32_t Producer::getProductionCurrentRemainedTime() const {
-    return mProcess ? mProcess->getCurrentRemainedTime() : 0;
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return 0;
+    return mProcess->getCurrentRemainedTime();
 }
 
 int32_t Producer::getProductionCurrentType() const {
@@ -352,7 +356,8 @@ int32_t Producer::getProductionCountMax(int32_t index) const {
 }
 
 int32_t Producer::getProductionGroupRemainedTime(int32_t index) const {
-    return mProcess ? mProcess->getGroupRemainedTime(index) : 0;
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return 0;
+    return mProcess->getGroupRemainedTime(index);
 }
 
 bool Producer::canAddToProduction(int32_t type, int32_t count) const {

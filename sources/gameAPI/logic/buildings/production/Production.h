@@ -108,6 +108,7 @@ public:
 
     bool hasProduction() const;
     float getProductionTotalTime() const { return hasProduction() ? 1.0f : 0.0f; }
+    // The queue's remained times (whole, current and a group's) are 0, asserted, without a process.
     float getProductionRemainedTime() const;
     float getProductionRemainedTimeForCrystalsCost() const;
     int32_t getProductionCurrentPercent() const;

@@ -195,7 +195,12 @@ int32_t ResearchBuilding::getLevelOf(int32_t type) const {
     return -1;
 }
 
-bool ResearchBuilding::isAvailable(int32_t type) const { return getLevelOf(type) > 0; }
+int32_t ResearchBuilding::getListedLevel(int32_t type) const {
+    const Entry* e = find(type);
+    return e ? e->level : -1;
+}
+
+bool ResearchBuilding::isAvailable(int32_t type) const { return getListedLevel(type) > 0; }
 
 bool ResearchBuilding::setLevelOf(int32_t type, int32_t level) {
     if (!QUV_CHECK_AS(level >= 0 && level <= maxLevelOf(type), "level >= 0 && level <= maxLevel")) return false;

@@ -66,9 +66,12 @@ public:
     void onLevelChanged() override;
     void onProcessComplete(Process* process) override;
 
+    // The entry of a type; null, asserted as unknown, for a type the building does not list.
     const Entry* find(int32_t type) const;
     int32_t getLevelOf(int32_t type) const override;
-    bool isAvailable(int32_t type) const;
+    // The level of a type by its entry: -1, asserted, for a type the building does not list.
+    int32_t getListedLevel(int32_t type) const;
+    bool isAvailable(int32_t type) const;  // asserted as getListedLevel
     bool setLevelOf(int32_t type, int32_t level);
     bool isUpgradeAvailable(int32_t type) const;
     bool canUpgradeType(int32_t type) const;

@@ -24,8 +24,11 @@ public:
 
     TechProducer* getTechProducer() const { return mTechProducer; }
 
-    // The research of the next level of a technology.
-    int32_t getTechLevel(int32_t techType) const { return getLevelOf(techType); }
+    // The research of the next level of a technology. A type the center does not list is
+    // asserted as unknown.
+    int32_t getTechLevel(int32_t techType) const { return getListedLevel(techType); }
+    bool isTechUpgradeAvailable(int32_t techType) const { return find(techType) && isUpgradeAvailable(techType); }
+    bool canTechUpgrade(int32_t techType) const { return find(techType) && canUpgradeType(techType); }
     bool startTechUpgrade(int32_t techType) { return startResearch(techType); }
     bool cancelTechUpgrade() { return cancelResearch(); }
     bool finishTechUpgrade() { return finishResearch(true); }

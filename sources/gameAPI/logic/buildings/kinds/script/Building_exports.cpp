@@ -2,27 +2,16 @@
 
 #include <cstdint>
 
-#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
-#include "sources/gameAPI/logic/player/CorporationInfo.h"
-#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/building_runs.h"
 
 namespace {
 
 using gameAPI::Building;
 
-// Towers get the corporation's building defence bonus of the current base.
-int32_t getInfo_healthWithBonuses(int32_t type, int32_t level) {
-    const int32_t health = Building::getInfo_health(type, level);
-    if (Building::getGroupByBuildingType(type) != Building::bgTower) return health;
-    gameAPI::BaseContext* base = lua_support::currentContext();
-    const float coef = base ? base->getCorporationInfo()->getBuildsDefenseCoef() : 1.0f;
-    return static_cast<int32_t>(static_cast<float>(health) * coef);
-}
-
-// A reader whose space-platform entry is the current base's (asserted there without one).
+// A reader of the current base's figures: the space platform's entry, the towers' defence
+// bonus (the reader asserts a missing base).
 template <auto F>
 auto ofCurrentBase(int32_t type, int32_t level) { return F(gameAPI::currentBase(), type, level); }
 
@@ -32,7 +21,7 @@ void describeBuilding(LuaMethodTable& t) {
     t.add("getInfo_hasLockForMaxLevel", lua::method<B, &B::getInfo_hasLockForMaxLevel>);
     t.add("getInfo_hqMinLevel", lua::method<B, &B::getInfo_hqMinLevel>);
     t.add("getInfo_health", lua::method<B, &B::getInfo_health>);
-    t.add("getInfo_healthWithBonuses", lua::method<B, &getInfo_healthWithBonuses>);
+    t.add("getInfo_healthWithBonuses", lua::method<B, &ofCurrentBase<&B::getInfo_healthWithBonuses>>);
     t.add("getInfo_upgradeCostResource", lua::method<B, &ofCurrentBase<&B::getInfo_upgradeCostResource>>);
     t.add("getInfo_upgradeCost", lua::method<B, &ofCurrentBase<&B::getInfo_upgradeCost>>);
     t.add("getInfo_maxCount", lua::method<B, &B::getInfo_maxCount>);

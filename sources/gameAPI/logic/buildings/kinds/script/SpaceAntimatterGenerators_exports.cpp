@@ -3,9 +3,6 @@
 // concentration runs. One table bound for each class, so that each accepts only its
 // own handles.
 
-#include <cstdint>
-
-#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/buildings/special/SpaceConcentrateMine.h"
 #include "sources/gameAPI/script/building_runs.h"
 #include "sources/gameAPI/script/star_base_script.h"
@@ -14,19 +11,10 @@ namespace {
 
 using gameAPI::SpaceConcentrateMine;
 
-// A generator's rate is its concentration rate with the VIP bonus, not a mine's rate.
-void replaceMethod(LuaMethodTable& t, const char* name, const lua::Method& m) {
-    const int at = t.find(name);
-    if (!QUV_CHECK(at >= 0)) return;
-    t.regs[at].func = m.fn;
-    t.arity[at] = static_cast<int8_t>(m.arity);
-}
-
 template <class C>
 void describeGenerator(LuaMethodTable& t) {
     using M = SpaceConcentrateMine;
-    lua_support::runs::addMiningMethods<C>(t);
-    replaceMethod(t, "getRPH", lua::method<C, &M::getConcentrationRPH>);
+    lua_support::runs::addMiningMethods<C, &M::getConcentrationRPH>(t);
     t.add("canStartConcentratingProcess", lua::method<C, &M::canStartConcentratingProcess>);
     t.add("startConcentratingProcess", lua::method<C, &M::startConcentratingProcess>);
     t.add("isConcentrating", lua::method<C, &M::isConcentrating>);

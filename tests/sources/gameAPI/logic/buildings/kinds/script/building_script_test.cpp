@@ -371,6 +371,13 @@ TEST_F(BuildingScript, TheTechCenterQueuesTwoTypesAndCancelsThemWithTwoRefunds) 
     bind<gameAPI::TechCenter>("space", 21);
     const int32_t titan = mBase->getResource(gameAPI::resources::rtTitan);
     check({
+        // A type the center does not list is asserted before anything is asked of it.
+        {"tc:isTechAvailable(0)", "true", ""},
+        {"tc:getTechLevel(0)", "1", ""},
+        {"tc:isTechAvailable(10)", "false", "Unknown tech type!"},
+        {"tc:getTechLevel(10)", "-1", "Unknown tech type!"},
+        {"tc:isTechUpgradeAvailable(10)", "false", "Unknown tech type!"},
+        {"tc:canTechUpgrade(10)", "false", "Unknown tech type!"},
         {"tc:getUpgradingTechType()", "10", ""},
         {"tc:getNumCrystalsForFinishTechUpgrade()", "-1", ""},
         {"tc:getTechUpgradeRemainedTime()", "-1", "mUpgradeTechProcess"},
