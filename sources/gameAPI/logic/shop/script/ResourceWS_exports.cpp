@@ -31,16 +31,11 @@ void registerTypeName() {
     lua_setglobal(L, "resourceWS_getResourceTypeName");
 }
 
-int typeByName(lua_State* L) {
-    lua_pushnumber(L, R::getResourceTypeByName(lua::opt<const char*>(L, 1)));
-    return 1;
-}
-
 }  // namespace
 
 void lua_support::addResourceWSGlobals() {
     Registrator::getFuncs().add(&registerTypeName);
-    lua::addFunction<"resourceWS_getResourceTypeByName", &typeByName>();
+    lua::addFunction<"resourceWS_getResourceTypeByName", &R::getResourceTypeByName>();
     lua::addFunction<"resourceWS_getResourceGroup", &R::getResourceGroup>();
     lua::addFunction<"resourceWS_getBuildingType", &R::getBuildingType>();
     lua::addFunction<"resourceWS_getUnitType", &R::getUnitType>();
