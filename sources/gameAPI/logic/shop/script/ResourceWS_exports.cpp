@@ -1,6 +1,7 @@
 // The resourceWS_ globals: the catalogue of the resources without storage.
 
 #include "core/prerequisites.h"
+#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 
