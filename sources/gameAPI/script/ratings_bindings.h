@@ -4,6 +4,11 @@
 // removal of the current base (its requests are cancelled), the stop cancels or forgets
 // every request and frees the views and the data.
 
+#include <cstddef>
+#include <type_traits>
+
+#include "lua/luaBind.h"
+
 namespace lua_support {
 
 void addRatingsGlobals();
@@ -17,5 +22,20 @@ void stopRatingModules();
 void stopRatings();
 void stopStrongestTop();
 void stopRecruiting();
+
+// A global whose one argument is a text for the server (a player id, a rank name, the
+// languages): only a script string is taken, a number is not turned into one, and
+// anything else is none (null) for F, without a warning. F takes the text, or the text
+// and its length.
+template <auto F>
+int withText(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
+    if constexpr (std::is_invocable_v<decltype(F), const char*, size_t>)
+        lua::push(L, F(text, length));
+    else
+        lua::push(L, F(text));
+    return 1;
+}
 
 }  // namespace lua_support

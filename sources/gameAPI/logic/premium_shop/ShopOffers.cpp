@@ -852,6 +852,25 @@ ShopOffer* ShopOffers::getOfferByUid(const char* uid) const {
     return nullptr;
 }
 
+uint32_t ShopOffers::getLoadedOffersCount(const ShopOffersTab* tab, bool checkTime, bool skipSpecial) const {
+    return static_cast<uint32_t>(getOffers(tab, checkTime, skipSpecial).size());
+}
+
+ShopOffer* ShopOffers::getLoadedOffer(uint32_t index, const ShopOffersTab* tab, bool checkTime,
+                                      bool skipSpecial) const {
+    const Offers offers = getOffers(tab, checkTime, skipSpecial);
+    return index < offers.size() ? offers[index].get() : nullptr;
+}
+
+uint32_t ShopOffers::getLoadedTabsCount(bool checkTime) const {
+    return static_cast<uint32_t>(getTabs(checkTime).size());
+}
+
+ShopOffersTab* ShopOffers::getLoadedTab(uint32_t index, bool checkTime) const {
+    const Tabs tabs = getTabs(checkTime);
+    return index < tabs.size() ? tabs[index].get() : nullptr;
+}
+
 int32_t ShopOffers::getLoadedOfferIndex(const char* uid) const {
     if (!uid) return -1;
     for (const auto& tab : getTabs(true)) {

@@ -332,6 +332,11 @@ public:
 
     Offers getOffers(const ShopOffersTab* tab, bool checkTime, bool skipSpecial) const;
     Tabs getTabs(bool checkTime) const;
+    // The size of those lists and their entry at an index; null past the end.
+    uint32_t getLoadedOffersCount(const ShopOffersTab* tab, bool checkTime, bool skipSpecial) const;
+    ShopOffer* getLoadedOffer(uint32_t index, const ShopOffersTab* tab, bool checkTime, bool skipSpecial) const;
+    uint32_t getLoadedTabsCount(bool checkTime) const;
+    ShopOffersTab* getLoadedTab(uint32_t index, bool checkTime) const;
     ShopOffer* getOfferByUid(const char* uid) const;
     int32_t getLoadedOfferIndex(const char* uid) const;
     ShopOffersTab* getTabByUid(const char* uid, bool checkTime) const;

@@ -89,6 +89,11 @@ bool requestBoard(const char* cursor, uint32_t limit, int32_t sort, int32_t grad
 }
 
 bool buy(const char* playerId, size_t length) {
+    // The server needs the player; without one nothing is sent.
+    if (!playerId) {
+        QUV_LOG_WARNING("recruiting_buyRequest: the player id must be a text\n");
+        return false;
+    }
     gs_protocol::KeyValues params;
     gs_protocol::add(params, "player_id", 9, playerId, static_cast<unsigned>(length));
     return startTelling(

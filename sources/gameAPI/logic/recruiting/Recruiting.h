@@ -51,10 +51,12 @@ void setPlayerRequestExpiredSee();
 
 // Each is refused (false) while one of its kind is pending.
 bool requestOwn();
+// `languages` null: none.
 bool addToBoard(const char* languages);
 bool requestBoard(const char* cursor, uint32_t limit, int32_t sort, int32_t grade, const char* languages,
                   uint32_t maxPrice);
-// Buys the request of the player `playerId` (with its length).
+// Buys the request of the player `playerId` (with its length); without one (null) nothing
+// is sent: a warning and false.
 bool buy(const char* playerId, size_t length);
 // Whether the current base has a built corporate headquarters.
 bool isShowCorporateUI();

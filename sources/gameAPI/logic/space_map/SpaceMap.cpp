@@ -139,12 +139,12 @@ void SpaceMap::placePoints() {
     delete root;
 }
 
-const SpaceMap::Item* SpaceMap::getItem(int32_t index) const {
-    if (index < 0 || index >= getItemsCount()) {
+const SpaceMap::Item* SpaceMap::getItem(uint32_t index) const {
+    if (index >= mItems.size()) {
         QUV_ASSERT(!"Invalid space map item index!");
         return nullptr;
     }
-    return &mItems[static_cast<size_t>(index)];
+    return &mItems[index];
 }
 
 void SpaceMap::sendGalaxyMapHaveSeen() {

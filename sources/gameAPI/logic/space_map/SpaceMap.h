@@ -49,7 +49,7 @@ public:
     bool load(const Records& records);
 
     // Null (asserted) outside the items.
-    const Item* getItem(int32_t index) const;
+    const Item* getItem(uint32_t index) const;
     int32_t getItemsCount() const { return static_cast<int32_t>(mItems.size()); }
     bool hasNewMapPointNotif() const { return mHasNewMapPointNotif; }
     // Clears the new-point flag and tells the server ("see_space_map") once.

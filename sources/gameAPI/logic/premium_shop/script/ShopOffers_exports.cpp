@@ -117,30 +117,16 @@ void describeTab(LuaMethodTable& t) {
     t.add("getRemainedTime", lua::method<T, &T::getRemainedTime>);
 }
 
-uint32_t getLoadedOffersCount(ShopOffers& s, ShopOffersTab* tab, bool checkTime, bool skipSpecial) {
-    return static_cast<uint32_t>(s.getOffers(tab, checkTime, skipSpecial).size());
-}
-ShopOffer* getLoadedOffer(ShopOffers& s, uint32_t index, ShopOffersTab* tab, bool checkTime, bool skipSpecial) {
-    const ShopOffers::Offers offers = s.getOffers(tab, checkTime, skipSpecial);
-    return index < offers.size() ? offers[index].get() : nullptr;
-}
-uint32_t getLoadedTabsCount(ShopOffers& s, bool checkTime) {
-    return static_cast<uint32_t>(s.getTabs(checkTime).size());
-}
-ShopOffersTab* getLoadedTab(ShopOffers& s, uint32_t index, bool checkTime) {
-    const ShopOffers::Tabs tabs = s.getTabs(checkTime);
-    return index < tabs.size() ? tabs[index].get() : nullptr;
-}
 void notifyAboutShowingForcedOffer(ShopOffers&) { ShopOffers::notifyAboutShowingForcedOffer(); }
 int32_t cfgOfferInHUDTime(ShopOffers&) { return ShopOffers::cfg_offerInHUDTime(); }
 
 void describeShop(LuaMethodTable& t) {
     using S = ShopOffers;
-    t.add("getLoadedOffersCount", lua::method<S, &getLoadedOffersCount>);
-    t.add("getLoadedOffer", lua::method<S, &getLoadedOffer>);
+    t.add("getLoadedOffersCount", lua::method<S, &S::getLoadedOffersCount>);
+    t.add("getLoadedOffer", lua::method<S, &S::getLoadedOffer>);
     t.add("getOfferByUid", lua::method<S, &S::getOfferByUid>);
-    t.add("getLoadedTabsCount", lua::method<S, &getLoadedTabsCount>);
-    t.add("getLoadedTab", lua::method<S, &getLoadedTab>);
+    t.add("getLoadedTabsCount", lua::method<S, &S::getLoadedTabsCount>);
+    t.add("getLoadedTab", lua::method<S, &S::getLoadedTab>);
     t.add("getLoadedOfferIndex", lua::method<S, &S::getLoadedOfferIndex>);
     t.add("getTabByUid", lua::method<S, &S::getTabByUid>);
     t.add("getDiscountTab", lua::method<S, &S::getDiscountTab>);

@@ -11,6 +11,11 @@
 #include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 
+namespace lua_support {
+struct MissionsHelper {};
+struct DailyRewardsHelper {};
+}  // namespace lua_support
+
 namespace {
 
 using gameAPI::DailyRewards;

@@ -13,6 +13,12 @@
 
 QUV_LUA_ENUM(gameAPI::resources::ResourceType);
 
+namespace lua_support {
+struct EventMissionsHelper {};
+struct EventRewardsHelper {};
+struct PeriodicalEventHelper {};
+}  // namespace lua_support
+
 namespace {
 
 using gameAPI::EventMissions;

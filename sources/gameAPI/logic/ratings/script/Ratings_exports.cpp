@@ -1,8 +1,6 @@
 // The ratings_ globals: the rating requests and views, the tutorial and the rank names,
 // and the start and stop of the rating modules.
 
-#include <cstddef>
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
@@ -12,8 +10,9 @@
 namespace {
 
 namespace r = gameAPI::ratings;
-using plist_lua::ModelView;
 using lua_support::viewRow;
+using lua_support::withText;
+using plist_lua::ModelView;
 
 struct RatingViews {
     ModelView profile{ModelView::kStable};
@@ -22,20 +21,6 @@ struct RatingViews {
     ModelView global{ModelView::kStable};
     ModelView country{ModelView::kStable};
 };
-
-// A text first argument is the player id; anything else gives none.
-template <bool (*Request)(const char*, size_t)>
-int withPlayerId(lua_State* L) {
-    size_t length = 0;
-    const char* id = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
-    lua_pushboolean(L, Request(id, length));
-    return 1;
-}
-
-int getRankByName(lua_State* L) {
-    lua_pushnumber(L, r::getRankByName(lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr));
-    return 1;
-}
 
 void clearRatings() {
     RatingViews& v = gameAPI::moduleState<RatingViews>();
@@ -46,11 +31,11 @@ void clearRatings() {
 }  // namespace
 
 void lua_support::addRatingsGlobals() {
-    lua::addFunction<"ratings_getPlayerProfile", &withPlayerId<&r::requestProfile>>();
+    lua::addFunction<"ratings_getPlayerProfile", &withText<&r::requestProfile>>();
     lua::addFunction<"ratings_getCorporationsRating", &r::requestCorporations>();
     lua::addFunction<"ratings_getCorporationsLeagueRating", &r::requestLeague>();
     lua::addFunction<"ratings_getGlobalRating", &r::requestGlobal>();
-    lua::addFunction<"ratings_getCountryRating", &withPlayerId<&r::requestCountry>>();
+    lua::addFunction<"ratings_getCountryRating", &withText<&r::requestCountry>>();
     lua::addFunction<"ratings_playerProfileData", &viewRow<&RatingViews::profile, &r::fillProfile>>();
     lua::addFunction<"ratings_corporationRatingData", &viewRow<&RatingViews::corporations, &r::fillCorporations>>();
     lua::addFunction<"ratings_corporationLeagueRatingData", &viewRow<&RatingViews::league, &r::fillLeague>>();
@@ -59,7 +44,7 @@ void lua_support::addRatingsGlobals() {
     lua::addFunction<"ratings_clear", &clearRatings>();
     lua::addFunction<"ratings_tutorShown", &r::tutorShown>();
     lua::addFunction<"ratings_getRankName", &r::getRankName>();
-    lua::addFunction<"ratings_getRankByName", &getRankByName>();
+    lua::addFunction<"ratings_getRankByName", &withText<&r::getRankByName>>();
 }
 
 void lua_support::stopRatings() {

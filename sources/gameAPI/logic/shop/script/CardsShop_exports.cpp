@@ -1,7 +1,13 @@
 // Binding files of the card and credit shops and their helpers.
 
+#include "sources/gameAPI/logic/shop/CardsShop.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "sources/gameAPI/script/base_part.h"
+
+namespace lua_support {
+struct CardsShopHelper {};
+struct CreditsShopHelper {};
+}  // namespace lua_support
 
 namespace {
 

@@ -14,14 +14,10 @@ using gameAPI::BaseContext;
 using gameAPI::MiniBoosts;
 using lua_support::MiniBoostsHelper;
 
-// The scripts' two numbers as the model's key, handed to F after the object.
-template <auto F>
-auto keyed(int32_t paramType, int32_t target) {
-    return F(MiniBoosts::Key{paramType, target});
-}
-template <auto F>
-auto keyedOnBase(BaseContext& base, int32_t paramType, int32_t target) {
-    return F(base, MiniBoosts::Key{paramType, target});
+// The scripts' two numbers as the model's key, handed to F after the object if F takes one.
+template <auto F, class... Object>
+auto keyed(Object&... object, int32_t paramType, int32_t target) {
+    return F(object..., MiniBoosts::Key{paramType, target});
 }
 
 void buy(BaseContext& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
@@ -32,7 +28,7 @@ int32_t endTime(BaseContext& base, MiniBoosts::Key key) { return base.getMiniBoo
 // Without a current base these assert "gStarBase != nullptr" and give 0.
 template <auto F>
 inline constexpr lua::Method keyedOnCurrent =
-    lua::method<MiniBoostsHelper, lua::onFound<&lua_support::currentContext, &keyedOnBase<F>>>;
+    lua::method<MiniBoostsHelper, lua::onFound<&lua_support::currentContext, &keyed<F, BaseContext>>>;
 template <auto F>
 inline constexpr lua::Method fromDocument = lua::method<MiniBoostsHelper, &keyed<F>>;
 
@@ -47,12 +43,10 @@ void describeMiniBoostsHelper(LuaMethodTable& t) {
     t.add("config_getMinHQLevel", lua::method<MiniBoostsHelper, &MiniBoosts::getMinHQLevel>);
 }
 
-void describeMiniBoosts(LuaMethodTable&) {}
-
 }  // namespace
 
 QUV_LUA_CLASS(lua_support::MiniBoostsHelper, "MiniBoostsHelper", void, describeMiniBoostsHelper)
-QUV_LUA_CLASS(gameAPI::MiniBoosts, "MiniBoosts", void, describeMiniBoosts)
+QUV_LUA_CLASS(gameAPI::MiniBoosts, "MiniBoosts", void, nullptr)
 
 void lua_support::addMiniBoostsClasses() {
     lua::addClass<MiniBoostsHelper>();

@@ -1,6 +1,7 @@
 // The resourceWS_ globals: the catalogue of the resources without storage.
 
 #include "core/prerequisites.h"
+#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 
@@ -31,16 +32,11 @@ void registerTypeName() {
     lua_setglobal(L, "resourceWS_getResourceTypeName");
 }
 
-int typeByName(lua_State* L) {
-    lua_pushnumber(L, R::getResourceTypeByName(lua::opt<const char*>(L, 1)));
-    return 1;
-}
-
 }  // namespace
 
 void lua_support::addResourceWSGlobals() {
     Registrator::getFuncs().add(&registerTypeName);
-    lua::addFunction<"resourceWS_getResourceTypeByName", &typeByName>();
+    lua::addFunction<"resourceWS_getResourceTypeByName", &R::getResourceTypeByName>();
     lua::addFunction<"resourceWS_getResourceGroup", &R::getResourceGroup>();
     lua::addFunction<"resourceWS_getBuildingType", &R::getBuildingType>();
     lua::addFunction<"resourceWS_getUnitType", &R::getUnitType>();

@@ -1,6 +1,5 @@
 // Binding file of SpaceMap: the galaxy map's points, its new-point notice and its walk between players.
 
-#include <climits>
 #include <cstdint>
 
 #include "sources/gameAPI/script/revenge_bindings.h"
@@ -9,22 +8,13 @@ namespace {
 
 using gameAPI::SpaceMap;
 
-const SpaceMap::Item* item(const SpaceMap& map, uint32_t index) {
-    return map.getItem(index <= INT32_MAX ? static_cast<int32_t>(index) : -1);
-}
-
 constexpr char kNoSpaceMapText[] = "";
 
 template <auto Field, auto Fallback>
-constexpr auto itemField = lua::fieldOf<&item, Field, Fallback>;
-
-uint32_t getSectorId(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
-    return i ? static_cast<uint32_t>(i->sectorId) : 0;
-}
+constexpr auto itemField = lua::fieldOf<&SpaceMap::getItem, Field, Fallback>;
 
 glm::vec2 getPosInSector(const SpaceMap& map, uint32_t index) {
-    const SpaceMap::Item* i = item(map, index);
+    const SpaceMap::Item* i = map.getItem(index);
     return i ? glm::vec2(i->posInSector[0], i->posInSector[1]) : glm::vec2(0.0f, 0.0f);
 }
 
@@ -38,7 +28,7 @@ void describeSpaceMap(LuaMethodTable& t) {
     t.add("getAntimatterCount", lua::method<M, itemField<&M::Item::antimatterCount, 0>>);
     // The scripts' match id has always been the player id.
     t.add("getMatchId", playerId);
-    t.add("getSectorId", lua::method<M, &getSectorId>);
+    t.add("getSectorId", lua::method<M, itemField<&M::Item::sectorId, 0>>);
     t.add("getPosInSector", lua::method<M, &getPosInSector>);
     t.add("hasNewMapPointNotif", lua::method<M, &M::hasNewMapPointNotif>);
     t.add("sendGalaxyMapHaveSeen", lua::method<M, &M::sendGalaxyMapHaveSeen>);

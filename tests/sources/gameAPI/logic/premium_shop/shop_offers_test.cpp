@@ -129,6 +129,14 @@ TEST_F(ShopOffersTest, ServerOffersAreListedOnceTheirIconsArrived) {
     EXPECT_EQ(s.getTabByUid("first", true)->getRemainedTime(), 1000u);
     EXPECT_STREQ(s.getTabByUid("first", true)->getTitle(), "Tab first");
     EXPECT_EQ(s.getLoadedOfferIndex("6"), 1);
+    // The lists by index, as the scripts walk them; past the end there is nothing.
+    EXPECT_EQ(s.getLoadedOffersCount(nullptr, true, false), 7u);
+    EXPECT_EQ(s.getLoadedOffer(6, nullptr, true, false)->getUid(), "6");
+    EXPECT_EQ(s.getLoadedOffer(7, nullptr, true, false), nullptr);
+    EXPECT_EQ(s.getLoadedOffer(1, s.getTabByUid("first", true), false, false)->getUid(), "6");
+    EXPECT_EQ(s.getLoadedTabsCount(true), 2u);
+    EXPECT_EQ(s.getLoadedTab(1, true)->getUid(), "Crystals");
+    EXPECT_EQ(s.getLoadedTab(2, true), nullptr);
 
     ShopOffer* first = s.getOfferByUid("0");
     ASSERT_NE(first, nullptr);

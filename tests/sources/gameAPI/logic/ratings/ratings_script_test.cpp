@@ -385,6 +385,28 @@ TEST_F(RatingsScriptTest, AddToBoardSplitsLanguagesAndBuyIsRefusedWhilePending) 
     EXPECT_EQ(eval("recruiting_playerRecruitingRequest():getElem('rank'):getInt()"), "13");
 }
 
+// Only a script string is a text argument: a number or a table is none, without a
+// warning, and the purchase of nobody's request sends nothing.
+TEST_F(RatingsScriptTest, OnlyStringsAreTextArguments) {
+    server->setAnswer(kProfile, {.body = profileOf("card")});
+    server->setAnswer(kAccept, {.body = ""});
+    mLog->clear();
+    ASSERT_EQ(eval("ratings_getPlayerProfile(5)"), "true");
+    ASSERT_TRUE(waitCalls(1));
+    ASSERT_EQ(eval("recruiting_addRequestToBoard(5)"), "true");
+    ASSERT_TRUE(waitCalls(2));
+    EXPECT_EQ(paramsOf(kProfile), RatingsServer::Params{});
+    EXPECT_EQ(paramsOf(kAccept), RatingsServer::Params{});
+    EXPECT_FALSE(mLog->contains("function must return")) << mLog->text();
+    check({
+        {"ratings_getRankByName(13)", "20", "!\"Unknown rank name!\""},
+        {"recruiting_buyRequest(7)", "false", "recruiting_buyRequest: the player id must be a text"},
+        {"recruiting_buyRequest({})", "false", "recruiting_buyRequest: the player id must be a text"},
+    });
+    settle();
+    EXPECT_EQ(count(kPurchase), 0);
+}
+
 TEST_F(RatingsScriptTest, RecruitingViewsEndAtTheNextCallAndAFailedBoardKeepsThePage) {
     game_logic::recruiting::RecruitingBoard board;
     board.add_requests()->set_player_name("ann");

@@ -11,6 +11,7 @@
 
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
+#include "sources/gameAPI/logic/shop/CardsShop.h"
 #include "sources/gameAPI/logic/shop/ResourceWS.h"
 #include "sources/gameAPI/logic/shop/script/cards_shop_bindings.h"
 #include "tests/sources/tools/lua_support/ServerScriptFixture.h"
