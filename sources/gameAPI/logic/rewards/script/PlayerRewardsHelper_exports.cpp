@@ -91,12 +91,9 @@ gameAPI::Module* getItemModule(int32_t listType, int32_t id, int32_t index) {
 
 // The logo of a massacre corporation, held with its record: a handle kept past the reward
 // reads as an empty logo, with a logged error.
-int getCorpMassacreCorporationLogo(lua_State* L) {
-    lua::checkSelf<lua_support::PlayerRewardsHelper>(L);
-    const Corporation* entry = corporation(lua::opt<int>(L, 2), lua::opt<int>(L, 3), lua::opt<int>(L, 4));
-    lua_support::pushLogo(
-        L, entry ? lua_support::PlayerRewardLogo::make(&entry->logo, entry) : lua_support::PlayerRewardLogo{});
-    return 1;
+lua_support::PlayerRewardLogo getCorpMassacreCorporationLogo(int32_t listType, int32_t id, int32_t index) {
+    const Corporation* entry = corporation(listType, id, index);
+    return lua_support::logoOf<lua_support::lkPlayerReward>(entry, entry);
 }
 
 void describePlayerRewardsHelper(LuaMethodTable& t) {
