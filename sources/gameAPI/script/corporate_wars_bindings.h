@@ -16,59 +16,63 @@
 
 namespace lua_support {
 
-enum LogoKind : int32_t { lkCorporateWars = 0, lkCorpMassacre = 1, lkPlayerReward = 2 };
-
-// The live object a record that scripts hold lives in (none: the record lives as long as
-// the program).
-struct RecordOwner {
+// A record as scripts hold it, by value, with the live object it lives in (none: the
+// record lives as long as the program). Gone is the error logged when it is read after
+// its owner went; Kind tells apart script classes that show the same record type.
+template <class T, lua::Name Gone, int32_t Kind = 0>
+struct OwnedRecord {
+    T* record = nullptr;
     LiveRef<const LiveObject> owner;
 
-    static RecordOwner of(const LiveObject* owner) { return {LiveRef<const LiveObject>(owner)}; }
-    // `record` while its owner lives; null, with `goneText` logged, once the owner is gone.
-    template <class T>
-    T* keep(T* record, const char* goneText) const {
+    static OwnedRecord make(T* record, const LiveObject* owner) { return {record, LiveRef<const LiveObject>(owner)}; }
+    // The record, or null (logged) once its owner is gone.
+    T* get() const {
         if (!owner.isSet() || owner.get()) return record;
-        QUV_LOG_ERROR("%s", goneText);
+        QUV_LOG_ERROR("%s", Gone.s);
         return nullptr;
     }
 };
 
-// A logo record as scripts hold it, with the live object the record lives in.
-template <int32_t Kind>
-struct LogoRef {
-    const gameAPI::CorporationLogoInfo* logo = nullptr;
-    RecordOwner owner;
+// Found by argument-dependent lookup wherever the layer pushes a result: a handle of the
+// record's class; nil for a null record.
+template <class T, lua::Name Gone, int32_t Kind>
+void push(lua_State* L, const OwnedRecord<T, Gone, Kind>& r) {
+    if (r.record)
+        lua::pushValue(L, r);
+    else
+        lua_pushnil(L);
+}
 
-    static LogoRef make(const gameAPI::CorporationLogoInfo* logo, const LiveObject* owner) {
-        return {logo, RecordOwner::of(owner)};
-    }
-    // The record, or null (logged) once its owner is gone.
-    const gameAPI::CorporationLogoInfo* get() const {
-        return owner.keep(logo, "logo: the corporation record it belongs to no longer exists\n");
-    }
-};
+enum LogoKind : int32_t { lkCorporateWars = 0, lkCorpMassacre = 1, lkPlayerReward = 2 };
+
+template <int32_t Kind>
+using LogoRef = OwnedRecord<const gameAPI::CorporationLogoInfo,
+                            "logo: the corporation record it belongs to no longer exists\n", Kind>;
 
 using CorporateWarsLogo = LogoRef<lkCorporateWars>;
 using CorpMassacreLogo = LogoRef<lkCorpMassacre>;
 using PlayerRewardLogo = LogoRef<lkPlayerReward>;
+
+// The logo of a corporation record (null: none), held with `owner`.
+template <int32_t Kind, class Corporation>
+LogoRef<Kind> logoOf(const Corporation* corporation, const LiveObject* owner) {
+    return LogoRef<Kind>::make(corporation ? &corporation->logo : nullptr, owner);
+}
+
+// The method getLogo(index) of a war or massacre: the logo of the corporation Find(owner,
+// index) gives, held with the owner (index -1 names a record that lives for good); nil
+// when there is none.
+template <int32_t Kind, auto Find>
+LogoRef<Kind> corporationLogo(lua::detail::SelfOf<Find>& owner, int32_t index) {
+    return logoOf<Kind>(lua::detail::callOn<Find>(owner, index), index == -1 ? nullptr : &owner);
+}
 
 void addCorporateWarsClasses();
 
 // A player's rank record as the script class PlayerRating shows it (three of its fields
 // and the setters), with the live object it lives in: a match log, or the star base of a
 // revenge. Distinct from PlayerRank, the current base's own record by pointer.
-struct PlayerRating {
-    gameAPI::PlayerRank* rank = nullptr;
-    RecordOwner owner;
-
-    static PlayerRating make(gameAPI::PlayerRank* rank, const LiveObject* owner) {
-        return {rank, RecordOwner::of(owner)};
-    }
-    // The record, or null (logged) once its owner is gone.
-    gameAPI::PlayerRank* get() const {
-        return owner.keep(rank, "PlayerRating: the record it belongs to no longer exists\n");
-    }
-};
+using PlayerRating = OwnedRecord<gameAPI::PlayerRank, "PlayerRating: the record it belongs to no longer exists\n">;
 
 // The record Get hands out of `owner` (a live object) as a PlayerRating.
 template <auto Get>
@@ -83,29 +87,3 @@ QUV_LUA_DECLARE_CLASS(lua_support::CorporateWarsLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::CorpMassacreLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerRewardLogo);
 QUV_LUA_DECLARE_CLASS(lua_support::PlayerRating);
-
-namespace lua_support {
-
-// Pushes a logo handle of its class; nil for a null record.
-template <int32_t Kind>
-void pushLogo(lua_State* L, const LogoRef<Kind>& ref) {
-    if (ref.logo)
-        lua::push(L, ref);
-    else
-        lua_pushnil(L);
-}
-
-// The method getLogo(index) of a war or massacre: the logo of the corporation Find(owner,
-// index) gives, held with the owner (index -1 names a record that lives for good); nil
-// when there is none.
-template <int32_t Kind, class Owner, auto Find>
-int corporationLogo(lua_State* L) {
-    Owner* owner = lua::checkSelf<Owner>(L);
-    if (!owner) return lua::detail::noSelf(L, lua::classInfo<Owner>());
-    const int32_t index = lua::opt<int32_t>(L, 2);
-    const auto* corporation = lua::detail::callOn<Find>(*owner, index);
-    pushLogo(L, LogoRef<Kind>::make(corporation ? &corporation->logo : nullptr, index == -1 ? nullptr : owner));
-    return 1;
-}
-
-}  // namespace lua_support

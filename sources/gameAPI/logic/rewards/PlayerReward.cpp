@@ -202,22 +202,24 @@ int32_t PlayerReward::getStrongestTopPosition(int32_t index) const {
     return mStrongestTopInfos[static_cast<size_t>(index)].position;
 }
 
+const PlayerReward::MassacreMember* PlayerReward::getPlayerMassacreMember(int32_t index) const {
+    return index >= 0 && index < getPlayerMassacrePlayersCount() ? &mPlayerMassacreMembers[static_cast<size_t>(index)]
+                                                                 : nullptr;
+}
+
 const char* PlayerReward::getPlayerMassacrePlayerName(int32_t index) const {
-    return index >= 0 && index < getPlayerMassacrePlayersCount()
-               ? mPlayerMassacreMembers[static_cast<size_t>(index)].name.c_str()
-               : "";
+    const MassacreMember* m = getPlayerMassacreMember(index);
+    return m ? m->name.c_str() : "";
 }
 
 int32_t PlayerReward::getPlayerMassacrePlayerRank(int32_t index) const {
-    return index >= 0 && index < getPlayerMassacrePlayersCount()
-               ? mPlayerMassacreMembers[static_cast<size_t>(index)].rank
-               : 0;
+    const MassacreMember* m = getPlayerMassacreMember(index);
+    return m ? m->rank : 0;
 }
 
 int32_t PlayerReward::getPlayerMassacrePlayerDamage(int32_t index) const {
-    return index >= 0 && index < getPlayerMassacrePlayersCount()
-               ? mPlayerMassacreMembers[static_cast<size_t>(index)].damage
-               : 0;
+    const MassacreMember* m = getPlayerMassacreMember(index);
+    return m ? m->damage : 0;
 }
 
 const PlayerReward::MassacreCorporation* PlayerReward::getCorpMassacreCorporation(int32_t index) const {

@@ -141,8 +141,9 @@ public:
     int32_t getPlayerMassacreRewardCount(bool bonus) const {
         return bonus ? mPlayerMassacreRewardBonus : mPlayerMassacreRewardBase;
     }
-    const std::vector<MassacreMember>& getPlayerMassacreMembers() const { return mPlayerMassacreMembers; }
     int32_t getPlayerMassacrePlayersCount() const { return static_cast<int32_t>(mPlayerMassacreMembers.size()); }
+    // Null for an index outside the members.
+    const MassacreMember* getPlayerMassacreMember(int32_t index) const;
     // "" / 0 for an index outside the members.
     const char* getPlayerMassacrePlayerName(int32_t index) const;
     int32_t getPlayerMassacrePlayerRank(int32_t index) const;
@@ -153,7 +154,6 @@ public:
     int32_t getCorpMassacreRewardCount(bool bonus) const {
         return bonus ? mCorpMassacreRewardBonus : mCorpMassacreRewardBase;
     }
-    const std::vector<MassacreCorporation>& getCorpMassacreCorporations() const { return mCorpMassacreCorporations; }
     int32_t getCorpMassacreCorporationsCount() const { return static_cast<int32_t>(mCorpMassacreCorporations.size()); }
     // Null for an index outside the corporations.
     const MassacreCorporation* getCorpMassacreCorporation(int32_t index) const;

@@ -26,7 +26,7 @@ void describeCorpMassacre(LuaMethodTable& t) {
     t.add("getCorporationName", lua::method<M, corporationField<&M::Corporation::name, nullptr>>);
     t.add("getCorporationId", lua::method<M, corporationField<&M::Corporation::id, nullptr>>);
     t.add("totalDamage", lua::method<M, corporationField<&M::Corporation::totalDamage, 0>>);
-    t.add("getLogo", lua::method<M, &lua_support::corporationLogo<lua_support::lkCorpMassacre, M, &M::getCorporation>>);
+    t.add("getLogo", lua::method<M, &lua_support::corporationLogo<lua_support::lkCorpMassacre, &M::getCorporation>>);
     t.add("isUnitAvailable", lua::method<M, &M::isUnitAvailable>);
     t.add("isTechAvailable", lua::method<M, &M::isTechAvailable>);
     t.add("isHeroAvailable", lua::method<M, &M::isHeroAvailable>);

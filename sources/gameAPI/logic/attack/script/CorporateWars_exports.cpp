@@ -41,7 +41,7 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("selectedBase", lua::method<W, &W::selectedBase>);
     t.add("corporationsCount", lua::method<W, &W::corporationsCount>);
     // The failed-qualification record (-1) lives for the whole program.
-    t.add("getLogo", lua::method<W, &lua_support::corporationLogo<lua_support::lkCorporateWars, W, &corporation>>);
+    t.add("getLogo", lua::method<W, &lua_support::corporationLogo<lua_support::lkCorporateWars, &corporation>>);
     t.add("getPlayerRole", lua::method<W, &W::getPlayerRole>);
     t.add("getMembersCount", lua::method<W, &W::getMembersCount>);
     t.add("playerCorporationId", lua::method<W, &W::playerCorporationId>);

@@ -26,17 +26,10 @@ void abortRevenge() {
     if (current()) Revenge::abortRevenge();
 }
 
-// The attacker's rank record, held with its base; nil without a base. A raw function, so
-// it checks its self as the layer's methods do.
-int getAttackPlayerRating(lua_State* L) {
-    lua::detail::checkSelf(L, lua::classInfo<lua_support::RevengeHelper>());
-    gameAPI::BaseContext* base = lua_support::currentContext();
-    if (base)
-        lua::push(L, lua_support::PlayerRating::make(base->getRevenge().getAttackPlayerRating(), base));
-    else
-        lua_pushnil(L);
-    return 1;
-}
+// The attacker's rank record, held with its base; nil without a base.
+constexpr auto getAttackPlayerRating = lua::onFound<
+    &lua_support::currentContext,
+    &lua_support::ratingOf<lua::forward<&gameAPI::BaseContext::getRevenge, &Revenge::getAttackPlayerRating>>>;
 
 void describeRevengeHelper(LuaMethodTable& t) {
     using H = lua_support::RevengeHelper;
@@ -47,7 +40,7 @@ void describeRevengeHelper(LuaMethodTable& t) {
     t.add("getFinishTime", lua::method<H, &Revenge::getFinishTime>);
     t.add("getDurationTime", lua::method<H, &Revenge::getDurationTime>);
     t.add("getCurrentResult", lua::method<H, &Revenge::getCurrentResult>);
-    t.add("getAttackPlayerRating", lua::method<H, &getAttackPlayerRating>);
+    t.add("getAttackPlayerRating", lua::method<H, getAttackPlayerRating>);
     t.add("getAttackPlayerLevel", lua::method<H, onRevenge<&Revenge::getAttackPlayerLevel>>);
     t.add("getAttackPlayerName", lua::method<H, onRevenge<&Revenge::getAttackPlayerName, kEmpty>>);
     t.add("getBestMatchLog", lua::method<H, onRevenge<&Revenge::getBestMatchLog>>);

@@ -43,9 +43,4 @@ void addPlayerRewardClasses() {
     lua::addClass<gameAPI::PlayerReward>();
 }
 
-PlayerRewardLogo corpMassacreLogo(const PlayerReward& reward, int32_t index) {
-    const PlayerReward::MassacreCorporation* corporation = reward.getCorpMassacreCorporation(index);
-    return corporation ? PlayerRewardLogo::make(&corporation->logo, corporation) : PlayerRewardLogo{};
-}
-
 }  // namespace lua_support

@@ -3,7 +3,6 @@
 // the module and logo handles it hands out are refused once their reward is gone.
 
 #include <cstdint>
-#include <vector>
 
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewards.h"
@@ -42,10 +41,16 @@ lua::detail::RetOf<Get> rewardField(int32_t listType, int32_t id) {
     return reward ? (reward->*Get)() : static_cast<lua::detail::RetOf<Get>>(Fallback);
 }
 
-const PlayerRewardItem* findItem(int32_t listType, int32_t id, int32_t index) {
+// An item or massacre entry of a reward, by the reward's own lookup (null for an index
+// outside its list); null without the reward.
+template <auto Get>
+lua::detail::RetOf<Get> rewardEntry(int32_t listType, int32_t id, int32_t index) {
     const PlayerReward* reward = findReward(listType, id);
-    return reward ? reward->getItem(index) : nullptr;
+    return reward ? (reward->*Get)(index) : nullptr;
 }
+constexpr auto findItem = &rewardEntry<&PlayerReward::getItem>;
+constexpr auto corporation = &rewardEntry<&PlayerReward::getCorpMassacreCorporation>;
+constexpr auto member = &rewardEntry<&PlayerReward::getPlayerMassacreMember>;
 
 template <auto Get, auto Fallback>
 lua::detail::RetOf<Get> itemField(int32_t listType, int32_t id, int32_t index) {
@@ -60,17 +65,6 @@ int32_t chipsField(int32_t listType, int32_t id, int32_t tier) {
     const PlayerReward* reward = findReward(listType, id);
     return reward ? (reward->*Get)(tier) : 0;
 }
-
-// An entry of a massacre list; null for an index outside it, at either end.
-template <class E, const std::vector<E>& (PlayerReward::*Entries)() const>
-const E* findEntry(int32_t listType, int32_t id, int32_t index) {
-    const PlayerReward* reward = findReward(listType, id);
-    if (!reward || index < 0) return nullptr;
-    const std::vector<E>& entries = (reward->*Entries)();
-    return static_cast<size_t>(index) < entries.size() ? &entries[static_cast<size_t>(index)] : nullptr;
-}
-constexpr auto corporation = &findEntry<Corporation, &PlayerReward::getCorpMassacreCorporations>;
-constexpr auto member = &findEntry<Member, &PlayerReward::getPlayerMassacreMembers>;
 
 template <auto Lookup, auto Fallback>
 constexpr auto onRewards = lua::onFound<currentRewards, Lookup, Fallback>;
@@ -91,12 +85,9 @@ gameAPI::Module* getItemModule(int32_t listType, int32_t id, int32_t index) {
 
 // The logo of a massacre corporation, held with its record: a handle kept past the reward
 // reads as an empty logo, with a logged error.
-int getCorpMassacreCorporationLogo(lua_State* L) {
-    lua::checkSelf<lua_support::PlayerRewardsHelper>(L);
-    const Corporation* entry = corporation(lua::opt<int>(L, 2), lua::opt<int>(L, 3), lua::opt<int>(L, 4));
-    lua_support::pushLogo(
-        L, entry ? lua_support::PlayerRewardLogo::make(&entry->logo, entry) : lua_support::PlayerRewardLogo{});
-    return 1;
+lua_support::PlayerRewardLogo getCorpMassacreCorporationLogo(int32_t listType, int32_t id, int32_t index) {
+    const Corporation* entry = corporation(listType, id, index);
+    return lua_support::logoOf<lua_support::lkPlayerReward>(entry, entry);
 }
 
 void describePlayerRewardsHelper(LuaMethodTable& t) {

@@ -476,6 +476,8 @@ TEST_F(PlayerRewardTest, OutsideIndexesGiveDefaults) {
     EXPECT_EQ(reward.getStrongestTopPosition(-1), 0);
     EXPECT_EQ(mLog->count("index < mStrongestTopInfos.size()"), 2);
     EXPECT_STREQ(reward.getPlayerMassacrePlayerName(1), "");
+    EXPECT_EQ(reward.getPlayerMassacreMember(-1), nullptr);
+    EXPECT_EQ(reward.getPlayerMassacreMember(1), nullptr);
     EXPECT_EQ(reward.getCorpMassacreCorporation(-1), nullptr);
     EXPECT_STREQ(reward.getCorpMassacreCorporationId(5), "");
     EXPECT_EQ(reward.getChipsCount(-1), 0);

@@ -198,11 +198,11 @@ TEST_F(CorporateWarsScriptTest, TheOtherLogoClassesShowTheSameRecord) {
     gameAPI::CorporationLogoInfo logo;
     logo.bg = 4;
     logo.shapeColor = "#123";
-    lua_support::pushLogo(L, lua_support::PlayerRewardLogo::make(&logo, nullptr));
+    lua_support::push(L, lua_support::PlayerRewardLogo::make(&logo, nullptr));
     lua_setglobal(L, "reward");
-    lua_support::pushLogo(L, lua_support::CorpMassacreLogo::make(&logo, nullptr));
+    lua_support::push(L, lua_support::CorpMassacreLogo::make(&logo, nullptr));
     lua_setglobal(L, "massacre");
-    lua_support::pushLogo(L, lua_support::PlayerRewardLogo::make(nullptr, nullptr));
+    lua_support::push(L, lua_support::PlayerRewardLogo::make(nullptr, nullptr));
     lua_setglobal(L, "none");
     check({
         {"getmetatable(reward) == PlayerReward_LogoInfo", "true", ""},

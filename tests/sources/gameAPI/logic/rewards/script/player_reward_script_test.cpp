@@ -8,6 +8,7 @@
 
 #include "rewards.pb.h"
 #include "sources/gameAPI/logic/rewards/PlayerReward.h"
+#include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/player_reward_bindings.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
@@ -59,7 +60,8 @@ protected:
         lua_setglobal(L, "moduleItem");
         lua::push(L, mReward->getItem(1));
         lua_setglobal(L, "creditsItem");
-        lua_support::pushLogo(L, lua_support::corpMassacreLogo(*mReward, 0));
+        const PlayerReward::MassacreCorporation* corporation = mReward->getCorpMassacreCorporation(0);
+        lua_support::push(L, lua_support::logoOf<lua_support::lkPlayerReward>(corporation, corporation));
         lua_setglobal(L, "logo");
     }
 
