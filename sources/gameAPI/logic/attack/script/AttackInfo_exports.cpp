@@ -9,8 +9,6 @@
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
-QUV_LUA_DECLARE_CLASS(gameAPI::AttackInfoAdsHelper);
-
 using gameAPI::AttackInfo;
 using gameAPI::AttackLog;
 
