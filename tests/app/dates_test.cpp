@@ -111,7 +111,9 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     ASSERT_TRUE(logged(kOnScreen, 180)) << log();
     ASSERT_TRUE(clickButton("dates")) << log();
     ASSERT_TRUE(logged("DatesView: Mira, date 1: 40% done\n", 120)) << log();
-    EXPECT_NE(log().find("DatesView: Mira, date 2: new, "), std::string::npos) << log();
+    // The view lists date 1, its button and then date 2: wait for the last before reading
+    // the button.
+    ASSERT_TRUE(logged("DatesView: Mira, date 2: new, ", 10)) << log();
     ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
     ASSERT_TRUE(logged(kSecondLine, 60)) << log();
     ASSERT_TRUE(logged("DatesView: choice 0 Lead the way.\n", 10)) << log();
