@@ -13,18 +13,22 @@
 //   lua::addClass<Sprite>();
 //   lua::addFunction<"sprite_create", &spriteCreate>();
 //   lua::addConstants<"Sprite", kSpriteFlags>();
+//   lua::addClasses<Sprite, AnimSprite>();                      // several, in this order
 //
 // Vocabulary (the policy for wrong arguments lives here and in luaQuvPrivate.cpp):
 //   checkSelf<C>  argument 1: the class table gives null; a live handle of C or of a class
 //                 derived from it gives the object as a C*; anything else raises the Lua
 //                 argument error.
 //   opt<T>        any other argument: a wrong type is a warning with the call stack and
-//                 the fallback value (0, false, null, (0, 0)).
+//                 the fallback value (0, false, null, (0, 0)). A std::string_view takes
+//                 a script string only (a number is the warning too) and falls back to
+//                 an empty view whose data is null.
 //   to<T>         the same conversion without a warning; never raises.
 //   is<T>         the type test alone.
-//   push          results: numbers, booleans, texts (null -> nil), vec2 (and the types
-//                 declared QUV_LUA_VEC2_LIKE), objects by pointer (null -> nil), values
-//                 by copy, numeric handles.
+//   push          results: numbers, booleans, texts (null -> nil; std::string and
+//                 std::string_view by their length), vec2 (and the types declared
+//                 QUV_LUA_VEC2_LIKE), objects by pointer (null -> nil), values by copy,
+//                 numeric handles.
 //
 // A method is a member function of C (or of a base of C), or a free function whose first
 // parameter is C& / C* (or a base of C; both need an object: a call on the class table
@@ -53,6 +57,8 @@
 #include <exception>
 #include <glm/vec2.hpp>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -91,6 +97,10 @@ constexpr bool isObjectPointer = std::is_pointer_v<T> &&
 template <class T>
 constexpr bool isText = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+// A text with its length: a strict argument (std::string_view) or a result.
+template <class T>
+constexpr bool isSizedText = std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string>;
+
 // A value type of the program that scripts see as a Vec2: a struct of float x and y,
 // read, checked and pushed exactly as glm::vec2 (a table; a wrong argument is the same
 // warning and (0, 0)). QUV_LUA_VEC2_LIKE(T) declares one.
@@ -108,7 +118,7 @@ template <class T>
 constexpr bool isVec2 = std::is_same_v<T, glm::vec2> || Vec2Like<T>::value;
 
 template <class T>
-constexpr bool isValueClass = std::is_class_v<T> && !isVec2<T>;
+constexpr bool isValueClass = std::is_class_v<T> && !isVec2<T> && !isSizedText<T>;
 
 // ---- reading -----------------------------------------------------------------------
 
@@ -117,9 +127,10 @@ template <class T>
 Plain<T> opt(lua_State* L, int idx) {
     using V = Plain<T>;
     if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int> || std::is_same_v<V, unsigned> ||
-                  std::is_same_v<V, short> || std::is_same_v<V, unsigned short> ||
-                  std::is_same_v<V, uint64_t> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
-                  isText<V> || std::is_same_v<V, glm::vec2> || std::is_same_v<V, LuaObjectRef>) {
+                  std::is_same_v<V, short> || std::is_same_v<V, unsigned short> || std::is_same_v<V, uint64_t> ||
+                  std::is_same_v<V, float> || std::is_same_v<V, double> || isText<V> ||
+                  std::is_same_v<V, std::string_view> || std::is_same_v<V, glm::vec2> ||
+                  std::is_same_v<V, LuaObjectRef>) {
         return fromLua<V>(L, idx);
     } else if constexpr (Vec2Like<V>::value) {
         const glm::vec2 v = fromLua<glm::vec2>(L, idx);
@@ -151,6 +162,8 @@ bool is(lua_State* L, int idx) {
     else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V> || isNumericHandle<V>)
         return lua_isnumber(L, idx) != 0;
     else if constexpr (isText<V>) return lua_isstring(L, idx) != 0;
+    else if constexpr (std::is_same_v<V, std::string_view>)
+        return lua_type(L, idx) == LUA_TSTRING;
     else if constexpr (isVec2<V>)
         return lua_istable(L, idx);
     else if constexpr (isObjectPointer<V>) {
@@ -223,7 +236,10 @@ void push(lua_State* L, const T& v) {
     else if constexpr (isText<V>) {
         if (v) lua_pushstring(L, v);
         else lua_pushnil(L);
-    } else if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
+    } else if constexpr (isSizedText<V>)
+        lua_pushlstring(L, v.data(), v.size());
+    else if constexpr (std::is_same_v<V, std::nullptr_t>)
+        lua_pushnil(L);
     else if constexpr (isVec2<V>)
         toLua(L, glm::vec2(v.x, v.y));
     else if constexpr (isNumericHandle<V>)
@@ -960,6 +976,8 @@ struct Constant {
     ::lua::Constant { #e, static_cast < lua_Number>(scope::e) }
 // The row of an X-macro list of (name, value) pairs: LIST(QUV_LUA_CONSTANT_ROW).
 #define QUV_LUA_CONSTANT_ROW(name, value) ::lua::Constant{#name, static_cast<lua_Number>(value)},
+// The row of a list of (enumerator, script name, value) triples, under the script name.
+#define QUV_LUA_RENAMED_ROW(name, scriptName, value) ::lua::Constant{#scriptName, static_cast<lua_Number>(value)},
 
 namespace detail {
 void registerClass(const ClassInfo& info);
@@ -987,6 +1005,12 @@ void addClass() {
     Registrator::getClasses().add(&detail::registerClassOf<C>);
 }
 
+// addClass for each class, in the order given.
+template <class... C>
+void addClasses() {
+    (addClass<C>(), ...);
+}
+
 // Adds a global function to "funcs" (F: a lua_CFunction or any function `function` wraps).
 template <Name N, auto F>
 void addFunction() {
@@ -999,6 +1023,14 @@ template <Name G, const auto& Table>
 void addConstants() {
     Registrator::getEnums().add(&detail::registerConstants<G, Table>);
 }
+
+// A constant table written where it is registered, so that a list of tables names each
+// one once, in the registration order: QUV_LUA_CONSTANTS("Sprite", {"FLIP_X", 1}, ...).
+#define QUV_LUA_CONSTANTS(Group, ...)                             \
+    do {                                                          \
+        static constexpr ::lua::Constant kRows[] = {__VA_ARGS__}; \
+        ::lua::addConstants<Group, kRows>();                      \
+    } while (false)
 
 // Checks that a scope leaves the stack as it promised (an assertion otherwise).
 class StackGuard {

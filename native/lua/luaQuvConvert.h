@@ -4,10 +4,10 @@
 // would (0, false, null, (0, 0)).
 
 #include <cstdint>
-#include <type_traits>
-
 #include <glm/vec2.hpp>
 #include <lua.hpp>
+#include <string_view>
+#include <type_traits>
 
 #include "core/prerequisites.h"
 #include "lua/luaQuvRegistrator.h"
@@ -28,6 +28,10 @@ template <> double fromLua<double>(lua_State* L, int idx);
 template <> bool fromLua<bool>(lua_State* L, int idx);
 template <> const char* fromLua<const char*>(lua_State* L, int idx);
 template <> char* fromLua<char*>(lua_State* L, int idx);
+// Only a string: a number is not turned into one. Anything else is the warning and an
+// empty view whose data is null.
+template <>
+std::string_view fromLua<std::string_view>(lua_State* L, int idx);
 template <> glm::vec2 fromLua<glm::vec2>(lua_State* L, int idx);
 // The same value always gets the same reference while it holds one.
 template <> LuaObjectRef fromLua<LuaObjectRef>(lua_State* L, int idx);

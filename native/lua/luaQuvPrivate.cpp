@@ -119,6 +119,17 @@ char* fromLua<char*>(lua_State* L, int idx) {
 }
 
 template <>
+std::string_view fromLua<std::string_view>(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TSTRING) {
+        warnType(L, idx, "string");
+        return {};
+    }
+    size_t length = 0;
+    const char* text = lua_tolstring(L, idx, &length);
+    return {text, length};
+}
+
+template <>
 glm::vec2 fromLua<glm::vec2>(lua_State* L, int idx) {
     if (!lua_istable(L, idx)) {
         warnType(L, idx, "vec2");

@@ -5,6 +5,7 @@
 // every request and frees the views and the data.
 
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 
 #include "lua/luaBind.h"
@@ -29,12 +30,11 @@ void stopRecruiting();
 // and its length.
 template <auto F>
 int withText(lua_State* L) {
-    size_t length = 0;
-    const char* text = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
+    const std::string_view text = lua::to<std::string_view>(L, 1);
     if constexpr (std::is_invocable_v<decltype(F), const char*, size_t>)
-        lua::push(L, F(text, length));
+        lua::push(L, F(text.data(), text.size()));
     else
-        lua::push(L, F(text));
+        lua::push(L, F(text.data()));
     return 1;
 }
 

@@ -2,6 +2,9 @@
 
 #include "tests/native/lua/TestClasses.h"
 
+#include <string>
+#include <string_view>
+
 #include "lua/luaBind.h"
 
 // TestShape's rule for a usable object, for its guarded rows.
@@ -108,6 +111,9 @@ void describeGadget(LuaMethodTable& t) {
 TestShape* findShape() { return gShapeFound ? &gShape : nullptr; }
 const TestPoint* pointAt(int i) { return i == 0 ? &gPoint : nullptr; }
 int sum3(int a, int b, int c) { return a + b + c; }
+// -1 tells the empty view of a wrong argument from an empty string.
+int textLength(std::string_view text) { return text.data() ? int(text.size()) : -1; }
+std::string twice(std::string_view text) { return std::string(text) + std::string(text); }
 
 void describeShape(LuaMethodTable& t) {
     using S = TestShape;
@@ -169,17 +175,15 @@ void registerTestExports() {
     lua::addFunction<"test_foundLayer", lua::onFound<&findShape, lua::field<&TestShape::layer>, -3>>();
     lua::addFunction<"test_pointY", lua::foundField<&pointAt, &TestPoint::y, -1>>();
     lua::addFunction<"test_sum3", lua::withLast<&sum3, 100>>();
+    lua::addFunction<"test_textLength", textLength>();
+    lua::addFunction<"test_twice", twice>();
 
-    lua::addClass<TestWidget>();
-    lua::addClass<TestGadget>();
-    lua::addClass<TestOther>();
-    lua::addClass<TestSprite>();
-    lua::addClass<TestPoint>();
-    lua::addClass<TestShape>();
+    lua::addClasses<TestWidget, TestGadget, TestOther, TestSprite, TestPoint, TestShape>();
 
     lua::addConstants<"TestWidget", kTestModes>();
     lua::addConstants<"TestGroup", kTestGroup>();
     lua::addConstants<"_G", kTestGlobals>();
+    QUV_LUA_CONSTANTS("TestGroup", {"third", 3});
 }
 
 }  // namespace test_lua

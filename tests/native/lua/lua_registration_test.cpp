@@ -58,6 +58,8 @@ TEST_F(LuaClasses, ClassTableIsTheMetatableAndHoldsItsConstants) {
     EXPECT_EQ(eval("test_getWidget().tmAttack"), "3");
     // A group without a class becomes its own table; its second constant reuses it.
     EXPECT_EQ(eval("TestGroup.first + TestGroup.second"), "3");
+    // A table written where it is registered joins the group's table.
+    EXPECT_EQ(eval("TestGroup.third"), "3");
     EXPECT_EQ(eval("TEST_GLOBAL_CONSTANT"), "99");
 }
 
@@ -416,6 +418,29 @@ TEST_F(LuaClasses, GlobalFunctionsConvertArgumentsAndResults) {
     // A function without a value gives back its last argument, or itself without any.
     EXPECT_EQ(eval("test_doNothing(1, 'last')"), "last");
     EXPECT_EQ(eval("test_doNothing() == test_doNothing"), "true");
+}
+
+// A text argument that must be a string: a number is not turned into one, and anything
+// but a string is the type warning and an empty view with no data.
+TEST_F(LuaClasses, StrictTextArgumentsTakeStringsOnly) {
+    EXPECT_EQ(eval("test_textLength('a\\0b')"), "3");
+    EXPECT_EQ(eval("test_textLength('')"), "0");
+    EXPECT_FALSE(cap.contains("function must return"));
+    const struct {
+        const char* argument;
+        const char* typeName;
+    } wrong[] = {{"12", "number"}, {"nil", "nil"}, {"{}", "table"}, {"true", "boolean"}};
+    for (const auto& w : wrong) {
+        cap.clear();
+        EXPECT_EQ(eval(std::string("test_textLength(") + w.argument + ")"), "-1") << w.argument;
+        EXPECT_TRUE(
+            cap.contains(std::string("function must return a string, actual return type is [") + w.typeName + "]\n"))
+            << w.argument;
+    }
+    // A std::string result keeps its length, an inner zero included.
+    EXPECT_EQ(eval("#test_twice('a\\0b')"), "6");
+    EXPECT_EQ(eval("test_twice('ab')"), "abab");
+    EXPECT_EQ(eval("test_twice(7)"), "");
 }
 
 // Every method of every registered class, called with a wrong self, fails cleanly: the
