@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "core/plist/plist.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -24,8 +25,15 @@ class BaseContext;
 
 class Hero : public LiveObject {
 public:
-    enum Type : int32_t { htTank = 0, htKiller = 1, htHealer = 2, numTypes = 3 };
-    enum AbilityType : int32_t { atFullShield = 0, atCriticalDamage = 1, atHealing = 2, numAbilityTypes = 3 };
+    // The kinds with their script names, in the scripts' (falling) order.
+#define QUV_HERO_TYPES(X) X(htHealer, healer, 2) X(htKiller, killer, 1) X(htTank, tank, 0) X(numTypes, numTypes, 3)
+    enum Type : int32_t { QUV_HERO_TYPES(QUV_RENAMED_ENUMERATOR) };
+#define QUV_HERO_ABILITIES(X)              \
+    X(atFullShield, fullShield, 0)         \
+    X(atCriticalDamage, criticalDamage, 1) \
+    X(atHealing, healing, 2)               \
+    X(numAbilityTypes, numHeroAbilities, 3)
+    enum AbilityType : int32_t { QUV_HERO_ABILITIES(QUV_RENAMED_ENUMERATOR) };
     static constexpr int32_t numDamageTypes = 2;
 
     // mHQ is the base's headquarters in the own mode, else null.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "unlocks.pb.h"
 
 namespace gameAPI {
@@ -15,23 +16,26 @@ class BaseContext;
 
 class Unlocks {
 public:
-    enum Type : int32_t {
-        tMain = 1,
-        tQuests = 2,
-        tMissions = 3,
-        tDailyRewards = 4,
-        tModules = 5,
-        tRating = 6,
-        tLeagueRound = 7,
-        tAntimatter = 8,
-        tRevenge = 9,
-        tRaid = 13,
-        tDuel = 14,
-        tEditor = 15,
-        tHeroes = 16,
-        numTypes = 17,
-    };
-    enum State : int32_t { sNotLoaded = 0, sLocked = 1, sTutorial = 2, sOpened = 3 };
+    // The features and the states with their script names, in the scripts' order.
+#define QUV_UNLOCK_TYPES(X)            \
+    X(tMain, MAIN, 1)                  \
+    X(tQuests, QUESTS, 2)              \
+    X(tMissions, MISSIONS, 3)          \
+    X(tDailyRewards, DAILY_REWARDS, 4) \
+    X(tModules, MODULES, 5)            \
+    X(tRating, RATING, 6)              \
+    X(tLeagueRound, LEAGUE_ROUND, 7)   \
+    X(tAntimatter, ANTIMATTER, 8)      \
+    X(tRevenge, REVENGE, 9)            \
+    X(tRaid, RAID, 13)                 \
+    X(tDuel, DUEL, 14)                 \
+    X(tEditor, EDITOR, 15)             \
+    X(tHeroes, HEROES, 16)             \
+    X(numTypes, NUM, 17)
+    enum Type : int32_t { QUV_UNLOCK_TYPES(QUV_RENAMED_ENUMERATOR) };
+#define QUV_UNLOCK_STATES(X) \
+    X(sLocked, LOCKED, 1) X(sTutorial, TUTORIAL, 2) X(sOpened, OPENED, 3) X(sNotLoaded, NOTLOADED, 0)
+    enum State : int32_t { QUV_UNLOCK_STATES(QUV_RENAMED_ENUMERATOR) };
     // Headquarters level from which the editor leaves its locked state.
     static constexpr int32_t kEditorHeadquartersLevel = 5;
 

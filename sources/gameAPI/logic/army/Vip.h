@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/enum_list.h"
 #include "core/event_ids.h"
 #include "core/live_object.h"
 
@@ -20,20 +21,20 @@ class BaseContext;
 
 class Vip : public LiveObject {
 public:
-    // The ability types; the names are the keys under "bonuses".
-    enum Bonus : int32_t {
-        vbBuildingBuilds = 0,
-        vbBuildingTowers,
-        vbHeroesUpgrade,
-        vbUnitsUpgrade,
-        vbTechnologiesUpgrade,
-        vbResearching,
-        vbGenerateAmFromEnergy,
-        vbGenerateAmFromTitan,
-        vbReceivingRedCredits,
-        vbReceivingBlueCredits,
-        numBonuses,
-    };
+    // The ability types (the names are the keys under "bonuses") and their script names.
+#define QUV_VIP_BONUSES(X)                                 \
+    X(vbBuildingBuilds, atNonBattleBuildSpeedup, 0)        \
+    X(vbBuildingTowers, atBattleBuildSpeedup, 1)           \
+    X(vbHeroesUpgrade, atHeroUpgradeSpeedup, 2)            \
+    X(vbUnitsUpgrade, atUnitUpgradeSpeedup, 3)             \
+    X(vbTechnologiesUpgrade, atTechUpgradeSpeedup, 4)      \
+    X(vbResearching, atResearchingSpeedup, 5)              \
+    X(vbGenerateAmFromEnergy, atAMGenFromEnergySpeedup, 6) \
+    X(vbGenerateAmFromTitan, atAMGenFromTitanSpeedup, 7)   \
+    X(vbReceivingRedCredits, atRedCreditsBonus, 8)         \
+    X(vbReceivingBlueCredits, atBlueCreditsBonus, 9)       \
+    X(numBonuses, numAbilityTypes, 10)
+    enum Bonus : int32_t { QUV_VIP_BONUSES(QUV_RENAMED_ENUMERATOR) };
     // Posted without data when a level is reached; the antimatter generators listen.
     static constexpr uint8_t kLevelUpEvent = EVENT_VIP_LEVEL_UP;
     // The answer of getInfo_abilityMinLevel for an ability no level grants.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/containers/simple_array.h"
+#include "core/enum_list.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
 
 namespace game_logic::profile_data {
@@ -23,7 +24,14 @@ class BaseContext;
 
 class AttackArmies {
 public:
-    enum ArmyType : int32_t { armyMain = 0, armyReinforcements = 1, armyMercenaries = 2, armyDaily = 3, numArmies = 4 };
+    // The army kinds with their script names.
+#define QUV_ARMY_TYPES(X)             \
+    X(armyMain, atOwn, 0)             \
+    X(armyReinforcements, atReinf, 1) \
+    X(armyMercenaries, atMerc, 2)     \
+    X(armyDaily, atDailyUnits, 3)     \
+    X(numArmies, numArmyTypes, 4)
+    enum ArmyType : int32_t { QUV_ARMY_TYPES(QUV_RENAMED_ENUMERATOR) };
     // Which value of a group countUnitsOfType sums.
     enum GroupValue : int32_t { gvCount = 0, gvSpawned = 1, gvKilled = 2 };
     static constexpr int32_t kMaxStarports = 5;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 
 namespace game_logic::profile_data {
@@ -19,8 +20,9 @@ class BaseContext;
 
 class Authorization : public LiveObject {
 public:
-    // The sign-in services as the scripts number them (table "Authorization").
-    enum Type : int32_t { tFacebook = 0, tGooglePlay = 1, tGameCenter = 2, tNone = 3 };
+    // The sign-in services as the scripts number and name them (table "Authorization").
+#define QUV_SIGN_IN_SERVICES(X) X(tFacebook, FACEBOOK, 0) X(tGooglePlay, GOOGLE_PLAY, 1) X(tGameCenter, GAME_CENTER, 2)
+    enum Type : int32_t { QUV_SIGN_IN_SERVICES(QUV_RENAMED_ENUMERATOR) tNone = 3 };
 
     // `starBase`: the base whose unlocks decide the offer (none: never available).
     // Only a platform with a sign-in service gives a type other than tNone.

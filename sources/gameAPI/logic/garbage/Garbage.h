@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/enum_list.h"
 #include "core/live_object.h"
 #include "sources/gameAPI/logic/BaseObject.h"
 #include "sources/gameAPI/logic/processes/Process.h"
@@ -24,22 +25,24 @@ class RemoveGarbageProcess;
 // never read.
 class Garbage : public BaseObjectUID, public LiveObject {
 public:
+    // The kinds 0 to 13 have script names; the others do not.
+#define QUV_GARBAGE_SCRIPT_TYPES(X) \
+    X(gtAsteroid1, 0)               \
+    X(gtAsteroid2, 1)               \
+    X(gtSatellite1, 2)              \
+    X(gtSatellite2, 3)              \
+    X(gtSatellite3, 4)              \
+    X(gtShip1, 5)                   \
+    X(gtShip2, 6)                   \
+    X(gtShip3, 7)                   \
+    X(gtTitanWagon, 8)              \
+    X(gtRadioModule, 9)             \
+    X(gtOldTurret, 10)              \
+    X(gtOldPlasma, 11)              \
+    X(gtOldTesla, 12)               \
+    X(gtOldGenerator, 13)
     enum Type : int32_t {
-        gtAsteroid1 = 0,
-        gtAsteroid2,
-        gtSatellite1,
-        gtSatellite2,
-        gtSatellite3,
-        gtShip1,
-        gtShip2,
-        gtShip3,
-        gtTitanWagon,
-        gtRadioModule,
-        gtOldTurret,
-        gtOldPlasma,
-        gtOldTesla,
-        gtOldGenerator,
-        gtForestLittle1,
+        QUV_GARBAGE_SCRIPT_TYPES(QUV_ENUMERATOR) gtForestLittle1,
         gtForestLittle2,
         gtForestLittle3,
         gtForestBig1,

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/containers/simple_string.h"
+#include "core/enum_list.h"
 #include "core/event.h"
 #include "core/live_object.h"
 
@@ -23,18 +24,20 @@ class QuestList;
 // A LiveObject: scripts hold quests by checked handle, which goes dead with the star base.
 class Quest : public event::Listener, public LiveObject {
 public:
+    // The actions with script names; the corporation ones (4 to 6) have none.
+#define QUV_QUEST_SCRIPT_ACTIONS(X) \
+    X(atBuildingBuild, 0)           \
+    X(atBuildingUpgrade, 1)         \
+    X(atUnitResearch, 2)            \
+    X(atUnitProduction, 3)          \
+    X(atStarPortCapacity, 7)        \
+    X(atEnterLeague, 8)             \
+    X(atManual, 9)                  \
+    X(numActionTypes, 10)
     enum ActionType : int32_t {
-        atBuildingBuild = 0,
-        atBuildingUpgrade = 1,
-        atUnitResearch = 2,
-        atUnitProduction = 3,
-        atJoinCorp = 4,
+        QUV_QUEST_SCRIPT_ACTIONS(QUV_ENUMERATOR) atJoinCorp = 4,
         atCorpWar = 5,
         atCorpWin = 6,
-        atStarPortCapacity = 7,
-        atEnterLeague = 8,
-        atManual = 9,
-        numActionTypes = 10
     };
     enum ResourcesState : int32_t { rsNotLoaded = 0, rsLoaded = 1, rsDownloading = 2 };
 

@@ -63,23 +63,25 @@ public:
     enum DiscountBackgroundType : int32_t { QUV_DISCOUNT_BACKGROUND_TYPES(QUV_ENUMERATOR) DBT_END };
 #define QUV_FORTUNE_APPLY_TYPES(X) X(fatWithVideo, 0) X(fatFree, 1) X(fatWithForceVideo, 2)
     enum FortuneApplyType : int32_t { QUV_FORTUNE_APPLY_TYPES(QUV_ENUMERATOR) numFortuneApplyType };
+    // Only the first fifteen sync actions have script names.
+#define QUV_SYNC_SCRIPT_ACTIONS(X)         \
+    X(satBuildAdd, 0)                      \
+    X(satBuildUpgrade, 1)                  \
+    X(satRemoveGarbage, 2)                 \
+    X(satModuleAdd, 3)                     \
+    X(satModuleUpdate, 4)                  \
+    X(satAntimatterAdd, 5)                 \
+    X(satCrystalsAdd, 6)                   \
+    X(satReinforcementAdd, 7)              \
+    X(satSetResourcesCount, 8)             \
+    X(satEnabledOrExtendPremiumAdvisor, 9) \
+    X(satStarShipAdd, 10)                  \
+    X(satStarShipUpgrade, 11)              \
+    X(satUnitUpgrade, 12)                  \
+    X(satError, 13)                        \
+    X(satCrystalsJeckpotAdd, 14)
     enum SyncActionType : int32_t {
-        satBuildAdd = 0,
-        satBuildUpgrade,
-        satRemoveGarbage,
-        satModuleAdd,
-        satModuleUpdate,
-        satAntimatterAdd,
-        satCrystalsAdd,
-        satReinforcementAdd,
-        satSetResourcesCount,
-        satEnabledOrExtendPremiumAdvisor,
-        satStarShipAdd,
-        satStarShipUpgrade,
-        satUnitUpgrade,
-        satError,
-        satCrystalsJeckpotAdd,
-        satUnused15,
+        QUV_SYNC_SCRIPT_ACTIONS(QUV_ENUMERATOR) satUnused15,
         satAdditionalDrone,
         satHeroCards,
         satSurfaceBought,
