@@ -10,20 +10,6 @@ namespace lua_support {
 
 void assertCurrentBase() { QUV_ASSERT_AT(__FILE__, __LINE__, "gStarBase != nullptr"); }
 
-bool isLiveBase(lua_State* L, const gameAPI::StarBase* base) {
-    if (!base) {
-        QUV_LOG_ERROR("a StarBase method needs a star base object and was called on the class table\n");
-        debugPrintLuaTraceback(L);
-        return false;
-    }
-    if (base != gameAPI::gStarBase) {
-        QUV_LOG_ERROR("StarBase object of a star base that is no longer the current one\n");
-        debugPrintLuaTraceback(L);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 bool refuse(lua_State* L, const char* kind) {
     QUV_LOG_ERROR("%s object is no longer on the star base\n", kind);
