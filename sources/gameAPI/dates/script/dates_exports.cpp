@@ -84,13 +84,11 @@ const char* pathOrEmpty(int32_t g, const cms::AssetUrl* asset) {
     return keep(cms::getAssetPath(g, asset->url.c_str(), true));
 }
 
-const char* getSceneDialogPath(int32_t g, int32_t s) {
+// The path of one of the scene's own files.
+template <cms::AssetUrl cms::Scene::*Asset>
+const char* scenePath(int32_t g, int32_t s) {
     const cms::Scene* scene = cms::getScene(g, s);
-    return pathOrEmpty(g, scene ? &scene->dialog : nullptr);
-}
-const char* getSceneDialogAudioPath(int32_t g, int32_t s) {
-    const cms::Scene* scene = cms::getScene(g, s);
-    return pathOrEmpty(g, scene ? &scene->dialog_audio : nullptr);
+    return pathOrEmpty(g, scene ? &(scene->*Asset) : nullptr);
 }
 const char* getSceneVideoPath(int32_t g, int32_t s, int32_t v) {
     const cms::Video* vid = video(g, s, v);
@@ -111,11 +109,11 @@ void addHearts(int32_t n) {
     state::markChanged();
 }
 
-Material* getImageMaterial(const char* path) { return path ? dialog::getImageMaterial(path) : nullptr; }
-int32_t getImageWidth(const char* path) { return path ? dialog::getImageWidth(path) : 0; }
-int32_t getImageHeight(const char* path) { return path ? dialog::getImageHeight(path) : 0; }
-void releaseImage(const char* path) {
-    if (path) dialog::releaseImage(path);
+// A call on an image's path; without a path nothing is read or released.
+template <auto F>
+auto onImage(const char* path) -> decltype(F(path)) {
+    if (!path) return decltype(F(path))();
+    return F(path);
 }
 
 // A procedure: the scripts get no value back from it.
@@ -176,8 +174,8 @@ void registerDatesExports() {
     lua::addFunction<"dates_getStorage", &cms::getStorage>();
     lua::addFunction<"dates_isBundled", &cms::isBundled>();
     lua::addFunction<"dates_getAvatarPath", kept<&cms::getAvatarPath>>();
-    lua::addFunction<"dates_getSceneDialogPath", &getSceneDialogPath>();
-    lua::addFunction<"dates_getSceneDialogAudioPath", &getSceneDialogAudioPath>();
+    lua::addFunction<"dates_getSceneDialogPath", &scenePath<&cms::Scene::dialog>>();
+    lua::addFunction<"dates_getSceneDialogAudioPath", &scenePath<&cms::Scene::dialog_audio>>();
     lua::addFunction<"dates_getSceneImagePath", kept<&cms::getSceneImagePath>>();
     lua::addFunction<"dates_getSceneVideoPath", &getSceneVideoPath>();
     lua::addFunction<"dates_getSceneFinishImagePath", kept<&cms::getFinishImagePath>>();
@@ -228,10 +226,10 @@ void registerDatesExports() {
     lua::addFunction<"dates_releaseAvatars", &procedure<&dialog::releaseAvatars>>();
     lua::addFunction<"dates_getSavedProgress", &dialog::getSavedProgress>();
     lua::addFunction<"dates_getSavedBackgroundNumber", &dialog::getSavedBackgroundNumber>();
-    lua::addFunction<"dates_getImageMaterial", &getImageMaterial>();
-    lua::addFunction<"dates_getImageWidth", &getImageWidth>();
-    lua::addFunction<"dates_getImageHeight", &getImageHeight>();
-    lua::addFunction<"dates_releaseImage", &procedure<&releaseImage>>();
+    lua::addFunction<"dates_getImageMaterial", &onImage<&dialog::getImageMaterial>>();
+    lua::addFunction<"dates_getImageWidth", &onImage<&dialog::getImageWidth>>();
+    lua::addFunction<"dates_getImageHeight", &onImage<&dialog::getImageHeight>>();
+    lua::addFunction<"dates_releaseImage", &procedure<&onImage<&dialog::releaseImage>>>();
     lua::addFunction<"dates_releaseImages", &procedure<&dialog::releaseImages>>();
     lua::addFunction<"dates_playMusic", &dialog::playMusic>();
     lua::addFunction<"dates_setMusicVolume", &procedure<&dialog::setMusicVolume>>();

@@ -21,8 +21,6 @@ void describeAction(LuaMethodTable& t) {
 
 Action createProtocolAction(const char* name) { return Action(name ? name : ""); }
 
-void sendActionsForced() { gameAPI::protocol::sendActions(true); }
-
 }  // namespace
 
 QUV_LUA_VALUE_CLASS(gameAPI::protocol::Action, "protocol_Action", describeAction)
@@ -32,5 +30,5 @@ void registerProtocolExports() {
     lua::addFunction<"createProtocolAction", &createProtocolAction>();
     lua::addFunction<"protocol_resetNoActionTime", &gameAPI::protocol::resetNoActionTime>();
     lua::addFunction<"protocol_disableActions", &gameAPI::protocol::setActionsDisabled>();
-    lua::addFunction<"protocol_sendActionsForced", &sendActionsForced>();
+    lua::addFunction<"protocol_sendActionsForced", lua::withLast<&gameAPI::protocol::sendActions, true>>();
 }

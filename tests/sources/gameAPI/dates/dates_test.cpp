@@ -457,6 +457,20 @@ TEST_F(DatesTest, AScriptPlaysADialogueWithHearts) {
     EXPECT_EQ(state::getHearts(), 3);
 }
 
+// A scene's own files by their member, and the image calls given no path.
+TEST_F(DatesTest, ScenePathsAndImageCallsWithoutAPath) {
+    writeDocument("catalog.json", catalog("anna_s1.json", 10));
+    cms::init();
+    ASSERT_TRUE(run(R"(
+        assert(dates_loadCatalog("catalog.json"))
+        assert(dates_getSceneDialogPath(0, 0) == "dates/girls/Anna/anna_s1.json")
+        assert(dates_getSceneDialogAudioPath(0, 0) == "" and dates_getSceneDialogPath(0, 1) == "")
+        assert(dates_getSceneDialogAudioPath(1, 0) == "")
+        assert(dates_getImageMaterial(nil) == nil and dates_getImageWidth(nil) == 0)
+        assert(dates_getImageHeight(nil) == 0 and select('#', dates_releaseImage(nil)) == 0)
+    )"));
+}
+
 TEST_F(DatesTest, AnAnswerAfterWhichTheStoryFailsIsTheLast) {
     // "Hi", one answer "Go", and after it a division by zero.
     const std::string story =

@@ -512,9 +512,11 @@ int32_t Producer::getStoredIndex(int32_t type) const {
     return -1;
 }
 
+// An index outside the unit store is asserted; the tech store's readers have always read 0 quietly.
 int32_t Producer::getStoredCount(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(mStored.size())) return 0;
-    return mStored[static_cast<unsigned>(index)].count;
+    if (index >= 0 && index < static_cast<int32_t>(mStored.size())) return mStored[static_cast<unsigned>(index)].count;
+    if (mUnits) QUV_ASSERT_AT(__FILE__, __LINE__, "index >= 0 && index < (int)mStoredUnits.size()");
+    return 0;
 }
 
 bool Producer::canAddToStore(int32_t type, int32_t count) const {

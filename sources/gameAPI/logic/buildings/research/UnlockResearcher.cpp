@@ -238,7 +238,10 @@ int32_t UnlockResearcher::getNumCrystalsForFinishResearch() const {
     return isResearching() ? mProcess->getNumCrystalsForFinishNow() : -1;
 }
 
-float UnlockResearcher::getResearchRemainedTime() const { return mProcess ? mProcess->getRemainedTime() : -1.0f; }
+float UnlockResearcher::getResearchRemainedTime() const {
+    if (!QUV_CHECK_AS(mProcess, "mProcess")) return -1.0f;
+    return mProcess->getRemainedTime();
+}
 
 bool UnlockResearcher::load(const game_logic::builds::Build& info) {
     BaseContext* base = mOwner->getStarBase();

@@ -1,9 +1,8 @@
 // Binding file of the large cached requests.
 
-#include "sources/gameAPI/protocol/big_request_loader/script/BigRequestLoader_exports.h"
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/big_request_loader/big_request_loader.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 
 namespace brl = gameAPI::big_request_loader;
 

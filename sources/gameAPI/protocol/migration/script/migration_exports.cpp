@@ -1,10 +1,9 @@
 // Binding file of the account migration and the coupons.
 
-#include "sources/gameAPI/protocol/migration/script/migration_exports.h"
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/migration/coupons.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 
 void registerMigrationExports() {
     lua::addFunction<"accMigration_obtainKey", &gameAPI::accMigration::obtainKey>();

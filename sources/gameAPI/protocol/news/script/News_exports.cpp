@@ -1,10 +1,9 @@
 // Binding file of the news, named by their key among the active ones.
 
-#include "sources/gameAPI/protocol/news/script/News_exports.h"
-
 #include "graphics/Material.h"
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/news/news.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 
 QUV_LUA_DECLARE_CLASS(Material);
 

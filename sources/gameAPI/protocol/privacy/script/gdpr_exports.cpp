@@ -1,9 +1,8 @@
 // Binding file of the privacy agreements.
 
-#include "sources/gameAPI/protocol/privacy/script/gdpr_exports.h"
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/privacy/gdpr.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 
 namespace {
 

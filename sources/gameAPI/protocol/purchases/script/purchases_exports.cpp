@@ -1,9 +1,8 @@
 // Binding file of the game-side purchases.
 
-#include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
-
 #include "lua/luaBind.h"
 #include "sources/gameAPI/protocol/purchases/purchases.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // Binding file of the video packs' global functions.
 
-#include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
-
 #include "graphics/Material.h"
 #include "lua/luaBind.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 
 QUV_LUA_DECLARE_CLASS(Material);

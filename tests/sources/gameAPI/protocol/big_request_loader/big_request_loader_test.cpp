@@ -12,7 +12,7 @@
 #include "core/plist/script/elem_exports.h"
 #include "lua/luaQuv.h"
 #include "network/stream/network_stream.h"
-#include "sources/gameAPI/protocol/big_request_loader/script/BigRequestLoader_exports.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"

@@ -1,5 +1,3 @@
-#include "sources/gameAPI/protocol/migration/account_migration.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +11,10 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
+#include "sources/gameAPI/protocol/migration/account_migration.h"
 #include "sources/gameAPI/protocol/migration/coupons.h"
-#include "sources/gameAPI/protocol/migration/script/migration_exports.h"
 #include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"
 

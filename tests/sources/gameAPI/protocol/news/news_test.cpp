@@ -16,7 +16,7 @@
 #include "news.pb.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
-#include "sources/gameAPI/protocol/news/script/News_exports.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NetworkFixture.h"

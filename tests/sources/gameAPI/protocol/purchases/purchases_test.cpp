@@ -27,7 +27,7 @@
 #include "network/stream/quv_curl.h"
 #include "sources/gameAPI/profile/profile.h"
 #include "sources/gameAPI/protocol/protocol.h"
-#include "sources/gameAPI/protocol/purchases/script/purchases_exports.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/NetworkFixture.h"

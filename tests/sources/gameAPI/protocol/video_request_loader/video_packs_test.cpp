@@ -17,7 +17,7 @@
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
 #include "sources/gameAPI/logic/StarBaseView.h"
-#include "sources/gameAPI/protocol/video_request_loader/script/VideoRequestLoader_exports.h"
+#include "sources/gameAPI/protocol/script/protocol_exports.h"
 #include "sources/gameAPI/protocol/video_request_loader/video_request_loader.h"
 #include "tests/native/media/VideoFixture.h"
 #include "tests/support/GameFiles.h"

@@ -1,7 +1,8 @@
 // The list of building kinds against the factory: each row makes exactly its class, every
 // type but the two without a class has one row, and a type outside the table makes nothing.
 // The research kinds made by it answer a type they do not list with the assertion, a
-// tower's health with bonuses needs the base, and an idle producer has no times to give.
+// tower's health with bonuses needs the base, an idle producer or unlock researcher has no
+// times to give, and the unit store asserts an index outside it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "sources/gameAPI/logic/buildings/military/StarPort.h"
 #include "sources/gameAPI/logic/buildings/production/Production.h"
 #include "sources/gameAPI/logic/buildings/research/TechCenter.h"
+#include "sources/gameAPI/logic/buildings/research/UnlockResearcher.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameAPI/logic/StarBaseFixture.h"
 
@@ -153,6 +155,54 @@ TEST_F(BuildingKindsFullTest, AnIdleProducerAssertsItsTimes) {
     EXPECT_EQ(producer.getProductionGroupRemainedTime(0), 0);
     EXPECT_EQ(mLog->assertions().size(), 2u) << mLog->text();
     EXPECT_TRUE(mLog->asserted("mProcess")) << mLog->text();
+}
+
+TEST_F(BuildingKindsFullTest, AnIdleUnlockResearcherAssertsItsTimes) {
+    gameAPI::StarBase& base = loadBase(profileWith({{12, Building::btAcademy, 1}}));
+    auto* academy = dynamic_cast<gameAPI::ResearchBuilding*>(base.findBuilding(12));
+    ASSERT_NE(academy, nullptr);
+    const gameAPI::UnlockResearcher* researcher = academy->getUnlockResearcher();
+    ASSERT_NE(researcher, nullptr);
+    ASSERT_EQ(researcher->getProcess(), nullptr);
+    mLog->clear();
+    EXPECT_EQ(researcher->getResearchRemainedTime(), -1.0f);
+    EXPECT_EQ(researcher->getResearchPercent(), -1);
+    EXPECT_EQ(mLog->assertions().size(), 2u) << mLog->text();
+    EXPECT_TRUE(mLog->asserted("mProcess")) << mLog->text();
+}
+
+// The unit store asserts an index outside it; the tech store reads 0 without a word.
+TEST_F(BuildingKindsFullTest, AStoredCountOutsideTheUnitStoreIsAsserted) {
+    gameAPI::StarBase& base = loadBase(profileWith({{10, Building::btTechCenter, 1}, {20, Building::btStarPort, 1}}));
+    auto* center = dynamic_cast<gameAPI::TechCenter*>(base.findBuilding(10));
+    auto* port = dynamic_cast<gameAPI::StarPort*>(base.findBuilding(20));
+    ASSERT_NE(center, nullptr);
+    ASSERT_NE(port, nullptr);
+    gameAPI::Producer* units = port->getUnitProducer();
+    gameAPI::Producer* techs = center->getTechProducer();
+    ASSERT_NE(techs, nullptr);
+    ASSERT_TRUE(units->addToStore(gameAPI::units::utMarine, 2));
+    ASSERT_TRUE(techs->addToStore(0, 1));
+    const char* outside = "index >= 0 && index < (int)mStoredUnits.size()";
+    struct Case {
+        const gameAPI::Producer* store;
+        int32_t index;
+        int32_t count;
+        const char* assertion;
+    };
+    const Case cases[] = {
+        {units, 0, 2, nullptr}, {units, 1, 0, outside}, {units, -1, 0, outside},
+        {techs, 0, 1, nullptr}, {techs, 1, 0, nullptr}, {techs, -1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.store == units ? "units " : "techs ") << c.index);
+        mLog->clear();
+        EXPECT_EQ(c.store->getStoredCount(c.index), c.count);
+        if (c.assertion)
+            EXPECT_TRUE(mLog->asserted(c.assertion)) << mLog->text();
+        else
+            EXPECT_TRUE(mLog->assertions().empty()) << mLog->text();
+    }
 }
 
 }  // namespace
