@@ -12,14 +12,13 @@ inline constexpr auto helperPart<AchievementsHelper> = &basePart<&gameAPI::BaseC
 namespace {
 
 using gameAPI::Achievements;
-using lua_support::AchievementsHelper;
 
 // A name is "" without a base too, as for a bad index.
 constexpr char kNoName[] = "";
 
 void describeAchievementsHelper(LuaMethodTable& t) {
     using lua_support::onCurrent;
-    using H = AchievementsHelper;
+    using H = lua_support::AchievementsHelper;
     t.add("getNum", onCurrent<H, &Achievements::getNum>);
     t.add("getName", onCurrent<H, &Achievements::getName, kNoName>);
     t.add("getNumStars", onCurrent<H, &Achievements::getNumStars>);

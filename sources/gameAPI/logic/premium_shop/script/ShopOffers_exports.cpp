@@ -12,14 +12,12 @@ QUV_LUA_DECLARE_CLASS(Material);
 namespace {
 
 using gameAPI::ShopOffer;
-using gameAPI::ShopOfferContent;
 using gameAPI::ShopOfferReward;
-using gameAPI::ShopOfferRewardItem;
 using gameAPI::ShopOffers;
 using gameAPI::ShopOffersTab;
 
 void describeRewardItem(LuaMethodTable& t) {
-    using I = ShopOfferRewardItem;
+    using I = gameAPI::ShopOfferRewardItem;
     t.add("getType", lua::method<I, &I::getType>);
     t.add("getCount", lua::method<I, &I::getCount>);
     t.add("getModule", lua::method<I, &I::getModule>);
@@ -49,7 +47,7 @@ void describeReward(LuaMethodTable& t) {
 }
 
 void describeContent(LuaMethodTable& t) {
-    using C = ShopOfferContent;
+    using C = gameAPI::ShopOfferContent;
     t.add("getIconMaterial", lua::method<C, &C::getIconMaterial>);
     t.add("getLocalizedName", lua::method<C, &C::getLocalizedName>);
     t.add("createAndGetBackgroundMaterial", lua::method<C, &C::createAndGetBackgroundMaterial>);

@@ -1,16 +1,12 @@
 // Binding file of Shield: each shield type's configuration (the "Days" readers give seconds).
 
-#include <cstdint>
-
+#include "lua/luaBind.h"
 #include "sources/gameAPI/logic/shop/Shield.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
-using gameAPI::Shield;
-
 void describeShield(LuaMethodTable& t) {
-    using S = Shield;
+    using S = gameAPI::Shield;
     t.add("getInfo_shieldDurationDays", lua::method<S, &S::getInfo_shieldDurationDays>);
     t.add("getInfo_shieldReloadDays", lua::method<S, &S::getInfo_shieldReloadDays>);
     t.add("getInfo_shieldCrystalCost", lua::method<S, &S::getInfo_shieldCrystalCost>);

@@ -29,19 +29,15 @@ constexpr char kNoText[] = "";
 template <auto Field, auto Fallback>
 constexpr auto checked = lua::fieldOf<&held::checked, Field, Fallback>;
 
+// A flag of the offer held; false, quietly, without one.
 template <bool Offer::*Flag>
-bool flag(O& o) {
-    return o.getOffer() && o.getOffer()->*Flag;
-}
+constexpr auto flag = lua::fieldOf<&O::getOffer, Flag, false>;
 
 template <auto Field, auto Fallback>
 constexpr auto fortuneField = lua::fieldOf<&held::fortuneItem, Field, Fallback>;
 
 template <uint32_t Offer::*Field>
-int32_t buildingField(O& o) {
-    const Offer* offer = held::checked(o);
-    return offer ? static_cast<int32_t>(offer->*Field) : 0;
-}
+constexpr auto buildingField = lua::as<int32_t(O&), checked<Field, 0>>;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method offerMethod = lua::guarded<O, F, Fallback>;
@@ -53,14 +49,14 @@ void describeSpecialOffers(LuaMethodTable& t) {
     t.add("getOfferDuration", offerMethod<&held::duration>);
     t.add("needShowTimer", offerMethod<&held::needShowTimer>);
     t.add("isOfferActive", offerMethod<&O::isOfferActive>);
-    t.add("isPlayerSee", offerMethod<&flag<&Offer::isPlayerSee>>);
-    t.add("isNeedPlayerRepeatSee", offerMethod<&flag<&Offer::needPlayerRepeatSee>>);
+    t.add("isPlayerSee", offerMethod<flag<&Offer::isPlayerSee>>);
+    t.add("isNeedPlayerRepeatSee", offerMethod<flag<&Offer::needPlayerRepeatSee>>);
     t.add("isNeedShowVideo", offerMethod<&held::needShowVideo>);
     t.add("onNewSpecialOffer", offerMethod<&O::onNewSpecialOffer>);
     t.add("getPurchaseType", offerMethod<&held::purchaseType>);
     t.add("crystalsCountForBuy", offerMethod<&held::crystalsForBuy>);
     t.add("getInAppProductName", offerMethod<&held::inAppProductName>);
-    t.add("isPriceOnButton", offerMethod<&flag<&Offer::isPriceOnButton>>);
+    t.add("isPriceOnButton", offerMethod<flag<&Offer::isPriceOnButton>>);
     t.add("setPlayerSee", offerMethod<&O::setPlayerSee>);
     t.add("setPlayerRepeatSee", offerMethod<&O::setPlayerRepeatSee>);
     t.add("getButtonMaterial", offerMethod<&held::buttonMaterial>);
@@ -93,9 +89,9 @@ void describeSpecialOffers(LuaMethodTable& t) {
     t.add("getMonetizerDescription", offerMethod<checked<&Offer::monetizerDescription, kNoText>>);
     t.add("getMonetizerGuideline", offerMethod<checked<&Offer::monetizerGuideline, kNoText>>);
     t.add("getMonetizerCrystalsReward", offerMethod<&held::monetizerCrystalsReward>);
-    t.add("getBuildingsBuildingUID", offerMethod<&buildingField<&Offer::buildingUid>>);
-    t.add("getBuildingsBuildingLevel", offerMethod<&buildingField<&Offer::buildingLevel>>);
-    t.add("getBuildingsDiscountPercent", offerMethod<&buildingField<&Offer::buildingDiscountPercent>>);
+    t.add("getBuildingsBuildingUID", offerMethod<buildingField<&Offer::buildingUid>>);
+    t.add("getBuildingsBuildingLevel", offerMethod<buildingField<&Offer::buildingLevel>>);
+    t.add("getBuildingsDiscountPercent", offerMethod<buildingField<&Offer::buildingDiscountPercent>>);
     t.add("cancelOffer", offerMethod<&O::cancelOffer>);
     t.add("isAdSee", offerMethod<checked<&Offer::isAdSee, false>>);
     t.add("setAdSee", offerMethod<&O::setAdSee>);

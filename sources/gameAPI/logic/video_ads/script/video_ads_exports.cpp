@@ -1,17 +1,21 @@
-// The video_ads_ globals and the "video_ads" constants: rewarded videos of each kind
-// through the platform's ad hooks, with the music paused while one shows; and the
-// service's events: a video's end (61), a placement loaded (62), the game's start (142).
+// What scripts see of the video ads: the video_ads_ globals and the "video_ads" constants,
+// rewarded videos of each kind through the platform's ad hooks, with the music paused
+// while one shows; VideoAds, the record of the video being watched and the forced
+// debriefing video; and the service's events: a video's end (61), a placement loaded
+// (62), the game's start (142).
 
 #include <vector>
 
 #include "app/platform_services.h"
 #include "core/event.h"
 #include "core/event_ids.h"
+#include "core/file/file.h"
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/ScriptArg.h"
 #include "sources/gameAPI/logic/video_ads/VideoAds.h"
 #include "sources/gameAPI/logic/video_ads/script/video_ads_bindings.h"
 #include "sources/gameAPI/script/base_part.h"
+#include "sources/gameAPI/script/vip_bindings.h"
 
 namespace {
 
@@ -47,12 +51,33 @@ void onEvent(uint8_t id, void* data) {
         base->callScript("onVideoAdAvailabilityChange", {gameAPI::ScriptArg::i(result.service)});
 }
 
+using gameAPI::VideoAds;
+
+// Whatever the record did, the video is asked for; its end calls the scripts'
+// "onForceDebriefingVideoCallback" through the current kind.
+bool recordAndShow(VideoAds&, const char* videoId) {
+    VideoAds::show(videoId);
+    if (!showVideoAd(vatDebriefingForce, &platform::onVideoAdShown)) return false;
+    setCurrent(vatDebriefingForce, 0);
+    return true;
+}
+
+// A missing record fails quietly apart from the file layer's own line.
+void onVideoFinished(VideoAds&) { file::remove(file::stDocuments, VideoAds::kRecordFile); }
+
+void describeVideoAds(LuaMethodTable& t) {
+    t.add("show", lua::method<VideoAds, &recordAndShow>);
+    t.add("onVideoFinished", lua::method<VideoAds, &onVideoFinished>);
+}
+
 constexpr uint8_t kEvents[] = {EVENT_GAME_LISTENS_TO_INPUT, EVENT_VIDEO_AD_SHOWN, EVENT_VIDEO_AD_LOADED};
 
 constexpr lua::Constant kStates[] = {QUV_LUA_CONSTANT(vasOk), QUV_LUA_CONSTANT(vasNeedBanner),
                                      QUV_LUA_CONSTANT(vasLocked), QUV_LUA_CONSTANT(numVideoAdStates)};
 
 }  // namespace
+
+QUV_LUA_CLASS(gameAPI::VideoAds, "VideoAds", void, describeVideoAds)
 
 void lua_support::addVideoAdsGlobals() {
     lua::addConstants<"video_ads", kStates>();

@@ -53,6 +53,16 @@ protected:
         a->set_type(so::SET_RESOURCES_COUNT);
         a->mutable_resource()->set_type(game_logic::resources::RESOURCE_ENERGY);
         a->mutable_resource()->set_count(300);
+        // A uid past the int32 range: scripts have always read it signed.
+        so::SpecialOfferBuildings& b = *p.mutable_special_offer_buildings();
+        b.set_offer_type(so::BUILDINGS);
+        b.set_offer_key("bld");
+        b.set_expired_timestamp(0);
+        b.set_is_player_see(true);
+        b.set_need_player_repeat_see(true);
+        b.set_building_uid(4'000'000'000u);
+        b.set_building_level(3);
+        b.set_discount_percent(40);
         loadBase(p);
     }
 };
@@ -95,6 +105,23 @@ TEST_F(SpecialOffersScript, ReadersAndTheirFallbacks) {
          "getButtonMaterial():mOffer or mOffer->buttonMaterial is NULL."},
         {"StarBaseHelper:getSpecialOffersPtr(0):getFortuneApplyType()", "3", "mOffer"},
         {"StarBaseHelper:getSpecialOffersPtr(0):isOfferActive()", "false", ""},
+    });
+}
+
+TEST_F(SpecialOffersScript, FlagsAndBuildingFieldsOfTheHeldOffer) {
+    loadOffers();
+    check({
+        {"StarBaseHelper:getSpecialOffersPtr(4):isPlayerSee()", "true", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(4):isNeedPlayerRepeatSee()", "true", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(6):isPriceOnButton()", "false", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(4):getBuildingsBuildingUID()", "-294967296", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(4):getBuildingsBuildingLevel()", "3", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(4):getBuildingsDiscountPercent()", "40", ""},
+        // Without an offer the flags are false quietly; the building fields assert.
+        {"StarBaseHelper:getSpecialOffersPtr(0):isPlayerSee()", "false", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(0):isNeedPlayerRepeatSee()", "false", ""},
+        {"StarBaseHelper:getSpecialOffersPtr(0):getBuildingsBuildingUID()", "0", "mOffer"},
+        {"StarBaseHelper:getSpecialOffersPtr(0):getBuildingsDiscountPercent()", "0", "mOffer"},
     });
 }
 
