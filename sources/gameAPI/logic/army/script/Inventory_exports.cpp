@@ -1,35 +1,13 @@
 // Binding file of Inventory: a base's module inventory and its module purchases.
 
 #include <cstdint>
-#include <cstring>
-#include <string>
 
-#include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
-#include "sources/gameAPI/protocol/protocol.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
 
 using gameAPI::Inventory;
-
-bool buyModule(Inventory& inventory, const char* instanceName, int32_t count, int32_t price, const char* resource) {
-    const std::string path = gameAPI::protocol::starBaseRequestPath("buy_module");
-    gs_protocol::KeyValues params;
-    const char* name = instanceName ? instanceName : "";
-    gs_protocol::add(params, "instance_name", 13, name, static_cast<unsigned>(std::strlen(name)));
-    gs_protocol::addInt32(params, "count", count);
-    return inventory.buyModuleForResource(price, resource, path.c_str(), params);
-}
-
-bool buyRandomModule(Inventory& inventory, int32_t safeId, int32_t price, const char* resource) {
-    const std::string path = gameAPI::protocol::starBaseRequestPath("buy_random_module");
-    gs_protocol::KeyValues params;
-    gs_protocol::addBool(params, "is_free", false);
-    gs_protocol::addInt32(params, "safe_id", safeId);
-    gs_protocol::addInt32(params, "free_count", 0);
-    return inventory.buyModuleForResource(price, resource, path.c_str(), params);
-}
 
 void describeInventory(LuaMethodTable& t) {
     using I = Inventory;
@@ -48,8 +26,8 @@ void describeInventory(LuaMethodTable& t) {
     t.add("canBuySupplyPack", lua::method<I, &I::canBuySupplyPack>);
     t.add("buySupplyPack", lua::method<I, &I::buySupplyPack>);
     t.add("canBuyModule", lua::method<I, &I::canBuyModule>);
-    t.add("buyModule", lua::method<I, &buyModule>);
-    t.add("buyRandomModule", lua::method<I, &buyRandomModule>);
+    t.add("buyModule", lua::method<I, &I::buyModule>);
+    t.add("buyRandomModule", lua::method<I, &I::buyRandomModule>);
     t.add("getFreeModulesNum", lua::method<I, &I::getFreeModulesNum>);
     t.add("canBuyModuleFree", lua::method<I, &I::canBuyModuleFree>);
     t.add("buyModuleFree", lua::method<I, &I::buyModuleFree>);
