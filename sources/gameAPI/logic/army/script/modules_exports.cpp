@@ -1,16 +1,18 @@
-// Binding file of Inventory: a base's module inventory and its module purchases.
+// Binding file of the modules' collection: a base's module inventory and its purchases, the
+// helper's current and attacker's inventories, and the configured supply packs. Module
+// itself is bound below the star base, where the reward items hand modules out.
 
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Inventory.h"
+#include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
 #include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
-using gameAPI::Inventory;
-
 void describeInventory(LuaMethodTable& t) {
-    using I = Inventory;
+    using I = gameAPI::Inventory;
     t.add("getNumModules", lua::method<I, &I::getNumModules>);
     t.add("getModule", lua::method<I, &I::getModule>);
     t.add("getNumModulesByTier", lua::method<I, &I::getNumModulesByTier>);
@@ -54,6 +56,41 @@ void describeInventory(LuaMethodTable& t) {
     t.add("isModuleUpgrading", lua::method<I, &I::isModuleUpgrading>);
 }
 
+constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::BaseContext::getInventory>;
+
+// Nil outside an attack or a replay.
+constexpr auto getAttackerInventory =
+    lua::onFound<&lua_support::currentBase, lua_support::inSession<&gameAPI::AttackInfo::getAttackerInventory>>;
+
+void describeModulesInventoryHelper(LuaMethodTable& t) {
+    using H = lua_support::ModulesInventoryHelper;
+    t.add("getBaseInventory", lua::method<H, getBaseInventory>);
+    t.add("getAttackerInventory", lua::method<H, getAttackerInventory>);
+}
+
+void describeModulesSupplyPacksShop(LuaMethodTable& t) {
+    using S = lua_support::ModulesSupplyPacksShop;
+    namespace P = gameAPI::ModulesSupplyPacks;
+    t.add("getPacksCount", lua::method<S, &P::getPacksCount>);
+    t.add("getPackName", lua::method<S, &P::getPackName>);
+    t.add("isPackVisible", lua::method<S, &P::isPackVisible>);
+    t.add("getPackTier", lua::method<S, &P::getPackTier>);
+    t.add("getPackOrder", lua::method<S, &P::getPackOrder>);
+    t.add("getPackTimestamp", lua::method<S, &P::getPackTimestamp>);
+    t.add("getPackModuleType", lua::method<S, &P::getPackModuleType>);
+    t.add("isPackByCrystals", lua::method<S, &P::isPackByCrystals>);
+    t.add("getPackCostType", lua::method<S, &P::getPackCostType>);
+    t.add("getPackCost", lua::method<S, &P::getPackCost>);
+    t.add("getPackSlotsNum", lua::method<S, &P::getPackSlotsNum>);
+    t.add("getPackSlotType", lua::method<S, &P::getPackSlotType>);
+    t.add("getPackSlotRarestTier", lua::method<S, &P::getPackSlotRarestTier>);
+    t.add("getPackSlotSimplestTier", lua::method<S, &P::getPackSlotSimplestTier>);
+    t.add("getPackSlotHeroCardCountMin", lua::method<S, &P::getPackSlotHeroCardCountMin>);
+    t.add("getPackSlotHeroCardCountMax", lua::method<S, &P::getPackSlotHeroCardCountMax>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Inventory, "Inventory", void, describeInventory)
+QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
+QUV_LUA_CLASS(lua_support::ModulesSupplyPacksShop, "ModulesSupplyPacksShop", void, describeModulesSupplyPacksShop)
