@@ -185,6 +185,8 @@ int32_t getTargetType(int32_t techType, int32_t level) {
                      "!\"Unknown tech target type name!\"");
 }
 
+int32_t getResearcherType(int32_t, int32_t) { return Building::btTechCenter; }
+
 int32_t getResearcherLevel(int32_t techType, int32_t level) {
     return getLevelInfo(techType, level).get("researcher_level").getInt(0);
 }

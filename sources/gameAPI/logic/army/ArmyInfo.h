@@ -67,6 +67,8 @@ int32_t getWorkTime(int32_t techType, int32_t level);
 int32_t getListOrder(int32_t techType);
 // "all" 0, "building" 1, "unit" 2; 3 (asserted) for anything else, the empty text included.
 int32_t getTargetType(int32_t techType, int32_t level);
+// The technology centre researches every level of every technology.
+int32_t getResearcherType(int32_t techType, int32_t level);
 int32_t getResearcherLevel(int32_t techType, int32_t level);
 float getResearchTime(int32_t techType, int32_t level);
 int32_t getResearchCostResource(int32_t techType, int32_t level);

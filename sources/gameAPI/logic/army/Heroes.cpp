@@ -512,6 +512,14 @@ Hero* HeroesInventory::getFirstHero(int32_t type) const {
     return nullptr;
 }
 
+bool HeroesInventory::canUpgradeOrLevelUpAny() const {
+    for (int32_t type = 0; type < Hero::numTypes; ++type) {
+        const Hero* hero = getFirstHero(type);
+        if (hero && (hero->canUpgrade() || hero->canLevelUp())) return true;
+    }
+    return false;
+}
+
 Hero* HeroesInventory::findHero(int32_t type, int32_t cloneNumber) const {
     for (const auto& hero : mHeroes)
         if (hero->mType == type && hero->mCloneUID == cloneNumber) return hero.get();

@@ -241,6 +241,8 @@ public:
     bool hasHeroCards(int32_t type, int32_t cardNum) const;
     bool spendHeroCards(int32_t type, int32_t cardNum);
     bool canUnlockHero(int32_t type) const;
+    // Whether the first hero of some type can be upgraded or levelled up.
+    bool canUpgradeOrLevelUpAny() const;
     Hero* unlockHero(int32_t type);
     Hero* addHero(int32_t type);
     // Drops every hero (a new profile answer); handles of the old heroes go stale.

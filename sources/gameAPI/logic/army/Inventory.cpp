@@ -37,6 +37,15 @@ const char* heroTypeName(int32_t heroType) {
     return heroType >= 0 && heroType < Inventory::kHeroTypes ? kHeroTypeNames[heroType] : "";
 }
 
+// The request of a random module: a free one spends freeCount summons, a paid one none.
+gs_protocol::KeyValues randomModuleParams(bool isFree, int32_t safeId, int32_t freeCount) {
+    gs_protocol::KeyValues params;
+    gs_protocol::addBool(params, "is_free", isFree);
+    gs_protocol::addInt32(params, "safe_id", safeId);
+    gs_protocol::addInt32(params, "free_count", freeCount);
+    return params;
+}
+
 }  // namespace
 
 Inventory::Inventory(BaseContext* starBase) : mStarBase(starBase) {
@@ -413,14 +422,25 @@ bool Inventory::canBuyModule(int32_t cost, const char* resource) const {
     return type >= 0 && type < resources::numResourceTypes && mStarBase->hasResource(type, cost);
 }
 
-bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const char* url,
+bool Inventory::buyModuleForResource(int32_t cost, const char* resource, const char* request,
                                      const gs_protocol::KeyValues& params) {
     // A second purchase while one is pending would pay again and drop the first answer.
-    const bool can = canBuyModule(cost, resource) && !isPurchasePending() && url;
+    const bool can = canBuyModule(cost, resource) && !isPurchasePending();
     if (!QUV_CHECK_AS(can, "can")) return false;
-    if (!sendPurchase(url, params)) return false;
+    if (!sendPurchase(protocol::starBaseRequestPath(request), params)) return false;
     pay(cost, resource);
     return true;
+}
+
+bool Inventory::buyModule(const char* instanceName, int32_t count, int32_t cost, const char* resource) {
+    gs_protocol::KeyValues params;
+    gs_protocol::add(params, "instance_name", instanceName ? instanceName : "");
+    gs_protocol::addInt32(params, "count", count);
+    return buyModuleForResource(cost, resource, "buy_module", params);
+}
+
+bool Inventory::buyRandomModule(int32_t safeId, int32_t cost, const char* resource) {
+    return buyModuleForResource(cost, resource, "buy_random_module", randomModuleParams(false, safeId, 0));
 }
 
 bool Inventory::buyFreeRandomModule() {
@@ -428,12 +448,8 @@ bool Inventory::buyFreeRandomModule() {
     // The pending purchase's answer must not be dropped; the summons stay for the next try.
     if (!QUV_CHECK_AS(!isPurchasePending(), "can")) return false;
     const int32_t used = mFreeModulesNum > 0 ? mFreeModulesNum : 0;
-    gs_protocol::KeyValues params;
-    const uint8_t isFree = 1;
-    gs_protocol::add(params, "is_free", 7, &isFree, 1);
-    gs_protocol::addInt32(params, "safe_id", 0);
-    gs_protocol::addInt32(params, "free_count", used);
-    if (!sendPurchase(protocol::starBaseRequestPath("buy_random_module"), params)) return false;
+    if (!sendPurchase(protocol::starBaseRequestPath("buy_random_module"), randomModuleParams(true, 0, used)))
+        return false;
     mFreeModulesNum -= used;
     return true;
 }

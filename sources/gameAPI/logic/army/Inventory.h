@@ -92,8 +92,10 @@ public:
     bool canBuySupplyPack(const char* pack, bool isModuleTutorial) const;
     bool buySupplyPack(const char* pack, bool isModuleTutorial);
     bool canBuyModule(int32_t cost, const char* resource) const;
-    bool buyModuleForResource(int32_t cost, const char* resource, const char* url,
-                              const gs_protocol::KeyValues& params);
+    // A module by its instance name, or a random one of a safe, paid in crystals or the
+    // named resource.
+    bool buyModule(const char* instanceName, int32_t count, int32_t cost, const char* resource);
+    bool buyRandomModule(int32_t safeId, int32_t cost, const char* resource);
     bool buyFreeRandomModule();
     static int32_t getModulePackItemGuaranteeTier(int32_t tier, int32_t itemIndex);
 
@@ -134,6 +136,8 @@ private:
     void recalculatePower(const char* group);
     bool validSlotIndex(int32_t index) const;
     bool sendPurchase(const std::string& url, const gs_protocol::KeyValues& params);
+    bool buyModuleForResource(int32_t cost, const char* resource, const char* request,
+                              const gs_protocol::KeyValues& params);
     void pay(int32_t cost, const char* resource);
 
     BaseContext* mStarBase;

@@ -11,6 +11,7 @@
 #include "sources/gameAPI/logic/Clock.h"
 #include "sources/gameAPI/logic/LocalServer.h"
 #include "sources/gameAPI/logic/actions.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/buildings/Building.h"
 #include "sources/gameAPI/logic/resources.h"
 #include "tutorial.pb.h"
@@ -90,6 +91,13 @@ bool Tutorial::load(const game_logic::profile_data::ProfileData& profile) {
     if (mTutorialIsActive && _numRegs == 0)
         EventManager::instance()->registerListener(EVENT_ATTACK_STATUS_CHANGED, this);
     return true;
+}
+
+int32_t Tutorial::getUnitProdCost(BaseContext* base, int32_t unitType, int32_t level) {
+    if (base && unitType == 0 && level <= 1 && base->getTutorial().isActive() &&
+        base->getBuildingsCount(Building::btEnergyGenerator) == 0)
+        return 0;
+    return units::getProdCost(unitType, level);
 }
 
 bool Tutorial::addNecessaryResources(int32_t crystals, int32_t titan, int32_t energy) {

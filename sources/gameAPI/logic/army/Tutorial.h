@@ -46,6 +46,9 @@ public:
     void setVideoAdsDisabled(bool disabled) { mVideoAdsDisabled = disabled; }
     bool isVideoAdsDisabled() const { return mVideoAdsDisabled; }
     bool addNecessaryResources(int32_t crystals, int32_t titan, int32_t energy);
+    // A unit's production price on a base (null: the document's): the tutorial's first
+    // space marines are free until the first energy generator.
+    static int32_t getUnitProdCost(BaseContext* base, int32_t unitType, int32_t level);
     static int32_t getInfo_getReferenceNumMissions() { return 1; }
     static const char* getInfo_getReferenceMissionName(int32_t index);
     // The process-wide switch that lets buildings take damage in any mode.

@@ -93,6 +93,10 @@ float Vip::getInfo_bonus(uint32_t level, int32_t bonus) {
     return vipDocument().get("bonuses").getAt(static_cast<int>(level)).get(getBonusName(bonus)).getFloat(0.0f);
 }
 
+int32_t Vip::getInfo_abilityValue(uint32_t level, int32_t bonus) {
+    return static_cast<int32_t>(getInfo_bonus(level, bonus) + 0.001f);
+}
+
 int32_t Vip::getInfo_abilityMinLevel(int32_t bonus) {
     const plist::Elem bonuses = vipDocument().get("bonuses");
     if (bonuses.getType() != plist::tArray) return kNeverLevel;

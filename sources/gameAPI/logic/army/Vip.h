@@ -72,6 +72,8 @@ public:
     static int32_t getInfo_levelUpRewardInCrystals(uint32_t level);
     static int32_t getInfo_levelUpRewardInResourceWS(uint32_t level, int32_t type);
     static float getInfo_bonus(uint32_t level, int32_t bonus);
+    // The bonus as a whole percent, nudged so that a stored 4.9999 reads 5.
+    static int32_t getInfo_abilityValue(uint32_t level, int32_t bonus);
     static int32_t getInfo_abilityMinLevel(int32_t bonus);
     static uint32_t getInfo_expForPurchase(const char* product);
     // The resource-without-storage type of a name; 55 (asserted) for none.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Module.h"
+#include "sources/gameAPI/logic/army/script/unread.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 
 namespace {
@@ -13,8 +14,6 @@ int32_t attributeValue(int32_t attribute, int32_t tier, int32_t level) {
 int32_t attributeValueForHero(int32_t attribute, int32_t tier, int32_t level) {
     return gameAPI::Module::getStatValue("module_stat_for_hero", attribute, tier, level);
 }
-// The second number is read and not used.
-int32_t salePrice(int32_t tier, int32_t) { return gameAPI::Module::getSalePrice(tier); }
 
 void describeModule(LuaMethodTable& t) {
     using M = gameAPI::Module;
@@ -33,7 +32,7 @@ void describeModule(LuaMethodTable& t) {
     t.add("getTierByName", lua::method<M, &M::getTierByName>);
     t.add("getInfo_attributeValue", lua::method<M, &attributeValue>);
     t.add("getInfo_attributeValueForHero", lua::method<M, &attributeValueForHero>);
-    t.add("getInfo_salePrice", lua::method<M, &salePrice>);
+    t.add("getInfo_salePrice", lua::method<M, lua_support::unread<&M::getSalePrice, 1, int32_t>>);
     t.add("getInfo_HQLevelForUpgrade", lua::method<M, &M::getHQLevelForUpgrade>);
     t.add("getAttributeByName", lua::method<M, &M::getAttributeByName>);
     t.add("getTypeForUnit", lua::method<M, &M::getTypeForUnit>);

@@ -241,6 +241,22 @@ TEST_F(HeroesTest, LevelUpStartsCancelsAndStopsAtTheMaximum) {
     EXPECT_TRUE(takeActions().empty());
 }
 
+// The HUD's question: only the first clone of each type counts.
+TEST_F(HeroesTest, AnyUpgradeOrLevelUpAsksTheFirstHeroOfEachType) {
+    auto killers = heroRecord(1, 5, 1);
+    for (uint32_t uid : {0u, 1u}) killers.add_clones()->set_clone_number(uid);
+    loadWithHeroes({heroRecord(0, 2, 2), killers});
+    EXPECT_TRUE(heroes().canUpgradeOrLevelUpAny());  // the tank can level up
+    heroes().getHero(0)->mLevel = 11;
+    EXPECT_FALSE(heroes().canUpgradeOrLevelUpAny());
+    // The second killer is below the first, which is at its maximum.
+    heroes().getHero(2)->mLevel = 1;
+    ASSERT_TRUE(heroes().getHero(2)->canLevelUp());
+    EXPECT_FALSE(heroes().canUpgradeOrLevelUpAny());
+    ASSERT_TRUE(heroes().addHeroCards(1, 5));  // grade 2 of the killer
+    EXPECT_TRUE(heroes().canUpgradeOrLevelUpAny());
+}
+
 // The readers by type: clones repair side by side, so the longest repair is the type's.
 TEST_F(HeroesTest, RepairReadersByType) {
     auto killers = heroRecord(1, 2, 1);

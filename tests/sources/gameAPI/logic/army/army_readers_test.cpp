@@ -190,6 +190,7 @@ TEST_F(ArmyReaders, TechnologyLevelKeysReadTheirValuesAndDefaults) {
         {"work_time missing", [] { return float(techs::getWorkTime(0, 1)); }, 0.0f, ""},
         {"list order", [] { return float(techs::getListOrder(2)); }, 3.0f, ""},
         {"list order out of range", [] { return float(techs::getListOrder(10)); }, 10.0f, ""},
+        {"researcher", [] { return float(techs::getResearcherType(12, -3)); }, float(Building::btTechCenter), ""},
     };
     for (const Case& c : cases) expectRead<float>(c.what, c.read, c.expected, c.asserted);
 }

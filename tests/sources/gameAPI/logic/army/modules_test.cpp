@@ -448,6 +448,14 @@ TEST_F(ModulesTest, APurchaseThatCannotBeSentPaysNothing) {
     EXPECT_FALSE(inventory.isPurchasePending());
     EXPECT_FALSE(inventory.buyModuleFree());
     EXPECT_EQ(inventory.getFreeModulesNum(), 3);  // the summons stay for the next try
+    mLog->clear();
+    EXPECT_FALSE(inventory.buyModule("gatling_rare", 1, 10, "crystals"));
+    EXPECT_FALSE(inventory.buyRandomModule(7, 10, "crystals"));
+    EXPECT_TRUE(mLog->asserted("mBuySupplyPackRequestHandle != GS_HANDLE_INVALID"));
+    EXPECT_EQ(mBase->getCrystals(), crystals);
+    mLog->clear();
+    EXPECT_FALSE(inventory.buyModule("gatling_rare", 1, crystals + 1, "crystals"));  // not affordable
+    EXPECT_TRUE(mLog->asserted("can"));
     EXPECT_FALSE(inventory.requestCurrentModules());
     EXPECT_TRUE(mLog->asserted("mRequestHandle != GS_HANDLE_INVALID"));
 }

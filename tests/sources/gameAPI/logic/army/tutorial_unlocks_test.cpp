@@ -12,6 +12,7 @@
 #include "core/event_ids.h"
 #include "profile_data.pb.h"
 #include "sources/gameAPI/logic/StarBase.h"
+#include "sources/gameAPI/logic/army/ArmyInfo.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
 #include "sources/gameAPI/logic/army/Unlocks.h"
@@ -414,6 +415,32 @@ TEST_F(TutorialUnlocksTest, ResourcesEndingAndReferenceMissions) {
     EXPECT_FALSE(tutorial().addNecessaryResources(10, 0, 0));
     EXPECT_TRUE(mLog->asserted("tutorialIsActive"));
     EXPECT_TRUE(sent().empty());
+}
+
+// The price that the scripts and the producers ask for: levels 0 and 1 of the space
+// marine cost nothing while the tutorial runs on a base without an energy generator.
+TEST_F(TutorialUnlocksTest, TheTutorialsFirstMarinesAreFreeUntilTheFirstEnergyGenerator) {
+    namespace units = gameAPI::units;
+    const std::vector<int32_t> paid = {units::getProdCost(0, 0), units::getProdCost(0, 1), units::getProdCost(0, 2),
+                                       units::getProdCost(1, 1)};
+    ASSERT_GT(paid[1], 0);
+    struct Case {
+        bool tutorial;
+        bool generator;
+        std::vector<int32_t> prices;  // marine levels 0, 1 and 2, grenadier level 1
+    };
+    for (const Case& c :
+         {Case{true, false, {0, 0, paid[2], paid[3]}}, Case{true, true, paid}, Case{false, false, paid}}) {
+        auto profile = c.generator ? profileWith({{30, gameAPI::Building::btEnergyGenerator, 1}}) : profileWith({});
+        if (c.tutorial) profile.mutable_tutorial()->set_complete(false);
+        StarBase& base = loadBase(profile);
+        ASSERT_EQ(tutorial().isActive(), c.tutorial);
+        const std::vector<int32_t> prices = {
+            Tutorial::getUnitProdCost(&base, 0, 0), Tutorial::getUnitProdCost(&base, 0, 1),
+            Tutorial::getUnitProdCost(&base, 0, 2), Tutorial::getUnitProdCost(&base, 1, 1)};
+        EXPECT_EQ(prices, c.prices) << c.tutorial << c.generator;
+    }
+    EXPECT_EQ(Tutorial::getUnitProdCost(nullptr, 0, 1), paid[1]);
 }
 
 TEST_F(TutorialUnlocksTest, WithoutATutorialRecordTheTutorialIsInactive) {

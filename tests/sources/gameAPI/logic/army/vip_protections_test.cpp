@@ -228,6 +228,9 @@ TEST_F(VipTest, TheDocumentReaders) {
     EXPECT_EQ(Vip::getInfo_expForPurchase("pack_1"), 40u);
     EXPECT_EQ(Vip::getInfo_expForPurchase("pack_2"), 0u);
     EXPECT_EQ(Vip::getInfo_abilityMinLevel(Vip::vbResearching), 2);
+    EXPECT_EQ(Vip::getInfo_abilityValue(2, Vip::vbResearching), 50);
+    EXPECT_EQ(Vip::getInfo_abilityValue(2, Vip::vbBuildingBuilds), 5);  // stored as 4.9999
+    EXPECT_EQ(Vip::getInfo_abilityValue(1, Vip::vbResearching), 0);
     EXPECT_EQ(Vip::getInfo_abilityMinLevel(Vip::vbBuildingTowers), Vip::kNeverLevel);
     EXPECT_EQ(Vip::getResourceWSTypeByName("vip_exp"), gameAPI::ResourceWS::rwsVipExp);
     mLog->clear();

@@ -1,38 +1,18 @@
-// Binding file of Inventory: a base's module inventory and its module purchases.
+// Binding file of the modules' collection: a base's module inventory and its purchases, the
+// helper's current and attacker's inventories, and the configured supply packs. Module
+// itself is bound below the star base, where the reward items hand modules out.
 
 #include <cstdint>
-#include <cstring>
-#include <string>
 
-#include "network/GSProtocol/GSProtocol.h"
 #include "sources/gameAPI/logic/army/Inventory.h"
-#include "sources/gameAPI/protocol/protocol.h"
+#include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
 #include "sources/gameAPI/script/modules_bindings.h"
+#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
-using gameAPI::Inventory;
-
-bool buyModule(Inventory& inventory, const char* instanceName, int32_t count, int32_t price, const char* resource) {
-    const std::string path = gameAPI::protocol::starBaseRequestPath("buy_module");
-    gs_protocol::KeyValues params;
-    const char* name = instanceName ? instanceName : "";
-    gs_protocol::add(params, "instance_name", 13, name, static_cast<unsigned>(std::strlen(name)));
-    gs_protocol::addInt32(params, "count", count);
-    return inventory.buyModuleForResource(price, resource, path.c_str(), params);
-}
-
-bool buyRandomModule(Inventory& inventory, int32_t safeId, int32_t price, const char* resource) {
-    const std::string path = gameAPI::protocol::starBaseRequestPath("buy_random_module");
-    gs_protocol::KeyValues params;
-    gs_protocol::addBool(params, "is_free", false);
-    gs_protocol::addInt32(params, "safe_id", safeId);
-    gs_protocol::addInt32(params, "free_count", 0);
-    return inventory.buyModuleForResource(price, resource, path.c_str(), params);
-}
-
 void describeInventory(LuaMethodTable& t) {
-    using I = Inventory;
+    using I = gameAPI::Inventory;
     t.add("getNumModules", lua::method<I, &I::getNumModules>);
     t.add("getModule", lua::method<I, &I::getModule>);
     t.add("getNumModulesByTier", lua::method<I, &I::getNumModulesByTier>);
@@ -48,8 +28,8 @@ void describeInventory(LuaMethodTable& t) {
     t.add("canBuySupplyPack", lua::method<I, &I::canBuySupplyPack>);
     t.add("buySupplyPack", lua::method<I, &I::buySupplyPack>);
     t.add("canBuyModule", lua::method<I, &I::canBuyModule>);
-    t.add("buyModule", lua::method<I, &buyModule>);
-    t.add("buyRandomModule", lua::method<I, &buyRandomModule>);
+    t.add("buyModule", lua::method<I, &I::buyModule>);
+    t.add("buyRandomModule", lua::method<I, &I::buyRandomModule>);
     t.add("getFreeModulesNum", lua::method<I, &I::getFreeModulesNum>);
     t.add("canBuyModuleFree", lua::method<I, &I::canBuyModuleFree>);
     t.add("buyModuleFree", lua::method<I, &I::buyModuleFree>);
@@ -76,6 +56,41 @@ void describeInventory(LuaMethodTable& t) {
     t.add("isModuleUpgrading", lua::method<I, &I::isModuleUpgrading>);
 }
 
+constexpr auto getBaseInventory = &lua_support::basePart<&gameAPI::BaseContext::getInventory>;
+
+// Nil outside an attack or a replay.
+constexpr auto getAttackerInventory =
+    lua::onFound<&lua_support::currentBase, lua_support::inSession<&gameAPI::AttackInfo::getAttackerInventory>>;
+
+void describeModulesInventoryHelper(LuaMethodTable& t) {
+    using H = lua_support::ModulesInventoryHelper;
+    t.add("getBaseInventory", lua::method<H, getBaseInventory>);
+    t.add("getAttackerInventory", lua::method<H, getAttackerInventory>);
+}
+
+void describeModulesSupplyPacksShop(LuaMethodTable& t) {
+    using S = lua_support::ModulesSupplyPacksShop;
+    namespace P = gameAPI::ModulesSupplyPacks;
+    t.add("getPacksCount", lua::method<S, &P::getPacksCount>);
+    t.add("getPackName", lua::method<S, &P::getPackName>);
+    t.add("isPackVisible", lua::method<S, &P::isPackVisible>);
+    t.add("getPackTier", lua::method<S, &P::getPackTier>);
+    t.add("getPackOrder", lua::method<S, &P::getPackOrder>);
+    t.add("getPackTimestamp", lua::method<S, &P::getPackTimestamp>);
+    t.add("getPackModuleType", lua::method<S, &P::getPackModuleType>);
+    t.add("isPackByCrystals", lua::method<S, &P::isPackByCrystals>);
+    t.add("getPackCostType", lua::method<S, &P::getPackCostType>);
+    t.add("getPackCost", lua::method<S, &P::getPackCost>);
+    t.add("getPackSlotsNum", lua::method<S, &P::getPackSlotsNum>);
+    t.add("getPackSlotType", lua::method<S, &P::getPackSlotType>);
+    t.add("getPackSlotRarestTier", lua::method<S, &P::getPackSlotRarestTier>);
+    t.add("getPackSlotSimplestTier", lua::method<S, &P::getPackSlotSimplestTier>);
+    t.add("getPackSlotHeroCardCountMin", lua::method<S, &P::getPackSlotHeroCardCountMin>);
+    t.add("getPackSlotHeroCardCountMax", lua::method<S, &P::getPackSlotHeroCardCountMax>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::Inventory, "Inventory", void, describeInventory)
+QUV_LUA_CLASS(lua_support::ModulesInventoryHelper, "ModulesInventoryHelper", void, describeModulesInventoryHelper)
+QUV_LUA_CLASS(lua_support::ModulesSupplyPacksShop, "ModulesSupplyPacksShop", void, describeModulesSupplyPacksShop)

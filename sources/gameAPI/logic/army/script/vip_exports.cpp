@@ -1,20 +1,11 @@
 // Binding file of Vip: the player's VIP level, experience and reward, and the "vip" document.
 
-#include <cstdint>
-
 #include "sources/gameAPI/script/vip_bindings.h"
 
 namespace {
 
-using gameAPI::Vip;
-
-// The configured percent, nudged so that a stored 4.9999 reads 5.
-int32_t getInfo_abilityValue(uint32_t level, int32_t bonus) {
-    return static_cast<int32_t>(Vip::getInfo_bonus(level, bonus) + 0.001f);
-}
-
 void describeVip(LuaMethodTable& t) {
-    using V = Vip;
+    using V = gameAPI::Vip;
     t.add("getLevel", lua::method<V, &V::getLevel>);
     t.add("getExp", lua::method<V, &V::getExp>);
     t.add("getExpToNextLevel", lua::method<V, &V::getExpToNextLevel>);
@@ -25,7 +16,7 @@ void describeVip(LuaMethodTable& t) {
     t.add("getAbilityTypeName", lua::method<V, &V::getBonusName>);
     t.add("getInfo_maxLevel", lua::method<V, &V::getInfo_maxLevel>);
     t.add("getInfo_expForLevel", lua::method<V, &V::getInfo_expForLevel>);
-    t.add("getInfo_abilityValue", lua::method<V, &getInfo_abilityValue>);
+    t.add("getInfo_abilityValue", lua::method<V, &V::getInfo_abilityValue>);
     t.add("getInfo_abilityMinLevel", lua::method<V, &V::getInfo_abilityMinLevel>);
     t.add("getInfo_levelUpRewardInCrystals", lua::method<V, &V::getInfo_levelUpRewardInCrystals>);
     t.add("getInfo_levelUpRewardInResourceWS", lua::method<V, &V::getInfo_levelUpRewardInResourceWS>);
