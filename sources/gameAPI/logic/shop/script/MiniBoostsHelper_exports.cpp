@@ -22,8 +22,6 @@ auto keyed(Object&... object, int32_t paramType, int32_t target) {
 
 void buy(BaseContext& base, MiniBoosts::Key key) { base.getMiniBoosts().buy(base, key, true); }
 void finish(BaseContext& base, MiniBoosts::Key key) { MiniBoosts::refreshCapacity(base, key.paramType); }
-int32_t value(BaseContext& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveValue(key); }
-int32_t endTime(BaseContext& base, MiniBoosts::Key key) { return base.getMiniBoosts().getActiveEndTime(key); }
 
 // Without a current base these assert "gStarBase != nullptr" and give 0.
 template <auto F>
@@ -35,9 +33,11 @@ inline constexpr lua::Method fromDocument = lua::method<MiniBoostsHelper, &keyed
 void describeMiniBoostsHelper(LuaMethodTable& t) {
     t.add("onBuy", keyedOnCurrent<&buy>);
     t.add("onFinish", keyedOnCurrent<&finish>);
-    t.add("getBoostValue", keyedOnCurrent<&value>);
+    t.add("getBoostValue",
+          keyedOnCurrent<lua::forward<lua::nonConst<>(&BaseContext::getMiniBoosts), &MiniBoosts::getActiveValue>>);
     t.add("getBoostPrice", fromDocument<&MiniBoosts::getPriceOfFirstLevel>);
-    t.add("getBoostEndTimestamp", keyedOnCurrent<&endTime>);
+    t.add("getBoostEndTimestamp",
+          keyedOnCurrent<lua::forward<lua::nonConst<>(&BaseContext::getMiniBoosts), &MiniBoosts::getActiveEndTime>>);
     t.add("config_getBoostValue", fromDocument<&MiniBoosts::getValue>);
     t.add("config_getBoostDuration", fromDocument<&MiniBoosts::getDurationHours>);
     t.add("config_getMinHQLevel", lua::method<MiniBoostsHelper, &MiniBoosts::getMinHQLevel>);

@@ -11,12 +11,10 @@
 #include "sources/gameAPI/protocol/purchases/purchases.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
-using gameAPI::PremiumAdvisor;
-
 template <>
-struct lua::SelfRule<PremiumAdvisor> {
+struct lua::SelfRule<gameAPI::PremiumAdvisor> {
     static constexpr bool onClassTable = false;
-    static bool usable(lua_State* L, const PremiumAdvisor* self) {
+    static bool usable(lua_State* L, const gameAPI::PremiumAdvisor* self) {
         gameAPI::StarBase* base = gameAPI::gStarBase;
         if (base && (self == &base->getPremiumAdvisor() || self == &base->getSpecialAdvisor())) return true;
         QUV_LOG_ERROR("PremiumAdvisor: the handle is not an advisor of the current star base\n");
@@ -29,7 +27,7 @@ namespace {
 
 using lua_support::onCurrent;
 
-using A = PremiumAdvisor;
+using A = gameAPI::PremiumAdvisor;
 
 template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method advisorMethod = lua::guarded<A, F, Fallback>;

@@ -5,12 +5,10 @@
 #include "sources/gameAPI/logic/special_offers/HeldOffer.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
-using gameAPI::SpecialOffers;
-
 template <>
-struct lua::SelfRule<SpecialOffers> {
+struct lua::SelfRule<gameAPI::SpecialOffers> {
     static constexpr bool onClassTable = false;
-    static bool usable(lua_State* L, const SpecialOffers* self) {
+    static bool usable(lua_State* L, const gameAPI::SpecialOffers* self) {
         gameAPI::BaseContext* base = gameAPI::currentBase();
         if (base && self && base->getSpecialOffers(self->getType()) == self) return true;
         QUV_LOG_ERROR("SpecialOffers: the handle is not an offer manager of the current star base\n");
@@ -21,8 +19,8 @@ struct lua::SelfRule<SpecialOffers> {
 
 namespace {
 
-using O = SpecialOffers;
-using Offer = SpecialOffers::OfferInfo;
+using O = gameAPI::SpecialOffers;
+using Offer = O::OfferInfo;
 namespace held = gameAPI::held_offer;
 
 constexpr char kNoText[] = "";
@@ -43,8 +41,8 @@ template <auto F, auto Fallback = lua::DefaultFallback{}>
 inline constexpr lua::Method offerMethod = lua::guarded<O, F, Fallback>;
 
 void describeSpecialOffers(LuaMethodTable& t) {
-    using FI = SpecialOffers::FortuneItem;
-    using JW = SpecialOffers::JackpotWinner;
+    using FI = O::FortuneItem;
+    using JW = O::JackpotWinner;
     t.add("getOfferTimeLeft", offerMethod<&O::getOfferTimeLeft>);
     t.add("getOfferDuration", offerMethod<&held::duration>);
     t.add("needShowTimer", offerMethod<&held::needShowTimer>);
