@@ -27,6 +27,11 @@ const char* Decoration::getTypeName(int32_t type) {
     return type >= 0 && type < numDecorationTypes ? kNames[type] : "";
 }
 
+const char* Decoration::getTypeNameChecked(int32_t type) {
+    if (!QUV_CHECK_AS(type >= 0 && type < numDecorationTypes, "type < numDecorationTypes")) return "";
+    return kNames[type];
+}
+
 int32_t Decoration::getTypeByName(const char* name) {
     if (name)
         for (int32_t type = 0; type < numDecorationTypes; ++type)

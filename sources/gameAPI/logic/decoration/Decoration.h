@@ -35,9 +35,12 @@ public:
 
     int32_t getDecorationType() const { return mType; }
     const vec2& getPosition() const { return mPosition; }
-    bool canSell() const { return true; }
+    // Every decoration can be sold; the scripts ask the class as well as an object.
+    static bool canSell() { return true; }
     const char* getTypeName() const { return getTypeName(mType); }
     static const char* getTypeName(int32_t type);
+    // The same for the scripts: a type outside the list is asserted and named "".
+    static const char* getTypeNameChecked(int32_t type);
     // numDecorationTypes, asserted, for a name that is none of them.
     static int32_t getTypeByName(const char* name);
     static int32_t getInfo_costCrystalsCount(int32_t type);

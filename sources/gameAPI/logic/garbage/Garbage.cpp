@@ -42,6 +42,11 @@ const char* Garbage::getTypeName(int32_t type) {
     return type >= 0 && type < numGarbageTypes ? kTypes[type].name : "";
 }
 
+const char* Garbage::getTypeNameChecked(int32_t type) {
+    if (!QUV_CHECK_AS(type >= 0 && type < numGarbageTypes, "type < numGarbageTypes")) return "";
+    return kTypes[type].name;
+}
+
 int32_t Garbage::getTypeByName(const char* name) {
     if (name)
         for (int32_t type = 0; type < numGarbageTypes; ++type)
@@ -152,6 +157,11 @@ int32_t Garbage::getResourceType() const {
 }
 
 int32_t Garbage::getResourceCount() const { return typeInfo(mType).get("remove_cost").getInt(0); }
+
+float Garbage::getRunningRemoveTime() const {
+    if (!QUV_CHECK(mRemoveProcess)) return 0.0f;
+    return static_cast<float>(getRemoveTime());
+}
 
 float Garbage::getRemoveRemainedTime() const {
     if (!QUV_CHECK(mRemoveProcess)) return 0.0f;

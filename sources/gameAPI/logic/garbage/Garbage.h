@@ -81,9 +81,13 @@ public:
     int32_t getGarbageType() const { return mType; }
     const char* getTypeName() const { return getTypeName(mType); }
     static const char* getTypeName(int32_t type);
+    // The same for the scripts: a type outside the list is asserted and named "".
+    static const char* getTypeNameChecked(int32_t type);
     static int32_t getTypeByName(const char* name);
     static int32_t getNumSprites(int32_t type);
     int32_t getRemoveTime() const;
+    // The type's remove time while a removal runs; without one, asserted and 0.
+    float getRunningRemoveTime() const;
     int32_t getResourceType() const;
     int32_t getResourceCount() const;
     float getRemoveRemainedTime() const;

@@ -1,43 +1,21 @@
 // Binding file of Garbage: debris and phantom objects on a base, by checked handle.
 
-#include <cstdint>
-
 #include <glm/vec2.hpp>
 
-#include "core/prerequisites.h"
 #include "sources/gameAPI/logic/garbage/Garbage.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
-using gameAPI::Garbage;
-
-// The type's configured time, only while a removal runs.
-float getRemoveTime(Garbage& g) {
-    if (!g.getRemoveProcess()) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "mRemoveProcess");
-        return 0.0f;
-    }
-    return static_cast<float>(g.getRemoveTime());
-}
-
-const char* garbageTypeName(int32_t type) {
-    if (type < 0 || type >= Garbage::numGarbageTypes) {
-        QUV_ASSERT_AT(__FILE__, __LINE__, "type < numGarbageTypes");
-        return "";
-    }
-    return Garbage::getTypeName(type);
-}
-
 void describeGarbage(LuaMethodTable& t) {
-    using G = Garbage;
+    using G = gameAPI::Garbage;
     t.add("getUID", lua::method<G, &G::getUID>);
     t.add("getPosition", lua::method<G, &G::getPosition>);
     t.add("canRemove", lua::method<G, &G::canRemove>);
     t.add("removeInstantly", lua::method<G, lua::as<void(), &G::removeInstantly>>);
     t.add("startRemove", lua::method<G, &G::startRemove>);
     t.add("cancelRemove", lua::method<G, &G::cancelRemove>);
-    t.add("getRemoveTime", lua::method<G, &getRemoveTime>);
+    t.add("getRemoveTime", lua::method<G, &G::getRunningRemoveTime>);
     t.add("getRemoveRemainedTime", lua::method<G, &G::getRemoveRemainedTime>);
     t.add("hasDrone", lua::method<G, &G::hasDrone>);
     t.add("droneUID", lua::method<G, &G::droneUID>);
@@ -45,7 +23,7 @@ void describeGarbage(LuaMethodTable& t) {
     t.add("getResourceType", lua::method<G, &G::getResourceType>);
     t.add("getResourceCount", lua::method<G, &G::getResourceCount>);
     t.add("getGarbageType", lua::method<G, &G::getGarbageType>);
-    t.add("getTypeName", lua::method<G, &garbageTypeName>);
+    t.add("getTypeName", lua::method<G, &G::getTypeNameChecked>);
     t.add("getTypeByName", lua::method<G, &G::getTypeByName>);
     t.add("hasFallen", lua::method<G, &G::hasFallen>);
     t.add("setFallen", lua::method<G, &G::setFallen>);

@@ -1,15 +1,19 @@
-// The ratings_ globals: the rating requests and views, the tutorial and the rank names,
-// and the start and stop of the rating modules.
+// The ratings_ and strongestTop_ globals: the rating and top requests and their views, the
+// ratings' tutorial and rank names, the top's reward and credits per place, and the start
+// and stop of the rating modules.
 
 #include "lua/luaBind.h"
 #include "sources/gameAPI/logic/TellingRequest.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
+#include "sources/gameAPI/logic/ratings/StrongestTop.h"
+#include "sources/gameAPI/script/player_reward_bindings.h"
 #include "sources/gameAPI/script/ratings_bindings.h"
 #include "sources/gameAPI/script/view_row.h"
 
 namespace {
 
 namespace r = gameAPI::ratings;
+namespace st = gameAPI::strongest_top;
 using lua_support::viewRow;
 using lua_support::withText;
 using plist_lua::ModelView;
@@ -20,6 +24,11 @@ struct RatingViews {
     ModelView league{ModelView::kStable};
     ModelView global{ModelView::kStable};
     ModelView country{ModelView::kStable};
+};
+
+struct TopViews {
+    ModelView list{ModelView::kStable};
+    ModelView duel{ModelView::kStable};
 };
 
 void clearRatings() {
@@ -47,9 +56,28 @@ void lua_support::addRatingsGlobals() {
     lua::addFunction<"ratings_getRankByName", &withText<&r::getRankByName>>();
 }
 
+void lua_support::addStrongestTopGlobals() {
+    lua::addFunction<"strongestTop_requestList", &st::requestList>();
+    lua::addFunction<"strongestTop_requestDuelState", &st::requestDuelState>();
+    lua::addFunction<"strongestTop_clearDuelResult", &st::clearDuelResult>();
+    lua::addFunction<"strongestTop_getRewardCreditsCount", &st::getRewardCreditsCount>();
+    lua::addFunction<"strongestTop_getListData", &viewRow<&TopViews::list, &st::fillList>>();
+    lua::addFunction<"strongestTop_getDuelStateData", &viewRow<&TopViews::duel, &st::fillDuelState>>();
+    lua::addFunction<"strongestTop_getReward", &st::getReward>();
+    lua::addFunction<"strongestTop_requestClaimReward", &st::claimReward>();
+}
+
 void lua_support::stopRatings() {
     r::cancelRequests();
     clearRatings();
+}
+
+void lua_support::stopStrongestTop() {
+    st::cancelRequests();
+    TopViews& v = gameAPI::moduleState<TopViews>();
+    v.list.clear();
+    v.duel.clear();
+    st::reset();
 }
 
 void lua_support::startRatingModules() { r::startListening(); }

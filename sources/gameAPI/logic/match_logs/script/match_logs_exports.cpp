@@ -1,18 +1,25 @@
-// Binding file of MatchLog: one recorded match, and the requests that recreate the units it lost.
+// Binding file of the match logs: MatchLog, one recorded match and the requests that recreate the
+// units it lost; and MatchLogsHelper, the current base's attack and defence histories and their requests.
 
 #include <cstdint>
 
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/match_logs/MatchLog.h"
+#include "sources/gameAPI/logic/match_logs/MatchLogList.h"
 #include "sources/gameAPI/logic/player/PlayerInfo.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
 #include "sources/gameAPI/script/match_log_bindings.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
+template <>
+inline constexpr auto lua_support::helperPart<lua_support::MatchLogsHelper> =
+    &basePart<&gameAPI::BaseContext::getMatchLogList>;
+
 namespace {
 
 using gameAPI::MatchLog;
+using gameAPI::MatchLogList;
 
 int32_t setSharingCountdown(MatchLog& log, uint32_t value) {
     log.setSharingCountdown(value);
@@ -99,6 +106,22 @@ void describeMatchLog(LuaMethodTable& t) {
     t.add("getForceVideoCrystals", lua::method<M, &M::getForceVideoCrystals>);
 }
 
+void abortCallBack() {
+    if (lua_support::helperPart<lua_support::MatchLogsHelper>()) MatchLogList::abortCallBack();
+}
+
+void describeMatchLogsHelper(LuaMethodTable& t) {
+    using lua_support::onCurrent;
+    using H = lua_support::MatchLogsHelper;
+    t.add("getNum", onCurrent<H, &MatchLogList::getNum>);
+    t.add("getLog", onCurrent<H, &MatchLogList::getLog>);
+    t.add("getLastLogIndex", onCurrent<H, &MatchLogList::getLastLogIndex, -1>);
+    t.add("getNumNewLogs", onCurrent<H, &MatchLogList::getNumNewLogs>);
+    t.add("makeMatchLogsRequest", onCurrent<H, &MatchLogList::makeMatchLogsRequest>);
+    t.add("abortCallBack", lua::method<H, &abortCallBack>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::MatchLog, "MatchLog", void, describeMatchLog)
+QUV_LUA_CLASS(lua_support::MatchLogsHelper, "MatchLogsHelper", void, describeMatchLogsHelper)
