@@ -156,6 +156,7 @@ void CorporateWars::selectBaseForAttack(int32_t index) {
 
 const CorporateWars::Corporation* CorporateWars::getCorporation(int32_t index) const {
     if (index == -1) return &sFailedQualification;
+    if (index < -1) QUV_LOG_ERROR("CorporateWars: corporation %d does not exist\n", index);
     if (index < 0 || index >= corporationsCount()) return nullptr;
     return &mCorporations[static_cast<unsigned>(index)];
 }

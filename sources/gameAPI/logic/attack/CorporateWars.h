@@ -92,7 +92,8 @@ public:
     void selectBaseForAttack(int32_t index);
     int32_t selectedBase() const { return mSelectedBase; }
     int32_t corporationsCount() const { return static_cast<int32_t>(mCorporations.size()); }
-    // -1 gives the failed-qualification corporation; null for any index outside the list.
+    // -1 gives the failed-qualification corporation; null for any index outside the list
+    // (below -1 also a logged error).
     const Corporation* getCorporation(int32_t index) const;
     static const Corporation& failedQualification() { return sFailedQualification; }
     const char* playerCorporationId() const { return mPlayerCorporationId.c_str(); }

@@ -7,15 +7,8 @@
 
 namespace {
 
-using gameAPI::DefenseInfo;
-
-// Indexes past the end read as an empty result (asserted by the model).
-int32_t getLastResultRedCreditsCount(const DefenseInfo& d, uint32_t index) {
-    return d.getLastResultRedCreditsCount(index > INT32_MAX ? -1 : static_cast<int32_t>(index));
-}
-
 void describeDefenseInfo(LuaMethodTable& t) {
-    using D = DefenseInfo;
+    using D = gameAPI::DefenseInfo;
     t.add("isEnabled", lua::method<D, &D::isEnabled>);
     t.add("getInfo_minHQLevel", lua::method<D, &D::getMinHQLevel>);
     t.add("checkHQLevel", lua::method<D, &D::checkHQLevel>);
@@ -28,7 +21,8 @@ void describeDefenseInfo(LuaMethodTable& t) {
     t.add("canCollectReward", lua::method<D, &D::canCollectReward>);
     t.add("collectReward", lua::method<D, &D::collectReward>);
     t.add("getNumLastResults", lua::method<D, &D::getNumLastResults>);
-    t.add("getLastResultRedCreditsCount", lua::method<D, &getLastResultRedCreditsCount>);
+    // The index is read unsigned; past the end it reads as an empty result (asserted by the model).
+    t.add("getLastResultRedCreditsCount", lua::method<D, lua::as<int32_t(uint32_t), &D::getLastResultRedCreditsCount>>);
     t.add("getResetProgressRemainedTime", lua::method<D, &D::getResetProgressRemainedTime>);
     t.add("resetProgress", lua::method<D, &D::resetProgress>);
 }

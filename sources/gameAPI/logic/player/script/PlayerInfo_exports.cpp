@@ -1,8 +1,6 @@
 // Binding file of PlayerInfo: a player's record as the screens read it.
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "lua/luaHandles.h"
 #include "network/purchase/purchase.h"
@@ -24,16 +22,11 @@ inline constexpr lua::Method live = lua::live<PlayerInfo, F, Fallback>;
 void changePurchaseAPI(PlayerInfo&) {}
 
 // The store back end's name; the test or production store of back end 1.
-std::string getPurchaseAPIInfo(PlayerInfo& p) {
+const char* getPurchaseAPIInfo(PlayerInfo& p) {
     const int32_t api = purchase::getAPI();
     if (api == purchase::apiDefault) return "Default";
     if (!QUV_CHECK_AS(api == purchase::apiYookassa, "!\"Invalid api value!\"")) return "";
-    return std::string("Yookassa - ") + (p.isPurchaseTestMode() ? "test" : "prod");
-}
-const char* purchaseAPIInfo(PlayerInfo& p) {
-    static std::string text;
-    text = getPurchaseAPIInfo(p);
-    return text.c_str();
+    return p.isPurchaseTestMode() ? "Yookassa - test" : "Yookassa - prod";
 }
 
 void describePlayerInfo(LuaMethodTable& t) {
@@ -60,7 +53,7 @@ void describePlayerInfo(LuaMethodTable& t) {
     t.add("getEventPoints", live<&P::getEventPoints>);
     t.add("getRemainingEventPoints", live<&P::getRemainingEventPoints>);
     t.add("changePurchaseAPI", live<&changePurchaseAPI>);
-    t.add("getPurchaseAPIInfo", live<&purchaseAPIInfo, kNoText>);
+    t.add("getPurchaseAPIInfo", live<&getPurchaseAPIInfo, kNoText>);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/script/war_games_bindings.h"
 
 namespace {
@@ -17,13 +16,11 @@ constexpr auto rewardField = lua::fieldOf<&WarGames::getRewardEntry, Field, Fall
 
 constexpr char kNoWarGamesText[] = "";
 
-const WarGames::AttackInfo* getPlayerBestAttack(WarGames& w, int32_t i) {
+// One attack record of scoreboard row i, as a handle (nil past the board).
+template <auto Attack>
+const WarGames::AttackInfo* rowAttack(WarGames& w, int32_t i) {
     const Row* row = w.getRow(i);
-    return row ? &row->bestAttack : nullptr;
-}
-const WarGames::AttackInfo* getPlayerLastAttack(WarGames& w, int32_t i) {
-    const Row* row = w.getRow(i);
-    return row ? &row->lastAttack : nullptr;
+    return row ? &(row->*Attack) : nullptr;
 }
 void describeWarGames(LuaMethodTable& t) {
     using W = WarGames;
@@ -40,8 +37,8 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("getPlayerId", lua::method<W, rowField<&Row::id, kNoWarGamesText>>);
     t.add("getPlayerName", lua::method<W, rowField<&Row::name, kNoWarGamesText>>);
     t.add("getPlayerRewardType", lua::method<W, rowField<&Row::rewardType, 0>>);
-    t.add("getPlayerBestAttack", lua::method<W, &getPlayerBestAttack>);
-    t.add("getPlayerLastAttack", lua::method<W, &getPlayerLastAttack>);
+    t.add("getPlayerBestAttack", lua::method<W, &rowAttack<&Row::bestAttack>>);
+    t.add("getPlayerLastAttack", lua::method<W, &rowAttack<&Row::lastAttack>>);
     t.add("getPlayerIsAttacking", lua::method<W, rowField<&Row::isAttacking, false>>);
     t.add("getPlayerCorporationName", lua::method<W, rowField<&Row::corporationName, kNoWarGamesText>>);
     t.add("getPlayerGoldNick", lua::method<W, rowField<&Row::goldNick, false>>);

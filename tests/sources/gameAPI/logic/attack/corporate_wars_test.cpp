@@ -87,6 +87,10 @@ TEST_F(CorporateWarsTest, ANewObjectHasNoWarYet) {
     ASSERT_NE(w.getCorporation(-1), nullptr);
     EXPECT_STREQ(w.getCorporation(-1)->name.c_str(), "");
     EXPECT_EQ(w.getCorporation(0), nullptr);
+    EXPECT_FALSE(mLog->contains("does not exist"));
+    // Below -1 no record is meant: a caller's mistake, logged.
+    EXPECT_EQ(w.getCorporation(-2), nullptr);
+    EXPECT_TRUE(mLog->contains("CorporateWars: corporation -2 does not exist"));
 }
 
 TEST_F(CorporateWarsTest, LastResultsAreReplacedOnlyWhenNoWarIsActive) {

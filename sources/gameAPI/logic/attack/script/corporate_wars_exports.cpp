@@ -1,25 +1,18 @@
-// Binding file of CorporateWars: the current base's corporate war, the war screens' switches and requests.
+// Binding file of the corporate wars: the current base's war, the war screens' switches and
+// requests, and the three logo classes that show a corporation's logo record.
 
 #include <cstdint>
 
 #include "core/plist/script/elem_exports.h"
-#include "core/quv_log.h"
-#include "lua/luaQuvCall.h"
 #include "sources/gameAPI/script/corporate_wars_bindings.h"
-#include "sources/gameAPI/script/star_base_script.h"
 
 namespace {
 
 using gameAPI::CorporateWars;
 using Corporation = CorporateWars::Corporation;
 
-const Corporation* corporation(CorporateWars& w, int32_t index) {
-    if (index < -1) QUV_LOG_ERROR("CorporateWars: corporation %d does not exist\n", index);
-    return w.getCorporation(index);
-}
-
-template <auto Field>
-constexpr auto warCorporationField = lua::fieldOf<&corporation, Field, nullptr>;
+template <auto Field, auto Fallback = nullptr>
+constexpr auto warCorporationField = lua::fieldOf<&CorporateWars::getCorporation, Field, Fallback>;
 
 // Only a text names a corporation: a number is not turned into one.
 int requestWarRating(lua_State* L) {
@@ -35,13 +28,13 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("getLastWarResultsCount", lua::method<W, &W::getLastWarResultsCount>);
     t.add("getLastWarResult", lua::method<W, &W::getLastWarResult>);
     t.add("getDestroyPercent", lua::method<W, &W::getDestroyPercent>);
-    t.add("totalDamage", lua::method<W, lua::fieldOf<&corporation, &Corporation::totalDamage, 0>>);
+    t.add("totalDamage", lua::method<W, warCorporationField<&Corporation::totalDamage, 0>>);
     t.add("getCorporationName", lua::method<W, warCorporationField<&Corporation::name>>);
     t.add("getCorporationId", lua::method<W, warCorporationField<&Corporation::id>>);
     t.add("selectedBase", lua::method<W, &W::selectedBase>);
     t.add("corporationsCount", lua::method<W, &W::corporationsCount>);
     // The failed-qualification record (-1) lives for the whole program.
-    t.add("getLogo", lua::method<W, &lua_support::corporationLogo<lua_support::lkCorporateWars, &corporation>>);
+    t.add("getLogo", lua::method<W, &lua_support::corporationLogo<lua_support::lkCorporateWars, &W::getCorporation>>);
     t.add("getPlayerRole", lua::method<W, &W::getPlayerRole>);
     t.add("getMembersCount", lua::method<W, &W::getMembersCount>);
     t.add("playerCorporationId", lua::method<W, &W::playerCorporationId>);
@@ -66,9 +59,29 @@ void describeCorporateWars(LuaMethodTable& t) {
     t.add("requestWarRating", lua::method<W, &requestWarRating>);
 }
 
+// The three logo classes: one record type with the same six readers. A handle whose
+// record is gone reads 0 and "".
+constexpr char kNoText[] = "";
+
+template <int32_t Kind>
+void describeLogo(LuaMethodTable& t) {
+    using R = lua_support::LogoRef<Kind>;
+    using C = gameAPI::CorporationLogoInfo;
+    t.add("bg", lua::method<R, lua::fieldOf<&R::get, &C::bg, 0>>);
+    t.add("fg", lua::method<R, lua::fieldOf<&R::get, &C::fg, 0>>);
+    t.add("shape", lua::method<R, lua::fieldOf<&R::get, &C::shape, 0>>);
+    t.add("bgColor", lua::method<R, lua::fieldOf<&R::get, &C::bgColor, kNoText>>);
+    t.add("fgColor", lua::method<R, lua::fieldOf<&R::get, &C::fgColor, kNoText>>);
+    t.add("shapeColor", lua::method<R, lua::fieldOf<&R::get, &C::shapeColor, kNoText>>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::CorporateWars, "CorporateWars", void, describeCorporateWars)
+QUV_LUA_VALUE_CLASS(lua_support::CorporateWarsLogo, "CorporateWars_LogoInfo",
+                    describeLogo<lua_support::lkCorporateWars>)
+QUV_LUA_VALUE_CLASS(lua_support::CorpMassacreLogo, "CorpMassacre_LogoInfo", describeLogo<lua_support::lkCorpMassacre>)
+QUV_LUA_VALUE_CLASS(lua_support::PlayerRewardLogo, "PlayerReward_LogoInfo", describeLogo<lua_support::lkPlayerReward>)
 
 namespace lua_support {
 void addCorporateWarsClasses() {

@@ -1,4 +1,5 @@
-// Binding file of AttackInfo: the current base's attack session, as the battle screens read and record it.
+// Binding file of the attack session: the current base's AttackInfo, as the battle screens
+// read and record it, and its rewarded-video bonuses (AttackInfoAdsHelper).
 
 #include <cstdint>
 #include <vector>
@@ -10,20 +11,38 @@
 #include "sources/gameAPI/script/star_base_script.h"
 
 using gameAPI::AttackInfo;
+using gameAPI::AttackInfoAdsHelper;
 using gameAPI::AttackLog;
 
-// True when `self` is the current base's session; otherwise a logged error.
-template <>
-struct lua::SelfRule<AttackInfo> {
+namespace {
+
+// The session and its ads helper are pointers into the base that was current when they
+// were handed out: a handle is used only while it is still the object the getters Get...
+// give from the current base; otherwise the logged error Refused.
+template <lua::Name Refused, auto... Get>
+struct CurrentBasePartRule {
     static constexpr bool onClassTable = false;
-    static bool usable(lua_State* L, const AttackInfo* self) {
-        gameAPI::StarBase* base = gameAPI::gStarBase;
-        if (base && self == base->getAttackInfoPtr()) return true;
-        QUV_LOG_ERROR("AttackInfo: the handle is not the current star base's attack session\n");
+    template <class C>
+    static bool usable(lua_State* L, const C* self) {
+        if (self == lua_support::basePartIfAny<Get...>()) return true;
+        QUV_LOG_ERROR("%s", Refused.s);
         debugPrintLuaTraceback(L);
         return false;
     }
 };
+
+constexpr auto sessionOfBase = &gameAPI::BaseContext::getAttackInfoPtr;
+
+}  // namespace
+
+template <>
+struct lua::SelfRule<AttackInfo>
+    : CurrentBasePartRule<"AttackInfo: the handle is not the current star base's attack session\n", sessionOfBase> {};
+
+template <>
+struct lua::SelfRule<AttackInfoAdsHelper>
+    : CurrentBasePartRule<"AttackInfoAdsHelper: the handle is not the current attack session's\n", sessionOfBase,
+                          &AttackInfo::getAdsHelperPtr> {};
 
 namespace {
 
@@ -49,8 +68,7 @@ bool validTechArmy(I army, unsigned line) {
     return reported(army >= 0 && army < Armies::numArmies, line, "armyType >= 0 && armyType < ARR_SZ(mTechs)");
 }
 bool validResource(I type, unsigned line) {
-    return reported(type >= 0 && type < gameAPI::resources::numResourceTypes, line,
-                    "resourceType < numResourceTypes");
+    return reported(type >= 0 && type < gameAPI::resources::numResourceTypes, line, "resourceType < numResourceTypes");
 }
 
 I getStarPortUnitsCapacity(AttackInfo& s, I i) {
@@ -78,8 +96,10 @@ enum class Gives { nothing, written, inBattle };
 template <Gives G, auto Write, class... Args>
 auto whileInBattle(AttackInfo& s, Args... a) {
     const bool written = s.inBattle() && (logOf(s).*Write)(a...);
-    if constexpr (G == Gives::written) return written;
-    else if constexpr (G == Gives::inBattle) return s.inBattle();
+    if constexpr (G == Gives::written)
+        return written;
+    else if constexpr (G == Gives::inBattle)
+        return s.inBattle();
 }
 
 void unitStartBerserkEffect(AttackInfo& s, I unitId) {
@@ -191,6 +211,35 @@ void describeAttackInfo(LuaMethodTable& t) {
     t.add("getAliveBuildingsCount", ledgerMethod<&Ledger::getAliveBuildingsCount>);
 }
 
+template <auto F>
+inline constexpr lua::Method helperMethod = lua::guarded<AttackInfoAdsHelper, F>;
+
+void describeAttackInfoAdsHelper(LuaMethodTable& t) {
+    using H = AttackInfoAdsHelper;
+    t.add("enablePowerUp", helperMethod<&H::enablePowerUp>);
+    t.add("isPowerUpEnabled", helperMethod<&H::isPowerUpEnabled>);
+    t.add("canEnablePowerUp", helperMethod<&H::canEnablePowerUp>);
+    t.add("getPowerUpMultiplier", helperMethod<&H::getPowerUpMultiplier>);
+    t.add("canUseHeroesRestore", helperMethod<&H::canUseHeroesRestore>);
+    t.add("getHeroesRestoreState", helperMethod<&H::getHeroesRestoreState>);
+    t.add("markHeroAsRestored", helperMethod<&H::markHeroAsRestored>);
+    t.add("isResourcesEnabled", helperMethod<&H::isResourcesEnabled>);
+    t.add("canEnableResources", helperMethod<&H::canEnableResources>);
+    t.add("enableResources", helperMethod<&H::enableResources>);
+    t.add("calcBonusResource", helperMethod<&H::calcBonusResource>);
+    t.add("isMedalsAndPointsEnabled", helperMethod<&H::isMedalsAndPointsEnabled>);
+    t.add("canEnableMedalsAndPoints", helperMethod<&H::canEnableMedalsAndPoints>);
+    t.add("enableMedalsAndPoints", helperMethod<&H::enableMedalsAndPoints>);
+    t.add("calcBonusMedalsAndPoints", helperMethod<&H::calcBonusMedalsAndPoints>);
+    t.add("canUseFastConstruction", helperMethod<&H::canUseFastConstruction>);
+    t.add("useFastConstruction", lua::method<H, &H::useFastConstruction>);
+    t.add("useForceVideoAfterBattle", lua::method<H, &H::useForceVideoAfterBattle>);
+    t.add("getInfo_PowerUpPercent", lua::method<H, &H::getPowerUpPercent>);
+    t.add("getInfo_ResourcesAdsMultiplicator", lua::method<H, &H::getResourcesAdsMultiplicator>);
+    t.add("getInfo_MedalsAndPointsAdsMultiplicator", lua::method<H, &H::getMedalsAndPointsAdsMultiplicator>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::AttackInfo, "AttackInfo", void, describeAttackInfo)
+QUV_LUA_CLASS(gameAPI::AttackInfoAdsHelper, "AttackInfoAdsHelper", void, describeAttackInfoAdsHelper)
