@@ -57,7 +57,7 @@ void describeWarGames(LuaMethodTable& t) {
     t.add("getInfo_minHQLevel", lua::method<W, &W::getInfo_minHQLevel>);
 }
 
-void describeAttackInfo(LuaMethodTable& t) {
+void describeWarGamesAttackInfo(LuaMethodTable& t) {
     using A = WarGames::AttackInfo;
     t.add("getDestroyPercent", lua::method<A, &A::getDestroyPercent>);
     t.add("getDestroyDuration", lua::method<A, &A::getDestroyDuration>);
@@ -67,7 +67,7 @@ void describeAttackInfo(LuaMethodTable& t) {
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::WarGames, "WarGames", void, describeWarGames)
-QUV_LUA_CLASS(gameAPI::WarGames::AttackInfo, "WarGames_AttackInfo", void, describeAttackInfo)
+QUV_LUA_CLASS(gameAPI::WarGames::AttackInfo, "WarGames_AttackInfo", void, describeWarGamesAttackInfo)
 
 namespace lua_support {
 
