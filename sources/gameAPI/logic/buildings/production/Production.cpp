@@ -259,11 +259,7 @@ int32_t Producer::itemTime(int32_t type) const {
 
 int32_t Producer::itemCost(int32_t type, int32_t level) const {
     if (!mUnits) return techs::getProdCost(type, level);
-    BaseContext* base = mOwner ? mOwner->getStarBase() : nullptr;
-    if (type == 0 && level <= 1 && base && base->getTutorial().isActive() &&
-        base->getBuildingsCount(Building::btEnergyGenerator) == 0)
-        return 0;
-    return units::getProdCost(type, level);
+    return Tutorial::getUnitProdCost(mOwner ? mOwner->getStarBase() : nullptr, type, level);
 }
 
 int32_t Producer::itemCostResource(int32_t type, int32_t level) const {

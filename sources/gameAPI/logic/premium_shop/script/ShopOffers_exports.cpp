@@ -53,13 +53,6 @@ void describeContent(LuaMethodTable& t) {
     t.add("createAndGetBackgroundMaterial", lua::method<C, &C::createAndGetBackgroundMaterial>);
 }
 
-const char* offerUid(ShopOffer& o) { return o.getUid().c_str(); }
-int getLocalizedPrice(lua_State* L) {
-    ShopOffer* self = lua::checkSelf<ShopOffer>(L);
-    if (!self) return 0;
-    lua_pushstring(L, self->getLocalizedPrice().c_str());
-    return 1;
-}
 // A copy the script owns: a value container under the class that views use, so that
 // both pass wherever a reward is expected.
 int getRewardCopy(lua_State* L) {
@@ -74,10 +67,10 @@ ShopOffersTab* getTabPtr(ShopOffer& o) { return o.getTab().get(); }
 
 void describeOffer(LuaMethodTable& t) {
     using O = ShopOffer;
-    t.add("getUid", lua::method<O, &offerUid>);
+    t.add("getUid", lua::method<O, &O::getUid>);
     t.add("getAvailableCount", lua::method<O, &O::getAvailableCount>);
     t.add("getRemainedTime", lua::method<O, &O::getRemainedTime>);
-    t.add("getLocalizedPrice", &getLocalizedPrice);
+    t.add("getLocalizedPrice", lua::method<O, &O::getLocalizedPrice>);
     t.add("getContent", lua::method<O, &O::getContent>);
     t.add("getReward", lua::method<O, lua::addressOf<&O::getReward>>);
     t.add("getRewardCopy", &getRewardCopy);
@@ -97,13 +90,11 @@ void describeOffer(LuaMethodTable& t) {
     t.add("setSeen", lua::method<O, &O::setSeen>);
 }
 
-const char* tabUid(ShopOffersTab& t) { return t.getUid().c_str(); }
-
 void describeTab(LuaMethodTable& t) {
     using T = ShopOffersTab;
     t.add("getTitle", lua::method<T, &T::getTitle>);
     t.add("getIconMaterial", lua::method<T, &T::getIconMaterial>);
-    t.add("getUid", lua::method<T, &tabUid>);
+    t.add("getUid", lua::method<T, &T::getUid>);
     t.add("isCrystals", lua::method<T, &T::isCrystals>);
     t.add("isSeen", lua::method<T, &T::isSeen>);
     t.add("isDiscount", lua::method<T, &T::isDiscount>);

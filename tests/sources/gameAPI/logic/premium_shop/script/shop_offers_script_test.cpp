@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "common/config.h"
+#include "core/plist/plist.h"
+#include "network/purchase/purchase.h"
 #include "profile_data.pb.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
@@ -70,6 +75,32 @@ TEST_F(ShopOffersScriptTest, ARewardCopyGrowsAloneAndTakesOnlyRewards) {
         {"(function() copy:addReward(nil) return copy:getItemsCount() end)()", "4",
          "the argument is no ShopOfferReward"},
     });
+}
+
+// Texts come as the model holds them; an offer without a store item is priced "", and the
+// class table is no offer.
+TEST_F(ShopOffersScriptTest, PricesAndUidsAsTheModelHoldsThem) {
+    const char* items = R"(<plist><dict><key>items</key><dict>
+  <key>crys2500</key><dict><key>def_price</key><string>$19.99</string></dict>
+</dict></dict></plist>)";
+    config::init();
+    ASSERT_TRUE(config::set(config::ctPurchases, plist::load(items, static_cast<uint32_t>(strlen(items)), nullptr),
+                            simple_string<33>()));
+    purchase::init();
+    purchase::loadItems();
+    check({
+        {"offer:getLocalizedPrice()", "$19.99", ""},
+        {"shop:getOfferByUid('crys500'):getLocalizedPrice()", "", "Item info with name 'crys500' not found"},
+        {"offer:getUid() .. '/' .. offer:getTabPtr():getUid()", "crys2500/Crystals", ""},
+        {"select('#', ShopOffer.getLocalizedPrice(ShopOffer))", "0",
+         "a method of ShopOffer needs an object and was called on the class table"},
+        {"select('#', ShopOffer.getUid(ShopOffer))", "0",
+         "a method of ShopOffer needs an object and was called on the class table"},
+        {"select('#', ShopOffersTab.getUid(ShopOffersTab))", "0",
+         "a method of ShopOffersTab needs an object and was called on the class table"},
+    });
+    purchase::shutdown();
+    config::shutdown();
 }
 
 TEST_F(ShopOffersScriptTest, RewardItemConstants) {
