@@ -43,6 +43,7 @@
 //   follow<&C::getPart, ...>(object)  the object at the end of a path of getters, or null
 //   bound<&C::f, V...>                f with its first arguments fixed
 //   withLast<&f, V...>                a function without object, last arguments fixed
+//   unread<&f, At, T>                 f with a script argument it does not take, read and dropped
 //   field<&C::m>                      one data member
 //   fieldOf<&C::find, &E::m, Fb>      a member of the element find(i) gives (null: Fb)
 //   foundField<&find, &E::m, Fb>      the same for a function without object
@@ -750,6 +751,17 @@ struct Bound<F, std::tuple<A...>, V...> {
     static RetOf<F> call(SelfOf<F>& self, A... a) { return callOn<F>(self, V..., a...); }
 };
 
+template <auto F, class T, class Front, class Back, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member>
+struct Unread;
+template <auto F, class T, class... A, class... B>
+struct Unread<F, T, std::tuple<A...>, std::tuple<B...>, false> {
+    static RetOf<F> call(A... a, T, B... b) { return F(a..., b...); }
+};
+template <auto F, class T, class... A, class... B>
+struct Unread<F, T, std::tuple<A...>, std::tuple<B...>, true> {
+    static RetOf<F> call(SelfOf<F>& self, A... a, T, B... b) { return (self.*F)(a..., b...); }
+};
+
 // A field as scripts read it: a text member (anything with c_str) as its text.
 template <class T>
 constexpr bool isTextField = requires(const T& t) {
@@ -904,6 +916,16 @@ inline constexpr auto withLast = &detail::BoundLast<
         typename detail::Sig<decltype(F)>::Args,
         std::make_index_sequence<std::tuple_size_v<typename detail::Sig<decltype(F)>::Args> - sizeof...(V)>>::type,
     V...>::call;
+// F with an argument of type T that scripts pass and F does not take: still read before
+// F's parameter At (a member's object not counted; At past the last: after them), so a
+// wrong type keeps its warning, and dropped: lua::unread<&techs::getProdCost, 2, bool>
+// takes (type, level, flag).
+template <auto F, size_t At, class T>
+inline constexpr auto unread =
+    &detail::Unread<F, T,
+                    typename detail::Front<typename detail::Sig<std::remove_cv_t<decltype(F)>>::Args,
+                                           std::make_index_sequence<At>>::type,
+                    typename detail::DropN<typename detail::Sig<std::remove_cv_t<decltype(F)>>::Args, At>::type>::call;
 // One field of the element Get gives (a pointer; null gives Fallback; a text member
 // gives its text):
 // lua::fieldOf<&Army::getGroup, &Group::count, -1> reads getGroup(i)->count.

@@ -231,6 +231,18 @@ TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
     EXPECT_EQ(gShape.layer, 9);
 }
 
+// An argument the native side does not take is still read (a wrong type warns) and dropped.
+TEST_F(LuaClasses, UnreadArgumentsAreCheckedAndNotPassedOn) {
+    gShape = TestShape{};
+    ASSERT_TRUE(run("s = test_getShape()"));
+    EXPECT_EQ(eval("test_sum3Flagged(1, true, 2, 3)"), "6");
+    EXPECT_EQ(eval("s:setLayerFlagged(false, 5)"), "5");
+    EXPECT_EQ(gShape.layer, 5);
+    EXPECT_FALSE(cap.contains("function must return"));
+    EXPECT_EQ(eval("test_sum3Flagged(1, 7, 2, 3)"), "6");
+    EXPECT_TRUE(cap.contains("function must return a boolean, actual return type is [number]\n"));
+}
+
 // Members whose shape is not the script's fit through the binding helpers.
 TEST_F(LuaClasses, HelpersFitPairsArraysOverloadsAndNarrowNumbers) {
     gShape = TestShape{};
