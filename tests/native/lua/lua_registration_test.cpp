@@ -190,6 +190,7 @@ TEST_F(LuaClasses, MethodRowsKnowTheirArity) {
 TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
     gShape = TestShape{};
     gShape.layer = 4;
+    gShape.corner = TestPoint{5, 0};
     gPoint = TestPoint{1, 6};
     gGadget.value = 2.5f;
     gShapeUsable = true;
@@ -202,6 +203,9 @@ TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
         {"s:extraSum()", "-1"},  // no part: the fallback
         {"test_foundLayer()", "4"},
         {"test_pointY(0) .. ',' .. test_pointY(1)", "6,-1"},
+        // The finder takes the first arguments, the member the rest.
+        {"test_pointMoved(0, 1, 10) .. ',' .. test_pointMoved(1, 1, 10)", "16,-2"},
+        {"s:cornerAtMoved(0, 0, 10) .. ',' .. s:cornerAtMoved(1, 0, 10)", "15,-1"},
         {"test_sum3(1, 2)", "103"},
         {"g:asWidget():getValue() .. ',' .. g:selfPointer():getValue()", "2.5,2.5"},
         {"tostring(g:asWidget().getLevel == nil)", "true"},  // the same object as a TestWidget handle
