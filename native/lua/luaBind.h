@@ -43,11 +43,12 @@
 //   follow<&C::getPart, ...>(object)  the object at the end of a path of getters, or null
 //   bound<&C::f, V...>                f with its first arguments fixed
 //   withLast<&f, V...>                a function without object, last arguments fixed
+//   unread<&f, At, T>                 f with a script argument it does not take, read and dropped
 //   field<&C::m>                      one data member
 //   fieldOf<&C::find, &E::m, Fb>      a member of the element find(i) gives (null: Fb)
 //   foundField<&find, &E::m, Fb>      the same for a function without object
 //   addressOf<&C::getPart>            a reference handed out as an object handle
-//   onFound<&find, &T::f, Fb>         a helper class's method on the object find() gives
+//   onFound<&find, &T::f, Fb>         a helper class's method on the object find(...) gives
 //   onPart<&C::getPart, &Part::f, Fb> a member of a part the object may lack (null: Fb)
 //   guarded<C, F, Fb>                 a method that first asks C's SelfRule about self
 //   selfAs<C, Base>                   the object itself, as a handle of its base
@@ -750,6 +751,17 @@ struct Bound<F, std::tuple<A...>, V...> {
     static RetOf<F> call(SelfOf<F>& self, A... a) { return callOn<F>(self, V..., a...); }
 };
 
+template <auto F, class T, class Front, class Back, bool Member = Sig<std::remove_cv_t<decltype(F)>>::member>
+struct Unread;
+template <auto F, class T, class... A, class... B>
+struct Unread<F, T, std::tuple<A...>, std::tuple<B...>, false> {
+    static RetOf<F> call(A... a, T, B... b) { return F(a..., b...); }
+};
+template <auto F, class T, class... A, class... B>
+struct Unread<F, T, std::tuple<A...>, std::tuple<B...>, true> {
+    static RetOf<F> call(SelfOf<F>& self, A... a, T, B... b) { return (self.*F)(a..., b...); }
+};
+
 // A field as scripts read it: a text member (anything with c_str) as its text.
 template <class T>
 constexpr bool isTextField = requires(const T& t) {
@@ -792,26 +804,27 @@ R fallbackValue() {
         return static_cast<R>(Fallback);
 }
 
-// F on the object Find gives (a function without arguments giving a pointer; null:
-// the fallback).
-template <auto Find, auto F, auto Fallback, class Args>
+// F on the object Find gives (a function giving a pointer, of the first arguments;
+// null: the fallback), with the other arguments.
+template <auto Find, auto F, auto Fallback, class FindArgs, class Args>
 struct OnFound;
-template <auto Find, auto F, auto Fallback, class... A>
-struct OnFound<Find, F, Fallback, std::tuple<A...>> {
-    static RetOf<F> call(A... a) {
-        auto* found = Find();
+template <auto Find, auto F, auto Fallback, class... G, class... A>
+struct OnFound<Find, F, Fallback, std::tuple<G...>, std::tuple<A...>> {
+    static RetOf<F> call(G... g, A... a) {
+        auto* found = Find(g...);
         if (!found) return fallbackValue<RetOf<F>, Fallback>();
         return callOn<F>(*found, a...);
     }
 };
 
-// F on the part of the object Get gives (a pointer; null: the fallback).
-template <auto Get, auto F, auto Fallback, class Args>
+// F on the part of the object Get gives (a pointer, of the first arguments after the
+// object; null: the fallback), with the other arguments.
+template <auto Get, auto F, auto Fallback, class GetArgs, class Args>
 struct OnPart;
-template <auto Get, auto F, auto Fallback, class... A>
-struct OnPart<Get, F, Fallback, std::tuple<A...>> {
-    static RetOf<F> call(SelfOf<Get>& self, A... a) {
-        auto* part = callOn<Get>(self);
+template <auto Get, auto F, auto Fallback, class... G, class... A>
+struct OnPart<Get, F, Fallback, std::tuple<G...>, std::tuple<A...>> {
+    static RetOf<F> call(SelfOf<Get>& self, G... g, A... a) {
+        auto* part = callOn<Get>(self, g...);
         if (!part) return fallbackValue<RetOf<F>, Fallback>();
         return callOn<F>(*part, a...);
     }
@@ -904,6 +917,16 @@ inline constexpr auto withLast = &detail::BoundLast<
         typename detail::Sig<decltype(F)>::Args,
         std::make_index_sequence<std::tuple_size_v<typename detail::Sig<decltype(F)>::Args> - sizeof...(V)>>::type,
     V...>::call;
+// F with an argument of type T that scripts pass and F does not take: still read before
+// F's parameter At (a member's object not counted; At past the last: after them), so a
+// wrong type keeps its warning, and dropped: lua::unread<&techs::getProdCost, 2, bool>
+// takes (type, level, flag).
+template <auto F, size_t At, class T>
+inline constexpr auto unread =
+    &detail::Unread<F, T,
+                    typename detail::Front<typename detail::Sig<std::remove_cv_t<decltype(F)>>::Args,
+                                           std::make_index_sequence<At>>::type,
+                    typename detail::DropN<typename detail::Sig<std::remove_cv_t<decltype(F)>>::Args, At>::type>::call;
 // One field of the element Get gives (a pointer; null gives Fallback; a text member
 // gives its text):
 // lua::fieldOf<&Army::getGroup, &Group::count, -1> reads getGroup(i)->count.
@@ -914,15 +937,18 @@ inline constexpr auto fieldOf = &detail::FieldOf<Get, Field, Fallback, detail::A
 template <auto Find, auto Field, auto Fallback>
 inline constexpr auto foundField =
     &detail::FoundField<Find, Field, Fallback, typename detail::Sig<decltype(Find)>::Args>::call;
-// F on the object that Find (a function without arguments) gives, for a helper class
-// that stands for no object of its own; a null object gives Fallback:
-// lua::method<H, lua::onFound<&currentRevenge, &Revenge::getNumNewLogs>>.
+// F on the object that Find gives, for a helper class that stands for no object of its
+// own; a null object gives Fallback. Find takes the script's first arguments (often
+// none), F the others: lua::method<H, lua::onFound<&currentRevenge, &Revenge::getNumNewLogs>>.
 template <auto Find, auto F, auto Fallback = DefaultFallback{}>
-inline constexpr auto onFound = &detail::OnFound<Find, F, Fallback, detail::ArgsOf<F>>::call;
-// F on the part of the object that Get gives, a part it may lack (null: Fallback):
+inline constexpr auto onFound =
+    &detail::OnFound<Find, F, Fallback, typename detail::Sig<std::remove_cv_t<decltype(Find)>>::Args,
+                     detail::ArgsOf<F>>::call;
+// F on the part of the object that Get gives, a part it may lack (null: Fallback). Get
+// takes the script's first arguments (often none), F the others:
 // lua::onPart<&Building::getUnlockResearcher, &UnlockResearcher::canResearch, false>.
 template <auto Get, auto F, auto Fallback = DefaultFallback{}>
-inline constexpr auto onPart = &detail::OnPart<Get, F, Fallback, detail::ArgsOf<F>>::call;
+inline constexpr auto onPart = &detail::OnPart<Get, F, Fallback, detail::ArgsOf<Get>, detail::ArgsOf<F>>::call;
 // The text F gives (a member, or any function) as a StableText: lua::stableText<&PlayerInfo::getName>.
 template <auto F>
 inline constexpr auto stableText = &detail::StableTextOf<F>::call;

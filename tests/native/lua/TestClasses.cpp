@@ -135,8 +135,10 @@ void describeShape(LuaMethodTable& t) {
     t.add("cornerX", lua::method<S, lua::fieldOf<&S::cornerAt, &TestPoint::x, -1>>);
     t.add("layer", lua::method<S, lua::field<&S::layer>>);
     t.add("extraSum", lua::method<S, lua::onPart<&S::getExtra, &TestPoint::sum, -1>>);
+    t.add("cornerAtMoved", lua::method<S, lua::onPart<&S::cornerAt, &TestPoint::moved, -1>>);
     t.add("guardedLayer", lua::guarded<S, lua::field<&S::layer>, -7>);
     t.add("guardedSetLayer", lua::guarded<S, &S::setLayer>);
+    t.add("setLayerFlagged", lua::method<S, lua::unread<&S::setLayer, 0, bool>>);
 }
 
 void describeOther(LuaMethodTable& t) { t.add("getId", lua::method<TestOther, &TestOther::getId>); }
@@ -174,7 +176,9 @@ void registerTestExports() {
     lua::addFunction<"test_assert", assertFromNative>();
     lua::addFunction<"test_foundLayer", lua::onFound<&findShape, lua::field<&TestShape::layer>, -3>>();
     lua::addFunction<"test_pointY", lua::foundField<&pointAt, &TestPoint::y, -1>>();
+    lua::addFunction<"test_pointMoved", lua::onFound<&pointAt, &TestPoint::moved, -2>>();
     lua::addFunction<"test_sum3", lua::withLast<&sum3, 100>>();
+    lua::addFunction<"test_sum3Flagged", lua::unread<&sum3, 1, bool>>();
     lua::addFunction<"test_textLength", textLength>();
     lua::addFunction<"test_twice", twice>();
 

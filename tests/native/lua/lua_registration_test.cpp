@@ -190,6 +190,7 @@ TEST_F(LuaClasses, MethodRowsKnowTheirArity) {
 TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
     gShape = TestShape{};
     gShape.layer = 4;
+    gShape.corner = TestPoint{5, 0};
     gPoint = TestPoint{1, 6};
     gGadget.value = 2.5f;
     gShapeUsable = true;
@@ -202,6 +203,9 @@ TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
         {"s:extraSum()", "-1"},  // no part: the fallback
         {"test_foundLayer()", "4"},
         {"test_pointY(0) .. ',' .. test_pointY(1)", "6,-1"},
+        // The finder takes the first arguments, the member the rest.
+        {"test_pointMoved(0, 1, 10) .. ',' .. test_pointMoved(1, 1, 10)", "16,-2"},
+        {"s:cornerAtMoved(0, 0, 10) .. ',' .. s:cornerAtMoved(1, 0, 10)", "15,-1"},
         {"test_sum3(1, 2)", "103"},
         {"g:asWidget():getValue() .. ',' .. g:selfPointer():getValue()", "2.5,2.5"},
         {"tostring(g:asWidget().getLevel == nil)", "true"},  // the same object as a TestWidget handle
@@ -229,6 +233,18 @@ TEST_F(LuaClasses, AdapterHelpersReachPartsAndFoundObjectsAndAskTheClassRule) {
     EXPECT_TRUE(cap.contains("a method of TestShape needs an object and was called on the class table\n"));
     EXPECT_EQ(eval("s:guardedSetLayer(9)"), "9");
     EXPECT_EQ(gShape.layer, 9);
+}
+
+// An argument the native side does not take is still read (a wrong type warns) and dropped.
+TEST_F(LuaClasses, UnreadArgumentsAreCheckedAndNotPassedOn) {
+    gShape = TestShape{};
+    ASSERT_TRUE(run("s = test_getShape()"));
+    EXPECT_EQ(eval("test_sum3Flagged(1, true, 2, 3)"), "6");
+    EXPECT_EQ(eval("s:setLayerFlagged(false, 5)"), "5");
+    EXPECT_EQ(gShape.layer, 5);
+    EXPECT_FALSE(cap.contains("function must return"));
+    EXPECT_EQ(eval("test_sum3Flagged(1, 7, 2, 3)"), "6");
+    EXPECT_TRUE(cap.contains("function must return a boolean, actual return type is [number]\n"));
 }
 
 // Members whose shape is not the script's fit through the binding helpers.

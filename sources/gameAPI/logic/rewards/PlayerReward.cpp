@@ -174,12 +174,6 @@ const PlayerRewardItem* PlayerReward::getItem(int32_t index) const {
     return index >= 0 && index < getItemsCount() ? &mItems[static_cast<size_t>(index)] : nullptr;
 }
 
-const PlayerRewardItem& PlayerReward::getItemOrDefault(int32_t index) const {
-    static const PlayerRewardItem kEmpty;
-    const PlayerRewardItem* item = getItem(index);
-    return item ? *item : kEmpty;
-}
-
 int32_t PlayerReward::getChipsCount(int32_t tier) const {
     return tier >= 0 && tier < kNumChipTiers ? mChipsCount[tier] : 0;
 }

@@ -95,8 +95,6 @@ public:
     int32_t getItemsCount() const { return static_cast<int32_t>(mItems.size()); }
     // Null for an index outside the items.
     const PlayerRewardItem* getItem(int32_t index) const;
-    // An index outside the items gives an empty item, so every field reads its default.
-    const PlayerRewardItem& getItemOrDefault(int32_t index) const;
 
     const char* getCompensationTitle() const { return mCompensationTitle.c_str(); }
     const char* getCompensationDescription() const { return mCompensationDescription.c_str(); }

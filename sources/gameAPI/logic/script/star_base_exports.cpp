@@ -334,14 +334,6 @@ bool isShieldActive(StarBase& sb) { return sb.getShield().getShieldTime() > 0; }
 bool canPurchase(StarBase& sb, int32_t type) { return sb.getShield().canPurchase(sb, type); }
 bool purchase(StarBase& sb, int32_t type) { return sb.getShield().purchase(sb, type); }
 
-// The third argument is read and not used.
-int32_t getUnitProductionTimeForCrystalsCost(StarBase& sb, int32_t unitType, int32_t level, bool) {
-    return unitProductionTimeForCrystalsCost(sb, unitType, level);
-}
-int32_t getUnitProductionTime(StarBase& sb, int32_t unitType, int32_t level, bool) {
-    return sb.getCosts().getUnitProductionTime(unitType, level);
-}
-
 // ---- single-player missions: a bad index is asserted by the model ----
 
 constexpr auto missionAt = lua::forward<&gameAPI::BaseContext::getSinglePlayer, &gameAPI::SinglePlayer::getMission>;
@@ -668,8 +660,9 @@ void describeStarBaseHelper(LuaMethodTable& t) {
     t.add("getBuildingUpgradeTime", current<inCosts<&gameAPI::StarBaseCosts::getBuildingUpgradeTime>>);
     t.add("getBuildingRPH", current<&Q::getBuildingRPH>);
     t.add("getConcentrateAMDuration", current<inCosts<&gameAPI::StarBaseCosts::getConcentrateAMDuration>>);
-    t.add("getUnitProductionTimeForCrystalsCost", current<&getUnitProductionTimeForCrystalsCost>);
-    t.add("getUnitProductionTime", current<&getUnitProductionTime>);
+    t.add("getUnitProductionTimeForCrystalsCost", current<lua::unread<&unitProductionTimeForCrystalsCost, 3, bool>>);
+    t.add("getUnitProductionTime",
+          current<lua::unread<inCosts<&gameAPI::StarBaseCosts::getUnitProductionTime>, 3, bool>>);
     t.add("getTechProductionTimeForCrystalsCost",
           current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTimeForCrystalsCost>>);
     t.add("getTechProductionTime", current<inCosts<&gameAPI::StarBaseCosts::getTechProductionTime>>);

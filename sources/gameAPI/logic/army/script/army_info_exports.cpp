@@ -8,14 +8,13 @@
 #include "sources/gameAPI/logic/army/ArmyTypeNames.h"
 #include "sources/gameAPI/logic/army/ResearchedUnlocks.h"
 #include "sources/gameAPI/logic/army/Tutorial.h"
-#include "sources/gameAPI/logic/army/script/unread.h"
 #include "sources/gameAPI/script/army_bindings.h"
 
 namespace {
 
 namespace units = gameAPI::units;
 namespace techs = gameAPI::techs;
-using lua_support::unread;
+using lua::unread;
 
 // The tutorial's price where there is a base.
 int32_t getUnitResourceCount(int32_t type, int32_t level) {

@@ -8,7 +8,6 @@
 #include "sources/gameAPI/logic/BaseContext.h"
 #include "sources/gameAPI/logic/BaseCosts.h"
 #include "sources/gameAPI/logic/army/Heroes.h"
-#include "sources/gameAPI/logic/army/script/unread.h"
 #include "sources/gameAPI/script/army_bindings.h"
 #include "sources/gameAPI/script/base_part.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 using gameAPI::Hero;
 using gameAPI::HeroesInventory;
-using lua_support::unread;
+using lua::unread;
 
 void describeHero(LuaMethodTable& t) {
     t.add("getTypeName", lua::method<Hero, &Hero::getTypeName>);

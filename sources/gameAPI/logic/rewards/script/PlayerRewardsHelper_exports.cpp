@@ -3,7 +3,6 @@
 // the module and logo handles it hands out are refused once their reward is gone.
 
 #include <cstdint>
-#include <tuple>
 
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/rewards/PlayerRewards.h"
@@ -34,32 +33,16 @@ constexpr auto currentRewards = &lua_support::basePart<lua::nonConst<>(&gameAPI:
 template <auto Lookup, auto Fallback = lua::DefaultFallback{}>
 constexpr auto onRewards = lua::onFound<currentRewards, Lookup, Fallback>;
 
-// F on what Find gives for the script's first arguments, the others going to F; without
-// it, Fallback (the result type's zero unless given).
-template <auto Find, auto F, auto Fallback, class FindArgs = typename lua::detail::Sig<decltype(Find)>::Args,
-          class Args = lua::detail::ArgsOf<F>>
-struct OnFoundBy;
-template <auto Find, auto F, auto Fallback, class... A, class... B>
-struct OnFoundBy<Find, F, Fallback, std::tuple<A...>, std::tuple<B...>> {
-    static lua::detail::RetOf<F> call(A... a, B... b) {
-        const auto* found = Find(a...);
-        if (!found) return lua::detail::fallbackValue<lua::detail::RetOf<F>, Fallback>();
-        return lua::detail::callOn<F>(*found, b...);
-    }
-};
-template <auto Find, auto F, auto Fallback = lua::DefaultFallback{}>
-constexpr auto onFoundBy = &OnFoundBy<Find, F, Fallback>::call;
-
 // A reward by list kind and id; its fields, and its items and massacre entries by the
 // reward's own lookup (null for an index outside its list).
 constexpr auto findReward = onRewards<&PlayerRewards::find>;
 template <auto Get, auto Fallback = lua::DefaultFallback{}>
-constexpr auto rewardField = onFoundBy<findReward, Get, Fallback>;
+constexpr auto rewardField = lua::onFound<findReward, Get, Fallback>;
 constexpr auto findItem = rewardField<&PlayerReward::getItem>;
 constexpr auto corporation = rewardField<&PlayerReward::getCorpMassacreCorporation>;
 constexpr auto member = rewardField<&PlayerReward::getPlayerMassacreMember>;
 template <auto Get, auto Fallback = lua::DefaultFallback{}>
-constexpr auto itemField = onFoundBy<findItem, Get, Fallback>;
+constexpr auto itemField = lua::onFound<findItem, Get, Fallback>;
 
 // A chips count of a tier 0..2; the tier is checked before the reward is looked up.
 template <int32_t (PlayerReward::*Get)(int32_t) const>

@@ -15,11 +15,9 @@ using gameAPI::PlayerRewardItem;
 
 constexpr char kNoText[] = "";
 
-// A field of the item at an index; outside the items, the empty item's.
-template <auto F>
-auto itemField(const PlayerReward& reward, int32_t index) {
-    return (reward.getItemOrDefault(index).*F)();
-}
+// A field of the item at an index; outside the items, Fallback (what an empty item gives).
+template <auto F, auto Fallback = lua::DefaultFallback{}>
+constexpr auto itemField = lua::onPart<&PlayerReward::getItem, F, Fallback>;
 
 void describePlayerRewardItem(LuaMethodTable& t) {
     using I = PlayerRewardItem;
@@ -42,9 +40,10 @@ void describePlayerReward(LuaMethodTable& t) {
     using R = PlayerReward;
     using I = PlayerRewardItem;
     t.add("getItemsCount", lua::live<R, &R::getItemsCount>);
-    t.add("getItemType", lua::live<R, &itemField<&I::getType>, I::RewardItemType_END>);
-    t.add("getItemPrizeCount", lua::live<R, &itemField<&I::getCount>>);
-    t.add("getItemResourceWSType", lua::live<R, &itemField<&I::getResourceWSType>, I::kNoResourceWSType>);
+    t.add("getItemType", lua::live<R, itemField<&I::getType, I::RewardItemType_END>, I::RewardItemType_END>);
+    t.add("getItemPrizeCount", lua::live<R, itemField<&I::getCount>>);
+    t.add("getItemResourceWSType",
+          lua::live<R, itemField<&I::getResourceWSType, I::kNoResourceWSType>, I::kNoResourceWSType>);
     t.add("getId", lua::live<R, &R::getId>);
     t.add("isCollected", lua::live<R, &R::isClaimed>);
     t.add("getStrongestTopRewardsCount", lua::live<R, &R::getStrongestTopRewardsCount>);
