@@ -169,15 +169,9 @@ const char* buildingClassName(int type) {
     return Building::getTypeName(type);
 }
 
-const char* garbageClassName(int type) {
-    if (!QUV_CHECK_AS(type >= 0 && type < Garbage::numGarbageTypes, "type < numGarbageTypes")) return "";
-    return Garbage::getTypeName(type);
-}
+const char* garbageClassName(int type) { return Garbage::getTypeNameChecked(type); }
 
-const char* decorationClassName(int type) {
-    if (!QUV_CHECK_AS(type >= 0 && type < Decoration::numDecorationTypes, "type < numDecorationTypes")) return "";
-    return Decoration::getTypeName(type);
-}
+const char* decorationClassName(int type) { return Decoration::getTypeNameChecked(type); }
 
 void createStarBaseObjects(StarBase* base) {
     if (!QUV_CHECK_AS(base, "gStarBase")) return;

@@ -1,5 +1,7 @@
-// Binding file of CorporationInfo: the player's corporation record and the war rewards of its document.
+// Binding file of the corporation: the player's corporation record, the war rewards of its
+// document, and the corporation crystal packs it sells.
 
+#include "sources/gameAPI/script/base_part.h"
 #include "sources/gameAPI/script/corporation_bindings.h"
 
 namespace {
@@ -31,6 +33,21 @@ void describeCorporationInfo(LuaMethodTable& t) {
     t.add("getInfo_warGroupSize", lua::method<C, &C::getWarGroupSize>);
 }
 
+constexpr auto currentCorporation = &lua_support::basePart<lua::nonConst<>(&gameAPI::BaseContext::getCorporationInfo)>;
+
+void describeCorporationCrystalsShop(LuaMethodTable& t) {
+    using S = lua_support::CorporationCrystalsShop;
+    using C = gameAPI::CorporationInfo;
+    t.add("getPacksCount", lua::method<S, &C::getPacksCount>);
+    t.add("getPackName", lua::method<S, &C::getPackName>);
+    t.add("getPackCost", lua::method<S, &C::getPackCost>);
+    t.add("getPackAmount", lua::method<S, &C::getPackAmount>);
+    t.add("getPackFreeAmount", lua::method<S, &C::getPackFreeAmount>);
+    t.add("canBuyPack", lua::method<S, lua::onFound<currentCorporation, &C::canBuyCorporationCrystalsPack, false>>);
+    t.add("buyPack", lua::method<S, lua::onFound<currentCorporation, &C::buyCorporationCrystalsPack, false>>);
+}
+
 }  // namespace
 
 QUV_LUA_CLASS(gameAPI::CorporationInfo, "CorporationInfo", void, describeCorporationInfo)
+QUV_LUA_CLASS(lua_support::CorporationCrystalsShop, "CorporationCrystalsShop", void, describeCorporationCrystalsShop)
