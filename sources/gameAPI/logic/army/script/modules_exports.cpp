@@ -7,7 +7,6 @@
 #include "sources/gameAPI/logic/army/Inventory.h"
 #include "sources/gameAPI/logic/army/Module.h"
 #include "sources/gameAPI/logic/army/ModulesSupplyPacks.h"
-#include "sources/gameAPI/logic/army/script/unread.h"
 #include "sources/gameAPI/script/modules_bindings.h"
 #include "sources/gameAPI/script/star_base_script.h"
 
@@ -37,7 +36,7 @@ void describeModule(LuaMethodTable& t) {
     t.add("getTierByName", lua::method<M, &M::getTierByName>);
     t.add("getInfo_attributeValue", lua::method<M, &attributeValue>);
     t.add("getInfo_attributeValueForHero", lua::method<M, &attributeValueForHero>);
-    t.add("getInfo_salePrice", lua::method<M, lua_support::unread<&M::getSalePrice, 1, int32_t>>);
+    t.add("getInfo_salePrice", lua::method<M, lua::unread<&M::getSalePrice, 1, int32_t>>);
     t.add("getInfo_HQLevelForUpgrade", lua::method<M, &M::getHQLevelForUpgrade>);
     t.add("getAttributeByName", lua::method<M, &M::getAttributeByName>);
     t.add("getTypeForUnit", lua::method<M, &M::getTypeForUnit>);
