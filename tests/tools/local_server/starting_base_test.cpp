@@ -1018,3 +1018,52 @@ TEST_F(StartingBaseTest, TheKeptCalendarAndMissionsMoveOnWithTime) {
     EXPECT_TRUE(next.levels(1).has_mission());
     EXPECT_EQ(next.levels(1).reward_crystals(), 10u);
 }
+
+// A building day paid by its building stays current when its time runs out, on the client
+// as on the server, so the next own base finds the client's day.
+TEST_F(StartingBaseTest, APaidBuildingDayStaysCurrentOnBothSides) {
+    using gameAPI::DailyRewards;
+    const auto now = static_cast<uint32_t>(std::time(nullptr));
+    // Day 3 of the calendar is a titan mine's; its reset time is past, so nothing but the
+    // building keeps the server from moving on.
+    pd::ProfileData start = local_server::newPlayersBase(pd::MODE_OWN);
+    ASSERT_EQ(start.daily_rewards(3).build_rewards_size(), 1);
+    start.set_daily_reward_day(3);
+    start.set_daily_rewards_reset_time(now - 1);
+    for (int i = 0; i < start.daily_rewards_size(); ++i) {
+        start.mutable_daily_rewards(i)->set_can_take(i == 3);
+        start.mutable_daily_rewards(i)->set_taken(i < 3);
+    }
+    const std::string file = (test::scratchFolder() / "kept_base").string();
+    std::ofstream(file, std::ios::binary) << local_server::encodeStoredBase(start, {}, now);
+    Complaints complaints;
+    local_server::answerGame(*server, {}, file, complaints.sink());
+    gameAPI::StarBase* base = enterOwnBase();
+    ASSERT_NE(base, nullptr);
+    base->start();
+    DailyRewards& rewards = base->getDailyRewards();
+    ASSERT_EQ(rewards.getCurrentDay(), 3);
+
+    rewards.claimReward(3);
+    Building* mine = base->findBuilding(3);
+    ASSERT_EQ(mine->getBuildingType(), Building::getBuildingTypeByProtoType(game_logic::builds::BUILDING_TITAN_MINE));
+    ASSERT_TRUE(mine->upgradeInstantly(true));
+    ASSERT_EQ(rewards.getDay(3)->state, DailyRewards::dsTaken);
+    const int32_t pause = rewards.getUpdateTableRemainingTime();
+    ASSERT_GT(pause, 0);
+    base->update(static_cast<float>(pause));
+    base->update(1.0f);
+    gameAPI::protocol::sendActions(true);
+    ASSERT_TRUE(pump([&] {
+        const std::vector<std::string> sent = sentActions();
+        return std::count(sent.begin(), sent.end(), "building_upgrade_instantly") == 1 &&
+               gameAPI::protocol::getNumBatchesInFlight() == 0;
+    }));
+    const int32_t clientDay = rewards.getCurrentDay();
+    EXPECT_EQ(clientDay, 3);
+
+    base = reloadOwnBase();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getDailyRewards().getCurrentDay(), clientDay);
+    EXPECT_TRUE(complaints.taken().empty());
+}

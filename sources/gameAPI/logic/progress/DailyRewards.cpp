@@ -305,9 +305,9 @@ void DailyRewards::update(float elapsed) {
     if (mTimeToUpdate > 0) return;
     const int32_t count = static_cast<int32_t>(mDays.size());
     if (mCurrentDay >= 0 && mCurrentDay < count - 1) {
-        const Day& day = mDays[static_cast<size_t>(mCurrentDay)];
-        // A building day waits for its building; once paid it moves on like any other.
-        if (!day.hasBuilding() || day.state == dsTaken) {
+        // A building day stays current, paid or not, as it does on the server; a new
+        // calendar moves it on.
+        if (!mDays[static_cast<size_t>(mCurrentDay)].hasBuilding()) {
             if (mStarBase) mStarBase->callScript("onDailyRewardsTimeIsUp");
             advance();
         }

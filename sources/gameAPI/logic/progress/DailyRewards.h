@@ -2,7 +2,7 @@
 // The daily rewards: a calendar of up to 30 days from the server, one day current at a
 // time. The player claims the current day; after "update_time" the next one comes; past
 // the last day a new calendar is asked for. A building day is paid only once the player
-// builds that building.
+// builds that building, and its time running out does not move it on.
 
 #include <cstdint>
 #include <memory>

@@ -187,15 +187,24 @@ TEST_F(DailyRewardsTest, TheTimerSkipsAnUnclaimedDayAndABuildingDayWaits) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].name, "update_daily_rewards");
     EXPECT_FALSE(d.isRequestPending());
-    // The building day waits past its time until it is claimed and built.
+    // The building day waits past its time, unclaimed and paid alike, and tells the server
+    // nothing.
+    mView.calls.clear();
     step(3600.0f);
     step(3600.0f);
     EXPECT_EQ(d.getCurrentDay(), 1);
     d.claimReward(1);
     d.onBuildBuilding(Building::btTitanMine);
     EXPECT_EQ(d.getDay(1)->state, DailyRewards::dsTaken);
+    EXPECT_EQ(d.getUpdateTableRemainingTime(), 3600);
+    takeActions();
     step(3600.0f);
-    EXPECT_EQ(d.getCurrentDay(), 2);
+    step(3600.0f);
+    EXPECT_EQ(d.getCurrentDay(), 1);
+    EXPECT_TRUE(d.getDay(1)->isCurrent);
+    EXPECT_EQ(d.getDay(2)->state, DailyRewards::dsNotAvailable);
+    EXPECT_FALSE(mView.called("onDailyRewardsTimeIsUp()"));
+    EXPECT_TRUE(takeActions().empty());
 }
 
 TEST_F(DailyRewardsTest, TheTimerOnADayNeverOfferedOffersItInsteadOfMovingOn) {
