@@ -1,8 +1,9 @@
 // Outside bytes as the war games' state answer, read into a base's war games after a known
 // good state. Whatever the bytes: an answer that does not parse leaves the good state as it
-// was; one that parses gives a status in range, rows and reward entries that read back
-// within their bounds, a reported place that is a row of the scoreboard (or none), and a
-// skip price of at least one crystal outside events. A broken one traps.
+// was but for its reward record, which it empties; one that parses gives a status in range,
+// rows and reward entries that read back within their bounds, a reported place that is a
+// row of the scoreboard (or none), and a skip price of at least one crystal outside events.
+// A broken one traps.
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expect(wars.applyStateAnswer(good.data(), static_cast<uint32_t>(good.size())));
         if (!wars.applyStateAnswer(data, static_cast<uint32_t>(size))) {
             expect(wars.getStatus() == WarGames::wgsActive && wars.getScoreboardSize() == 2);
-            expect(wars.getReward().getId() == 9);
+            expect(wars.getReward().getId() == -1);
         }
         check(wars);
     }

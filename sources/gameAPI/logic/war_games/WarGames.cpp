@@ -142,11 +142,14 @@ void WarGames::notifyScripts() {
 }
 
 bool WarGames::applyStateAnswer(const void* data, uint32_t size) {
+    // A completed answer retires the old reward record, a broken one too: only a state that
+    // names the reward again lets it be claimed.
+    mReward.clear();
     tour::TournamentPlayerStateInfo state;
     // An empty body is a state with every field at its default.
     if (size > static_cast<uint32_t>(INT32_MAX) || (size > 0 && !data) ||
         !state.ParseFromArray(size > 0 ? data : "", static_cast<int>(size))) {
-        // The reward record and everything else stay as the last good answer left them.
+        // Everything but the reward record stays as the last good answer left it.
         QUV_LOG_INFO("onEvent(EVENT_GS_REQUEST_FINISHED):error in ParseFromArray(), response is mStateHandle.\n");
         return false;
     }
@@ -166,7 +169,6 @@ void WarGames::applyState(const tour::TournamentPlayerStateInfo& state) {
     mMaxPlayers = static_cast<int32_t>(state.max_players_num());
 
     mRewards.clear();
-    mReward.clear();
     if (state.has_reward()) {
         mReward.load(state.reward(), mStarBase);
         for (const PlayerRewardItem& item : mReward.getItems()) {

@@ -86,8 +86,8 @@ public:
     bool requestSkipCountdown();
     // Claims the reward record once; false when there is none or it is claimed.
     bool requestClaimReward();
-    // Reads a state answer's body into the model; false (logged, nothing changed) when it
-    // does not parse.
+    // Reads a completed state answer's body into the model; false (logged) when it does not
+    // parse, and then only the reward record is emptied.
     bool applyStateAnswer(const void* data, uint32_t size);
 
     int32_t getStatus() const { return mStatus; }

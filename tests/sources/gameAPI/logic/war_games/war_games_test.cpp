@@ -209,9 +209,12 @@ TEST_F(WarGamesTest, RewardItemsBecomeAtMostEightNamedEntries) {
     EXPECT_TRUE(mLog->asserted("canAdd()"));
 }
 
-TEST_F(WarGamesTest, ABodyThatDoesNotParseKeepsTheLastStateAndItsReward) {
+TEST_F(WarGamesTest, ABodyThatDoesNotParseEmptiesOnlyTheRewardRecord) {
     auto s = stateWith(tour::TOURNAMENT_FINISHED, {"a", "me"});
     s.mutable_reward()->set_id(5);
+    auto* titan = s.mutable_reward()->add_items();
+    titan->set_type(rw::TITAN);
+    titan->set_count(100);
     s.mutable_last_attack()->set_destroy_percent(66);
     s.mutable_last_attack()->set_destroy_duration(90);
     ASSERT_TRUE(apply(s));
@@ -228,8 +231,12 @@ TEST_F(WarGamesTest, ABodyThatDoesNotParseKeepsTheLastStateAndItsReward) {
     EXPECT_TRUE(mLog->contains("error in ParseFromArray()"));
     EXPECT_EQ(wars().getStatus(), WarGames::wgsFinished);
     EXPECT_EQ(wars().getScoreboardSize(), 2);
-    EXPECT_EQ(wars().getReward().getId(), 5);
     EXPECT_EQ(WarGames::getLastPercent(), 66u);
+    ASSERT_EQ(wars().getRewardsCount(), 1);
+    EXPECT_STREQ(wars().getRewardEntry(0)->name.c_str(), "titan");
+    // The record is gone, so the old reward can no longer be claimed.
+    EXPECT_EQ(wars().getReward().getId(), -1);
+    EXPECT_FALSE(wars().requestClaimReward());
 
     // A state without a last attack clears the process-wide one.
     ASSERT_TRUE(apply(stateWith(tour::TOURNAMENT_ACTIVE, {})));
@@ -337,8 +344,12 @@ TEST_F(WarGamesServerTest, TheStateArrivesOnceAndTheScriptsHearOfIt) {
     EXPECT_EQ(loaded(), 1u);
 }
 
+// An answer that did not complete changes nothing; a completed one whose body is no state
+// takes only the reward record away.
 TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndIsStillAnnounced) {
-    mWars->setState(stateWith(tour::TOURNAMENT_ACTIVE, {"a", "me"}));
+    auto rewarded = stateWith(tour::TOURNAMENT_ACTIVE, {"a", "me"});
+    rewarded.mutable_reward()->set_id(9);
+    mWars->setState(rewarded);
     ASSERT_TRUE(loadState());
     for (test::Behaviour b : {test::Behaviour::Status503, test::Behaviour::Garbage}) {
         server->pushBehaviour(WarGames::kStatePath, b);  // the default queue tries once
@@ -346,6 +357,7 @@ TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndIsStillAnnounced) 
         ASSERT_TRUE(loadState());
         EXPECT_EQ(wars().getStatus(), WarGames::wgsActive);
         EXPECT_EQ(wars().getScoreboardSize(), 2);
+        EXPECT_EQ(wars().getReward().getId(), 9);
     }
     // A body that is no state message.
     test::Answer junk;
@@ -353,7 +365,9 @@ TEST_F(WarGamesServerTest, AFailedStateAnswerChangesNothingAndIsStillAnnounced) 
     server->setAnswer(WarGames::kStatePath, junk);
     server->setResponder(WarGames::kStatePath, {});
     ASSERT_TRUE(loadState());
+    EXPECT_EQ(wars().getStatus(), WarGames::wgsActive);
     EXPECT_EQ(wars().getScoreboardSize(), 2);
+    EXPECT_EQ(wars().getReward().getId(), -1);
     EXPECT_EQ(loaded(), 4u);
 }
 
