@@ -377,33 +377,38 @@ void DurtyBombUpdateLogic::setLevel(int32_t level) {
     loadRates();
 }
 
+bool* DurtyBombUpdateLogic::trackedFlag(int32_t heroType) {
+    return heroType >= 0 && heroType < gameAPI::Hero::numTypes ? &mTrackedHeroTypes[heroType] : nullptr;
+}
+
 void DurtyBombUpdateLogic::start() {
     if (mDefenseMode) return;
     for (const Target& target : mTargets) {
         const HeroUpdateLogic* hero = target.hero.get();
-        if (hero && std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), target.scriptRef) == mTrackedHeroes.end())
-            mTrackedHeroes.push_back(target.scriptRef);
+        if (bool* tracked = hero ? trackedFlag(hero->getHeroType()) : nullptr) *tracked = true;
     }
 }
 
 void DurtyBombUpdateLogic::refreshHeroes() {
-    // Each defending hero is followed by itself: followed by its type, an attacking hero of
-    // that type would drop the defender, which then came back as a second entry and was
-    // hit twice a second, and two defenders of one type would shadow each other.
+    // The bomb follows one hero per type: a hero of a followed type walking in is not
+    // added again.
     const float rangeSq = mRange * mRange;
     forEachHero([&](HeroUpdateLogic& hero) {
-        if (hero.isEnemy()) return true;
+        bool* tracked = trackedFlag(hero.getHeroType());
+        if (!tracked) return true;
         const int32_t ref = hero.getScriptRef();
         const GamePosition* p = hero.getPosition();
-        const bool inside = hero.getState() == UnitUpdateLogic::stateAlive && p &&
+        const bool inside = hero.getState() == UnitUpdateLogic::stateAlive && !hero.isEnemy() && p &&
                             distanceSquaredTo(glm::vec2(p->x, p->y)) < rangeSq;
-        const auto tracked = std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), ref);
-        if (inside && tracked == mTrackedHeroes.end()) {
-            mTrackedHeroes.push_back(ref);
-            if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
-        } else if (!inside && tracked != mTrackedHeroes.end()) {
-            mTrackedHeroes.erase(tracked);
-            std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; });
+        if (inside && !*tracked) {
+            *tracked = true;
+            mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
+        } else if (!inside && *tracked) {
+            // Only the followed hero's own leaving frees its type: an attacking hero or a
+            // second defender of that type elsewhere would otherwise free it every second,
+            // and the followed one, still inside, came back as one more entry each time.
+            if (std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; }) > 0)
+                *tracked = false;
         }
         return true;
     });
@@ -439,8 +444,7 @@ void DurtyBombUpdateLogic::hash(battle::StepHash& h) const {
     if (h.withLiveOnly()) {
         h.add(mTickTimer);
         h.add(mFirstTick);
-        h.add(static_cast<int32_t>(mTrackedHeroes.size()));
-        for (int32_t ref : mTrackedHeroes) h.add(ref);
+        for (bool tracked : mTrackedHeroTypes) h.add(tracked);
     }
     h.add(mDefenseMode);
     h.add(mDefenseDamage);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
@@ -128,13 +129,14 @@ public:
 
 private:
     void refreshHeroes();
+    bool* trackedFlag(int32_t heroType);
 
     float mDamage = 0.f;
     float mDps = 0.f;
     float mTickTimer = 1.f;
     bool mFirstTick = true;
-    // Script references of the defending heroes the bomb follows.
-    std::vector<int32_t> mTrackedHeroes;
+    // By hero type (tank, killer, healer): whether the bomb follows a hero of that type.
+    bool mTrackedHeroTypes[gameAPI::Hero::numTypes] = {};
     bool mDefenseMode;
     int32_t mDefenseDamage = 0;
 };
