@@ -1,7 +1,5 @@
 #include "sources/gameplay/logic/tech_defensers.h"
 
-#include <algorithm>
-
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -130,24 +128,16 @@ void TechUpdateLogicForDefensers::hash(battle::StepHash& h) const {
 
 bool TechUpdateLogicForDefensers::canAffect(BuildingUpdateLogic& logic) { return !logic.isStateDestroyed(); }
 
-bool TechUpdateLogicForDefensers::hasTarget(const UpdateLogic* logic) const {
-    return std::any_of(mTargets.begin(), mTargets.end(), [logic](const Target& t) {
-        return t.building.get() == logic || t.hero.get() == logic;
-    });
-}
-
 void TechUpdateLogicForDefensers::addTarget(int32_t scriptRef) {
-    // A target listed twice would be struck twice by one strike.
     for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
         BuildingUpdateLogic* logic = BuildingUpdateLogic::getBuilding(i);
         if (!logic || logic->getScriptRef() != scriptRef) continue;
-        if (!hasTarget(logic) && canAffect(*logic))
-            mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
+        if (canAffect(*logic)) mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
         return;
     }
     forEachHero([&](HeroUpdateLogic& hero) {
         if (hero.isEnemy() || hero.getScriptRef() != scriptRef) return true;
-        if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
+        mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
         return false;
     });
 }

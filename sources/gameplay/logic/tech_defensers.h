@@ -31,7 +31,8 @@ public:
     void hash(battle::StepHash& h) const override;
 
     // Appends the building logic (when canAffect) or else the defending hero whose script
-    // reference is `scriptRef`; nothing when neither is found or it is listed already.
+    // reference is `scriptRef`; nothing when neither is found. Each call is an entry of its
+    // own: a target added twice is struck twice by each pass.
     virtual void addTarget(int32_t scriptRef);
     // Whether the technology may take this building logic as a target.
     virtual bool canAffect(BuildingUpdateLogic& logic);
@@ -41,8 +42,6 @@ public:
     const float* getDamageRates() const { return mRates; }
 
 protected:
-    // Whether `logic` (a building logic or a hero) is in the list.
-    bool hasTarget(const UpdateLogic* logic) const;
     // One target of a damage pass: a standing, appeared building or a defending hero gets
     // `amount` times its rate. False when the entry was skipped.
     bool hitTarget(const Target& target, float amount);

@@ -111,16 +111,16 @@ TEST_F(TechDefensersTest, AirStrikeHitsEveryEntryAtItsEndWithTheCategoryRate) {
     auto* strike = addTech<AirStrikeUpdateLogic>({20, 10});
     strike->setLevel(0);  // damage 100
     strike->addTarget(101);  // headquarters: 2
-    strike->addTarget(101);  // listed once
     strike->addTarget(103);  // storage: 3
+    strike->addTarget(101);  // a second entry: struck twice
     strike->addTarget(102);  // drone pod: 0.125
     strike->addTarget(555);  // nobody
-    EXPECT_EQ(strike->getTargetCount(), 3);
+    EXPECT_EQ(strike->getTargetCount(), 4);
     step(strike, 5);
     EXPECT_TRUE(hits().empty());
 
     strike->forceEnd();
-    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {103, 300.0}, {102, 12.5}};
+    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {103, 300.0}, {101, 200.0}, {102, 12.5}};
     EXPECT_EQ(hits(), once);
     // The live time's own end does not strike a second time.
     clearCalls();
@@ -132,7 +132,7 @@ TEST_F(TechDefensersTest, AirStrikeHitsEveryEntryAtItsEndWithTheCategoryRate) {
     mBuildings.erase(mBuildings.begin() + 1);
     strike->setLiveTime(0.1f);
     step(strike, 5);
-    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}};
+    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}, {101, 200.0}};
     EXPECT_EQ(hits(), again);
 }
 
@@ -165,13 +165,14 @@ TEST_F(TechDefensersTest, EarthquakeHitsWhatWasAddedSinceTheLastStepAndTheRestAt
     techs_logic::setEnvironment(gEnvironment);
     addTower(201, 1, {30, 10});
     quake->addTarget(201);
-    quake->addTarget(101);  // listed already: not again
+    quake->addTarget(101);  // listed already: hit again
     step(quake, 3);
     EXPECT_EQ(hits().size(), 3u);
     quake->end();
-    const std::vector<std::pair<int32_t, double>> ended = {{101, 200.0}, {102, 12.5}, {103, 300.0}, {201, 200.0}};
+    const std::vector<std::pair<int32_t, double>> ended = {
+        {101, 200.0}, {102, 12.5}, {103, 300.0}, {201, 200.0}, {101, 200.0}};
     EXPECT_EQ(hits(), ended);
-    EXPECT_EQ(quake->getNextTarget(), 4);
+    EXPECT_EQ(quake->getNextTarget(), 5);
 }
 
 TEST_F(TechDefensersTest, DurtyBombHitsASecondAfterItsFirstStepThenEverySecond) {
