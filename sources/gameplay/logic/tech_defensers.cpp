@@ -1,7 +1,5 @@
 #include "sources/gameplay/logic/tech_defensers.h"
 
-#include <algorithm>
-
 #include "core/prerequisites.h"
 #include "core/quv_log.h"
 #include "sources/gameAPI/logic/StarBase.h"
@@ -130,24 +128,16 @@ void TechUpdateLogicForDefensers::hash(battle::StepHash& h) const {
 
 bool TechUpdateLogicForDefensers::canAffect(BuildingUpdateLogic& logic) { return !logic.isStateDestroyed(); }
 
-bool TechUpdateLogicForDefensers::hasTarget(const UpdateLogic* logic) const {
-    return std::any_of(mTargets.begin(), mTargets.end(), [logic](const Target& t) {
-        return t.building.get() == logic || t.hero.get() == logic;
-    });
-}
-
 void TechUpdateLogicForDefensers::addTarget(int32_t scriptRef) {
-    // A target listed twice would be struck twice by one strike.
     for (int32_t i = 0; i < BuildingUpdateLogic::getBuildingsCount(); ++i) {
         BuildingUpdateLogic* logic = BuildingUpdateLogic::getBuilding(i);
         if (!logic || logic->getScriptRef() != scriptRef) continue;
-        if (!hasTarget(logic) && canAffect(*logic))
-            mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
+        if (canAffect(*logic)) mTargets.push_back({LiveRef<BuildingUpdateLogic>(logic), {}, scriptRef});
         return;
     }
     forEachHero([&](HeroUpdateLogic& hero) {
         if (hero.isEnemy() || hero.getScriptRef() != scriptRef) return true;
-        if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
+        mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), scriptRef});
         return false;
     });
 }
@@ -377,33 +367,38 @@ void DurtyBombUpdateLogic::setLevel(int32_t level) {
     loadRates();
 }
 
+bool* DurtyBombUpdateLogic::trackedFlag(int32_t heroType) {
+    return heroType >= 0 && heroType < gameAPI::Hero::numTypes ? &mTrackedHeroTypes[heroType] : nullptr;
+}
+
 void DurtyBombUpdateLogic::start() {
     if (mDefenseMode) return;
     for (const Target& target : mTargets) {
         const HeroUpdateLogic* hero = target.hero.get();
-        if (hero && std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), target.scriptRef) == mTrackedHeroes.end())
-            mTrackedHeroes.push_back(target.scriptRef);
+        if (bool* tracked = hero ? trackedFlag(hero->getHeroType()) : nullptr) *tracked = true;
     }
 }
 
 void DurtyBombUpdateLogic::refreshHeroes() {
-    // Each defending hero is followed by itself: followed by its type, an attacking hero of
-    // that type would drop the defender, which then came back as a second entry and was
-    // hit twice a second, and two defenders of one type would shadow each other.
+    // The bomb follows one hero per type: a hero of a followed type walking in is not
+    // added again.
     const float rangeSq = mRange * mRange;
     forEachHero([&](HeroUpdateLogic& hero) {
-        if (hero.isEnemy()) return true;
+        bool* tracked = trackedFlag(hero.getHeroType());
+        if (!tracked) return true;
         const int32_t ref = hero.getScriptRef();
         const GamePosition* p = hero.getPosition();
-        const bool inside = hero.getState() == UnitUpdateLogic::stateAlive && p &&
+        const bool inside = hero.getState() == UnitUpdateLogic::stateAlive && !hero.isEnemy() && p &&
                             distanceSquaredTo(glm::vec2(p->x, p->y)) < rangeSq;
-        const auto tracked = std::find(mTrackedHeroes.begin(), mTrackedHeroes.end(), ref);
-        if (inside && tracked == mTrackedHeroes.end()) {
-            mTrackedHeroes.push_back(ref);
-            if (!hasTarget(&hero)) mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
-        } else if (!inside && tracked != mTrackedHeroes.end()) {
-            mTrackedHeroes.erase(tracked);
-            std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; });
+        if (inside && !*tracked) {
+            *tracked = true;
+            mTargets.push_back({{}, LiveRef<HeroUpdateLogic>(&hero), ref});
+        } else if (!inside && *tracked) {
+            // Only the followed hero's own leaving frees its type: an attacking hero or a
+            // second defender of that type elsewhere would otherwise free it every second,
+            // and the followed one, still inside, came back as one more entry each time.
+            if (std::erase_if(mTargets, [ref](const Target& t) { return t.scriptRef == ref; }) > 0)
+                *tracked = false;
         }
         return true;
     });
@@ -439,8 +434,7 @@ void DurtyBombUpdateLogic::hash(battle::StepHash& h) const {
     if (h.withLiveOnly()) {
         h.add(mTickTimer);
         h.add(mFirstTick);
-        h.add(static_cast<int32_t>(mTrackedHeroes.size()));
-        for (int32_t ref : mTrackedHeroes) h.add(ref);
+        for (bool tracked : mTrackedHeroTypes) h.add(tracked);
     }
     h.add(mDefenseMode);
     h.add(mDefenseDamage);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sources/gameAPI/logic/army/Heroes.h"
 #include "sources/gameplay/logic/building_update_logic.h"
 #include "sources/gameplay/logic/hero_update_logic.h"
 #include "sources/gameplay/logic/tech_update_logic.h"
@@ -30,7 +31,8 @@ public:
     void hash(battle::StepHash& h) const override;
 
     // Appends the building logic (when canAffect) or else the defending hero whose script
-    // reference is `scriptRef`; nothing when neither is found or it is listed already.
+    // reference is `scriptRef`; nothing when neither is found. Each call is an entry of its
+    // own: a target added twice is struck twice by each pass.
     virtual void addTarget(int32_t scriptRef);
     // Whether the technology may take this building logic as a target.
     virtual bool canAffect(BuildingUpdateLogic& logic);
@@ -40,8 +42,6 @@ public:
     const float* getDamageRates() const { return mRates; }
 
 protected:
-    // Whether `logic` (a building logic or a hero) is in the list.
-    bool hasTarget(const UpdateLogic* logic) const;
     // One target of a damage pass: a standing, appeared building or a defending hero gets
     // `amount` times its rate. False when the entry was skipped.
     bool hitTarget(const Target& target, float amount);
@@ -128,13 +128,14 @@ public:
 
 private:
     void refreshHeroes();
+    bool* trackedFlag(int32_t heroType);
 
     float mDamage = 0.f;
     float mDps = 0.f;
     float mTickTimer = 1.f;
     bool mFirstTick = true;
-    // Script references of the defending heroes the bomb follows.
-    std::vector<int32_t> mTrackedHeroes;
+    // By hero type (tank, killer, healer): whether the bomb follows a hero of that type.
+    bool mTrackedHeroTypes[gameAPI::Hero::numTypes] = {};
     bool mDefenseMode;
     int32_t mDefenseDamage = 0;
 };

@@ -375,18 +375,19 @@ TEST_F(TechnologyBindingsTest, AStaleOrMissingObjectIsRefusedWithALoggedError) {
               std::string::npos);
 }
 
-// A strike lists each target once, whatever the script adds twice.
-TEST_F(TechnologyBindingsTest, ATargetAddedTwiceIsListedOnce) {
+// Each target the script adds is an entry of its own, one added twice included; what is
+// no map object adds nothing.
+TEST_F(TechnologyBindingsTest, EachAddedTargetIsAnEntry) {
     loadDefenders();
     // EMP strikes and hackings take towers and heroes only.
     const struct {
         const char* factory;
         int32_t targets;
-    } cases[] = {{"createAirStrikeUpdateLogic", 3},
-                 {"createEarthquakeUpdateLogic", 3},
-                 {"createEmpStrikeUpdateLogic", 1},
-                 {"createDurtyBombUpdateLogic", 3},
-                 {"createHackingUpdateLogic", 1}};
+    } cases[] = {{"createAirStrikeUpdateLogic", 5},
+                 {"createEarthquakeUpdateLogic", 5},
+                 {"createEmpStrikeUpdateLogic", 2},
+                 {"createDurtyBombUpdateLogic", 5},
+                 {"createHackingUpdateLogic", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.factory);
         run(std::string("s = techObj:") + c.factory + "(); s:setLevel(0)");
@@ -406,8 +407,8 @@ TEST_F(TechnologyBindingsTest, AForcedEndStrikesOnceAndTheLiveTimesEndNoMore) {
         const char* factory;
         const char* atForcedEnd;
     } cases[] = {
-        {"createAirStrikeUpdateLogic", "hq=200,tank=50,storage=300"},
-        {"createEarthquakeUpdateLogic", "hq=200,tank=50,storage=300"},
+        {"createAirStrikeUpdateLogic", "hq=200,tank=50,hq=200,storage=300"},
+        {"createEarthquakeUpdateLogic", "hq=200,tank=50,hq=200,storage=300"},
         {"createDurtyBombUpdateLogic", ""},  // its blows come each second, none after the end
     };
     for (const auto& c : cases) {

@@ -111,16 +111,16 @@ TEST_F(TechDefensersTest, AirStrikeHitsEveryEntryAtItsEndWithTheCategoryRate) {
     auto* strike = addTech<AirStrikeUpdateLogic>({20, 10});
     strike->setLevel(0);  // damage 100
     strike->addTarget(101);  // headquarters: 2
-    strike->addTarget(101);  // listed once
     strike->addTarget(103);  // storage: 3
+    strike->addTarget(101);  // a second entry: struck twice
     strike->addTarget(102);  // drone pod: 0.125
     strike->addTarget(555);  // nobody
-    EXPECT_EQ(strike->getTargetCount(), 3);
+    EXPECT_EQ(strike->getTargetCount(), 4);
     step(strike, 5);
     EXPECT_TRUE(hits().empty());
 
     strike->forceEnd();
-    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {103, 300.0}, {102, 12.5}};
+    const std::vector<std::pair<int32_t, double>> once = {{101, 200.0}, {103, 300.0}, {101, 200.0}, {102, 12.5}};
     EXPECT_EQ(hits(), once);
     // The live time's own end does not strike a second time.
     clearCalls();
@@ -132,7 +132,7 @@ TEST_F(TechDefensersTest, AirStrikeHitsEveryEntryAtItsEndWithTheCategoryRate) {
     mBuildings.erase(mBuildings.begin() + 1);
     strike->setLiveTime(0.1f);
     step(strike, 5);
-    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}};
+    const std::vector<std::pair<int32_t, double>> again = {{101, 200.0}, {101, 200.0}};
     EXPECT_EQ(hits(), again);
 }
 
@@ -165,13 +165,14 @@ TEST_F(TechDefensersTest, EarthquakeHitsWhatWasAddedSinceTheLastStepAndTheRestAt
     techs_logic::setEnvironment(gEnvironment);
     addTower(201, 1, {30, 10});
     quake->addTarget(201);
-    quake->addTarget(101);  // listed already: not again
+    quake->addTarget(101);  // listed already: hit again
     step(quake, 3);
     EXPECT_EQ(hits().size(), 3u);
     quake->end();
-    const std::vector<std::pair<int32_t, double>> ended = {{101, 200.0}, {102, 12.5}, {103, 300.0}, {201, 200.0}};
+    const std::vector<std::pair<int32_t, double>> ended = {
+        {101, 200.0}, {102, 12.5}, {103, 300.0}, {201, 200.0}, {101, 200.0}};
     EXPECT_EQ(hits(), ended);
-    EXPECT_EQ(quake->getNextTarget(), 4);
+    EXPECT_EQ(quake->getNextTarget(), 5);
 }
 
 TEST_F(TechDefensersTest, DurtyBombHitsASecondAfterItsFirstStepThenEverySecond) {
@@ -342,38 +343,55 @@ TEST_F(TechDefensersTest, HackingTurnsTowersAndAssertsOnOtherBuildings) {
     EXPECT_EQ(mSounds.sounds.back(), "-tech_hacking_loop fade");
 }
 
-// The bomb follows each defending hero by itself: an attacking tank in the area leaves the
-// defending tank's entry alone, so the defender is hit once a second, not twice.
-TEST_F(TechDefensersTest, HeroTargetsFollowTheSideAndTheDurtyBombsArea) {
+// The bomb follows one defending hero per hero type: a second hero of a followed type is
+// not taken in, and the type is freed only when the followed hero itself leaves. An
+// attacking hero of that type never frees it.
+TEST_F(TechDefensersTest, TheDurtyBombFollowsOneHeroPerType) {
     loadBase();
     HeroUpdateLogic* attacker = addHero({20, 11}, true, 0);
     HeroUpdateLogic* tank = addHero({20, 11}, false, 0);
+    HeroUpdateLogic* clone = addHero({40, 40}, false, 0);
     HeroUpdateLogic* killer = addHero({30, 30}, false, 1);
+    const auto moveTo = [](HeroUpdateLogic* hero, float x, float y) {
+        hero->getPosition()->x = x;
+        hero->getPosition()->y = y;
+    };
     auto* bomb = addTech<DurtyBombUpdateLogic>({20, 10});
-    bomb->setLevel(0);  // range 3, 100 then 20 a second
+    const auto nextTick = [&] {
+        clearCalls();
+        step(bomb, 30);
+        return hits();
+    };
+    bomb->setLevel(0);  // range 3, 100 then 20 a second; heroes' rate 0.8
     bomb->addTarget(attacker->getScriptRef());
     EXPECT_EQ(bomb->getTargetCount(), 0);
     bomb->addTarget(tank->getScriptRef());
     ASSERT_EQ(bomb->getTargetCount(), 1);
     bomb->start();
 
-    step(bomb, 31);
+    step(bomb, 1);
     const std::vector<std::pair<int32_t, double>> first = {{tank->getScriptRef(), 80.0}};
-    EXPECT_EQ(hits(), first);
-    // The tank stays: it is not added again. The killer walks in and is hit too.
-    killer->getPosition()->x = 21.f;
-    killer->getPosition()->y = 10.f;
-    clearCalls();
-    step(bomb, 30);
-    const std::vector<std::pair<int32_t, double>> second = {{tank->getScriptRef(), 16.0},
-                                                            {killer->getScriptRef(), 16.0}};
-    EXPECT_EQ(hits(), second);
-    // The tank leaves: its entries go and it is no longer hit.
-    tank->getPosition()->x = 40.f;
-    clearCalls();
-    step(bomb, 30);
-    const std::vector<std::pair<int32_t, double>> third = {{killer->getScriptRef(), 16.0}};
-    EXPECT_EQ(hits(), third);
+    EXPECT_EQ(nextTick(), first);
+    // The tank stays and is not added again; the clone walks in beside it and is left out,
+    // the killer walks in and is taken in. Each tick alike: no entry grows back.
+    moveTo(clone, 21.f, 10.f);
+    moveTo(killer, 20.f, 12.f);
+    const std::vector<std::pair<int32_t, double>> both = {{tank->getScriptRef(), 16.0},
+                                                          {killer->getScriptRef(), 16.0}};
+    EXPECT_EQ(nextTick(), both);
+    EXPECT_EQ(nextTick(), both);
+    // The tank leaves: its entry goes, and the clone still inside takes the freed type.
+    moveTo(tank, 40.f, 11.f);
+    const std::vector<std::pair<int32_t, double>> handedOver = {{killer->getScriptRef(), 16.0},
+                                                                {clone->getScriptRef(), 16.0}};
+    EXPECT_EQ(nextTick(), handedOver);
+    // The tank back in the area finds its type followed.
+    moveTo(tank, 20.f, 11.f);
+    EXPECT_EQ(nextTick(), handedOver);
+    // A killed hero is out of the area.
+    killer->setState(UnitUpdateLogic::stateDead);
+    const std::vector<std::pair<int32_t, double>> last = {{clone->getScriptRef(), 16.0}};
+    EXPECT_EQ(nextTick(), last);
     EXPECT_EQ(bomb->getTargetCount(), 1);
 }
 
