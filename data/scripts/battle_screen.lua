@@ -62,6 +62,7 @@ function BattleScreen.reset()
     BattleScreen.wave = 0
     BattleScreen.replayLanded = 0
     BattleScreen.infoShown = false
+    BattleScreen.infoSeconds = 0
     BattleScreen.lastInfo = nil
     BattleScreen.resultShown = false
     BattleScripts.reset()
@@ -104,6 +105,15 @@ function BattleScreen.onSceneLoaded()
         print("BattleScreen: the attack is on screen, spawning unit type " .. unitType)
     end
     if HUD and HUD.showBattle then HUD.showBattle(BattleScreen.isReplay(), BattleScreen.isDefense()) end
+    if BattleScreen.isDefense() then BattleScreen.showWave() end
+end
+
+-- The defense's wave on the HUD's message line, printed as shown.
+function BattleScreen.showWave()
+    if not (HUD and HUD.showMessage) then return end
+    local text = GameLogic.text("IDS_KRV_DEFENSE_WAVE", "Defense: wave %d", BattleScreen.wave)
+    HUD.showMessage(text)
+    print("BattleScreen: shows " .. text)
 end
 
 -- A wave of the defense battle has been built: its attackers come after the transition.
@@ -111,6 +121,8 @@ end
 function BattleScreen.onWaveStarted(wave, transition)
     BattleScreen.wave = wave
     print("BattleScreen: defense wave " .. tostring(wave) .. " in " .. tostring(transition) .. " s")
+    -- The first wave is built before the screen is up; it shows once the HUD is there.
+    if BattleScreen.isDefense() and not BattleScreen.ended and status() == S_BATTLE then BattleScreen.showWave() end
 end
 
 function BattleScreen.shutdown()
@@ -240,6 +252,19 @@ local function defendersLeft()
     return n
 end
 
+-- The battle's clock and what is left of the side the player watches, on the HUD.
+local function showInfo(seconds)
+    if not (HUD and HUD.showBattleInfo) then return end
+    local defense = BattleScreen.isDefense()
+    local info = HUD.showBattleInfo(seconds, defense and defendersLeft() or unitsLeft(), defense)
+    BattleScreen.infoSeconds = seconds
+    if not BattleScreen.infoShown then
+        BattleScreen.infoShown = true
+        print("BattleScreen: " .. tostring(info))
+    end
+    BattleScreen.lastInfo = info
+end
+
 -- Why a battle ended, in the words of the result line.
 local END_TEXTS = {
     all_destroyed = {"IDS_KRV_RESULT_BASE_DESTROYED", "Base destroyed"},
@@ -277,6 +302,9 @@ end
 function BattleScreen.showResultOnce()
     if BattleScreen.resultShown or status() ~= S_FINISHED then return end
     BattleScreen.resultShown = true
+    -- The session may have ended the battle itself within the last steps; its clock reads
+    -- 0 once finished, so the line keeps the time the battle ended at.
+    if BattleScreen.infoShown then showInfo(BattleScreen.infoSeconds) end
     local why = END_TEXTS[endReason()]
     local text = GameLogic.text(why[1], why[2]) .. ". Destroyed: " .. StarBaseHelper:getDestroyedPercent() .. "%"
     if BattleScreen.isReplay() then text = "Replay over. " .. text end
@@ -289,17 +317,10 @@ end
 
 function BattleScreen.update(dt)
     darkenFallen()
+    -- The line is rewritten before the end is decided, so that the count the battle ends
+    -- on has the block that fell last.
+    if status() == S_BATTLE then showInfo(StarBaseHelper:getAttackDisplayRemainedTime()) end
     checkEnd()
-    if status() == S_BATTLE and HUD and HUD.showBattleInfo then
-        local defense = BattleScreen.isDefense()
-        local info = HUD.showBattleInfo(StarBaseHelper:getAttackDisplayRemainedTime(),
-                                        defense and defendersLeft() or unitsLeft(), defense)
-        if not BattleScreen.infoShown then
-            BattleScreen.infoShown = true
-            print("BattleScreen: " .. tostring(info))
-        end
-        BattleScreen.lastInfo = info
-    end
     BattleScreen.showResultOnce()
 end
 

@@ -6,8 +6,8 @@
 -- restart too) goes on where the player left it. "Back" returns to the list, "Close" to
 -- the base.
 --
--- Each drawn row, line and answer is also printed, prefixed with "DatesView: ", and each
--- button's place as "DatesView: button NAME x0-x1 at y y0-y1".
+-- Each drawn row, line, answer and the date's end is also printed, prefixed with
+-- "DatesView: ", and each button's place as "DatesView: button NAME x0-x1 at y y0-y1".
 
 DatesView = DatesView or {}
 local View = DatesView
@@ -48,11 +48,20 @@ end
 -- ---------------------------------------------------------------------------------------
 -- The list of scenes
 
+-- A download's size as a player reads it; nil when the catalogue gives no sizes.
+local function sizeText(megabytes)
+    if not megabytes or megabytes <= 0 then return nil end
+    -- A scene's last few files are often a few kilobytes, which would read as "0.00 MB".
+    if megabytes < 1 then return string.format("%d KB", math.max(1, math.ceil(megabytes * 1024))) end
+    return string.format("%.1f MB", megabytes)
+end
+
 local function sceneState(g, s)
     if dates_dialogIsDialogFinished(g, s) then return "finished" end
     local state = dates_dialogHasProgress(g, s) and (dates_getSavedProgress(g, s) .. "% done") or "new"
     if not dates_isSceneDownloaded(g, s) then
-        state = state .. string.format(", %.2f MB to download", dates_getSceneSizeToDownloadMB(g, s))
+        local size = sizeText(dates_getSceneSizeToDownloadMB(g, s))
+        state = state .. (size and ", " .. size .. " to download" or ", to download")
     end
     return state
 end
@@ -129,7 +138,12 @@ local function drawDialog()
         addButton(content, button, text, LEFT_X, y)
         y = y + HUD.BUTTON_HEIGHT + 6
     end
-    if dates_dialogIsFinished() then say("the date is over") end
+    -- The last answer may end the story without a word: the end says so itself.
+    if dates_dialogIsFinished() then
+        local text = "The date is over"
+        HUD.label(content, "end", LEFT_X, y, PANEL_W - 40, ROW_H, LINE_SIZE, LINE_COLOUR):text():change(text)
+        say("end " .. text)
+    end
     View.buttons.back = {back = true}
     addButton(content, "back", "Back", PANEL_X + PANEL_W - 200, PANEL_Y + PANEL_H - 46)
 end

@@ -2,7 +2,8 @@
 // server's scenes, "Open" downloads one and plays its dialogue with its picture and music, an
 // answer leads to the next line, and the progress goes to the server. After both stop
 // and the client's own copy of the progress is gone, the next session takes it back from
-// the server (its state file) and the scene goes on at the same line.
+// the server (its state file) and the scene goes on at the same line, to the date's end;
+// back in the list, the other date tells what is left of it to download.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -24,6 +25,18 @@ constexpr const char* kOnScreen = "GameLogic: the star base is on screen";
 constexpr const char* kFirstLine = "DatesView: line Mira: You made it! I was starting to think the shuttle had lost you.\n";
 constexpr const char* kSecondLine =
     "DatesView: line Mira: The gardens are quiet at this hour. Shall we walk up to the viewing deck?\n";
+
+// The kilobytes the last listing of date 2 says are left to download; -1 when it gives no
+// such size.
+int date2KilobytesToDownload(const std::string& log) {
+    const std::string mark = "DatesView: Mira, date 2: new, ";
+    const size_t at = log.rfind(mark);
+    int kilobytes = -1, end = 0;
+    if (at == std::string::npos || sscanf(log.c_str() + at + mark.size(), "%d KB to download%n", &kilobytes, &end) != 1 ||
+        end == 0)
+        return -1;
+    return kilobytes;
+}
 
 class DatesRunTest : public test::ProgramRunTest {
 protected:
@@ -79,6 +92,8 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     // Both scenes of the server's catalogue, new and still to download.
     ASSERT_TRUE(logged("DatesView: Mira, date 2: new, ", 120)) << log();
     EXPECT_NE(log().find("DatesView: Mira, date 1: new, "), std::string::npos) << log();
+    const int date2Whole = date2KilobytesToDownload(log());
+    EXPECT_GT(date2Whole, 0) << log();
     ASSERT_TRUE(clickViewButton("scene_0_0")) << log();
     ASSERT_TRUE(logged(kFirstLine, 120)) << log();
     ASSERT_TRUE(logged("DatesView: choice 1 I would never miss this.\n", 10)) << log();
@@ -119,6 +134,20 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     ASSERT_TRUE(logged("DatesView: choice 0 Lead the way.\n", 10)) << log();
     EXPECT_TRUE(logged("DatesView: music playing\n", 10)) << log();
     EXPECT_EQ(log().find(kFirstLine), std::string::npos) << log();
+
+    // The last answer ends the story without a word: the panel says the date is over.
+    ASSERT_TRUE(clickViewButton("choice_0")) << log();
+    ASSERT_TRUE(logged("DatesView: choice 0 Goodnight, Mira.\n", 60)) << log();
+    ASSERT_TRUE(clickViewButton("choice_0")) << log();
+    ASSERT_TRUE(logged("DatesView: end The date is over\n", 60)) << log();
+    // Back in the list, date 2 still needs its own files, though no longer the music date 1
+    // brought: a few kilobytes, said as such.
+    ASSERT_TRUE(clickViewButton("back")) << log();
+    ASSERT_TRUE(logged("DatesView: Mira, date 1: finished\n", 60)) << log();
+    ASSERT_TRUE(logged("DatesView: Mira, date 2: new, ", 10, 2)) << log();
+    const int date2Left = date2KilobytesToDownload(log());
+    EXPECT_GT(date2Left, 0) << log();
+    EXPECT_LT(date2Left, date2Whole) << log();
     ASSERT_TRUE(clickViewButton("close")) << log();
     ASSERT_TRUE(logged("DatesView: closed", 60)) << log();
 
