@@ -230,6 +230,7 @@ void WallsHelper::clearAll() {
     if (mMap)
         for (const Entry& e : mEntries) mMap->deleteMarker(e.marker);
     mEntries.clear();
+    if (mMap) mMap->onCleared();
 }
 
 void WallsHelper::setPosition(float shiftX, float shiftY, const StarBaseEditor* editor) {

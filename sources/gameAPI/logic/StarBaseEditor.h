@@ -116,6 +116,9 @@ public:
         virtual void setMarkerMaterial(int32_t marker, const char* material) = 0;
         virtual void placeMarker(int32_t marker, float screenX, float screenY) = 0;
         virtual void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) = 0;
+        // The helper's list was emptied (its markers deleted first): no wall or marker
+        // handle given so far is used again.
+        virtual void onCleared() = 0;
     };
 
     struct Entry {

@@ -117,23 +117,6 @@ int32_t StarBasePower::heroModulePercent(int32_t heroType, int32_t attribute) co
     return percent;
 }
 
-int32_t StarBasePower::buildingsHealthBonus() const {
-    if (!mStarBase) return 0;
-    bool seen[36] = {};
-    int32_t bonus = 0;
-    const int32_t first = mSpace ? Building::btGenerator_TT_am : 0;
-    const int32_t last = mSpace ? Building::numBuildingTypes : Building::btSpacePlatform;
-    for (int32_t type = first; type < last; ++type) {
-        if (Building::getGroupByBuildingType(type) != Building::bgTower || mStarBase->getBuildingsCount(type) == 0)
-            continue;
-        const int32_t moduleType = BaseTower::moduleTypeFor(type);
-        if (moduleType >= 35 || seen[moduleType]) continue;
-        seen[moduleType] = true;
-        bonus += BaseTower::modulePercent(*mStarBase, type, "health_buildings");
-    }
-    return bonus;
-}
-
 int32_t StarBasePower::amplifierPercent(const Building& tower) const {
     if (!mStarBase) return 0;
     const float a = static_cast<float>(Building::getInfo_sizeOnMap(tower.getBuildingType()));
@@ -157,7 +140,7 @@ int32_t StarBasePower::amplifierPercent(const Building& tower) const {
 void StarBasePower::recalculateHp() {
     mTowersHp = mBuildingsHp = mWallsHp = 0.0;
     if (!mStarBase) return;
-    const double bonus = factor(buildingsHealthBonus());
+    const double bonus = factor(mStarBase->getInventory().getHealthBuildingsBonus());
     for (int32_t type = 0; type < Building::numBuildingTypes; ++type) {
         const int32_t group = Building::getGroupByBuildingType(type);
         if (group == Building::bgSpacePlatform) continue;
@@ -329,7 +312,7 @@ uint64_t StarBasePower::getBuildingPower(int32_t uid) const {
         hp = levelHealth(*building);
         hp *= group == Building::bgTower
                   ? factor(BaseTower::modulePercent(*mStarBase, type, "health")) * factor(towerArtifactPercent(type))
-                  : factor(buildingsHealthBonus());
+                  : factor(mStarBase->getInventory().getHealthBuildingsBonus());
     }
     const double power = dps * mWeightDps + hp * mWeightHp;
     return power > 0 ? static_cast<uint64_t>(power) : 0;

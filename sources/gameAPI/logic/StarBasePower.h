@@ -43,7 +43,6 @@ private:
     void recalculateTowersDps();
     void recalculateHeroes(bool hp);
     void recalculateAntiArtifacts();
-    int32_t buildingsHealthBonus() const;
     void collectAmplifiers();
     int32_t collectedAmplifierPercent(const Building& tower);
 

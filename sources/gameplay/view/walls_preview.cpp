@@ -34,9 +34,9 @@ void WallsPreview::addWall(GamePosition* position, Sprite* sprite, float offsetX
     h.addWall(static_cast<int32_t>(mWalls.size()) - 1, position->size, offsetX, offsetY);
 }
 
-// The helper's clearAll deletes the markers first.
-void WallsPreview::clearAll() {
-    helper().clearAll();
+void WallsPreview::clearAll() { helper().clearAll(); }
+
+void WallsPreview::onCleared() {
     mWalls.clear();
     mMarkers.clear();
 }

@@ -34,6 +34,8 @@ public:
     void setMarkerMaterial(int32_t marker, const char* name) override;
     void placeMarker(int32_t marker, float screenX, float screenY) override;
     void placeWall(int32_t wall, float screenX, float screenY, float centreX, float centreY) override;
+    // However the helper was cleared (a script, or the base going), its handles restart.
+    void onCleared() override;
 
 private:
     struct Wall {

@@ -4,6 +4,7 @@
 
 #include "modules.pb.h"
 #include "sources/gameAPI/logic/army/Artifacts.h"
+#include "sources/gameAPI/logic/army/Inventory.h"
 #include "tests/sources/gameAPI/logic/FullBaseFixture.h"
 #include "tests/sources/gameAPI/logic/ModulesFixture.h"
 
@@ -14,14 +15,20 @@ using gameAPI::Building;
 
 class PowerTest : public FullBaseTest {
 protected:
-    // A headquarters of 1500 health and a wall of 200, plus the records given.
-    gameAPI::StarBase& loadWith(const std::vector<std::tuple<uint32_t, int32_t, uint32_t, int32_t>>& more) {
+    // The own profile with only a headquarters of 1500 health (uid 1) and a wall of 200 (uid 2).
+    static game_logic::profile_data::ProfileData baseProfile() {
         game_logic::profile_data::ProfileData profile = ownProfile();
         auto* record = profile.mutable_star_base();
         record->clear_builds();
         addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
         addBuild(record, 2, Building::btWall, 1, 60, 60);
-        for (const auto& [uid, type, level, x] : more) addBuild(record, uid, type, level, x, x);
+        return profile;
+    }
+
+    // baseProfile's base plus the records given.
+    gameAPI::StarBase& loadWith(const std::vector<std::tuple<uint32_t, int32_t, uint32_t, int32_t>>& more) {
+        game_logic::profile_data::ProfileData profile = baseProfile();
+        for (const auto& [uid, type, level, x] : more) addBuild(profile.mutable_star_base(), uid, type, level, x, x);
         return loadBase(profile);
     }
 };
@@ -64,6 +71,51 @@ TEST_F(PowerTest, ATowerOutOfReachIsNotRaised) {
     EXPECT_EQ(base.getPower().getValue(""), 5400u);
 }
 
+// The buildings' health bonus is the inventory's: the active modules of the tower types
+// standing in the base's state, whichever state the power is recalculated for.
+TEST_F(PowerTest, BuildingsAndWallsTakeTheInventorysHealthBonus) {
+    useDocument(34, "army/modules");
+    std::string levels = "<plist version=\"1.0\"><dict>";
+    for (const char* name : {"headquarters", "wall", "gattling_tower", "space_sb_headquarters", "space_sb_tesla_tower"})
+        levels += std::string("<key>") + name +
+                  "</key><array><dict><key>health</key><integer>100</integer></dict>"
+                  "<dict><key>health</key><integer>200</integer></dict>"
+                  "<dict><key>health</key><integer>1500</integer></dict></array>";
+    useDocumentText(4, levels + "</dict></plist>");
+    game_logic::profile_data::ProfileData profile = baseProfile();
+    auto* planet = profile.mutable_star_base();
+    addBuild(planet, 3, Building::btGattlingTower, 1, 40, 40);
+    auto* space = profile.mutable_space_star_base();
+    addBuild(space, 20, Building::btSpaceHeadquarters, 1, 10, 10);
+    addBuild(space, 21, Building::btSpaceTeslaTower, 1, 30, 30);
+    // health_buildings: 1021 % for the gatling module, 1011 % for the tesla one.
+    addWireModule(planet->mutable_modules(), {gameAPI::Module::tTowerGatling, gameAPI::Module::tSimple, 1, true});
+    addWireModule(planet->mutable_modules(), {gameAPI::Module::tTowerTesla, gameAPI::Module::tSimple, 0, true});
+    gameAPI::StarBase& base = loadBase(profile);
+    gameAPI::StarBasePower& power = base.getPower();
+    gameAPI::Inventory& inventory = base.getInventory();
+    ASSERT_EQ(base.getState(), gameAPI::StarBase::stateOwn);
+    ASSERT_EQ(inventory.getHealthBuildingsBonus(), 1021);
+    const auto raised = [](double hp, double weight = 1.0) {
+        return static_cast<uint64_t>(hp * (1021 * 0.01 + 1.0) * weight);
+    };
+
+    EXPECT_EQ(power.getValue("buildings_hp"), raised(1500));
+    EXPECT_EQ(power.getValue("walls_hp"), raised(200));
+    EXPECT_EQ(power.getBuildingPower(2), raised(200, 2.0));
+    // Recalculated for space while the base stands on the planet, the space buildings
+    // still take the bonus of the planet's towers.
+    power.recalculate(true, "buildings");
+    EXPECT_EQ(power.getValue("buildings_hp"), raised(200));
+    EXPECT_EQ(power.getBuildingPower(20), raised(200, 2.0));
+
+    // Taking the gatling module off reaches the power through the inventory.
+    ASSERT_TRUE(inventory.deactivateModule(inventory.getActiveModuleByType(gameAPI::Module::tTowerGatling)));
+    EXPECT_EQ(inventory.getHealthBuildingsBonus(), 0);
+    EXPECT_EQ(power.getValue("buildings_hp"), 1500u);
+    EXPECT_EQ(power.getBuildingPower(1), 3000u);
+}
+
 // Artifacts on a tower type raise every tower of it, its variants too, by their levels'
 // rates; an artifact on another tower type raises none.
 TEST_F(PowerTest, ArtifactsOnATowerTypeRaiseItsTowersByTheirLevelsRates) {
@@ -72,11 +124,8 @@ TEST_F(PowerTest, ArtifactsOnATowerTypeRaiseItsTowersByTheirLevelsRates) {
                     "<dict><key>towers</key><array><integer>25</integer><integer>50</integer></array></dict>"
                     "</dict></dict></plist>");
     useDocumentText(34, "<plist version=\"1.0\"><dict><key>artifacts_max_level</key><integer>2</integer></dict></plist>");
-    game_logic::profile_data::ProfileData profile = ownProfile();
+    game_logic::profile_data::ProfileData profile = baseProfile();
     auto* record = profile.mutable_star_base();
-    record->clear_builds();
-    addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
-    addBuild(record, 2, Building::btWall, 1, 60, 60);
     addBuild(record, 10, Building::btGattlingTower, 1, 40, 40);
     const struct {
         int32_t type;
@@ -106,11 +155,8 @@ TEST_F(PowerTest, ArtifactProtectionsRaiseTheHitPointsByTheirLevelsRates) {
     useDocumentText(21,
                     "<plist version=\"1.0\"><dict><key>base_power_indicator</key><dict><key>anti_artifact_rates</key>"
                     "<array><real>0</real><real>10</real><real>20</real></array></dict></dict></plist>");
-    game_logic::profile_data::ProfileData profile = ownProfile();
+    game_logic::profile_data::ProfileData profile = baseProfile();
     auto* record = profile.mutable_star_base();
-    record->clear_builds();
-    addBuild(record, 1, Building::btHeadquarters, 2, 10, 10);
-    addBuild(record, 2, Building::btWall, 1, 60, 60);
     auto* protections = record->mutable_artifact_protections();
     const uint32_t levels[][2] = {{1, 1}, {5, 2}, {9, 0}};  // wire type, level
     for (const auto& [type, level] : levels) {

@@ -407,6 +407,7 @@ public:
     }
     void placeMarker(int32_t, float, float) override {}
     void placeWall(int32_t, float, float, float, float) override {}
+    void onCleared() override { log.push_back("cleared"); }
     std::vector<std::string> log;
     int32_t next = 1;
 };
@@ -425,7 +426,7 @@ TEST_F(SpecialTest, WallPreviewsTurnRedOutsideThePlacementBounds) {
     EXPECT_EQ(map.log, (std::vector<std::string>{"create 1001 ground_rect_green", "create 1001 ground_rect_green",
                                                  "material 1 ground_rect_red", "material 2 ground_rect_red",
                                                  "material 1 ground_rect_green", "material 2 ground_rect_green",
-                                                 "delete 1", "delete 2"}));
+                                                 "delete 1", "delete 2", "cleared"}));
     EXPECT_TRUE(gameAPI::WallsHelper::isInPlacementBounds(6, 6, 2, 2));
     EXPECT_TRUE(gameAPI::WallsHelper::isInPlacementBounds(76, 76, 2, 2));
     EXPECT_FALSE(gameAPI::WallsHelper::isInPlacementBounds(77, 70, 2, 2));

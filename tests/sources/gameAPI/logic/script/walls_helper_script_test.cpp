@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -21,6 +22,7 @@
 #include "sources/gameplay/map/GamePosition.h"
 #include "sources/gameplay/script/gameplay_exports.h"
 #include "tests/native/graphics/GraphicsFixture.h"
+#include "tests/support/CurrentBase.h"
 #include "tests/sources/tools/lua_support/ScriptFixture.h"
 
 QUV_LUA_DECLARE_CLASS(Sprite);
@@ -182,6 +184,39 @@ TEST_F(WallsScript, WallsWithoutTheirPartsOrMaterialsAreRefused) {
     ASSERT_EQ(markers().size(), 1u);
     ASSERT_TRUE(run("WallsHelper:setPosition(Vec2(10, 20))"));
     EXPECT_FLOAT_EQ(mPositions[0]->x, 10.5f);
+}
+
+// A base destroyed clears the preview with the model's walls: the next base's walls take
+// the preview's first handles again, and nothing of the last base is left.
+TEST_F(WallsScript, EachBaseDestroyedLeavesThePreviewEmpty) {
+    makeMarkerMaterials(true, true);
+    const auto handles = [] {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const WallsHelper::Entry& e : WallsHelper::getInstance().getEntries()) out.emplace_back(e.wall, e.marker);
+        return out;
+    };
+    for (int n = 1; n <= 3; n += 2) {
+        loadBase(ownProfile());  // the base before goes
+        EXPECT_TRUE(handles().empty()) << n;
+        EXPECT_TRUE(markers().empty()) << n;
+        makeWall(n);
+        makeWall(n + 1);
+        const std::string a = std::to_string(n), b = std::to_string(n + 1);
+        ASSERT_TRUE(run("WallsHelper:addWall(p" + a + ", s" + a + ", Vec2(0, 0)) WallsHelper:addWall(p" + b + ", s" +
+                        b + ", Vec2(2, 0))"));
+        EXPECT_EQ(handles(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 1}})) << n;
+        EXPECT_EQ(markers().size(), 2u) << n;
+    }
+    mBase.reset();
+    test::setCurrentBase(nullptr);
+    EXPECT_TRUE(handles().empty());
+    EXPECT_TRUE(markers().empty());
+    // The preview keeps working after the clear.
+    makeWall(5);
+    ASSERT_TRUE(run("WallsHelper:addWall(p5, s5, Vec2(1, 1)) WallsHelper:setPosition(Vec2(20, 20))"));
+    EXPECT_EQ(handles(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    EXPECT_FLOAT_EQ(mPositions[4]->x, 21.5f);
+    EXPECT_TRUE(mLog->assertions().empty());
 }
 
 // A wall's sprite or position destroyed while the group is held: that wall stays where
