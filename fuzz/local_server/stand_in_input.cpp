@@ -207,17 +207,9 @@ bool isAttackPath(const std::string& path) {
 }
 
 void session(Reader& in, Reach* reach) {
-    const std::string stateFile = in.bytes(in.uint16());
-    test::GsTestServer& s = server();
-    // Whatever the session made goes with it (after its sides), so that an input that
-    // keeps memory is a leak.
-    struct Forgotten {
-        test::GsTestServer& server;
-        ~Forgotten() { server.reset(); }
-    } forgotten{s};
-    test::VelloriaServer dates(s);
     int version = 0;
     std::string snapshot, problem;
+    const std::string stateFile = in.bytes(in.uint16());
     if (!stateFile.empty()) {
         if (local_server::decodeDatesState(stateFile, version, snapshot, problem)) {
             expectReadsBack(version, snapshot);
@@ -228,8 +220,16 @@ void session(Reader& in, Reach* reach) {
             snapshot.clear();
         }
     }
-    dates.setState(version, snapshot, {});
     int kept = version;
+    test::GsTestServer& s = server();
+    // What the session installed goes with it, after its sides: an input that kept memory
+    // would make libFuzzer suspect a leak and run it again.
+    struct Forgotten {
+        test::GsTestServer& server;
+        ~Forgotten() { server.reset(); }
+    } forgotten{s};
+    test::VelloriaServer dates(s);
+    dates.setState(version, snapshot, {});
     dates.onSaveTaken([&kept, reach](int taken, const std::string& text) {
         expect(taken > kept);
         kept = taken;
