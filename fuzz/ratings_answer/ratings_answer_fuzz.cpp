@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/plist/plist.h"
+#include "fuzz/support/quiet_protobuf.h"
 #include "sources/gameAPI/logic/ratings/Ratings.h"
 
 namespace {
@@ -29,6 +30,11 @@ int rows(void (*fill)(plist::Elem), const char* list) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLogAndProtobuf();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/plist/plist.h"
+#include "fuzz/support/quiet_protobuf.h"
 #include "sources/gameAPI/logic/ratings/StrongestTop.h"
 
 namespace {
@@ -28,6 +29,11 @@ int rows(void (*fill)(plist::Elem)) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLogAndProtobuf();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

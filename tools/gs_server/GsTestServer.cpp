@@ -163,49 +163,15 @@ GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl
     srv.new_task_queue = [] { return new httplib::ThreadPool(64); };  // small answers must not wait for delayed acknowledgements
 
     srv.Post(R"(/proto_gs_api/.*)", [this, impl](const httplib::Request& req, httplib::Response& res) {
-        ReceivedRequest rec = readGameRequest(req.path, req.get_header_value("Content-Type"),
-                                              req.get_header_value("User-Agent"), req.body, impl->signingKey);
-        if (rec.valid) mActions.noteRequest(rec.accountId, rec.path);
-
-        Behaviour behaviour = Behaviour::Normal;
-        Answer answer;
-        std::shared_ptr<const Responder> responder;
-        ReceivedRequest fresh;  // what the responder sees: the batch's new actions only
-        {
-            std::lock_guard<std::mutex> lock(impl->mutex);
-            auto b = impl->behaviours.find(rec.path);
-            if (b != impl->behaviours.end() && !b->second.empty()) {
-                behaviour = b->second.front();
-                b->second.pop_front();
-            }
-            // A batch is applied when it is answered; one whose answer breaks is applied
-            // with its resend.
-            fresh = rec;
-            if (rec.valid && behaviour == Behaviour::Normal && ActionLedger::isActionsPath(rec.path))
-                fresh.params = mActions.apply(rec.accountId, rec.path, rec.params, rec.repeated);
-            impl->received.push_back(rec);
-            auto a = impl->answers.find(rec.path);
-            if (a != impl->answers.end()) answer = a->second;
-            auto r = impl->responders.find(rec.path);
-            if (r != impl->responders.end()) responder = r->second;
-            if (rec.path == "proto_gs_api/chat/get_chat_history") {
-                for (const auto& [key, value] : rec.params) {
-                    auto h = key == "chat_jid" ? impl->chatHistories.find(value) : impl->chatHistories.end();
-                    if (h != impl->chatHistories.end()) answer.body = h->second;
-                }
-            }
-        }
-        if (!rec.valid) {
+        const Handled handled =
+            handle(req.path, req.get_header_value("Content-Type"), req.get_header_value("User-Agent"), req.body);
+        const Answer& answer = handled.answer;
+        if (!handled.request.valid) {
             res.status = 400;
-            res.set_content("bad request: " + rec.problem, "text/plain");
+            res.set_content("bad request: " + handled.request.problem, "text/plain");
             return;
         }
-        if (rec.repeated) {
-            res.set_content(envelope(Answer{}), "application/octet-stream");
-            return;
-        }
-        if (responder && behaviour == Behaviour::Normal) answer = (*responder)(fresh);
-        switch (behaviour) {
+        switch (handled.behaviour) {
             case Behaviour::Status503:
                 res.status = 503;
                 return;
@@ -321,6 +287,49 @@ GsTestServer::~GsTestServer() {
         std::error_code ec;
         std::filesystem::remove_all(mDir, ec);
     }
+}
+
+GsTestServer::Handled GsTestServer::handle(const std::string& path, const std::string& contentType,
+                                           const std::string& userAgent, const std::string& body) {
+    Impl* impl = mImpl.get();
+    Handled handled;
+    ReceivedRequest& rec = handled.request;
+    rec = readGameRequest(path, contentType, userAgent, body, impl->signingKey);
+    if (rec.valid) mActions.noteRequest(rec.accountId, rec.path);
+
+    std::shared_ptr<const Responder> responder;
+    ReceivedRequest fresh;  // what the responder sees: the batch's new actions only
+    {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        auto b = impl->behaviours.find(rec.path);
+        if (b != impl->behaviours.end() && !b->second.empty()) {
+            handled.behaviour = b->second.front();
+            b->second.pop_front();
+        }
+        // A batch is applied when it is answered; one whose answer breaks is applied
+        // with its resend.
+        fresh = rec;
+        if (rec.valid && handled.behaviour == Behaviour::Normal && ActionLedger::isActionsPath(rec.path))
+            fresh.params = mActions.apply(rec.accountId, rec.path, rec.params, rec.repeated);
+        impl->received.push_back(rec);
+        auto a = impl->answers.find(rec.path);
+        if (a != impl->answers.end()) handled.answer = a->second;
+        auto r = impl->responders.find(rec.path);
+        if (r != impl->responders.end()) responder = r->second;
+        if (rec.path == "proto_gs_api/chat/get_chat_history") {
+            for (const auto& [key, value] : rec.params) {
+                auto h = key == "chat_jid" ? impl->chatHistories.find(value) : impl->chatHistories.end();
+                if (h != impl->chatHistories.end()) handled.answer.body = h->second;
+            }
+        }
+    }
+    if (!rec.valid) return handled;
+    if (rec.repeated) {
+        handled.answer = Answer{};
+        return handled;
+    }
+    if (responder && handled.behaviour == Behaviour::Normal) handled.answer = (*responder)(fresh);
+    return handled;
 }
 
 const std::string* ReceivedRequest::find(const std::string& key) const {

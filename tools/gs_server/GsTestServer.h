@@ -206,6 +206,18 @@ public:
     std::vector<std::string> definitionRequests() const;  // path with query
     int count(const std::string& path) const;
 
+    // One game request as a POST to `path` (with its leading '/') brings it, without the
+    // network: checked, recorded, its batch's new actions through the ledger, and answered
+    // by the path's behaviour, responder or answer. A refused request has no answer; a
+    // repeated batch gets an empty successful one. Every POST is served this way.
+    struct Handled {
+        ReceivedRequest request;
+        Behaviour behaviour = Behaviour::Normal;
+        Answer answer;
+    };
+    Handled handle(const std::string& path, const std::string& contentType, const std::string& userAgent,
+                   const std::string& body);
+
     // Forgets answers, responders, behaviours, files, definitions and everything recorded.
     void reset();
 
