@@ -1,6 +1,7 @@
 // Alerts over the real window under Xvfb, closed the way a desktop closes windows: a
 // WM_DELETE_WINDOW message from another X client (there is no window manager here), or a
-// TERM signal.
+// TERM signal. Where the box cannot open, the alert drawn in the window, read back and
+// clicked through the X server.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
