@@ -182,11 +182,6 @@ std::string title() {
     return gAlerts.empty() ? std::string() : gAlerts.front().title;
 }
 
-std::string text() {
-    std::lock_guard<std::mutex> lock(gMutex);
-    return gAlerts.empty() ? std::string() : gAlerts.front().text;
-}
-
 void close() {
     {
         std::lock_guard<std::mutex> lock(gMutex);
@@ -266,8 +261,6 @@ void draw(int width, int height) {
     drawPicture(gText, l.text);
     drawPicture(gButton, centredIn(l.button, gButton.width, gButton.height));
 }
-
-Layout shownLayout() { return gShown; }
 
 void clear() {
     {

@@ -36,7 +36,7 @@ struct Layout {
 };
 
 // The alert's parts, centred in a window of `width` x `height`, for a title and a text
-// picture of those sizes (0 x 0 for none). The text's room is `textRoom`.
+// picture of those sizes (0 x 0 for none).
 Layout layout(int width, int height, int titleWidth, int titleHeight, int textWidth, int textHeight);
 // The widest and tallest text picture an alert keeps within a window of that size.
 int textRoomWidth(int width);
@@ -47,9 +47,8 @@ int textRoomHeight(int height);
 void push(const char* title, const char* text, void (*onClose)());
 // An alert is up or waiting.
 bool isUp();
-// The title and text of the alert up ("" when none).
+// The title of the alert up ("" when none).
 std::string title();
-std::string text();
 
 // The window's input while an alert is up, in window coordinates: a click is a press and
 // a release both on the button; a key closes it when it went down and up while the alert
@@ -70,9 +69,6 @@ bool takeChanged();
 // Draws the alert up over the frame in a window of that size (main thread, its context
 // current), in plain OpenGL. Logs its place once per alert.
 void draw(int width, int height);
-// Where the alert up was last drawn (all zero before).
-Layout shownLayout();
-
 // The program is ending: every alert goes without what follows it, and its pictures.
 void clear();
 

@@ -498,6 +498,31 @@ TEST_F(FailingAlertTest, AnAlertComingWhileOneIsUpWaitsItsTurn) {
     EXPECT_EQ(gContinued, 11);
 }
 
+// The alert's text shows as written: what the text renderer would read as its markup (a
+// colour left open, a size) stays text, on one line of the alert's size.
+TEST_F(FailingAlertTest, MarkupInTheTextShowsAsWritten) {
+    test::LogCapture log;
+    gPlatformCallbacks.showAlert("Lua error", "unexpected symbol near '<clr:(1,2' <sz:60>in line", &onAlertClosed);
+    runWith([](Desktop& x) {
+        // The panel's left edge at the window's middle height.
+        const size_t inPanel = size_t(quv_window::kClientHeight / 2) * quv_window::kClientWidth +
+                               size_t((quv_window::kClientWidth - window_alert::kPanelWidth) / 2 + 2);
+        EXPECT_TRUE(within(30, [&] {
+            const std::vector<uint32_t> window = x.pixels();
+            return window.size() > inPanel && window[inPanel] == (window_alert::kPanelColour & 0xFFFFFFu);
+        }));
+        x.key(XK_Return);
+        EXPECT_TRUE(within(30, [] { return gContinued > 0; }));
+    });
+    EXPECT_TRUE(log.assertions().empty()) << log.text();
+    const std::string text = log.text();
+    const size_t at = text.find("Alert 'Lua error' shown in the window: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(sscanf(text.c_str() + text.find(", text ", at), ", text %d,%d %dx%d", &x, &y, &w, &h), 4) << text;
+    EXPECT_LT(h, 2 * window_alert::kTextSize) << text;
+}
+
 // Alerts that fail over and over, each continuation showing the next once its button is
 // pressed, still leave the frame loop to the quit, whichever way it comes; their failures
 // are logged once, then counted.
