@@ -32,7 +32,9 @@
 #include "platform/input_keys.h"
 #include "platform/loading_label.h"
 #include "platform/private/bitmap_font.h"
+#include "platform/private/plain_gl.h"
 #include "platform/text_field.h"
+#include "platform/window_alert.h"
 
 namespace quv_window {
 namespace {
@@ -92,11 +94,6 @@ struct Screenshot {
 std::vector<Screenshot> gScreenshots;
 // The quit came while a box was up: the program is ending, no further box is shown.
 bool gQuitUnderBox = false;
-// What follows the alerts that could not be shown on the main thread, begun by the frame
-// loop once it has handled the window's events: begun inside the failed call, a retry that
-// fails again at once would show the next alert from there and never let the loop see the
-// quit.
-std::vector<void (*)()> gFailedAlertContinuations;
 // The failed alerts of one title and error in a row: the first is logged, the rest counted.
 struct FailedAlertRun {
     bool open = false;
@@ -106,12 +103,6 @@ struct FailedAlertRun {
 };
 std::mutex gFailedAlertMutex;
 FailedAlertRun gFailedAlertRun;
-
-void runFailedAlertContinuations() {
-    std::vector<void (*)()> due;
-    due.swap(gFailedAlertContinuations);
-    for (void (*onClose)() : due) onClose();
-}
 
 void clientSize(int& w, int& h) {
     w = kClientWidth;
@@ -166,10 +157,45 @@ void onRestore() {
     gMinimised = false;
 }
 
+bool isInput(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: return true;
+        default: return false;
+    }
+}
+
+// While an alert is up in the window the input is the alert's alone, as it is the box's.
+void alertInput(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+            window_alert::onKeyDown(input_keys::virtualKeyFromScancode(ev.key.keysym.scancode), ev.key.repeat != 0);
+            break;
+        case SDL_KEYUP: window_alert::onKeyUp(input_keys::virtualKeyFromScancode(ev.key.keysym.scancode)); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) window_alert::onPointerDown(ev.button.x, ev.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) window_alert::onPointerUp(ev.button.x, ev.button.y);
+            break;
+        default: break;
+    }
+}
+
 // False on the quit.
 bool handleEvent(const SDL_Event& ev) {
     if (ev.type == SDL_QUIT) return false;
     if (!gWindowReady) return true;
+    if (isInput(ev) && window_alert::isUp()) {
+        alertInput(ev);
+        return true;
+    }
     switch (ev.type) {
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
@@ -267,19 +293,7 @@ bool handleEvent(const SDL_Event& ev) {
 // Under a box the game stands still: no frame runs and no input reaches it, while the
 // window's own events (its size, its visibility, its close request) still count. False on
 // the quit.
-bool handleEventUnderBox(const SDL_Event& ev) {
-    switch (ev.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-        case SDL_TEXTEDITING:
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: return true;
-        default: return handleEvent(ev);
-    }
-}
+bool handleEventUnderBox(const SDL_Event& ev) { return isInput(ev) || handleEvent(ev); }
 
 // The process that SDL forked from thread `tid` to run a box in (0 while there is none).
 // Plain system calls, no allocation: the fork may come at any moment, and an allocator
@@ -446,24 +460,7 @@ void drawLoadingScreen(bool clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!gSplashVisible && !gWaitOverlay) return;
-    // Plain fixed-function drawing over whatever the renderer left bound.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glUseProgram(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    plain_gl::begin(w, h);
     if (gSplashVisible && !gWaitOverlay && gWhiteFramebuffer) {
         copySplash(w, h);
         return;
@@ -487,10 +484,7 @@ void drawLoadingScreen(bool clear) {
     }
     if (gWaitOverlay) {
         const float x = float((w - 200) / 2), y = float((h - 50) / 2);
-        glColor4f(0.2f, 0.2f, 0.2f, 1.0f);
-        glBegin(GL_QUADS);
-        glVertex2f(x, y), glVertex2f(x + 200, y), glVertex2f(x + 200, y + 50), glVertex2f(x, y + 50);
-        glEnd();
+        plain_gl::fillRect(int(x), int(y), 200, 50, 0xFF333333);
         drawText("Please wait...", int(x) + 16, int(y) + 18);
     }
 }
@@ -539,7 +533,9 @@ void runFrame() {
     Render* render = Render::get();
     // A frame the same as the one on screen is not drawn again: on a still screen the
     // software renderer would redraw every pixel for nothing.
-    const bool forced = gRedrawForced || !render || gSplashVisible || gWaitOverlay || screenshotDue(gFrameCount + 1);
+    const bool alertChanged = window_alert::takeChanged();
+    const bool forced = gRedrawForced || alertChanged || !render || gSplashVisible || gWaitOverlay ||
+                        screenshotDue(gFrameCount + 1);
     gRedrawForced = false;
     const int64_t nowNs = quv_time::ticksToMicroseconds(now) * 1000;
     if (!gStillScreen.mustDraw(forced ? 0 : frame_digest::ofNextFrame(), forced, nowNs)) {
@@ -553,6 +549,11 @@ void runFrame() {
         render->endFrame();
     }
     drawLoadingScreen(render == nullptr);
+    if (window_alert::isUp()) {
+        int w, h;
+        clientSize(w, h);
+        window_alert::draw(w, h);
+    }
     ++gFrameCount;
     present();
 }
@@ -567,7 +568,9 @@ public:
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
             if (!handleEvent(ev)) return false;
-        runFailedAlertContinuations();
+        // The text field goes under an alert, as it does under the wait overlay.
+        if (window_alert::isUp() && textField::isOpen()) textField::hide();
+        window_alert::runClosed();
         presentPendingAd();
         return true;
     }
@@ -682,6 +685,7 @@ void noteFailedAlert(const char* title, const std::string& error) {
 
 void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
     if (!title) title = "";
+    if (!text) text = "";
     const std::string wrapped = quv_window::wrapAlertText(text);
     const SDL_MessageBoxButtonData ok = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
@@ -692,12 +696,11 @@ void hookShowAlert(const char* title, const char* text, void (*onClose)()) {
         // The program is ending: what follows the alert (a retry, a restart) is not begun.
         case BoxEnd::Quit: return;
         case BoxEnd::Failed:
+            // The window shows it instead (after any alert up there), and what follows it
+            // waits for its button there.
             noteFailedAlert(title, error);
-            if (onClose && std::this_thread::get_id() == gMainThread) {
-                gFailedAlertContinuations.push_back(onClose);
-                return;
-            }
-            break;
+            window_alert::push(title, text, onClose);
+            return;
         case BoxEnd::Closed: {
             std::lock_guard<std::mutex> lock(gFailedAlertMutex);
             endFailedAlertRun();
@@ -845,7 +848,7 @@ int run() {
 
 void destroy() {
     gWaitOverlay = false;
-    gFailedAlertContinuations.clear();  // the program is ending: what follows them is not begun
+    window_alert::clear();  // the program is ending: what follows the alerts is not begun
     {
         std::lock_guard<std::mutex> lock(gFailedAlertMutex);
         endFailedAlertRun();

@@ -1,6 +1,7 @@
 #include "tests/app/ProgramRun.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,6 +79,41 @@ bool click(int x, int y) {
     }
     XCloseDisplay(display);
     return window != 0;
+}
+
+Picture windowPicture() {
+    Picture pic;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return pic;
+    const Window window = findClient(display, DefaultRootWindow(display));
+    XWindowAttributes a{};
+    XImage* image = window && XGetWindowAttributes(display, window, &a)
+                        ? XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image) {
+        pic.width = image->width;
+        pic.height = image->height;
+        pic.rgb.resize(size_t(pic.width) * size_t(pic.height) * 3);
+        char* out = pic.rgb.data();
+        // The pixels straight from the image where they are 32-bit words of 8-bit colours (a
+        // full read pixel by pixel is slow enough to stretch a test's waits).
+        const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                           image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+        for (int y = 0; y < pic.height; ++y) {
+            const auto* row = reinterpret_cast<const uint8_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+            for (int x = 0; x < pic.width; ++x, out += 3) {
+                if (words) {
+                    out[0] = char(row[x * 4 + 2]), out[1] = char(row[x * 4 + 1]), out[2] = char(row[x * 4]);
+                } else {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    out[0] = char((p >> 16) & 0xFF), out[1] = char((p >> 8) & 0xFF), out[2] = char(p & 0xFF);
+                }
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pic;
 }
 
 bool loseFocus() {

@@ -37,6 +37,10 @@ Picture readPpm(const std::filesystem::path& p);
 // pointer moves there, then the button goes down and up. False without the window.
 bool click(int x, int y);
 
+// The client's window as it is on screen, read back through the X server; an empty picture
+// without the window.
+Picture windowPicture();
+
 // Tells the client's window that it lost the keyboard focus, as another window taking
 // it would. False without the window.
 bool loseFocus();

@@ -267,6 +267,9 @@ function HUD.onDestroy()
     if DatesView then DatesView.close(true) end
     -- The scene goes with the page that shows it (a restart or the program's end).
     if gameShutdown then gameShutdown() end
+    -- The page lets go of its root but leaves the elements on the screen: they go here, or
+    -- the next HUD (after a restart) is drawn over this one's counters and dead buttons.
+    if HUD.root then UIElement:remove(HUD.root) end
     HUD.root = nil
     HUD.titan, HUD.energy, HUD.crystals, HUD.result, HUD.battle = nil, nil, nil, nil, nil
     if Material_release then Material_release("hud_action") end
