@@ -8,6 +8,7 @@
 #include <uuid/uuid.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -231,7 +232,9 @@ bool getLocaleName(simple_string<171>& out) {
 int32_t getLanguage() {
     simple_string<171> name;
     if (!getLocaleName(name)) {
-        QUV_LOG_ERROR("Fail to get system default language locale name!\n");
+        // A C or POSIX locale is common and the callers fall back to English: said once.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) QUV_LOG_INFO("Fail to get system default language locale name!\n");
         return 18;
     }
     return languageFromLocale(name.c_str());

@@ -32,6 +32,7 @@ void generateUUID(char* out37);
 
 // Language index (0 en .. 17 tr, 18 none) of a locale name such as "en-US".
 int32_t languageFromLocale(const char* localeName);
+// The system locale's language; 18 without a locale (said once in the log).
 int32_t getLanguage();
 // The system locale as "en-US"; false when none is set.
 bool getLocaleName(simple_string<171>& out);

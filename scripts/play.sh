@@ -2,8 +2,9 @@
 # Plays with programs already built: starts the stand-in game server of BUILD_DIR, hands
 # its settings (its own CA, certificate and signing key) to the client of BUILD_DIR through
 # the client's network settings, runs the client in the current folder (its data root is
-# "../data") and stops the server when the client exits. scripts/run.sh calls it after
-# its build; the tests call it with theirs.
+# "../data") and stops the server when the client exits. A server that ends first ends the
+# client too, and the script then says so and exits 1. scripts/run.sh calls it after its
+# build; the tests call it with theirs.
 #   play.sh BUILD_DIR [CLIENT_ARGUMENT ...]
 set -euo pipefail
 
@@ -24,12 +25,21 @@ done
 data_home="${XDG_DATA_HOME:-}"
 case "$data_home" in /*) ;; *) data_home="$HOME/.local/share" ;; esac
 mkdir -p "$data_home/korvessa"
+
+# Runs a program that gets a TERM when this script ends, however it ends: a SIGKILL, or a
+# Ctrl-C that the script was started ignoring (a script's background job is) and so cannot
+# trap, leaves neither the server nor the client behind. A program whose parent is gone
+# before the parent-death signal holds does not start. Called as "with_parent ... &".
+with_parent() {
+  exec setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 1; shift; exec "$@"' with_parent "$$" "$@"
+}
+
 state="$(mktemp -d)"
-"$server_program" --settings "$state/server.env" \
+with_parent "$server_program" --settings "$state/server.env" \
   --base-file "$data_home/korvessa/kept_base" --dates-file "$data_home/korvessa/dates_state" &
 server=$!
 client=""
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$state"' EXIT
+trap '[ -z "$server" ] || { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }; rm -rf "$state"' EXIT
 # Ctrl-C or a TERM ends the client, then the EXIT trap stops the server. The client takes
 # a TERM as a close request; while an alert is up it waits for the alert's own process
 # (its child), which is ended after two seconds; a client still running ten seconds later
@@ -66,11 +76,23 @@ while IFS='=' read -r key value; do
     KORVESSA_GS_URL | KORVESSA_DEFINITIONS_URL | KORVESSA_CA_FILE | KORVESSA_GS_SIGNING_KEY) export "$key=$value" ;;
   esac
 done <"$state/server.env"
+# Read: the signing key is on disk no longer than needed, and nothing stays after a SIGKILL.
+rm -rf "$state"
 
 # In the background, so that the traps above run at once on a signal (a script waiting for
 # a foreground program runs them only after it ended).
-"$client_program" "$@" &
+with_parent "$client_program" "$@" &
 client=$!
+# The client's end is the session's end. A server that ends first leaves the client without
+# its server (it would retry for ever), so the client is ended too.
 status=0
-wait "$client" || status=$?
+ended=""
+wait -n -p ended "$client" "$server" || status=$?
+if [ "$ended" = "$server" ]; then
+  server=""
+  how="exit status $status"
+  [ "$status" -le 128 ] || how="signal $(kill -l "$status")"
+  echo "the local game server ended ($how): ending the client" >&2
+  stop 1
+fi
 exit "$status"

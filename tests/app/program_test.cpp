@@ -80,9 +80,10 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("Shutdowning..."), log.find("Good bye..."));
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
-    // The platform read the C locale and answered no language; English, which ships, was
-    // taken: no unsupported language was chosen and its strings loaded.
-    EXPECT_NE(log.find("Fail to get system default language locale name!"), std::string::npos) << log;
+    // The platform read the C locale and answered no language, once in the log however often
+    // asked; English, which ships, was taken: no unsupported language was chosen and its
+    // strings loaded.
+    EXPECT_EQ(test::countOf(log, "Fail to get system default language locale name!"), 1u) << log;
     for (const char* fault : {"is not supported!", "Couldn't load strings table!", "Unknown language"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));

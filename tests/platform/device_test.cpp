@@ -119,10 +119,14 @@ TEST(PlatformLanguage, PosixLocaleBecomesDashedName) {
     char country[16];
     quv_platform::getDeviceParam(8, country, sizeof(country));
     EXPECT_STREQ(country, "BR");
-    setenv("LC_ALL", "C", 1);
+    // No locale: no language, said once as information (each configuration update asks).
     test::LogCapture cap;
-    EXPECT_EQ(quv_platform::getLanguage(), 18);
-    EXPECT_TRUE(cap.contains("Fail to get system default language locale name!"));
+    for (const char* locale : {"C.UTF-8", "C", "POSIX"}) {
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(quv_platform::getLanguage(), 18) << locale;
+    }
+    EXPECT_EQ(cap.count("Fail to get system default language locale name!"), 1) << cap.text();
+    EXPECT_FALSE(cap.contains("## ")) << "logged as an error: " << cap.text();
     char locale[16] = "x";
     EXPECT_TRUE(quv_platform::getDeviceParam(5, locale, sizeof(locale)));
     EXPECT_STREQ(locale, "");

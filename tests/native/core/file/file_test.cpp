@@ -200,9 +200,13 @@ TEST_F(FileTest, FoldersRemovalAndRenaming) {
     EXPECT_TRUE(file::remove(file::stDocuments, "a/g.txt"));
     EXPECT_FALSE(file::remove(file::stDocuments, ""));
     EXPECT_FALSE(file::remove(file::stData, "a"));
+    // A file already gone is nothing to report; a real failure (here a folder) is.
     cap.clear();
     EXPECT_FALSE(file::remove(file::stDocuments, "a/g.txt"));
-    EXPECT_TRUE(cap.contains("Error (-1) was occurred while removing file at path\nsandbox/documents/a/g.txt\nerrno: 2"));
+    EXPECT_FALSE(file::remove(file::stDocuments, "none/g.txt"));
+    EXPECT_EQ(cap.text(), "");
+    EXPECT_FALSE(file::remove(file::stDocuments, "a"));
+    EXPECT_TRUE(cap.contains("Error (-1) was occurred while removing file at path\nsandbox/documents/a\nerrno: 21"));
 }
 
 TEST_F(FileTest, RemovesFolderTreesWithoutFollowingLinks) {

@@ -14,7 +14,9 @@ using gameAPI::AttackInfo;
 using gameAPI::AttackInfoAdsHelper;
 using gameAPI::AttackLog;
 
-namespace {
+// Outside the anonymous namespace: the self rules below, specialisations of a template with
+// external linkage, derive from it.
+namespace attack_info_script {
 
 // The session and its ads helper are pointers into the base that was current when they
 // were handed out: a handle is used only while it is still the object the getters Get...
@@ -31,18 +33,19 @@ struct CurrentBasePartRule {
     }
 };
 
-constexpr auto sessionOfBase = &gameAPI::BaseContext::getAttackInfoPtr;
+inline constexpr auto sessionOfBase = &gameAPI::BaseContext::getAttackInfoPtr;
 
-}  // namespace
+}  // namespace attack_info_script
 
 template <>
 struct lua::SelfRule<AttackInfo>
-    : CurrentBasePartRule<"AttackInfo: the handle is not the current star base's attack session\n", sessionOfBase> {};
+    : attack_info_script::CurrentBasePartRule<"AttackInfo: the handle is not the current star base's attack session\n",
+                                              attack_info_script::sessionOfBase> {};
 
 template <>
 struct lua::SelfRule<AttackInfoAdsHelper>
-    : CurrentBasePartRule<"AttackInfoAdsHelper: the handle is not the current attack session's\n", sessionOfBase,
-                          &AttackInfo::getAdsHelperPtr> {};
+    : attack_info_script::CurrentBasePartRule<"AttackInfoAdsHelper: the handle is not the current attack session's\n",
+                                              attack_info_script::sessionOfBase, &AttackInfo::getAdsHelperPtr> {};
 
 namespace {
 
