@@ -17,6 +17,8 @@ PACKAGES=(
   libopenal-dev nlohmann-json3-dev libsdl2-dev uuid-dev
   # opened by the client at run time (not linked): libcurl.so.4
   libcurl4
+  # scripts/play.sh stops a slow client's children with pkill
+  procps
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpugixml-dev libboost-graph-dev
   xvfb xauth prosody openssl
