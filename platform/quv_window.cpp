@@ -467,18 +467,8 @@ void drawLoadingScreen(bool clear) {
     }
     if (gSplashVisible) {
         if (gSplashTexture) {
-            const float x = float((w - gSplashWidth) / 2), y = float((h - gSplashHeight) / 2);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, gSplashTexture);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 0), glVertex2f(x, y);
-            glTexCoord2f(1, 0), glVertex2f(x + gSplashWidth, y);
-            glTexCoord2f(1, 1), glVertex2f(x + gSplashWidth, y + gSplashHeight);
-            glTexCoord2f(0, 1), glVertex2f(x, y + gSplashHeight);
-            glEnd();
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glDisable(GL_TEXTURE_2D);
+            plain_gl::drawTexture(gSplashTexture, (w - gSplashWidth) / 2, (h - gSplashHeight) / 2, gSplashWidth,
+                                  gSplashHeight, false);
         }
         drawText(gLabel.text(), w - 130, h - 50 + (kLabelHeight - bitmap_font::kGlyphHeight * kPixel) / 2);
     }

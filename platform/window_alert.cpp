@@ -113,22 +113,7 @@ Picture render(const std::string& text, int size, uint32_t colour, int width, in
 }
 
 void drawPicture(const Picture& p, const Rect& at) {
-    if (!p.texture) return;
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const float x0 = float(at.x), y0 = float(at.y), x1 = float(at.x + at.w), y1 = float(at.y + at.h);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(x0, y0);
-    glTexCoord2f(1, 0), glVertex2f(x1, y0);
-    glTexCoord2f(1, 1), glVertex2f(x1, y1);
-    glTexCoord2f(0, 1), glVertex2f(x0, y1);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    if (p.texture) plain_gl::drawTexture(p.texture, at.x, at.y, at.w, at.h, true);
 }
 
 Rect centredIn(const Rect& box, int width, int height) {

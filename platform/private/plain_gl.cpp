@@ -38,4 +38,24 @@ void fillRect(int x, int y, int width, int height, uint32_t argb) {
     if (!opaque) glDisable(GL_BLEND);
 }
 
+void drawTexture(unsigned texture, int x, int y, int width, int height, bool blend) {
+    glEnable(GL_TEXTURE_2D);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const float x0 = float(x), y0 = float(y), x1 = float(x + width), y1 = float(y + height);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(x0, y0);
+    glTexCoord2f(1, 0), glVertex2f(x1, y0);
+    glTexCoord2f(1, 1), glVertex2f(x1, y1);
+    glTexCoord2f(0, 1), glVertex2f(x0, y1);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (blend) glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
 }  // namespace plain_gl

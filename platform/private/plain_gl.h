@@ -11,5 +11,7 @@ namespace plain_gl {
 void begin(int width, int height);
 // A plain rectangle of colour 0xAARRGGBB (blended when not opaque).
 void fillRect(int x, int y, int width, int height, uint32_t argb);
+// A texture stretched over a rectangle, blended by its alpha when `blend`.
+void drawTexture(unsigned texture, int x, int y, int width, int height, bool blend);
 
 }  // namespace plain_gl
