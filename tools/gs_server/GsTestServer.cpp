@@ -324,7 +324,10 @@ GsTestServer::Handled GsTestServer::handle(const std::string& path, const std::s
         }
     }
     if (!rec.valid) return handled;
+    // A batch already applied is answered with an empty success, whatever was queued for
+    // its path (the queued behaviour is used up all the same).
     if (rec.repeated) {
+        handled.behaviour = Behaviour::Normal;
         handled.answer = Answer{};
         return handled;
     }
