@@ -123,10 +123,8 @@ function(korvessa_add_test name)
   set(env ${A_ENV})
   set(labels ${A_LABELS})
   if(A_GL)
-    # -noreset: a test that closes its window and opens another must not meet the
-    # server resetting after its last client left.
-    add_test(NAME ${name} COMMAND ${KORVESSA_FRESH_WORLD} xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
-                                  $<TARGET_FILE:${name}> WORKING_DIRECTORY ${workdir})
+    add_test(NAME ${name} COMMAND ${KORVESSA_FRESH_WORLD} ${KORVESSA_XVFB} $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${workdir})
     list(PREPEND env ${KORVESSA_GL_TEST_ENV})
     list(PREPEND labels gl)
   else()
@@ -268,6 +266,14 @@ endfunction()
 # Every test and fuzz run starts in its own empty home, cache and temporary folders.
 set(KORVESSA_FRESH_WORLD ${PROJECT_SOURCE_DIR}/tests/support/fresh_world.sh)
 
+# The virtual X server of the GL tests and fuzz targets.
+# -noreset: a test that closes its window and opens another must not meet the server
+# resetting after its last client left.
+# -fp built-ins: the server's fonts are its own two, whatever font packages the machine has
+# (on its default path they would let SDL's message box open in one place and not in
+# another); a test that wants the box gives it a font itself.
+set(KORVESSA_XVFB xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -fp built-ins")
+
 # The GL driver stays loaded to the end of every GL test, so that its own leaks are
 # recognised and suppressed with those of the other system libraries, and its
 # thread-local storage is never freed under the exit scan.
@@ -298,7 +304,7 @@ function(korvessa_add_fuzzer name)
   file(MAKE_DIRECTORY ${scratch})
   set(display)
   if(A_GL)
-    set(display xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+    set(display ${KORVESSA_XVFB})
   endif()
   # New inputs go to the run's own fresh temporary folder (tests/support/fresh_world.sh).
   add_test(NAME fuzz_${name}

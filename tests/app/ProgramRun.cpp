@@ -2,9 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,20 @@ Window findClient(Display* display, Window parent) {
     return found;
 }
 
+// The X server's fonts are its built-in ones only, whatever font packages the machine has:
+// SDL's message box finds none it can use there, so the program's alerts always show in its
+// own window.
+bool useBuiltInFontsOnly() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    char builtIns[] = "built-ins";
+    char* path[] = {builtIns};
+    XSetFontPath(display, path, 1);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 }  // namespace
 
 size_t countOf(const std::string& text, const std::string& what) {
@@ -76,6 +92,40 @@ bool click(int x, int y) {
             XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
         }
         XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool pressKey(unsigned long keysym, bool ctrl) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = findClient(display, DefaultRootWindow(display));
+    if (window) {
+        const auto send = [&](int type, KeySym sym, unsigned state) {
+            XEvent e{};
+            e.xkey = {type,  0, True, display, window, DefaultRootWindow(display), 0, CurrentTime, 0, 0, 0, 0, state,
+                      XKeysymToKeycode(display, sym), True};
+            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        };
+        // The program reads the modifiers when it handles a key, as a player's keys come:
+        // Ctrl is down for a few frames before the key and after it.
+        const auto pause = [&] {
+            XSync(display, False);
+            usleep(300 * 1000);
+        };
+        const unsigned held = ctrl ? unsigned(ControlMask) : 0u;
+        if (ctrl) {
+            send(KeyPress, XK_Control_L, 0);
+            pause();
+        }
+        send(KeyPress, keysym, held);
+        send(KeyRelease, keysym, held);
+        if (ctrl) {
+            pause();
+            send(KeyRelease, XK_Control_L, held);
+        }
+        XSync(display, False);
     }
     XCloseDisplay(display);
     return window != 0;
@@ -208,6 +258,7 @@ Picture readPpm(const fs::path& p) {
 }
 
 void ProgramRunTest::SetUp() {
+    ASSERT_TRUE(useBuiltInFontsOnly()) << "no X display";
     mBase = scratchFolder();
     ASSERT_FALSE(mBase.empty());
     // The program's data root is "../data" from its working folder.
@@ -231,7 +282,11 @@ bool ProgramRunTest::startServer(const std::vector<std::string>& extraArgs) {
     pumpUntil([&] { return fs::exists(settings); }, {.maxSteps = 1500, .pauseMs = 20, .frame = noFrame});
     mEnv.clear();
     for (char** e = environ; *e; ++e)
-        if (strncmp(*e, "KORVESSA_", 9) != 0) mEnv.push_back(*e);
+        if (strncmp(*e, "KORVESSA_", 9) != 0 && strncmp(*e, "ALSOFT_", 7) != 0) mEnv.push_back(*e);
+    // OpenAL Soft's silent output, whatever sound the machine has: the program opens a sound
+    // device on every machine and reaches for no sound server.
+    mEnv.push_back("ALSOFT_DRIVERS=null");
+    mEnv.push_back("ALSOFT_CONF=/dev/null");
     std::istringstream lines(readFile(settings));
     int overrides = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -37,6 +37,11 @@ Picture readPpm(const std::filesystem::path& p);
 // pointer moves there, then the button goes down and up. False without the window.
 bool click(int x, int y);
 
+// A key pressed and let go on the client's window as the X server delivers a real one
+// (`keysym` an X key symbol), with the left Ctrl key held around it when `ctrl`. False
+// without the window.
+bool pressKey(unsigned long keysym, bool ctrl = false);
+
 // The client's window as it is on screen, read back through the X server; an empty picture
 // without the window.
 Picture windowPicture();
@@ -58,7 +63,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Starts the stand-in server with `extraArgs` and makes the program's environment:
-    // this process's minus its own KORVESSA_ settings, plus the four the server hands out.
+    // this process's minus its own KORVESSA_ and OpenAL settings, plus the four the server
+    // hands out and OpenAL's silent output.
     bool startServer(const std::vector<std::string>& extraArgs = {});
     // Sets `name` in the program's environment made by startServer, or removes it when
     // `value` is null.

@@ -14,6 +14,10 @@ XDG_CACHE_HOME="$world/cache"
 XDG_CONFIG_HOME="$world/config"
 XDG_DATA_HOME="$world/data"
 TMPDIR="$world/tmp"
-export HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME TMPDIR
+# Sound the same on every machine, whatever sound cards, servers or settings it has: OpenAL
+# Soft's silent output, unless the test chose an output itself.
+ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+ALSOFT_CONF="${ALSOFT_CONF:-/dev/null}"
+export HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME TMPDIR ALSOFT_DRIVERS ALSOFT_CONF
 cd "$world/run"
 exec "$@"
