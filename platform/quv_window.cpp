@@ -513,13 +513,19 @@ void runFrame() {
     // The first frame needs only the main context: the workers' come with the second.
     if (gFrameCount > 0) makeWorkerContexts();
     const int64_t now = quv_time::getTicks();
-    const int64_t us = quv_time::ticksToMicroseconds(now - gPreviousFrameTicks);
-    gPreviousFrameTicks = now;
-    const float dt = float(double(us) / 1000.0 * 0.001);
+    // Under the window's alert the game stands still, as under the box: no update queue runs
+    // (no timer, no request handed back, no battle step) and only the alert and the scene
+    // as it stands are drawn. As after the box, the first frame after it measures from the
+    // last frame the game ran.
+    float dt = 0.f;
+    if (!window_alert::isUp()) {
+        const int64_t us = quv_time::ticksToMicroseconds(now - gPreviousFrameTicks);
+        gPreviousFrameTicks = now;
+        dt = float(double(us) / 1000.0 * 0.001);
+        adSimulator::update(dt);
+        if (gDefaultManager) gDefaultManager->update(dt);
+    }
     gFrameDt = dt;
-
-    adSimulator::update(dt);
-    if (gDefaultManager) gDefaultManager->update(dt);
     Render* render = Render::get();
     // A frame the same as the one on screen is not drawn again: on a still screen the
     // software renderer would redraw every pixel for nothing.
@@ -561,7 +567,8 @@ public:
         // The text field goes under an alert, as it does under the wait overlay.
         if (window_alert::isUp() && textField::isOpen()) textField::hide();
         window_alert::runClosed();
-        presentPendingAd();
+        // An ad's box waits for the game to go on, as the game does.
+        if (!window_alert::isUp()) presentPendingAd();
         return true;
     }
     bool waitEvents() override {

@@ -149,7 +149,9 @@ void push(const char* title, const char* text, void (*onClose)()) {
     std::lock_guard<std::mutex> lock(gMutex);
     for (const Alert& waiting : gAlerts)
         if (waiting.title == a.title && waiting.text == a.text && waiting.onClose == a.onClose) return;
-    if (gAlerts.size() > kMaxWaiting) {
+    // One with a continuation is never dropped: what follows it (a retry, a restart) would
+    // never come.
+    if (!a.onClose && gAlerts.size() > kMaxWaiting) {
         QUV_LOG_ERROR("Too many alerts waiting in the window: '%s' is dropped\n", a.title.c_str());
         return;
     }

@@ -2,8 +2,9 @@
 // The alerts that the system's message box could not show, shown in the window itself: a
 // panel over whatever the game draws, with the alert's title, its text and an "OK" button,
 // drawn with the engine's text renderer. Modal as the box is: while one is up no input
-// reaches the game, and what follows it runs only once its button (or Return or Escape,
-// the box's default keys) closes it. Alerts that come while one is up wait their turn.
+// reaches the game, the game does not advance (the window runs no update queue), and what
+// follows it runs only once its button (or Return or Escape, the box's default keys)
+// closes it. Alerts that come while one is up wait their turn.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,8 @@ constexpr int kPanelWidth = 560;
 constexpr int kPadding = 24;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 40;
-// Alerts waiting behind the one shown; more are dropped (logged).
+// Alerts waiting behind the one shown; more are dropped (logged), but never one that has
+// something to run when it closes.
 constexpr size_t kMaxWaiting = 16;
 
 struct Rect {

@@ -1,7 +1,9 @@
-// The real program under the tests' Xvfb, whose X server lacks the fonts the system's
-// message box needs, with the stand-in game server gone: the "Network error" alert shows
-// in the window itself and everything after it waits for its button; the HUD that a
-// restart opens is the only one on screen.
+// The real program under the tests' Xvfb, whose X server keeps only its built-in fonts
+// (ProgramRun), which the system's message box cannot use. With the stand-in game server
+// gone, the "Network error" alert shows in the window itself and everything after it waits
+// for its button; the HUD that a restart opens is the only one on screen. An alert during
+// a battle holds the battle until its button.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,7 +19,9 @@ using test::Picture;
 using test::Rgb;
 
 constexpr Rgb kPanel{0x20, 0x26, 0x34}, kText{0xE0, 0xE0, 0xE0}, kTitle{0xFF, 0xFF, 0xFF}, kButton{0xB0, 0x30, 0x30};
-const std::string kShown = "Alert 'Network error' shown in the window: ";
+// The log line of an alert shown in the window.
+std::string shownLine(const std::string& title) { return "Alert '" + title + "' shown in the window: "; }
+const std::string kShown = shownLine("Network error");
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -26,11 +30,12 @@ struct ShownAlert {
     Box panel, text, button;
 };
 
-// The place of the last alert the window showed, from its log line.
-bool lastShown(const std::string& log, ShownAlert& a) {
-    const size_t at = log.rfind(kShown);
+// The place of the last alert of that title the window showed, from its log line.
+bool lastShown(const std::string& log, const std::string& title, ShownAlert& a) {
+    const std::string shown = shownLine(title);
+    const size_t at = log.rfind(shown);
     if (at == std::string::npos) return false;
-    return sscanf(log.c_str() + at + kShown.size(), "panel %d,%d %dx%d, text %d,%d %dx%d, button %d,%d %dx%d",
+    return sscanf(log.c_str() + at + shown.size(), "panel %d,%d %dx%d, text %d,%d %dx%d, button %d,%d %dx%d",
                   &a.panel.x, &a.panel.y, &a.panel.w, &a.panel.h, &a.text.x, &a.text.y, &a.text.w, &a.text.h,
                   &a.button.x, &a.button.y, &a.button.w, &a.button.h) == 12;
 }
@@ -46,10 +51,10 @@ class AlertRunTest : public test::ProgramRunTest {
 protected:
     // Waits for the alert's panel on screen and checks that its title, its text and its
     // button are drawn there; answers where it is.
-    ShownAlert alertOnScreen() {
+    ShownAlert alertOnScreen(const std::string& title = "Network error") {
         ShownAlert a;
-        EXPECT_TRUE(logged(kShown, 120)) << log();
-        EXPECT_TRUE(lastShown(log(), a)) << log();
+        EXPECT_TRUE(logged(shownLine(title), 120)) << log();
+        EXPECT_TRUE(lastShown(log(), title, a)) << log();
         Picture window;
         EXPECT_TRUE(waitFor(
             [&] {
@@ -130,6 +135,45 @@ TEST_F(AlertRunTest, TheRestartAfterTheAlertShowsOneHud) {
         },
         10))
         << "the old HUD is still drawn under the new one";
+    EXPECT_EQ(stop(mPid, SIGTERM), 0);
+}
+
+// An alert during a battle holds the battle as the box would: under it the field, its
+// units and the battle's clock stand still on screen, and after its button the battle goes
+// on to its end. The alert is the developers' UI dump notice (Ctrl+D).
+TEST_F(AlertRunTest, AnAlertDuringABattleHoldsTheBattleUntilItsButton) {
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(startProgram({}));
+    ASSERT_TRUE(logged("GameLogic: the star base is on screen", 180)) << log();
+    int defenseX = 0, defenseY = 0;
+    ASSERT_TRUE(test::buttonCentre(log(), "defense", defenseX, defenseY)) << log();
+    ASSERT_TRUE(test::click(defenseX, defenseY));
+    ASSERT_TRUE(logged("BattleScreen: the defense is on screen", 120)) << log();
+    // The battle runs: its clock and its attackers change the picture.
+    const Picture running = test::windowPicture();
+    ASSERT_TRUE(waitFor([&] { return test::windowPicture().rgb != running.rgb; }, 10)) << "the battle stands still";
+
+    ASSERT_TRUE(test::pressKey(XK_d, /*ctrl=*/true));
+    const ShownAlert alert = alertOnScreen("UI dump");
+    const Picture held = test::windowPicture();
+    ASSERT_TRUE(held.width == 960 && held.near(alert.panel.x + 2, alert.panel.y + 2, kPanel));
+    const std::string logUnder = log();
+    // Four seconds under the alert: the battle's clock would have moved four times.
+    EXPECT_TRUE(stillFor(4, [&] { return test::windowPicture().rgb != held.rgb; }))
+        << "the picture under the alert changed: the battle went on";
+    EXPECT_EQ(countOf(log(), "BattleScreen: "), countOf(logUnder, "BattleScreen: ")) << log();
+
+    clickOn(alert.button);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const Picture now = test::windowPicture();
+            return now.width == 960 && !now.near(alert.panel.x + 2, alert.panel.y + 2, kPanel);
+        },
+        10))
+        << "the alert did not close";
+    const Picture after = test::windowPicture();
+    EXPECT_TRUE(waitFor([&] { return test::windowPicture().rgb != after.rgb; }, 10)) << "the battle did not go on";
+    EXPECT_TRUE(logged("BattleScreen: result ", 300)) << log();
     EXPECT_EQ(stop(mPid, SIGTERM), 0);
 }
 

@@ -24,10 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/Vary.h"
 #include "core/event.h"
 #include "core/file/file.h"
 #include "core/platform_callbacks.h"
 #include "graphics/text/quv_freetype.h"
+#include "platform/ad_simulator.h"
 #include "platform/quv_window.h"
 #include "platform/window_alert.h"
 #include "tests/support/GameFiles.h"
@@ -160,9 +162,9 @@ private:
     Display* mDisplay;
 };
 
-// Xvfb here has only its built-in cursor and "fixed" fonts, and SDL's box asks for a
-// medium upright font of 12 points: a bitmap font of that name, each glyph a bar, is
-// written into `dir`.
+// The server's built-in fonts are a cursor and "fixed", and SDL's box asks for a medium
+// upright font of 12 points: a bitmap font of that name, each glyph a bar, is written into
+// `dir`.
 void writeBoxFont(const std::string& dir) {
     const char* name = "-korvessa-test-medium-r-normal--12-120-75-75-c-60-iso8859-1";
     ASSERT_EQ(mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST, true);
@@ -183,22 +185,16 @@ void writeBoxFont(const std::string& dir) {
     fclose(f);
 }
 
-std::vector<std::string> gServerFontPath;  // the server's own
 std::string gBoxFontDir;
 
-// The server's font path is its own, plus the box's font when `with`: without it SDL's box
-// cannot be shown at all.
+// The server's font path as the test chooses it, whatever fonts the machine has: the
+// server's built-in fonts only, plus the box's font when `with`. Without it SDL's box cannot
+// be shown at all.
 void useBoxFont(bool with) {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
-    if (gServerFontPath.empty()) {
-        int n = 0;
-        char** old = XGetFontPath(d, &n);
-        gServerFontPath.assign(old, old + n);
-        XFreeFontPath(old);
-    }
-    std::vector<char*> path;
-    for (std::string& dir : gServerFontPath) path.push_back(dir.data());
+    std::string builtIns = "built-ins";
+    std::vector<char*> path = {builtIns.data()};
     if (with) path.push_back(gBoxFontDir.data());
     XSetFontPath(d, path.data(), int(path.size()));
     XSync(d, False);
@@ -562,6 +558,61 @@ TEST_F(FailingAlertTest, QuitEndsTheLoopWhileAlertsFailAndTheLogStaysQuiet) {
         EXPECT_EQ(log.count("Couldn't show the alert 'Network error' 10 more times so far: "), 1) << log.text();
         EXPECT_EQ(log.count("Couldn't show the alert 'Network error' "), 1) << log.text();
     }
+}
+
+// The game's frames, as update queue 0 runs them, counted. The fifth asks for an ad to be
+// played and another to be loaded, then raises the alert, as the game raises its alerts
+// from its frames; the sixth's time is kept.
+std::atomic<int> gGameFrames{0};
+std::atomic<float> gSixthFrameDt{0.f};
+std::atomic<int> gAdsLoaded{0}, gAdsPlayed{0};
+void adLoaded(int32_t, const char*, bool) { ++gAdsLoaded; }
+void adPlayed(int32_t, bool) { ++gAdsPlayed; }
+void gameFrame(float dt) {
+    const int frame = ++gGameFrames;
+    if (frame == 5) {
+        gPlatformCallbacks.showAd(0, "alert", &adPlayed);
+        gPlatformCallbacks.loadAd(1, "alert", &adLoaded);
+        gPlatformCallbacks.showAlert(kTitle, kText, &onAlertClosed);
+    }
+    if (frame == 6) gSixthFrameDt = dt;
+}
+
+// Under the window's alert the game stands still, as under the box: no update queue runs
+// while it is up, no ad loads and none is played; after its button the game goes on, its
+// first frame measuring from the last one it ran (the time under the alert, as after the
+// box).
+TEST_F(FailingAlertTest, TheGameStandsStillUnderTheAlert) {
+    vary::init();
+    QueueParams params;
+    params.capacity = 4;
+    params.maxStep = 3600.f;
+    ASSERT_TRUE(vary::createQueue(ENGINE_VARY_APP_QUEUE, &params));
+    ASSERT_TRUE(gDefaultManager->addHandler(&gameFrame, ENGINE_VARY_APP_QUEUE));
+    gPlatformCallbacks.loadAd(0, "alert", nullptr);
+    adSimulator::update(3.f);  // a load takes at most two seconds
+    ASSERT_TRUE(gPlatformCallbacks.isAdLoaded(0, "alert"));
+    gGameFrames = 0;
+    gSixthFrameDt = 0.f;
+    gAdsLoaded = gAdsPlayed = 0;
+    int underAlert = -1;
+    runWith([&](Desktop& x) {
+        EXPECT_TRUE(within(30, [] { return window_alert::isUp(); })) << "the alert never came";
+        underAlert = gGameFrames;
+        // Longer than any ad's load, while the loop goes on drawing the alert.
+        usleep(2500 * 1000);
+        EXPECT_EQ(gGameFrames, underAlert) << "the game ran under the alert";
+        EXPECT_EQ(gAdsLoaded, 0) << "an ad loaded under the alert";
+        EXPECT_EQ(gAdsPlayed, 0) << "an ad played under the alert";
+        x.key(XK_Return);
+        EXPECT_TRUE(within(30, [&] { return gGameFrames > underAlert + 10 && gAdsLoaded > 0 && gAdsPlayed > 0; }))
+            << "the game did not go on";
+    });
+    EXPECT_EQ(underAlert, 5);
+    EXPECT_EQ(gContinued, 1);
+    EXPECT_GE(gSixthFrameDt, 2.5f) << "the first frame after the alert did not count the time under it";
+    gDefaultManager->removeHandler(&gameFrame);
+    vary::shutdown();
 }
 
 // Another alert failing is a new kind of failure: it is logged, and the run before it

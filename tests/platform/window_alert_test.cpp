@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,30 @@ TEST_F(WindowAlertQueue, CopiesAreDroppedAndTheQueueIsBounded) {
     window_alert::runClosed();
     EXPECT_EQ(shown, int(window_alert::kMaxWaiting) + 1);
     EXPECT_EQ(gRan, (std::vector<int>{1, 2}));
+}
+
+// What follows an alert is never lost: a burst of alerts with nothing to follow them (an
+// assertion's) fills the queue, and the network error that comes after them, whose button
+// is what tries again, still waits its turn; the bound holds for the rest.
+TEST_F(WindowAlertQueue, AnAlertWithAContinuationIsNeverDropped) {
+    test::LogCapture log;
+    for (size_t i = 0; i < 2 * window_alert::kMaxWaiting; ++i)
+        window_alert::push("Assertion fault", std::to_string(i).c_str(), nullptr);
+    window_alert::push("Network error", "Couldn't connect to server.", &first);
+    window_alert::push("Assertion fault", "after", nullptr);
+    EXPECT_EQ(log.count("Too many alerts waiting in the window: 'Network error'"), 0) << log.text();
+    EXPECT_EQ(log.count("Too many alerts waiting in the window: 'Assertion fault' is dropped"),
+              int(window_alert::kMaxWaiting))
+        << log.text();
+    std::vector<std::string> shown;
+    while (window_alert::isUp()) {
+        shown.push_back(window_alert::title());
+        window_alert::close();
+    }
+    window_alert::runClosed();
+    ASSERT_EQ(shown.size(), window_alert::kMaxWaiting + 2);
+    EXPECT_EQ(shown.back(), "Network error");
+    EXPECT_EQ(gRan, std::vector<int>{1});
 }
 
 // The panel stays inside windows from the smallest the client allows up to a wide one, with
