@@ -8,7 +8,6 @@
 #include <uuid/uuid.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -222,19 +221,17 @@ bool getLocaleName(simple_string<171>& out) {
             break;
         }
     }
-    if (!value || strcmp(value, "C") == 0 || strcmp(value, "POSIX") == 0 || strncmp(value, "C.", 2) == 0)
-        return false;
+    if (!value) return false;
+    // "C.UTF-8" gives "C" and ".UTF-8" nothing: names that were read, of no language.
     for (const char* p = value; *p && *p != '.' && *p != '@' && out.length() < 170; ++p)
         out.append(*p == '_' ? '-' : *p);
-    return !out.empty();
+    return true;
 }
 
 int32_t getLanguage() {
     simple_string<171> name;
     if (!getLocaleName(name)) {
-        // A C or POSIX locale is common and the callers fall back to English: said once.
-        static std::atomic<bool> said{false};
-        if (!said.exchange(true)) QUV_LOG_INFO("Fail to get system default language locale name!\n");
+        QUV_LOG_ERROR("Fail to get system default language locale name!\n");
         return 18;
     }
     return languageFromLocale(name.c_str());

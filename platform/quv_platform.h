@@ -32,9 +32,10 @@ void generateUUID(char* out37);
 
 // Language index (0 en .. 17 tr, 18 none) of a locale name such as "en-US".
 int32_t languageFromLocale(const char* localeName);
-// The system locale's language; 18 without a locale (said once in the log).
+// The system locale's language; 18 without a locale or with one of no language.
 int32_t getLanguage();
-// The system locale as "en-US"; false when none is set.
+// The first set of LC_ALL, LC_MESSAGES and LANG as "en-US" (cut at '.' or '@', so
+// "C.UTF-8" is "C"); false when none is set.
 bool getLocaleName(simple_string<171>& out);
 
 // Device parameters by kind (0 model .. 8 country); always true, unknown kinds empty.

@@ -38,6 +38,14 @@ int date2KilobytesToDownload(const std::string& log) {
     return kilobytes;
 }
 
+// The first removal error of `log` with the path and errno lines after it; empty when none.
+std::string firstRemovalError(const std::string& log) {
+    const size_t at = log.find("was occurred while removing");
+    if (at == std::string::npos) return "";
+    const size_t start = log.rfind('\n', at);
+    return log.substr(start == std::string::npos ? 0 : start + 1, 400);
+}
+
 class DatesRunTest : public test::ProgramRunTest {
 protected:
     // The stand-in server and then the program, which gets OpenAL Soft's silent output as
@@ -117,6 +125,8 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
     const std::string first = log();
     EXPECT_EQ(test::scriptErrors(first), "") << first;
+    // Downloading the scene clears its part files first, which are not there yet: no error.
+    EXPECT_EQ(firstRemovalError(first), "");
     EXPECT_EQ(countOf(first, kSecondLine), 1u) << first;
 
     // Only the server has the progress now.
@@ -155,6 +165,7 @@ TEST_F(DatesRunTest, APlayerPlaysADateToAnAnswerAndGoesOnAfterARestart) {
     EXPECT_EQ(stop(mServerPid, SIGTERM), 0);
     const std::string second = log();
     EXPECT_EQ(test::scriptErrors(second), "") << second;
+    EXPECT_EQ(firstRemovalError(second), "");
 }
 
 }  // namespace

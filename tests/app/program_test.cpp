@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/version.h"
@@ -80,11 +81,23 @@ TEST_F(ProgramTest, LoadsThroughTheLocalServerToTheHudAndShutsDownCleanly) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_LT(log.find("Shutdowning..."), log.find("Good bye..."));
     EXPECT_EQ(log.find("assertion fault"), std::string::npos) << log;
-    // The platform read the C locale and answered no language, once in the log however often
-    // asked; English, which ships, was taken: no unsupported language was chosen and its
-    // strings loaded.
-    EXPECT_EQ(test::countOf(log, "Fail to get system default language locale name!"), 1u) << log;
-    for (const char* fault : {"is not supported!", "Couldn't load strings table!", "Unknown language"})
+    // The platform read the C locale, a name of no language of ours, and said so as
+    // information; no error about the locale. English, which ships, was taken: no unsupported
+    // language was chosen and its strings loaded.
+    EXPECT_EQ(log.find("Fail to get system default language locale name!"), std::string::npos) << log;
+    std::istringstream lines(log);
+    int unknownC = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("## ", 0) == 0)
+            for (const char* word : {"locale", "anguage"})
+                EXPECT_EQ(line.find(word), std::string::npos) << "an error about the locale: " << line;
+        if (line.ends_with(":  Unknown language: C")) {
+            ++unknownC;
+            EXPECT_EQ(line.rfind(" * ", 0), 0u) << "not an information line: " << line;
+        }
+    }
+    EXPECT_GT(unknownC, 0) << log;
+    for (const char* fault : {"is not supported!", "Couldn't load strings table!"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     EXPECT_TRUE(fs::is_directory(mBase / "build/documents"));
     EXPECT_TRUE(fs::exists(mBase / "build/documents/x"));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,29 +109,107 @@ TEST(PlatformLanguage, LocaleNamesMapToLanguages) {
     EXPECT_TRUE(cap.contains("Unknown language: xx-YY"));
 }
 
-TEST(PlatformLanguage, PosixLocaleBecomesDashedName) {
-    const char* saved = getenv("LC_ALL");
-    std::string keep = saved ? saved : "";
-    setenv("LC_ALL", "pt_BR.UTF-8", 1);
-    simple_string<171> name;
-    ASSERT_TRUE(quv_platform::getLocaleName(name));
-    EXPECT_STREQ(name.c_str(), "pt-BR");
-    EXPECT_EQ(quv_platform::getLanguage(), 6);
-    char country[16];
-    quv_platform::getDeviceParam(8, country, sizeof(country));
-    EXPECT_STREQ(country, "BR");
-    // No locale: no language, said once as information (each configuration update asks).
-    test::LogCapture cap;
-    for (const char* locale : {"C.UTF-8", "C", "POSIX"}) {
-        setenv("LC_ALL", locale, 1);
-        EXPECT_EQ(quv_platform::getLanguage(), 18) << locale;
+// The log lines holding `needle`, whole.
+std::vector<std::string> linesWith(const std::string& text, const std::string& needle) {
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find(needle) != std::string::npos) found.push_back(line);
+        start = end + 1;
     }
-    EXPECT_EQ(cap.count("Fail to get system default language locale name!"), 1) << cap.text();
-    EXPECT_FALSE(cap.contains("## ")) << "logged as an error: " << cap.text();
-    char locale[16] = "x";
-    EXPECT_TRUE(quv_platform::getDeviceParam(5, locale, sizeof(locale)));
-    EXPECT_STREQ(locale, "");
-    if (saved) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
+    return found;
+}
+
+// Sets the three locale variables for one case and puts the process's back afterwards.
+class LocaleEnv {
+public:
+    LocaleEnv() {
+        for (size_t i = 0; i < 3; ++i) {
+            const char* v = getenv(kNames[i]);
+            mSaved[i] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+    }
+    ~LocaleEnv() {
+        for (size_t i = 0; i < 3; ++i) set(kNames[i], mSaved[i] ? mSaved[i]->c_str() : nullptr);
+    }
+    LocaleEnv(const LocaleEnv&) = delete;
+    LocaleEnv& operator=(const LocaleEnv&) = delete;
+    void use(const char* lcAll, const char* lcMessages, const char* lang) {
+        set("LC_ALL", lcAll);
+        set("LC_MESSAGES", lcMessages);
+        set("LANG", lang);
+    }
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> mSaved[3];
+};
+
+TEST(PlatformLanguage, SystemLocaleGivesLanguageNameAndCountry) {
+    // `name` null: no variable was set, the locale could not be read.
+    const struct {
+        const char *lcAll, *lcMessages, *lang;
+        const char* name;
+        int32_t language;
+        const char* country;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, 18, ""},
+        {"", "", "", nullptr, 18, ""},
+        {nullptr, nullptr, "C.UTF-8", "C", 18, "C"},
+        {"C", nullptr, "en_US.UTF-8", "C", 18, "C"},
+        {"POSIX", nullptr, nullptr, "POSIX", 18, "POSIX"},
+        {".UTF-8", nullptr, nullptr, "", 18, ""},
+        {"", nullptr, "en_US", "en-US", 0, "US"},
+        {nullptr, "pt_BR.UTF-8", "de_DE.UTF-8", "pt-BR", 6, "BR"},
+        {"sr_RS@latin", nullptr, nullptr, "sr-RS", 18, "RS"},
+    };
+    LocaleEnv env;
+    for (const auto& c : cases) {
+        env.use(c.lcAll, c.lcMessages, c.lang);
+        const std::string where = std::string(c.lcAll ? c.lcAll : "-") + " / " + (c.lcMessages ? c.lcMessages : "-") +
+                                  " / " + (c.lang ? c.lang : "-");
+        simple_string<171> name;
+        EXPECT_EQ(quv_platform::getLocaleName(name), c.name != nullptr) << where;
+        EXPECT_STREQ(name.c_str(), c.name ? c.name : "") << where;
+
+        // Each call says it again: the configuration asks on every update.
+        test::LogCapture cap;
+        EXPECT_EQ(quv_platform::getLanguage(), c.language) << where;
+        EXPECT_EQ(quv_platform::getLanguage(), c.language) << where;
+        const std::vector<std::string> unread = linesWith(cap.text(), "Fail to get system default language locale name!");
+        const std::vector<std::string> unknown = linesWith(cap.text(), "Unknown language: ");
+        if (!c.name) {
+            ASSERT_EQ(unread.size(), 2u) << where << ": " << cap.text();
+            for (const std::string& line : unread)
+                EXPECT_EQ(line.rfind("## quv_platform.cpp > ", 0), 0u) << "not an error line: " << line;
+            EXPECT_TRUE(unknown.empty()) << where << ": " << cap.text();
+        } else {
+            EXPECT_TRUE(unread.empty()) << where << ": " << cap.text();
+            EXPECT_FALSE(cap.contains("## ")) << where << ": " << cap.text();
+            if (c.language == 18) {
+                ASSERT_EQ(unknown.size(), 2u) << where << ": " << cap.text();
+                for (const std::string& line : unknown) {
+                    EXPECT_EQ(line.rfind(" * quv_platform.cpp > ", 0), 0u) << "not an information line: " << line;
+                    EXPECT_TRUE(line.ends_with(":  Unknown language: " + std::string(c.name))) << line;
+                }
+            } else {
+                EXPECT_TRUE(unknown.empty()) << where << ": " << cap.text();
+            }
+        }
+
+        char locale[16] = "x", country[16] = "x";
+        EXPECT_TRUE(quv_platform::getDeviceParam(5, locale, sizeof(locale)));
+        EXPECT_TRUE(quv_platform::getDeviceParam(8, country, sizeof(country)));
+        EXPECT_STREQ(locale, c.name ? c.name : "") << where;
+        EXPECT_STREQ(country, c.country) << where;
+    }
 }
 
 TEST(PlatformTimeZone, OffsetAndName) {

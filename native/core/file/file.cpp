@@ -227,8 +227,6 @@ bool remove(int storage, const char* path) {
     const int result = ::unlink(full.c_str());  // files only, as on every platform
     if (result != 0) {
         const int err = errno;
-        // Callers clear leftovers that are often not there: a file already gone is no fault.
-        if (err == ENOENT) return false;
         QUV_LOG_ERROR("Error (%d) was occurred while removing file at path\n%s\nerrno: %d, '%s'\n", result, full.c_str(),
                       err, strerror(err));
         return false;

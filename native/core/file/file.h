@@ -62,8 +62,8 @@ char* readData(int storage, const char* path, uint32_t* outSize);
 // carries an identifier shows it masked).
 bool writeData(int storage, const char* path, const void* data, uint32_t size, bool binary, bool append,
                const char* shownName = nullptr);
-// True when the file was removed; a failure is logged, but a file that is not there gives
-// false without a word.
+// True when the file was removed; any failure, a file that is not there too, is logged.
+// Callers that clear what may be absent ask file::exists first.
 bool remove(int storage, const char* path);
 void removeDirTree(int storage, const char* path);
 bool createDirectory(int storage, const char* path);

@@ -36,6 +36,12 @@ DownloadStarter gStarter = nullptr;
 
 bool isHttps(const char* url) { return std::strncmp(url, "https://", 8) == 0; }
 
+// A download's part file or unpacked file, which a failure or a new start may find absent:
+// only one that is there is removed, so the log keeps removal errors for real faults.
+void removeIfThere(const Text& path) {
+    if (file::exists(file::stDocuments, path.c_str())) file::remove(file::stDocuments, path.c_str());
+}
+
 DownloadRequest* front() {
     State& st = moduleState();
     return st.downloads.empty() ? nullptr : st.downloads.front().get();
@@ -55,8 +61,8 @@ void _onDownloadFinished(bool success, DownloadRequest* request, const char* add
     if (!success && address && *address) {
         const Text target = getAssetPath(request->girl, address, false);
         const Text final = getAssetPath(request->girl, address, true);
-        file::remove(file::stDocuments, target.c_str());
-        file::remove(file::stDocuments, final.c_str());
+        removeIfThere(target);
+        removeIfThere(final);
     }
     if (isCurrentFile(address)) {
         if (success) {
@@ -113,23 +119,23 @@ bool unpack(const DownloadRequest& request, const char* address) {
     const Text target = getAssetPath(request.girl, address, false);
     const Text final = getAssetPath(request.girl, address, true);
     if (!file::validateZipAtPath(file::stDocuments, target.c_str())) {
-        file::remove(file::stDocuments, target.c_str());
+        removeIfThere(target);
         return false;
     }
     uint32_t size = 0;
     char* content = file::readFirstZipEntry(target.c_str(), &size);
     if (!content) {
         QUV_LOG_ERROR("Fail to get data from zip '%s'\n", target.c_str());
-        file::remove(file::stDocuments, target.c_str());
+        removeIfThere(target);
         return false;
     }
     const bool saved = file::writeData(file::stDocuments, final.c_str(), content, size, true, false);
     std::free(content);
     if (!saved) {
-        file::remove(file::stDocuments, final.c_str());
+        removeIfThere(final);
         QUV_LOG_ERROR("Fail to save unzipped file at '%s'\n", final.c_str());
     }
-    file::remove(file::stDocuments, target.c_str());
+    removeIfThere(target);
     return saved;
 }
 
@@ -260,7 +266,7 @@ bool _startDownloadIfCan() {
     }
     const AssetFile file = request->files.front();
     file::createDirectotyAtPath(file::stDocuments, girlFolder(request->girl).c_str());
-    file::remove(file::stDocuments, getAssetPath(request->girl, file.url.c_str(), false).c_str());
+    removeIfThere(getAssetPath(request->girl, file.url.c_str(), false));
     request->head.clear();
 
     const std::string url = file.url.c_str();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include "core/file/file.h"
 #include "tests/native/core/file/file_fixture.h"
@@ -200,13 +203,22 @@ TEST_F(FileTest, FoldersRemovalAndRenaming) {
     EXPECT_TRUE(file::remove(file::stDocuments, "a/g.txt"));
     EXPECT_FALSE(file::remove(file::stDocuments, ""));
     EXPECT_FALSE(file::remove(file::stData, "a"));
-    // A file already gone is nothing to report; a real failure (here a folder) is.
-    cap.clear();
-    EXPECT_FALSE(file::remove(file::stDocuments, "a/g.txt"));
-    EXPECT_FALSE(file::remove(file::stDocuments, "none/g.txt"));
-    EXPECT_EQ(cap.text(), "");
-    EXPECT_FALSE(file::remove(file::stDocuments, "a"));
-    EXPECT_TRUE(cap.contains("Error (-1) was occurred while removing file at path\nsandbox/documents/a\nerrno: 21"));
+    // Every failed removal is an error line: a file already gone, one under a missing folder,
+    // a folder.
+    const struct {
+        const char* path;
+        int err;
+    } failures[] = {{"a/g.txt", ENOENT}, {"none/g.txt", ENOENT}, {"a", EISDIR}};
+    for (const auto& f : failures) {
+        cap.clear();
+        EXPECT_FALSE(file::remove(file::stDocuments, f.path)) << f.path;
+        const std::string line = "## file.cpp > file::remove() [";
+        const std::string text = std::string("Error (-1) was occurred while removing file at path\nsandbox/documents/") +
+                                 f.path + "\nerrno: " + std::to_string(f.err) + ", '" + strerror(f.err) + "'\n";
+        EXPECT_EQ(cap.text().find(line), 0u) << cap.text();
+        EXPECT_TRUE(cap.contains(text)) << cap.text();
+        EXPECT_EQ(cap.count("was occurred while removing"), 1) << cap.text();
+    }
 }
 
 TEST_F(FileTest, RemovesFolderTreesWithoutFollowingLinks) {
