@@ -305,6 +305,9 @@ TEST_F(DatesTest, DownloadsRetryThreeTimesAndCheckWhatArrives) {
         EXPECT_EQ(std::filesystem::exists(folder / c.file), c.done && c.kept == c.file);
         if (c.done) EXPECT_TRUE(std::filesystem::exists(folder / c.kept));
     }
+    // The downloads clear their part and unpacked files only where they are: a failed
+    // removal is a real fault in the log.
+    EXPECT_EQ(mLog->count("was occurred while removing"), 0) << mLog->text();
     // Content addresses must be https.
     writeDocument("catalog.json",
                   R"({"girls":[{"name":"Anna","scenes":[{"dialog_url":{"url":"http://127.0.0.1/files/s1.json"}}]}]})");
