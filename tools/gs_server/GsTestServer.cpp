@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/temporary_folder.h"
 #include "core/version.h"
 #include "gs_protocol.pb.h"
 #include "user_actions.pb.h"
@@ -148,9 +149,10 @@ struct GsTestServer::Impl {
 
 GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl>()) {
     mImpl->signingKey = std::move(signingKey);
-    char dirTemplate[] = "/tmp/korvessa_gs_XXXXXX";
-    if (!mkdtemp(dirTemplate)) return;
-    mDir = dirTemplate;
+    // Named with the process id, so that whoever started a server that was killed can
+    // remove what it left (scripts/play.sh does).
+    mDir = temporary_folder::make("korvessa_gs_" + std::to_string(getpid()));
+    if (mDir.empty()) return;
     if (!makeCertificates(mDir)) return;
     mImpl->server = std::make_unique<httplib::SSLServer>((mDir + "/server.pem").c_str(), (mDir + "/server.key").c_str());
     if (!mImpl->server->is_valid()) return;
