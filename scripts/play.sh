@@ -34,12 +34,30 @@ with_parent() {
   exec setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 1; shift; exec "$@"' with_parent "$$" "$@"
 }
 
+# The server makes its working folders (its certificates and keys among them) in TMPDIR,
+# named with its process id, and removes them when it ends; what a killed or crashed
+# server left is removed here, whatever ended it.
+temporary="${TMPDIR:-/tmp}"
+case "$temporary" in /*) ;; *) temporary="$PWD/$temporary" ;; esac
+export TMPDIR="$temporary"
 state="$(mktemp -d)"
 with_parent "$server_program" --settings "$state/server.env" \
   --base-file "$data_home/korvessa/kept_base" --dates-file "$data_home/korvessa/dates_state" &
 server=$!
+server_pid=$server
 client=""
-trap '[ -z "$server" ] || { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }; rm -rf "$state"' EXIT
+remove_server_folders() {
+  rm -rf "$temporary/korvessa_gs_${server_pid}_"* "$temporary/korvessa_local_server_${server_pid}_"*
+}
+finish() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  remove_server_folders
+  rm -rf "$state"
+}
+trap finish EXIT
 # Ctrl-C or a TERM ends the client, then the EXIT trap stops the server. The client takes
 # a TERM as a close request; while an alert is up it waits for the alert's own process
 # (its child), which is ended after two seconds; a client still running ten seconds later
@@ -56,7 +74,7 @@ stop() {
     kill -TERM "$client" 2>/dev/null || true
     if alive_for 40; then
       pkill -KILL -P "$client" 2>/dev/null || true
-      alive_for 200 && kill -KILL "$client" 2>/dev/null
+      alive_for 200 && { kill -KILL "$client" 2>/dev/null || true; }
     fi
     wait "$client" 2>/dev/null || true
   fi
@@ -90,8 +108,12 @@ ended=""
 wait -n -p ended "$client" "$server" || status=$?
 if [ "$ended" = "$server" ]; then
   server=""
+  remove_server_folders
+  # Above 128 a shell's status may be a signal's; a status such as 255 names none.
   how="exit status $status"
-  [ "$status" -le 128 ] || how="signal $(kill -l "$status")"
+  signal=""
+  [ "$status" -le 128 ] || signal="$(kill -l "$((status - 128))" 2>/dev/null)" || signal=""
+  [ -z "$signal" ] || how="signal $signal"
   echo "the local game server ended ($how): ending the client" >&2
   stop 1
 fi

@@ -1,6 +1,7 @@
 // The stand-in game server's readers of what comes from outside (stand_in_input.h). The
 // kept base never takes a building past its highest level, and what it stores reads back,
-// the calendar and the missions whole; the dates state it writes reads back; a replay is
+// the calendar and the missions whole; a dates state file it cannot read is set aside and
+// reported, and each save it takes is written to the file and reads back; a replay is
 // served only with a sealed record.
 #include <cstddef>
 #include <cstdint>

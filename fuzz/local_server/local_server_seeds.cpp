@@ -6,7 +6,8 @@
 //   local_server_seeds check DIR   runs every input in DIR as the target does; fails unless
 //                                  they reach the envelope's client information, signature
 //                                  and parameter checks, a successful answer of every
-//                                  responder path, a dates state file read and a save taken
+//                                  responder path, a dates state file read, a broken one
+//                                  set aside and a save taken
 //
 // The seeds in fuzz/corpus/local_server/session_*.bin were made with "write"; make them
 // again when the envelope or the client's version changes (the check fails then).
@@ -288,6 +289,7 @@ int check(const std::string& dir) {
     for (size_t i = 0; i < si::requestPaths().size(); ++i)
         if (!answered.count(i)) missing.push_back("a successful answer of '" + si::requestPaths()[i] + "'");
     if (!reach.datesStateRead) missing.push_back("a dates state file read");
+    if (!reach.datesStateSetAside) missing.push_back("a broken dates state file set aside");
     if (reach.savesTaken == 0) missing.push_back("a dates save taken");
     for (const std::string& m : missing) std::fprintf(stderr, "no seed in '%s' reaches %s\n", dir.c_str(), m.c_str());
     std::printf("%zu requests, %zu of %zu paths answered, %zu kinds of refusal\n", reach.requests.size(),

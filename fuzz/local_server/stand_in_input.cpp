@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -186,12 +189,26 @@ test::GsTestServer& server() {
     return s;
 }
 
-// What the server writes as its dates state it reads back at its next start.
-void expectReadsBack(int version, const std::string& snapshot) {
-    int again = -1;
+// The session's dates state file, in the run's scratch storage (useDataWithScratchFiles).
+const std::string& stateFile() {
+    static const std::string path = (std::filesystem::absolute("storage") / "dates_state").string();
+    return path;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The dates state file as the stand-in wrote it: a version and snapshot its next start reads.
+void expectWritten(int version, const std::string& snapshot) {
+    const std::optional<std::string> bytes = readFile(stateFile());
+    expect(bytes.has_value());
+    int written = -1;
     std::string back, problem;
-    expect(local_server::decodeDatesState(local_server::encodeDatesState(version, snapshot), again, back, problem));
-    expect(again == version && back == snapshot);
+    expect(local_server::decodeDatesState(*bytes, written, back, problem));
+    expect(written == version && back == snapshot);
 }
 
 // A replay is served only with a record whose seal holds.
@@ -206,21 +223,25 @@ bool isAttackPath(const std::string& path) {
     return path.starts_with("proto_gs_api/star_base/attack/") || path == "proto_gs_api/star_base/owner/match_log";
 }
 
+// Saves the dates side took so far.
+size_t savesTaken(const test::VelloriaServer& dates) { return dates.saves().size() - size_t(dates.refusedSaves()); }
+
 void session(Reader& in, Reach* reach) {
+    // The input's state file, as the stand-in finds it at its start (none when empty).
+    const std::string& file = stateFile();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file + ".broken", ignored);
+    const std::string stateBytes = in.bytes(in.uint16());
+    if (!stateBytes.empty()) {
+        std::ofstream out(file, std::ios::binary);
+        out << stateBytes;
+        out.close();
+        expect(bool(out));
+    }
     int version = 0;
     std::string snapshot, problem;
-    const std::string stateFile = in.bytes(in.uint16());
-    if (!stateFile.empty()) {
-        if (local_server::decodeDatesState(stateFile, version, snapshot, problem)) {
-            expectReadsBack(version, snapshot);
-            if (reach) reach->datesStateRead = true;
-        } else {
-            expect(!problem.empty());
-            version = 0;
-            snapshot.clear();
-        }
-    }
-    int kept = version;
+    const bool readable = !stateBytes.empty() && local_server::decodeDatesState(stateBytes, version, snapshot, problem);
     test::GsTestServer& s = server();
     // What the session installed goes with it, after its sides: an input that kept memory
     // would make libFuzzer suspect a leak and run it again.
@@ -229,13 +250,22 @@ void session(Reader& in, Reach* reach) {
         ~Forgotten() { server.reset(); }
     } forgotten{s};
     test::VelloriaServer dates(s);
-    dates.setState(version, snapshot, {});
-    dates.onSaveTaken([&kept, reach](int taken, const std::string& text) {
-        expect(taken > kept);
-        kept = taken;
-        expectReadsBack(taken, text);
-        if (reach) ++reach->savesTaken;
-    });
+    std::string reported;
+    local_server::answerDates(dates, KORVESSA_DATES_STORIES_DIR, file,
+                              [&reported](const std::string& line) { reported += line + "\n"; });
+    if (readable) {
+        expect(dates.version() == version && dates.snapshot() == snapshot);
+        expect(readFile(file) == stateBytes);
+        if (reach) reach->datesStateRead = true;
+    } else if (!stateBytes.empty()) {
+        // Set aside whole and said so; the dates start afresh.
+        expect(!problem.empty() && reported.find(problem) != std::string::npos);
+        expect(!std::filesystem::exists(file) && readFile(file + ".broken") == stateBytes);
+        expect(dates.version() == 0 && dates.snapshot().empty());
+        if (reach) reach->datesStateSetAside = true;
+    }
+    int kept = dates.version();
+    size_t taken = savesTaken(dates);
     // The own base and the attack side are made when a request first asks for them.
     bool ownBase = false;
     std::optional<test::AttackServer> attacks;
@@ -250,6 +280,14 @@ void session(Reader& in, Reach* reach) {
         }
         const test::GsTestServer::Handled h = s.handle("/" + paths[path], "application/octet-stream", "quv", envelope);
         expect(h.request.valid == h.request.problem.empty());
+        if (savesTaken(dates) != taken) {
+            // Each save taken is kept in the file, above the one before.
+            expect(savesTaken(dates) == taken + 1 && dates.version() > kept);
+            expectWritten(dates.version(), dates.snapshot());
+            kept = dates.version();
+            ++taken;
+            if (reach) ++reach->savesTaken;
+        }
         local_server::actionNames(h.request.params);
         const bool answered = h.request.valid && h.answer.success;
         if (answered && paths[path].ends_with("/replay")) expectSealedReplay(h.answer.body);

@@ -40,6 +40,7 @@ struct Reach {
     };
     std::vector<Request> requests;
     bool datesStateRead = false;
+    bool datesStateSetAside = false;  // a broken state file, by the stand-in's own start
     int savesTaken = 0;
 };
 

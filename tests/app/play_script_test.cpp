@@ -1,8 +1,9 @@
 // scripts/play.sh, the part of scripts/run.sh after its build, with the test build's client
 // and server: a Ctrl-C (SIGINT to the terminal's whole process group) or a TERM to the
 // script ends the client, then the server, and the script exits 130 or 143 with nothing
-// of it left running or on disk; a server that ends first ends the client and the script
-// (exit 1, saying why); a script killed outright leaves neither behind.
+// of it left running or on disk; a server that ends first, however it ends, ends the client
+// and the script (exit 1, saying why), and what a killed server left is removed; a script
+// killed outright leaves neither behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +79,7 @@ protected:
     // working folder, with its temporary and data folders in the test's scratch folder and
     // its standard error in the file that errors() reads. `intIgnored`: started with
     // SIGINT ignored, as a script's background job is, so that it cannot trap a Ctrl-C.
-    bool startScript(bool intIgnored = false) {
+    bool startScript(bool intIgnored, const fs::path& build) {
         fs::create_directories(mBase / "tmp");
         fs::create_directories(mBase / "xdg");
         std::vector<std::string> env;
@@ -94,7 +96,7 @@ protected:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> args = {KORVESSA_PLAY_SCRIPT, KORVESSA_BUILD_DIR};
+        std::vector<std::string> args = {KORVESSA_PLAY_SCRIPT, build.string()};
         if (intIgnored) args.insert(args.begin(), {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -122,23 +124,74 @@ protected:
         return mScript > 0;
     }
 
-    // Starts the script, waits for the star base on screen and finds the client and the
-    // server among the script's children.
-    void startToTheBase(bool intIgnored = false) {
+    // Starts the script on `build`, waits for the star base on screen and finds the client
+    // and the server among the script's children; with a build whose server is a wrapper
+    // (wrappedServerBuild), the real server is the wrapper's child. The server's working
+    // folders are in the script's temporary folder, named with its process id.
+    void startToTheBase(bool intIgnored = false, const fs::path& build = KORVESSA_BUILD_DIR) {
         std::error_code ignored;
         fs::remove(mBase / "build/log.txt", ignored);
-        ASSERT_TRUE(startScript(intIgnored));
+        ASSERT_TRUE(startScript(intIgnored, build));
         ASSERT_TRUE(logged(kOnScreen, 240)) << log();
-        mClient = mServer = -1;
-        std::vector<pid_t> children;
-        processes([&](int ppid, int, char state) { return ppid == mScript && state != 'Z'; }, &children);
-        for (pid_t child : children) {
+        mClient = mServer = mRealServer = -1;
+        const auto childrenOf = [](pid_t parent) {
+            std::vector<pid_t> children;
+            processes([&](int ppid, int, char state) { return ppid == parent && state != 'Z'; }, &children);
+            return children;
+        };
+        const bool wrapped = build != fs::path(KORVESSA_BUILD_DIR);
+        for (pid_t child : childrenOf(mScript)) {
             const fs::path exe = exeOf(child);
             if (exe == fs::path(KORVESSA_EXE)) mClient = child;
-            if (exe == fs::path(KORVESSA_LOCAL_SERVER)) mServer = child;
+            else if (exe == fs::path(KORVESSA_LOCAL_SERVER) || wrapped) mServer = child;
         }
         ASSERT_GT(mClient, 0) << "the client is no child of the script";
         ASSERT_GT(mServer, 0) << "the server is no child of the script";
+        mRealServer = mServer;
+        if (wrapped) {
+            mRealServer = -1;
+            for (pid_t child : childrenOf(mServer))
+                if (exeOf(child) == fs::path(KORVESSA_LOCAL_SERVER)) mRealServer = child;
+            ASSERT_GT(mRealServer, 0) << "the server is no child of its wrapper";
+        }
+        const std::string pid = std::to_string(mRealServer);
+        EXPECT_EQ(serverFolders(mBase / "tmp"), "korvessa_gs_" + pid + " korvessa_local_server_" + pid + " ")
+            << "the server's working folders are not in the script's temporary folder";
+    }
+
+    // The folders in `dir` named as the real server's, by their name up to the random part.
+    std::string serverFolders(const fs::path& dir) const {
+        const std::string pid = std::to_string(mRealServer);
+        std::vector<std::string> names;
+        std::error_code error;
+        for (auto it = fs::directory_iterator(dir, error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            for (const std::string& prefix : {"korvessa_gs_" + pid + "_", "korvessa_local_server_" + pid + "_"})
+                if (name.starts_with(prefix)) names.push_back(prefix.substr(0, prefix.size() - 1));
+        }
+        std::sort(names.begin(), names.end());
+        std::string found;
+        for (const std::string& name : names) found += name + " ";
+        return found;
+    }
+
+    // A build folder whose client is this build's and whose server is a wrapper around this
+    // build's: on SIGUSR1 the wrapper ends the real server as play.sh would (a TERM, which it
+    // takes as a clean stop) and exits 255, a status that names no signal.
+    fs::path wrappedServerBuild() {
+        const fs::path build = mBase / "wrapped_build";
+        fs::create_directories(build / "app");
+        fs::create_directories(build / "tools/local_server");
+        fs::create_symlink(KORVESSA_EXE, build / "app/korvessa");
+        const fs::path wrapper = build / "tools/local_server/korvessa_local_server";
+        std::ofstream(wrapper) << "#!/bin/sh\n"
+                                  "trap 'kill -TERM \"$server\"; wait \"$server\"; exit 255' USR1\n"
+                                  "\"" KORVESSA_LOCAL_SERVER "\" \"$@\" &\n"
+                                  "server=$!\n"
+                                  "wait \"$server\"\n";
+        fs::permissions(wrapper, fs::perms::owner_all);
+        return build;
     }
 
     // The exit code of `pid`, a child of this process, once it ended within `seconds`; 128
@@ -163,7 +216,9 @@ protected:
             << "processes of the script's group are left running";
         // The client took the TERM as a close request and shut down on its own.
         EXPECT_NE(log().find("Good bye..."), std::string::npos) << log();
-        EXPECT_TRUE(fs::is_empty(mBase / "tmp")) << "the server's settings folder stayed";
+        EXPECT_TRUE(fs::is_empty(mBase / "tmp")) << "the script's or the server's folders stayed: "
+                                                 << serverFolders(mBase / "tmp");
+        EXPECT_EQ(serverFolders("/tmp"), "") << "the server left its folders in /tmp";
     }
 
     std::string errors() const { return test::readFile(mBase / "script.err"); }
@@ -171,6 +226,7 @@ protected:
     pid_t mScript = -1;
     pid_t mGroup = -1;
     pid_t mClient = -1, mServer = -1;
+    pid_t mRealServer = -1;  // the server program itself, the wrapper's child in a wrapped build
 };
 
 TEST_F(PlayScriptTest, CtrlCOrTermEndsTheClientAndTheServerAndLeavesNothing) {
@@ -192,17 +248,24 @@ TEST_F(PlayScriptTest, CtrlCOrTermEndsTheClientAndTheServerAndLeavesNothing) {
 
 // Started in the background by another script, play.sh cannot trap a Ctrl-C: the server
 // ends on it, the client (ignoring it too) would go on without a server.
+// A killed server cannot remove its folders (its certificates and keys): the script does.
 TEST_F(PlayScriptTest, AServerEndingFirstEndsTheClientAndTheScriptSaysWhy) {
+    enum class End { CtrlC, Killed, Status255 };
     struct Case {
         const char* name;
-        bool ctrlC;  // else the server alone is killed
+        End end;
         const char* why;
     };
-    for (const Case& c : {Case{"untrappable Ctrl-C", true, "the local game server ended (exit status"},
-                          Case{"server killed", false, "the local game server ended (signal KILL)"}}) {
+    for (const Case& c : {Case{"untrappable Ctrl-C", End::CtrlC, "the local game server ended (exit status"},
+                          Case{"server killed", End::Killed, "the local game server ended (signal KILL)"},
+                          Case{"status 255", End::Status255, "the local game server ended (exit status 255)"}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(startToTheBase(/*intIgnored=*/true));
-        ASSERT_EQ(c.ctrlC ? kill(-mGroup, SIGINT) : kill(mServer, SIGKILL), 0);
+        const fs::path build = c.end == End::Status255 ? wrappedServerBuild() : fs::path(KORVESSA_BUILD_DIR);
+        ASSERT_NO_FATAL_FAILURE(startToTheBase(/*intIgnored=*/true, build));
+        const int sent = c.end == End::CtrlC    ? kill(-mGroup, SIGINT)
+                         : c.end == End::Killed ? kill(mServer, SIGKILL)
+                                                : kill(mServer, SIGUSR1);
+        ASSERT_EQ(sent, 0);
         EXPECT_EQ(reap(mScript, 60), 1);
         EXPECT_NE(errors().find(c.why), std::string::npos) << errors();
         expectNothingLeft();

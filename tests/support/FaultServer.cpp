@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/temporary_folder.h"
+
 namespace test {
 
 namespace {
@@ -119,9 +121,8 @@ struct FaultServer::Impl {
 };
 
 bool FaultServer::Impl::start() {
-    char dirTemplate[] = "/tmp/korvessa_fault_XXXXXX";
-    if (!mkdtemp(dirTemplate)) return false;
-    dir = dirTemplate;
+    dir = temporary_folder::make("korvessa_fault");
+    if (dir.empty()) return false;
     Key caKey(EVP_EC_gen("P-256"));
     Key serverKey(EVP_EC_gen("P-256"));
     if (!caKey || !serverKey) return false;

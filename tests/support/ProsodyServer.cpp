@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/temporary_folder.h"
+
 extern char** environ;
 
 namespace test {
@@ -81,9 +83,8 @@ end, 1000);
 }  // namespace
 
 ProsodyServer::ProsodyServer() {
-    char dirTemplate[] = "/tmp/korvessa_xmpp_XXXXXX";
-    if (!mkdtemp(dirTemplate)) return;
-    mDir = dirTemplate;
+    mDir = temporary_folder::make("korvessa_xmpp");
+    if (mDir.empty()) return;
     // A port taken between probing and binding makes prosody fail: try another.
     for (int attempt = 0; attempt < 5 && !mRunning; ++attempt) {
         mPort = freePort();

@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#include "core/temporary_folder.h"
 
 extern char** environ;
 
@@ -18,12 +22,12 @@ const char* secondProcessOutput(const char* envVar) { return std::getenv(envVar)
 
 bool runInSecondProcess(const std::string& testName, const char* envVar, std::vector<std::string>& lines) {
     lines.clear();
-    char dir[] = "/tmp/korvessa_second_XXXXXX";
-    if (!mkdtemp(dir)) {
-        ADD_FAILURE() << "no scratch folder for the second process";
+    const std::string dir = temporary_folder::make("korvessa_second");
+    if (dir.empty()) {
+        ADD_FAILURE() << "no scratch folder for the second process: " << std::strerror(errno);
         return false;
     }
-    const std::string file = std::string(dir) + "/results.txt";
+    const std::string file = dir + "/results.txt";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string(envVar) + "=" + file);
@@ -49,7 +53,7 @@ bool runInSecondProcess(const std::string& testName, const char* envVar, std::ve
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::remove(file.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
     return ok;
 }
 

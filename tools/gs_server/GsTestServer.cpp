@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/temporary_folder.h"
 #include "core/version.h"
 #include "gs_protocol.pb.h"
 #include "user_actions.pb.h"
@@ -148,9 +149,10 @@ struct GsTestServer::Impl {
 
 GsTestServer::GsTestServer(std::string signingKey) : mImpl(std::make_unique<Impl>()) {
     mImpl->signingKey = std::move(signingKey);
-    char dirTemplate[] = "/tmp/korvessa_gs_XXXXXX";
-    if (!mkdtemp(dirTemplate)) return;
-    mDir = dirTemplate;
+    // Named with the process id, so that whoever started a server that was killed can
+    // remove what it left (scripts/play.sh does).
+    mDir = temporary_folder::make("korvessa_gs_" + std::to_string(getpid()));
+    if (mDir.empty()) return;
     if (!makeCertificates(mDir)) return;
     mImpl->server = std::make_unique<httplib::SSLServer>((mDir + "/server.pem").c_str(), (mDir + "/server.key").c_str());
     if (!mImpl->server->is_valid()) return;
@@ -307,10 +309,14 @@ GsTestServer::Handled GsTestServer::handle(const std::string& path, const std::s
             b->second.pop_front();
         }
         // A batch is applied when it is answered; one whose answer breaks is applied
-        // with its resend.
+        // with its resend. A repeat is found whatever was queued.
         fresh = rec;
-        if (rec.valid && handled.behaviour == Behaviour::Normal && ActionLedger::isActionsPath(rec.path))
-            fresh.params = mActions.apply(rec.accountId, rec.path, rec.params, rec.repeated);
+        if (rec.valid && ActionLedger::isActionsPath(rec.path)) {
+            if (handled.behaviour == Behaviour::Normal)
+                fresh.params = mActions.apply(rec.accountId, rec.path, rec.params, rec.repeated);
+            else
+                rec.repeated = mActions.repeats(rec.accountId, rec.path, rec.params);
+        }
         impl->received.push_back(rec);
         auto a = impl->answers.find(rec.path);
         if (a != impl->answers.end()) handled.answer = a->second;
@@ -353,8 +359,20 @@ bool ActionLedger::isActionsPath(const std::string& path) {
 
 ActionLedger::Params ActionLedger::apply(const std::string& accountId, const std::string& path, const Params& params,
                                          bool& repeated) {
+    return sift(accountId, path, params, true, repeated);
+}
+
+bool ActionLedger::repeats(const std::string& accountId, const std::string& path, const Params& params) {
+    bool repeated = false;
+    sift(accountId, path, params, false, repeated);
+    return repeated;
+}
+
+ActionLedger::Params ActionLedger::sift(const std::string& accountId, const std::string& path, const Params& params,
+                                        bool record, bool& repeated) {
     std::lock_guard<std::mutex> lock(mMutex);
-    int64_t& last = mLastApplied.try_emplace({accountId, path}, -1).first->second;
+    const auto known = mLastApplied.find({accountId, path});
+    int64_t last = known == mLastApplied.end() ? -1 : known->second;
     Params fresh;
     bool anyAction = false, anyNew = false;
     for (const auto& [key, value] : params) {
@@ -370,6 +388,7 @@ ActionLedger::Params ActionLedger::apply(const std::string& accountId, const std
         fresh.emplace_back(key, value);
     }
     repeated = anyAction && !anyNew;
+    if (record) mLastApplied[{accountId, path}] = last;
     return fresh;
 }
 

@@ -133,6 +133,8 @@ public:
     // from now on. An action that does not parse or has no number is always new.
     // `repeated` tells whether the batch had actions and none of them was new.
     Params apply(const std::string& accountId, const std::string& path, const Params& params, bool& repeated);
+    // Whether apply() would find the batch repeated, without applying anything.
+    bool repeats(const std::string& accountId, const std::string& path, const Params& params);
     // A request to `path` that asks for a base restarts the numbering of its actions path.
     void noteRequest(const std::string& accountId, const std::string& path);
     void clear();
@@ -140,6 +142,9 @@ public:
     static bool isActionsPath(const std::string& path);
 
 private:
+    Params sift(const std::string& accountId, const std::string& path, const Params& params, bool record,
+                bool& repeated);
+
     mutable std::mutex mMutex;
     std::map<std::pair<std::string, std::string>, int64_t> mLastApplied;  // (account, path) -> number
 };

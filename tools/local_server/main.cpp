@@ -27,12 +27,15 @@
 // as it arrives: its path, then the names of the user actions it carries, and
 // "(already applied)" for a batch sent again whose actions the server had applied (each
 // action number is applied once). It runs until
-// SIGTERM, SIGINT or SIGHUP, or until its parent ends, and then removes its certificates.
+// SIGTERM, SIGINT or SIGHUP, or until its parent ends, and then removes its working folders
+// with its certificates: "korvessa_gs_<pid>_*" and "korvessa_local_server_<pid>_*" in TMPDIR
+// (/tmp without), so that what a killed server left can be found by its process id.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -42,6 +45,7 @@
 
 #include "common/config.h"
 #include "core/file/file.h"
+#include "core/temporary_folder.h"
 #include "tools/gs_server/AttackServer.h"
 #include "tools/gs_server/GsTestServer.h"
 #include "tools/gs_server/VelloriaServer.h"
@@ -122,17 +126,17 @@ int main(int argc, char** argv) {
     const std::string signingKey = randomText(16);
     test::GsTestServer server(signingKey);
     if (!server.ok()) {
-        fprintf(stderr, "local game server: could not start (is openssl installed?)\n");
+        fprintf(stderr, "local game server: could not start (is openssl installed, and the temporary folder writable?)\n");
         return 1;
     }
     // The configuration documents the kept base's rules read; whatever the module stores
     // goes to a folder of our own.
-    char stateTemplate[] = "/tmp/korvessa_local_server_XXXXXX";
-    if (!mkdtemp(stateTemplate)) {
-        fprintf(stderr, "local game server: cannot make a working folder\n");
+    // Named with the process id as the server's own folder is (GsTestServer.cpp).
+    const std::string state = temporary_folder::make("korvessa_local_server_" + std::to_string(getpid()));
+    if (state.empty()) {
+        fprintf(stderr, "local game server: cannot make a working folder: %s\n", strerror(errno));
         return 1;
     }
-    const std::string state = stateTemplate;
     struct RemovedAtExit {
         const std::string& path;
         ~RemovedAtExit() {
