@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/temporary_folder.h"
+
 namespace {
 
 extern "C" char** environ;
@@ -85,12 +87,12 @@ bool waitFor(const std::function<bool()>& done, int seconds) {
 }
 
 void BM_StillStarBase(benchmark::State& state) {
-    char folder[] = "/tmp/korvessa_idle_XXXXXX";
-    if (!mkdtemp(folder)) {
+    const std::string folder = temporary_folder::make("korvessa_idle");
+    if (folder.empty()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::string settings = std::string(folder) + "/server.env";
+    const std::string settings = folder + "/server.env";
     // The client takes this process's environment without its own settings, plus the four
     // the server hands out.
     std::vector<std::string> env, all;
@@ -98,7 +100,7 @@ void BM_StillStarBase(benchmark::State& state) {
         all.push_back(*e);
         if (strncmp(*e, "KORVESSA_", 9) != 0) env.push_back(*e);
     }
-    const pid_t server = spawn({KORVESSA_LOCAL_SERVER, "--settings", settings}, folder, all);
+    const pid_t server = spawn({KORVESSA_LOCAL_SERVER, "--settings", settings}, folder.c_str(), all);
     pid_t client = -1, floor = -1;
     const std::string log = std::string(KORVESSA_RUN_DIR) + "/log.txt";
     auto handedOut = [&] {
@@ -143,7 +145,7 @@ void BM_StillStarBase(benchmark::State& state) {
     stop(client);
     stop(server);
     std::remove(settings.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 BENCHMARK(BM_StillStarBase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
