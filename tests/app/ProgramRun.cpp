@@ -16,6 +16,7 @@
 
 #include "tests/support/Pump.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/XFontPath.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -52,20 +53,6 @@ Window findClient(Display* display, Window parent) {
     for (unsigned i = 0; i < n && !found; ++i) found = findClient(display, children[i]);
     if (children) XFree(children);
     return found;
-}
-
-// The X server's fonts are its built-in ones only, whatever font packages the machine has:
-// SDL's message box finds none it can use there, so the program's alerts always show in its
-// own window.
-bool useBuiltInFontsOnly() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    char builtIns[] = "built-ins";
-    char* path[] = {builtIns};
-    XSetFontPath(display, path, 1);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return true;
 }
 
 }  // namespace
@@ -258,7 +245,8 @@ Picture readPpm(const fs::path& p) {
 }
 
 void ProgramRunTest::SetUp() {
-    ASSERT_TRUE(useBuiltInFontsOnly()) << "no X display";
+    // The X server's built-in fonts only: the program's alerts always show in its own window.
+    ASSERT_TRUE(setXFontPath({"built-ins"})) << "no X display";
     mBase = scratchFolder();
     ASSERT_FALSE(mBase.empty());
     // The program's data root is "../data" from its working folder.
@@ -282,11 +270,7 @@ bool ProgramRunTest::startServer(const std::vector<std::string>& extraArgs) {
     pumpUntil([&] { return fs::exists(settings); }, {.maxSteps = 1500, .pauseMs = 20, .frame = noFrame});
     mEnv.clear();
     for (char** e = environ; *e; ++e)
-        if (strncmp(*e, "KORVESSA_", 9) != 0 && strncmp(*e, "ALSOFT_", 7) != 0) mEnv.push_back(*e);
-    // OpenAL Soft's silent output, whatever sound the machine has: the program opens a sound
-    // device on every machine and reaches for no sound server.
-    mEnv.push_back("ALSOFT_DRIVERS=null");
-    mEnv.push_back("ALSOFT_CONF=/dev/null");
+        if (strncmp(*e, "KORVESSA_", 9) != 0) mEnv.push_back(*e);
     std::istringstream lines(readFile(settings));
     int overrides = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -63,8 +63,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Starts the stand-in server with `extraArgs` and makes the program's environment:
-    // this process's minus its own KORVESSA_ and OpenAL settings, plus the four the server
-    // hands out and OpenAL's silent output.
+    // this process's (the test world's, OpenAL's silent output included) minus its own
+    // KORVESSA_ settings, plus the four the server hands out.
     bool startServer(const std::vector<std::string>& extraArgs = {});
     // Sets `name` in the program's environment made by startServer, or removes it when
     // `value` is null.

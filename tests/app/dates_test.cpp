@@ -48,12 +48,10 @@ std::string firstRemovalError(const std::string& log) {
 
 class DatesRunTest : public test::ProgramRunTest {
 protected:
-    // The stand-in server and then the program, which gets OpenAL Soft's silent output as
-    // its speakers: Xvfb has no sound device, and the scene's music needs one.
+    // The stand-in server and then the program, which has the test world's silent OpenAL
+    // output as its speakers: Xvfb has no sound device, and the scene's music needs one.
     bool start(const std::string& datesFile) {
         if (!startServer({"--dates-file", datesFile})) return false;
-        setProgramEnv("ALSOFT_DRIVERS", "null");
-        setProgramEnv("ALSOFT_CONF", "/dev/null");
         return startProgram({});
     }
     bool clickButton(const std::string& name) {

@@ -84,13 +84,11 @@ protected:
         fs::create_directories(mBase / "xdg");
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (strncmp(*e, "KORVESSA_", 9) != 0 && strncmp(*e, "TMPDIR=", 7) != 0 && strncmp(*e, "ALSOFT_", 7) != 0 &&
+            if (strncmp(*e, "KORVESSA_", 9) != 0 && strncmp(*e, "TMPDIR=", 7) != 0 &&
                 strncmp(*e, "XDG_DATA_HOME=", 14) != 0)
                 env.push_back(*e);
-        // OpenAL Soft's silent output: the client reaches for no sound server, which would
-        // leave its own folder in TMPDIR.
-        env.push_back("ALSOFT_DRIVERS=null");
-        env.push_back("ALSOFT_CONF=/dev/null");
+        // The client keeps the test world's silent OpenAL output: it reaches for no sound
+        // server, which would leave its own folder in TMPDIR.
         env.push_back("TMPDIR=" + (mBase / "tmp").string());
         env.push_back("XDG_DATA_HOME=" + (mBase / "xdg").string());
         std::vector<char*> envp;

@@ -34,6 +34,7 @@
 #include "platform/window_alert.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/XFontPath.h"
 
 namespace {
 
@@ -191,14 +192,9 @@ std::string gBoxFontDir;
 // server's built-in fonts only, plus the box's font when `with`. Without it SDL's box cannot
 // be shown at all.
 void useBoxFont(bool with) {
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    std::string builtIns = "built-ins";
-    std::vector<char*> path = {builtIns.data()};
-    if (with) path.push_back(gBoxFontDir.data());
-    XSetFontPath(d, path.data(), int(path.size()));
-    XSync(d, False);
-    XCloseDisplay(d);
+    std::vector<std::string> path = {"built-ins"};
+    if (with) path.push_back(gBoxFontDir);
+    ASSERT_TRUE(test::setXFontPath(path)) << "no X display";
 }
 
 std::atomic<int> gContinued{0};
